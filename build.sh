@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# One entry point for setting up, building, running and testing the game.
+#   ./build.sh run    install what is missing, build, build the content, start the game
+#   ./build.sh test   install what is missing, build, run the tests
+#   ./build.sh build  install what is missing and build only
+# BUILD_DIR and BUILD_TYPE choose another build (BUILD_TYPE=Asan for the sanitizers).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(build-essential cmake ninja-build pkg-config ccache
+          libsdl2-dev libepoxy-dev libopenal-dev libstb-dev libsqlite3-dev
+          fonts-dejavu-core googletest libgtest-dev libbenchmark-dev
+          libgl1-mesa-dri libegl1 libegl-mesa0)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
+BUILD_DIR=${BUILD_DIR:-build}
+JOBS=${JOBS:-$(nproc)}
+
+build() {
+  install_missing
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "$@"
+  cmake --build "$BUILD_DIR" -j "$JOBS"
+}
+
+case "${1:-run}" in
+  run)
+    build
+    exec "$BUILD_DIR/bin/aldrene"
+    ;;
+  test)
+    build
+    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300
+    ;;
+  build)
+    shift
+    build "$@"
+    ;;
+  *)
+    echo "usage: $0 [run|test|build]" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,109 @@
+#include "platform/Game.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/AudioBackend.h"
+#include "platform/Platform.h"
+
+void GraphicsDeviceManager::ApplyChanges() {
+    WindowSettings s;
+    s.width = PreferredBackBufferWidth;
+    s.height = PreferredBackBufferHeight;
+    s.fullScreen = IsFullScreen;
+    Platform::Video().ApplyWindow(s);
+}
+
+std::vector<DisplayMode> GraphicsDeviceManager::SupportedDisplayModes() const {
+    return Platform::Video().DisplayModes();
+}
+
+void GameWindow::SetBorder(int style) { Platform::Video().SetBorder(style); }
+void GameWindow::SetPosition(int x, int y) { Platform::Video().SetWindowPosition(x, y); }
+int GameWindow::BackBufferWidth() const { return Platform::Video().BackBufferWidth(); }
+int GameWindow::BackBufferHeight() const { return Platform::Video().BackBufferHeight(); }
+
+Game::Game() = default;
+Game::~Game() = default;
+
+bool Game::IsActive() const {
+    if (activeOverride >= 0)
+        return activeOverride != 0;
+    return Platform::Video().IsActive();
+}
+
+void Game::Start() {
+    if (started)
+        return;
+    started = true;
+    Initialize();
+    LoadContent();
+}
+
+void Game::Tick(const GameTime& t, bool draw) {
+    Update(t);
+    ++updateCount;
+    if (draw && !exitRequested) {
+        Draw(t);
+        ++drawCount;
+    }
+}
+
+void Game::RunFrames(int frames) {
+    Start();
+    for (int i = 0; i < frames && !exitRequested; ++i) {
+        Platform::DrainMainThreadQueue();
+        if (!Platform::Video().PumpEvents()) {
+            exitRequested = true;
+            break;
+        }
+        total += TargetElapsedTime;
+        Tick({TargetElapsedTime, total, false}, true);
+        Platform::Audio().Update();
+        Platform::Video().Present();
+    }
+    if (exitRequested && !exited) {
+        exited = true;
+        OnExiting();
+    }
+}
+
+void Game::Run() {
+    using clock = std::chrono::steady_clock;
+    Start();
+    const auto step = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(TargetElapsedTime));
+    auto next = clock::now();
+    while (!exitRequested) {
+        Platform::DrainMainThreadQueue();
+        if (!Platform::Video().PumpEvents())
+            break;
+        auto now = clock::now();
+        if (now < next) {
+            std::this_thread::sleep_for(next - now);
+            continue;
+        }
+        // Catch up with several updates before one draw, up to a limit; past
+        // that the game slows down rather than spiralling.
+        int updates = 0;
+        while (now >= next && updates < MaxUpdatesPerDraw && !exitRequested) {
+            total += TargetElapsedTime;
+            next += step;
+            ++updates;
+            Update({TargetElapsedTime, total, now >= next});
+            ++updateCount;
+        }
+        if (now >= next)
+            next = now + step;   // too far behind: drop the backlog
+        if (!exitRequested) {
+            Draw({TargetElapsedTime, total, false});
+            ++drawCount;
+        }
+        Platform::Audio().Update();
+        Platform::Video().Present();
+    }
+    exitRequested = true;
+    if (!exited) {
+        exited = true;
+        OnExiting();
+    }
+}

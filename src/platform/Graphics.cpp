@@ -1,0 +1,287 @@
+#include "platform/Graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+
+#include "platform/Platform.h"
+#include "platform/VideoBackend.h"
+#include "shell/GameConsole.h"
+
+// ---- states -------------------------------------------------------------
+
+const BlendState BlendState::Opaque{Blend::One, Blend::Zero, BlendFunction::Add,
+                                    Blend::One, Blend::Zero, BlendFunction::Add};
+const BlendState BlendState::AlphaBlend{Blend::One, Blend::InverseSourceAlpha, BlendFunction::Add,
+                                        Blend::One, Blend::InverseSourceAlpha, BlendFunction::Add};
+const BlendState BlendState::NonPremultiplied{Blend::SourceAlpha, Blend::InverseSourceAlpha, BlendFunction::Add,
+                                              Blend::SourceAlpha, Blend::InverseSourceAlpha, BlendFunction::Add};
+const BlendState BlendState::Additive{Blend::SourceAlpha, Blend::One, BlendFunction::Add,
+                                      Blend::SourceAlpha, Blend::One, BlendFunction::Add};
+
+const SamplerState SamplerState::LinearClamp{TextureFilter::Linear, TextureAddressMode::Clamp, TextureAddressMode::Clamp};
+const SamplerState SamplerState::LinearWrap{TextureFilter::Linear, TextureAddressMode::Wrap, TextureAddressMode::Wrap};
+const SamplerState SamplerState::PointClamp{TextureFilter::Point, TextureAddressMode::Clamp, TextureAddressMode::Clamp};
+const SamplerState SamplerState::AnisotropicWrap{TextureFilter::Anisotropic, TextureAddressMode::Wrap,
+                                                 TextureAddressMode::Wrap};
+
+// ---- textures -----------------------------------------------------------
+
+Texture2D::~Texture2D() {
+    if (handle && Platform::IsInitialised())
+        Platform::Video().DestroyTexture(handle);
+}
+
+void Texture2D::SetData(const uint8_t* rgba) {
+    Platform::Video().UpdateTexture(handle, Width, Height, rgba);
+}
+
+std::vector<uint8_t> Texture2D::GetData() const {
+    return Platform::Video().ReadTexture(handle, Width, Height);
+}
+
+RenderTarget2D::RenderTarget2D(int width, int height)
+    : Texture2D(width, height, Platform::Video().CreateRenderTarget(width, height)) {}
+
+// ---- effects ------------------------------------------------------------
+
+bool EffectParameter::Accept(EffectParameterType type, int count) {
+    if (!Exists) {
+        if (!warned) {
+            GameConsole::WriteLine("Effect parameter not found: " + Name);
+            warned = true;
+        }
+        return false;
+    }
+    (void)type;
+    (void)count;
+    ++setCount;
+    ++version;
+    return true;
+}
+
+void EffectParameter::SetValue(float v) {
+    if (Accept(EffectParameterType::Float, 1)) values.assign({v});
+}
+void EffectParameter::SetValue(bool v) {
+    if (Accept(EffectParameterType::Bool, 1)) values.assign({v ? 1.f : 0.f});
+}
+void EffectParameter::SetValue(Vector2 v) {
+    if (Accept(EffectParameterType::Vector2, 1)) values.assign({v.X, v.Y});
+}
+void EffectParameter::SetValue(Vector3 v) {
+    if (Accept(EffectParameterType::Vector3, 1)) values.assign({v.X, v.Y, v.Z});
+}
+void EffectParameter::SetValue(Vector4 v) {
+    if (Accept(EffectParameterType::Vector4, 1)) values.assign({v.X, v.Y, v.Z, v.W});
+}
+void EffectParameter::SetValue(const Matrix& m) {
+    if (Accept(EffectParameterType::Matrix, 1)) values.assign(&m.M[0][0], &m.M[0][0] + 16);
+}
+void EffectParameter::SetValue(const float* v, int count) {
+    if (Accept(EffectParameterType::Float, count)) values.assign(v, v + std::max(0, count));
+}
+void EffectParameter::SetValue(const Vector2* v, int count) {
+    if (!Accept(EffectParameterType::Vector2, count)) return;
+    values.clear();
+    for (int i = 0; i < count; ++i) values.insert(values.end(), {v[i].X, v[i].Y});
+}
+void EffectParameter::SetValue(const Vector3* v, int count) {
+    if (!Accept(EffectParameterType::Vector3, count)) return;
+    values.clear();
+    for (int i = 0; i < count; ++i) values.insert(values.end(), {v[i].X, v[i].Y, v[i].Z});
+}
+void EffectParameter::SetValue(const Vector4* v, int count) {
+    if (!Accept(EffectParameterType::Vector4, count)) return;
+    values.clear();
+    for (int i = 0; i < count; ++i) values.insert(values.end(), {v[i].X, v[i].Y, v[i].Z, v[i].W});
+}
+void EffectParameter::SetValue(Texture2D* t) {
+    if (Accept(EffectParameterType::Texture, 1)) texture = t;
+}
+
+Effect::Effect(std::string name_, std::string source_) : name(std::move(name_)), source(std::move(source_)) {
+    // Every `uniform <type> <name>[N];` line declares a parameter.
+    static const std::regex decl(R"(uniform\s+(\w+)\s+(\w+)\s*(?:\[\s*(\d+)\s*\])?\s*;)");
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), decl); it != std::sregex_iterator(); ++it) {
+        std::string type = (*it)[1], pname = (*it)[2];
+        int elements = (*it)[3].matched ? std::stoi((*it)[3]) : 0;
+        EffectParameterType t = EffectParameterType::None;
+        if (type == "float") t = EffectParameterType::Float;
+        else if (type == "bool") t = EffectParameterType::Bool;
+        else if (type == "vec2") t = EffectParameterType::Vector2;
+        else if (type == "vec3") t = EffectParameterType::Vector3;
+        else if (type == "vec4") t = EffectParameterType::Vector4;
+        else if (type == "mat4") t = EffectParameterType::Matrix;
+        else if (type == "sampler2D") t = EffectParameterType::Texture;
+        EffectParameter& p = parameters[pname];
+        p.Name = pname;
+        p.ParameterType = t;
+        p.Elements = elements;
+        p.Exists = true;
+    }
+}
+
+Effect::~Effect() {
+    if (compiled && Platform::IsInitialised())
+        Platform::Video().DestroyEffect(*this);
+}
+
+EffectParameter& Effect::Parameters(const std::string& pname) {
+    auto it = parameters.find(pname);
+    if (it != parameters.end())
+        return it->second;
+    EffectParameter& p = parameters[pname];
+    p.Name = name + "." + pname;
+    p.Exists = false;
+    return p;
+}
+
+bool Effect::HasParameter(const std::string& pname) const {
+    auto it = parameters.find(pname);
+    return it != parameters.end() && it->second.Exists;
+}
+
+void BasicEffect::DrawUserIndexedPrimitives(const VertexPositionColorTexture* vertices, int vertexCount,
+                                            const uint16_t* indices, int primitiveCount) {
+    if (!vertices || !indices || vertexCount <= 0 || primitiveCount <= 0)
+        return;
+    IndexedDrawCall call{vertices, vertexCount, indices, primitiveCount, this};
+    Platform::Video().DrawIndexed(call);
+}
+
+// ---- device -------------------------------------------------------------
+
+void GraphicsDevice::SetRenderTarget(RenderTarget2D* target) {
+    currentTarget = target;
+    Platform::Video().SetRenderTarget(target);
+}
+
+void GraphicsDevice::Clear(Color color) { Platform::Video().Clear(color); }
+
+int GraphicsDevice::BackBufferWidth() const { return Platform::Video().BackBufferWidth(); }
+int GraphicsDevice::BackBufferHeight() const { return Platform::Video().BackBufferHeight(); }
+
+Viewport GraphicsDevice::GetViewport() const {
+    if (currentTarget)
+        return {0, 0, currentTarget->Width, currentTarget->Height};
+    return {0, 0, BackBufferWidth(), BackBufferHeight()};
+}
+
+// ---- sprite batch -------------------------------------------------------
+
+SpriteBatch::SpriteBatch() {
+    vertices.reserve(4 * 2048);
+    textures.reserve(2048);
+}
+
+SpriteBatch::~SpriteBatch() = default;
+
+void SpriteBatch::Begin(SpriteSortMode, const BlendState& b, const SamplerState& s, Effect* e, const Matrix* t) {
+    if (begun) {
+        GameConsole::WriteLine("SpriteBatch.Begin called twice; ending the first batch");
+        End();
+    }
+    begun = true;
+    blend = b;
+    sampler = s;
+    effect = e;
+    hasTransform = t != nullptr;
+    transform = t ? *t : Matrix::Identity();
+    vertices.clear();
+    textures.clear();
+}
+
+void SpriteBatch::End() {
+    if (!begun)
+        return;
+    Flush();
+    begun = false;
+    effect = nullptr;
+}
+
+static float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : (v != v ? 0 : v)); }
+
+void SpriteBatch::Push(Texture2D* tex, float x, float y, float w, float h, const Rectangle& src, Color c,
+                       float rotation, Vector2 origin, SpriteEffects fx) {
+    if (!begun || !tex)
+        return;
+    // Corners relative to the origin, then rotated and placed.
+    float sx = (w / (src.Width ? float(src.Width) : 1.f));
+    float sy = (h / (src.Height ? float(src.Height) : 1.f));
+    float ox = origin.X * sx, oy = origin.Y * sy;
+    float cs = 1, sn = 0;
+    if (rotation != 0) {
+        cs = std::cos(rotation);
+        sn = std::sin(rotation);
+    }
+    const float cx[4] = {-ox, w - ox, w - ox, -ox};
+    const float cy[4] = {-oy, -oy, h - oy, h - oy};
+    float u0 = float(src.X) / tex->Width, u1 = float(src.X + src.Width) / tex->Width;
+    float v0 = float(src.Y) / tex->Height, v1 = float(src.Y + src.Height) / tex->Height;
+    if (static_cast<int>(fx) & static_cast<int>(SpriteEffects::FlipHorizontally)) std::swap(u0, u1);
+    if (static_cast<int>(fx) & static_cast<int>(SpriteEffects::FlipVertically)) std::swap(v0, v1);
+    const float us[4] = {u0, u1, u1, u0};
+    const float vs[4] = {v0, v0, v1, v1};
+    Color k{Clamp01(c.R), Clamp01(c.G), Clamp01(c.B), Clamp01(c.A)};
+    for (int i = 0; i < 4; ++i) {
+        float px = x + cx[i] * cs - cy[i] * sn;
+        float py = y + cx[i] * sn + cy[i] * cs;
+        vertices.push_back({px, py, us[i], vs[i], k.R, k.G, k.B, k.A});
+    }
+    textures.push_back(tex);
+}
+
+void SpriteBatch::Draw(Texture2D* tex, Vector2 pos, const Rectangle* source, Color color, float rotation,
+                       Vector2 origin, Vector2 scale, SpriteEffects fx, float) {
+    if (!tex) return;
+    Rectangle src = source ? *source : tex->Bounds();
+    // Mirroring flips the picture about the rectangle's centre; the origin
+    // stays where it was given, as the sprite batch of the framework does.
+    Push(tex, pos.X, pos.Y, src.Width * scale.X, src.Height * scale.Y, src, color, rotation, origin, fx);
+}
+
+void SpriteBatch::Draw(Texture2D* tex, Vector2 pos, const Rectangle* source, Color color, float rotation,
+                       Vector2 origin, float scale, SpriteEffects fx, float depth) {
+    Draw(tex, pos, source, color, rotation, origin, Vector2{scale, scale}, fx, depth);
+}
+
+void SpriteBatch::Draw(Texture2D* tex, const Rectangle& dst, const Rectangle* source, Color color, float rotation,
+                       Vector2 origin, SpriteEffects fx, float) {
+    if (!tex) return;
+    Rectangle src = source ? *source : tex->Bounds();
+    Push(tex, float(dst.X), float(dst.Y), float(dst.Width), float(dst.Height), src, color, rotation, origin, fx);
+}
+
+void SpriteBatch::Draw(Texture2D* tex, Vector2 pos, Color color) {
+    Draw(tex, pos, nullptr, color, 0, {}, 1.f);
+}
+
+void SpriteBatch::Draw(Texture2D* tex, const Rectangle& dst, Color color) {
+    Draw(tex, dst, nullptr, color);
+}
+
+void SpriteBatch::Flush() {
+    size_t count = textures.size();
+    size_t start = 0;
+    GraphicsDevice& dev = Platform::Device();
+    while (start < count) {
+        size_t end = start + 1;
+        while (end < count && textures[end] == textures[start])
+            ++end;
+        SpriteDrawCall call;
+        call.vertices = vertices.data() + 4 * start;
+        call.spriteCount = static_cast<int>(end - start);
+        call.texture = textures[start];
+        call.blend = blend;
+        call.sampler = sampler;
+        call.effect = effect;
+        call.transform = transform;
+        call.slots = dev.Textures;
+        call.slotSamplers = dev.SamplerStates;
+        Platform::Video().DrawSprites(call);
+        start = end;
+    }
+    vertices.clear();
+    textures.clear();
+}

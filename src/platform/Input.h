@@ -1,0 +1,114 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Types.h"
+
+// Keyboard, mouse and four gamepads. Key codes are Windows virtual-key numbers:
+// they are what the configuration file stores, so they must never change.
+enum class Keys : uint8_t {
+    None = 0,
+    Back = 8, Tab = 9, Enter = 13, Pause = 19, CapsLock = 20, Escape = 27, Space = 32,
+    PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40,
+    PrintScreen = 44, Insert = 45, Delete = 46,
+    D0 = 48, D1, D2, D3, D4, D5, D6, D7, D8, D9,
+    A = 65, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    LeftWindows = 91, RightWindows = 92, Apps = 93,
+    NumPad0 = 96, NumPad1, NumPad2, NumPad3, NumPad4, NumPad5, NumPad6, NumPad7, NumPad8, NumPad9,
+    Multiply = 106, Add = 107, Separator = 108, Subtract = 109, Decimal = 110, Divide = 111,
+    F1 = 112, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    NumLock = 144, Scroll = 145,
+    LeftShift = 160, RightShift = 161, LeftControl = 162, RightControl = 163, LeftAlt = 164, RightAlt = 165,
+    OemSemicolon = 186, OemPlus = 187, OemComma = 188, OemMinus = 189, OemPeriod = 190, OemQuestion = 191,
+    OemTilde = 192, OemOpenBrackets = 219, OemPipe = 220, OemCloseBrackets = 221, OemQuotes = 222,
+    OemBackslash = 226,
+};
+
+class KeyboardState {
+public:
+    bool IsKeyDown(Keys k) const { return down[static_cast<uint8_t>(k)]; }
+    bool IsKeyUp(Keys k) const { return !IsKeyDown(k); }
+    // The keys held, in the order they went down.
+    const std::vector<Keys>& GetPressedKeys() const { return pressed; }
+
+    void SetKey(Keys k, bool isDown);
+    void Clear();
+
+private:
+    std::array<bool, 256> down{};
+    std::vector<Keys> pressed;
+};
+
+enum class ButtonState : uint8_t { Released, Pressed };
+
+struct MouseState {
+    int X = 0, Y = 0;
+    ButtonState LeftButton = ButtonState::Released, RightButton = ButtonState::Released,
+                MiddleButton = ButtonState::Released, XButton1 = ButtonState::Released,
+                XButton2 = ButtonState::Released;
+    int ScrollWheelValue = 0;   // cumulative; 120 per notch, up positive
+};
+
+enum class GamePadDeadZone { None, IndependentAxes };
+
+struct GamePadButtons {
+    ButtonState A{}, B{}, X{}, Y{}, Back{}, Start{}, LeftShoulder{}, RightShoulder{}, LeftStick{}, RightStick{},
+        BigButton{};
+};
+struct GamePadDPad {
+    ButtonState Up{}, Down{}, Left{}, Right{};
+};
+struct GamePadThumbSticks {
+    Vector2 Left, Right;   // -1..1, y up positive
+};
+struct GamePadTriggers {
+    float Left = 0, Right = 0;   // 0..1
+};
+
+struct GamePadState {
+    bool IsConnected = false;
+    GamePadButtons Buttons;
+    GamePadDPad DPad;
+    GamePadThumbSticks ThumbSticks;
+    GamePadTriggers Triggers;
+};
+
+class Keyboard {
+public:
+    static KeyboardState GetState();
+};
+
+class Mouse {
+public:
+    static MouseState GetState();
+    static void SetPosition(int x, int y);
+};
+
+class GamePad {
+public:
+    static constexpr int MaxPads = 4;
+    // With IndependentAxes each stick axis inside the dead zone (about 0.24 left,
+    // 0.265 right) reads 0 and the rest is rescaled to 0..1; None passes it raw.
+    static GamePadState GetState(int index, GamePadDeadZone deadZone = GamePadDeadZone::IndependentAxes);
+    // Motor speeds 0..1 (clamped). False when the pad is absent.
+    static bool SetVibration(int index, float leftMotor, float rightMotor);
+};
+
+// The raw device states the backends write and the classes above read.
+// Main thread only. Tests and replays feed input through it on the null backend.
+class InputState {
+public:
+    inline static KeyboardState keyboard;
+    inline static MouseState mouse;
+    inline static std::array<GamePadState, GamePad::MaxPads> pads{};   // raw, before the dead zone
+    inline static std::array<Vector2, GamePad::MaxPads> vibration{};   // last asked for (low, high)
+
+    static void Reset();
+    // Applies a dead zone to a raw pad state.
+    static GamePadState ApplyDeadZone(const GamePadState& raw, GamePadDeadZone deadZone);
+};
+
+// Set by a backend that can drive real pad motors; called by GamePad::SetVibration.
+using VibrationHandler = bool (*)(int index, float low, float high);
+inline VibrationHandler vibrationHandler = nullptr;

@@ -1,0 +1,101 @@
+#include "platform/NullVideo.h"
+
+#include "platform/Platform.h"
+
+NullVideo* GetNullVideo() {
+    if (!Platform::IsInitialised() || Platform::Kind() != BackendKind::Null)
+        return nullptr;
+    return static_cast<NullVideo*>(&Platform::Video());
+}
+
+VideoBackend* CreateNullVideo() { return new NullVideo(); }
+
+bool NullVideo::OpenWindow(const WindowSettings& s) {
+    ApplyWindow(s);
+    return true;
+}
+
+void NullVideo::ApplyWindow(const WindowSettings& s) {
+    width = s.width;
+    height = s.height;
+    fullScreen = s.fullScreen;
+}
+
+uint32_t NullVideo::CreateTexture(int w, int h, const uint8_t* rgba) {
+    uint32_t id = nextHandle++;
+    auto& p = pixels[id];
+    size_t n = size_t(w > 0 ? w : 0) * size_t(h > 0 ? h : 0) * 4;
+    if (rgba)
+        p.assign(rgba, rgba + n);
+    else
+        p.assign(n, 0);
+    return id;
+}
+
+void NullVideo::UpdateTexture(uint32_t handle, int w, int h, const uint8_t* rgba) {
+    auto it = pixels.find(handle);
+    if (it != pixels.end() && rgba)
+        it->second.assign(rgba, rgba + size_t(w) * size_t(h) * 4);
+}
+
+std::vector<uint8_t> NullVideo::ReadTexture(uint32_t handle, int, int) {
+    auto it = pixels.find(handle);
+    return it == pixels.end() ? std::vector<uint8_t>{} : it->second;
+}
+
+uint32_t NullVideo::CreateRenderTarget(int w, int h) { return CreateTexture(w, h, nullptr); }
+
+void NullVideo::DestroyTexture(uint32_t handle) { pixels.erase(handle); }
+
+void NullVideo::SetRenderTarget(RenderTarget2D* target) {
+    currentTarget = target ? target->Handle() : 0;
+    if (recording) {
+        RecordedDraw r;
+        r.kind = RecordedDraw::SetTarget;
+        r.target = currentTarget;
+        record.push_back(r);
+    }
+}
+
+void NullVideo::Clear(Color color) {
+    if (recording) {
+        RecordedDraw r;
+        r.kind = RecordedDraw::Clear;
+        r.target = currentTarget;
+        r.clearColor = color;
+        record.push_back(r);
+    }
+}
+
+bool NullVideo::CompileEffect(Effect& effect, std::string&) {
+    effect.compiled = true;
+    return true;
+}
+
+void NullVideo::DrawSprites(const SpriteDrawCall& call) {
+    ++drawCallCount;
+    spriteCount += call.spriteCount;
+    if (recording) {
+        RecordedDraw r;
+        r.kind = RecordedDraw::Sprites;
+        r.target = currentTarget;
+        r.texture = call.texture ? call.texture->Handle() : 0;
+        r.spriteCount = call.spriteCount;
+        r.blend = call.blend;
+        r.sampler = call.sampler;
+        r.effect = call.effect ? call.effect->name : "";
+        record.push_back(r);
+    }
+}
+
+void NullVideo::DrawIndexed(const IndexedDrawCall& call) {
+    ++drawCallCount;
+    indexedCount += call.primitiveCount;
+    if (recording) {
+        RecordedDraw r;
+        r.kind = RecordedDraw::Indexed;
+        r.target = currentTarget;
+        r.spriteCount = call.primitiveCount;
+        record.push_back(r);
+    }
+}

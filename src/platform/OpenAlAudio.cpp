@@ -1,0 +1,4 @@
+#include "platform/AudioBackend.h"
+
+// The OpenAL Soft backend.
+AudioBackend* CreateOpenAlAudio() { return nullptr; }

@@ -1,0 +1,25 @@
+#include "shell/FileMgr.h"
+
+#include "platform/Content.h"
+#include "shell/GameConsole.h"
+
+bool FileMgr::Open(const std::string& path) {
+    std::string resolved = path;
+    if (!path.empty() && path[0] != '/') {
+        resolved = ContentRoot().ResolvePath(path);
+        if (resolved.empty()) {
+            reader = RecordReader({}, path);
+            reader.Fail("refused file name");
+            return false;
+        }
+    }
+    reader = RecordReader::FromFile(resolved, path);
+    return reader.Ok();
+}
+
+void FileMgr::Close() { reader = RecordReader(); }
+
+ContentManager& FileMgr::ContentRoot() {
+    static ContentManager root("Content");
+    return root;
+}

@@ -1,0 +1,37 @@
+#include "shell/GameConsole.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace {
+bool capturing = false;
+std::string captured;
+}
+
+void GameConsole::WriteLine(std::string_view s) {
+    if (!consoleSemaphore.try_lock_for(std::chrono::milliseconds(lockTimeoutMs)))
+        return;
+    std::fwrite(s.data(), 1, s.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    if (capturing) {
+        captured.append(s);
+        captured.push_back('\n');
+    }
+    consoleSemaphore.unlock();
+}
+
+void GameConsole::StartCapture() {
+    std::lock_guard lock(consoleSemaphore);
+    capturing = true;
+    captured.clear();
+}
+
+std::string GameConsole::StopCapture() {
+    std::lock_guard lock(consoleSemaphore);
+    capturing = false;
+    std::string out;
+    out.swap(captured);
+    return out;
+}
