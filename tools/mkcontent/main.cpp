@@ -1,16 +1,77 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "mkcontent/Tool.h"
+
+void BuildContext::Error(const std::string& message) const {
+    std::fprintf(stderr, "mkcontent: %s\n", message.c_str());
+    failed = true;
+}
+
+ContentStep::ContentStep(std::string n, int o, Fn f) : name(std::move(n)), order(o), fn(std::move(f)) {
+    All().push_back(this);
+}
+
+std::vector<ContentStep*>& ContentStep::All() {
+    static std::vector<ContentStep*> steps;
+    return steps;
+}
+
+ContentDumper::ContentDumper(std::string n, Match m, Fn f) : name(std::move(n)), match(std::move(m)), fn(std::move(f)) {
+    All().push_back(this);
+}
+
+std::vector<ContentDumper*>& ContentDumper::All() {
+    static std::vector<ContentDumper*> dumpers;
+    return dumpers;
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+static int Build(const std::string& src, const std::string& out) {
+    std::filesystem::create_directories(out);
+    BuildContext ctx{src, out};
+    auto steps = ContentStep::All();
+    std::stable_sort(steps.begin(), steps.end(), [](auto* a, auto* b) { return a->order < b->order; });
+    for (ContentStep* step : steps) {
+        if (!step->fn(ctx) || ctx.failed) {
+            std::fprintf(stderr, "mkcontent: step \"%s\" failed\n", step->name.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+static int Dump(const std::string& path) {
+    for (ContentDumper* d : ContentDumper::All()) {
+        if (!d->match(path))
+            continue;
+        std::string out;
+        bool ok = d->fn(path, out);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        if (!ok) {
+            std::fprintf(stderr, "mkcontent: %s is not a valid %s\n", path.c_str(), d->name.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    std::fprintf(stderr, "mkcontent: no dumper knows %s\n", path.c_str());
+    return 1;
+}
+
 // The content tool: builds the game's content folder from content-src/.
 //   mkcontent build <content-src> <out>
 //   mkcontent dump <file>
 int main(int argc, char** argv) {
-    if (argc >= 4 && std::strcmp(argv[1], "build") == 0) {
-        std::filesystem::create_directories(argv[3]);
-        return 0;
-    }
+    if (argc >= 4 && std::strcmp(argv[1], "build") == 0)
+        return Build(argv[2], argv[3]);
+    if (argc >= 3 && std::strcmp(argv[1], "dump") == 0)
+        return Dump(argv[2]);
     std::fprintf(stderr, "usage: mkcontent build <content-src> <out> | dump <file>\n");
     return 2;
 }

@@ -1,0 +1,5 @@
+#include "map/Map.h"
+
+void Map::UpdateDelta() {}
+void Map::DrawCol() {}
+void Map::DrawLayers() {}

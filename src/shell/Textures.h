@@ -1,0 +1,42 @@
+#pragma once
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "shell/RecordReader.h"
+#include "shell/RecordWriter.h"
+#include "shell/XTexture.h"
+
+class ContentManager;
+
+// The catalog of texture sheets, read from "texturesheet/data/master.zcm".
+class Textures {
+public:
+    // The catalog file as records, shared by the reader, the writer and the content tool.
+    struct SheetRecord {
+        std::string name;
+        int type = XTexture::TYPE_NORMAL;
+        std::vector<XTexture::Cell> cells;
+    };
+    static bool ReadCatalog(RecordReader& reader, std::vector<SheetRecord>& sheets);
+    static void WriteCatalog(RecordWriter& writer, const std::vector<SheetRecord>& sheets);
+
+    // Reads the catalog, loads the sheets that load at start, and adds the
+    // "chars" sheet (one cell per character definition) at the end.
+    static bool Init(ContentManager* content, const std::vector<std::string>& charDefNames = {});
+    static void Reset();
+
+    // The sheet's index; 0 when no sheet has that name.
+    static int GetTextureIdx(const std::string& name);
+    static bool HasTexture(const std::string& name) { return textures.count(name) != 0; }
+    static XTexture* Get(int idx) { return idx >= 0 && idx < int(tex.size()) ? tex[idx].get() : nullptr; }
+
+    inline static std::vector<std::unique_ptr<XTexture>> tex;
+    inline static std::map<std::string, int> textures;
+    inline static ContentManager* StreamingContent = nullptr;
+    inline static std::timed_mutex textureSemaphore;
+    inline static std::atomic<bool> loading{false};
+};
