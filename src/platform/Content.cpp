@@ -9,9 +9,7 @@
 #include "platform/VideoBackend.h"
 #include "shell/GameConsole.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO_WARNINGS
+// stb_image and stb_vorbis come compiled in Debian's libstb.
 #include <stb_image.h>
 
 ContentManager::~ContentManager() { Unload(); }
