@@ -39,3 +39,27 @@ struct ContentDumper {
 };
 
 bool EndsWith(const std::string& s, const std::string& suffix);
+
+// ---- shared output of the steps ----------------------------------------
+
+#include <cstdint>
+#include "shell/Textures.h"
+
+// The texture-sheet catalog is one file fed by several areas (interface art,
+// map scenery, body parts): each step appends its sheets here, and the step
+// "texture catalog" (order 900) writes "texturesheet/data/master.zcm" from it.
+std::vector<Textures::SheetRecord>& SheetCatalog();
+
+// An RGBA8 picture being drawn by a step.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    Image() = default;
+    Image(int w, int h) : width(w), height(h), rgba(size_t(w) * size_t(h) * 4, 0) {}
+    uint8_t* At(int x, int y) { return &rgba[(size_t(y) * width + x) * 4]; }
+};
+
+// Writes a PNG under the content folder (creating folders); false with a build error when it cannot.
+bool WritePng(const BuildContext& ctx, const std::string& relativePath, const Image& image);
+// Writes bytes under the content folder through a temporary file and a rename.
+bool WriteContentFile(const BuildContext& ctx, const std::string& relativePath, const std::vector<uint8_t>& bytes);

@@ -1,0 +1,39 @@
+#include "mkcontent/Tool.h"
+
+#include <filesystem>
+
+#include <stb_image_write.h>
+
+#include "shell/RecordWriter.h"
+
+std::vector<Textures::SheetRecord>& SheetCatalog() {
+    static std::vector<Textures::SheetRecord> sheets;
+    return sheets;
+}
+
+bool WriteContentFile(const BuildContext& ctx, const std::string& relativePath, const std::vector<uint8_t>& bytes) {
+    std::string path = ctx.outDir + "/" + relativePath;
+    if (!WriteFileAtomically(path, bytes.data(), bytes.size())) {
+        ctx.Error("cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+bool WritePng(const BuildContext& ctx, const std::string& relativePath, const Image& image) {
+    std::filesystem::path path = std::filesystem::path(ctx.outDir) / relativePath;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+        ctx.Error("cannot write " + path.string());
+        return false;
+    }
+    return true;
+}
+
+// Writes the texture catalog gathered from every step that drew sheets.
+static ContentStep writeCatalog("texture catalog", 900, [](const BuildContext& ctx) {
+    RecordWriter w;
+    Textures::WriteCatalog(w, SheetCatalog());
+    return WriteContentFile(ctx, "texturesheet/data/master.zcm", w.Bytes());
+});
