@@ -1,0 +1,104 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Game.h"
+#include "platform/Graphics.h"
+
+class Player;
+class DialogMgr;
+class LootCatalog;
+class MonsterCatalog;
+class CharSaveList;
+
+// The one game object. Nearly all of its state is static because every
+// subsystem reads it directly.
+class Game1 : public Game {
+public:
+    Game1();
+    ~Game1() override;
+
+    // The running game object, or nullptr.
+    inline static Game1* instance = nullptr;
+
+    // The 1 x 1 white texture for filled rectangles and fades; null until the
+    // content thread has loaded it.
+    inline static Texture2D* nullTex = nullptr;
+    inline static bool detailRenderMode = false;
+    inline static bool fastForwardMode = false;
+    // Scaled length of this frame (game logic) and unscaled length (menus,
+    // fades, storage jobs), in seconds.
+    inline static float frameTime = 1.0f / 60.0f;
+    inline static float realTime = 1.0f / 60.0f;
+
+    // The scene chain, each of the view size.
+    inline static RenderTarget2D* lightTarg = nullptr;
+    inline static RenderTarget2D* mainTarg = nullptr;
+    inline static RenderTarget2D* backTarg = nullptr;
+    inline static RenderTarget2D* auxTarg = nullptr;
+    inline static RenderTarget2D* sceneTarg = nullptr;
+
+    inline static Effect* mainEffect = nullptr;             // may stay null: plain alpha passes then
+    inline static Effect* detailBloomTintEffect = nullptr;
+    inline static Effect* pmaEffect = nullptr;
+    inline static Effect* pmaDetailEffect = nullptr;
+    inline static Effect* coopCircleEffect = nullptr;
+
+    inline static LootCatalog* lootCatalog = nullptr;
+    inline static MonsterCatalog* monsterCatalog = nullptr;
+    inline static DialogMgr* dialog = nullptr;
+    inline static CharSaveList* charSaveList = nullptr;
+
+    // Language index 0-6 into every localised text.
+    inline static int language = 0;
+    // Window-border request for the next update: 0 none, 1 border, -1 borderless at (0, 0).
+    inline static int needsBorderChange = 0;
+
+    // Wall-clock length of the last update and draw, in 100-ns ticks.
+    int64_t updateTicks = 0, drawTicks = 0;
+
+    // Folders beside the executable.
+    inline static std::string contentRoot = "Content";
+    inline static std::string configDir = "config";
+    inline static std::string saveDir = "savedata";
+
+    // Draw-pass log: when `logPasses` is on, every scene step appends its name,
+    // so tests can check the order of the chain. Off in play.
+    inline static bool logPasses = false;
+    inline static std::vector<const char*> passLog;
+    static void LogPass(const char* name) {
+        if (logPasses) passLog.push_back(name);
+    }
+
+    static void SetResolution(int width, int height, int fullScreen);
+    static void SetCoopTargs();
+    static void CreateTargs();
+
+    // The content thread's body.
+    static void ThreadedContentLoad();
+
+    // Puts every static back to its start state (tests).
+    static void Reset();
+
+    // The device changes (back buffer, full screen) of the running game.
+    static GraphicsDeviceManager* Graphics();
+
+    void Initialize() override;
+    void LoadContent() override;
+    void Update(const GameTime& gameTime) override;
+    void Draw(const GameTime& gameTime) override;
+    void OnExiting() override;
+    void UnloadContent() {}
+
+    void UpdateMenu();
+    void UpdateGame();
+    void DrawMenu(Player* p, bool logo);
+    void DrawGame(Player* p, RenderTarget2D* goal);
+    void DrawSimple(Player* p, RenderTarget2D* goal);
+
+private:
+    void SetBorder(int p);
+    std::thread contentThread;
+};

@@ -1,0 +1,81 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Types.h"
+
+class Player;
+class Character;
+class RopeBunch;
+
+// The game state, the main and co-op players, the global play timers and the
+// death, victory and intro-text screens drawn over the playing scene.
+class GameStateManager {
+public:
+    static constexpr int GAME_STATE_MENU = 0;
+    static constexpr int GAME_STATE_PLAYING = 1;
+    static constexpr int GAME_STATE_MENU_INTRO = 2;
+    static constexpr int GAME_STATE_LOADING = 3;
+    static constexpr int GAME_STATE_CREDITS = 4;
+
+    static constexpr int VANQUISHED_MODE_VANQUISHED = 0;
+    static constexpr int VANQUISHED_MODE_EXPUNGED = 1;
+
+    static constexpr int WORDS_INTRO_1 = 0;
+    static constexpr int WORDS_INTRO_2 = 1;
+
+    static constexpr int MAX_PLAYTHROUGHS = 7;
+    static constexpr int WISP_COUNT = 32;
+
+    inline static int gameState = GAME_STATE_LOADING;
+    inline static int mainPlayerIdx = 0;
+    inline static int coopPlayerIdx = -1;
+    inline static bool pvpMode = false;
+    inline static bool activeFocus = true;
+    inline static int playthroughCount = 0;
+    inline static Vector2 simulationGravity{0, 10};
+    inline static bool upsideDown = false;
+    inline static RopeBunch* globalRopeBunch = nullptr;
+
+    inline static float flashingEndFrame = 0;
+    inline static float uberDeadFrame = 0;
+    inline static float vanquishedFrame = 0;
+    inline static int vanquishedMode = VANQUISHED_MODE_VANQUISHED;
+    inline static Vector2 wisp[WISP_COUNT]{};
+    inline static std::vector<std::string> obliteratedStr;
+
+    inline static float wordsFrame = 0;
+    inline static int wordsMode = WORDS_INTRO_1;
+    inline static float wordsExitFrame = 0;
+    inline static std::vector<std::vector<std::string>> wordsIntro1, wordsIntro2;
+    inline static std::string wordsExitStr;
+
+    inline static float newGameFrame = 0;
+    inline static float tutorialFrameTime = 0;
+    inline static float quitGameFrame = 0;
+    inline static float endGameMusicFrame = 0;
+    inline static float quitFrame = 0;
+    inline static float savingFrame = 0;
+    inline static float storageFrame = 0;
+
+    static void Init();
+    static void Reset();
+
+    static Player* GetMainPlayer();
+    static Character* GetMainCharacter();
+    static bool IsGamepadUsedByCoopPlayer(int ID, int gamepadIdx);
+
+    static void SetWordsMode(int mode);
+    static void Saving() { savingFrame = 3; }
+    static void FlashingEnd() { flashingEndFrame = 3; }
+    static void Vanquish();
+    static void Expunge();
+    static void RandomWisps();
+
+    static void Update();
+    static void Draw();
+    static void SetObliteratedMessage(Player* p, int killerKind);
+    static void DrawObliteratedWords(float frame);
+    static void DrawScreen(int screen, float f);
+    static void DrawWordsScreen();
+};
