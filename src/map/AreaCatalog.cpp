@@ -1,0 +1,4 @@
+#include "map/AreaCatalog.h"
+
+void AreaCatalog::Init() {}
+int AreaCatalog::GetAreaIndexFromSpriteFlags(int) { return 0; }

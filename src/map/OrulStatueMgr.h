@@ -1,0 +1,16 @@
+#pragma once
+
+class GraphicsDevice;
+class ContentManager;
+
+// The statues that hold a fallen player's orul.
+class OrulStatueMgr {
+public:
+    inline static bool needsOrulStatue = false;
+    inline static int updateCount = 0;
+    static void Init(ContentManager* content);
+    static void Reset();
+    static void Update();
+    static void ProcessOrulStatues(GraphicsDevice* device);
+    static void Draw();
+};

@@ -1,0 +1,4 @@
+#include "map/SmashMgr.h"
+
+void SmashMgr::Init() {}
+void SmashMgr::Draw() {}

@@ -1,0 +1,8 @@
+#pragma once
+
+// Breakable props.
+class SmashMgr {
+public:
+    static void Init();
+    static void Draw();
+};
