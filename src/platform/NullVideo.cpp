@@ -84,6 +84,8 @@ void NullVideo::DrawSprites(const SpriteDrawCall& call) {
         r.blend = call.blend;
         r.sampler = call.sampler;
         r.effect = call.effect ? call.effect->name : "";
+        if (call.vertices)
+            r.vertices.assign(call.vertices, call.vertices + size_t(call.spriteCount) * 4);
         record.push_back(r);
     }
 }

@@ -20,6 +20,7 @@ public:
         SamplerState sampler;
         std::string effect;           // effect name, "" when none
         Color clearColor;
+        std::vector<SpriteBatch::Vertex> vertices;   // the quads' corners, 4 per sprite
     };
 
     const char* Name() const override { return "null"; }
