@@ -14,6 +14,8 @@ public:
     // the file cannot be opened.
     static bool Open(const std::string& path);
     static void Close();
+    // Closes the reader; the start state for tests.
+    static void Reset() { Close(); }
 
     inline static RecordReader reader;
 

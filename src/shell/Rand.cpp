@@ -1,12 +1,13 @@
 #include "shell/Rand.h"
 
 #include <chrono>
+#include <cmath>
 #include <mutex>
 #include <random>
 
 namespace {
 std::mutex randLock;
-std::mt19937_64 engine(0x5eed);
+std::mt19937_64 engine(Rand::START_SEED);
 }
 
 void Rand::Init() {
@@ -19,6 +20,8 @@ void Rand::Seed(uint64_t seed) {
     engine.seed(seed);
 }
 
+void Rand::Reset() { Seed(START_SEED); }
+
 double Rand::NextDouble() {
     uint64_t bits;
     {
@@ -30,12 +33,20 @@ double Rand::NextDouble() {
 }
 
 int Rand::GetRandomInt(int min, int max) {
+    // The span can exceed the int range (min = INT_MIN, max = INT_MAX), so the
+    // offset is truncated into 64 bits; min + offset always lies between min and max.
     double span = static_cast<double>(max) - static_cast<double>(min);
-    return min + static_cast<int>(NextDouble() * span);
+    auto offset = static_cast<int64_t>(NextDouble() * span);
+    return static_cast<int>(static_cast<int64_t>(min) + offset);
 }
 
 float Rand::GetRandomFloat(float min, float max) {
-    return static_cast<float>(static_cast<double>(min) + NextDouble() * (static_cast<double>(max) - min));
+    double v = static_cast<double>(min) + NextDouble() * (static_cast<double>(max) - min);
+    auto f = static_cast<float>(v);
+    // u just below 1 can round up to max in float; keep the range half-open.
+    if (f == max && max != min)
+        f = std::nextafter(max, min);
+    return f;
 }
 
 Vector2 Rand::GetRandomVec2(float xMin, float xMax, float yMin, float yMax) {

@@ -9,12 +9,18 @@ class Rand {
 public:
     static void Init();                 // seeds from the clock
     static void Seed(uint64_t seed);
+    static void Reset();                // back to the fixed start seed
 
     static double NextDouble();         // uniform in [0, 1)
     // min + trunc(u * (max - min)): min..max-1 for max > min, min for max == min,
     // max+1..min for max < min.
     static int GetRandomInt(int min, int max);
+    // min + u * (max - min) in double, then float; never returns max itself
+    // (a value that rounds up to max in float is stepped back below it).
     static float GetRandomFloat(float min, float max);
     static Vector2 GetRandomVec2(float xMin, float xMax, float yMin, float yMax);
+    // True when GetRandomFloat(0, 1) < chance: never for chance <= 0, always for chance >= 1.
     static bool CoinToss(float chance);
+
+    static constexpr uint64_t START_SEED = 0x5eed;
 };

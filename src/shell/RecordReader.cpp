@@ -74,7 +74,9 @@ std::string RecordReader::ReadString() {
     if (!error.empty())
         return {};
     size_t start = pos;
-    uint32_t length = 0;
+    // Gathered in 64 bits so that a fifth byte's high bits are not lost and
+    // cannot wrap an absurd length into a small one.
+    uint64_t length = 0;
     int shift = 0;
     for (int i = 0;; ++i) {
         if (i == 5) {
@@ -85,7 +87,7 @@ std::string RecordReader::ReadString() {
         if (!Need(1, "a string length"))
             return {};
         uint8_t b = data[pos++];
-        length |= uint32_t(b & 0x7f) << shift;
+        length |= uint64_t(b & 0x7f) << shift;
         shift += 7;
         if (!(b & 0x80))
             break;

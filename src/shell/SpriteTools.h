@@ -8,7 +8,7 @@ public:
     // Makes the batch and the subtractive blend state (reverse subtract:
     // destination x 1 - source x source alpha). Runs before anything draws.
     static void Init();
-    static void Reset();
+    static void Reset();     // deletes the batch; a later Begin makes it again
 
     static void BeginOpaque(Effect* effect = nullptr);
     static void BeginAlpha(Effect* effect = nullptr);       // non-premultiplied alpha

@@ -60,6 +60,7 @@ TEST(RecordFormat, HostileBytesFailCleanlyNamingFileAndOffset) {
         {"string longer than the file", {10, 'a', 'b'}, 1},
         {"length prefix of six bytes", {0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, 1},
         {"length above int32", {0xff, 0xff, 0xff, 0xff, 0x0f}, 1},
+        {"length 2^32 that would wrap to 0", {0x80, 0x80, 0x80, 0x80, 0x10}, 1},
         {"negative count", {0xff, 0xff, 0xff, 0xff}, 2},
         {"absurd count", {0xff, 0xff, 0xff, 0x7f, 0, 0, 0, 0}, 2},
     };
