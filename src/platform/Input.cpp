@@ -5,7 +5,7 @@
 
 void KeyboardState::SetKey(Keys k, bool isDown) {
     auto i = static_cast<uint8_t>(k);
-    if (down[i] == isDown)
+    if (k == Keys::None || down[i] == isDown)
         return;
     down[i] = isDown;
     if (isDown)
