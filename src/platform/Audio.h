@@ -39,6 +39,7 @@ public:
 private:
     SoundEffect* effect;
     uint32_t source = 0;   // backend voice
+    uint32_t serial = 0;   // the backend that made `source`
     float volume = 1, pitch = 0, pan = 0;
     bool disposed = false;
 };
@@ -59,7 +60,9 @@ public:
     const size_t frameCount;
 
 private:
+    friend class SoundEffectInstance;
     uint32_t buffer = 0;
+    uint32_t serial = 0;   // the backend that holds `buffer`
 };
 
 // A streamed music file (Ogg Vorbis).
@@ -69,6 +72,7 @@ public:
     const std::string Path;
 };
 
+// Plays one song at a time.
 class MediaPlayer {
 public:
     static void Play(Song* song, bool loop = true);
@@ -76,13 +80,22 @@ public:
     static bool IsPlaying();
     static void SetVolume(float v);
     static float Volume();
+    // Back to the start state: nothing playing, full volume.
+    static void Reset();
+
+private:
+    inline static uint32_t stream = 0, serial = 0;
+    inline static float volume = 1;
 };
 
-// One playing or stopped music cue.
+// One playing or stopped music cue. Playing a cue that has stopped starts it
+// again from the beginning.
 class Cue {
 public:
     Cue(std::string name, std::string path, bool loop, class AudioCategory* category);
     ~Cue();
+    Cue(const Cue&) = delete;
+    Cue& operator=(const Cue&) = delete;
     void Play();
     void Stop();
     bool IsPlaying() const;
@@ -91,28 +104,46 @@ public:
 
 private:
     friend class AudioEngine;
+    friend class AudioCategory;
     std::string path;
     bool loop;
     AudioCategory* category;
     uint32_t stream = 0;   // backend stream handle, 0 when stopped
+    uint32_t serial = 0;   // the backend that opened `stream`
 };
 
+// A volume shared by cues; a change reaches the cues already playing at once.
 class AudioCategory {
 public:
     explicit AudioCategory(std::string name) : Name(std::move(name)) {}
+    ~AudioCategory();
+    AudioCategory(const AudioCategory&) = delete;
+    AudioCategory& operator=(const AudioCategory&) = delete;
     void SetVolume(float v);
     float Volume() const { return volume; }
     const std::string Name;
 
 private:
+    friend class Cue;
     float volume = 1;
+    std::vector<Cue*> cues;   // every cue of the category still alive
 };
 
 // The music engine: reads a manifest of cues ("name file.ogg loop|once" per
-// line, '#' comments), hands out cues by name, streams them and keeps the
-// "Music" category. Update() runs once per frame and refills the streams.
+// line, '#' comments, the mode loop when left out), hands out cues by name,
+// streams them and keeps the "Music" category. File names are relative to the
+// manifest's folder; one that is absolute or climbs out with ".." is refused.
+// Update() runs once per frame (the backend refills the streams itself).
 class AudioEngine {
 public:
+    static constexpr size_t MAX_CUES = 256;
+    static constexpr size_t MAX_LINE = 512;
+
+    AudioEngine() = default;
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
     // False (with one console line) when the manifest cannot be read; the
     // engine then has no cues and GetCue returns nullptr.
     bool Load(const std::string& manifestPath);

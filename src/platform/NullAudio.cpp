@@ -1,73 +1,150 @@
-#include <chrono>
-#include <map>
+#include "platform/NullAudio.h"
 
-#include "platform/AudioBackend.h"
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 
-// Silence: every sound is accepted and "plays" for its length in wall time,
-// so code that waits for a sound to end still sees it end.
-class NullAudio : public AudioBackend {
-public:
-    const char* Name() const override { return "null"; }
-    bool HasDevice() const override { return false; }
+// Only the declarations: Debian's libstb carries the compiled decoder.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
 
-    uint32_t CreateBuffer(const int16_t*, size_t frames, int, int rate) override {
-        uint32_t id = next++;
-        lengths[id] = rate > 0 ? double(frames) / rate : 0;
-        return id;
+uint32_t NullAudio::CreateBuffer(const int16_t*, size_t frames, int channels, int rate) {
+    if ((channels != 1 && channels != 2) || rate <= 0)
+        return 0;
+    uint32_t id = next++;
+    lengths[id] = double(frames) / rate;
+    return id;
+}
+
+void NullAudio::DestroyBuffer(uint32_t b) { lengths.erase(b); }
+
+uint32_t NullAudio::CreateVoice() {
+    uint32_t id = next++;
+    voices[id] = {};
+    return id;
+}
+
+void NullAudio::DestroyVoice(uint32_t v) {
+    auto it = voices.find(v);
+    if (it == voices.end())
+        return;
+    if (it->second.state == SoundState::Playing && !it->second.loop)
+        it->second.retire = true;   // kept until it ends, as a real device does
+    else
+        voices.erase(it);
+}
+
+void NullAudio::PlayVoice(uint32_t v, uint32_t buffer, float volume, float pitch, float pan, bool loop) {
+    auto it = voices.find(v);
+    if (it == voices.end())
+        return;
+    Voice& voice = it->second;
+    voice.volume = std::clamp(volume, 0.f, 1.f);
+    voice.pitch = std::clamp(pitch, -1.f, 1.f);
+    voice.pan = std::clamp(pan, -1.f, 1.f);
+    voice.loop = loop;
+    auto len = lengths.find(buffer);
+    if (len == lengths.end()) {
+        voice.state = SoundState::Stopped;
+        return;
     }
-    void DestroyBuffer(uint32_t b) override { lengths.erase(b); }
+    voice.state = SoundState::Playing;
+    // A higher pitch plays faster, so it also ends sooner.
+    voice.remaining = len->second / std::exp2(double(voice.pitch));
+}
 
-    uint32_t CreateVoice() override {
-        uint32_t id = next++;
-        voices[id] = {};
-        return id;
-    }
-    void DestroyVoice(uint32_t v) override { voices.erase(v); }
-    void PlayVoice(uint32_t v, uint32_t buffer, float, float, float, bool loop) override {
-        auto it = voices.find(v);
-        if (it == voices.end()) return;
+void NullAudio::SetVoice(uint32_t v, float volume, float pitch, float pan) {
+    auto it = voices.find(v);
+    if (it == voices.end())
+        return;
+    it->second.volume = std::clamp(volume, 0.f, 1.f);
+    it->second.pitch = std::clamp(pitch, -1.f, 1.f);
+    it->second.pan = std::clamp(pan, -1.f, 1.f);
+}
+
+void NullAudio::StopVoice(uint32_t v) {
+    auto it = voices.find(v);
+    if (it != voices.end())
+        it->second.state = SoundState::Stopped;
+}
+
+void NullAudio::PauseVoice(uint32_t v) {
+    auto it = voices.find(v);
+    if (it != voices.end() && it->second.state == SoundState::Playing)
+        it->second.state = SoundState::Paused;
+}
+
+void NullAudio::ResumeVoice(uint32_t v) {
+    auto it = voices.find(v);
+    if (it != voices.end() && it->second.state == SoundState::Paused)
         it->second.state = SoundState::Playing;
-        it->second.loop = loop;
-        auto len = lengths.count(buffer) ? lengths[buffer] : 0.0;
-        it->second.end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(len));
-    }
-    void SetVoice(uint32_t, float, float, float) override {}
-    void StopVoice(uint32_t v) override {
-        if (voices.count(v)) voices[v].state = SoundState::Stopped;
-    }
-    void PauseVoice(uint32_t v) override {
-        if (voices.count(v) && voices[v].state == SoundState::Playing) voices[v].state = SoundState::Paused;
-    }
-    SoundState VoiceState(uint32_t v) override {
-        auto it = voices.find(v);
-        if (it == voices.end()) return SoundState::Stopped;
-        Voice& voice = it->second;
-        if (voice.state == SoundState::Playing && !voice.loop && Clock::now() >= voice.end)
-            voice.state = SoundState::Stopped;
-        return voice.state;
-    }
+}
 
-    uint32_t OpenStream(const std::string&, bool, float) override {
-        uint32_t id = next++;
-        streams[id] = true;
-        return id;
-    }
-    void SetStreamVolume(uint32_t, float) override {}
-    bool StreamPlaying(uint32_t s) override { return streams.count(s) != 0; }
-    void CloseStream(uint32_t s) override { streams.erase(s); }
-    void Update() override {}
+SoundState NullAudio::VoiceState(uint32_t v) {
+    auto it = voices.find(v);
+    return it == voices.end() ? SoundState::Stopped : it->second.state;
+}
 
-private:
-    using Clock = std::chrono::steady_clock;
-    struct Voice {
-        SoundState state = SoundState::Stopped;
-        bool loop = false;
-        Clock::time_point end{};
-    };
-    uint32_t next = 1;
-    std::map<uint32_t, double> lengths;
-    std::map<uint32_t, Voice> voices;
-    std::map<uint32_t, bool> streams;
-};
+uint32_t NullAudio::OpenStream(const std::string& path, bool loop, float volume) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return 0;
+    Stream s{path, loop, -1, std::clamp(volume, 0.f, 1.f)};
+    if (!loop) {
+        int error = 0;
+        if (stb_vorbis* f = stb_vorbis_open_filename(path.c_str(), &error, nullptr)) {
+            stb_vorbis_info info = stb_vorbis_get_info(f);
+            if (info.sample_rate > 0)
+                s.remaining = double(stb_vorbis_stream_length_in_samples(f)) / info.sample_rate;
+            stb_vorbis_close(f);
+        }
+    }
+    uint32_t id = next++;
+    streams[id] = std::move(s);
+    return id;
+}
+
+void NullAudio::SetStreamVolume(uint32_t s, float volume) {
+    auto it = streams.find(s);
+    if (it != streams.end())
+        it->second.volume = std::clamp(volume, 0.f, 1.f);
+}
+
+bool NullAudio::StreamPlaying(uint32_t s) {
+    auto it = streams.find(s);
+    return it != streams.end() && it->second.remaining != 0;
+}
+
+void NullAudio::CloseStream(uint32_t s) { streams.erase(s); }
+
+void NullAudio::Advance(double seconds) {
+    for (auto it = voices.begin(); it != voices.end();) {
+        Voice& v = it->second;
+        if (v.state == SoundState::Playing && !v.loop) {
+            v.remaining -= seconds;
+            if (v.remaining <= 0) {
+                v.remaining = 0;
+                v.state = SoundState::Stopped;
+            }
+        }
+        if (v.retire && v.state != SoundState::Playing)
+            it = voices.erase(it);
+        else
+            ++it;
+    }
+    for (auto& [id, s] : streams)
+        if (s.remaining > 0)
+            s.remaining = std::max(0.0, s.remaining - seconds);
+}
+
+const NullAudio::Voice* NullAudio::FindVoice(uint32_t v) const {
+    auto it = voices.find(v);
+    return it == voices.end() ? nullptr : &it->second;
+}
+
+const NullAudio::Stream* NullAudio::FindStream(uint32_t s) const {
+    auto it = streams.find(s);
+    return it == streams.end() ? nullptr : &it->second;
+}
 
 AudioBackend* CreateNullAudio() { return new NullAudio(); }
