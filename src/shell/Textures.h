@@ -3,7 +3,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shell/RecordReader.h"
@@ -26,8 +28,20 @@ public:
 
     // Reads the catalog, loads the sheets that load at start, and adds the
     // "chars" sheet (one cell per character definition) at the end.
+    // False, with one console line, when the catalog cannot be read.
     static bool Init(ContentManager* content, const std::vector<std::string>& charDefNames = {});
+    // Waits for every loader thread (pumping the main-thread queue they may
+    // wait on), then drops the sheets. Main thread.
     static void Reset();
+    // Waits for the loader threads without dropping anything (at exit).
+    static void WaitForLoaders();
+
+    // The catalog asset, under the content root.
+    static constexpr const char* CATALOG_PATH = "texturesheet/data/master.zcm";
+    // Sheet names that load at start although their type loads on first use.
+    static bool IsEagerNormalSheet(const std::string& name);
+    // Starts the loader thread of one sheet (from XTexture::IsLoaded).
+    static void StartLoader(XTexture* sheet);
 
     // The sheet's index; 0 when no sheet has that name.
     static int GetTextureIdx(const std::string& name);
@@ -39,4 +53,11 @@ public:
     inline static ContentManager* StreamingContent = nullptr;
     inline static std::timed_mutex textureSemaphore;
     inline static std::atomic<bool> loading{false};
+
+private:
+    static void LoaderThread(XTexture* sheet);
+    inline static std::mutex loaderLock;                // guards loaders
+    inline static std::vector<std::thread> loaders;
+    inline static std::atomic<int> runningLoaders{0};
+    inline static std::set<std::string> unknownLogged;  // main thread
 };

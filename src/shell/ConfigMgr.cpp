@@ -1,0 +1,191 @@
+#include "shell/ConfigMgr.h"
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/Game.h"
+#include "platform/Platform.h"
+#include "shell/Game1.h"
+#include "shell/GameConsole.h"
+#include "shell/InputMgr.h"
+#include "shell/RecordWriter.h"
+#include "shell/StorageJobMgr.h"
+
+namespace {
+
+struct Setting {
+    const char* key;
+    int* field;
+    int min, max;
+};
+
+// The settings in file order, with the range each accepts.
+const Setting SETTINGS[] = {
+    {"display_width", &ConfigMgr::displayWidth, 1, ConfigMgr::MAX_DISPLAY_SIZE},
+    {"display_height", &ConfigMgr::displayHeight, 1, ConfigMgr::MAX_DISPLAY_SIZE},
+    {"fullscreen", &ConfigMgr::fullScreen, 0, 2},
+    {"sfx", &ConfigMgr::sfx, 0, 10},
+    {"bgm", &ConfigMgr::bgm, 0, 10},
+    {"language", &ConfigMgr::language, 0, 6},
+    {"vibration", &ConfigMgr::vibration, 0, 1},
+    {"hudsize", &ConfigMgr::hudSize, 0, 5},
+    {"hudvis", &ConfigMgr::hudVis, 0, 3},
+    {"gamepadicons", &ConfigMgr::gamepadIcons, 0, 1},
+    {"mouse_control", &ConfigMgr::mouseControl, 0, 1},
+    {"debug", &ConfigMgr::debug, 0, 1},
+};
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool ParseInt(std::string_view s, int& out) {
+    s = Trim(s);
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    if (s.empty())
+        return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+}  // namespace
+
+std::string ConfigMgr::ConfigPath() {
+    std::string dir = configDir.empty() ? Platform::ExecutableDir() + "config" : configDir;
+    return dir + "/config.ini";
+}
+
+void ConfigMgr::Read(const GraphicsDeviceManager& device) { Read(device.SupportedDisplayModes()); }
+
+void ConfigMgr::Read(const std::vector<DisplayMode>& modes) {
+    std::string path = ConfigPath();
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    if (in) {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else {
+        std::vector<DisplayMode> wide;
+        for (const DisplayMode& m : modes)
+            if (m.Width >= 1280)
+                wide.push_back(m);
+        const std::vector<DisplayMode>& offered = wide.empty() ? modes : wide;
+        bool has720 = false, has1080 = false;
+        for (const DisplayMode& m : offered) {
+            has720 = has720 || (m.Width == 1280 && m.Height == 720);
+            has1080 = has1080 || (m.Width == 1920 && m.Height == 1080);
+        }
+        fullScreen = FULLSCREEN_WINDOWED;
+        if (has720) {
+            displayWidth = 1280;
+            displayHeight = 720;
+            fullScreen = FULLSCREEN_FULL;
+        }
+        if (has1080) {
+            displayWidth = 1920;
+            displayHeight = 1080;
+            fullScreen = FULLSCREEN_FULL;
+        }
+        newConfig = true;
+    }
+    InputMgr::Init();
+    ReadText(text);
+}
+
+void ConfigMgr::ReadText(std::string_view text) {
+    // A byte-order mark written by some editors is not part of the first key.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        ReadLine(line);
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+    }
+}
+
+bool ConfigMgr::ReadLine(std::string_view line) {
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos)
+        return true;
+    std::string_view key = Trim(line.substr(0, eq));
+    std::string_view value = line.substr(eq + 1);
+    size_t eq2 = value.find('=');
+    if (eq2 != std::string_view::npos)
+        value = value.substr(0, eq2);
+    value = Trim(value);
+
+    for (const Setting& s : SETTINGS) {
+        if (key != s.key)
+            continue;
+        int v = 0;
+        if (!ParseInt(value, v)) {
+            GameConsole::WriteLine("Config: skipped " + std::string(key) + ": not a number");
+            return false;
+        }
+        if (v < s.min || v > s.max) {
+            GameConsole::WriteLine("Config: skipped " + std::string(key) + "=" + std::to_string(v) + ": out of range");
+            return false;
+        }
+        *s.field = v;
+        if (s.field == &language)
+            Game1::language = v;
+        return true;
+    }
+    InputMgr::ReadConfigLine(key, value);
+    return true;
+}
+
+std::vector<std::string> ConfigMgr::BuildLines() {
+    std::vector<std::string> lines;
+    lines.reserve(std::size(SETTINGS) + 2 * InputProfile::TOTAL_KEYS);
+    for (const Setting& s : SETTINGS)
+        lines.push_back(std::string(s.key) + "=" + std::to_string(*s.field));
+    InputMgr::WriteConfig(lines);
+    return lines;
+}
+
+void ConfigMgr::Write() {
+    StorageJobMgr::timeOut = StorageJobMgr::TIME_OUT_MAX;
+    StorageJob* job = StorageJobMgr::AddJob(StorageJob::JOB_WRITE_CONFIG, -1);
+    job->configLines = BuildLines();
+}
+
+bool ConfigMgr::WriteData(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) {
+        text += l;
+        text += '\n';
+    }
+    // Written beside the old file and renamed over it; the folder is made when missing.
+    return WriteFileAtomically(ConfigPath(), text.data(), text.size());
+}
+
+void ConfigMgr::Reset() {
+    displayWidth = 1920;
+    displayHeight = 1080;
+    fullScreen = FULLSCREEN_FULL;
+    sfx = 10;
+    bgm = 10;
+    language = 0;
+    vibration = 1;
+    hudSize = HUD_SIZE_100;
+    hudVis = HUD_VIS_ALL;
+    gamepadIcons = GAMEPAD_ICONS_XBOX;
+    mouseControl = MOUSE_CONTROL_OFF;
+    debug = DEBUG_OFF;
+    newConfig = false;
+    configDir.clear();
+    InputMgr::Init();
+}

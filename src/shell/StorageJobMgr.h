@@ -1,0 +1,65 @@
+#pragma once
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+// One queued file job. The data a job writes is taken on the main thread when
+// it is queued, so the worker never reads live game state.
+class StorageJob {
+public:
+    static constexpr int JOB_WRITE_CHAR_SAVE = 0;
+    static constexpr int JOB_WRITE_CONFIG = 1;
+    static constexpr int JOB_READ_CHAR_SAVE = 2;
+    static constexpr int JOB_WRITE_DELETE_CHAR = 4;
+    static constexpr int JOB_READ_HIRE_MENU = 5;
+
+    int job = JOB_WRITE_CONFIG;
+    int playerIdx = -1;
+    int dataIdx = -1;
+    // JOB_WRITE_CONFIG: the lines of the configuration file as they stood when queued.
+    std::vector<std::string> configLines;
+    // Set by the job's thread as its last act.
+    std::atomic<bool> workComplete{false};
+
+    // The job's work on its own thread.
+    void Run();
+};
+
+// The queue of file jobs, run one at a time, each on a thread of its own.
+// The queue is changed on the main thread only; the running job's thread
+// hands back through the atomic flags.
+class StorageJobMgr {
+public:
+    static constexpr float TIME_OUT_MAX = 2.0f;
+
+    // Queues a job (main thread); returns it so the caller can attach its data
+    // before the next queue step starts it.
+    static StorageJob* AddJob(int kind, int playerIdx, int dataIdx = -1);
+
+    // The queue step, once per frame with the unscaled frame time: counts the
+    // storage pause down, removes a finished head job, starts the next one,
+    // and queues the first configuration file when one is wanted.
+    static void Update(float realTime);
+
+    // Waits for the running job's thread (at exit, and before Reset).
+    static void Shutdown();
+    static void Reset();
+
+    static bool IsReadJob(int kind) {
+        return kind == StorageJob::JOB_READ_CHAR_SAVE || kind == StorageJob::JOB_READ_HIRE_MENU;
+    }
+
+    inline static std::deque<std::unique_ptr<StorageJob>> storageJob;
+    inline static std::atomic<bool> busy{false};         // a job thread is running
+    inline static std::atomic<bool> jobWorking{false};   // the running job has started its file work
+    inline static int topJob = -1;                       // kind of the job last started
+    inline static float timeOut = 0;                     // storage pause left, seconds (main thread)
+    // Pause at the end of every job, milliseconds (keeps the spinner readable).
+    inline static int finishDelayMs = 100;
+
+private:
+    inline static std::thread worker;
+};

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/Platform.h"
+#include "shell/ConfigMgr.h"
+#include "shell/GameConsole.h"
+#include "shell/GameStateManager.h"
+#include "shell/StorageJobMgr.h"
+#include "shell/Textures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct StorageFixture : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        ASSERT_TRUE(Platform::Init(BackendKind::Null));
+        StorageJobMgr::Reset();
+        ConfigMgr::Reset();
+        Textures::loading = false;
+        dir = fs::temp_directory_path() /
+              ("aldrene-storage-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        ConfigMgr::configDir = dir.string();
+        StorageJobMgr::finishDelayMs = 0;
+    }
+    void TearDown() override {
+        Textures::loading = false;
+        StorageJobMgr::Reset();
+        ConfigMgr::Reset();
+        Platform::Shutdown();
+        fs::remove_all(dir);
+    }
+    std::string File() {
+        std::ifstream in(dir / "config.ini");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    bool Step() {
+        StorageJobMgr::Update(1.0f / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return !StorageJobMgr::storageJob.empty() || StorageJobMgr::busy;
+    }
+};
+
+TEST_F(StorageFixture, StorageRunsJobsOneAtATimeInQueueOrder) {
+    ConfigMgr::sfx = 1;
+    ConfigMgr::Write();
+    ConfigMgr::sfx = 2;
+    ConfigMgr::Write();
+    EXPECT_FALSE(StorageJobMgr::busy);   // queued, not started until the queue step
+
+    GameConsole::StartCapture();
+    StorageJobMgr::Update(0.5f);
+    EXPECT_TRUE(StorageJobMgr::busy);
+    EXPECT_EQ(StorageJobMgr::topJob, StorageJob::JOB_WRITE_CONFIG);
+    EXPECT_FLOAT_EQ(StorageJobMgr::timeOut, StorageJobMgr::TIME_OUT_MAX - 0.5f);
+    EXPECT_FLOAT_EQ(GameStateManager::savingFrame, 3);
+    ASSERT_EQ(StorageJobMgr::storageJob.size(), 2u);
+
+    for (int i = 0; i < 1000 && Step(); ++i) {
+    }
+    std::string log = GameConsole::StopCapture();
+    EXPECT_TRUE(StorageJobMgr::storageJob.empty());
+    EXPECT_NE(File().find("sfx=2\n"), std::string::npos);
+
+    // Each job started after the one before had finished.
+    size_t start1 = log.find("Starting work thread for P[-1]: 1: -1...");
+    size_t end1 = log.find("Finished work thread for P[-1]: 1: -1.");
+    size_t start2 = log.find("Starting work thread", start1 + 1);
+    ASSERT_NE(start2, std::string::npos);
+    EXPECT_LT(end1, start2);
+    EXPECT_NE(log.find("All jobs completed. Exiting storage job loop."), std::string::npos);
+}
+
+TEST_F(StorageFixture, StorageJobWaitsWhileSheetLoads) {
+    Textures::loading = true;
+    ConfigMgr::Write();
+    StorageJobMgr::Update(1.0f / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_TRUE(StorageJobMgr::busy);
+    EXPECT_FALSE(StorageJobMgr::jobWorking);
+    EXPECT_FALSE(fs::exists(dir / "config.ini"));
+
+    Textures::loading = false;
+    for (int i = 0; i < 1000 && Step(); ++i) {
+    }
+    EXPECT_TRUE(fs::exists(dir / "config.ini"));
+    EXPECT_FALSE(StorageJobMgr::jobWorking);
+}
+
+TEST_F(StorageFixture, StorageShutdownJoinsRunningJob) {
+    StorageJobMgr::finishDelayMs = 50;
+    ConfigMgr::Write();
+    StorageJobMgr::Update(1.0f / 60);
+    StorageJobMgr::Shutdown();
+    EXPECT_FALSE(StorageJobMgr::busy);
+    EXPECT_TRUE(StorageJobMgr::storageJob.front()->workComplete);
+    EXPECT_TRUE(fs::exists(dir / "config.ini"));
+}
+
+}  // namespace
