@@ -1,11 +1,27 @@
 #include "platform/Platform.h"
+#include "shell/Game1.h"
 #include "shell/GameConsole.h"
 
 int main(int, char**) {
     // Command-line arguments are ignored.
-    if (!Platform::Init(Platform::KindFromEnvironment()))
+    // The online layer starts first, before the game object (it has nothing to
+    // start yet: the online services run offline until they are built).
+    if (!Platform::Init(Platform::KindFromEnvironment())) {
+        GameConsole::WriteLine("The video system could not start.");
         return 1;
-    GameConsole::WriteLine("Aldrene");
+    }
+    int code = 0;
+    {
+        // The game object is disposed when the loop ends, also by an exception.
+        Game1 game;
+        try {
+            game.Run();
+        } catch (...) {
+            code = 1;
+        }
+        if (Game1::exitCode != 0) code = Game1::exitCode;
+    }
+    Game1::Reset();
     Platform::Shutdown();
-    return 0;
+    return code;
 }

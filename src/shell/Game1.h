@@ -72,6 +72,14 @@ public:
         if (logPasses) passLog.push_back(name);
     }
 
+    // The localised strings are read (the loading screen polls it).
+    static bool StringsLoaded();
+    // Ends the program with a failure exit code (start-up could not finish).
+    static void Fail();
+    inline static int exitCode = 0;
+    // The title of a character kind in the current language.
+    static std::string GetKindTitle(int monsterIdx);
+
     static void SetResolution(int width, int height, int fullScreen);
     static void SetCoopTargs();
     static void CreateTargs();
@@ -100,5 +108,7 @@ public:
 
 private:
     void SetBorder(int p);
+    // Asks the content thread to stop and waits for it, serving its uploads meanwhile.
+    void StopContentThread();
     std::thread contentThread;
 };

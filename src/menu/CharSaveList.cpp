@@ -1,0 +1,3 @@
+#include "menu/CharSaveList.h"
+
+void CharSaveList::Init(Player*) {}

@@ -1,0 +1,3 @@
+#include "menu/DialogMenuMgr.h"
+
+void DialogMenuMgr::PrepareSkillTree(GraphicsDevice*, Player*) {}

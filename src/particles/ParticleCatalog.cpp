@@ -1,0 +1,3 @@
+#include "particles/ParticleCatalog.h"
+
+void ParticleCatalog::Init() {}

@@ -1,0 +1,7 @@
+#pragma once
+
+// The particle behaviours by type id.
+class ParticleCatalog {
+public:
+    static void Init();
+};

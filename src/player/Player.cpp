@@ -1,0 +1,4 @@
+#include "player/Player.h"
+
+void Player::Update() { camMgr.Update(); }
+void Player::Draw() {}

@@ -1,0 +1,3 @@
+#include "shell/CamMgr.h"
+
+void CamMgr::Update() {}

@@ -1,0 +1,705 @@
+#include "shell/Game1.h"
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+#include "character/CharMgr.h"
+#include "content/DialogMgr.h"
+#include "content/LootCatalog.h"
+#include "content/ScriptCommandParser.h"
+#include "map/AldreneMgr.h"
+#include "map/GlowMgr.h"
+#include "map/LayerTintCatalog.h"
+#include "map/Map.h"
+#include "map/MapMgr.h"
+#include "map/OrulStatueMgr.h"
+#include "map/ScrollManager.h"
+#include "map/SmashMgr.h"
+#include "menu/CharSaveList.h"
+#include "particles/ParticleCatalog.h"
+#include "particles/ParticleManager.h"
+#include "platform/Input.h"
+#include "platform/Platform.h"
+#include "player/PlayerMgr.h"
+#include "shell/BloomComponent.h"
+#include "shell/BossToast.h"
+#include "shell/CharEffects.h"
+#include "shell/ConfigMgr.h"
+#include "shell/Credits.h"
+#include "shell/DebugMgr.h"
+#include "shell/FileMgr.h"
+#include "shell/GameConsole.h"
+#include "shell/GameStateManager.h"
+#include "shell/HUD.h"
+#include "shell/InterfaceRender.h"
+#include "shell/Loader.h"
+#include "shell/LogoRender.h"
+#include "shell/MapBlood.h"
+#include "shell/MouseMgr.h"
+#include "shell/PerfMgr.h"
+#include "shell/Rand.h"
+#include "shell/RefractDraw.h"
+#include "shell/Sound.h"
+#include "shell/SpriteTools.h"
+#include "shell/StorageJobMgr.h"
+#include "shell/Text.h"
+#include "shell/Textures.h"
+#include "shell/Water.h"
+
+namespace {
+
+using GSM = GameStateManager;
+
+constexpr float TWO_PI = 6.2831855f;
+constexpr float END_GAME_START_2000 = 49900;
+constexpr float END_GAME_FALL = 2100;
+constexpr int PARTICLES_SUB_BACK = ParticleManager::BACK_SUBTRACT;
+
+// The scene targets, owned here and replaced on every resolution change.
+std::unique_ptr<RenderTarget2D> ownedTargs[6];
+
+int64_t NowTicks() {
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count() / 100;
+}
+
+GraphicsDevice* Device() { return &Platform::Device(); }
+
+// Draws a full-view target over the current destination in the running pass.
+void DrawTarg(RenderTarget2D* t) {
+    if (t != nullptr) SpriteTools::sprite->Draw(t, Vector2{0, 0}, Color::White());
+}
+
+void DrawParticleList(int list) { ParticleManager::Draw(list); }
+
+// Particle lists in their blend passes: subtractive 0, additive 2, and so on.
+void SubtractivePass(int list) {
+    SpriteTools::BeginSubtractive();
+    DrawParticleList(list);
+    SpriteTools::End();
+}
+
+void AdditivePass(int list) {
+    SpriteTools::BeginAdditive();
+    DrawParticleList(list);
+    SpriteTools::End();
+}
+
+Player* CoopPlayer() { return GSM::coopPlayerIdx >= 0 ? PlayerMgr::Get(GSM::coopPlayerIdx) : nullptr; }
+
+}  // namespace
+
+Game1::Game1() {
+    instance = this;
+    // The game runs from its own folder: content, config and saves lie beside the executable.
+    std::string dir = Platform::ExecutableDir();
+    contentRoot = dir + "Content";
+    configDir = dir + "config";
+    saveDir = dir + "savedata";
+    Content.RootDirectory = contentRoot;
+    FileMgr::ContentRoot().RootDirectory = contentRoot;
+}
+
+Game1::~Game1() {
+    StopContentThread();
+    StorageJobMgr::Shutdown();
+    for (auto& t : ownedTargs) t.reset();
+    lightTarg = mainTarg = backTarg = auxTarg = sceneTarg = nullptr;
+    BossToast::toastTarg = nullptr;
+    // Assets belong to this object's content manager and go with it.
+    nullTex = nullptr;
+    mainEffect = detailBloomTintEffect = pmaEffect = pmaDetailEffect = coopCircleEffect = nullptr;
+    PerfMgr::barTex = nullptr;
+    delete lootCatalog;
+    lootCatalog = nullptr;
+    delete dialog;
+    dialog = nullptr;
+    delete charSaveList;
+    charSaveList = nullptr;
+    if (instance == this) instance = nullptr;
+}
+
+void Game1::StopContentThread() {
+    if (!contentThread.joinable()) return;
+    // The content thread may be waiting for the main thread to upload a
+    // texture: keep serving it until the thread has stopped.
+    Loader::abortRequested = true;
+    while (!Loader::threadDone) {
+        Platform::DrainMainThreadQueue();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    contentThread.join();
+}
+
+GraphicsDeviceManager* Game1::Graphics() { return instance ? &instance->graphics : nullptr; }
+
+bool Game1::StringsLoaded() { return dialog != nullptr && dialog->locStringsLoaded; }
+
+std::string Game1::GetKindTitle(int) {
+    // Kind titles come from the monster catalog once it is read.
+    return "";
+}
+
+void Game1::Fail() {
+    exitCode = 1;
+    if (instance) instance->Exit();
+}
+
+void Game1::Reset() {
+    nullTex = nullptr;
+    detailRenderMode = false;
+    fastForwardMode = false;
+    frameTime = realTime = 1.0f / 60.0f;
+    language = 0;
+    needsBorderChange = 0;
+    exitCode = 0;
+    logPasses = false;
+    passLog.clear();
+    GSM::Reset();
+    Loader::Reset();
+    LogoRender::Reset();
+    BossToast::Reset();
+    Credits::Reset();
+    CharEffects::Reset();
+    CharMgr::Reset();
+    PlayerMgr::Reset();
+    ParticleManager::Reset();
+    Water::Reset();
+    MapBlood::Reset();
+    OrulStatueMgr::Reset();
+    Sound::Reset();
+    Text::Reset();
+    InterfaceRender::Reset();
+    ScrollManager::Reset();
+    DebugMgr::Reset();
+    PerfMgr::Reset();
+    Textures::Reset();
+    StorageJobMgr::Reset();
+}
+
+void Game1::Initialize() {
+    ScriptCommandParser::Init();
+    Rand::Init();
+    IsFixedTimeStep = true;
+
+    ConfigMgr::displayWidth = 1920;
+    ConfigMgr::displayHeight = 1080;
+    ConfigMgr::fullScreen = ConfigMgr::FULLSCREEN_FULL;
+    language = 0;
+    ConfigMgr::Read(graphics);
+
+    Vector2 size{static_cast<float>(ConfigMgr::displayWidth), static_cast<float>(ConfigMgr::displayHeight)};
+    ScrollManager::screenSize = ScrollManager::totalScreenSize = size;
+    graphics.PreferredBackBufferWidth = ConfigMgr::displayWidth;
+    graphics.PreferredBackBufferHeight = ConfigMgr::displayHeight;
+    if (ConfigMgr::fullScreen == ConfigMgr::FULLSCREEN_BORDERLESS_WINDOWED) needsBorderChange = -1;
+    if (ConfigMgr::fullScreen == ConfigMgr::FULLSCREEN_FULL) graphics.IsFullScreen = true;
+    graphics.ApplyChanges();
+    ScrollManager::Init(Device(), ScrollManager::totalScreenSize);
+
+    ParticleCatalog::Init();
+    GSM::Init();
+    // Online game services (statistics, achievements) start here.
+    PerfMgr::Init();
+
+    GSM::gameState = GSM::GAME_STATE_LOADING;
+}
+
+void Game1::LoadContent() {
+    SpriteTools::Init();
+    CreateTargs();
+    // Made before the content thread starts so that the loading screen can
+    // poll its loaded flag without a race on the pointer.
+    dialog = new DialogMgr();
+    if (!Loader::Init(Device(), &Content)) return;   // the first update ends start-up
+    contentThread = std::thread(ThreadedContentLoad);
+}
+
+void Game1::ThreadedContentLoad() { Loader::Run(); }
+
+void Game1::OnExiting() {
+    // The online layer closes here. Nothing is saved at exit.
+    StopContentThread();
+}
+
+void Game1::SetBorder(int p) {
+    window.SetBorder(p > 0 ? 2 : 0);
+    if (p == -1) window.SetPosition(0, 0);
+}
+
+void Game1::SetResolution(int width, int height, int fullScreen) {
+    GraphicsDeviceManager* g = Graphics();
+    Vector2 size{static_cast<float>(width), static_cast<float>(height)};
+    ScrollManager::totalScreenSize = ScrollManager::screenSize = size;
+    if (g != nullptr) {
+        g->PreferredBackBufferWidth = width;
+        g->PreferredBackBufferHeight = height;
+        if (fullScreen == 0) {
+            g->IsFullScreen = false;
+            needsBorderChange = 1;
+        } else if (fullScreen == 1) {
+            g->IsFullScreen = true;
+        } else if (fullScreen == 2) {
+            g->IsFullScreen = false;
+            needsBorderChange = -1;
+        }
+    }
+    CreateTargs();
+    if (g != nullptr) g->ApplyChanges();
+    ScrollManager::Init(Device(), ScrollManager::screenSize);
+}
+
+void Game1::SetCoopTargs() { ScrollManager::screenSize = ScrollManager::totalScreenSize; }
+
+void Game1::CreateTargs() {
+    int w = std::max(1, static_cast<int>(ScrollManager::screenSize.X));
+    int h = std::max(1, static_cast<int>(ScrollManager::screenSize.Y));
+    for (auto& t : ownedTargs) t = std::make_unique<RenderTarget2D>(w, h);
+    lightTarg = ownedTargs[0].get();
+    mainTarg = ownedTargs[1].get();
+    backTarg = ownedTargs[2].get();
+    auxTarg = ownedTargs[3].get();
+    sceneTarg = ownedTargs[4].get();
+    BossToast::toastTarg = ownedTargs[5].get();
+    BloomComponent::CreateTargs();
+    Water::CreateTarg();
+    RefractDraw::CreateTarg();
+    MapBlood::CreateTarg();
+}
+
+void Game1::Update(const GameTime& gameTime) {
+    // The online services run their callbacks here.
+    GSM::activeFocus = IsActive();
+    if (Loader::loaded) Sound::Update();
+    if (needsBorderChange != 0) {
+        SetBorder(needsBorderChange);
+        needsBorderChange = 0;
+    }
+
+    fastForwardMode = false;
+    frameTime = static_cast<float>(gameTime.ElapsedGameTime);
+    realTime = frameTime;
+    if (GSM::flashingEndFrame > 0) frameTime *= 0.1f;
+
+    // The saving icon and the storage spinner count before the debug scalings.
+    if (GSM::savingFrame > 0) GSM::savingFrame -= frameTime;
+    if (StorageJobMgr::busy) {
+        GSM::storageFrame += frameTime;
+        if (GSM::storageFrame > TWO_PI) GSM::storageFrame -= TWO_PI;
+    }
+
+    DebugMgr::Update(realTime);
+    if (DebugMgr::slowmo) {
+        for (int i = 0; i < GamePad::MaxPads; i++)
+            if (GamePad::GetState(i).Buttons.LeftStick == ButtonState::Pressed) {
+                frameTime *= 0.1f;
+                break;
+            }
+    }
+    if (DebugMgr::vidMode == DebugMgr::VID_MODE_SLOW) frameTime *= 0.5f;
+
+    switch (GSM::gameState) {
+        case GSM::GAME_STATE_LOADING:
+            Loader::Update();
+            break;
+        case GSM::GAME_STATE_MENU_INTRO:
+            UpdateMenu();
+            LogoRender::Update(GSM::GetMainPlayer());
+            break;
+        case GSM::GAME_STATE_PLAYING:
+            UpdateGame();
+            break;
+        case GSM::GAME_STATE_MENU:
+            UpdateMenu();
+            break;
+        case GSM::GAME_STATE_CREDITS:
+            Credits::Update();
+            break;
+        default:
+            break;
+    }
+
+    StorageJobMgr::Update(realTime);
+    MouseMgr::Update();
+    HUD::UpdateModalDialog();
+}
+
+void Game1::UpdateMenu() {
+    if (GSM::quitFrame > 0) {
+        GSM::quitFrame -= frameTime;
+        if (GSM::quitFrame <= 0) {
+            Exit();
+            return;
+        }
+    }
+    GSM::simulationGravity = {0, 10};
+    ScrollManager::zoom = -10;
+    ScrollManager::UpdateCannedValues();
+    if (GSM::gameState == GSM::GAME_STATE_MENU) Sound::PlaySpre(0);
+    Water::Update();
+    if (MapMgr::map != nullptr) Map::UpdateDelta();
+    PlayerMgr::Update();
+    for (Player& p : PlayerMgr::player)
+        if (p.active) p.menuMgr.Update();
+}
+
+void Game1::UpdateGame() {
+    int64_t start = NowTicks();
+    if (BossToast::active) BossToast::Update();
+    if (!BossToast::GetNoUpdate()) {
+        GSM::Update();
+        // The online game services update here.
+        CharMgr::Update(frameTime);
+        MapMgr::Update();
+        OrulStatueMgr::Update();
+    }
+    ParticleManager::UpdateParticles();
+    Water::Update();
+    MapBlood::Update(nullptr);
+    PlayerMgr::Update();
+    if (DebugMgr::perfMode) PerfMgr::Update(updateTicks / 1e7f, drawTicks / 1e7f);
+    updateTicks = NowTicks() - start;
+}
+
+void Game1::Draw(const GameTime&) {
+    DebugMgr::Draw();
+    GraphicsDevice* device = Device();
+    switch (GSM::gameState) {
+        case GSM::GAME_STATE_LOADING:
+            Loader::Draw();
+            break;
+        case GSM::GAME_STATE_CREDITS:
+            Credits::Draw(device);
+            break;
+        case GSM::GAME_STATE_MENU_INTRO:
+            DrawMenu(GSM::GetMainPlayer(), true);
+            break;
+        case GSM::GAME_STATE_MENU:
+            DrawMenu(GSM::GetMainPlayer(), false);
+            break;
+        case GSM::GAME_STATE_PLAYING: {
+            Player* main = GSM::GetMainPlayer();
+            if (GSM::coopPlayerIdx < 0) {
+                DrawGame(main, nullptr);
+            } else {
+                // Both players share the one view, seen from the main player's camera.
+                if (main != nullptr) {
+                    ScrollManager::scroll = main->camMgr.scroll;
+                    ScrollManager::zoom = main->camMgr.zoom;
+                }
+                ScrollManager::UpdateCannedValues();
+                ScrollManager::tL = ScrollManager::GetRealLoc(Vector2{0, 0}, 1);
+                ScrollManager::bR = ScrollManager::GetRealLoc(ScrollManager::screenSize, 1);
+                DrawGame(main, nullptr);
+                SpriteTools::BeginAlpha();
+                HUD::DrawPostHUD();
+                SpriteTools::End();
+            }
+            break;
+        }
+        default:
+            break;
+    }
+
+    HUD::DrawModalDialog();
+    if (Loader::loaded) {
+        MouseMgr::Draw();
+        Vector2 iconLoc{ScrollManager::screenSize.X - 100, 100};
+        if (GSM::savingFrame > 0) HUD::DrawSaving(GSM::savingFrame, iconLoc, 1);
+        if (StorageJobMgr::busy) HUD::DrawStorage(GSM::storageFrame, iconLoc);
+    }
+}
+
+void Game1::DrawMenu(Player* p, bool logo) {
+    GraphicsDevice* device = Device();
+    Vector2 view = ScrollManager::screenSize;
+    Rectangle viewRect{0, 0, static_cast<int>(view.X), static_cast<int>(view.Y)};
+    Map* map = MapMgr::map;
+    DotsMgr* dots = p ? &p->camMgr.dotsMgr : nullptr;
+
+    if (p != nullptr) {
+        int level = p->menuMgr.level;
+        if (level == MenuMgr::SCREEN_CREATE_CHARACTER || p->menuMgr.GetParent(level) == MenuMgr::SCREEN_CREATE_CHARACTER)
+            MenuMgr::PrepareCreateCharacter(p, device);
+    }
+    if (logo) {
+        LogPass("LogoRender.Prepare");
+        LogoRender::Prepare(p, device, auxTarg);
+    }
+
+    LogPass("backTarg");
+    device->SetRenderTarget(backTarg);
+    device->Clear(Color::Black());
+    SpriteTools::BeginPMAlpha();
+    MapMgr::DrawBack(detailBloomTintEffect, 1, nullptr);
+    SpriteTools::End();
+
+    SpriteTools::BeginAlpha();
+    if (nullTex) SpriteTools::sprite->Draw(nullTex, viewRect, Color{0.2f, 0.2f, 0.2f, 0.7f});
+    if (p) p->menuMgr.Draw(1, Rectangle{});
+    DrawParticleList(ParticleManager::BACK_NORMAL);
+    if (dots) dots->DrawBack();
+    SpriteTools::End();
+
+    SubtractivePass(ParticleManager::BACK_SUBTRACT);
+    AdditivePass(ParticleManager::BACK_ADDITIVE);
+    SpriteTools::BeginAlpha();
+    DrawParticleList(ParticleManager::FORE_NORMAL);
+    SpriteTools::End();
+    SubtractivePass(ParticleManager::FORE_SUBTRACT);
+    AdditivePass(ParticleManager::FORE_ADDITIVE);
+
+    Water::Update(5, 5, map, p);
+    Water::Prepare(backTarg);
+
+    LogPass("mainTarg");
+    device->SetRenderTarget(mainTarg);
+    device->Clear(Color::Black());
+    SpriteTools::BeginOpaque();
+    DrawTarg(backTarg);
+    SpriteTools::End();
+    Water::Draw();
+    SpriteTools::BeginPMAlpha();
+    MapMgr::DrawFore(detailBloomTintEffect, 1, nullptr);
+    SpriteTools::End();
+    SpriteTools::BeginAlpha();
+    if (dots) dots->DrawFore();
+    SpriteTools::End();
+
+    LogPass("sceneTarg");
+    device->SetRenderTarget(sceneTarg);
+    device->Clear(Color::Black());
+    if (mainEffect) {
+        LayerTintCatalog::PrepareMenuEffect(mainEffect);
+        SpriteTools::BeginAlpha(mainEffect);
+    } else {
+        SpriteTools::BeginAlpha();
+    }
+    DrawTarg(mainTarg);
+    SpriteTools::End();
+    if (mainEffect) LayerTintCatalog::Finalize(1, 1, 1, nullptr);
+
+    if (logo) LogoRender::Draw(auxTarg);
+
+    BloomComponent::Draw(nullptr, sceneTarg, lightTarg);
+
+    LogPass("menu");
+    SpriteTools::BeginAlpha();
+    if (p) {
+        p->menuMgr.Draw(1, Rectangle{});
+        p->menuMgr.DrawVersionInfo();
+    }
+    if (GSM::quitFrame > 0 && nullTex)
+        SpriteTools::sprite->Draw(nullTex, viewRect, Color{0, 0, 0, 1 - GSM::quitFrame});
+    SpriteTools::End();
+}
+
+void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
+    MapBlood::ResetGrids();
+    if (DebugMgr::simpleDraw) {
+        DrawSimple(p, goal);
+        return;
+    }
+    GraphicsDevice* device = Device();
+    Vector2 view = ScrollManager::screenSize;
+    Map* map = MapMgr::map;
+    CamMgr* cam = p ? &p->camMgr : nullptr;
+    float indoors = cam ? cam->indoors : 0;
+    int curLayer = cam ? cam->curLayer : 0, prevLayer = cam ? cam->prevLayer : 0;
+    float transition = cam ? cam->layerTransitionFrame : 1;
+    Effect* fx = detailBloomTintEffect;
+    Player* coop = CoopPlayer();
+
+    int64_t start = NowTicks();
+    MapBlood::Prepare(p, fx);
+    if (OrulStatueMgr::needsOrulStatue) OrulStatueMgr::ProcessOrulStatues(device);
+
+    if (p && p->dialogMenu.active &&
+        (p->dialogMenu.level == DialogMenuMgr::LEVEL_SKILL_TREE || p->dialogMenu.level == DialogMenuMgr::LEVEL_SKILL_TREE_CONFIRM))
+        p->dialogMenu.PrepareSkillTree(device, p);
+    if (coop) coop->dialogMenu.PrepareSkillTree(device, coop);
+    // Ghost replays render their characters here.
+
+    LogPass("backTarg");
+    device->SetRenderTarget(backTarg);
+    device->Clear(Color::Black());
+    SpriteTools::BeginAlpha();
+    if (indoors < 1) MapMgr::DrawBack(fx, 1 - indoors, p);
+    if (indoors > 0) MapMgr::DrawIndoorBack(fx, indoors, p);
+    SpriteTools::End();
+
+    MapBlood::Draw(curLayer, prevLayer, transition, 1);
+    MapMgr::DrawBackAdditives(indoors);
+
+    SpriteTools::BeginAlpha();
+    AldreneMgr::DrawMapBack(indoors);
+    if (cam) cam->dotsMgr.DrawBack();
+    SpriteTools::End();
+    ParticleManager::indoors = indoors > 0.9f;
+
+    MapBlood::Draw(curLayer, prevLayer, transition, 0);
+    MapMgr::DrawForeAdditives(indoors);
+
+    SpriteTools::BeginAlpha();
+    // The platforms of layer 5 (alpha 1 - indoors) and layer 15 (alpha
+    // indoors) are drawn here by the map's entity manager.
+    AldreneMgr::Draw(indoors);
+    DrawParticleList(ParticleManager::BACK_NORMAL);
+    SpriteTools::End();
+    SubtractivePass(PARTICLES_SUB_BACK);
+    AdditivePass(ParticleManager::BACK_ADDITIVE);
+
+    RefractDraw::Draw(auxTarg, backTarg);
+
+    OrulStatueMgr::Draw();
+    SpriteTools::BeginAlpha();
+    SmashMgr::Draw();
+    // Bottle messages are drawn here.
+    CharMgr::DrawAldreneChars();
+    AldreneMgr::DrawFore(indoors);
+    LogPass("CharMgr.Draw");
+    CharMgr::Draw();
+    DrawParticleList(ParticleManager::FORE_NORMAL);
+    SpriteTools::End();
+    SubtractivePass(ParticleManager::FORE_SUBTRACT);
+    AdditivePass(ParticleManager::FORE_ADDITIVE);
+    MapMgr::DrawPortals(p);
+
+    Water::Update(5, 5, map, p);
+    Water::Prepare(auxTarg);
+
+    LogPass("mainTarg");
+    device->SetRenderTarget(mainTarg);
+    device->Clear(Color::Black());
+    SpriteTools::BeginOpaque();
+    DrawTarg(auxTarg);
+    SpriteTools::End();
+    Water::Draw();
+    SpriteTools::BeginPMAlpha();
+    if (indoors < 1) MapMgr::DrawFore(fx, 1 - indoors, p);
+    if (indoors > 0) MapMgr::DrawIndoorFore(fx, indoors, p);
+    SpriteTools::End();
+    SpriteTools::BeginAlpha();
+    if (cam) cam->dotsMgr.DrawFore();
+    if (map) {
+        map->DrawCol();
+        if (DebugMgr::showCol) map->DrawLayers();
+    }
+    SpriteTools::End();
+
+    float prevLight = LayerTintCatalog::GetLightMap(prevLayer);
+    GlowMgr::alpha = prevLight + (LayerTintCatalog::GetLightMap(curLayer) - prevLight) * transition;
+    if (GlowMgr::alpha > 0) GlowMgr::Prepare(Textures::Get(ParticleManager::spritesTexIdx), lightTarg);
+
+    LogPass("sceneTarg");
+    device->SetRenderTarget(sceneTarg);
+    device->Clear(Color::Black());
+    if (mainEffect) {
+        LayerTintCatalog::PrepareMainEffect(mainEffect, curLayer, prevLayer, transition, p);
+        SpriteTools::BeginAlpha(mainEffect);
+    } else {
+        SpriteTools::BeginAlpha();
+    }
+    float rot = 0;
+    Character* c = p ? CharMgr::Get(p->charIdx) : nullptr;
+    if (c != nullptr && c->exists && c->loc.Y > END_GAME_START_2000)
+        rot = -3.14159265f * std::min(1.f, (c->loc.Y - END_GAME_START_2000) / END_GAME_FALL);
+    else if (cam && cam->ocean)
+        rot = std::cos(Map::delta) * 0.05f;
+    if (mainTarg != nullptr) {
+        Vector2 centre = view / 2;
+        SpriteTools::sprite->Draw(mainTarg, centre, nullptr, Color::White(), rot, centre, 1.f);
+    }
+    SpriteTools::End();
+
+    if (GlowMgr::alpha > 0) GlowMgr::Draw(lightTarg);
+    if (mainEffect) LayerTintCatalog::Finalize(curLayer, prevLayer, transition, p);
+
+    if (BossToast::needsTarg && BossToast::frame < 4) {
+        LogPass("BossToast.snapshot");
+        BloomComponent::Draw(BossToast::toastTarg, sceneTarg, lightTarg);
+        if (GlowMgr::alpha > 0) GlowMgr::Draw(lightTarg);
+        BossToast::needsTarg = false;
+    }
+
+    if (CharEffects::dyingBossMode) {
+        device->SetRenderTarget(auxTarg);
+        device->Clear(Color::Black());
+        SpriteTools::BeginAlpha();
+        CharMgr::DrawDyingBosses();
+        SpriteTools::End();
+        device->SetRenderTarget(backTarg);
+        CharEffects::DrawBlastTarg(CharEffects::dyingBossVal, sceneTarg, auxTarg);
+        BloomComponent::Draw(goal, backTarg, lightTarg);
+    } else {
+        BloomComponent::Draw(goal, sceneTarg, lightTarg);
+    }
+
+    LogPass("hud");
+    device->SetRenderTarget(goal);
+    SpriteTools::BeginAlpha();
+    HUD::Draw(p);
+    if (coop) HUD::Draw(coop);
+    if (DebugMgr::layerWorkMode) LayerTintCatalog::DrawWorkingLayerTint();
+    if (DebugMgr::perfMode) PerfMgr::Draw();
+    if (DebugMgr::showFPS) DebugMgr::DrawFPS();
+    SpriteTools::End();
+
+    drawTicks = NowTicks() - start;
+    if (BossToast::active && !BossToast::needsTarg) BossToast::Draw();
+}
+
+void Game1::DrawSimple(Player* p, RenderTarget2D* goal) {
+    LogPass("simple");
+    GraphicsDevice* device = Device();
+    Map* map = MapMgr::map;
+    CamMgr* cam = p ? &p->camMgr : nullptr;
+    float indoors = cam ? cam->indoors : 0;
+
+    device->SetRenderTarget(auxTarg);
+    device->Clear(Color::Black());
+    SpriteTools::BeginPMAlpha();
+    if (indoors < 1) MapMgr::DrawBack(nullptr, 1 - indoors, p);
+    if (indoors > 0) MapMgr::DrawIndoorBack(nullptr, indoors, p);
+    SpriteTools::End();
+    SpriteTools::BeginAlpha();
+    AldreneMgr::DrawMapBack(indoors);
+    SpriteTools::End();
+    SpriteTools::BeginAlpha();
+    if (cam) cam->dotsMgr.DrawBack();
+    // The map's platforms of layers 5 and 15 are drawn here.
+    DrawParticleList(ParticleManager::BACK_NORMAL);
+    SmashMgr::Draw();
+    AldreneMgr::Draw(indoors);
+    SpriteTools::End();
+    SubtractivePass(ParticleManager::BACK_SUBTRACT);
+    AdditivePass(ParticleManager::BACK_ADDITIVE);
+    SpriteTools::BeginAlpha();
+    CharMgr::DrawAldreneChars();
+    AldreneMgr::DrawFore(indoors);
+    CharMgr::Draw();
+    DrawParticleList(ParticleManager::FORE_NORMAL);
+    SpriteTools::End();
+    SubtractivePass(ParticleManager::FORE_SUBTRACT);
+    AdditivePass(ParticleManager::FORE_ADDITIVE);
+    MapMgr::DrawPortals(p);
+    Water::Update(5, 5, map, p);
+    Water::Prepare(auxTarg);
+
+    device->SetRenderTarget(goal);
+    SpriteTools::BeginOpaque();
+    DrawTarg(auxTarg);
+    SpriteTools::End();
+    Water::Draw();
+    SpriteTools::BeginPMAlpha();
+    if (indoors < 1) MapMgr::DrawFore(nullptr, 1 - indoors, p);
+    if (indoors > 0) MapMgr::DrawIndoorFore(nullptr, indoors, p);
+    SpriteTools::End();
+    SpriteTools::BeginAlpha();
+    if (cam) cam->dotsMgr.DrawFore();
+    HUD::Draw(p);
+    if (DebugMgr::perfMode) PerfMgr::Draw();
+    if (DebugMgr::showFPS) DebugMgr::DrawFPS();
+    SpriteTools::End();
+}

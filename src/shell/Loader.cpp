@@ -1,0 +1,358 @@
+#include "shell/Loader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "character/CharMgr.h"
+#include "content/CharDefMgr.h"
+#include "content/Consumables.h"
+#include "content/DialogMgr.h"
+#include "content/LocStrings.h"
+#include "content/LootCatalog.h"
+#include "map/AreaCatalog.h"
+#include "map/LayerTintCatalog.h"
+#include "map/MapMgr.h"
+#include "map/OrulStatueMgr.h"
+#include "map/ScrollManager.h"
+#include "map/SmashMgr.h"
+#include "menu/CharSaveList.h"
+#include "particles/ParticleManager.h"
+#include "platform/Content.h"
+#include "platform/Graphics.h"
+#include "platform/Platform.h"
+#include "player/PlayerMgr.h"
+#include "shell/BloomComponent.h"
+#include "shell/CharEffects.h"
+#include "shell/Game1.h"
+#include "shell/GameConsole.h"
+#include "shell/GameStateManager.h"
+#include "shell/HUD.h"
+#include "shell/InterfaceRender.h"
+#include "shell/LogoRender.h"
+#include "shell/MapBlood.h"
+#include "shell/Music.h"
+#include "shell/PerfMgr.h"
+#include "shell/Rand.h"
+#include "shell/RefractDraw.h"
+#include "shell/Sound.h"
+#include "shell/SpriteTools.h"
+#include "shell/Text.h"
+#include "shell/Textures.h"
+#include "shell/Water.h"
+#include "shell/WordWrap.h"
+
+namespace {
+
+Effect* RequireEffect(const char* name) {
+    Effect* e = Loader::content->LoadEffect(name);
+    if (e == nullptr) Loader::Fail(std::string("missing asset \"") + name + "\"");
+    return e;
+}
+
+bool LoadEffects() {
+    // The grading shader may be missing: the scene then draws plain alpha passes.
+    Game1::mainEffect = Loader::content->LoadEffect("fx/main");
+    if ((Game1::coopCircleEffect = RequireEffect("fx/coopcircle")) == nullptr) return false;
+    if ((Game1::detailBloomTintEffect = RequireEffect("fx/bloomtintgrain")) == nullptr) return false;
+    Game1::detailRenderMode = true;
+    if ((Game1::pmaEffect = RequireEffect("fx/pma")) == nullptr) return false;
+    if ((Game1::pmaDetailEffect = RequireEffect("fx/pmagrain")) == nullptr) return false;
+    return true;
+}
+
+bool InitInterface() {
+    if (!InterfaceRender::Init(Loader::content) || InterfaceRender::interfaceTex == nullptr) {
+        Loader::Fail("missing asset \"gfx/interface\"");
+        return false;
+    }
+    return true;
+}
+
+bool InitText() {
+    if (!Text::Init(Loader::content) || Text::texture == nullptr) {
+        Loader::Fail("missing asset \"gfx/text\"");
+        return false;
+    }
+    return true;
+}
+
+bool ReadStrings() {
+    if (!Game1::dialog->ReadLocText()) {
+        Loader::Fail(std::string("missing or damaged \"") + DialogMgr::STRINGS_PATH + "\"");
+        return false;
+    }
+    return true;
+}
+
+bool InitCharDefs() {
+    if (!CharDefMgr::Init()) {
+        Loader::Fail("missing or damaged character definitions under \"character/data/\"");
+        return false;
+    }
+    return true;
+}
+
+bool InitTextures() {
+    // The "chars" sheet is built from the character definitions when they are read.
+    std::vector<std::string> defNames;
+    if (CharDefMgr::loaded) defNames = CharDefMgr::GetPaths();
+    if (!Textures::Init(Loader::content, defNames)) {
+        Loader::Fail("missing texture sheets \"texturesheet/data/master.zcm\"");
+        return false;
+    }
+    return true;
+}
+
+bool InitLogo() {
+    if (!LogoRender::Init(Loader::content)) {
+        Loader::Fail("missing asset \"fx/invert\"");
+        return false;
+    }
+    return true;
+}
+
+bool LoadWhiteTexture() {
+    Texture2D* t = Loader::RequireTexture("gfx/1x1");
+    if (t == nullptr) return false;
+    Game1::nullTex = t;
+    PerfMgr::barTex = t;
+    return true;
+}
+
+bool ReadLootCatalog() {
+    Game1::lootCatalog = new LootCatalog();
+    if (!Game1::lootCatalog->ReadMaster()) {
+        Loader::Fail(std::string("missing or damaged \"") + LootCatalog::LOOT_PATH + "\"");
+        return false;
+    }
+    return true;
+}
+
+bool InitMapMgr() {
+    MapMgr::Init(Loader::content);
+    return true;
+}
+
+bool LoadSky() {
+    if (!MapMgr::LoadContent(Loader::content)) {
+        Loader::Fail("missing asset \"gfx/mapback0\", \"gfx/mapback1\" or \"gfx/mapback2\"");
+        return false;
+    }
+    return true;
+}
+
+bool InitPlayers() {
+    PlayerMgr::Init();
+    Game1::charSaveList = new CharSaveList();
+    return true;
+}
+
+// The title scene: the world is read and player 0 plays on gamepad 0 behind
+// the title. Its hero, equipment and the map's entities join here with the
+// characters.
+bool SetUpTitleScene() {
+    if (!MapMgr::LoadWorld()) {
+        Loader::Fail(std::string("missing or damaged world map \"map/data/") + MapMgr::WORLD_NAME + ".zax\"");
+        return false;
+    }
+    Player* p = PlayerMgr::Get(0);
+    p->active = true;
+    p->gamepadIdx = 0;
+    return true;
+}
+
+// The content thread's steps in loading order. Each later subsystem fills its
+// entry in place; an entry without a function is skipped with a console line.
+const std::vector<Loader::LoadStep> LOAD_STEPS = {
+    {"localised strings", ReadStrings},
+    {"effects", LoadEffects},
+    {"interface art", InitInterface},
+    {"bitmap text", InitText},
+    {"sound", [] { Sound::Init(Loader::content); return true; }},
+    {"music", [] { Music::Init(Loader::content); return true; }},
+    {"refraction", [] { RefractDraw::Init(Loader::content); return true; }},
+    {"map blood", [] { MapBlood::Init(Loader::content); return true; }},
+    {"colour grading", [] { LayerTintCatalog::Init(Loader::content); return true; }},
+    {"bloom", [] { BloomComponent::Init(Loader::content); return true; }},
+    {"water", [] { Water::Init(Loader::content); return true; }},
+    {"character effects", [] { CharEffects::Init(Loader::content); return true; }},
+    {"orul statues", [] { OrulStatueMgr::Init(Loader::content); return true; }},
+    {"character definitions", InitCharDefs},
+    {"texture sheets", InitTextures},
+    {"robe vertex buffers", nullptr},
+    {"cape vertex buffers", nullptr},
+    {"character pool", [] { CharMgr::Init(); return true; }},
+    {"creeds", nullptr},
+    {"map manager", InitMapMgr},
+    {"particles", [] { ParticleManager::Init(); return true; }},
+    {"breakable props", [] { SmashMgr::Init(); return true; }},
+    {"title logo", InitLogo},
+    {"skill tree", nullptr},
+    {"hair catalog", nullptr},
+    {"beard catalog", nullptr},
+    {"class catalog", nullptr},
+    {"skin catalog", nullptr},
+    {"areas", [] { AreaCatalog::Init(); return true; }},
+    {"eye catalog", nullptr},
+    {"supplies catalog", nullptr},
+    {"consumables", [] { Consumables::Init(); return true; }},
+    {"inventory picker", nullptr},
+    {"level costs", nullptr},
+    {"player stats", nullptr},
+    {"rune messages", nullptr},
+    {"NPCs", nullptr},
+    {"item catalog", ReadLootCatalog},
+    {"monster catalog", nullptr},
+    {"dialogue trees", nullptr},
+    {"sky textures", LoadSky},
+    {"white texture", LoadWhiteTexture},
+    {"players and save list", InitPlayers},
+    {"ghost replays", nullptr},
+    {"fallen-body props", nullptr},
+    {"title scene", SetUpTitleScene},
+};
+
+}  // namespace
+
+std::vector<Loader::LoadStep>& Loader::Steps() {
+    static std::vector<LoadStep> steps = LOAD_STEPS;
+    return steps;
+}
+
+void Loader::SkipStep(const std::string& name) {
+    for (LoadStep& s : Steps())
+        if (name == s.name) s.fn = nullptr;
+}
+
+Texture2D* Loader::RequireTexture(const std::string& name) {
+    Texture2D* t = content->LoadTexture(name);
+    if (t == nullptr) Fail("missing asset \"" + name + "\"");
+    return t;
+}
+
+bool Loader::Init(GraphicsDevice* dev, ContentManager* cm) {
+    device = dev;
+    content = cm;
+    for (const LoadStep& s : Steps())
+        if (s.fn == nullptr) GameConsole::WriteLine(std::string("Loading: ") + s.name + " is not built yet");
+    tenvikLogo = RequireTexture("gfx/tenviklogo");
+    tenvikLogoBlur = tenvikLogo ? RequireTexture("gfx/tenviklogoblur") : nullptr;
+    circles = tenvikLogoBlur ? RequireTexture("gfx/circles") : nullptr;
+    wexLogo = circles ? RequireTexture("gfx/wexlogo") : nullptr;
+    return wexLogo != nullptr;
+}
+
+void Loader::Reset() {
+    Steps() = LOAD_STEPS;
+    loaded = false;
+    failed = false;
+    failMessage.clear();
+    abortRequested = false;
+    threadDone = false;
+    frame = outFrame = 0;
+    loadScreen = LOAD_TENVIK;
+    tenvikLogo = tenvikLogoBlur = circles = wexLogo = nullptr;
+    saveWarnStr.clear();
+    saveWarnBuilt = false;
+    content = nullptr;
+    device = nullptr;
+}
+
+void Loader::Fail(const std::string& message) {
+    if (failed) return;
+    failMessage = message;
+    failed = true;
+}
+
+void Loader::Run() {
+    GameConsole::WriteLine("Beginning load...");
+    if (!failed) {
+        for (const LoadStep& s : Steps()) {
+            if (abortRequested) break;
+            if (s.fn == nullptr) continue;
+            if (!s.fn()) {
+                if (!failed) Fail(std::string("loading step \"") + s.name + "\" failed");
+                break;
+            }
+        }
+    }
+    if (!failed && !abortRequested) {
+        GameConsole::WriteLine("Done");
+        loaded = true;
+    }
+    threadDone = true;
+}
+
+void Loader::Update() {
+    if (failed) {
+        GameConsole::WriteLine("Start-up failed: " + failMessage);
+        Game1::Fail();
+        return;
+    }
+    float ft = Game1::frameTime;
+    frame += ft;
+    bool mayFade = frame > 4 && (loadScreen != LOAD_SAVE_WARN || loaded);
+    if (mayFade) {
+        outFrame += ft;
+        if (outFrame >= 1) {
+            frame = outFrame = 0;
+            loadScreen++;
+            if (loadScreen >= TOTAL_SCREENS) {
+                loadScreen = TOTAL_SCREENS - 1;
+                GameStateManager::gameState = GameStateManager::GAME_STATE_MENU_INTRO;
+            }
+        }
+    }
+}
+
+void Loader::Draw() {
+    device->SetRenderTarget(nullptr);
+    device->Clear(Color::Black());
+    float a = std::min(frame, 1.f) - outFrame;
+    if (a < 0) return;
+    Vector2 c = ScrollManager::screenSize / 2;
+    auto centred = [&](Texture2D* t, float alpha, float rot, float scale) {
+        if (t == nullptr) return;
+        SpriteTools::sprite->Draw(t, c, nullptr, Color{1, 1, 1, alpha}, rot, Vector2{t->Width / 2.f, t->Height / 2.f},
+                                  scale);
+    };
+    switch (loadScreen) {
+        case LOAD_TENVIK: {
+            struct Ring {
+                float alpha, rate, scale;
+            };
+            static constexpr Ring RINGS[] = {{0.35f, -0.7f, 0.75f}, {0.35f, 0.6f, 1}, {0.5f, -0.25f, 1.35f},
+                                             {0.2f, 0.2f, 2}, {0.1f, -0.1f, 2.5f}};
+            SpriteTools::BeginAdditive();
+            centred(tenvikLogo, a * 0.45f * Rand::GetRandomFloat(0.9f, 1), 0, 1);
+            centred(tenvikLogoBlur, a * (0.75f + 0.25f * std::sin(1.5f * frame)) * Rand::GetRandomFloat(0.9f, 1), 0, 1);
+            for (const Ring& r : RINGS)
+                centred(circles, a * r.alpha * Rand::GetRandomFloat(0.9f, 1), frame * r.rate, r.scale);
+            SpriteTools::End();
+            break;
+        }
+        case LOAD_ESRB:
+            SpriteTools::BeginAlpha();
+            centred(wexLogo, a, 0, 1);
+            SpriteTools::End();
+            break;
+        default: {
+            if (!saveWarnBuilt && Game1::StringsLoaded()) {
+                saveWarnStr = WordWrap::Wrap(
+                    LocStrings::GetLocString(LocStrings::STR_SAVE_WARN_1) + "\r\n\r\n" +
+                        LocStrings::GetLocString(LocStrings::STR_SAVE_WARN_PC), 50);
+                saveWarnBuilt = true;
+            }
+            if (Text::loaded && saveWarnBuilt) {
+                SpriteTools::BeginAlpha();
+                float lines = static_cast<float>(saveWarnStr.size());
+                for (size_t i = 0; i < saveWarnStr.size(); i++)
+                    Text::DrawText(saveWarnStr[i], c + Vector2{0, -32 * lines - 50 + 32.f * i}, Color{1, 1, 1, a},
+                                   0.65f, Text::ALIGN_CENTER);
+                SpriteTools::End();
+            }
+            if (InterfaceRender::loaded) HUD::DrawSaving(frame, c, a);
+            break;
+        }
+    }
+}

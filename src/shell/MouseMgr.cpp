@@ -1,0 +1,4 @@
+#include "shell/MouseMgr.h"
+
+void MouseMgr::Update() {}
+void MouseMgr::Draw() {}

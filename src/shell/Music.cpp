@@ -1,0 +1,3 @@
+#include "shell/Music.h"
+
+void Music::Init(ContentManager*) {}

@@ -1,0 +1,31 @@
+#include "shell/Text.h"
+
+#include "platform/Content.h"
+
+bool Text::Init(ContentManager* content) {
+    texture = content->LoadTexture("gfx/text");
+    loaded = true;
+    return true;
+}
+
+void Text::Reset() {
+    texture = nullptr;
+    arrowHighlight = 0;
+    loaded = false;
+}
+
+void Text::DrawText(std::string& s, Vector2 loc, Color color, float size, int align) {
+    DrawText(s, loc, color, size, align, -1.f, nullptr, 0);
+}
+void Text::DrawText(std::string& s, Vector2 loc, Color color, float size, int align, float maxLen) {
+    DrawText(s, loc, color, size, align, maxLen, nullptr, 0);
+}
+void Text::DrawText(std::string& s, Vector2 loc, Color color, float size, int align, Player* player,
+                    int replaceIcons) {
+    DrawText(s, loc, color, size, align, -1.f, player, replaceIcons);
+}
+void Text::DrawText(std::string&, Vector2, Color, float, int, float, Player*, int) {}
+void Text::DrawBigText(std::string&, Vector2, Color, float, int) {}
+float Text::GetStringSpace(const std::string& s, float size, Player*, int) {
+    return 17.f * size * static_cast<float>(s.size());
+}
