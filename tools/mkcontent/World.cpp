@@ -1,0 +1,523 @@
+// The world step: reads the text source of the world map (content-src/world/),
+// paints the map sheets it names, appends them to the texture catalog, and
+// writes "map/data/fortress.zax". Also the dumper of map files.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "map/Map.h"
+#include "map/MapFlags.h"
+#include "map/WorldWriter.h"
+#include "mkcontent/Tool.h"
+#include "mkcontent/WorldArt.h"
+#include "shell/RecordReader.h"
+
+namespace {
+
+// One character per cell of the collision grid.
+int ColOfChar(char c) {
+    switch (c) {
+    case '.': case ' ': return Map::COL_NONE;
+    case '#': return Map::COL_FULL;
+    case '/': return Map::COL_RISE;
+    case '\\': return Map::COL_FALL;
+    case '^': return Map::COL_SPIKES;
+    case '=': return Map::COL_LEDGE;
+    case '{': return Map::COL_LEDGE_RISE;
+    case '}': return Map::COL_LEDGE_FALL;
+    case 'H': return Map::COL_LADDER_RIGHT;
+    case 'h': return Map::COL_LADDER_LEFT;
+    case 'T': return Map::COL_PLAT_TOP_LIMIT;
+    case 'B': return Map::COL_PLAT_BOTTOM_LIMIT;
+    case '~': return Map::COL_POISON;
+    default: return -1;
+    }
+}
+
+char CharOfCol(int c) {
+    static const std::string chars = ".#/\\^={}HhTB~";
+    for (char ch : chars)
+        if (ColOfChar(ch) == c)
+            return ch;
+    return '?';
+}
+
+// Area kinds by letter in area blocks: 'a' is kind 0 up to 'z' 25, '*' 26.
+int AreaOfChar(char c) {
+    if (c >= 'a' && c <= 'z')
+        return c - 'a';
+    if (c == '*')
+        return 26;
+    return -1;
+}
+
+const char* AREA_NAMES[Map::TOTAL_LAYERS] = {
+    "outside", "dungeon", "aldrene", "fortress", "forest", "village", "ship_in", "ship_out", "dark_cave",
+    "red_dungeon", "blue_cave", "swamp", "stormy", "dome", "ruins", "lake", "darkwoods", "pyramid", "mine", "lab",
+    "tomb", "palace", "inner_palace", "well", "inner_dungeon", "rescued", "starry"};
+
+struct CellPaint {
+    std::string painter;
+    int seed = 0;
+};
+
+struct Parser {
+    Parser(const BuildContext& c, std::string f) : ctx(c), file(std::move(f)) {}
+    const BuildContext& ctx;
+    std::string file;
+    int lineNo = 0;
+    WorldDesc world;
+    std::map<std::string, std::vector<CellPaint>> paint;
+    std::map<std::string, std::pair<int, int>> labels;
+    bool ok = true;
+
+    void Error(const std::string& what) {
+        ctx.Error(file + ":" + std::to_string(lineNo) + ": " + what);
+        ok = false;
+    }
+
+    // Splits a line into words; "quoted text" is one word, with \n for a new line.
+    static std::vector<std::string> Words(const std::string& line) {
+        std::vector<std::string> out;
+        size_t i = 0;
+        while (i < line.size()) {
+            while (i < line.size() && std::isspace((unsigned char)line[i]))
+                i++;
+            if (i >= line.size())
+                break;
+            std::string w;
+            if (line[i] == '"') {
+                i++;
+                while (i < line.size() && line[i] != '"') {
+                    if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == 'n') {
+                        w += '\n';
+                        i += 2;
+                        continue;
+                    }
+                    w += line[i++];
+                }
+                i++;
+            } else {
+                while (i < line.size() && !std::isspace((unsigned char)line[i]))
+                    w += line[i++];
+            }
+            out.push_back(w);
+        }
+        return out;
+    }
+
+    bool Num(const std::string& s, float& v) {
+        try {
+            size_t used = 0;
+            v = std::stof(s, &used);
+            if (used == s.size())
+                return true;
+        } catch (...) {
+        }
+        Error("not a number: \"" + s + "\"");
+        return false;
+    }
+    bool Int(const std::string& s, int& v) {
+        float f = 0;
+        if (!Num(s, f))
+            return false;
+        v = int(f);
+        return true;
+    }
+
+    int Cell(const std::string& sheet, const std::string& cell) {
+        int idx = world.CellIndex(sheet, cell);
+        if (idx < 0)
+            Error("no cell \"" + cell + "\" in sheet \"" + sheet + "\"");
+        return idx;
+    }
+
+    bool InGrid(int x, int y) const { return x >= 0 && y >= 0 && x < world.map.xUnits && y < world.map.yUnits; }
+
+    Seg* AddSeg(int layer, const std::string& sheet, const std::string& cell, float x, float y) {
+        if (layer < 0 || layer > 18) {
+            Error("layer " + std::to_string(layer) + " is not a drawn layer (0-18)");
+            return nullptr;
+        }
+        int idx = Cell(sheet, cell);
+        if (idx < 0)
+            return nullptr;
+        Seg s;
+        s.texture = sheet;
+        s.idx = idx;
+        s.loc = {x, y};
+        world.map.layers[layer].push_back(s);
+        return &world.map.layers[layer].back();
+    }
+
+    void Dress(const std::vector<std::string>& w) {
+        // dress SHEET TOP RISE FALL LEDGE LADDER FILL...
+        if (w.size() < 8)
+            return Error("dress needs a sheet, top, rise, fall, ledge, ladder and fill cells");
+        const std::string& sheet = w[1];
+        std::vector<int> fills;
+        for (size_t i = 7; i < w.size(); i++)
+            fills.push_back(Cell(sheet, w[i]));
+        int top = Cell(sheet, w[2]), rise = Cell(sheet, w[3]), fall = Cell(sheet, w[4]), ledge = Cell(sheet, w[5]),
+            ladder = Cell(sheet, w[6]);
+        if (!ok)
+            return;
+        auto& segs = world.map.layers[Layer::O_MID];
+        auto put = [&](int idx, int x, int y) {
+            Seg s;
+            s.texture = sheet;
+            s.idx = idx;
+            s.loc = {float(x * Map::ICELL), float(y * Map::CELL_H)};
+            segs.push_back(s);
+        };
+        const MapFile& m = world.map;
+        auto solid = [&](int x, int y) { return InGrid(x, y) && m.At(x, y).col == Map::COL_FULL; };
+        // Stone first, then the surfaces drawn over it.
+        for (int x = 0; x < m.xUnits; x++)
+            for (int y = 0; y < m.yUnits; y++)
+                if (solid(x, y))
+                    put(fills[(unsigned(x * 7 + y * 13)) % fills.size()], x, y);
+        for (int x = 0; x < m.xUnits; x++)
+            for (int y = 0; y < m.yUnits; y++) {
+                int c = m.At(x, y).col;
+                if (c == Map::COL_FULL && y > 0 && !solid(x, y - 1) && m.At(x, y - 1).col != Map::COL_RISE &&
+                    m.At(x, y - 1).col != Map::COL_FALL)
+                    put(top, x, y);
+                else if (c == Map::COL_RISE)
+                    put(rise, x, y);
+                else if (c == Map::COL_FALL)
+                    put(fall, x, y);
+                else if (c == Map::COL_LEDGE)
+                    put(ledge, x, y);
+                else if (c == Map::COL_LADDER_LEFT || c == Map::COL_LADDER_RIGHT)
+                    put(ladder, x, y);
+            }
+    }
+
+    void Parse(std::istream& in) {
+        std::string line;
+        while (ok && std::getline(in, line)) {
+            lineNo++;
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            auto w = Words(line);
+            if (w.empty() || w[0][0] == '#')
+                continue;
+            const std::string& d = w[0];
+            auto need = [&](size_t n) {
+                if (w.size() < n)
+                    Error("\"" + d + "\" needs " + std::to_string(n - 1) + " values");
+                return w.size() >= n;
+            };
+            if (d == "size") {
+                int xu = 0, yu = 0;
+                if (need(3) && Int(w[1], xu) && Int(w[2], yu)) {
+                    if (xu < 1 || yu < 1 || xu > MapFile::MAX_UNITS || yu > MapFile::MAX_UNITS)
+                        return Error("grid size out of range");
+                    world.SetGridSize(xu, yu);
+                }
+            } else if (d == "area" || d == "fill") {
+                int x, y, ww, hh;
+                if (!need(6) || !Int(w[1], x) || !Int(w[2], y) || !Int(w[3], ww) || !Int(w[4], hh))
+                    return;
+                int v = -1;
+                if (d == "fill") {
+                    v = w[5].size() == 1 ? ColOfChar(w[5][0]) : -1;
+                } else {
+                    for (int k = 0; k < Map::TOTAL_LAYERS; k++)
+                        if (w[5] == AREA_NAMES[k])
+                            v = k;
+                }
+                if (v < 0)
+                    return Error("unknown " + std::string(d == "fill" ? "cell character" : "area kind") + " \"" +
+                                 w[5] + "\"");
+                for (int i = x; i < x + ww; i++)
+                    for (int j = y; j < y + hh; j++) {
+                        if (!InGrid(i, j))
+                            return Error("cell (" + std::to_string(i) + ", " + std::to_string(j) + ") is outside the grid");
+                        (d == "fill" ? world.map.At(i, j).col : world.map.At(i, j).layer) = v;
+                    }
+            } else if (d == "grid" || d == "areagrid") {
+                int x0, y0;
+                if (!need(3) || !Int(w[1], x0) || !Int(w[2], y0))
+                    return;
+                int row = 0;
+                while (std::getline(in, line)) {
+                    lineNo++;
+                    if (!line.empty() && line.back() == '\r')
+                        line.pop_back();
+                    if (line == "end")
+                        break;
+                    for (size_t i = 0; i < line.size(); i++) {
+                        int v = d == "grid" ? ColOfChar(line[i]) : AreaOfChar(line[i]);
+                        if (v < 0)
+                            return Error(std::string("unknown cell character '") + line[i] + "'");
+                        int cx = x0 + int(i), cy = y0 + row;
+                        if (!InGrid(cx, cy))
+                            return Error("cell (" + std::to_string(cx) + ", " + std::to_string(cy) + ") is outside the grid");
+                        (d == "grid" ? world.map.At(cx, cy).col : world.map.At(cx, cy).layer) = v;
+                    }
+                    row++;
+                }
+            } else if (d == "sheet") {
+                int width = 0;
+                if (!need(3) || !Int(w[2], width))
+                    return;
+                WorldSheetDesc s;
+                s.name = w[1];
+                s.width = std::clamp(width, 64, 4096);
+                world.sheets.push_back(s);
+            } else if (d == "cell") {
+                int cw, ch, flag, seed;
+                float px, py;
+                if (world.sheets.empty())
+                    return Error("cell before any sheet");
+                if (!need(9) || !Int(w[2], cw) || !Int(w[3], ch) || !Num(w[4], px) || !Num(w[5], py) ||
+                    !Int(w[6], flag) || !Int(w[8], seed))
+                    return;
+                if (cw < 1 || ch < 1 || cw > 4096 || ch > 4096 || flag < 0 || flag >= MapFlags::MAP_FLAGS_TOTAL)
+                    return Error("cell size or flag out of range");
+                auto& sheet = world.sheets.back();
+                sheet.cells.push_back(WorldCellDesc{w[1], cw, ch, {px, py}, flag});
+                paint[sheet.name].push_back(CellPaint{w[7], seed});
+            } else if (d == "seg" || d == "marker") {
+                // seg LAYER SHEET CELL X Y [ROT SX SY] [@label]
+                // marker LAYER SHEET CELL X Y INT "STR" [ROT SX SY]
+                std::vector<std::string> v = w;
+                std::string label;
+                if (v.back()[0] == '@') {
+                    label = v.back();
+                    v.pop_back();
+                }
+                size_t base = d == "marker" ? 8 : 6;
+                int layer;
+                float x, y;
+                if (!need(base) || !Int(v[1], layer) || !Num(v[4], x) || !Num(v[5], y))
+                    return;
+                Seg* s = AddSeg(layer, v[2], v[3], x, y);
+                if (!s)
+                    return;
+                if (d == "marker") {
+                    if (!Int(v[6], s->intFlag))
+                        return;
+                    s->strFlag = v[7];
+                }
+                if (v.size() >= base + 3 &&
+                    (!Num(v[base], s->rotation) || !Num(v[base + 1], s->scaling.X) || !Num(v[base + 2], s->scaling.Y)))
+                    return;
+                if (!label.empty())
+                    labels[label] = {layer, int(world.map.layers[layer].size()) - 1};
+            } else if (d == "scatter") {
+                // scatter LAYER SHEET CELL X0 X1 STEP Y SMIN SMAX SEED
+                int layer, seed;
+                float x0, x1, step, y, smin, smax;
+                if (!need(11) || !Int(w[1], layer) || !Num(w[4], x0) || !Num(w[5], x1) || !Num(w[6], step) ||
+                    !Num(w[7], y) || !Num(w[8], smin) || !Num(w[9], smax) || !Int(w[10], seed))
+                    return;
+                if (step < 16)
+                    return Error("scatter step below 16");
+                int k = 0;
+                for (float x = x0; x <= x1; x += step, k++) {
+                    unsigned h = unsigned(seed * 7919 + k * 104729);
+                    h = (h ^ (h >> 11)) * 2654435761u;
+                    float r1 = float(h % 1000) / 1000.f, r2 = float((h / 1000) % 1000) / 1000.f;
+                    Seg* s = AddSeg(layer, w[2], w[3], x + (r1 - 0.5f) * step * 0.5f, y);
+                    if (!s)
+                        return;
+                    float sc = smin + (smax - smin) * r2;
+                    s->scaling = {r1 < 0.5f ? sc : -sc, sc};   // some copies mirrored
+                }
+            } else if (d == "dress") {
+                Dress(w);
+            } else if (d == "entity") {
+                // entity KIND X Y FACE "SCRIPT"
+                int face;
+                float x, y;
+                if (!need(6) || !Num(w[2], x) || !Num(w[3], y) || !Int(w[4], face))
+                    return;
+                Seg s;
+                s.texture = w[1];
+                s.loc = {x, y};
+                s.intFlag = face;
+                s.strFlag = w[5];
+                world.map.layers[Layer::LAYER_ENTITIES].push_back(s);
+            } else if (d == "sequence") {
+                ParseSequence(in, w);
+            } else {
+                Error("unknown directive \"" + d + "\"");
+            }
+        }
+    }
+
+    // sequence NAME "SCRIPT" / move LAYER @label X0 Y0 R0 X1 Y1 R1 / patch X Y W H START END / end
+    void ParseSequence(std::istream& in, const std::vector<std::string>& head) {
+        if (head.size() < 2)
+            return Error("sequence needs a name");
+        Sequence seq;
+        seq.name = head[1];
+        if (head.size() >= 3) {
+            std::stringstream lines(head[2]);
+            std::string l;
+            while (std::getline(lines, l))
+                seq.script.lines.push_back(SequenceScriptLine::Parse(l));
+        }
+        seq.states.resize(2);
+        std::string line;
+        while (std::getline(in, line)) {
+            lineNo++;
+            auto w = Words(line);
+            if (w.empty() || w[0][0] == '#')
+                continue;
+            if (w[0] == "end")
+                break;
+            if (w[0] == "move" && w.size() >= 9) {
+                auto it = labels.find(w[2]);
+                if (it == labels.end())
+                    return Error("no segment labelled " + w[2]);
+                int layer = it->second.first;
+                float v[6];
+                for (int i = 0; i < 6; i++)
+                    if (!Num(w[3 + i], v[i]))
+                        return;
+                const Seg& s = world.map.layers[layer][it->second.second];
+                for (int st = 0; st < 2; st++) {
+                    seq.states[st].hasLayer[layer] = true;
+                    seq.states[st].layer[layer].seg.push_back(
+                        SequenceSeg{it->second.second, {v[st * 3], v[st * 3 + 1]}, s.scaling, v[st * 3 + 2]});
+                }
+            } else if (w[0] == "patch" && w.size() >= 7) {
+                int x, y, ww, hh;
+                if (!Int(w[1], x) || !Int(w[2], y) || !Int(w[3], ww) || !Int(w[4], hh))
+                    return;
+                if (ww < 0 || hh < 0 || ww * hh > 4096)
+                    return Error("patch size out of range");
+                for (int st = 0; st < 2; st++) {
+                    int v = w[5 + st] == "-" ? -1 : w[5 + st].size() == 1 ? ColOfChar(w[5 + st][0]) : -1;
+                    auto& s = seq.states[st];
+                    s.colX = x;
+                    s.colY = y;
+                    s.w = ww;
+                    s.h = hh;
+                    s.col.assign(size_t(ww) * hh, v);
+                }
+            } else {
+                return Error("unknown sequence line \"" + w[0] + "\"");
+            }
+        }
+        seq.ApplyScript();
+        seq.ComputeCenter();
+        world.map.sequences.push_back(seq);
+    }
+};
+
+bool BuildWorld(const BuildContext& ctx) {
+    std::string src = ctx.sourceDir + "/world/fortress.world";
+    std::ifstream in(src);
+    if (!in) {
+        ctx.Error("cannot read " + src);
+        return false;
+    }
+    Parser p(ctx, src);
+    p.Parse(in);
+    if (!p.ok)
+        return false;
+
+    std::vector<int> heights;
+    auto catalog = WorldWriter::BuildCatalog(p.world, &heights);
+    for (size_t i = 0; i < catalog.size(); i++) {
+        const auto& sd = p.world.sheets[i];
+        Image img(sd.width, heights[i]);
+        const auto& paints = p.paint[sd.name];
+        for (size_t c = 0; c < catalog[i].cells.size(); c++) {
+            const Rectangle& r = catalog[i].cells[c].srcRect;
+            if (!PaintWorldCell(img, CellArea{r.X, r.Y, r.Width, r.Height}, paints[c].painter, paints[c].seed)) {
+                ctx.Error(src + ": sheet " + sd.name + ", cell " + sd.cells[c].name + ": unknown painter \"" +
+                          paints[c].painter + "\"");
+                return false;
+            }
+        }
+        if (!WritePng(ctx, "gfx/" + sd.name + ".png", img))
+            return false;
+        SheetCatalog().push_back(catalog[i]);
+    }
+    for (int k = 0; k < 3; k++)
+        if (!WritePng(ctx, "gfx/mapback" + std::to_string(k) + ".png", PaintMapBack(k, 640, 360)))
+            return false;
+
+    // Read the bytes back before writing them: the world must load as the game loads it.
+    std::vector<uint8_t> bytes = WorldWriter::WriteMap(p.world);
+    RecordReader check(bytes, "map/data/fortress.zax");
+    RecordSheetLookup sheets(catalog);
+    MapFile back;
+    if (!MapFile::Read(check, sheets, back)) {
+        ctx.Error(check.Error());
+        return false;
+    }
+    return WriteContentFile(ctx, "map/data/fortress.zax", bytes);
+}
+
+ContentStep worldStep("world map", 300, BuildWorld);
+
+// Prints a map file: grid size, segments per layer, entities, both grids as
+// characters and the sequences. The texture catalog is read from the content
+// folder the map lies in.
+bool DumpMap(const std::string& path, std::string& out) {
+    std::filesystem::path root = std::filesystem::path(path).parent_path().parent_path().parent_path();
+    std::string catPath = (root / "texturesheet/data/master.zcm").string();
+    RecordReader cr = RecordReader::FromFile(catPath);
+    std::vector<Textures::SheetRecord> catalog;
+    if (!cr.Ok() || !Textures::ReadCatalog(cr, catalog)) {
+        out += "cannot read the texture catalog " + catPath + "\n";
+        return false;
+    }
+    RecordReader r = RecordReader::FromFile(path);
+    RecordSheetLookup sheets(catalog);
+    MapFile m;
+    if (!MapFile::Read(r, sheets, m)) {
+        out += r.Error() + "\n";
+        return false;
+    }
+    std::ostringstream o;
+    o << "grid " << m.xUnits << " x " << m.yUnits << "\n";
+    for (int L = 0; L < MapFile::LAYERS; L++) {
+        o << "layer " << L << ": " << m.layers[L].size() << " segments\n";
+        for (const Seg& s : m.layers[L]) {
+            o << "  " << s.texture << " " << s.idx << " at (" << s.loc.X << ", " << s.loc.Y << ") rot " << s.rotation
+              << " scale (" << s.scaling.X << ", " << s.scaling.Y << ")";
+            if (s.intFlag || !s.strFlag.empty())
+                o << " int " << s.intFlag << " str \"" << s.strFlag << "\"";
+            o << "\n";
+        }
+    }
+    o << "collision grid (columns across):\n";
+    for (int y = 0; y < m.yUnits; y++) {
+        std::string row;
+        for (int x = 0; x < m.xUnits; x++)
+            row += CharOfCol(m.At(x, y).col);
+        o << row << "\n";
+    }
+    o << "area grid:\n";
+    for (int y = 0; y < m.yUnits; y++) {
+        std::string row;
+        for (int x = 0; x < m.xUnits; x++) {
+            int k = m.At(x, y).layer;
+            row += k == 26 ? '*' : char('a' + k);
+        }
+        o << row << "\n";
+    }
+    for (const Sequence& s : m.sequences) {
+        o << "sequence \"" << s.name << "\": " << s.states.size() << " states, duration " << s.duration << ", type "
+          << s.sequenceType << (s.taper ? ", taper" : "") << ", centre (" << s.center.X << ", " << s.center.Y << ")\n";
+        for (const auto& l : s.script.lines)
+            o << "  " << l.text << "\n";
+    }
+    out += o.str();
+    return true;
+}
+
+ContentDumper mapDumper("map file", [](const std::string& path) { return EndsWith(path, ".zax"); }, DumpMap);
+
+}  // namespace
