@@ -110,6 +110,18 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path, bool& ok) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+std::string LanguageLines(const std::string& indent, const std::array<std::string, 7>& title,
+                          const std::array<std::string, 7>& desc) {
+    bool same = true;
+    for (size_t l = 1; l < title.size(); ++l)
+        same = same && title[l] == title[0] && desc[l] == desc[0];
+    std::string out;
+    for (size_t l = 0; l < (same ? 1 : title.size()); ++l)
+        out += indent + "[" + (same ? std::string("all") : std::to_string(l)) + "] " + Escape(title[l]) + " | " +
+               Escape(desc[l]) + "\n";
+    return out;
+}
+
 std::string FloatText(float f) {
     char buf[32];
     auto [p, ec] = std::to_chars(buf, buf + sizeof buf, f);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ bool ToFloat(const BuildContext& ctx, const Row& row, const std::string& text, c
 
 // Reads a whole data file into memory for a dumper (empty when unreadable).
 std::vector<uint8_t> ReadFileBytes(const std::string& path, bool& ok);
+
+// The seven titles and descriptions, one line per language, or one line
+// marked "all" when every language has the same texts.
+std::string LanguageLines(const std::string& indent, const std::array<std::string, 7>& title,
+                          const std::array<std::string, 7>& desc);
 
 // Shortest text that reads back as the same float.
 std::string FloatText(float f);
