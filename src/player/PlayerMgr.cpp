@@ -12,6 +12,7 @@ void PlayerMgr::Reset() {
     for (int i = 0; i < MAX_PLAYERS; i++) {
         Player& p = player[i];
         p.active = false;
+        p.hardcore = false;
         p.charIdx = -1;
         p.orul = p.gold = p.orulTiedUp = 0;
         p.zoneEnter = -1;

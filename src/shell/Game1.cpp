@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "character/CharMgr.h"
+#include "content/CharDefMgr.h"
+#include "content/Consumables.h"
 #include "content/DialogMgr.h"
 #include "content/LootCatalog.h"
 #include "content/ScriptCommandParser.h"
@@ -172,6 +174,9 @@ void Game1::Reset() {
     Text::Reset();
     InterfaceRender::Reset();
     ScrollManager::Reset();
+    MapMgr::Reset();
+    CharDefMgr::Reset();
+    Consumables::Reset();
     DebugMgr::Reset();
     PerfMgr::Reset();
     Textures::Reset();

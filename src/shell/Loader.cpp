@@ -147,14 +147,17 @@ bool InitPlayers() {
     return true;
 }
 
-// The title scene: the world is read and player 0 plays on gamepad 0 behind
-// the title. Its hero, equipment and the map's entities join here with the
-// characters.
-bool SetUpTitleScene() {
+// The title scene: player 0 plays on gamepad 0 behind the title. Its hero,
+// equipment and the map's entities join here with the characters.
+bool ReadWorld() {
     if (!MapMgr::LoadWorld()) {
         Loader::Fail(std::string("missing or damaged world map \"map/data/") + MapMgr::WORLD_NAME + ".zax\"");
         return false;
     }
+    return true;
+}
+
+bool SetUpTitleScene() {
     Player* p = PlayerMgr::Get(0);
     p->active = true;
     p->gamepadIdx = 0;
@@ -209,6 +212,7 @@ const std::vector<Loader::LoadStep> LOAD_STEPS = {
     {"players and save list", InitPlayers},
     {"ghost replays", nullptr},
     {"fallen-body props", nullptr},
+    {"world map", ReadWorld},
     {"title scene", SetUpTitleScene},
 };
 

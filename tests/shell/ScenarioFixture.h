@@ -1,0 +1,126 @@
+#pragma once
+// A small content folder and a game object on the null backend, for tests
+// that run the real start-up and loop.
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/DialogMgr.h"
+#include "content/LocStrings.h"
+#include "platform/NullVideo.h"
+#include "platform/Platform.h"
+#include "shell/ConfigMgr.h"
+#include "shell/FileMgr.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+#include "shell/Loader.h"
+#include "shell/RecordWriter.h"
+#include "shell/Textures.h"
+
+namespace fixture {
+
+namespace fs = std::filesystem;
+
+inline void WritePng(const fs::path& path, int w, int h) {
+    fs::create_directories(path.parent_path());
+    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4, 255);
+    ASSERT_NE(stbi_write_png(path.string().c_str(), w, h, 4, px.data(), w * 4), 0) << path;
+}
+
+inline void WriteText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+// The pictures, effects, sheet catalog and strings that the start-up frame
+// needs. Catalog, character and world files are left out: their loading steps
+// are skipped by the harness.
+inline void BuildContent(const fs::path& root, bool withWhiteTexture = true) {
+    for (const char* name : {"tenviklogo", "tenviklogoblur", "circles", "wexlogo", "interface", "text"})
+        WritePng(root / "gfx" / (std::string(name) + ".png"), 8, 8);
+    if (withWhiteTexture) WritePng(root / "gfx" / "1x1.png", 1, 1);
+    const std::string plain = "void main() { fragColor = texture(Texture, vTexCoord) * vColor; }\n";
+    for (const char* fx : {"main", "coopcircle", "bloomtintgrain", "pma", "pmagrain"})
+        WriteText(root / "fx" / (std::string(fx) + ".glsl"), plain);
+    WriteText(root / "fx" / "invert.glsl", "uniform float val;\nuniform float alpha;\n" + plain);
+
+    RecordWriter sheets;
+    Textures::WriteCatalog(sheets, {});
+    ASSERT_TRUE(sheets.SaveAtomically((root / "texturesheet" / "data" / "master.zcm").string()));
+
+    std::vector<LocPair> strings(LocStrings::TOTAL_STRINGS);
+    for (int i = 0; i < LocStrings::TOTAL_STRINGS; i++) {
+        strings[i].orig = std::string(LocStrings::GetName(i));
+        strings[i].locStr[0] = strings[i].orig + " [n]";
+    }
+    RecordWriter text;
+    DialogMgr::WriteLocText(text, strings);
+    ASSERT_TRUE(text.SaveAtomically((root / "dialog" / "data" / "strings.ztx").string()));
+}
+
+// The loading steps whose data the fixture does not carry.
+inline const char* const SKIPPED_STEPS[] = {"character definitions", "item catalog", "sky textures", "world map"};
+
+// Owns the platform, a fixture content folder and the game object.
+class Harness {
+public:
+    explicit Harness(bool withWhiteTexture = true) {
+        Game1::Reset();
+        ConfigMgr::Reset();
+        EXPECT_TRUE(Platform::Init(BackendKind::Null));
+        video = GetNullVideo();
+        static std::atomic<int> serial{0};
+        dir = fs::temp_directory_path() /
+              ("aldrene-scenario-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        fs::remove_all(dir);
+        BuildContent(dir / "Content", withWhiteTexture);
+        ConfigMgr::configDir = (dir / "config").string();
+        for (const char* step : SKIPPED_STEPS) Loader::SkipStep(step);
+        game = std::make_unique<Game1>();
+        game->Content.RootDirectory = (dir / "Content").string();
+        FileMgr::ContentRoot().RootDirectory = (dir / "Content").string();
+    }
+
+    ~Harness() {
+        game.reset();
+        Game1::Reset();
+        ConfigMgr::Reset();
+        Platform::Shutdown();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // Runs frames until the title state is reached; false when it is not
+    // reached within maxFrames.
+    bool RunToTitle(int maxFrames = 60 * 40) {
+        for (int i = 0; i < maxFrames && !game->ExitRequested(); i++) {
+            game->RunFrames(1);
+            if (GameStateManager::gameState == GameStateManager::GAME_STATE_MENU_INTRO) return true;
+        }
+        return false;
+    }
+
+    // Waits (serving the content thread's uploads) until loading has ended.
+    void WaitForLoad() {
+        while (!Loader::threadDone) {
+            Platform::DrainMainThreadQueue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    fs::path dir;
+    NullVideo* video = nullptr;
+    std::unique_ptr<Game1> game;
+};
+
+}  // namespace fixture
