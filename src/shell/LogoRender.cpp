@@ -89,7 +89,8 @@ bool MovingToward(const MenuMgr& m, int a, int b) {
 }  // namespace
 
 bool LogoRender::Init(ContentManager* content) {
-    logoTexIdx = Textures::GetTextureIdx("logosegs");
+    // Without the sheet the logo draws nothing rather than cells of another sheet.
+    logoTexIdx = Textures::HasTexture("logosegs") ? Textures::GetTextureIdx("logosegs") : -1;
     invertEffect = content->LoadEffect("fx/invert");
     return invertEffect != nullptr;
 }

@@ -103,7 +103,11 @@ public:
     // Runs frames until the title state is reached; false when it is not
     // reached within maxFrames.
     bool RunToTitle(int maxFrames = 60 * 40) {
-        for (int i = 0; i < maxFrames && !game->ExitRequested(); i++) {
+        // Frames on the null backend outrun the content thread: let it finish
+        // first so the screens' timing is that of a fast machine.
+        game->RunFrames(1);
+        WaitForLoad();
+        for (int i = 1; i < maxFrames && !game->ExitRequested(); i++) {
             game->RunFrames(1);
             if (GameStateManager::gameState == GameStateManager::GAME_STATE_MENU_INTRO) return true;
         }
