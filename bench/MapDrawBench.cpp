@@ -1,0 +1,90 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "map/Map.h"
+#include "map/MapFixture.h"
+#include "map/ScrollManager.h"
+#include "platform/Content.h"
+#include "platform/Platform.h"
+#include "shell/SpriteTools.h"
+#include "shell/Textures.h"
+
+namespace {
+
+// A dense view: on every drawn layer, each of the 3 x 3 chunks around the view
+// holds 120 sprites spread over it, a few of them swaying or additive.
+struct DenseMap {
+    Map map;
+    std::vector<std::unique_ptr<Texture2D>> pictures;
+
+    bool Build() {
+        WorldDesc w = mapfix::MakeWorld();
+        w.SetGridSize(150, 150);
+        unsigned h = 12345;
+        auto next = [&h]() {
+            h = h * 1664525u + 1013904223u;
+            return float(h >> 8) / float(1 << 24);
+        };
+        for (int L = 0; L < 19; L++)
+            for (int cx = 0; cx < 3; cx++)
+                for (int cy = 0; cy < 3; cy++)
+                    for (int i = 0; i < 120; i++) {
+                        int cell = i % 20 == 0 ? mapfix::SWAY : i % 37 == 0 ? mapfix::FOG : mapfix::PLAIN;
+                        Seg s = mapfix::MakeSeg(cell, (cx + next()) * MapGrid::CHUNK_W, (cy + next()) * MapGrid::CHUNK_H);
+                        s.scaling = {1 + 3 * next(), 1 + 3 * next()};
+                        s.rotation = next();
+                        w.map.layers[L].push_back(s);
+                    }
+        auto catalog = WorldWriter::BuildCatalog(w);
+        WorldWriter::InstallCatalog(catalog);
+        std::vector<uint8_t> px(256 * 64 * 4, 200);
+        for (auto& t : Textures::tex) {
+            pictures.push_back(CreateTextureAnyThread(256, 64, px.data()));
+            t->texture = pictures.back().get();
+            t->isLoaded = true;
+        }
+        RecordReader r(WorldWriter::WriteMap(w), "map/data/bench.zax");
+        return map.Read(r, LoadedSheetLookup());
+    }
+};
+
+void DrawDenseView(benchmark::State& state, BackendKind kind) {
+    if (kind == BackendKind::SdlGl)
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!Platform::Init(kind)) {
+        state.SkipWithError("no OpenGL context available");
+        return;
+    }
+    SpriteTools::Init();
+    ScrollManager::Init(&Platform::Device(), {1280, 720});
+    {
+        DenseMap dense;
+        if (!dense.Build()) {
+            state.SkipWithError("the dense map did not read");
+        } else {
+            ScrollManager::scroll = {1.5f * MapGrid::CHUNK_W, 1.5f * MapGrid::CHUNK_H};
+            ScrollManager::UpdateCannedValues();
+            for (auto _ : state) {
+                Map::UpdateDelta(1 / 60.f);
+                SpriteTools::BeginPMAlpha();
+                dense.map.Draw(0, 19, nullptr, nullptr, 1, nullptr);
+                SpriteTools::End();
+            }
+        }
+        Textures::Reset();
+        dense.pictures.clear();
+    }
+    SpriteTools::Reset();
+    ScrollManager::Reset();
+    Platform::Shutdown();
+}
+
+void BM_MapDrawDenseNull(benchmark::State& state) { DrawDenseView(state, BackendKind::Null); }
+void BM_MapDrawDenseGl(benchmark::State& state) { DrawDenseView(state, BackendKind::SdlGl); }
+
+}  // namespace
+
+BENCHMARK(BM_MapDrawDenseNull)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapDrawDenseGl)->Unit(benchmark::kMicrosecond);
