@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/AudioBackend.h"
@@ -22,6 +23,10 @@ AudioBackend* Live(uint32_t serial) {
 }
 
 AudioBackend* Current() { return Platform::IsInitialised() ? &Platform::Audio() : nullptr; }
+
+// Music whose file cannot be opened is reported once: the music code asks
+// for a stopped track again every frame.
+std::set<std::string> reportedCues;
 }
 
 // ---- sound effects ------------------------------------------------------
@@ -186,7 +191,7 @@ void Cue::Play() {
         return;
     stream = a->OpenStream(path, loop, category ? category->Volume() : 1.f);
     serial = a->Serial();
-    if (!stream)
+    if (!stream && reportedCues.size() < AudioEngine::MAX_CUES && reportedCues.insert(path).second)
         GameConsole::WriteLine("Cannot play music cue " + Name + " from " + path);
 }
 
@@ -214,6 +219,8 @@ void AudioCategory::SetVolume(float v) {
 }
 
 AudioEngine::~AudioEngine() = default;
+
+void AudioEngine::Reset() { reportedCues.clear(); }
 
 bool AudioEngine::Load(const std::string& manifestPath) {
     cues.clear();

@@ -151,6 +151,9 @@ public:
     AudioCategory& GetCategory(const std::string& name);
     void Update();
     bool HasCue(const std::string& name) const { return cues.count(name) != 0; }
+    // Forgets which unplayable music files were already reported (each is
+    // reported once, however often it is asked for).
+    static void Reset();
 
 private:
     struct CueInfo {

@@ -1,5 +1,6 @@
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -89,6 +90,7 @@ public:
         }
         if (sourceCount == 0)
             return false;
+        canTellDisconnect = alcIsExtensionPresent(device, "ALC_EXT_disconnect");
         freeVoices.reserve(MAX_VOICES);
         for (int i = MAX_VOICES - 1; i >= 0; --i)
             freeVoices.push_back(uint16_t(i));
@@ -234,6 +236,8 @@ public:
     // ---- streams ----------------------------------------------------------
 
     uint32_t OpenStream(const std::string& path, bool loop, float volume) override {
+        if (lost)
+            return 0;
         int i = 0;
         while (i < MAX_STREAMS && streams[i].used)
             ++i;
@@ -295,6 +299,18 @@ public:
     }
 
     void Update() override {
+        if (canTellDisconnect && !lost) {
+            ALCint connected = 1;
+            alcGetIntegerv(device, ALC_CONNECTED, 1, &connected);
+            if (!connected) {
+                // Unplugged: every source has stopped for good. Music reports
+                // it has ended so the game moves on; the rest is silence.
+                lost = true;
+                GameConsole::WriteLine("The sound device was lost: playing silently");
+                for (auto& st : streams)
+                    st.finished = true;
+            }
+        }
         for (int s = 0; s < sourceCount; ++s) {
             int owner = sourceOwner[s];
             if (owner < 0)
@@ -310,6 +326,7 @@ public:
         for (auto& s : streams)
             if (s.used && !s.finished)
                 Refill(s);
+
     }
 
 private:
@@ -452,6 +469,7 @@ private:
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     bool ready = false;   // the context is current: AL objects may exist
+    bool canTellDisconnect = false, lost = false;
     ALuint sources[MAX_SOURCES] = {};
     int sourceOwner[MAX_SOURCES] = {};
     int sourceCount = 0;

@@ -27,6 +27,7 @@ struct AudioEngineTest : ::testing::Test {
     }
     void TearDown() override {
         MediaPlayer::Reset();
+        AudioEngine::Reset();
         Platform::Shutdown();
         fs::remove_all(dir);
     }
@@ -132,12 +133,18 @@ TEST_F(AudioEngineTest, CuesPlayStopAndFollowTheMusicCategoryAtOnce) {
     cue->Play();   // a stopped cue starts again, at the category's volume
     EXPECT_FLOAT_EQ(OnlyStream()->volume, 0.5f);
 
-    // A cue whose file is gone reports stopped and logs it.
-    auto ghost = engine.GetCue("ghost");
+    // A cue whose file is gone reports stopped and logs it once, though the
+    // music code asks for it again every frame.
     GameConsole::StartCapture();
-    ghost->Play();
-    EXPECT_NE(GameConsole::StopCapture().find("ghost"), std::string::npos);
-    EXPECT_TRUE(ghost->IsStopped());
+    for (int frame = 0; frame < 3; ++frame) {
+        auto ghost = engine.GetCue("ghost");
+        ghost->Play();
+        EXPECT_TRUE(ghost->IsStopped());
+    }
+    std::string log = GameConsole::StopCapture();
+    auto first = log.find("ghost");
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_EQ(log.find("ghost", first + 1), std::string::npos) << log;
 }
 
 TEST_F(AudioEngineTest, CuesOutliveTheirEngineAndThePlatform) {
