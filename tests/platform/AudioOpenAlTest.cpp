@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -149,4 +150,17 @@ TEST_F(OpenAlTest, StreamsOfFilesThatAreNotVorbisDoNotOpen) {
     al->CloseStream(12345);
     al->SetStreamVolume(12345, 1);
     std::filesystem::remove_all(dir);
+}
+
+// With no usable output at all the factory returns nullptr, and the platform
+// plays silently. Run in a fresh process: OpenAL reads its driver list once.
+TEST(OpenAlNoDevice, FactoryReturnsNullptr) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+            AudioBackend* a = CreateOpenAlAudio();
+            std::exit(a == nullptr ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
