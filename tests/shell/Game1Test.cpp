@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "character/CharMgr.h"
+#include "map/OrulStatueMgr.h"
+#include "map/ScrollManager.h"
+#include "particles/ParticleManager.h"
+#include "platform/Input.h"
+#include "platform/NullVideo.h"
+#include "platform/Platform.h"
+#include "player/PlayerMgr.h"
+#include "shell/BossToast.h"
+#include "shell/ConfigMgr.h"
+#include "shell/DebugMgr.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+#include "shell/MapBlood.h"
+#include "shell/Water.h"
+
+using GSM = GameStateManager;
+
+namespace {
+
+constexpr double STEP = 1.0 / 60.0;
+
+// A game object on the null backend whose update is driven directly, without
+// start-up (no content).
+class Game1Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Game1::Reset();
+        ConfigMgr::Reset();
+        InputState::Reset();
+        ASSERT_TRUE(Platform::Init(BackendKind::Null));
+        game = std::make_unique<Game1>();
+    }
+    void TearDown() override {
+        game.reset();
+        Game1::Reset();
+        ConfigMgr::Reset();
+        InputState::Reset();
+        Platform::Shutdown();
+    }
+    void Step() { game->Update(GameTime{STEP, 0, false}); }
+    std::unique_ptr<Game1> game;
+};
+
+}  // namespace
+
+TEST_F(Game1Test, SlowMotionScalingsCompound) {
+    struct Case {
+        bool bossKill, vidSlow, slowmoSwitch;
+        int padsHoldingStick;
+        float factor;
+    };
+    const Case cases[] = {
+        {false, false, false, 0, 1},     {true, false, false, 0, 0.1f},  {false, true, false, 0, 0.5f},
+        {true, true, false, 0, 0.05f},   {false, false, true, 0, 1},     {false, false, true, 2, 0.1f},
+        {false, false, false, 1, 1},     {true, true, true, 1, 0.005f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "boss " << c.bossKill << " vidSlow " << c.vidSlow << " slowmo "
+                                          << c.slowmoSwitch << " pads " << c.padsHoldingStick);
+        GSM::gameState = GSM::GAME_STATE_MENU;
+        GSM::flashingEndFrame = c.bossKill ? 3.f : 0.f;
+        DebugMgr::vidMode = c.vidSlow ? DebugMgr::VID_MODE_SLOW : DebugMgr::VID_MODE_OFF;
+        DebugMgr::slowmo = c.slowmoSwitch;
+        for (int i = 0; i < GamePad::MaxPads; i++)
+            InputState::pads[i].Buttons.LeftStick = i < c.padsHoldingStick ? ButtonState::Pressed : ButtonState::Released;
+        GSM::savingFrame = 3;
+        Step();
+        EXPECT_NEAR(Game1::realTime, STEP, 1e-7);
+        EXPECT_NEAR(Game1::frameTime, STEP * c.factor, 1e-8);
+        // The saving icon counts before the debug scalings reach the frame time.
+        float iconFactor = c.bossKill ? 0.1f : 1.f;
+        EXPECT_NEAR(GSM::savingFrame, 3 - STEP * iconFactor, 1e-6);
+    }
+}
+
+TEST_F(Game1Test, BossSlowMotionLastsThreeSecondsOfWallTime) {
+    GSM::gameState = GSM::GAME_STATE_PLAYING;
+    DebugMgr::vidMode = DebugMgr::VID_MODE_SLOW;
+    GSM::FlashingEnd();
+    for (int i = 0; i < 179; i++) Step();
+    EXPECT_NEAR(Game1::frameTime, STEP * 0.05, 1e-8);
+    for (int i = 0; i < 3; i++) Step();   // 3 s of real time, give or take float rounding
+    EXPECT_LE(GSM::flashingEndFrame, 0);
+    EXPECT_NEAR(Game1::frameTime, STEP * 0.5, 1e-8);
+}
+
+TEST_F(Game1Test, BossBannerHoldsTheWorldButNotEffectsAndPlayers) {
+    GSM::gameState = GSM::GAME_STATE_PLAYING;
+    PlayerMgr::Init();
+    BossToast::active = true;
+    GSM::newGameFrame = 1;   // counted down by the game-state update only
+
+    struct Case {
+        float bannerFrame;
+        bool worldRuns;
+    };
+    for (Case c : {Case{4.5f, true}, Case{3.9f, false}, Case{1.1f, false}, Case{1.0f, true}}) {
+        SCOPED_TRACE(c.bannerFrame);
+        BossToast::frame = c.bannerFrame;
+        int chars = CharMgr::updateCount, statues = OrulStatueMgr::updateCount;
+        int particles = ParticleManager::updateCount, water = Water::updateCount, blood = MapBlood::updateCount,
+            players = PlayerMgr::updateCount;
+        float newGame = GSM::newGameFrame;
+        Step();
+        EXPECT_EQ(CharMgr::updateCount - chars, c.worldRuns ? 1 : 0);
+        EXPECT_EQ(OrulStatueMgr::updateCount - statues, c.worldRuns ? 1 : 0);
+        EXPECT_EQ(GSM::newGameFrame < newGame, c.worldRuns);
+        EXPECT_EQ(ParticleManager::updateCount - particles, 1);
+        EXPECT_EQ(Water::updateCount - water, 1);
+        EXPECT_EQ(MapBlood::updateCount - blood, 1);
+        EXPECT_EQ(PlayerMgr::updateCount - players, 1);
+    }
+}
+
+TEST_F(Game1Test, BorderlessConfigurationChangesTheBorderOnTheFirstUpdate) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("aldrene-game1-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "config.ini") << "display_width=1600\ndisplay_height=900\nfullscreen=2\n";
+    ConfigMgr::configDir = dir.string();
+    NullVideo* video = GetNullVideo();
+    video->border = 2;
+    video->posX = video->posY = 50;
+
+    game->Initialize();
+    EXPECT_EQ(video->width, 1600);
+    EXPECT_EQ(video->height, 900);
+    EXPECT_FALSE(video->fullScreen);
+    EXPECT_EQ(Game1::needsBorderChange, -1);
+    EXPECT_EQ(video->border, 2);   // the window is not touched before the loop runs
+
+    Step();
+    EXPECT_EQ(video->border, 0);
+    EXPECT_EQ(video->posX, 0);
+    EXPECT_EQ(video->posY, 0);
+    EXPECT_EQ(Game1::needsBorderChange, 0);
+    fs::remove_all(dir);
+}
+
+TEST_F(Game1Test, SetResolutionAppliesSizeAndWindowMode) {
+    struct Case {
+        int fullScreen;
+        bool expectFull;
+        int expectBorderChange;
+    };
+    for (Case c : {Case{0, false, 1}, Case{1, true, 0}, Case{2, false, -1}}) {
+        SCOPED_TRACE(c.fullScreen);
+        Game1::needsBorderChange = 0;
+        Game1::SetResolution(1280, 720, c.fullScreen);
+        EXPECT_EQ(game->graphics.IsFullScreen, c.expectFull);
+        EXPECT_EQ(Game1::needsBorderChange, c.expectBorderChange);
+    }
+    // Any other value changes neither the full-screen flag nor the border.
+    game->graphics.IsFullScreen = true;
+    Game1::needsBorderChange = 0;
+    Game1::SetResolution(1024, 576, 7);
+    EXPECT_TRUE(game->graphics.IsFullScreen);
+    EXPECT_EQ(Game1::needsBorderChange, 0);
+    EXPECT_EQ(ScrollManager::screenSize, (Vector2{1024, 576}));
+    EXPECT_EQ(ScrollManager::totalScreenSize, (Vector2{1024, 576}));
+    ASSERT_NE(Game1::sceneTarg, nullptr);
+    EXPECT_EQ(Game1::sceneTarg->Width, 1024);
+    EXPECT_EQ(BossToast::toastTarg->Height, 576);
+    EXPECT_EQ(GetNullVideo()->width, 1024);
+}
