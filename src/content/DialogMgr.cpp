@@ -1,5 +1,7 @@
 #include "content/DialogMgr.h"
 
+#include <algorithm>
+
 #include "content/CatalogReader.h"
 #include "content/LocStrings.h"
 #include "shell/FileMgr.h"
@@ -34,11 +36,11 @@ bool DialogMgr::ReadLocText(RecordReader& reader) {
     if (in.Ok() && count < LocStrings::TOTAL_STRINGS)
         in.Fail("entry count", "entry count " + std::to_string(count) + " is below the " +
                                    std::to_string(LocStrings::TOTAL_STRINGS) + " string ids");
-    if (in.Ok())
-        entries.resize(static_cast<size_t>(count));
+    // Grown as entries are read, so a count that lies costs no memory up front.
+    entries.reserve(static_cast<size_t>(std::min<int32_t>(count, LocStrings::TOTAL_STRINGS + 1024)));
     for (int32_t i = 0; i < count && in.Ok(); ++i) {
         in.Record("entry", i);
-        LocPair& e = entries[i];
+        LocPair& e = entries.emplace_back();
         e.orig = in.Key("orig");
         for (int l = 0; l < TranslationMgr::MAX_LANGUAGES; ++l)
             e.locStr[l] = in.Text("locStr", l);

@@ -1,5 +1,7 @@
 #include "content/LootCatalog.h"
 
+#include <algorithm>
+
 #include "content/CatalogReader.h"
 #include "content/Consumables.h"
 #include "content/Rings.h"
@@ -38,9 +40,10 @@ bool LootCatalog::Read(RecordReader& reader) {
         in.Record("category", c);
         int32_t count = in.Count("item count", MIN_ITEM_BYTES);
         std::vector<LootDef>& list = read[c].loot;
-        list.resize(static_cast<size_t>(count));
+        // Grown as items are read, so a count that lies costs no memory up front.
+        list.reserve(static_cast<size_t>(std::min<int32_t>(count, 4096)));
         for (int32_t i = 0; i < count && in.Ok(); ++i) {
-            LootDef& d = list[i];
+            LootDef& d = list.emplace_back();
             in.Record("item", i);
             d.name = in.Key("name");
             for (int l = 0; l < TranslationMgr::MAX_LANGUAGES; ++l) {

@@ -1,5 +1,7 @@
 #include "content/MonsterCatalog.h"
 
+#include <algorithm>
+
 #include "content/CatalogReader.h"
 #include "content/CharDefMgr.h"
 #include "shell/FileMgr.h"
@@ -142,10 +144,11 @@ bool MonsterCatalog::Read(RecordReader& reader) {
     In io{in};
     std::vector<MonsterDef> read;
     int32_t count = in.Count("kind count", MIN_KIND_BYTES);
-    read.resize(static_cast<size_t>(count));
+    // Grown as kinds are read, so a count that lies costs no memory up front.
+    read.reserve(static_cast<size_t>(std::min<int32_t>(count, 1024)));
     for (int32_t i = 0; i < count && in.Ok(); ++i) {
         in.Record("kind", i);
-        Fields(io, read[i]);
+        Fields(io, read.emplace_back());
     }
     if (!in.Ok()) {
         loadError = in.Message();

@@ -1,5 +1,7 @@
 #include "content/SmashCatalog.h"
 
+#include <algorithm>
+
 #include "content/CatalogReader.h"
 #include "shell/FileMgr.h"
 #include "shell/GameConsole.h"
@@ -26,10 +28,11 @@ bool SmashCatalog::Read(RecordReader& reader) {
     CatalogReader in(reader);
     std::vector<SmashDef> read;
     int32_t count = in.Count("kind count", MIN_KIND_BYTES + 4);
-    read.resize(static_cast<size_t>(count));
+    // Grown as kinds are read, so a count that lies costs no memory up front.
+    read.reserve(static_cast<size_t>(std::min<int32_t>(count, 256)));
     for (int32_t i = 0; i < count && in.Ok(); ++i) {
         in.Record("kind", i);
-        SmashDef& d = read[i];
+        SmashDef& d = read.emplace_back();
         d.name = in.Key("name");
         d.image = in.Int("image");
         d.size.X = in.Float("size", 0);
