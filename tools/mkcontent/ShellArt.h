@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "mkcontent/Paint.h"
+
+// The painters of the interface, effect and start-up art, by name, as the
+// art sources in content-src/art name them.
+namespace shellart {
+
+using Args = std::vector<std::string>;
+// Paints into the rectangle (x, y, w, h) of the canvas; false for an unknown painter.
+bool PaintCell(paint::Canvas& c, const std::string& painter, int x, int y, int w, int h, float seed,
+               const Args& args);
+
+}  // namespace shellart
