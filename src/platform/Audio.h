@@ -49,6 +49,8 @@ class SoundEffect {
 public:
     SoundEffect(std::vector<int16_t> samples, int channels, int sampleRate);
     ~SoundEffect();
+    SoundEffect(const SoundEffect&) = delete;
+    SoundEffect& operator=(const SoundEffect&) = delete;
 
     // Fire and forget; false when no voice was free.
     bool Play(float volume = 1, float pitch = 0, float pan = 0);

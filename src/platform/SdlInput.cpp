@@ -263,7 +263,15 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
         }
         break;
     case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
-    case SDL_CONTROLLERDEVICEREMOVED: DetachPad(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        DetachPad(e.cdevice.which);
+        // A fifth pad that found every slot taken gets the one just freed.
+        if (controllersStarted)
+            for (int i = 0, n = SDL_NumJoysticks(); i < n; ++i)
+                if (SdlInput::PadSlot(SDL_JoystickGetDeviceInstanceID(i)) < 0 &&
+                    SDL_JoystickGetDeviceInstanceID(i) != e.cdevice.which)
+                    OpenController(i);
+        break;
     case SDL_CONTROLLERAXISMOTION: {
         int slot = PadSlot(e.caxis.which);
         if (slot >= 0)
