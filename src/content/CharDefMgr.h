@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -134,7 +135,8 @@ public:
     };
 
     inline static std::array<CharDef, TOTAL_DEFS> charDefList;
-    inline static bool loaded = false;
+    // Set by the content thread once every definition is read.
+    inline static std::atomic<bool> loaded{false};
 
     // "character/data/" + name + ".zsx"
     static std::string FileName(int idx);
