@@ -7,7 +7,7 @@
 // with '#' are ignored; fields are separated by blanks.
 //
 //   tex NAME                       body-part texture sheet of the definition
-//   spec N                         spec value stored with it
+//   spectex N                      the texture value stored with it
 //   cell IDX W H R G B             a body-part cell of the sheet: size and colour of its picture
 //   frame N                        starts pose N (poses not named stay absent)
 //   part IDX X Y ROT SX SY FLIP PARENT [OX OY OROT]
@@ -126,9 +126,9 @@ bool ParseSource(const BuildContext& ctx, const std::string& file, const std::st
             if (f.size() != 1)
                 return fail("tex takes one sheet name");
             def.texName = f[0];
-        } else if (word == "spec") {
+        } else if (word == "spectex") {
             if (f.size() != 1 || !ParseInt(f[0], def.specTex))
-                return fail("spec takes one integer");
+                return fail("spectex takes one integer");
         } else if (word == "cell") {
             int v[6];
             if (f.size() != 6)
@@ -344,7 +344,7 @@ bool DumpCharDef(const std::string& path, std::string& out) {
         return false;
     }
     out += "# path " + def.path + "\n";
-    out += "tex " + def.texName + "\nspec " + std::to_string(def.specTex) + "\n";
+    out += "tex " + def.texName + "\nspectex " + std::to_string(def.specTex) + "\n";
     for (int s = 0; s < CharDef::ANIM_MAX; ++s) {
         const Animation* a = def.animation[s].get();
         if (!a)
