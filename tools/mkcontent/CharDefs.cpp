@@ -6,7 +6,8 @@
 // its own file is built from "default.def"). Blank lines and lines starting
 // with '#' are ignored; fields are separated by blanks.
 //
-//   tex NAME                       body-part texture sheet of the definition
+//   tex NAME                       body-part texture sheet of the definition;
+//                                  "{name}" stands for the definition's own name
 //   spectex N                      the texture value stored with it
 //   cell IDX W H R G B             a body-part cell of the sheet: size and colour of its picture
 //   frame N                        starts pose N (poses not named stay absent)
@@ -126,6 +127,8 @@ bool ParseSource(const BuildContext& ctx, const std::string& file, const std::st
             if (f.size() != 1)
                 return fail("tex takes one sheet name");
             def.texName = f[0];
+            for (size_t at; (at = def.texName.find("{name}")) != std::string::npos;)
+                def.texName.replace(at, 6, name);
         } else if (word == "spectex") {
             if (f.size() != 1 || !ParseInt(f[0], def.specTex))
                 return fail("spectex takes one integer");
