@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "character/CharMgr.h"
+#include "content/DialogMgr.h"
+#include "content/LocStrings.h"
+#include "player/PlayerMgr.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+#include "shell/LogoRender.h"
+
+using GSM = GameStateManager;
+
+namespace {
+
+constexpr float STEP = 1.0f / 60.0f;
+
+// Players 0 and 1 with heroes in character slots 0 and 1, and strings whose
+// text is their id's name followed by the placeholders they carry.
+class GameStateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Game1::Reset();
+        PlayerMgr::Init();
+        CharMgr::Init();
+        for (int i = 0; i < 2; i++) {
+            PlayerMgr::player[i].active = i == 0;
+            PlayerMgr::player[i].charIdx = i;
+            Character& c = CharMgr::character[i];
+            c.exists = true;
+            c.playerIdx = i;
+            c.health = 100;
+        }
+        Game1::dialog = new DialogMgr();
+        Game1::dialog->locStrings.resize(LocStrings::TOTAL_STRINGS);
+        for (int i = 0; i < LocStrings::TOTAL_STRINGS; i++)
+            Game1::dialog->locStrings[i].locStr[0] = std::string(LocStrings::GetName(i)) + " [n] [m]";
+        GSM::gameState = GSM::GAME_STATE_PLAYING;
+        Game1::frameTime = Game1::realTime = STEP;
+    }
+    void TearDown() override {
+        delete Game1::dialog;
+        Game1::dialog = nullptr;
+        Game1::Reset();
+    }
+    // One playing-state update with an unscaled frame.
+    void Step(bool accept = false) {
+        Game1::frameTime = Game1::realTime = STEP;
+        Game1::fastForwardMode = false;
+        PlayerMgr::player[0].keyAccept = accept;
+        GSM::Update();
+    }
+    static std::string Str(int id, const std::string& n, const std::string& m = "") {
+        return std::string(LocStrings::GetName(id)) + " " + n + " " + m;
+    }
+    Player& p0 = PlayerMgr::player[0];
+    Character& hero = CharMgr::character[0];
+};
+
+}  // namespace
+
+TEST_F(GameStateTest, DeathMessageLines) {
+    p0.orul = 120;
+    p0.gold = 57;
+    CharMgr::character[5] = Character{};
+    Character& killer = CharMgr::character[5];
+    killer.exists = true;
+    killer.health = 10;
+
+    struct Case {
+        const char* name;
+        bool hardcore;
+        int tiedUp;
+        Vector2 killerSpawn;
+        std::vector<std::string> lines;
+    };
+    const std::string cleric = Str(LocStrings::STR_A_MYSTERIOUS_CLERIC, "5", "[m]");
+    const std::string back = Str(LocStrings::STR_RETURN_TO_THIS_LOCATION, "[n]", "[m]");
+    const std::string lost = Str(LocStrings::STR_YOU_HAVE_LOST_ORUL, "120", "[m]");
+    const Case cases[] = {
+        {"hardcore", true, 30, {10, 10}, {Str(LocStrings::STR_YOUR_JOURNEY_ENDS_HERE, "[n]", "[m]")}},
+        {"plain death", false, 0, {0, 0}, {lost, back, "", cleric}},
+        {"killer placed on the map", false, 0, {10, 10}, {Str(LocStrings::STR_HAS_STOLEN_ORUL, "120"), back, "", cleric}},
+        {"killer not placed", false, 0, {0, 10}, {lost, back, "", cleric}},
+        {"orul tied up", false, 30, {0, 0}, {Str(LocStrings::STR_ALAS_YOU_SHALL_LOSE, "30", "[m]"), lost, back, "", cleric}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GSM::uberDeadFrame = 0;
+        p0.hardcore = c.hardcore;
+        p0.orulTiedUp = c.tiedUp;
+        killer.origVec = c.killerSpawn;
+        hero.lastHitBy = 5;
+        hero.dyingFrame = 1.5f;
+        Step();
+        EXPECT_EQ(GSM::obliteratedStr, c.lines);
+        EXPECT_EQ(GSM::uberDeadFrame, 1 + STEP * 0.5f);
+    }
+}
+
+TEST_F(GameStateTest, IntroSkipNeedsTwoPressesThenRunsTenTimesFaster) {
+    GSM::SetWordsMode(GSM::WORDS_INTRO_1);
+    EXPECT_EQ(GSM::wordsFrame, 24);
+    Step(true);   // too early: the skip opens below 22 s
+    EXPECT_EQ(GSM::wordsExitFrame, 0);
+    while (GSM::wordsFrame >= 22) Step();
+
+    Step(true);
+    EXPECT_EQ(GSM::wordsExitFrame, 1);
+    for (int i = 0; i < 20; i++) Step();
+    EXPECT_EQ(GSM::wordsExitFrame, 2);   // prompt shown, nothing sped up yet
+    EXPECT_FALSE(Game1::fastForwardMode);
+    EXPECT_EQ(Game1::frameTime, STEP);
+
+    float before = GSM::wordsFrame;
+    Step(true);
+    EXPECT_TRUE(Game1::fastForwardMode);
+    EXPECT_FLOAT_EQ(Game1::frameTime, STEP * 10);   // everything updated after this runs ten times faster
+    EXPECT_NEAR(GSM::wordsFrame, before - STEP * 10, 1e-4);
+
+    int frames = 0;
+    while (GSM::wordsFrame > 4) {
+        Step();
+        frames++;
+    }
+    EXPECT_NEAR(frames, (before - 4) / (STEP * 10), 2);
+    Step();
+    EXPECT_FALSE(Game1::fastForwardMode);   // the last 4 s run at normal speed
+}
+
+TEST_F(GameStateTest, CoopDeathScreenNeedsBothHeroesDyingAndEndsEightSecondsLater) {
+    PlayerMgr::player[1].active = true;
+    GSM::coopPlayerIdx = 1;
+    hero.dyingFrame = 2;
+    Step();
+    EXPECT_EQ(GSM::uberDeadFrame, 0);
+
+    CharMgr::character[1].dyingFrame = 2;
+    Step();
+    ASSERT_GE(GSM::uberDeadFrame, 1);
+    EXPECT_EQ(GSM::obliteratedStr.size(), 2u);
+    // The clock runs from 1 to 5 at half speed: both heroes rise after 8 s.
+    int frames = 0;
+    while (GSM::uberDeadFrame >= 1 && frames < 60 * 20) {
+        Step();
+        frames++;
+    }
+    EXPECT_EQ(GSM::uberDeadFrame, 0);
+    EXPECT_NEAR(frames, 60 * 8, 1);
+}
+
+TEST_F(GameStateTest, QuitGameReturnsToTheTitle) {
+    PlayerMgr::player[1].active = true;
+    GSM::coopPlayerIdx = 1;
+    GSM::uberDeadFrame = 2;
+    GSM::vanquishedFrame = 3;
+    LogoRender::drawFrame = 5;
+    LogoRender::logoAlpha = 0;
+    p0.menuMgr.level = 12;
+    GSM::quitGameFrame = 2.5f * STEP;
+    Step();
+    Step();
+    EXPECT_EQ(GSM::gameState, GSM::GAME_STATE_PLAYING);
+    Step();
+    EXPECT_EQ(GSM::gameState, GSM::GAME_STATE_MENU_INTRO);
+    EXPECT_EQ(GSM::coopPlayerIdx, -1);
+    EXPECT_EQ(GSM::uberDeadFrame, 0);
+    EXPECT_EQ(GSM::vanquishedFrame, 0);
+    EXPECT_EQ(LogoRender::drawFrame, 0);
+    EXPECT_EQ(LogoRender::logoAlpha, 1);
+    EXPECT_EQ(p0.menuMgr.level, 0);
+    EXPECT_EQ(p0.menuMgr.transitionMode, 2);
+}
+
+TEST_F(GameStateTest, CoopPadIsIgnoredByTheFirstProfileOnlyWhilePlaying) {
+    PlayerMgr::player[1].gamepadIdx = 2;
+    EXPECT_FALSE(GSM::IsGamepadUsedByCoopPlayer(0, 2));   // no co-op player yet
+    GSM::coopPlayerIdx = 1;
+    EXPECT_TRUE(GSM::IsGamepadUsedByCoopPlayer(0, 2));
+    EXPECT_FALSE(GSM::IsGamepadUsedByCoopPlayer(0, 1));
+    EXPECT_FALSE(GSM::IsGamepadUsedByCoopPlayer(1, 2));
+    GSM::gameState = GSM::GAME_STATE_MENU;
+    EXPECT_FALSE(GSM::IsGamepadUsedByCoopPlayer(0, 2));
+}
