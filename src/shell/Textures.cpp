@@ -196,7 +196,10 @@ void Textures::Reset() {
     WaitForLoaders();
     tex.clear();
     textures.clear();
-    unknownLogged.clear();
+    {
+        std::lock_guard guard(unknownLock);
+        unknownLogged.clear();
+    }
     StreamingContent = nullptr;
     loading = false;
 }
@@ -205,7 +208,12 @@ int Textures::GetTextureIdx(const std::string& name) {
     auto it = textures.find(name);
     if (it != textures.end())
         return it->second;
-    if (unknownLogged.insert(name).second)
+    bool first;
+    {
+        std::lock_guard guard(unknownLock);
+        first = unknownLogged.insert(name).second;
+    }
+    if (first)
         GameConsole::WriteLine("Unknown texture sheet: " + name);
     return 0;
 }

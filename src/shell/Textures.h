@@ -59,5 +59,6 @@ private:
     inline static std::mutex loaderLock;                // guards loaders
     inline static std::vector<std::thread> loaders;
     inline static std::atomic<int> runningLoaders{0};
-    inline static std::set<std::string> unknownLogged;  // main thread
+    inline static std::mutex unknownLock;               // guards unknownLogged (any thread may look up)
+    inline static std::set<std::string> unknownLogged;
 };
