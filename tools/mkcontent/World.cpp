@@ -165,13 +165,13 @@ struct Parser {
             ladder = Cell(sheet, w[6]);
         if (!ok)
             return;
-        auto& segs = world.map.layers[Layer::O_MID];
         auto put = [&](int idx, int x, int y) {
             Seg s;
             s.texture = sheet;
             s.idx = idx;
             s.loc = {float(x * Map::ICELL), float(y * Map::CELL_H)};
-            segs.push_back(s);
+            world.map.layers[Layer::O_MID].push_back(s);
+            world.map.layers[Layer::I_MID].push_back(s);
         };
         const MapFile& m = world.map;
         auto solid = [&](int x, int y) { return InGrid(x, y) && m.At(x, y).col == Map::COL_FULL; };
