@@ -21,8 +21,8 @@ namespace {
 constexpr int MAX_SOURCES = 64;         // sounds audible at once
 constexpr int MAX_VOICES = 1024;        // voice records alive at once
 constexpr int MAX_STREAMS = 4;          // music streams open at once
-constexpr int STREAM_BUFFERS = 4;       // queued per stream
-constexpr int STREAM_CHUNK_FRAMES = 8192;   // about 0.19 s at 44.1 kHz
+constexpr int STREAM_BUFFERS = 8;       // queued per stream: about 0.75 s in all
+constexpr int STREAM_CHUNK_FRAMES = 4096;   // about 0.09 s at 44.1 kHz: small, even decode steps
 constexpr int MAX_SAMPLE_RATE = 384000;
 
 uint32_t MakeHandle(int index, uint16_t generation) { return (uint32_t(generation) << 16) | uint32_t(index + 1); }
