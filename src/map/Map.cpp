@@ -195,6 +195,8 @@ void Map::Install(MapFile&& file, const MapSheetLookup& sheets) {
     int type = 0;
     if (!sheets.Find("smashables", type, smashSheetIdx))
         smashSheetIdx = -1;
+    if (!sheets.Find("sprites", type, particleSheetIdx))
+        particleSheetIdx = -1;
     MapMgr::GameInit(*this);
     triggerMgr.Init(*this);
     mapGrid.needsUpdate = true;
@@ -282,6 +284,10 @@ void Map::Draw(int startLayer, int endLayer, GlowMgr*, Effect* effect, float alp
                     if (kind != DRAW_PLAIN)
                         continue;
 
+                    // Tubes and vessels draw their bubbles and glints beneath
+                    // themselves (a tube that opens the layer's batch skips them).
+                    if (layerBatch && flag >= MapFlags::MAP_FLAGS_TUBE_1 && flag <= MapFlags::MAP_FLAGS_TUBE_3)
+                        DrawTubeBubbles(s, flag, size);
                     if (!layerBatch) {
                         EndIfBegun();
                         if (effect)
@@ -290,6 +296,8 @@ void Map::Draw(int startLayer, int endLayer, GlowMgr*, Effect* effect, float alp
                         layerBatch = true;
                         switched = true;
                     }
+                    if (flag >= MapFlags::MAP_FLAGS_VESSEL_1 && flag <= MapFlags::MAP_FLAGS_VESSEL_3)
+                        DrawVesselGlints(s, flag, p, size);
                     t->Draw(p, s.idx, drawScale, AnimatedRotation(flag, s.rotation, s.loc), brite, brite, brite, 1);
                 }
             }
@@ -320,6 +328,34 @@ void Map::Draw(int startLayer, int endLayer, GlowMgr*, Effect* effect, float alp
         EndIfBegun();
         SpriteTools::BeginPMAlpha();
     }
+}
+
+void Map::DrawTubeBubbles(const Seg& s, int flag, float size) {
+    XTexture* parts = Textures::Get(particleSheetIdx);
+    if (!parts)
+        return;
+    static constexpr float WIDTH[3] = {34, 58, 112}, LENGTH[3] = {472, 379, 218};
+    const int kind = flag - MapFlags::MAP_FLAGS_TUBE_1;
+    const float width = WIDTH[kind] * s.scaling.X, length = LENGTH[kind] * s.scaling.Y;
+    const Vector2 dir{std::cos(s.rotation + PI / 2), std::sin(s.rotation + PI / 2)};
+    for (int k = 0; k < 4; k++) {
+        float f = Frac(2 * delta / (2 * PI) + s.loc.X + k / 4.f);
+        float a = 1.5f * (f < 0.4f ? f / 0.4f : f > 0.6f ? (1 - f) / 0.4f : 1.f);
+        Vector2 at = s.loc + dir * ((f - 0.5f) * length);
+        Vector2 sp = (at - ScrollManager::scroll) * size + ScrollManager::halfScreenSize;
+        parts->Draw(sp, 138 + k, Vector2{width, a * length} * (size * 0.0065f), s.rotation, brite, brite, brite, 1);
+    }
+}
+
+void Map::DrawVesselGlints(const Seg& s, int flag, Vector2 p, float size) {
+    XTexture* parts = Textures::Get(particleSheetIdx);
+    if (!parts)
+        return;
+    static constexpr float SIZE[3] = {430, 256, 180};
+    const float sizeValue = SIZE[flag - MapFlags::MAP_FLAGS_VESSEL_1];
+    for (int k = 0; k < 4; k++)
+        parts->Draw(p, 138 + k, s.scaling * (size * sizeValue * 0.0065f), 0.2f * 2 * delta * (k - 1.5f) + s.loc.X,
+                    brite, brite, brite, 1);
 }
 
 void Map::DrawAdditives(int layerIdx) {

@@ -147,14 +147,13 @@ public:
     static constexpr int BLOOD_W = 7, BLOOD_H = 5;
     bool bloodDrawable[2][BLOOD_W * BLOOD_H] = {};
 
-    // Sheets that are never drawn by the map (looked up at each read).
+    // The breakable-prop sheet (never drawn by the map) and the particle sheet
+    // (bubbles and glints), looked up at each read.
     int smashSheetIdx = -1;
+    int particleSheetIdx = -1;
 
 private:
-    void DrawSegment(int layerIdx, int segIdx, Vector2 p, float size, Vector2 drawScale, float rotation);
     void DrawListed(int layerIdx, int segIdx, float size, bool additive);
-    void EndBatchIfOpen();
-    bool batchOpen = false;
-    bool batchSwitched = false;
-    int openBatchLayer = -1;
+    void DrawTubeBubbles(const Seg& s, int flag, float size);
+    void DrawVesselGlints(const Seg& s, int flag, Vector2 p, float size);
 };

@@ -58,6 +58,16 @@ void MapMgr::DrawRange(int start, int end, Effect* effect, float alpha, Player* 
         SpriteTools::End();
 }
 
+float MapMgr::LightningFlash(float w) {
+    if (w >= 0.25f && w < 0.3f)
+        return 20 * (0.3f - w);
+    if (w >= 0.1f && w < 0.25f)
+        return 1;
+    if (w < 0.1f)
+        return 10 * w;
+    return 0;
+}
+
 void MapMgr::DrawBack(Effect* effect, float alpha, Player* player) {
     if (!map || !SpriteTools::sprite)
         return;
@@ -73,9 +83,14 @@ void MapMgr::DrawBack(Effect* effect, float alpha, Player* player) {
     if (!player) {
         drawBack(0, 0.9f, alpha);
     } else if (backCurArea >= 0 && backPrevArea >= 0) {
+        // The areas' own background colours come with the colour grading; until
+        // then every area uses the title's grey.
+        float grey = 0.9f;
+        if (backCurArea == Map::LAYER_SHIP_OUT || backCurArea == Map::LAYER_STORMY)
+            grey += LightningFlash(lightningFrame);
         int cur = backCurArea == Map::LAYER_RESCUED ? 1 : backCurArea == Map::LAYER_STARRY ? 2 : 0;
         map->background = cur;
-        drawBack(cur, 0.9f, alpha);
+        drawBack(cur, grey, alpha);
         int prev = backPrevArea == Map::LAYER_STARRY ? 2 : 0;
         if (prev != cur && backTransition < 1)
             drawBack(prev, 0.9f, alpha * (1 - backTransition));

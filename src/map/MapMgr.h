@@ -53,6 +53,9 @@ public:
     // The camera's scare shake; segments jitter by twice this many pixels.
     inline static float scarecrowShake = 0;
 
+    // The sky's extra brightness in the stormy areas, from the time w to the next lightning.
+    static float LightningFlash(float w);
+
 private:
     static void DrawRange(int start, int end, Effect* effect, float alpha, Player* player);
 };
