@@ -90,7 +90,7 @@ void StorageJobMgr::Update(float realTime) {
             if (head->job == StorageJob::JOB_WRITE_CONFIG || head->job == StorageJob::JOB_WRITE_CHAR_SAVE ||
                 head->job == StorageJob::JOB_WRITE_DELETE_CHAR)
                 GameStateManager::Saving();
-            worker = std::thread([head] { head->Run(); });
+            worker = std::jthread([head] { head->Run(); });
         }
     }
 

@@ -61,5 +61,5 @@ public:
     inline static int finishDelayMs = 100;
 
 private:
-    inline static std::thread worker;
+    inline static std::jthread worker;   // joined at the latest when the program ends
 };

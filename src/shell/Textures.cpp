@@ -183,12 +183,12 @@ void Textures::WaitForLoaders() {
             Platform::DrainMainThreadQueue();
         SleepMs(1);
     }
-    std::vector<std::thread> done;
+    std::vector<std::jthread> done;
     {
         std::lock_guard guard(loaderLock);
         done.swap(loaders);
     }
-    for (std::thread& t : done)
+    for (std::jthread& t : done)
         t.join();
 }
 

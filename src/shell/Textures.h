@@ -57,7 +57,7 @@ public:
 private:
     static void LoaderThread(XTexture* sheet);
     inline static std::mutex loaderLock;                // guards loaders
-    inline static std::vector<std::thread> loaders;
+    inline static std::vector<std::jthread> loaders;   // joined at the latest when the program ends
     inline static std::atomic<int> runningLoaders{0};
     inline static std::mutex unknownLock;               // guards unknownLogged (any thread may look up)
     inline static std::set<std::string> unknownLogged;
