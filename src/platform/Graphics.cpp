@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
+#include <cctype>
 
 #include "platform/Platform.h"
 #include "platform/VideoBackend.h"
@@ -100,24 +100,98 @@ void EffectParameter::SetValue(Texture2D* t) {
     if (Accept(EffectParameterType::Texture, 1)) texture = t;
 }
 
+namespace {
+
+struct UniformDecl {
+    std::string type, name;
+    int elements = 0;
+};
+
+// Finds every `uniform <type> <name>;` and `uniform <type> <name>[N];` of a
+// GLSL source, skipping comments and precision qualifiers. Array sizes are
+// bounded so a damaged asset cannot ask for absurd uploads.
+std::vector<UniformDecl> ScanUniforms(const std::string& src) {
+    constexpr int MAX_ELEMENTS = 4096;
+    // Comments become spaces so that tokens on either side stay apart.
+    std::string code = src;
+    for (size_t i = 0; i + 1 < code.size();) {
+        if (code[i] == '/' && code[i + 1] == '/') {
+            while (i < code.size() && code[i] != '\n')
+                code[i++] = ' ';
+        } else if (code[i] == '/' && code[i + 1] == '*') {
+            code[i] = code[i + 1] = ' ';
+            i += 2;
+            while (i < code.size() && !(code[i] == '*' && i + 1 < code.size() && code[i + 1] == '/'))
+                code[i++] = ' ';
+            for (int k = 0; k < 2 && i < code.size(); ++k)
+                code[i++] = ' ';
+        } else {
+            ++i;
+        }
+    }
+    std::vector<std::string> tokens;
+    for (size_t i = 0; i < code.size();) {
+        unsigned char c = static_cast<unsigned char>(code[i]);
+        if (std::isspace(c)) {
+            ++i;
+        } else if (std::isalnum(c) || c == '_') {
+            size_t j = i;
+            while (j < code.size() && (std::isalnum(static_cast<unsigned char>(code[j])) || code[j] == '_'))
+                ++j;
+            tokens.push_back(code.substr(i, j - i));
+            i = j;
+        } else {
+            tokens.emplace_back(1, code[i]);
+            ++i;
+        }
+    }
+    auto isName = [](const std::string& t) {
+        return !t.empty() && (std::isalpha(static_cast<unsigned char>(t[0])) || t[0] == '_');
+    };
+    std::vector<UniformDecl> out;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i] != "uniform")
+            continue;
+        size_t k = i + 1;
+        while (k < tokens.size() && (tokens[k] == "lowp" || tokens[k] == "mediump" || tokens[k] == "highp"))
+            ++k;
+        if (k + 2 >= tokens.size() || !isName(tokens[k]) || !isName(tokens[k + 1]))
+            continue;
+        UniformDecl d{tokens[k], tokens[k + 1], 0};
+        k += 2;
+        if (tokens[k] == "[") {
+            if (k + 3 >= tokens.size() || tokens[k + 2] != "]")
+                continue;
+            const std::string& n = tokens[k + 1];
+            if (n.empty() || n.size() > 6 || !std::all_of(n.begin(), n.end(), [](char ch) {
+                    return ch >= '0' && ch <= '9';
+                }))
+                continue;
+            d.elements = std::min(std::stoi(n), MAX_ELEMENTS);
+            k += 3;
+        }
+        if (tokens[k] == ";")
+            out.push_back(std::move(d));
+    }
+    return out;
+}
+
+}  // namespace
+
 Effect::Effect(std::string name_, std::string source_) : name(std::move(name_)), source(std::move(source_)) {
-    // Every `uniform <type> <name>[N];` line declares a parameter.
-    static const std::regex decl(R"(uniform\s+(\w+)\s+(\w+)\s*(?:\[\s*(\d+)\s*\])?\s*;)");
-    for (auto it = std::sregex_iterator(source.begin(), source.end(), decl); it != std::sregex_iterator(); ++it) {
-        std::string type = (*it)[1], pname = (*it)[2];
-        int elements = (*it)[3].matched ? std::stoi((*it)[3]) : 0;
+    for (const UniformDecl& d : ScanUniforms(source)) {
         EffectParameterType t = EffectParameterType::None;
-        if (type == "float") t = EffectParameterType::Float;
-        else if (type == "bool") t = EffectParameterType::Bool;
-        else if (type == "vec2") t = EffectParameterType::Vector2;
-        else if (type == "vec3") t = EffectParameterType::Vector3;
-        else if (type == "vec4") t = EffectParameterType::Vector4;
-        else if (type == "mat4") t = EffectParameterType::Matrix;
-        else if (type == "sampler2D") t = EffectParameterType::Texture;
-        EffectParameter& p = parameters[pname];
-        p.Name = pname;
+        if (d.type == "float") t = EffectParameterType::Float;
+        else if (d.type == "bool") t = EffectParameterType::Bool;
+        else if (d.type == "vec2") t = EffectParameterType::Vector2;
+        else if (d.type == "vec3") t = EffectParameterType::Vector3;
+        else if (d.type == "vec4") t = EffectParameterType::Vector4;
+        else if (d.type == "mat4") t = EffectParameterType::Matrix;
+        else if (d.type == "sampler2D") t = EffectParameterType::Texture;
+        EffectParameter& p = parameters[d.name];
+        p.Name = d.name;
         p.ParameterType = t;
-        p.Elements = elements;
+        p.Elements = d.elements;
         p.Exists = true;
     }
 }

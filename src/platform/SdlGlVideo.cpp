@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <regex>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,7 +17,24 @@
 #include "platform/VideoBackend.h"
 #include "shell/GameConsole.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 namespace {
+
+// Keeps every shared library loaded so far (SDL's EGL/GLX loader and the GL
+// driver it pulled in) resident for the life of the process. Unloading the
+// driver at each shutdown would cost its start-up again on the next one and
+// strands the allocations its globals still hold.
+void PinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0])
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
 
 constexpr int MAX_SPRITES_PER_DRAW = 16384;                  // 4 vertices each fit 16-bit indices
 constexpr GLsizeiptr SPRITE_RING_BYTES = 8 * 1024 * 1024;    // streamed sprite vertices
@@ -240,6 +257,7 @@ bool SdlGlVideo::Start() {
         return false;
     }
     SDL_GL_MakeCurrent(window, context);
+    PinLoadedLibraries();
     if (epoxy_gl_version() < 33) {
         GameConsole::WriteLine("OpenGL 3.3 is not available");
         return false;
@@ -736,11 +754,25 @@ bool SdlGlVideo::CompileEffect(Effect& effect, std::string& error) {
     }
     // The asset may carry its own #version line or declare Texture itself;
     // the prelude supplies both, so those lines become comments.
-    std::string body = effect.source;
-    static const std::regex versionLine(R"((^|\n)[ \t]*#[ \t]*version[^\n]*)");
-    body = std::regex_replace(body, versionLine, "$1// (version set by the loader)");
-    static const std::regex textureDecl(R"(uniform\s+sampler2D\s+Texture\s*;)");
-    bool declaresTexture = std::regex_search(body, textureDecl);
+    std::string body;
+    body.reserve(effect.source.size());
+    for (size_t i = 0; i < effect.source.size();) {
+        size_t end = effect.source.find('\n', i);
+        if (end == std::string::npos)
+            end = effect.source.size();
+        std::string_view line(effect.source.data() + i, end - i);
+        size_t p = line.find_first_not_of(" \t");
+        if (p != std::string_view::npos && line[p] == '#') {
+            size_t q = line.find_first_not_of(" \t", p + 1);
+            if (q != std::string_view::npos && line.substr(q, 7) == "version")
+                line = "// (version set by the loader)";
+        }
+        body.append(line);
+        if (end < effect.source.size())
+            body += '\n';
+        i = end + 1;
+    }
+    bool declaresTexture = effect.HasParameter("Texture");
     std::string source = GlShaders::EFFECT_PRELUDE;
     if (!declaresTexture)
         source += GlShaders::EFFECT_TEXTURE_DECL;

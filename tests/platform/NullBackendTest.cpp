@@ -134,3 +134,42 @@ TEST(ContentNames, AbsoluteAndClimbingNamesAreRefused) {
     EXPECT_EQ(content.ResolvePath("../x"), "");
     EXPECT_EQ(content.ResolvePath("gfx/a.png"), "Content/gfx/a.png");
 }
+
+TEST(EffectDeclarations, UniformLinesBecomeParametersAndUnknownNamesStayInert) {
+    Effect fx("fx/test", R"(
+// uniform float Commented;
+/* uniform vec2 AlsoCommented; */
+uniform highp vec4 Tint;
+uniform float Weights [ 8 ];
+uniform mat4 Shift;
+uniform sampler2D Texture1;
+uniform float Absurd[99999999999];
+void main() { fragColor = Tint * Weights[0]; }
+)");
+    struct Want {
+        const char* name;
+        EffectParameterType type;
+        int elements;
+    } wants[] = {{"Tint", EffectParameterType::Vector4, 0},
+                 {"Weights", EffectParameterType::Float, 8},
+                 {"Shift", EffectParameterType::Matrix, 0},
+                 {"Texture1", EffectParameterType::Texture, 0}};
+    for (const Want& w : wants) {
+        ASSERT_TRUE(fx.HasParameter(w.name)) << w.name;
+        EXPECT_EQ(fx.Parameters(w.name).ParameterType, w.type) << w.name;
+        EXPECT_EQ(fx.Parameters(w.name).Elements, w.elements) << w.name;
+    }
+    for (const char* absent : {"Commented", "AlsoCommented", "Absurd"})
+        EXPECT_FALSE(fx.HasParameter(absent)) << absent;
+
+    EffectParameter& unknown = fx.Parameters("Missing");
+    unknown.SetValue(1.f);
+    EXPECT_EQ(unknown.setCount, 0);
+    EXPECT_FALSE(fx.HasParameter("Missing"));
+
+    EffectParameter& tint = fx.Parameters("Tint");
+    tint.SetValue(Vector4{1, 2, 3, 4});
+    tint.SetValue(Vector4{1, 2, 3, 4});
+    EXPECT_EQ(tint.version, 2u);
+    EXPECT_EQ(tint.values, (std::vector<float>{1, 2, 3, 4}));
+}
