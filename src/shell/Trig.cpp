@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "map/Map.h"
+
 int LobGrid::GetLayer(Vector2 point) const {
     int cx = static_cast<int>(point.X / CELL_WIDTH);
     int cy = static_cast<int>(point.Y / CELL_HEIGHT);
-    if (point.X < 0 || point.Y < 0 || cx >= XUnits() || cy >= YUnits())
+    if (cx < 0 || cy < 0 || cx >= XUnits() || cy >= YUnits())
         return 0;
     return GetCellLayer(cx, cy);
 }
@@ -37,10 +39,23 @@ float Trig::GetAngle(Vector2 a, Vector2 b) {
 float Trig::GetCosProg(float p) { return 0.5f - 0.5f * std::cos(p * 3.14159f); }
 
 Vector2 Trig::GetLobVec(Vector2 orig, Vector2 goal, float speed, float lift, float gravity, float minY) {
-    return GetLobVec(orig, goal, speed, lift, gravity, minY, nullptr);
+    return GetLobVec(orig, goal, speed, lift, gravity, minY, static_cast<const LobGrid*>(nullptr));
 }
 
 namespace {
+// The world map seen as a lob grid.
+class MapLobGrid : public LobGrid {
+public:
+    explicit MapLobGrid(const Map& map) : map(map) {}
+    int XUnits() const override { return map.xUnits; }
+    int YUnits() const override { return map.yUnits; }
+    int GetCol(int cx, int cy) const override { return map.GetCol(cx, cy); }
+    int GetCellLayer(int cx, int cy) const override { return map.GetLayer(cx, cy); }
+
+private:
+    const Map& map;
+};
+
 // True when some sample point of the step q -> p lies in a blocking cell: a
 // solid, rising or falling collision cell, or a cell of another area.
 bool StepBlocked(const LobGrid& map, Vector2 q, Vector2 p, int startLayer) {
@@ -103,4 +118,12 @@ Vector2 Trig::GetLobVec(Vector2 orig, Vector2 goal, float speed, float lift, flo
             c.Y = minY;
     }
     return best;
+}
+
+Vector2 Trig::GetLobVec(Vector2 orig, Vector2 goal, float speed, float lift, float gravity, float minY,
+                        const Map* map) {
+    if (!map)
+        return GetLobVec(orig, goal, speed, lift, gravity, minY, static_cast<const LobGrid*>(nullptr));
+    MapLobGrid grid(*map);
+    return GetLobVec(orig, goal, speed, lift, gravity, minY, &grid);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/Types.h"
 
+class Map;
+
 // What a lobbed throw needs to know of the world's cell grid: its size, the
 // collision code and the area layer of each cell (cells are 64 x 32 px). The
 // map implements it; tests use a small fake grid.
@@ -12,7 +14,8 @@ public:
     virtual int GetCol(int cx, int cy) const = 0;        // collision code of a cell inside the grid
     virtual int GetCellLayer(int cx, int cy) const = 0;  // area layer of a cell inside the grid
 
-    // The area layer under a world point; 0 outside the grid.
+    // The area layer under a world point: the cell (X / 64, Y / 32), each
+    // truncated toward zero; 0 outside the grid.
     virtual int GetLayer(Vector2 point) const;
 
     static constexpr int CELL_WIDTH = 64;
@@ -43,6 +46,9 @@ public:
     static Vector2 GetLobVec(Vector2 orig, Vector2 goal, float speed, float lift, float gravity, float minY);
     static Vector2 GetLobVec(Vector2 orig, Vector2 goal, float speed, float lift, float gravity, float minY,
                              const LobGrid* map);
+    // The same over the world map's collision and area grids.
+    static Vector2 GetLobVec(Vector2 orig, Vector2 goal, float speed, float lift, float gravity, float minY,
+                             const Map* map);
 
     static constexpr int LOB_TRIES = 14;
     static constexpr int LOB_STEPS = 100;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "map/Map.h"
 #include "shell/Trig.h"
 
 TEST(Trig, GetAngleTable) {
@@ -142,4 +143,21 @@ TEST(TrigLob, StartAreaIsTakenJustAboveTheOrigin) {
         g.PaintColumn(cx, 0, 29, 0, 3);
     Vector2 v = Trig::GetLobVec({100, 600}, {400, 600}, 10, 50, 1000, -1000, &g);
     EXPECT_FLOAT_EQ(v.Y, -500);
+}
+
+TEST(TrigLob, TheWorldMapIsReadThroughItsCollisionAndAreaGrids) {
+    Map map;
+    map.xUnits = 20;
+    map.yUnits = 30;
+    map.col.assign(20 * 30, Col{0, 1});
+    Vector2 orig(100, 600), goal(400, 600);
+    EXPECT_FLOAT_EQ(Trig::GetLobVec(orig, goal, 10, 50, 1000, -1000, &map).Y, -500);
+    // A wall four cells tall halfway: only higher throws clear it.
+    for (int cy = 15; cy <= 19; ++cy)
+        map.At(4, cy).col = Trig::COL_FULL;
+    EXPECT_LT(Trig::GetLobVec(orig, goal, 10, 50, 1000, -1000, &map).Y, -500);
+    // Closed to the top: every try is blocked and the last one comes back.
+    for (int cy = 1; cy < 30; ++cy)
+        map.At(4, cy).col = Trig::COL_FULL;
+    EXPECT_FLOAT_EQ(Trig::GetLobVec(orig, goal, 10, 50, 1000, -1000, &map).Y, -650);
 }
