@@ -68,14 +68,6 @@ bool InitInterface() {
     return true;
 }
 
-bool InitText() {
-    if (!Text::Init(Loader::content) || Text::texture == nullptr) {
-        Loader::Fail("missing asset \"gfx/text\"");
-        return false;
-    }
-    return true;
-}
-
 bool ReadStrings() {
     if (!Game1::dialog->ReadLocText()) {
         Loader::Fail(std::string("missing or damaged \"") + DialogMgr::STRINGS_PATH + "\"");
@@ -170,7 +162,7 @@ const std::vector<Loader::LoadStep> LOAD_STEPS = {
     {"localised strings", ReadStrings},
     {"effects", LoadEffects},
     {"interface art", InitInterface},
-    {"bitmap text", InitText},
+    {"bitmap text", nullptr},
     {"sound", [] { Sound::Init(Loader::content); return true; }},
     {"music", [] { Music::Init(Loader::content); return true; }},
     {"refraction", [] { RefractDraw::Init(Loader::content); return true; }},

@@ -60,7 +60,7 @@ TEST(LoaderTest, ThirdScreenWaitsForASlowLoadThenFadesInOneSecond) {
 }
 
 TEST(LoaderTest, MissingRequiredAssetEndsStartUpWithItsName) {
-    fixture::Harness h(/*withWhiteTexture=*/false);
+    fixture::Harness h(fixture::Harness::FIXTURE_WITHOUT_WHITE_TEXTURE);
     GameConsole::StartCapture();
     h.game->RunFrames(1);
     h.WaitForLoad();

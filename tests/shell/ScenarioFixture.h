@@ -74,7 +74,11 @@ inline const char* const SKIPPED_STEPS[] = {"character definitions", "item catal
 // Owns the platform, a fixture content folder and the game object.
 class Harness {
 public:
-    explicit Harness(bool withWhiteTexture = true) {
+    enum ContentKind { FIXTURE, FIXTURE_WITHOUT_WHITE_TEXTURE, SAMPLE };
+
+    // SAMPLE runs on the content folder the content tool built beside the
+    // tests, with every loading step; the fixtures skip the catalog steps.
+    explicit Harness(ContentKind kind = FIXTURE) {
         Game1::Reset();
         ConfigMgr::Reset();
         EXPECT_TRUE(Platform::Init(BackendKind::Null));
@@ -83,10 +87,12 @@ public:
         dir = fs::temp_directory_path() /
               ("aldrene-scenario-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
         fs::remove_all(dir);
-        BuildContent(dir / "Content", withWhiteTexture);
+        fs::create_directories(dir);
         ConfigMgr::configDir = (dir / "config").string();
-        for (const char* step : SKIPPED_STEPS) Loader::SkipStep(step);
         game = std::make_unique<Game1>();
+        if (kind == SAMPLE) return;
+        BuildContent(dir / "Content", kind == FIXTURE);
+        for (const char* step : SKIPPED_STEPS) Loader::SkipStep(step);
         game->Content.RootDirectory = (dir / "Content").string();
         FileMgr::ContentRoot().RootDirectory = (dir / "Content").string();
     }

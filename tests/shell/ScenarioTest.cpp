@@ -66,6 +66,15 @@ TEST_F(ScenarioTest, StartUpReachesTheTitleWithTheLogoTimelineRunning) {
     EXPECT_EQ(GSM::gameState, GSM::GAME_STATE_MENU_INTRO);
 }
 
+TEST(SampleContentTest, StartUpOnTheSampleContentReachesTheTitle) {
+    fixture::Harness h(fixture::Harness::SAMPLE);
+    EXPECT_TRUE(h.RunToTitle()) << Loader::failMessage;
+    EXPECT_FALSE(Loader::failed) << Loader::failMessage;
+    EXPECT_NE(Game1::nullTex, nullptr);
+    h.game->RunFrames(120);   // the title scene runs and draws
+    EXPECT_EQ(GSM::gameState, GSM::GAME_STATE_MENU_INTRO);
+}
+
 TEST_F(ScenarioTest, MenuSceneDrawsItsChainInOrder) {
     std::vector<std::string> expected = {
         "LogoRender.Prepare", "backTarg", "Water.Prepare", "mainTarg", "Water.Draw", "sceneTarg",
