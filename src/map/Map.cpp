@@ -8,6 +8,7 @@
 #include "map/MapMgr.h"
 #include "map/ScrollManager.h"
 #include "platform/Content.h"
+#include "shell/DebugMgr.h"
 #include "shell/FileMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameConsole.h"
@@ -213,7 +214,7 @@ int Map::AdditiveIndexOf(int layerIdx) {
 }
 
 void Map::Draw(int startLayer, int endLayer, GlowMgr*, Effect* effect, float alpha, Player*) {
-    if (!SpriteTools::sprite)
+    if (DebugMgr::disableMapDraw || !SpriteTools::sprite)
         return;
     if (mapGrid.needsUpdate)
         mapGrid.Create(*this);
@@ -481,7 +482,7 @@ void Map::DrawListed(int layerIdx, int segIdx, float size, bool additive) {
 }
 
 void Map::DrawCol() {
-    if (!SpriteTools::sprite || !Game1::nullTex)
+    if (!DebugMgr::showCol || !SpriteTools::sprite || !Game1::nullTex)
         return;
     bool own = !SpriteTools::sprite->IsBegun();
     if (own)
@@ -546,7 +547,7 @@ void Map::DrawCol() {
 }
 
 void Map::DrawLayers() {
-    if (!SpriteTools::sprite || !Game1::nullTex)
+    if (!DebugMgr::showCol || !SpriteTools::sprite || !Game1::nullTex)
         return;
     bool own = !SpriteTools::sprite->IsBegun();
     if (own)

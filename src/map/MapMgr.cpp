@@ -5,6 +5,7 @@
 #include "map/Map.h"
 #include "map/ScrollManager.h"
 #include "platform/Content.h"
+#include "shell/DebugMgr.h"
 #include "shell/GameConsole.h"
 #include "shell/SpriteTools.h"
 
@@ -45,7 +46,13 @@ void MapMgr::Reset() {
     scarecrowShake = 0;
 }
 
-void MapMgr::Update() {}
+// The world update of the playing state. So far the world clock runs; the
+// ambient emitters, the managers and the sequences join it with their owners.
+void MapMgr::Update() {
+    if (DebugMgr::disableMapUpdates || !map)
+        return;
+    Map::UpdateDelta();
+}
 
 void MapMgr::DrawRange(int start, int end, Effect* effect, float alpha, Player* player) {
     if (!map || !SpriteTools::sprite)
