@@ -181,6 +181,22 @@ TEST_F(GlPixels, RotationTurnsAboutTheOrigin) {
     ExpectPixel(At(rt, 16, 14), Unpack(BLACK), "above the origin", 0);
 }
 
+TEST_F(GlPixels, TheBatchTransformAppliesInRowVectorOrder) {
+    // Scale by 2, then move 1 px right: a pixel drawn at (1, 1) covers x 3..4, y 2..3.
+    auto white = MakeTexture(1, 1, {WHITE});
+    Matrix transform = Matrix::CreateScale(2, 2, 1) * Matrix::CreateTranslation(1, 0, 0);
+    RenderTarget2D rt(6, 6);
+    StartTarget(rt, Color::Black());
+    SpriteTools::sprite->Begin(SpriteSortMode::Deferred, BlendState::Opaque, SamplerState::PointClamp, nullptr,
+                               &transform);
+    SpriteTools::sprite->Draw(white.get(), Vector2{1, 1}, Color::White());
+    SpriteTools::End();
+    EndTarget();
+    ExpectPixel(At(rt, 4, 3), Unpack(WHITE), "scaled then moved", 0);
+    ExpectPixel(At(rt, 2, 3), Unpack(BLACK), "left of it", 0);
+    ExpectPixel(At(rt, 4, 1), Unpack(BLACK), "above it", 0);
+}
+
 TEST_F(GlPixels, SamplersWrapOrClamp) {
     // A source rectangle twice the texture's width repeats it or smears its edge.
     auto pair = MakeTexture(2, 1, {RED, BLUE});
