@@ -156,7 +156,7 @@ void Swoosh(Canvas& c, int x, int y, int w, int h, float seed, const Args& a) {
         float inside = Smooth(outer + 0.02f, outer - 0.03f, r) * Smooth(inner - 0.05f, inner + 0.05f, r);
         float edge = Smooth(inner, outer, r);
         float streak = 0.75f + 0.25f * Fbm(r * 14, t * 2, seed, 3);
-        float al = inside * t * t * streak;
+        float al = inside * t * t * streak * Smooth(1.0f, 0.92f, t);   // a soft leading tip
         float s = Mix(0.7f, 1, edge);
         return RGBA{s, s, s, al};
     });
