@@ -329,3 +329,34 @@ TEST_F(SheetFixture, MirroredCellFarOffScreenIsCulled) {
 }
 
 }  // namespace
+
+namespace {
+
+// The catalog the content tool ships: every sheet the start-up draws from is
+// there, loads at start, and the logo has all its pieces.
+TEST(TexturesShipped, StartUpSheetsLoadAtStart) {
+    ASSERT_TRUE(Platform::Init(BackendKind::Null));
+    {
+        ContentManager content("Content");
+        ASSERT_TRUE(Textures::Init(&content, {}));
+        for (const char* name : {"sprites", "swooshes", "logosegs", "smashables", "smashbits"}) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(Textures::HasTexture(name));
+            XTexture* t = Textures::Get(Textures::GetTextureIdx(name));
+            EXPECT_TRUE(t->isLoaded);
+            EXPECT_GT(t->CellCount(), 0);
+            for (int i = 0; i < t->CellCount(); ++i) {
+                Rectangle r = t->GetSpriteRect(i);
+                if (!t->HasCell(i))
+                    continue;
+                EXPECT_LE(r.X + r.Width, t->GetTexture()->Width) << "cell " << i;
+                EXPECT_LE(r.Y + r.Height, t->GetTexture()->Height) << "cell " << i;
+            }
+        }
+        EXPECT_EQ(Textures::Get(Textures::GetTextureIdx("logosegs"))->CellCount(), 19);
+        Textures::Reset();
+    }
+    Platform::Shutdown();
+}
+
+}  // namespace
