@@ -52,8 +52,8 @@ struct MapFile {
     const Col& At(int x, int y) const { return col[size_t(x) * size_t(yUnits) + size_t(y)]; }
 
     // Largest grid the reader accepts on either axis (the world is a few hundred cells across).
-    static constexpr int MAX_UNITS = 16384;
-    static constexpr long long MAX_CELLS = 16LL * 1024 * 1024;
+    static constexpr int MAX_UNITS = 8192;
+    static constexpr long long MAX_CELLS = 4LL * 1024 * 1024;
 
     // Reads a whole map file, checking every size, count, run and reference.
     // False with reader.Error() naming what is wrong; `out` is then unusable.

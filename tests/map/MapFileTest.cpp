@@ -226,7 +226,7 @@ TEST(MapFile, DamagedFilesAreRefusedAndTheOldWorldStays) {
         {"truncated in the sequences", std::vector<uint8_t>(goodBytes.begin(), goodBytes.end() - 3), "past the end"},
         {"zero columns", patchInt(goodBytes, 0, 0), "grid size"},
         {"absurd rows", patchInt(goodBytes, 4, 1 << 30), "grid size"},
-        {"more columns than bytes", patchInt(goodBytes, 0, 16000), "columns"},
+        {"more columns than bytes", patchInt(goodBytes, 0, 8000), "columns"},
         {"absurd segment count", patchInt(goodBytes, 8, 1 << 28), "segment count"},
         {"negative segment count", patchInt(goodBytes, 8, -5), "negative"},
         {"unknown sheet", fromWorld([](WorldDesc& w) { w.map.layers[2].push_back(MakeSeg(0, 0, 0, "nosuch")); }),
