@@ -49,6 +49,7 @@ std::vector<uint8_t> SpritePixels() {
 
 void BM_SpriteBatchOpenGl(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("ALSOFT_DRIVERS", "null", 0);   // no sound device is wanted here
     if (!Platform::Init(BackendKind::SdlGl)) {
         state.SkipWithError("no OpenGL context");
         return;
