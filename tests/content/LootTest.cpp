@@ -239,6 +239,12 @@ TEST(Loot, DamagedFilesAreRefusedNamingTheItemAndField) {
         EXPECT_EQ(cat.TotalItems(), 0) << c.what;
         EXPECT_EQ(cat.GetLootIdx(0, "sword"), -1) << c.what;
     }
+    // Every shorter prefix of a sound file is refused.
+    for (size_t n = 0; n < full.size(); ++n) {
+        LootCatalog cat;
+        RecordReader r(std::vector<uint8_t>(full.begin(), full.begin() + n), "loot/data/loot.zlx");
+        ASSERT_FALSE(cat.Read(r)) << n;
+    }
 }
 
 TEST(Loot, LookupsByKeyIndexAndCountForm) {

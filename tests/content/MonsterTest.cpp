@@ -178,6 +178,11 @@ TEST(Monster, DamagedFilesAreRefusedNamingTheKindAndField) {
         EXPECT_TRUE(cat.catalog.empty()) << c.what;
         EXPECT_EQ(cat.GetIdxFromString("old"), -1) << c.what;
     }
+    for (size_t n = 0; n < full.size(); ++n) {
+        MonsterCatalog cat;
+        RecordReader r(std::vector<uint8_t>(full.begin(), full.begin() + n), "monsters/data/monsters.zox");
+        ASSERT_FALSE(cat.Read(r)) << n;
+    }
 }
 
 TEST(Monster, LookupsAndBindingToDefinitions) {

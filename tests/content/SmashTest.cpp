@@ -131,6 +131,11 @@ TEST(Smash, DamagedFilesAreRefused) {
         EXPECT_NE(cat.loadError.find(c.expect), std::string::npos) << c.what << ": " << cat.loadError;
         EXPECT_TRUE(cat.smash.empty()) << c.what;
     }
+    for (size_t n = 0; n < full.size(); ++n) {
+        SmashCatalog cat;
+        RecordReader r(std::vector<uint8_t>(full.begin(), full.begin() + n), "smash/data/master.zsx");
+        ASSERT_FALSE(cat.Read(r)) << n;
+    }
 }
 
 TEST(Smash, SampleContentLoads) {
