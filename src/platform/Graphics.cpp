@@ -233,6 +233,10 @@ void GraphicsDevice::SetRenderTarget(RenderTarget2D* target) {
 
 void GraphicsDevice::Clear(Color color) { Platform::Video().Clear(color); }
 
+std::vector<uint8_t> GraphicsDevice::GetBackBufferData(int& width, int& height) const {
+    return Platform::Video().ReadBackBuffer(width, height);
+}
+
 int GraphicsDevice::BackBufferWidth() const { return Platform::Video().BackBufferWidth(); }
 int GraphicsDevice::BackBufferHeight() const { return Platform::Video().BackBufferHeight(); }
 

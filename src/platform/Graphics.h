@@ -174,6 +174,9 @@ public:
     void Clear(Color color);
 
     Viewport GetViewport() const;
+    // What has been drawn to the back buffer this frame (RGBA8, top row first);
+    // call before the frame is presented. Empty on the null backend.
+    std::vector<uint8_t> GetBackBufferData(int& width, int& height) const;
     int BackBufferWidth() const;
     int BackBufferHeight() const;
 

@@ -159,6 +159,7 @@ public:
     void DestroyTexture(uint32_t handle) override;
     void SetRenderTarget(RenderTarget2D* target) override;
     void Clear(Color color) override;
+    std::vector<uint8_t> ReadBackBuffer(int& width, int& height) override;
 
     bool CompileEffect(Effect& effect, std::string& error) override;
     void DestroyEffect(Effect& effect) override;
@@ -186,6 +187,7 @@ private:
 
     // Destination: 0 is the window. proj maps target pixels to clip space.
     GLuint currentFbo = 0;
+    int targetWidth = 0, targetHeight = 0;   // of the bound render target
     float proj[4] = {0, 0, 0, 0};
     float flipY = 1;
 
@@ -499,6 +501,8 @@ void SdlGlVideo::Present() {
 
 void SdlGlVideo::BindTarget(GLuint fbo, int width, int height) {
     currentFbo = fbo;
+    targetWidth = width;
+    targetHeight = height;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
@@ -552,6 +556,36 @@ void SdlGlVideo::SetRenderTarget(RenderTarget2D* target) {
 void SdlGlVideo::Clear(Color c) {
     glClearColor(c.R, c.G, c.B, c.A);
     glClear(GL_COLOR_BUFFER_BIT);
+}
+
+std::vector<uint8_t> SdlGlVideo::ReadBackBuffer(int& width, int& height) {
+    width = height = 0;
+    std::vector<uint8_t> out;
+    if (!Platform::IsMainThread())
+        return out;
+    GLuint target = currentFbo;
+    int targetW = targetWidth, targetH = targetHeight;
+    if (target != 0)
+        BindBackBuffer();
+    GLint vp[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, vp);
+    width = vp[2];
+    height = vp[3];
+    out.resize(size_t(width) * size_t(height) * 4);
+    glReadPixels(vp[0], vp[1], width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    // The window's rows come bottom-up; hand them out top row first.
+    size_t row = size_t(width) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = out.data() + size_t(y) * row;
+        uint8_t* b = out.data() + size_t(height - 1 - y) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    if (target != 0)
+        BindTarget(target, targetW, targetH);
+    return out;
 }
 
 // ---- textures -------------------------------------------------------------------

@@ -62,6 +62,12 @@ public:
     virtual void DestroyTexture(uint32_t handle) = 0;
     virtual void SetRenderTarget(RenderTarget2D* target) = 0;        // nullptr: back buffer
     virtual void Clear(Color color) = 0;
+    // The back buffer's pixels as drawn so far this frame (RGBA8, top row
+    // first), read before Present; empty where there are no pixels to read.
+    virtual std::vector<uint8_t> ReadBackBuffer(int& width, int& height) {
+        width = height = 0;
+        return {};
+    }
 
     // Effects: compiles the fragment shader (with the standard prelude) into
     // effect.program; false with a message when it does not compile.

@@ -341,6 +341,39 @@ TEST_F(GlPixels, WorkerThreadsGetTexturesMadeOnTheMainThread) {
     ExpectPixel(At(*made, 0, 0), {10, 20, 30, 40}, "worker's texture", 0);
 }
 
+TEST_F(GlPixels, TheBackBufferReadsBackUprightAtItsOwnSize) {
+    GraphicsDeviceManager graphics;
+    graphics.PreferredBackBufferWidth = 64;
+    graphics.PreferredBackBufferHeight = 32;
+    graphics.ApplyChanges();
+    Platform::Video().PumpEvents();
+    auto red = MakeTexture(1, 1, {RED});
+    RenderTarget2D unused(2, 2);
+    Platform::Device().SetRenderTarget(nullptr);
+    Platform::Device().Clear(Color::Black());
+    SpriteTools::BeginAlpha();
+    SpriteTools::sprite->Draw(red.get(), Rectangle{0, 0, 8, 8}, Color::White());
+    SpriteTools::End();
+    Platform::Device().SetRenderTarget(&unused);   // reading restores the current target
+    int w = 0, h = 0;
+    std::vector<uint8_t> px = Platform::Device().GetBackBufferData(w, h);
+    ASSERT_EQ(w, 64);
+    ASSERT_EQ(h, 32);
+    ASSERT_EQ(px.size(), size_t(64 * 32 * 4));
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &px[(size_t(y) * 64 + size_t(x)) * 4];
+        return Rgba{p[0], p[1], p[2], p[3]};
+    };
+    ExpectPixel(at(1, 1), Unpack(RED), "top left", 0);
+    ExpectPixel(at(1, 30), Unpack(BLACK), "bottom left", 0);
+    SpriteTools::BeginOpaque();
+    SpriteTools::sprite->Draw(red.get(), Rectangle{0, 0, 2, 2}, Color::White());
+    SpriteTools::End();
+    Platform::Device().SetRenderTarget(nullptr);
+    ExpectPixel(At(unused, 1, 1), Unpack(RED), "drawn into the target after the read", 0);
+    Platform::Video().Present();
+}
+
 TEST_F(GlPixels, WindowSizeAndDisplayModes) {
     GraphicsDeviceManager graphics;
     graphics.PreferredBackBufferWidth = 640;
