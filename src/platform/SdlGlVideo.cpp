@@ -203,6 +203,7 @@ private:
     std::unordered_map<uint32_t, TextureInfo> textures;         // by GL texture name
     GLuint samplers[3][3][3] = {};
     float maxAnisotropy = 0;
+    GLint maxTextureSize = 2048;
 
     // State caches so a flush sets only what changed.
     bool blendKnown = false;
@@ -321,6 +322,7 @@ bool SdlGlVideo::CreateGlObjects(std::string& error) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
     if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
         epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
@@ -596,8 +598,11 @@ uint32_t SdlGlVideo::CreateTexture(int width, int height, const uint8_t* rgba) {
         Platform::RunOnMainThread([&] { handle = CreateTexture(width, height, rgba); });
         return handle;
     }
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || width > maxTextureSize || height > maxTextureSize) {
+        GameConsole::WriteLine("Texture size " + std::to_string(width) + "x" + std::to_string(height) +
+                               " is beyond what the GPU takes");
         return 0;
+    }
     GLuint t = 0;
     glGenTextures(1, &t);
     glActiveTexture(GL_TEXTURE0);

@@ -282,12 +282,13 @@ void main() {
     ExpectPixel(At(rt, 0, 0), {0, 255, 128, 255}, "white x green + half blue");
 }
 
-TEST_F(GlPixels, ABrokenShaderFailsWithItsLogAndDrawingGoesOn) {
+TEST_F(GlPixels, BrokenShadersAndImpossibleTexturesFailCleanlyAndDrawingGoesOn) {
     Effect fx("fx/broken", "void main() { fragColor = missingValue; }\n");
     std::string error;
     EXPECT_FALSE(Platform::Video().CompileEffect(fx, error));
     EXPECT_FALSE(fx.compiled);
     EXPECT_NE(error.find("missingValue"), std::string::npos) << error;
+    EXPECT_EQ(Platform::Video().CreateTexture(1 << 20, 1, nullptr), 0u) << "wider than any GPU takes";
 
     // A batch given the uncompiled effect draws plainly rather than failing.
     auto green = MakeTexture(1, 1, {GREEN});
