@@ -150,6 +150,47 @@ TEST_F(MapDrawFixture, SpritesOffScreenAreCulledAndBoundsKept) {
     EXPECT_TRUE(map.layer[5].seg[1].hasVisRect);
 }
 
+TEST_F(MapDrawFixture, WaterwheelBaseDrawsFromAbove) {
+    WorldDesc w = MakeWorld();
+    w.SetGridSize(100, 100);
+    ScrollManager::scroll = {1600, 800};
+    ScrollManager::UpdateCannedValues();
+    const float top = ScrollManager::GetRealLoc({0, 0}, 1).Y;
+    w.map.layers[5].push_back(MakeSeg(WATERWHEEL, 1600, top - 700));   // its origin above the screen
+    w.map.layers[5].push_back(MakeSeg(PLAIN, 1600, top - 700));        // a plain sprite there is culled
+    Map map;
+    ASSERT_TRUE(world.Load(map, w));
+    // The base turns with its twenty streaming drops and its lower copy.
+    EXPECT_EQ(Submitted(map, 5, 6), 22);
+    EXPECT_FALSE(map.layer[5].seg[0].hasVisRect);
+}
+
+TEST_F(MapDrawFixture, WithAShaderLayersUsePremultipliedBatchesAndTheAlpha) {
+    WorldDesc w = MakeWorld();
+    w.SetGridSize(100, 100);
+    w.map.layers[3].push_back(MakeSeg(PLAIN, 1600, 800));
+    w.map.layers[5].push_back(MakeSeg(WAVE, 1600, 800));   // drawn after its layer, still through the shader
+    Map map;
+    ASSERT_TRUE(world.Load(map, w));
+    ScrollManager::scroll = {1600, 800};
+    ScrollManager::UpdateCannedValues();
+    Effect grading("fx/grading", "uniform float a;\nvoid main() { fragColor = texture(Texture, vTexCoord) * vColor * a; }\n");
+    video->record.clear();
+    video->recording = true;
+    SpriteTools::BeginPMAlpha();
+    map.Draw(0, 6, nullptr, &grading, 0.25f, nullptr);
+    SpriteTools::End();
+    int shaded = 0;
+    for (const auto& d : video->record)
+        if (d.kind == NullVideo::RecordedDraw::Sprites && d.effect == "fx/grading") {
+            EXPECT_EQ(d.blend, BlendState::AlphaBlend);
+            shaded += d.spriteCount;
+        }
+    EXPECT_EQ(shaded, 3);   // the plain sprite and the wave's two parts
+    ASSERT_EQ(grading.Parameters("a").values.size(), 1u);
+    EXPECT_FLOAT_EQ(grading.Parameters("a").values[0], 0.25f);
+}
+
 TEST_F(MapDrawFixture, AdditiveListsHoldAt256PerLayer) {
     WorldDesc w = MakeWorld();
     w.SetGridSize(100, 100);

@@ -10,7 +10,7 @@
 // marker kinds that change the file layout or the drawing, and a 4 x 6 grid.
 namespace mapfix {
 
-enum Cell { PLAIN, TRIGGER, WATER, BOSS_CANDLES, FOG, AREA_MARKER, WAVE, SWAY, CELL_COUNT };
+enum Cell { PLAIN, TRIGGER, WATER, BOSS_CANDLES, FOG, AREA_MARKER, WAVE, SWAY, WATERWHEEL, WHEEL_PART, WHEEL_DROP, CELL_COUNT };
 
 inline WorldDesc MakeWorld() {
     WorldDesc w;
@@ -24,7 +24,10 @@ inline WorldDesc MakeWorld() {
                                    MapFlags::MAP_FLAGS_FOG,
                                    MapFlags::MAP_FLAGS_AREA_BEACH,
                                    MapFlags::MAP_FLAGS_WAVE,
-                                   MapFlags::MAP_FLAGS_SWAY};
+                                   MapFlags::MAP_FLAGS_SWAY,
+                                   MapFlags::MAP_FLAGS_WATERWHEEL_BASE,
+                                   0,
+                                   0};
     for (int i = 0; i < CELL_COUNT; i++)
         tiles.cells.push_back(WorldCellDesc{"c" + std::to_string(i), 32, 16, {16, 8}, flags[i]});
     w.sheets.push_back(tiles);
