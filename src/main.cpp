@@ -4,8 +4,10 @@
 
 int main(int, char**) {
     // Command-line arguments are ignored.
-    // The online layer starts first, before the game object (it has nothing to
-    // start yet: the online services run offline until they are built).
+
+    // ONLINE START-UP: the online service layer starts here, before the game
+    // object exists (SteamServiceMgr::Init() once it is built).
+
     if (!Platform::Init(Platform::KindFromEnvironment())) {
         GameConsole::WriteLine("The video system could not start.");
         return 1;

@@ -205,7 +205,7 @@ void Game1::Initialize() {
 
     ParticleCatalog::Init();
     GSM::Init();
-    // Online game services (statistics, achievements) start here.
+    // ONLINE: GameServicesMgr::Init() (statistics, achievements) goes here.
     PerfMgr::Init();
 
     GSM::gameState = GSM::GAME_STATE_LOADING;
@@ -224,7 +224,7 @@ void Game1::LoadContent() {
 void Game1::ThreadedContentLoad() { Loader::Run(); }
 
 void Game1::OnExiting() {
-    // The online layer closes here. Nothing is saved at exit.
+    // ONLINE SHUT-DOWN: SteamServiceMgr::Close() goes here. Nothing is saved at exit.
     StopContentThread();
 }
 
@@ -274,7 +274,7 @@ void Game1::CreateTargs() {
 }
 
 void Game1::Update(const GameTime& gameTime) {
-    // The online services run their callbacks here.
+    // ONLINE UPDATE: SteamServiceMgr::Update() runs the online callbacks here.
     GSM::activeFocus = IsActive();
     if (Loader::loaded) Sound::Update();
     if (needsBorderChange != 0) {
@@ -354,7 +354,7 @@ void Game1::UpdateGame() {
     if (BossToast::active) BossToast::Update();
     if (!BossToast::GetNoUpdate()) {
         GSM::Update();
-        // The online game services update here.
+        // ONLINE: GameServicesMgr::Update() goes here.
         CharMgr::Update(frameTime);
         MapMgr::Update();
         OrulStatueMgr::Update();
@@ -524,7 +524,7 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
         (p->dialogMenu.level == DialogMenuMgr::LEVEL_SKILL_TREE || p->dialogMenu.level == DialogMenuMgr::LEVEL_SKILL_TREE_CONFIRM))
         p->dialogMenu.PrepareSkillTree(device, p);
     if (coop) coop->dialogMenu.PrepareSkillTree(device, coop);
-    // Ghost replays render their characters here.
+    // ONLINE: CharSequenceMgr::Prepare(device) renders the ghost replays here.
 
     LogPass("backTarg");
     device->SetRenderTarget(backTarg);
@@ -560,7 +560,7 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     OrulStatueMgr::Draw();
     SpriteTools::BeginAlpha();
     SmashMgr::Draw();
-    // Bottle messages are drawn here.
+    // ONLINE: BottleMessageMgr::Draw() goes here.
     CharMgr::DrawAldreneChars();
     AldreneMgr::DrawFore(indoors);
     LogPass("CharMgr.Draw");

@@ -142,9 +142,9 @@ void GameStateManager::Update() {
             int region = AreaCatalog::GetAreaIndexFromSpriteFlags(p->zoneEnter);
             for (const TutorialBottle& b : TUTORIAL_BOTTLES)
                 if (b.region == region) {
-                    // Bottle messages arrive with the online services; each
-                    // tutorial bottle is added there with the demo sender, no
-                    // recipient, 0 votes and 29 s to live.
+                    // ONLINE: BottleMessageMgr::AddMessage(DEMO_OWNER, b.loc,
+                    // text of b.text, "", 0, 29) goes here; it skips a bottle
+                    // already lying at the same spot.
                 }
         }
     }
@@ -279,7 +279,7 @@ void GameStateManager::SetObliteratedMessage(Player* p, int killerKind) {
 }
 
 void GameStateManager::Draw() {
-    // The world-events message arrives with the online services.
+    // ONLINE: WorldEventsMgr::Draw() goes here.
     if (uberDeadFrame >= 1) {
         int screen = 0;
         Character* c = GetMainCharacter();
