@@ -95,10 +95,7 @@ Player* CoopPlayer() { return GSM::coopPlayerIdx >= 0 ? PlayerMgr::Get(GSM::coop
 Game1::Game1() {
     instance = this;
     // The game runs from its own folder: content, config and saves lie beside the executable.
-    std::string dir = Platform::ExecutableDir();
-    contentRoot = dir + "Content";
-    configDir = dir + "config";
-    saveDir = dir + "savedata";
+    contentRoot = Platform::ExecutableDir() + "Content";
     Content.RootDirectory = contentRoot;
     FileMgr::ContentRoot().RootDirectory = contentRoot;
 }

@@ -59,10 +59,9 @@ public:
     // Wall-clock length of the last update and draw, in 100-ns ticks.
     int64_t updateTicks = 0, drawTicks = 0;
 
-    // Folders beside the executable.
+    // The content folder beside the executable (the configuration and the
+    // saves find their folders beside it too).
     inline static std::string contentRoot = "Content";
-    inline static std::string configDir = "config";
-    inline static std::string saveDir = "savedata";
 
     // Draw-pass log: when `logPasses` is on, every scene step appends its name,
     // so tests can check the order of the chain. Off in play.
