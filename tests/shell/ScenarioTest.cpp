@@ -61,8 +61,10 @@ TEST_F(ScenarioTest, StartUpReachesTheTitleWithTheLogoTimelineRunning) {
     EXPECT_TRUE(PlayerMgr::player[0].active);
     EXPECT_NEAR(static_cast<double>(h.game->updateCount), 900, 3);   // three 5 s screens
     EXPECT_FLOAT_EQ(LogoRender::drawFrame, -1);
+    float titleClock = LogoRender::frame;
     h.game->RunFrames(60);
     EXPECT_NEAR(LogoRender::drawFrame, 0, 0.01);
+    EXPECT_NEAR(LogoRender::frame - titleClock, 1, 0.02);   // the title scene's water pass keeps the clock
     EXPECT_EQ(GSM::gameState, GSM::GAME_STATE_MENU_INTRO);
 }
 
