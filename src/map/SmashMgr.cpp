@@ -1,4 +1,16 @@
 #include "map/SmashMgr.h"
 
-void SmashMgr::Init() {}
+#include "content/SmashCatalog.h"
+
+bool SmashMgr::Init() {
+    delete smashCatalog;
+    smashCatalog = new SmashCatalog();
+    return smashCatalog->Read(SmashCatalog::SMASH_PATH);
+}
+
+void SmashMgr::Reset() {
+    delete smashCatalog;
+    smashCatalog = nullptr;
+}
+
 void SmashMgr::Draw() {}

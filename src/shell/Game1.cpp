@@ -1,5 +1,7 @@
 #include "shell/Game1.h"
 
+#include "content/MonsterCatalog.h"
+
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -103,6 +105,8 @@ Game1::Game1() {
 Game1::~Game1() {
     StopContentThread();
     StorageJobMgr::Shutdown();
+    // Sheet loader threads read through this object's content manager: let them finish first.
+    Textures::WaitForLoaders();
     for (auto& t : ownedTargs) t.reset();
     lightTarg = mainTarg = backTarg = auxTarg = sceneTarg = nullptr;
     BossToast::toastTarg = nullptr;
@@ -112,6 +116,8 @@ Game1::~Game1() {
     PerfMgr::barTex = nullptr;
     delete lootCatalog;
     lootCatalog = nullptr;
+    delete monsterCatalog;
+    monsterCatalog = nullptr;
     delete dialog;
     dialog = nullptr;
     delete charSaveList;
@@ -172,6 +178,7 @@ void Game1::Reset() {
     InterfaceRender::Reset();
     ScrollManager::Reset();
     MapMgr::Reset();
+    SmashMgr::Reset();
     CharDefMgr::Reset();
     Consumables::Reset();
     DebugMgr::Reset();

@@ -9,6 +9,7 @@
 #include "content/DialogMgr.h"
 #include "content/LocStrings.h"
 #include "content/LootCatalog.h"
+#include "content/MonsterCatalog.h"
 #include "map/AreaCatalog.h"
 #include "map/LayerTintCatalog.h"
 #include "map/MapMgr.h"
@@ -120,6 +121,15 @@ bool ReadLootCatalog() {
     return true;
 }
 
+bool ReadMonsterCatalog() {
+    Game1::monsterCatalog = new MonsterCatalog();
+    if (!Game1::monsterCatalog->ReadMaster()) {
+        Loader::Fail(std::string("missing or damaged \"") + MonsterCatalog::MONSTERS_PATH + "\"");
+        return false;
+    }
+    return true;
+}
+
 bool InitMapMgr() {
     MapMgr::Init(Loader::content);
     return true;
@@ -162,7 +172,7 @@ const std::vector<Loader::LoadStep> LOAD_STEPS = {
     {"localised strings", ReadStrings},
     {"effects", LoadEffects},
     {"interface art", InitInterface},
-    {"bitmap text", nullptr},
+    {"bitmap text", [] { return Loader::Check(Text::Init(Loader::content), "\"hud/glyph.zgx\""); }},
     {"sound", [] { Sound::Init(Loader::content); return true; }},
     {"music", [] { Music::Init(Loader::content); return true; }},
     {"refraction", [] { RefractDraw::Init(Loader::content); return true; }},
@@ -180,7 +190,7 @@ const std::vector<Loader::LoadStep> LOAD_STEPS = {
     {"creeds", nullptr},
     {"map manager", InitMapMgr},
     {"particles", [] { ParticleManager::Init(); return true; }},
-    {"breakable props", [] { SmashMgr::Init(); return true; }},
+    {"breakable props", [] { return Loader::Check(SmashMgr::Init(), "\"smash/data/master.zsx\""); }},
     {"title logo", InitLogo},
     {"skill tree", nullptr},
     {"hair catalog", nullptr},
@@ -197,7 +207,7 @@ const std::vector<Loader::LoadStep> LOAD_STEPS = {
     {"rune messages", nullptr},
     {"NPCs", nullptr},
     {"item catalog", ReadLootCatalog},
-    {"monster catalog", nullptr},
+    {"monster catalog", ReadMonsterCatalog},
     {"dialogue trees", nullptr},
     {"sky textures", LoadSky},
     {"white texture", LoadWhiteTexture},
@@ -258,6 +268,11 @@ void Loader::Fail(const std::string& message) {
     if (failed) return;
     failMessage = message;
     failed = true;
+}
+
+bool Loader::Check(bool ok, const std::string& what) {
+    if (!ok) Fail("missing or damaged " + what);
+    return ok;
 }
 
 void Loader::Run() {

@@ -55,6 +55,8 @@ public:
     static void Run();
     // Records a failed step; the main thread ends start-up with the message.
     static void Fail(const std::string& message);
+    // Passes `ok` through; when false, fails start-up naming `what` as missing or damaged.
+    static bool Check(bool ok, const std::string& what);
 
     static void Update();
     static void Draw();

@@ -1,14 +1,22 @@
 #include "shell/Text.h"
 
+#include "content/GlyphData.h"
+
 #include "platform/Content.h"
 
 bool Text::Init(ContentManager* content) {
+    delete glyphData;
+    glyphData = new GlyphData(GlyphData::GLYPH_PATH);
+    if (!glyphData->loaded)
+        return false;   // the reader has named the file and field
     texture = content->LoadTexture("gfx/text");
     loaded = true;
     return true;
 }
 
 void Text::Reset() {
+    delete glyphData;
+    glyphData = nullptr;
     texture = nullptr;
     arrowHighlight = 0;
     loaded = false;

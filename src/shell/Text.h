@@ -5,6 +5,7 @@
 #include "platform/Types.h"
 
 class ContentManager;
+class GlyphData;
 class Texture2D;
 class Player;
 
@@ -14,6 +15,8 @@ public:
     static constexpr int ALIGN_LEFT = 0, ALIGN_CENTER = 1, ALIGN_RIGHT = 2;
 
     inline static Texture2D* texture = nullptr;
+    // Glyph widths of the font, read from "hud/glyph.zgx".
+    inline static GlyphData* glyphData = nullptr;
     inline static float arrowHighlight = 0;
     // Set by the content thread when the font is ready.
     inline static std::atomic<bool> loaded{false};

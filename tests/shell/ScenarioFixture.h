@@ -69,7 +69,8 @@ inline void BuildContent(const fs::path& root, bool withWhiteTexture = true) {
 }
 
 // The loading steps whose data the fixture does not carry.
-inline const char* const SKIPPED_STEPS[] = {"character definitions", "item catalog", "sky textures", "world map"};
+inline const char* const SKIPPED_STEPS[] = {"bitmap text",  "character definitions", "breakable props", "item catalog",
+                                            "monster catalog", "sky textures",  "world map"};
 
 // Owns the platform, a fixture content folder and the game object.
 class Harness {
