@@ -1,3 +1,4 @@
+#include "online/SteamServiceMgr.h"
 #include "platform/Platform.h"
 #include "shell/Game1.h"
 #include "shell/GameConsole.h"
@@ -5,8 +6,8 @@
 int main(int, char**) {
     // Command-line arguments are ignored.
 
-    // ONLINE START-UP: the online service layer starts here, before the game
-    // object exists (SteamServiceMgr::Init() once it is built).
+    // The online layer starts first; without a client every online feature stays off.
+    SteamServiceMgr::Init();
 
     if (!Platform::Init(Platform::KindFromEnvironment())) {
         GameConsole::WriteLine("The video system could not start.");

@@ -1,6 +1,7 @@
 #include "shell/Game1.h"
 
 #include "content/MonsterCatalog.h"
+#include "online/SteamServiceMgr.h"
 
 #include <chrono>
 #include <cmath>
@@ -228,7 +229,8 @@ void Game1::LoadContent() {
 void Game1::ThreadedContentLoad() { Loader::Run(); }
 
 void Game1::OnExiting() {
-    // ONLINE SHUT-DOWN: SteamServiceMgr::Close() goes here. Nothing is saved at exit.
+    // Nothing is saved at exit: saves and settings are written when they change.
+    SteamServiceMgr::Close();
     StopContentThread();
 }
 
@@ -278,7 +280,7 @@ void Game1::CreateTargs() {
 }
 
 void Game1::Update(const GameTime& gameTime) {
-    // ONLINE UPDATE: SteamServiceMgr::Update() runs the online callbacks here.
+    SteamServiceMgr::Update();
     GSM::activeFocus = IsActive();
     if (Loader::loaded) Sound::Update();
     if (needsBorderChange != 0) {
