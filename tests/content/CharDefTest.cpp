@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ByteFixture.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -17,29 +19,6 @@ namespace {
 
 constexpr float PI = 3.1415927f;
 
-// Little-endian bytes assembled by hand, independent of RecordWriter.
-struct Bytes {
-    std::vector<uint8_t> b;
-    Bytes& I32(int32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b.push_back(uint8_t(uint32_t(v) >> (8 * i)));
-        return *this;
-    }
-    Bytes& F32(float f) {
-        int32_t v;
-        std::memcpy(&v, &f, 4);
-        return I32(v);
-    }
-    Bytes& U8(uint8_t v) {
-        b.push_back(v);
-        return *this;
-    }
-    Bytes& Str(const std::string& s) {   // lengths below 128 take one prefix byte
-        b.push_back(uint8_t(s.size()));
-        b.insert(b.end(), s.begin(), s.end());
-        return *this;
-    }
-};
 
 // The counts and values a damaged variant of the fixture changes; the
 // defaults give the valid fixture. Extra slots, keyframes, lines, frames and

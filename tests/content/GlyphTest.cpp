@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ByteFixture.h"
+
 #include <cstring>
 
 #include "content/GlyphData.h"
@@ -8,19 +10,6 @@
 
 namespace {
 
-struct Bytes {
-    std::vector<uint8_t> b;
-    void I32(int32_t v) {
-        uint32_t u = static_cast<uint32_t>(v);
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<uint8_t>(u >> (8 * i)));
-    }
-    void F32(float f) {
-        int32_t v;
-        std::memcpy(&v, &f, 4);
-        I32(v);
-    }
-};
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ByteFixture.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -15,25 +17,6 @@
 
 namespace {
 
-// Little-endian bytes assembled by hand, independent of RecordWriter.
-struct Bytes {
-    std::vector<uint8_t> b;
-    void I32(int32_t v) {
-        uint32_t u = static_cast<uint32_t>(v);
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<uint8_t>(u >> (8 * i)));
-    }
-    void F32(float f) {
-        int32_t v;
-        std::memcpy(&v, &f, 4);
-        I32(v);
-    }
-    void Byte(uint8_t v) { b.push_back(v); }
-    void Str(const std::string& s) {   // lengths below 128 only
-        b.push_back(static_cast<uint8_t>(s.size()));
-        b.insert(b.end(), s.begin(), s.end());
-    }
-};
 
 LootDef Item(int category, const std::string& name, int type = 0, int flags = 0) {
     LootDef d;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ByteFixture.h"
+
 #include <cstring>
 
 #include "content/MonsterCatalog.h"
@@ -8,24 +10,6 @@
 
 namespace {
 
-struct Bytes {
-    std::vector<uint8_t> b;
-    void I32(int32_t v) {
-        uint32_t u = static_cast<uint32_t>(v);
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<uint8_t>(u >> (8 * i)));
-    }
-    void F32(float f) {
-        int32_t v;
-        std::memcpy(&v, &f, 4);
-        I32(v);
-    }
-    void Byte(uint8_t v) { b.push_back(v); }
-    void Str(const std::string& s) {
-        b.push_back(static_cast<uint8_t>(s.size()));
-        b.insert(b.end(), s.begin(), s.end());
-    }
-};
 
 // One kind, field by field in the stored order, each value distinct so a
 // swapped pair shows.

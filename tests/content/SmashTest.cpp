@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ByteFixture.h"
+
 #include <cstring>
 
 #include "content/SmashCatalog.h"
@@ -8,31 +10,12 @@
 
 namespace {
 
-struct Bytes {
-    std::vector<uint8_t> b;
-    void I32(int32_t v) {
-        uint32_t u = static_cast<uint32_t>(v);
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<uint8_t>(u >> (8 * i)));
-    }
-    void F32(float f) {
-        int32_t v;
-        std::memcpy(&v, &f, 4);
-        I32(v);
-    }
-    void Str(const std::string& s) {
-        b.push_back(static_cast<uint8_t>(s.size()));
-        b.insert(b.end(), s.begin(), s.end());
-    }
-    void Spawn(float base, int type, int idx, int count) {
-        for (int i = 0; i < 8; ++i)
-            F32(base + static_cast<float>(i));   // loc, locRange, traj, trajRange
-        I32(type);
-        I32(idx);
-        I32(count);
-        F32(base + 100.0f);                      // rotation
-    }
-};
+// One spawn record: loc, locRange, traj, trajRange, then type, idx, count and rotation.
+void Spawn(Bytes& b, float base, int type, int idx, int count) {
+    for (int i = 0; i < 8; ++i)
+        b.F32(base + static_cast<float>(i));
+    b.I32(type).I32(idx).I32(count).F32(base + 100.0f);
+}
 
 // A crate with two spawns (counts 0 and -3), then a pot with one.
 Bytes TwoKinds() {
@@ -43,14 +26,14 @@ Bytes TwoKinds() {
     f.F32(80.0f);
     f.F32(60.0f);
     f.I32(2);
-    f.Spawn(10.0f, SmashDef::TYPE_SMASHBIT, 3, 0);
-    f.Spawn(20.0f, SmashDef::TYPE_WOOD_SND, 0, -3);
+    Spawn(f, 10.0f, SmashDef::TYPE_SMASHBIT, 3, 0);
+    Spawn(f, 20.0f, SmashDef::TYPE_WOOD_SND, 0, -3);
     f.Str("pot");
     f.I32(5);
     f.F32(40.0f);
     f.F32(50.0f);
     f.I32(1);
-    f.Spawn(30.0f, SmashDef::TYPE_DUST, 1, 7);
+    Spawn(f, 30.0f, SmashDef::TYPE_DUST, 1, 7);
     return f;
 }
 

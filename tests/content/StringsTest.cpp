@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ByteFixture.h"
+
 #include <cstring>
 
 #include "content/CatalogReader.h"
@@ -11,19 +13,6 @@
 
 namespace {
 
-// Little-endian bytes assembled by hand, independent of RecordWriter.
-struct Bytes {
-    std::vector<uint8_t> b;
-    void I32(int32_t v) {
-        uint32_t u = static_cast<uint32_t>(v);
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<uint8_t>(u >> (8 * i)));
-    }
-    void Str(const std::string& s) {   // lengths below 128 only: one prefix byte
-        b.push_back(static_cast<uint8_t>(s.size()));
-        b.insert(b.end(), s.begin(), s.end());
-    }
-};
 
 std::vector<LocPair> MakeEntries(int count, const char* tag) {
     std::vector<LocPair> entries(static_cast<size_t>(count));

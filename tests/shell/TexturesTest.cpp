@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ByteFixture.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -76,29 +78,6 @@ TEST(TexturesCatalog, RoundTrip) {
     }
 }
 
-// Bytes laid out field by field, as the file holds them.
-struct Bytes {
-    std::vector<uint8_t> b;
-    Bytes& I32(int32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b.push_back(uint8_t(uint32_t(v) >> (8 * i)));
-        return *this;
-    }
-    Bytes& F32(float f) {
-        uint32_t u;
-        std::memcpy(&u, &f, 4);
-        return I32(int32_t(u));
-    }
-    Bytes& U8(uint8_t v) {
-        b.push_back(v);
-        return *this;
-    }
-    Bytes& Str(const std::string& s) {
-        b.push_back(uint8_t(s.size()));   // short strings: one length byte
-        b.insert(b.end(), s.begin(), s.end());
-        return *this;
-    }
-};
 
 TEST(TexturesCatalog, HandBuiltFile) {
     Bytes f;
