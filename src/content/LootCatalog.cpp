@@ -19,15 +19,8 @@ constexpr size_t MIN_ITEM_BYTES = 16 + 7 * 4 + 5 * 4 + 4 + 1;
 }
 
 bool LootCatalog::ReadMaster() {
-    loadError.clear();
-    bool ok = FileMgr::Open(LOOT_PATH) && Read(FileMgr::reader);
-    if (!ok && loadError.empty())
-        loadError = FileMgr::reader.Error();
-    FileMgr::Close();
-    if (!ok) {
-        GameConsole::WriteLine(loadError);
+    if (!FileMgr::ReadWith(LOOT_PATH, loadError, [this](RecordReader& r) { return Read(r); }))
         return false;
-    }
     BindTextures();
     return true;
 }

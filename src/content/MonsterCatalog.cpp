@@ -126,15 +126,8 @@ struct Out {
 }  // namespace
 
 bool MonsterCatalog::ReadMaster() {
-    loadError.clear();
-    bool ok = FileMgr::Open(MONSTERS_PATH) && Read(FileMgr::reader);
-    if (!ok && loadError.empty())
-        loadError = FileMgr::reader.Error();
-    FileMgr::Close();
-    if (!ok) {
-        GameConsole::WriteLine(loadError);
+    if (!FileMgr::ReadWith(MONSTERS_PATH, loadError, [this](RecordReader& r) { return Read(r); }))
         return false;
-    }
     Bind();
     return true;
 }

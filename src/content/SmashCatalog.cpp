@@ -14,14 +14,7 @@ constexpr size_t SPAWN_BYTES = 8 * 4 + 3 * 4 + 4;     // eight floats, three int
 }
 
 bool SmashCatalog::Read(const std::string& path) {
-    loadError.clear();
-    bool ok = FileMgr::Open(path) && Read(FileMgr::reader);
-    if (!ok && loadError.empty())
-        loadError = FileMgr::reader.Error();
-    FileMgr::Close();
-    if (!ok)
-        GameConsole::WriteLine(loadError);
-    return ok;
+    return FileMgr::ReadWith(path, loadError, [this](RecordReader& r) { return Read(r); });
 }
 
 bool SmashCatalog::Read(RecordReader& reader) {

@@ -17,6 +17,8 @@ bool FileMgr::Open(const std::string& path) {
     return reader.Ok();
 }
 
+void FileMgr::LogError(const std::string& error) { GameConsole::WriteLine(error); }
+
 void FileMgr::Close() { reader = RecordReader(); }
 
 ContentManager& FileMgr::ContentRoot() {

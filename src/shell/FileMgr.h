@@ -14,6 +14,22 @@ public:
     // the file cannot be opened.
     static bool Open(const std::string& path);
     static void Close();
+
+    // Opens path, runs `read` over the shared reader and closes it. On
+    // failure `error` holds what went wrong (the read's own message when it set
+    // one, else the reader's) and it is written as one console line.
+    template <class ReadFn>
+    static bool ReadWith(const std::string& path, std::string& error, ReadFn&& read) {
+        error.clear();
+        bool ok = Open(path) && read(reader);
+        if (!ok && error.empty())
+            error = reader.Error();
+        Close();
+        if (!ok)
+            LogError(error);
+        return ok;
+    }
+    static void LogError(const std::string& error);
     // Closes the reader; the start state for tests.
     static void Reset() { Close(); }
 
