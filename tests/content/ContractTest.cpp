@@ -1,0 +1,206 @@
+// The content tool's contract check over a small built folder: every kind of
+// name it checks, read back through the game's readers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <stb_image_write.h>
+
+#include "content/CharDef.h"
+#include "content/LootCatalog.h"
+#include "content/MonsterCatalog.h"
+#include "shell/RecordWriter.h"
+#include "shell/Textures.h"
+
+// The tool's sources are not part of the game library: the check is compiled in here.
+#include "mkcontent/Contract.cpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ContractCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("contract-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "contract");
+        fs::create_directories(root / "content");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    std::string Content() const { return (root / "content").string(); }
+    std::string ContractDir() const { return (root / "contract").string(); }
+
+    void WriteText(const fs::path& path, const std::string& text) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+    void WriteBytes(const std::string& relative, const std::vector<uint8_t>& bytes) {
+        ASSERT_TRUE(WriteFileAtomically(Content() + "/" + relative, bytes.data(), bytes.size()));
+    }
+    void WritePicture(const std::string& relative, int w, int h) {
+        fs::create_directories((root / "content" / relative).parent_path());
+        std::vector<uint8_t> px(size_t(w) * h * 4, 200);
+        ASSERT_TRUE(stbi_write_png((root / "content" / relative).c_str(), w, h, 4, px.data(), w * 4));
+    }
+
+    // A folder holding: a sheet "weapons" (16x16 picture, cell 0 present) with
+    // the dagger's icon, armour "rags" worn in two shapes ("rags" and "rags2"),
+    // the kind "hero" on the definition "skin", which has "idle", and "gfx/1x1".
+    // `without` names one thing to leave out.
+    void Build(const std::string& without = "") {
+        std::vector<Textures::SheetRecord> sheets;
+        for (const char* name : {"weapons", "rags", "rags2"}) {
+            if (without == std::string("sheet ") + name)
+                continue;
+            Textures::SheetRecord s;
+            s.name = name;
+            s.cells.resize(2);
+            s.cells[0].present = without != std::string("cell ") + name;
+            s.cells[0].srcRect = {0, 0, 16, without == "cell outside" ? 17 : 16};
+            sheets.push_back(s);
+            WritePicture(std::string("gfx/") + name + ".png", 16, 16);
+        }
+        RecordWriter cat;
+        Textures::WriteCatalog(cat, sheets);
+        WriteBytes(Textures::CATALOG_PATH, cat.Bytes());
+
+        LootCatalog loot;
+        auto add = [&](int category, const char* name, const char* texture, int flags) {
+            LootDef d;
+            d.name = name;
+            d.category = category;
+            d.texture = texture;
+            d.flags = flags;
+            d.SizeForCategory();
+            loot.category[category].loot.push_back(d);
+        };
+        if (without != "item dagger")
+            add(LootCatalog::CATEGORY_WEAPON, "dagger", "weapons", 0);
+        add(LootCatalog::CATEGORY_ARMOR, "rags", "rags", 3);   // a flag that names a second sheet
+        RecordWriter lw;
+        loot.Write(lw);
+        std::vector<uint8_t> lootBytes = lw.Bytes();
+        if (without == "truncated loot")
+            lootBytes.resize(lootBytes.size() / 2);
+        WriteBytes(LootCatalog::LOOT_PATH, lootBytes);
+
+        MonsterCatalog kinds;
+        if (without != "kind hero") {
+            MonsterDef hero;
+            hero.name = "hero";
+            hero.def = "skin";
+            kinds.catalog.push_back(hero);
+        }
+        RecordWriter kw;
+        kinds.Write(kw);
+        WriteBytes(MonsterCatalog::MONSTERS_PATH, kw.Bytes());
+
+        if (without != "chardef skin") {
+            CharDef def;
+            def.path = "skin";
+            def.animation[0] = std::make_unique<Animation>();
+            def.animation[0]->name = without == "anim idle" ? "walk" : "idle";
+            def.animation[0]->keyFrames = 1;
+            def.frame.resize(1);
+            def.frame[0] = std::make_unique<Frame>();
+            RecordWriter dw;
+            ASSERT_TRUE(def.Write(dw));
+            WriteBytes("character/data/skin.zsx", dw.Bytes());
+        }
+
+        if (without != "file 1x1")
+            WritePicture("gfx/1x1.png", 1, 1);
+    }
+
+    contract::Report Check(const std::string& lines, const std::string& waived = "") {
+        WriteText(root / "contract" / "list.txt", lines);
+        if (!waived.empty())
+            WriteText(root / "contract" / "waived.txt", waived);
+        return contract::CheckFolder(ContractDir(), Content());
+    }
+
+    const std::string fullList =
+        "# every kind of line\n"
+        "file gfx/1x1.png\n"
+        "sheet weapons   # trailing comment\n"
+        "cell weapons 0\n"
+        "chardef skin\n"
+        "anim skin idle\n"
+        "kind hero\n"
+        "item weapon dagger\n"
+        "each item-art\n"
+        "each kind-def\n";
+
+    fs::path root;
+};
+
+TEST_F(ContractCheck, CompleteFolderPasses) {
+    Build();
+    contract::Report r = Check(fullList);
+    EXPECT_TRUE(r.Ok()) << r.Message();
+    EXPECT_TRUE(r.Message().empty()) << r.Message();
+}
+
+// Removing a name from the built folder's source fails the check with that name in the message.
+TEST_F(ContractCheck, EachRemovedNameIsReportedByName) {
+    struct Case {
+        const char* without;
+        const char* expected;
+    } cases[] = {
+        {"file 1x1", "missing: file gfx/1x1.png"},
+        {"sheet weapons", "missing: sheet weapons"},
+        {"cell weapons", "missing: cell weapons 0"},
+        {"chardef skin", "missing: chardef skin"},
+        {"anim idle", "missing: anim skin idle"},
+        {"kind hero", "missing: kind hero"},
+        {"item dagger", "missing: item weapon dagger"},
+        {"sheet rags2", "missing: sheet rags2   (item rags)"},   // the second shape of female armour
+        {"cell rags", "missing: cell rags 0   (item rags)"},       // an item's icon cell
+        {"cell outside", "cell weapons 0 lies outside its 16x16 picture"},
+        {"truncated loot", "missing: damaged loot/data/loot.zlx"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root / "content");
+        Build(c.without);
+        contract::Report r = Check(fullList);
+        EXPECT_FALSE(r.Ok()) << c.without;
+        EXPECT_NE(r.Message().find(c.expected), std::string::npos) << c.without << "\n" << r.Message();
+    }
+}
+
+TEST_F(ContractCheck, KindWithoutDefinitionNamesTheKind) {
+    Build("chardef skin");
+    contract::Report r = Check("each kind-def\n");
+    EXPECT_NE(r.Message().find("missing: chardef skin   (kind hero)"), std::string::npos) << r.Message();
+}
+
+TEST_F(ContractCheck, WaivedNamesAreListedButDoNotFail) {
+    Build("kind hero");
+    contract::Report r = Check(fullList, "# still to come\nkind   hero\n");
+    EXPECT_TRUE(r.Ok()) << r.Message();
+    EXPECT_NE(r.Message().find("missing (waived): kind hero"), std::string::npos) << r.Message();
+}
+
+TEST_F(ContractCheck, BadLinesAreErrorsNamingTheLine) {
+    Build();
+    contract::Report r = Check("file\ncell weapons -1\nitem cloak dagger\nstring STR_NO_SUCH\nbanner x\n");
+    EXPECT_FALSE(r.Ok());
+    for (const char* where : {"list.txt:1", "list.txt:2", "list.txt:3", "no string id STR_NO_SUCH", "unknown kind \"banner\""})
+        EXPECT_NE(r.Message().find(where), std::string::npos) << where << "\n" << r.Message();
+}
+
+TEST_F(ContractCheck, EmptyContractFolderFails) {
+    contract::Report r = contract::CheckFolder(ContractDir(), Content());
+    EXPECT_FALSE(r.Ok());
+    EXPECT_NE(r.Message().find("no contract lists"), std::string::npos);
+}
+
+}  // namespace
