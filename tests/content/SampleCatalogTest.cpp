@@ -171,7 +171,8 @@ TEST(SampleStrings, TextsFilledInByTheGameCarryTheirTokens) {
         {LocStrings::STR_ALAS_YOU_SHALL_LOSE, {"[n]"}},     {LocStrings::STR_HAS_STOLEN_ORUL, {"[n]", "[m]"}},
         {LocStrings::STR_YOU_HAVE_LOST_ORUL, {"[n]"}},      {LocStrings::STR_A_MYSTERIOUS_CLERIC, {"[n]"}},
         {LocStrings::STR_TAKE_THE_OATH, {"[c]"}},           {LocStrings::STR_USED_KEY, {"[key]"}},
-        {LocStrings::STR_ALDRENES_WILL_ADD, {"[x]"}},
+        {LocStrings::STR_ALDRENES_WILL_ADD, {"[x]"}},      {LocStrings::STR_YOU_WILL_DENOUNCE, {"[c]"}},
+        {LocStrings::STR_YOU_WILL_ABANDON, {"[c]"}},
     };
     for (const auto& c : cases)
         for (const char* token : c.tokens)
