@@ -1,0 +1,422 @@
+// Item pictures: every item of the built item catalog gets a painted picture in
+// cell `img` of its sheet `texture` ("gfx/" + texture), and armour worn in a
+// second shape (the female flags) a second sheet texture + "2". Shapes and
+// colours come from content-src/art/itemart.txt. Reading the catalog back
+// keeps the sheets in step with the item table whatever it holds.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "content/LootCatalog.h"
+#include "content/LootDef.h"
+#include "mkcontent/Paint.h"
+#include "mkcontent/Tool.h"
+#include "shell/RecordReader.h"
+#include "shell/XTexture.h"
+
+namespace {
+
+using paint::Canvas;
+using paint::RGBA;
+
+constexpr int CELL = 96;    // pixels per icon cell
+constexpr int COLS = 8;     // cells per sheet row
+constexpr int MAX_CELLS = 256;
+
+const char* const CATEGORY_NAMES[LootCatalog::TOTAL_CATEGORIES] = {
+    "weapon", "shield", "armor", "ring", "consumable", "magic", "keys", "materials"};
+
+struct ShapeRule {
+    std::string category, type, word, shape;
+};
+struct Colour {
+    std::string word;
+    RGBA c;
+};
+struct Rules {
+    std::vector<ShapeRule> shapes;
+    std::vector<Colour> tones, glows;
+};
+
+bool ReadRules(const BuildContext& ctx, Rules& rules) {
+    std::string path = ctx.sourceDir + "/art/itemart.txt";
+    std::ifstream in(path);
+    if (!in) {
+        ctx.Error("cannot read " + path);
+        return false;
+    }
+    int lineNo = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNo;
+        std::istringstream s(line.substr(0, line.find('#')));
+        std::vector<std::string> w;
+        for (std::string x; s >> x;)
+            w.push_back(x);
+        if (w.empty())
+            continue;
+        if (w[0] == "shape" && w.size() == 5) {
+            rules.shapes.push_back({w[1], w[2], w[3], w[4]});
+        } else if ((w[0] == "tone" || w[0] == "glow") && w.size() == 5) {
+            Colour c{w[1], {std::strtof(w[2].c_str(), nullptr), std::strtof(w[3].c_str(), nullptr),
+                            std::strtof(w[4].c_str(), nullptr), 1}};
+            (w[0] == "tone" ? rules.tones : rules.glows).push_back(c);
+        } else {
+            ctx.Error("itemart.txt:" + std::to_string(lineNo) + ": expected \"shape CATEGORY TYPE WORD SHAPE\", "
+                      "\"tone WORD R G B\" or \"glow WORD R G B\"");
+            return false;
+        }
+    }
+    return true;
+}
+
+const Colour* FindColour(const std::vector<Colour>& list, const std::string& name) {
+    for (const Colour& c : list)
+        if (name.find(c.word) != std::string::npos)
+            return &c;
+    return nullptr;
+}
+
+// ---- signed distances in cell units: x right, y down, -1..1 ----
+
+float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float Box(float x, float y, float cx, float cy, float hx, float hy, float round = 0) {
+    float dx = std::fabs(x - cx) - hx + round, dy = std::fabs(y - cy) - hy + round;
+    return std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) + std::min(std::max(dx, dy), 0.0f) - round;
+}
+float Cap(float x, float y, float ax, float ay, float bx, float by, float r) {
+    return paint::SegmentDistance(x, y, ax, ay, bx, by) - r;
+}
+// A segment whose radius runs from r0 at a to r1 at b.
+float Taper(float x, float y, float ax, float ay, float bx, float by, float r0, float r1) {
+    float vx = bx - ax, vy = by - ay;
+    float t = std::clamp(((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+    return std::hypot(x - ax - vx * t, y - ay - vy * t) - paint::Mix(r0, r1, t);
+}
+
+enum Mat { METAL, WOOD, LEATHER, GOLD, GEM, GLOW, CLOTH, DARK };
+
+struct Layer {
+    std::function<float(float, float)> sdf;
+    Mat mat;
+    bool main = false;   // takes the item's tone
+};
+
+struct Shape {
+    std::vector<Layer> layers;
+    float ox = 0, oy = 0;   // pivot in cell units (weapons: the grip)
+};
+
+Shape MakeShape(const std::string& s) {
+    Shape sh;
+    auto& L = sh.layers;
+    if (s == "dagger" || s == "sword" || s == "greatsword") {
+        float w = s == "dagger" ? 0.085f : s == "sword" ? 0.08f : 0.12f;
+        float tip = s == "dagger" ? -0.6f : -0.94f;
+        float guardY = s == "dagger" ? 0.25f : s == "sword" ? 0.12f : 0.2f;
+        float grip = s == "greatsword" ? 0.28f : 0.18f;
+        L.push_back({[=](float x, float y) { return Taper(x, y, 0, guardY, 0, tip, w, 0.01f); }, METAL, true});
+        L.push_back({[=](float x, float y) { return Box(x, y, 0, (guardY + tip) / 2 + 0.05f, 0.012f, (guardY - tip) * 0.36f); }, DARK});
+        L.push_back({[=](float x, float y) { return Box(x, y, 0, guardY + 0.02f, w * 3.6f, 0.04f, 0.02f); }, GOLD});
+        L.push_back({[=](float x, float y) { return Box(x, y, 0, guardY + 0.06f + grip, 0.045f, grip); }, LEATHER});
+        L.push_back({[=](float x, float y) { return Circle(x, y, 0, guardY + 0.1f + grip * 2, 0.075f); }, GOLD});
+        sh.oy = guardY + 0.06f + grip;
+    } else if (s == "axe" || s == "hammer" || s == "polearm" || s == "spear") {
+        float top = s == "axe" || s == "hammer" ? -0.72f : -0.92f;
+        L.push_back({[=](float x, float y) { return Cap(x, y, 0, 0.92f, 0, top, 0.042f); }, WOOD});
+        if (s == "axe")
+            L.push_back({[](float x, float y) {
+                             return std::max({Circle(x, y, 0.05f, -0.5f, 0.45f), -Circle(x, y, 0.62f, -0.5f, 0.3f), 0.02f - x});
+                         }, METAL, true});
+        if (s == "hammer")
+            L.push_back({[](float x, float y) { return Box(x, y, 0, -0.6f, 0.36f, 0.16f, 0.04f); }, METAL, true});
+        if (s == "polearm") {
+            L.push_back({[](float x, float y) { return Taper(x, y, 0, -0.55f, 0, -0.99f, 0.055f, 0.0f); }, METAL, true});
+            L.push_back({[](float x, float y) {
+                             return std::max({Circle(x, y, 0.1f, -0.55f, 0.32f), -Circle(x, y, 0.52f, -0.55f, 0.22f), 0.02f - x});
+                         }, METAL, true});
+            L.push_back({[](float x, float y) { return Taper(x, y, -0.02f, -0.55f, -0.3f, -0.72f, 0.05f, 0.01f); }, METAL, true});
+        }
+        if (s == "spear")
+            L.push_back({[](float x, float y) { return Taper(x, y, 0, -0.5f, 0, -0.99f, 0.1f, 0.0f); }, METAL, true});
+        L.push_back({[=](float x, float y) { return Box(x, y, 0, top + 0.22f, 0.06f, 0.04f); }, LEATHER});
+        sh.oy = 0.55f;
+    } else if (s == "bow") {
+        L.push_back({[](float x, float y) { return Cap(x, y, 0.17f, -0.85f, 0.17f, 0.85f, 0.012f); }, CLOTH});
+        L.push_back({[](float x, float y) { return std::max({std::fabs(Circle(x, y, 0.7f, 0, 1.0f)) - 0.045f, std::fabs(y) - 0.86f, x - 0.2f}); },
+                     WOOD, true});
+        L.push_back({[](float x, float y) { return Box(x, y, -0.3f, 0, 0.05f, 0.12f); }, LEATHER});
+        sh.ox = -0.3f;
+    } else if (s == "staff" || s == "wand") {
+        float bottom = s == "staff" ? 0.95f : 0.6f, top = s == "staff" ? -0.68f : -0.45f;
+        float r = s == "staff" ? 0.13f : 0.075f;
+        L.push_back({[=](float x, float y) { return Cap(x, y, 0, bottom, 0, top, 0.038f); }, WOOD, true});
+        L.push_back({[=](float x, float y) { return Circle(x, y, 0, top - r * 0.8f, r); }, GEM});
+        sh.oy = (bottom + top) / 2;
+    } else if (s == "whip") {
+        L.push_back({[](float x, float y) {
+                         float d = 1e9f;
+                         float px = 0, py = 0.35f;
+                         for (int i = 1; i <= 12; ++i) {
+                             float t = i / 12.0f;
+                             float nx = 0.45f * std::sin(t * 5.0f) * t, ny = 0.35f - t * 1.25f;
+                             d = std::min(d, Cap(x, y, px, py, nx, ny, 0.03f - 0.018f * t));
+                             px = nx;
+                             py = ny;
+                         }
+                         return d;
+                     }, LEATHER, true});
+        L.push_back({[](float x, float y) { return Cap(x, y, 0, 0.85f, 0, 0.35f, 0.05f); }, WOOD});
+        sh.oy = 0.6f;
+    } else if (s == "torch") {
+        L.push_back({[](float x, float y) { return Taper(x, y, 0, 0.92f, 0, -0.3f, 0.04f, 0.065f); }, WOOD});
+        L.push_back({[](float x, float y) { return Box(x, y, 0, -0.32f, 0.085f, 0.12f, 0.03f); }, LEATHER});
+        L.push_back({[](float x, float y) {
+                         return Taper(x, y, 0, -0.45f, 0.04f * std::sin(y * 9), -0.95f, 0.17f, 0.0f) +
+                                0.03f * paint::Noise(x * 8, y * 8, 3);
+                     }, GLOW});
+        sh.oy = 0.4f;
+    } else if (s == "buckler") {
+        L.push_back({[](float x, float y) { return Circle(x, y, 0, 0, 0.76f); }, METAL, true});
+        L.push_back({[](float x, float y) { return std::fabs(Circle(x, y, 0, 0, 0.7f)) - 0.05f; }, GOLD});
+        L.push_back({[](float x, float y) { return Circle(x, y, 0, 0, 0.2f); }, METAL});
+    } else if (s == "heater") {
+        auto body = [](float x, float y) {
+            return std::max({Circle(x, y, -0.65f, -0.7f, 1.45f), Circle(x, y, 0.65f, -0.7f, 1.45f), -0.72f - y});
+        };
+        L.push_back({body, METAL, true});
+        L.push_back({[=](float x, float y) { return std::max(-body(x, y) - 0.07f, body(x, y)); }, GOLD});
+        L.push_back({[](float x, float y) { return std::min(Box(x, y, 0, -0.1f, 0.06f, 0.45f), Box(x, y, 0, -0.25f, 0.35f, 0.06f)); }, GOLD});
+    } else if (s == "tower") {
+        L.push_back({[](float x, float y) { return Box(x, y, 0, 0, 0.55f, 0.9f, 0.1f); }, WOOD, true});
+        for (float by : {-0.6f, 0.0f, 0.6f})
+            L.push_back({[=](float x, float y) { return Box(x, y, 0, by, 0.55f, 0.05f); }, METAL});
+        L.push_back({[](float x, float y) { return Circle(x, y, 0, 0, 0.16f); }, METAL});
+    } else if (s == "helm") {
+        L.push_back({[](float x, float y) { return std::max(Circle(x, y, 0, -0.02f, 0.64f), y - 0.55f); }, METAL, true});
+        L.push_back({[](float x, float y) { return Box(x, y, 0, 0.08f, 0.42f, 0.045f, 0.02f); }, DARK});
+        L.push_back({[](float x, float y) { return Box(x, y, 0, 0.18f, 0.05f, 0.26f); }, METAL, true});
+        L.push_back({[](float x, float y) { return Cap(x, y, 0, -0.62f, 0, 0.02f, 0.03f); }, GOLD});
+    } else if (s == "cuirass") {
+        L.push_back({[](float x, float y) {
+                         return std::max({Box(x, y, 0, 0.05f, 0.58f, 0.75f, 0.22f), -Circle(x, y, 0, -0.82f, 0.3f),
+                                          -Circle(x, y, -0.82f, -0.35f, 0.3f), -Circle(x, y, 0.82f, -0.35f, 0.3f)});
+                     }, CLOTH, true});
+        L.push_back({[](float x, float y) { return Cap(x, y, 0, -0.45f, 0, 0.45f, 0.012f); }, DARK});
+        L.push_back({[](float x, float y) { return Box(x, y, 0, 0.56f, 0.56f, 0.07f); }, LEATHER});
+        L.push_back({[](float x, float y) { return Box(x, y, 0, 0.56f, 0.08f, 0.08f, 0.02f); }, GOLD});
+    } else if (s == "gloves") {
+        L.push_back({[](float x, float y) {
+                         float d = Box(x, y, 0, 0.15f, 0.32f, 0.36f, 0.14f);
+                         for (float fx : {-0.22f, -0.075f, 0.075f, 0.22f})
+                             d = std::min(d, Cap(x, y, fx, -0.1f, fx * 1.1f, -0.62f + std::fabs(fx) * 0.6f, 0.075f));
+                         return std::min(d, Cap(x, y, 0.3f, 0.2f, 0.55f, -0.12f, 0.08f));
+                     }, CLOTH, true});
+        L.push_back({[](float x, float y) { return Box(x, y, 0, 0.66f, 0.38f, 0.17f, 0.05f); }, LEATHER, true});
+    } else if (s == "boots") {
+        L.push_back({[](float x, float y) {
+                         return std::min(Box(x, y, -0.12f, -0.2f, 0.3f, 0.55f, 0.08f), Box(x, y, 0.12f, 0.45f, 0.54f, 0.22f, 0.16f));
+                     }, CLOTH, true});
+        L.push_back({[](float x, float y) { return Box(x, y, 0.12f, 0.7f, 0.56f, 0.06f, 0.03f); }, LEATHER});
+        L.push_back({[](float x, float y) { return Box(x, y, -0.12f, -0.7f, 0.33f, 0.07f, 0.03f); }, LEATHER});
+    } else if (s == "ring") {
+        L.push_back({[](float x, float y) { return std::fabs(Circle(x, y, 0, 0.15f, 0.46f)) - 0.09f; }, GOLD, true});
+        L.push_back({[](float x, float y) { return Circle(x, y, 0, -0.36f, 0.18f); }, GEM});
+    } else if (s == "charm") {
+        L.push_back({[](float x, float y) { return std::fabs(Circle(x, y, 0, -0.42f, 0.16f)) - 0.04f; }, GOLD});
+        L.push_back({[](float x, float y) { return Circle(x, y, 0, 0.2f, 0.42f); }, METAL, true});
+        L.push_back({[](float x, float y) { return Circle(x, y, 0, 0.2f, 0.16f); }, GEM});
+    } else if (s == "rune") {
+        L.push_back({[](float x, float y) { return Box(x, y, 0, 0, 0.46f, 0.62f, 0.26f) + 0.03f * paint::Noise(x * 5, y * 5, 7); },
+                     CLOTH, true});
+        L.push_back({[](float x, float y) {
+                         return std::min({Cap(x, y, 0, -0.38f, 0, 0.38f, 0.035f), Cap(x, y, 0, -0.1f, 0.22f, -0.32f, 0.035f),
+                                          Cap(x, y, 0, 0.12f, -0.22f, -0.1f, 0.035f)});
+                     }, GLOW});
+    } else if (s == "pouch") {
+        L.push_back({[](float x, float y) { return std::min(Circle(x, y, 0, 0.22f, 0.56f), Taper(x, y, 0, -0.3f, 0, -0.72f, 0.18f, 0.28f)); },
+                     LEATHER, true});
+        L.push_back({[](float x, float y) { return Box(x, y, 0, -0.32f, 0.3f, 0.045f, 0.02f); }, GOLD});
+        L.push_back({[](float x, float y) { return Circle(x, y, 0, 0.25f, 0.12f); }, GEM});
+    } else if (s == "triptych") {
+        for (float cx : {-0.52f, 0.0f, 0.52f}) {
+            float h = cx == 0 ? 0.7f : 0.55f;
+            L.push_back({[=](float x, float y) { return Box(x, y, cx, 0.05f, 0.24f, h, 0.06f); }, GOLD, true});
+            L.push_back({[=](float x, float y) { return Box(x, y, cx, 0.05f, 0.17f, h - 0.08f, 0.04f); }, CLOTH});
+            L.push_back({[=](float x, float y) { return Circle(x, y, cx, -h * 0.45f, 0.08f); }, GLOW});
+        }
+    } else if (s == "flask") {
+        auto glass = [](float x, float y) { return std::min(Circle(x, y, 0, 0.28f, 0.5f), Box(x, y, 0, -0.38f, 0.13f, 0.24f)); };
+        L.push_back({glass, DARK});
+        L.push_back({[=](float x, float y) { return std::max(glass(x, y) + 0.05f, 0.05f - y); }, GEM, true});
+        L.push_back({[](float x, float y) { return Box(x, y, 0, -0.66f, 0.16f, 0.08f, 0.03f); }, WOOD});
+    } else if (s == "arrow") {
+        L.push_back({[](float x, float y) { return Cap(x, y, -0.7f, 0.7f, 0.55f, -0.55f, 0.025f); }, WOOD});
+        L.push_back({[](float x, float y) { return Taper(x, y, 0.5f, -0.5f, 0.82f, -0.82f, 0.1f, 0.0f); }, METAL, true});
+        L.push_back({[](float x, float y) {
+                         return std::min(Taper(x, y, -0.45f, 0.45f, -0.75f, 0.58f, 0.02f, 0.06f),
+                                         Taper(x, y, -0.45f, 0.45f, -0.58f, 0.75f, 0.02f, 0.06f));
+                     }, CLOTH});
+    } else if (s == "orb") {
+        L.push_back({[](float x, float y) { return Circle(x, y, 0, 0, 0.5f) + 0.04f * paint::Fbm(x * 4, y * 4, 11, 2); }, GLOW});
+        L.push_back({[](float x, float y) { return Circle(x, y, -0.15f, -0.15f, 0.14f); }, GEM});
+    } else if (s == "key") {
+        L.push_back({[](float x, float y) {
+                         return std::min({std::fabs(Circle(x, y, 0, -0.52f, 0.24f)) - 0.075f, Cap(x, y, 0, -0.25f, 0, 0.78f, 0.065f),
+                                          Box(x, y, 0.16f, 0.56f, 0.13f, 0.05f), Box(x, y, 0.14f, 0.73f, 0.11f, 0.05f)});
+                     }, GOLD, true});
+    } else {   // shard
+        L.push_back({[](float x, float y) {
+                         return std::min(std::fabs(x) * 1.7f + std::fabs(y + 0.05f) * 0.85f - 0.72f,
+                                         std::fabs(x - 0.42f) * 2.2f + std::fabs(y - 0.35f) * 1.2f - 0.42f);
+                     }, GEM, true});
+        L.push_back({[](float x, float y) { return Cap(x, y, -0.05f, -0.55f, 0.05f, 0.5f, 0.012f); }, DARK});
+    }
+    return sh;
+}
+
+RGBA MatColour(Mat m, const RGBA* tone, const RGBA* glow) {
+    switch (m) {
+    case METAL: return {0.55f, 0.57f, 0.61f, 1};
+    case WOOD: return {0.36f, 0.24f, 0.14f, 1};
+    case LEATHER: return {0.27f, 0.17f, 0.10f, 1};
+    case GOLD: return {0.74f, 0.57f, 0.26f, 1};
+    case GEM: return glow ? *glow : tone ? *tone : RGBA{0.65f, 0.10f, 0.14f, 1};
+    case GLOW: return glow ? *glow : RGBA{1.0f, 0.6f, 0.2f, 1};
+    case CLOTH: return {0.42f, 0.40f, 0.38f, 1};
+    case DARK: return {0.06f, 0.05f, 0.05f, 1};
+    }
+    return {};
+}
+
+// Paints one icon into the cell at (x0, y0): a dark rim around the union of
+// the layers, then each layer shaded with a bevel, light from the upper left
+// and painterly noise; glowing layers get a soft halo.
+void PaintIcon(Canvas& c, int x0, int y0, const Shape& sh, const RGBA* tone, const RGBA* glow, float seed) {
+    const float half = CELL / 2.0f, px = 1.0f / half;
+    c.Paint(x0, y0, CELL, CELL, [&](float lx, float ly) {
+        float x = (lx - half) / half * 1.08f, y = (ly - half) / half * 1.08f;
+        float u = 1e9f;
+        for (const Layer& l : sh.layers)
+            if (l.mat != GLOW)
+                u = std::min(u, l.sdf(x, y));
+        float a = paint::Smooth(0.05f + px, 0.05f - px, u) * 0.85f;
+        return RGBA{0.03f, 0.02f, 0.02f, a};
+    });
+    for (const Layer& l : sh.layers) {
+        RGBA base = l.main && tone && l.mat != GEM && l.mat != GLOW ? *tone : MatColour(l.mat, tone, glow);
+        c.Paint(x0, y0, CELL, CELL, [&](float lx, float ly) {
+            float x = (lx - half) / half * 1.08f, y = (ly - half) / half * 1.08f;
+            float d = l.sdf(x, y);
+            if (l.mat == GLOW) {
+                float core = paint::Smooth(px, -px, d);
+                float halo = paint::Clamp01(1 - d / 0.3f) * 0.45f * (d > 0);
+                float hot = paint::Clamp01(-d * 6);
+                RGBA g = paint::Mix(base, RGBA{1, 0.95f, 0.8f, 1}, hot * 0.6f);
+                g.a = std::max(core, halo);
+                return g;
+            }
+            float a = paint::Smooth(px, -px, d);
+            if (a <= 0)
+                return RGBA{};
+            float bevel = paint::Clamp01(-d * 9);
+            float light = 0.55f + 0.45f * bevel * paint::Clamp01(0.6f - 0.5f * (x + y));
+            float grain = l.mat == WOOD ? paint::Fbm(x * 3, y * 24, seed, 3) : paint::Fbm(x * 7, y * 7, seed, 4);
+            light += grain * (l.mat == METAL || l.mat == GOLD ? 0.1f : 0.18f);
+            if (l.mat == METAL || l.mat == GOLD || l.mat == GEM)
+                light += 0.35f * paint::Smooth(0.07f, 0.0f, std::fabs(x * 0.8f + y * 0.3f + 0.12f)) * bevel;
+            light *= 1 - 0.35f * paint::Smooth(0.0f, 0.9f, y + 0.3f);   // darker toward the bottom
+            return RGBA{base.r * light, base.g * light, base.b * light, a};
+        });
+    }
+}
+
+struct SheetJob {
+    std::string name;
+    bool clothes = false;
+    bool second = false;   // the second shape of armour: slimmer, a shade lighter
+    std::map<int, const LootDef*> cells;
+};
+
+bool BuildItemArt(const BuildContext& ctx) {
+    Rules rules;
+    if (!ReadRules(ctx, rules))
+        return false;
+    RecordReader r = RecordReader::FromFile(ctx.outDir + "/" + LootCatalog::LOOT_PATH, LootCatalog::LOOT_PATH);
+    LootCatalog loot;
+    if (!r.Ok() || !loot.Read(r)) {
+        ctx.Error("item pictures: cannot read back " + std::string(LootCatalog::LOOT_PATH) + ": " + r.Error());
+        return false;
+    }
+    std::map<std::string, SheetJob> jobs;
+    for (int c = 0; c < LootCatalog::TOTAL_CATEGORIES; ++c) {
+        for (const LootDef& d : loot.category[c].loot) {
+            if (d.texture.empty())
+                continue;
+            if (d.img < 0 || d.img >= MAX_CELLS) {
+                ctx.Error("item " + d.name + ": icon cell " + std::to_string(d.img) + " is outside 0-" +
+                          std::to_string(MAX_CELLS - 1));
+                return false;
+            }
+            std::vector<std::pair<std::string, bool>> names = {{d.texture, false}};
+            if (c == LootCatalog::CATEGORY_ARMOR && LootDef::IsFem2Flag(d.flags))
+                names.push_back({d.texture + "2", true});
+            for (const auto& [name, second] : names) {
+                SheetJob& job = jobs[name];
+                job.name = name;
+                job.second = second;
+                job.clothes = c == LootCatalog::CATEGORY_ARMOR;
+                job.cells.emplace(d.img, &d);   // the first item of a cell draws it
+            }
+        }
+    }
+    for (auto& [name, job] : jobs) {
+        int count = job.cells.rbegin()->first + 1;
+        int rows = (count + COLS - 1) / COLS;
+        Canvas canvas(COLS * CELL, rows * CELL);
+        Textures::SheetRecord sheet;
+        sheet.name = name;
+        sheet.type = job.clothes ? XTexture::TYPE_CLOTHES : XTexture::TYPE_NORMAL;
+        sheet.cells.resize(count);
+        for (const auto& [idx, d] : job.cells) {
+            std::string category = CATEGORY_NAMES[d->category];
+            std::string shapeName;
+            for (const ShapeRule& rule : rules.shapes)
+                if (rule.category == category && (rule.type == "*" || rule.type == std::to_string(d->type)) &&
+                    (rule.word == "*" || d->name.find(rule.word) != std::string::npos)) {
+                    shapeName = rule.shape;
+                    break;
+                }
+            if (shapeName.empty()) {
+                ctx.Error("item " + d->name + ": no shape rule in itemart.txt for " + category + " type " +
+                          std::to_string(d->type));
+                return false;
+            }
+            const Colour* tone = FindColour(rules.tones, d->name);
+            const Colour* glow = FindColour(rules.glows, d->name);
+            RGBA toneC = tone ? tone->c : RGBA{};
+            if (tone && job.second)
+                toneC = paint::Mix(toneC, RGBA{1, 1, 1, 1}, 0.12f);
+            Shape shape = MakeShape(shapeName);
+            int x = (idx % COLS) * CELL, y = (idx / COLS) * CELL;
+            PaintIcon(canvas, x, y, shape, tone ? &toneC : nullptr, glow ? &glow->c : nullptr, float(idx) + 17.0f);
+            XTexture::Cell& cell = sheet.cells[idx];
+            cell.present = true;
+            cell.name = d->name;
+            cell.srcRect = {x, y, CELL, CELL};
+            float scale = CELL / 2.0f / 1.08f;
+            cell.origin = {x + CELL / 2.0f + shape.ox * scale, y + CELL / 2.0f + shape.oy * scale};
+        }
+        if (!WritePng(ctx, "gfx/" + name + ".png", canvas.ToImage()))
+            return false;
+        SheetCatalog().push_back(std::move(sheet));
+    }
+    return true;
+}
+
+// After the item catalog (110), before the texture catalog (900).
+ContentStep itemArtStep("item pictures", 160, BuildItemArt);
+
+}  // namespace
