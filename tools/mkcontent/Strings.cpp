@@ -1,4 +1,11 @@
-// Localised strings: content-src/strings/strings.tsv -> "dialog/data/strings.ztx".
+// Localised strings: content-src/strings/*.tsv -> "dialog/data/strings.ztx".
+//
+// The texts are kept in several small tables by subject (menus, stats, runes
+// ...); every ".tsv" file of the folder is read, in name order, and together
+// they must give each string id exactly once.
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "content/DialogMgr.h"
@@ -9,10 +16,29 @@
 
 using namespace catalogs;
 
+static const char* const STRINGS_DIR = "strings";
+
+// The ".tsv" tables of the strings folder, relative to content-src/, in name order.
+static std::vector<std::string> StringTables(const BuildContext& ctx) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(ctx.sourceDir + "/" + STRINGS_DIR, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".tsv")
+            files.push_back(std::string(STRINGS_DIR) + "/" + entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 static bool BuildStrings(const BuildContext& ctx) {
-    std::vector<Row> rows;
-    if (!ReadTable(ctx, "strings/strings.tsv", rows))
+    std::vector<std::string> tables = StringTables(ctx);
+    if (tables.empty()) {
+        ctx.Error(ctx.sourceDir + "/" + STRINGS_DIR + ": no .tsv string tables");
         return false;
+    }
+    std::vector<Row> rows;
+    for (const std::string& table : tables)
+        if (!ReadTable(ctx, table, rows))
+            return false;
     std::vector<LocPair> entries(LocStrings::TOTAL_STRINGS);
     std::vector<bool> seen(LocStrings::TOTAL_STRINGS, false);
     for (const Row& row : rows) {
@@ -44,7 +70,7 @@ static bool BuildStrings(const BuildContext& ctx) {
     }
     for (int id = 0; id < LocStrings::TOTAL_STRINGS; ++id)
         if (!seen[id])
-            ctx.Error("strings/strings.tsv: no text for " + std::string(LocStrings::GetName(id)));
+            ctx.Error(std::string(STRINGS_DIR) + ": no text for " + std::string(LocStrings::GetName(id)));
     if (ctx.failed)
         return false;
     RecordWriter w;
