@@ -18,6 +18,7 @@
 //   anim NAME                      starts the next animation
 //   key FRAME TICKS [lerp]         the next keyframe of the animation
 //   script TEXT                    the next script line of the keyframe (up to 8)
+//   bone, pose, trig, swoosh       a skeletal rig whose poses become frames (mkcontent/Rig.h)
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,7 @@
 #include "content/CharDefMgr.h"
 #include "content/ScriptCommandParser.h"
 #include "content/Triggers.h"
+#include "mkcontent/Rig.h"
 #include "mkcontent/Tool.h"
 #include "shell/RecordReader.h"
 #include "shell/RecordWriter.h"
@@ -107,6 +109,7 @@ bool ParseSource(const BuildContext& ctx, const std::string& file, const std::st
     KeyFrame* key = nullptr;
     Frame* pose = nullptr;
     int animSlot = 0;
+    RigBuilder rig;
     std::string line;
     for (int lineNo = 1; std::getline(in, line); ++lineNo) {
         if (!line.empty() && line.back() == '\r')
@@ -209,6 +212,14 @@ bool ParseSource(const BuildContext& ctx, const std::string& file, const std::st
                 return fail("script takes a line of text");
             if (!key->SetScript(slot, text, &error))
                 return fail(error);
+        } else if (RigBuilder::Handles(word)) {
+            std::vector<RigBuilder::Cell> cells;
+            std::string error;
+            if (!rig.Line(word, f, def, def.texName, cells, error))
+                return fail(error);
+            for (const RigBuilder::Cell& c : cells)
+                out.cells[c.idx] = CellSource{c.w, c.h, c.r, c.g, c.b};
+            pose = nullptr;
         } else {
             return fail("unknown word \"" + word + "\"");
         }
@@ -256,7 +267,8 @@ bool WriteSheet(const BuildContext& ctx, const std::string& name, const std::map
         cell.name = name + "_" + std::to_string(idx);
         cell.srcRect = Rectangle{(idx % columns) * cellW, (idx / columns) * cellH, c.w, c.h};
         cell.origin = Vector2(cell.srcRect.X + c.w / 2.f, cell.srcRect.Y + c.h / 2.f);
-        DrawCell(img, cell.srcRect, c);
+        if (!PaintRigCell(name, idx, img, cell.srcRect.X, cell.srcRect.Y, c.w, c.h))
+            DrawCell(img, cell.srcRect, c);
     }
     SheetCatalog().push_back(std::move(sheet));
     return WritePng(ctx, "gfx/" + name + ".png", img);

@@ -1,0 +1,426 @@
+// Skeletal rig of the character-definition sources: expands bones and joint-
+// angle poses into frames, and paints the bones' body-part cells (shaded,
+// tapered limbs with a dark rim and painterly noise, drawn at twice the size
+// they are shown, since bodies draw their sprites at half scale).
+
+#include "mkcontent/Rig.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "content/Triggers.h"
+#include "mkcontent/Paint.h"
+
+namespace {
+
+constexpr float PI = 3.14159265f;
+constexpr float SHEET_SCALE = 2;   // cell pixels per pose pixel
+
+enum Shape { SHAPE_NONE, SHAPE_LIMB, SHAPE_TORSO, SHAPE_HEAD, SHAPE_HAND, SHAPE_FOOT };
+
+struct CellStyle {
+    Shape shape = SHAPE_LIMB;
+    float tx = 0, ty = 0, r0 = 4, r1 = 4;
+    float r = 0.5f, g = 0.5f, b = 0.5f;
+    float seed = 0;
+};
+
+std::map<std::string, std::map<int, CellStyle>>& Styles() {
+    static std::map<std::string, std::map<int, CellStyle>> styles;
+    return styles;
+}
+
+bool ToFloat(const std::string& s, float& v) {
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtof(s.c_str(), &end);
+    return !s.empty() && !*end && !errno && std::isfinite(v) && std::fabs(v) < 100000;
+}
+
+bool ToInt(const std::string& s, int& v) {
+    char* end = nullptr;
+    errno = 0;
+    long x = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end || errno || x < -1000000 || x > 1000000)
+        return false;
+    v = int(x);
+    return true;
+}
+
+Vector2 Rotate(float x, float y, float r) {
+    float c = std::cos(r), s = std::sin(r);
+    return Vector2(x * c - y * s, x * s + y * c);
+}
+
+float Rad(float degrees) { return degrees * PI / 180.f; }
+
+}  // namespace
+
+bool RigBuilder::Handles(const std::string& word) {
+    return word == "bone" || word == "order" || word == "pose" || word == "trig" || word == "swoosh";
+}
+
+int RigBuilder::Find(const std::string& name) const {
+    for (size_t i = 0; i < bones.size(); ++i)
+        if (bones[i].name == name)
+            return int(i);
+    return -1;
+}
+
+bool RigBuilder::Line(const std::string& word, const std::vector<std::string>& f, CharDef& def,
+                      const std::string& texName, std::vector<Cell>& cells, std::string& error) {
+    if (word == "bone") {
+        if (f.size() != 13) {
+            error = "bone takes NAME IDX PARENT AX AY TX TY SHAPE R0 R1 R G B";
+            return false;
+        }
+        if (pose || !order.empty()) {
+            error = "bones must come before the order and the first pose";
+            return false;
+        }
+        Bone b;
+        b.name = f[0];
+        if (Find(b.name) >= 0) {
+            error = "bone \"" + b.name + "\" is given twice";
+            return false;
+        }
+        int weapon = -1, shield = -1;
+        if (f[1].rfind("weapon:", 0) == 0 && ToInt(f[1].substr(7), weapon) && weapon >= 0 &&
+            weapon < CharDef::WEAP_MAX - CharDef::WEAP_IDX)
+            b.idx = CharDef::WEAP_IDX + weapon;
+        else if (f[1].rfind("shield:", 0) == 0 && ToInt(f[1].substr(7), shield) && shield >= 0 &&
+                 shield < CharDef::SHIELD_MAX - CharDef::SHIELD_IDX)
+            b.idx = CharDef::SHIELD_IDX + shield;
+        else if (!ToInt(f[1], b.idx) || b.idx < 0 || b.idx >= CharDef::BODY_MAX) {
+            error = "bone index \"" + f[1] + "\" is not a body cell 0-255, weapon:N or shield:N";
+            return false;
+        }
+        if (f[2] != "-") {
+            b.parent = Find(f[2]);
+            if (b.parent < 0) {
+                error = "bone parent \"" + f[2] + "\" is not an earlier bone";
+                return false;
+            }
+        } else if (!bones.empty()) {
+            error = "only the first bone is the root";
+            return false;
+        }
+        float v[4], rad[2];
+        for (int i = 0; i < 4; ++i)
+            if (!ToFloat(f[3 + i], v[i])) {
+                error = "bone joint and tip must be numbers";
+                return false;
+            }
+        b.ax = v[0], b.ay = v[1], b.tx = v[2], b.ty = v[3];
+        static const std::map<std::string, Shape> shapes = {{"none", SHAPE_NONE}, {"limb", SHAPE_LIMB},
+                                                            {"torso", SHAPE_TORSO}, {"head", SHAPE_HEAD},
+                                                            {"hand", SHAPE_HAND}, {"foot", SHAPE_FOOT}};
+        auto shape = shapes.find(f[7]);
+        if (shape == shapes.end()) {
+            error = "bone shape must be none, limb, torso, head, hand or foot";
+            return false;
+        }
+        if (!ToFloat(f[8], rad[0]) || !ToFloat(f[9], rad[1]) || rad[0] < 0 || rad[1] < 0 || rad[0] > 60 ||
+            rad[1] > 60) {
+            error = "bone half-widths must be numbers 0-60";
+            return false;
+        }
+        int rgb[3];
+        for (int i = 0; i < 3; ++i)
+            if (!ToInt(f[10 + i], rgb[i]) || rgb[i] < 0 || rgb[i] > 255) {
+                error = "bone colour must be three integers 0-255";
+                return false;
+            }
+        b.drawn = shape->second != SHAPE_NONE;
+        if (b.drawn && b.idx >= CharDef::BODY_MAX) {
+            error = "an attachment bone has the shape none";
+            return false;
+        }
+        if (b.drawn) {
+            // Room for what a shape adds around its bone: the head's jaw and nose, the heel.
+            float extra = shape->second == SHAPE_HEAD ? std::max(rad[0], rad[1]) * 0.5f + 1
+                          : shape->second == SHAPE_FOOT ? rad[0] * 0.6f + 1
+                                                        : 0.f;
+            float reach = std::max(rad[0], rad[1]) + 1 + extra;
+            Cell c;
+            c.idx = b.idx;
+            c.w = int(std::ceil((std::fabs(b.tx) + 2 * reach) * SHEET_SCALE));
+            c.h = int(std::ceil((std::fabs(b.ty) + 2 * reach) * SHEET_SCALE));
+            if (c.w > 256 || c.h > 256) {
+                error = "bone \"" + b.name + "\" is too large for a body cell";
+                return false;
+            }
+            c.r = uint8_t(rgb[0]), c.g = uint8_t(rgb[1]), c.b = uint8_t(rgb[2]);
+            cells.push_back(c);
+            CellStyle s;
+            s.shape = shape->second;
+            s.tx = b.tx, s.ty = b.ty, s.r0 = rad[0], s.r1 = rad[1];
+            s.r = rgb[0] / 255.f, s.g = rgb[1] / 255.f, s.b = rgb[2] / 255.f;
+            s.seed = float(b.idx) * 1.37f + 3;
+            Styles()[texName][b.idx] = s;
+        }
+        bones.push_back(b);
+        return true;
+    }
+
+    if (word == "order") {
+        if (pose || !order.empty() || f.size() != bones.size()) {
+            error = "order lists every bone once, after the bones and before the first pose";
+            return false;
+        }
+        for (const std::string& name : f) {
+            int b = Find(name);
+            if (b < 0 || std::find(order.begin(), order.end(), b) != order.end()) {
+                error = "order lists every bone once, after the bones and before the first pose";
+                return false;
+            }
+            order.push_back(b);
+        }
+        return true;
+    }
+
+    if (word == "pose") {
+        if (bones.empty()) {
+            error = "pose before any bone";
+            return false;
+        }
+        int n;
+        if (f.empty() || !ToInt(f[0], n) || n < 0 || n > 100000) {
+            error = "pose takes an index 0-100000 first";
+            return false;
+        }
+        if (int(bones.size()) > Frame::MAX_PARTS) {
+            error = "more than " + std::to_string(Frame::MAX_PARTS) + " bones";
+            return false;
+        }
+        if (n < def.FrameCount() && def.frame[n]) {
+            error = "frame " + std::to_string(n) + " is given twice";
+            return false;
+        }
+        std::vector<float> angle(bones.size(), 0.f);
+        std::vector<bool> absolute(bones.size(), false), off(bones.size(), false);
+        float rootX = bones[0].ax, rootY = bones[0].ay;
+        for (size_t i = 1; i < f.size(); ++i) {
+            size_t eq = f[i].find('=');
+            if (eq == std::string::npos) {
+                error = "pose field \"" + f[i] + "\" is not NAME=DEGREES or at=X,Y";
+                return false;
+            }
+            std::string key = f[i].substr(0, eq), val = f[i].substr(eq + 1);
+            if (key == "at") {
+                size_t comma = val.find(',');
+                if (comma == std::string::npos || !ToFloat(val.substr(0, comma), rootX) ||
+                    !ToFloat(val.substr(comma + 1), rootY)) {
+                    error = "at takes X,Y";
+                    return false;
+                }
+                continue;
+            }
+            int b = Find(key);
+            if (b >= 0 && val == "off") {
+                off[b] = true;
+                continue;
+            }
+            if (b >= 0 && !val.empty() && val[0] == '@') {
+                absolute[b] = true;
+                val.erase(0, 1);
+            }
+            if (b < 0 || !ToFloat(val, angle[b])) {
+                error = "pose field \"" + f[i] + "\" names no bone or its angle is not a number";
+                return false;
+            }
+        }
+        if (n >= def.FrameCount())
+            def.frame.resize(n + 1);
+        def.frame[n] = std::make_unique<Frame>();
+        pose = def.frame[n].get();
+        placed.assign(bones.size(), Placed{});
+        for (size_t i = 0; i < bones.size(); ++i) {
+            const Bone& b = bones[i];
+            Placed& p = placed[i];
+            if (b.parent < 0) {
+                p.jx = rootX, p.jy = rootY;
+                p.rot = Rad(angle[i]);
+            } else {
+                const Placed& q = placed[b.parent];
+                Vector2 j = Rotate(b.ax, b.ay, q.rot);
+                p.jx = q.jx + j.X, p.jy = q.jy + j.Y;
+                p.rot = absolute[i] ? Rad(angle[i]) : q.rot + Rad(angle[i]);
+            }
+        }
+        // Parts in drawing order; each hangs from its nearest ancestor drawn before it.
+        std::vector<int> slotOf(bones.size(), -1);
+        int slot = 0;
+        for (size_t s = 0; s < bones.size(); ++s) {
+            int i = order.empty() ? int(s) : order[s];
+            if (off[i])
+                continue;
+            const Bone& b = bones[i];
+            const Placed& p = placed[i];
+            slotOf[i] = slot;
+            Part& part = pose->part[slot++];
+            Vector2 mid = Rotate(b.tx / 2, b.ty / 2, p.rot);
+            part.idx = b.idx;
+            part.location = Vector2(p.jx + mid.X, p.jy + mid.Y);
+            part.rotation = p.rot;
+            int up = b.parent;
+            while (up >= 0 && slotOf[up] < 0)
+                up = bones[up].parent;
+            part.parent = up >= 0 ? slotOf[up] : -1;
+            if (part.parent >= 0) {
+                const Part& pp = pose->part[part.parent];
+                part.parentLocOffset = Rotate(part.location.X - pp.location.X, part.location.Y - pp.location.Y,
+                                              -pp.rotation);
+                part.parentRotationOffset = part.rotation - pp.rotation;
+            }
+        }
+        pose->parts = slot;
+        return true;
+    }
+
+    // trig / swoosh
+    if (!pose) {
+        error = word + " before any pose";
+        return false;
+    }
+    if (f.size() != 7) {
+        error = word + " takes NAME BONE DX DY DEGREES SX SY";
+        return false;
+    }
+    int idx;
+    if (word == "trig") {
+        int id = Triggers::GetId(f[0]);
+        if (id < 0) {
+            error = "\"" + f[0] + "\" is not a trigger name";
+            return false;
+        }
+        idx = CharDef::TRIGGER_IDX + id;
+    } else {
+        int n;
+        if (!ToInt(f[0], n) || n < 0 || n >= CharDef::TOTAL_SWOOSHES) {
+            error = "swoosh takes a trail number 0-3";
+            return false;
+        }
+        idx = CharDef::WEAP_IDX + CharDef::SWOOSH_IDX + n;
+    }
+    return AddPoint(f, idx, error);
+}
+
+bool RigBuilder::AddPoint(const std::vector<std::string>& f, int idx, std::string& error) {
+    if (pose->parts >= Frame::MAX_PARTS) {
+        error = "more than " + std::to_string(Frame::MAX_PARTS) + " parts in a pose";
+        return false;
+    }
+    int b = Find(f[1]);
+    float v[5];
+    for (int i = 0; i < 5; ++i)
+        if (!ToFloat(f[2 + i], v[i])) {
+            error = "point offset, rotation and scaling must be numbers";
+            return false;
+        }
+    if (b < 0) {
+        error = "\"" + f[1] + "\" is not a bone";
+        return false;
+    }
+    const Placed& p = placed[b];
+    Vector2 at = Rotate(v[0], v[1], p.rot);
+    Part& part = pose->part[pose->parts++];
+    part.idx = idx;
+    part.location = Vector2(p.jx + at.X, p.jy + at.Y);
+    part.rotation = Rad(v[2]);
+    part.scaling = Vector2(v[3], v[4]);
+    return true;
+}
+
+// ---- painting ------------------------------------------------------------
+
+bool PaintRigCell(const std::string& sheet, int idx, Image& img, int x0, int y0, int w, int h) {
+    auto s = Styles().find(sheet);
+    if (s == Styles().end())
+        return false;
+    auto it = s->second.find(idx);
+    if (it == s->second.end())
+        return false;
+    const CellStyle& st = it->second;
+    using paint::RGBA;
+    paint::Canvas canvas(w, h);
+    const float len = std::hypot(st.tx, st.ty);
+    const float ux = len > 0 ? st.tx / len : 0, uy = len > 0 ? st.ty / len : 1;
+    // Light comes from the upper left of the picture, as on the world's props.
+    const float lx = -0.55f, ly = -0.83f;
+    canvas.Paint(0, 0, w, h, [&](float px, float py) -> RGBA {
+        // Pose pixels from the joint, in the bone's unrotated frame.
+        float x = (px - w / 2.f) / SHEET_SCALE + st.tx / 2, y = (py - h / 2.f) / SHEET_SCALE + st.ty / 2;
+        float along = len > 0 ? std::clamp((x * ux + y * uy) / len, 0.f, 1.f) : 0.f;
+        float across = x * -uy + y * ux;   // signed distance from the bone's line
+        float radius = paint::Mix(st.r0, st.r1, along);
+        float d = paint::SegmentDistance(x, y, 0, 0, st.tx, st.ty) - radius;
+        float nx = 0, ny = 0;   // surface normal in the picture plane, for the shading
+        switch (st.shape) {
+        case SHAPE_HEAD: {
+            // A skull round at the crown, with a jaw and a nose toward the front (-x).
+            float cx = st.tx * 0.5f, cy = st.ty * 0.55f, r = std::max(st.r0, st.r1);
+            float skull = std::hypot(x - cx, (y - cy) * 0.92f) - r;
+            float jaw = paint::SegmentDistance(x, y, cx + r * 0.1f, cy + r * 0.2f, cx - r * 0.55f, cy + r * 0.75f) -
+                        r * 0.45f;
+            float nose = std::hypot(x - (cx - r * 0.98f), y - (cy + r * 0.12f)) - r * 0.2f;
+            d = std::min({skull, jaw, nose});
+            nx = (x - cx) / r, ny = (y - cy) / r;
+            break;
+        }
+        case SHAPE_FOOT: {
+            // A boot: heel under the ankle, sole flat along the tip's direction.
+            float heel = std::hypot(x - st.tx * 0.1f, y - st.ty * 0.1f - st.r0 * 0.3f) - st.r0;
+            d = std::min(d, heel);
+            nx = -uy * across / std::max(radius, 1.f), ny = ux * across / std::max(radius, 1.f);
+            break;
+        }
+        default:
+            nx = -uy * across / std::max(radius, 1.f), ny = ux * across / std::max(radius, 1.f);
+            break;
+        }
+        if (d > 0.75f)
+            return RGBA{};
+        float alpha = paint::Clamp01(0.75f - d);
+        float nz = std::sqrt(std::max(0.f, 1 - std::min(1.f, nx * nx + ny * ny)));
+        float lit = std::clamp(0.35f + 0.55f * (-(nx * lx + ny * ly) * 0.6f + nz * 0.6f), 0.15f, 1.1f);
+        float grain = paint::Fbm(x * 0.18f, y * 0.18f, st.seed) * 0.12f + paint::Fbm(x * 0.6f, y * 0.6f, st.seed + 7, 2) * 0.06f;
+        float shade = lit + grain;
+        RGBA c{st.r * shade, st.g * shade, st.b * shade, alpha};
+        if (st.shape == SHAPE_HEAD) {
+            // Dark cropped hair over the back and crown, a shadowed eye socket at the front.
+            float cx = st.tx * 0.5f, cy = st.ty * 0.55f, r = std::max(st.r0, st.r1);
+            float hair = (y - cy) + (x - cx) * -0.45f + r * 0.15f;
+            if (hair < 0 && std::hypot(x - cx, y - cy) < r * 1.02f)
+                c = paint::Mix(c, RGBA{0.09f, 0.07f, 0.06f, alpha}, paint::Clamp01(-hair * 0.4f));
+            float eye = std::hypot(x - (cx - r * 0.58f), (y - (cy + r * 0.02f)) * 1.6f);
+            if (eye < r * 0.2f)
+                c = paint::Mix(c, RGBA{0.12f, 0.08f, 0.07f, alpha}, 0.75f);
+        } else if (st.shape == SHAPE_FOOT) {
+            // A darker sole along the underside.
+            if (across * (st.tx < 0 ? -1.f : 1.f) > radius * 0.45f)
+                c = paint::Mix(c, RGBA{0.08f, 0.06f, 0.05f, alpha}, 0.6f);
+        } else if (st.shape == SHAPE_TORSO) {
+            // A belt at the hips and a seam down the front.
+            if (along < 0.14f && along > 0.05f)
+                c = paint::Mix(c, RGBA{0.16f, 0.11f, 0.07f, alpha}, 0.8f);
+            if (std::fabs(across + radius * 0.55f) < 0.5f)
+                c = paint::Mix(c, RGBA{0.1f, 0.08f, 0.07f, alpha}, 0.4f);
+        }
+        // A dark rim so the part reads against the world at any rotation.
+        float rim = paint::Smooth(-2.2f, -0.6f, d);
+        c = paint::Mix(c, RGBA{st.r * 0.22f, st.g * 0.2f, st.b * 0.2f, alpha}, rim * 0.85f);
+        c.a = alpha;
+        return c;
+    });
+    Image part = canvas.ToImage();
+    for (int y = 0; y < h && y0 + y < img.height; ++y)
+        for (int x = 0; x < w && x0 + x < img.width; ++x) {
+            const uint8_t* src = &part.rgba[(size_t(y) * w + x) * 4];
+            std::copy(src, src + 4, img.At(x0 + x, y0 + y));
+        }
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "content/CharDef.h"
+#include "mkcontent/Tool.h"
+
+// Skeletal rig directives of the character-definition sources: a skeleton of
+// bones and poses given as joint angles, expanded into the definition's frames
+// (part locations, rotations and parent offsets worked out by forward
+// kinematics), plus the painted body-part cells of the bones.
+//
+//   bone NAME IDX PARENT AX AY TX TY SHAPE R0 R1 R G B
+//       IDX: body cell number, or weapon:N / shield:N for an attachment (SHAPE none).
+//       PARENT: an earlier bone, or "-" for the root. AX AY: the joint in the
+//       parent's frame (from the parent's joint, parent unrotated); for the root
+//       its default place above the feet. TX TY: the bone's tip from its joint at
+//       rest. SHAPE: limb, torso, head, hand, foot or none; R0 R1: half-widths at
+//       joint and tip; R G B: base colour of the painted cell.
+//   order NAME ...
+//       the drawing order of all bones (default: as declared); a part hangs from
+//       its nearest ancestor drawn before it, or from nothing.
+//   pose N [at=X,Y] [BONE=DEGREES ...]
+//       pose N from the skeleton: the root joint at (X, Y) from the feet, each bone
+//       turned by DEGREES from its parent (clockwise on screen, 0 when left out;
+//       @DEGREES sets its rotation outright, whatever its parent does; "off"
+//       leaves the bone out of the pose, as a weapon put away).
+//   trig NAME BONE DX DY DEGREES SX SY
+//       a trigger point in the last pose, at (DX, DY) in the bone's frame from its
+//       joint; its rotation DEGREES and scaling (SX, SY) as stored.
+//   swoosh N BONE DX DY DEGREES SX SY
+//       a swing trail (weapon cell 32 + N) in the last pose, placed like a trigger.
+class RigBuilder {
+public:
+    struct Cell {
+        int idx = 0, w = 1, h = 1;
+        uint8_t r = 0, g = 0, b = 0;
+    };
+
+    static bool Handles(const std::string& word);
+    // Reads one directive. `texName` is the definition's sheet (for the painted cells).
+    // False with `error` set when the line is wrong.
+    bool Line(const std::string& word, const std::vector<std::string>& f, CharDef& def, const std::string& texName,
+              std::vector<Cell>& cells, std::string& error);
+
+private:
+    struct Bone {
+        std::string name;
+        int idx = 0;
+        int parent = -1;
+        float ax = 0, ay = 0, tx = 0, ty = 0;
+        bool drawn = true;
+    };
+    struct Placed {
+        float jx = 0, jy = 0, rot = 0;   // world joint and rotation of each bone in the last pose
+    };
+    std::vector<Bone> bones;
+    std::vector<Placed> placed;
+    std::vector<int> order;   // bones in drawing order; empty: as declared
+    Frame* pose = nullptr;
+
+    int Find(const std::string& name) const;
+    bool AddPoint(const std::vector<std::string>& f, int idx, std::string& error);
+};
+
+// Paints cell `idx` of the sheet `sheet` when a rig bone declared it; false otherwise.
+bool PaintRigCell(const std::string& sheet, int idx, Image& img, int x0, int y0, int w, int h);
