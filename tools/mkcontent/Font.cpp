@@ -85,15 +85,23 @@ void RenderCode(const Font& font, int code, float scale, int originX, int baseli
 // sprite batch's default blend expects: the text colour tints the letters and
 // leaves the rim dark, which keeps text readable over the bright scenery.
 void StampLetters(Image& sheet, int left, int top, const Coverage& cov, int rim) {
+    // The rim is the letters grown by a round brush with a soft edge.
+    struct Tap {
+        int dx, dy;
+        float weight;
+    };
+    std::vector<Tap> brush;
+    for (int dy = -rim; dy <= rim; ++dy)
+        for (int dx = -rim; dx <= rim; ++dx) {
+            float d = std::sqrt(float(dx * dx + dy * dy));
+            if (d <= rim + 0.5f)
+                brush.push_back({dx, dy, std::min(1.f, rim + 1.f - d)});
+        }
     for (int y = 0; y < cov.size; ++y)
         for (int x = 0; x < cov.size; ++x) {
             float a = cov.Get(x, y), dil = 0;
-            for (int dy = -rim; dy <= rim; ++dy)
-                for (int dx = -rim; dx <= rim; ++dx) {
-                    float d = std::sqrt(float(dx * dx + dy * dy));
-                    if (d <= rim + 0.5f)
-                        dil = std::max(dil, cov.Get(x + dx, y + dy) * std::min(1.f, rim + 1.f - d));
-                }
+            for (const Tap& t : brush)
+                dil = std::max(dil, cov.Get(x + t.dx, y + t.dy) * t.weight);
             float out = a + 0.6f * dil * (1 - a);
             uint8_t* p = sheet.At(left + x, top + y);
             p[0] = p[1] = p[2] = uint8_t(std::lround(paint::Clamp01(a) * 255));
