@@ -2,6 +2,7 @@
 // name it checks, read back through the game's readers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -201,6 +202,23 @@ TEST_F(ContractCheck, EmptyContractFolderFails) {
     contract::Report r = contract::CheckFolder(ContractDir(), Content());
     EXPECT_FALSE(r.Ok());
     EXPECT_NE(r.Message().find("no contract lists"), std::string::npos);
+}
+
+// The content tool can describe every file the build wrote (run from the bin
+// folder, where the tool and the content folder lie).
+TEST(BuiltContent, EveryFileHasADumper) {
+    ASSERT_TRUE(fs::exists("mkcontent")) << "run from the bin folder";
+    int files = 0;
+    for (const auto& e : fs::recursive_directory_iterator("Content")) {
+        if (!e.is_regular_file() || e.path().filename() == ".stamp")
+            continue;
+        std::string path = e.path().string();
+        ASSERT_EQ(path.find('\''), std::string::npos) << path;
+        std::string cmd = "./mkcontent dump '" + path + "' > /dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << "mkcontent dump " << path;
+        ++files;
+    }
+    EXPECT_GT(files, 0);
 }
 
 }  // namespace
