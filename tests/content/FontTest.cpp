@@ -6,7 +6,11 @@
 #include <memory>
 
 #include "content/GlyphData.h"
+#include "platform/Content.h"
+#include "platform/Graphics.h"
+#include "platform/Platform.h"
 #include "shell/FontCells.h"
+#include "shell/Text.h"
 
 namespace {
 
@@ -107,6 +111,23 @@ TEST(Font, SpecialCellsAreTheFixedOnes) {
     EXPECT_EQ(FontCells::SpecialCell(12000), -1);
     EXPECT_EQ(FontCells::Source(12000), FontCells::MISSING);
     EXPECT_EQ(FontCells::Source(-4), FontCells::MISSING);
+}
+
+// The start-up step of the text layer finds both halves of the built font.
+TEST(Font, TextInitLoadsTheGlyphsAndTheSheet) {
+    ASSERT_TRUE(Platform::Init(BackendKind::Null));
+    auto content = std::make_unique<ContentManager>("Content");
+    Text::Reset();
+    EXPECT_TRUE(Text::Init(content.get()));
+    EXPECT_TRUE(Text::loaded);
+    ASSERT_NE(Text::texture, nullptr);
+    EXPECT_EQ(Text::texture->Width, FontCells::SHEET_WIDTH);
+    EXPECT_EQ(Text::texture->Height, FontCells::SHEET_HEIGHT);
+    ASSERT_NE(Text::glyphData, nullptr);
+    EXPECT_GT(Text::glyphData->GetGlyphLength('W'), 0);
+    Text::Reset();
+    content.reset();   // its textures go before the video system
+    Platform::Shutdown();
 }
 
 }  // namespace
