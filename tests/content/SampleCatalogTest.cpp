@@ -47,6 +47,13 @@ const NamedItem NAMED_ITEMS[] = {
     // the nameless ending outfit and skill points
     {"nameless_helm", 2}, {"nameless_armor", 2}, {"nameless_gloves", 2}, {"nameless_boots", 2},
     {"black_pearl", 7}, {"gray_pearl", 7},
+    // the creeds' supplies
+    {"roll", 4}, {"mana_crystal", 4}, {"buff_aldrlit", 4}, {"horn_aldr_will", 4}, {"water", 4}, {"mana_cloth", 4},
+    {"potion_holy", 4}, {"buff_aldrholy", 4}, {"potion", 4}, {"mana_mead", 4}, {"buff_aldrfire", 4},
+    {"buff_threelit", 4}, {"heal_herb", 4}, {"mana_herb", 4}, {"buff_aldrpoison", 4}, {"throw_w_dagger", 4},
+    {"blood_vial", 4}, {"black_orul", 4}, {"buff_aldrdark", 4}, {"blood_pot", 4}, {"red_wine", 4}, {"blue_wine", 4},
+    {"gold_wine", 4}, {"cleansing_cloth", 4}, {"fire_flask", 4}, {"blue_sky", 4}, {"buff_crystal", 4},
+    {"buff_aldrfocus", 4},
     // keys and runes given back after a load
     {"key_fortress", 6}, {"key_aldr", 6}, {"key_green", 6}, {"key_bronze", 6}, {"key_dungeon", 6},
     {"key_forest", 6}, {"key_ship", 6}, {"key_cave", 6}, {"rune_upside_down", 3}, {"rune_wall_jump", 3},
