@@ -15,6 +15,8 @@
 #include "content/CharDef.h"
 #include "content/LootCatalog.h"
 #include "content/MonsterCatalog.h"
+#include "map/MapFile.h"
+#include "map/MapWriter.h"
 #include "shell/RecordWriter.h"
 #include "shell/Textures.h"
 
@@ -119,6 +121,20 @@ protected:
 
         if (without != "file 1x1")
             WritePicture("gfx/1x1.png", 1, 1);
+
+        // A map "tiny": one sprite and one entity.
+        MapFile map;
+        map.col.resize(1);
+        Seg sprite;
+        sprite.texture = "weapons";
+        sprite.idx = without == "map cell" ? 1 : 0;
+        map.layers[0].push_back(sprite);
+        Seg entity;
+        entity.texture = without == "map kind" ? "ghoul" : "hero";
+        map.layers[MapFile::LAYERS - 1].push_back(entity);
+        RecordWriter mw;
+        MapWriter::Write(mw, map, RecordSheetLookup(sheets));
+        WriteBytes("map/data/tiny.zax", mw.Bytes());
     }
 
     contract::Report Check(const std::string& lines, const std::string& waived = "") {
@@ -138,7 +154,9 @@ protected:
         "kind hero\n"
         "item weapon dagger\n"
         "each item-art\n"
-        "each kind-def\n";
+        "each kind-def\n"
+        "each map-cell tiny\n"
+        "each map-kind tiny\n";
 
     fs::path root;
 };
@@ -167,6 +185,8 @@ TEST_F(ContractCheck, EachRemovedNameIsReportedByName) {
         {"cell rags", "missing: cell rags 0   (item rags)"},       // an item's icon cell
         {"cell outside", "cell weapons 0 lies outside its 16x16 picture"},
         {"truncated loot", "missing: damaged loot/data/loot.zlx"},
+        {"map cell", "missing: cell weapons 1   (map tiny layer 0)"},
+        {"map kind", "missing: kind ghoul   (entity of map tiny)"},
     };
     for (const Case& c : cases) {
         fs::remove_all(root / "content");

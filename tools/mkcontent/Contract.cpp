@@ -22,6 +22,7 @@
 #include "content/ScriptCommandParser.h"
 #include "content/SmashCatalog.h"
 #include "map/MapFile.h"
+#include "map/Seg.h"
 #include "shell/RecordReader.h"
 #include "shell/Textures.h"
 
@@ -133,6 +134,25 @@ public:
         return defs.emplace(name, std::move(def)).first->second.get();
     }
 
+    const MapFile* Map(const std::string& name) {
+        auto it = maps.find(name);
+        if (it != maps.end())
+            return it->second.get();
+        std::unique_ptr<MapFile> map;
+        std::string relative = "map/data/" + name + ".zax";
+        const auto* sheets = Sheets();
+        if (sheets && Exists(relative)) {
+            RecordReader r = RecordReader::FromFile(Path(relative), relative);
+            RecordSheetLookup lookup(*sheets);
+            map = std::make_unique<MapFile>();
+            if (!r.Ok() || !MapFile::Read(r, lookup, *map)) {
+                damaged.push_back("damaged " + relative + ": " + r.Error());
+                map.reset();
+            }
+        }
+        return maps.emplace(name, std::move(map)).first->second.get();
+    }
+
     // Reads a data file whose format the game knows; true when it reads cleanly
     // (or is of no format read here).
     bool ReadsBack(const std::string& relative) {
@@ -187,6 +207,7 @@ private:
     std::unique_ptr<DialogMgr> strings;
     bool stringsRead = false;
     std::map<std::string, std::unique_ptr<CharDef>> defs;
+    std::map<std::string, std::unique_ptr<MapFile>> maps;
 };
 
 class Checker {
@@ -244,11 +265,15 @@ public:
                 StringPresent(id);
             }
         } else if (kind == "each") {
-            if (w.size() != 2 || (w[1] != "item-art" && w[1] != "kind-def")) return bad("each item-art|kind-def");
+            bool mapRule = w.size() == 3 && (w[1] == "map-cell" || w[1] == "map-kind");
+            if (!mapRule && (w.size() != 2 || (w[1] != "item-art" && w[1] != "kind-def")))
+                return bad("each item-art|kind-def|map-cell MAP|map-kind MAP");
             if (w[1] == "item-art")
                 ItemArt();
-            else
+            else if (w[1] == "kind-def")
                 KindDefs();
+            else
+                MapNames(w[2], w[1] == "map-cell");
         } else {
             report.errors.push_back(e.where + ": unknown kind \"" + kind + "\"");
         }
@@ -335,6 +360,25 @@ private:
         if (!k) return;
         for (const MonsterDef& m : k->catalog)
             DefPresent(m.def, "kind " + m.name);
+    }
+
+    // Every placed sprite's cell (map-cell) or every entity's kind (map-kind) of a map.
+    void MapNames(const std::string& name, bool cells) {
+        const MapFile* map = content.Map(name);
+        if (!map) {
+            Missing("file map/data/" + name + ".zax", "");
+            return;
+        }
+        if (!cells) {
+            MonsterCatalog* k = content.Kinds();
+            for (const Seg& s : map->layers[MapFile::LAYERS - 1])
+                if (s.texture != "deadprop" && (!k || k->GetIdxFromString(s.texture) < 0))
+                    Missing("kind " + s.texture, "entity of map " + name);
+            return;
+        }
+        for (int L = 0; L < MapFile::LAYERS - 1; ++L)
+            for (const Seg& s : map->layers[L])
+                CellPresent(s.texture, s.idx, "map " + name + " layer " + std::to_string(L));
     }
 
     Content content;
