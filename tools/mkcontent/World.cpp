@@ -153,6 +153,10 @@ struct Parser {
         return &world.map.layers[layer].back();
     }
 
+    // The cell that tops solid ground on the indoor play layer, when it differs
+    // from the outdoor one (dresstop SHEET CELL, before dress).
+    int indoorTop = -1;
+
     void Dress(const std::vector<std::string>& w) {
         // dress SHEET TOP RISE FALL LEDGE LADDER FILL...
         if (w.size() < 8)
@@ -171,6 +175,8 @@ struct Parser {
             s.idx = idx;
             s.loc = {float(x * Map::ICELL), float(y * Map::CELL_H)};
             world.map.layers[Layer::O_MID].push_back(s);
+            if (idx == top && indoorTop >= 0)
+                s.idx = indoorTop;
             world.map.layers[Layer::I_MID].push_back(s);
         };
         const MapFile& m = world.map;
@@ -330,6 +336,9 @@ struct Parser {
                     float sc = smin + (smax - smin) * r2;
                     s->scaling = {r1 < 0.5f ? sc : -sc, sc};   // some copies mirrored
                 }
+            } else if (d == "dresstop") {
+                if (need(3))
+                    indoorTop = Cell(w[1], w[2]);
             } else if (d == "dress") {
                 Dress(w);
             } else if (d == "entity") {

@@ -223,8 +223,7 @@ void PaintDeadTree(Canvas& cv, int seed) {
     Branch(cv, w * 0.5f, h, -PI / 2 + (Hash(seed, 2) - 0.5f) * 0.15f, h * 0.36f, w * 0.04f, 5, seed, bark);
 }
 
-void PaintPillar(Canvas& cv, int seed) {
-    Rgb stone{0.24f, 0.22f, 0.22f};
+void PaintPillar(Canvas& cv, int seed, Rgb stone) {
     float w = float(cv.a.w), h = float(cv.a.h);
     for (int y = 0; y < cv.a.h; y++)
         for (int x = 0; x < cv.a.w; x++) {
@@ -317,6 +316,93 @@ void PaintBanner(Canvas& cv, int seed) {
         }
 }
 
+
+// Low banks of night cloud, lit faintly from below by the moon.
+void PaintClouds(Canvas& cv, int seed) {
+    for (int y = 0; y < cv.a.h; y++)
+        for (int x = 0; x < cv.a.w; x++) {
+            float dx = (x + 0.5f) / cv.a.w * 2 - 1, dy = (y + 0.5f) / cv.a.h * 2 - 1;
+            float body = Fbm(x * 0.006f, y * 0.018f, seed * 0.7f, 6) * 0.5f + 0.5f;
+            float fall = Clamp01(1 - dx * dx) * Clamp01(1 - dy * dy * 1.4f);
+            float a = Smooth(0.45f, 0.75f, body * fall + 0.25f * fall);
+            if (a <= 0)
+                continue;
+            Rgb c = Mix(Rgb{0.07f, 0.08f, 0.12f}, Rgb{0.22f, 0.22f, 0.26f}, Clamp01(0.5f + 0.5f * dy) * body);
+            cv.Over(x, y, c, a * 0.85f);
+        }
+}
+
+// A dark fir: layered boughs narrowing to the top, a rim of cold light on the left.
+void PaintPine(Canvas& cv, int seed) {
+    float w = float(cv.a.w), h = float(cv.a.h);
+    Rgb needle{0.05f, 0.08f, 0.07f};
+    cv.Line(w * 0.5f, h, w * 0.5f, h * 0.1f, w * 0.035f, w * 0.01f, Rgb{0.07f, 0.05f, 0.04f}, 1);
+    for (int y = 0; y < cv.a.h; y++) {
+        float t = float(y) / h;   // 0 at the tip
+        if (t < 0.04f || t > 0.9f)
+            continue;
+        float tier = std::fmod(t * 7.f, 1.f);   // boughs droop toward their ends
+        float half = w * 0.48f * (t * 0.85f + 0.05f) * (0.6f + 0.4f * tier);
+        for (int x = 0; x < cv.a.w; x++) {
+            float dx = x + 0.5f - w / 2;
+            float ragged = half * (0.85f + 0.3f * Fbm(x * 0.08f, y * 0.08f, seed + 2.f, 3));
+            if (std::fabs(dx) > ragged)
+                continue;
+            float light = dx < 0 ? 0.9f + 0.5f * Clamp01(-dx / ragged) : 0.75f;
+            cv.Over(x, y, Scale(needle, light * (0.85f + 0.3f * Fbm(x * 0.2f, y * 0.2f, seed + 5.f, 2))),
+                    Clamp01(ragged - std::fabs(dx)));
+        }
+    }
+}
+
+// Foreground boulders: near-black masses with a wet highlight along their tops.
+void PaintRocks(Canvas& cv, int seed) {
+    float w = float(cv.a.w), h = float(cv.a.h);
+    for (int x = 0; x < cv.a.w; x++) {
+        float u = float(x) / w;
+        float top = h * (1 - std::sin(u * PI) * (0.55f + 0.4f * Fbm(u * 2.5f, seed * 0.3f, 4.f, 4)));
+        for (int y = int(top); y < cv.a.h; y++) {
+            float n = Fbm(x * 0.03f, y * 0.03f, seed + 7.f, 4);
+            float rim = Clamp01(1 - (y - top) / 5.f);
+            Rgb c = Mix(Scale(Rgb{0.05f, 0.05f, 0.06f}, 0.8f + 0.4f * n), Rgb{0.22f, 0.23f, 0.26f}, rim * 0.6f);
+            cv.Over(x, y, c, Clamp01(y - top + 1));
+        }
+    }
+}
+
+// Tall grass blades for the foreground, leaning every way.
+void PaintGrass(Canvas& cv, int seed) {
+    float w = float(cv.a.w), h = float(cv.a.h);
+    for (int i = 0; i < int(w / 5); i++) {
+        float x = Hash(i, seed) * w, len = h * (0.35f + 0.65f * Hash(seed, i));
+        float lean = (Hash(i + 3, seed) - 0.5f) * len * 0.6f;
+        Rgb c = Mix(Rgb{0.05f, 0.06f, 0.04f}, Rgb{0.13f, 0.14f, 0.09f}, Hash(i, seed + 1));
+        cv.Line(x, h, x + lean, h - len, 1.6f, 0.3f, c, 1);
+    }
+}
+
+// An arched window in the hall's wall, moonlight falling through its bars.
+void PaintWindow(Canvas& cv, int seed) {
+    float w = float(cv.a.w), h = float(cv.a.h);
+    float cx = w / 2, r = w * 0.42f, spring = h * 0.35f;
+    for (int y = 0; y < cv.a.h; y++)
+        for (int x = 0; x < cv.a.w; x++) {
+            float dx = x + 0.5f - cx, dy = y + 0.5f - spring;
+            bool inside = std::fabs(dx) < r && (dy > 0 ? y < h * 0.95f : dx * dx + dy * dy < r * r);
+            bool frame = std::fabs(dx) < r + 5 && (dy > 0 ? y < h * 0.95f + 5 : dx * dx + dy * dy < (r + 5) * (r + 5));
+            if (!frame)
+                continue;
+            float n = Fbm(x * 0.05f, y * 0.05f, seed + 1.f, 3);
+            if (!inside) {
+                cv.Over(x, y, Scale(Rgb{0.22f, 0.19f, 0.18f}, 0.8f + 0.4f * n), 1);
+                continue;
+            }
+            bool bar = std::fabs(dx) < 2 || std::fabs(std::fmod(y + 0.5f, h * 0.2f)) < 2;
+            float t = float(y) / h;
+            Rgb sky = Mix(Rgb{0.10f, 0.13f, 0.22f}, Rgb{0.30f, 0.32f, 0.40f}, t);
+            cv.Over(x, y, bar ? Rgb{0.06f, 0.06f, 0.07f} : Scale(sky, 0.9f + 0.2f * n), 1);
+        }
+}
 }  // namespace
 
 bool PaintWorldCell(Image& img, const CellArea& area, const std::string& painter, int seed) {
@@ -334,13 +420,19 @@ bool PaintWorldCell(Image& img, const CellArea& area, const std::string& painter
     else if (painter == "cliffs") PaintMountains(cv, seed, Rgb{0.07f, 0.07f, 0.08f}, Rgb{0.02f, 0.02f, 0.03f}, 2.5f);
     else if (painter == "castle") PaintCastle(cv, seed);
     else if (painter == "deadtree") PaintDeadTree(cv, seed);
-    else if (painter == "pillar") PaintPillar(cv, seed);
+    else if (painter == "pillar") PaintPillar(cv, seed, Rgb{0.24f, 0.22f, 0.22f});
+    else if (painter == "nearpillar") PaintPillar(cv, seed, Rgb{0.11f, 0.10f, 0.105f});
     else if (painter == "torch") PaintTorch(cv, seed);
     else if (painter == "fog") PaintFog(cv, seed);
     else if (painter == "sea") PaintSea(cv, seed);
     else if (painter == "marker") PaintMarker(cv, seed);
     else if (painter == "door") PaintDoor(cv, seed);
     else if (painter == "banner") PaintBanner(cv, seed);
+    else if (painter == "clouds") PaintClouds(cv, seed);
+    else if (painter == "pine") PaintPine(cv, seed);
+    else if (painter == "rocks") PaintRocks(cv, seed);
+    else if (painter == "grass") PaintGrass(cv, seed);
+    else if (painter == "window") PaintWindow(cv, seed);
     else return false;
     return true;
 }
