@@ -12,6 +12,9 @@ public:
 
     static void Init(ContentManager* content);
     static void PrepareMenuEffect(Effect* effect);
+    // The grade of one map layer's batch on the layer shader. Until the areas'
+    // tints are read it is neutral: the pictures' own colours, no tint.
+    static void SetBloomTint(Effect* effect, int layer, float detailFactor, Player* p);
     static void PrepareMainEffect(Effect* effect, int curLayer, int prevLayer, float layerTransitionFrame, Player* p);
     static void Finalize(int curLayer, int prevLayer, float layerTransitionFrame, Player* p);
     static void DrawParchmentOnly();

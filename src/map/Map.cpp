@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "map/LayerTintCatalog.h"
 #include "map/MapFlags.h"
 #include "map/MapMgr.h"
 #include "map/ScrollManager.h"
@@ -213,7 +214,7 @@ int Map::AdditiveIndexOf(int layerIdx) {
     }
 }
 
-void Map::Draw(int startLayer, int endLayer, GlowMgr*, Effect* effect, float alpha, Player*) {
+void Map::Draw(int startLayer, int endLayer, GlowMgr*, Effect* effect, float alpha, Player* player) {
     if (DebugMgr::disableMapDraw || !SpriteTools::sprite)
         return;
     if (mapGrid.needsUpdate)
@@ -291,8 +292,10 @@ void Map::Draw(int startLayer, int endLayer, GlowMgr*, Effect* effect, float alp
                         DrawTubeBubbles(s, flag, size);
                     if (!layerBatch) {
                         EndIfBegun();
-                        if (effect)
+                        if (effect) {
+                            LayerTintCatalog::SetBloomTint(effect, L, player ? 0.5f : 1.0f, player);
                             effect->Parameters("a").SetValue(alpha);
+                        }
                         BeginBatch(false, effect);
                         layerBatch = true;
                         switched = true;
@@ -306,8 +309,10 @@ void Map::Draw(int startLayer, int endLayer, GlowMgr*, Effect* effect, float alp
 
         if (totalNoParchmentSegs > 0) {
             EndIfBegun();
-            if (effect)
+            if (effect) {
+                LayerTintCatalog::SetBloomTint(effect, L, 0, player);
                 effect->Parameters("a").SetValue(alpha);
+            }
             BeginBatch(false, effect);
             switched = true;
             for (int i = 0; i < totalNoParchmentSegs; i++)
