@@ -205,9 +205,11 @@ TEST_F(ContractCheck, KindWithoutDefinitionNamesTheKind) {
 
 TEST_F(ContractCheck, WaivedNamesAreListedButDoNotFail) {
     Build("kind hero");
-    contract::Report r = Check(fullList, "# still to come\nkind   hero\n");
+    contract::Report r = Check(fullList, "# still to come\nkind   hero\nsheet weapons\n");
     EXPECT_TRUE(r.Ok()) << r.Message();
     EXPECT_NE(r.Message().find("missing (waived): kind hero"), std::string::npos) << r.Message();
+    EXPECT_NE(r.Message().find("waived but not missing (remove it from waived.txt): sheet weapons"), std::string::npos)
+        << r.Message();
 }
 
 TEST_F(ContractCheck, BadLinesAreErrorsNamingTheLine) {

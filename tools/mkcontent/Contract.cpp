@@ -282,6 +282,9 @@ public:
     void Finish() {
         for (const std::string& d : content.damaged)
             report.missing.push_back(d);
+        for (const std::string& w : waived)
+            if (!reported.count(w))
+                report.stale.push_back(w);
     }
 
 private:
@@ -398,6 +401,8 @@ std::string Report::Message() const {
         out << "missing: " << m << "\n";
     for (const std::string& m : waived)
         out << "missing (waived): " << m << "\n";
+    for (const std::string& m : stale)
+        out << "waived but not missing (remove it from waived.txt): " << m << "\n";
     return out.str();
 }
 

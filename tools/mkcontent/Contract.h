@@ -35,6 +35,7 @@ struct Report {
     std::vector<std::string> missing;   // "sheet consumables", "item weapon sword" ...
     std::vector<std::string> waived;    // missing but listed in waived.txt
     std::vector<std::string> errors;    // contract lines that cannot be understood
+    std::vector<std::string> stale;     // waived names that are not missing (only a note)
     bool Ok() const { return missing.empty() && errors.empty(); }
     // One line per problem, the names as they were checked.
     std::string Message() const;
