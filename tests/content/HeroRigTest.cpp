@@ -237,6 +237,38 @@ TEST(HeroRig, KeyframesPosesAndJumpsStayInsideTheDefinition) {
     }
 }
 
+// A blending keyframe moves each part toward the same part of the next pose;
+// poses that disagree on what a slot holds make limbs jump instead.
+TEST(HeroRig, BlendingKeyframesMeetMatchingPoses) {
+    const CharDef& def = HeroDef();
+    for (int s = 0; s < CharDef::ANIM_MAX; ++s) {
+        const Animation* a = def.animation[s].get();
+        if (!a)
+            continue;
+        for (int k = 0; k < a->keyFrames; ++k) {
+            if (!a->keyFrame[k].lerp)
+                continue;
+            int next = k + 1 < a->keyFrames ? k + 1 : 0;
+            const Frame& from = Pose(def, a->keyFrame[k].frameRef);
+            const Frame& to = Pose(def, a->keyFrame[next].frameRef);
+            // Trigger points and swing trails follow the body in either pose; the
+            // body, weapon and shield parts must pair up slot by slot.
+            auto bodyParts = [](const Frame& p) {
+                int n = 0;
+                while (n < p.parts && p.part[n].idx < CharDef::TRIGGER_IDX &&
+                       !(p.part[n].idx >= CharDef::WEAP_IDX + CharDef::SWOOSH_1 &&
+                         p.part[n].idx <= CharDef::WEAP_IDX + CharDef::SWOOSH_4))
+                    ++n;
+                return n;
+            };
+            bool same = bodyParts(from) == bodyParts(to);
+            for (int i = 0; same && i < bodyParts(from); ++i)
+                same = Frame::CanLerp(from, to, i);
+            EXPECT_TRUE(same) << a->name << " keyframe " << k << " blends into a pose of other parts";
+        }
+    }
+}
+
 // Drawing places a child part from its parent's pose and the stored offsets;
 // those must land where the stored location says, or limbs come apart.
 TEST(HeroRig, PosesAreWholeBodiesStandingOnTheirFeet) {
