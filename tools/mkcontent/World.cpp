@@ -145,6 +145,15 @@ struct Parser {
         int idx = Cell(sheet, cell);
         if (idx < 0)
             return nullptr;
+        // The drawing visits segments by the culling chunk of their origin
+        // (truncated toward zero); one outside the chunks is never drawn.
+        int cx = int(x / MapGrid::CHUNK_W), cy = int(y / MapGrid::CHUNK_H);
+        if (cx < 0 || cy < 0 || cx > world.map.xUnits / MapGrid::GRID_WIDTH ||
+            cy > world.map.yUnits / MapGrid::GRID_HEIGHT) {
+            Error(sheet + " " + cell + " at (" + std::to_string(int(x)) + ", " + std::to_string(int(y)) +
+                  ") lies outside the drawn chunks of the grid");
+            return nullptr;
+        }
         Seg s;
         s.texture = sheet;
         s.idx = idx;

@@ -1,0 +1,86 @@
+// The first region of the sample world as the content tool built it: the
+// fortress rooms and the way down to the beach hold together, and every piece
+// of scenery lies where the drawing can reach it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "map/Map.h"
+#include "map/MapFlags.h"
+#include "shell/RecordReader.h"
+#include "shell/Textures.h"
+
+namespace {
+
+struct SampleRegion : ::testing::Test {
+    std::vector<Textures::SheetRecord> catalog;
+    Map map;
+
+    void SetUp() override {
+        RecordReader cat = RecordReader::FromFile("Content/texturesheet/data/master.zcm");
+        ASSERT_TRUE(cat.Ok()) << cat.Error();
+        ASSERT_TRUE(Textures::ReadCatalog(cat, catalog)) << cat.Error();
+        RecordReader r = RecordReader::FromFile("Content/map/data/fortress.zax", "map/data/fortress.zax");
+        ASSERT_TRUE(map.Read(r, RecordSheetLookup(catalog))) << r.Error();
+    }
+
+    int Flag(const Seg& s) const {
+        for (const auto& sheet : catalog)
+            if (sheet.name == s.texture && s.idx >= 0 && s.idx < int(sheet.cells.size()))
+                return sheet.cells[s.idx].flags;
+        return -1;
+    }
+    static bool Stands(int c) { return c == Map::COL_FULL || c == Map::COL_LEDGE || c == Map::COL_SPIKES; }
+};
+
+}  // namespace
+
+TEST_F(SampleRegion, ShaftLadderRunsUnbrokenFromTheCliffToTheHall) {
+    // Column 100 is the only way between the beach and the fortress: a gap in
+    // its ladder would strand the player at the bottom.
+    for (int y = 155; y <= 440; y++) ASSERT_EQ(map.GetCol(100, y), Map::COL_LADDER_RIGHT) << "row " << y;
+    // It opens into the hall above the floor and onto the cliff top below.
+    EXPECT_EQ(map.GetCol(100, 154), Map::COL_NONE);
+    EXPECT_EQ(map.GetCol(99, 439), Map::COL_FULL);
+}
+
+TEST_F(SampleRegion, PlatformsAndPitsCanBeUsed) {
+    // Every ledge and stretch of spikes has room above it to stand or fall in,
+    // and no column of the fortress floor opens into the void below.
+    for (int y = 1; y < map.yUnits; y++)
+        for (int x = 0; x < map.xUnits; x++) {
+            int c = map.GetCol(x, y);
+            if (c == Map::COL_LEDGE || c == Map::COL_SPIKES) {
+                EXPECT_EQ(map.GetCol(x, y - 1), Map::COL_NONE) << "cell (" << x << ", " << y << ")";
+            }
+        }
+    for (int x = 32; x <= 108; x++) {
+        bool floor = false;
+        for (int y = 155; y <= 170 && !floor; y++) floor = Stands(map.GetCol(x, y)) || map.GetCol(x, y) == Map::COL_LADDER_RIGHT;
+        EXPECT_TRUE(floor) << "column " << x << " of the fortress has no floor";
+    }
+    // The hall's pit: open, with spikes at its bottom.
+    for (int x = 64; x <= 67; x++) {
+        EXPECT_EQ(map.GetCol(x, 155), Map::COL_NONE);
+        EXPECT_EQ(map.GetCol(x, 157), Map::COL_SPIKES);
+    }
+}
+
+TEST_F(SampleRegion, SceneryLiesWhereTheDrawingReachesIt) {
+    // A segment whose culling chunk falls outside the grid is never drawn; the
+    // area markers lie on the middle layers, where the managers look for them.
+    map.mapGrid.Create(map);
+    int areaMarkers = 0;
+    for (int L = 0; L < Layer::LAYER_ENTITIES; L++)
+        for (const Seg& s : map.layer[L].seg) {
+            int cx = int(s.loc.X / MapGrid::CHUNK_W), cy = int(s.loc.Y / MapGrid::CHUNK_H);
+            EXPECT_NE(map.mapGrid.Get(cx, cy), nullptr) << s.texture << " on layer " << L << " at " << s.loc.X << ", " << s.loc.Y;
+            int f = Flag(s);
+            EXPECT_GE(f, 0) << s.texture << " cell " << s.idx;
+            if (f == MapFlags::MAP_FLAGS_AREA_BEACH || f == MapFlags::MAP_FLAGS_AREA_COASTAL_FORT) {
+                EXPECT_TRUE(L == Layer::O_MID || L == Layer::I_MID) << "area marker on layer " << L;
+                areaMarkers++;
+            }
+        }
+    EXPECT_GE(areaMarkers, 2);
+}
