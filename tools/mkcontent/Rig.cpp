@@ -135,6 +135,11 @@ bool RigBuilder::Line(const std::string& word, const std::vector<std::string>& f
                 return false;
             }
         b.drawn = shape->second != SHAPE_NONE;
+        for (const Bone& other : bones)
+            if (other.idx == b.idx && b.idx < CharDef::BODY_MAX) {
+                error = "bones \"" + other.name + "\" and \"" + b.name + "\" share a body cell";
+                return false;
+            }
         if (b.drawn && b.idx >= CharDef::BODY_MAX) {
             error = "an attachment bone has the shape none";
             return false;
