@@ -1,6 +1,8 @@
 // Item pictures: every item of the built item catalog gets a painted picture in
 // cell `img` of its sheet `texture` ("gfx/" + texture), and armour worn in a
-// second shape (the female flags) a second sheet texture + "2". Shapes and
+// second shape (the female flags) a second sheet texture + "2". Armour sheets
+// also carry the pieces worn over the human body: one cell per covered body
+// cell of the "skin" sheet, its flags naming that body cell. Shapes and
 // colours come from content-src/art/itemart.txt. Reading the catalog back
 // keeps the sheets in step with the item table whatever it holds.
 #include <algorithm>
@@ -8,7 +10,10 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
+
+#include <stb_image.h>
 
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
@@ -39,6 +44,7 @@ struct Colour {
 struct Rules {
     std::vector<ShapeRule> shapes;
     std::vector<Colour> tones, glows;
+    std::vector<std::string> metals;   // armour words worn as plate rather than cloth
 };
 
 bool ReadRules(const BuildContext& ctx, Rules& rules) {
@@ -59,13 +65,15 @@ bool ReadRules(const BuildContext& ctx, Rules& rules) {
             continue;
         if (w[0] == "shape" && w.size() == 5) {
             rules.shapes.push_back({w[1], w[2], w[3], w[4]});
+        } else if (w[0] == "metal" && w.size() >= 2) {
+            rules.metals.insert(rules.metals.end(), w.begin() + 1, w.end());
         } else if ((w[0] == "tone" || w[0] == "glow") && w.size() == 5) {
             Colour c{w[1], {std::strtof(w[2].c_str(), nullptr), std::strtof(w[3].c_str(), nullptr),
                             std::strtof(w[4].c_str(), nullptr), 1}};
             (w[0] == "tone" ? rules.tones : rules.glows).push_back(c);
         } else {
             ctx.Error("itemart.txt:" + std::to_string(lineNo) + ": expected \"shape CATEGORY TYPE WORD SHAPE\", "
-                      "\"tone WORD R G B\" or \"glow WORD R G B\"");
+                      "\"tone WORD R G B\", \"glow WORD R G B\" or \"metal WORD ...\"");
             return false;
         }
     }
@@ -333,11 +341,113 @@ void PaintIcon(Canvas& c, int x0, int y0, const Shape& sh, const RGBA* tone, con
     }
 }
 
+
+// ---- clothing: pieces worn over the body cells of the human sheet ----
+
+// The human body sheet as the character step drew it: its picture and cells.
+struct Body {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    std::optional<Textures::SheetRecord> sheet;   // a copy: the catalog grows as sheets are added
+    float Alpha(int x, int y) const {
+        return x < 0 || y < 0 || x >= w || y >= h ? 0.0f : rgba[(size_t(y) * w + x) * 4 + 3] / 255.0f;
+    }
+};
+
+bool LoadBody(const BuildContext& ctx, Body& body) {
+    for (const Textures::SheetRecord& s : SheetCatalog())
+        if (s.name == "skin")
+            body.sheet = s;
+    if (!body.sheet)
+        return false;
+    int comp = 0;
+    std::string path = ctx.outDir + "/gfx/skin.png";
+    stbi_uc* px = stbi_load(path.c_str(), &body.w, &body.h, &comp, 4);
+    if (!px)
+        return false;
+    body.rgba.assign(px, px + size_t(body.w) * body.h * 4);
+    stbi_image_free(px);
+    return true;
+}
+
+// Which bones of the human rig an armour type covers, and the span of each
+// bone's cell covered (fractions of its height from the joint end at the top).
+struct Cover {
+    const char* bone;
+    float from, to;
+    int part = -1;   // the bone's body cell, from the rig source
+};
+std::vector<Cover> Covers(int armorType) {
+    switch (armorType) {
+    case LootDef::ARMOR_TYPE_HELM: return {{"head", 0.0f, 0.5f}};
+    case LootDef::ARMOR_TYPE_ARMOR:
+        return {{"torso", 0, 1}, {"pelvis", 0, 1}, {"nearArm", 0, 0.5f}, {"farArm", 0, 0.5f}};
+    case LootDef::ARMOR_TYPE_GLOVES:
+        return {{"nearHand", 0, 1}, {"farHand", 0, 1}, {"nearFore", 0.55f, 1}, {"farFore", 0.55f, 1}};
+    case LootDef::ARMOR_TYPE_BOOTS:
+        return {{"nearFoot", 0, 1}, {"farFoot", 0, 1}, {"nearShin", 0.4f, 1}, {"farShin", 0.4f, 1}};
+    }
+    return {};
+}
+
+// The body cell of each bone of the human rig ("bone NAME CELL ..." lines of
+// its definition source), so the pieces follow the rig's numbering.
+std::map<std::string, int> RigBoneCells(const BuildContext& ctx) {
+    std::map<std::string, int> cells;
+    std::ifstream in(ctx.sourceDir + "/chardefs/skin.def");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream s(line.substr(0, line.find('#')));
+        std::string word, name, idx;
+        if (s >> word >> name >> idx && word == "bone" && !idx.empty() &&
+            idx.find_first_not_of("0123456789") == std::string::npos && idx.size() < 4)
+            cells[name] = std::stoi(idx);
+    }
+    return cells;
+}
+
+constexpr int GROW = 2;   // pixels a piece reaches beyond the body
+
+// Paints the piece of one body cell into (x0, y0) of the canvas: the body's
+// outline grown a little, cut to the covered span, plate bands or cloth
+// weave, lit from the upper left with a dark rim.
+void PaintPiece(Canvas& c, int x0, int y0, const Body& body, const Rectangle& r, const Cover& cover, RGBA tone,
+                bool metal, float seed) {
+    const int w = r.Width + 2 * GROW, h = r.Height + 2 * GROW;
+    c.Paint(x0, y0, w, h, [&](float lx, float ly) {
+        int bx = r.X + int(lx) - GROW, by = r.Y + int(ly) - GROW;
+        float grown = 0, core = 1;
+        for (int dy = -GROW; dy <= GROW; ++dy)
+            for (int dx = -GROW; dx <= GROW; ++dx) {
+                bool inCell = bx + dx >= r.X && by + dy >= r.Y && bx + dx < r.X + r.Width && by + dy < r.Y + r.Height;
+                float a = inCell ? body.Alpha(bx + dx, by + dy) : 0.0f;
+                grown = std::max(grown, a);
+                core = std::min(core, a);
+            }
+        float v = (ly - GROW) / float(r.Height);
+        float span = paint::Smooth(cover.from - 0.03f, cover.from + 0.03f, v) *
+                     (cover.to >= 1 ? 1.0f : paint::Smooth(cover.to + 0.03f, cover.to - 0.03f, v));
+        float a = grown * span;
+        if (a <= 0)
+            return RGBA{};
+        float light = 0.62f + 0.3f * core * paint::Clamp01(1.2f - (lx / w + ly / h));
+        if (metal) {
+            light += 0.08f * paint::Fbm(lx * 0.2f, ly * 0.2f, seed, 3);
+            float band = std::fmod(ly + seed * 3, 13.0f);
+            light *= band < 1.6f ? 0.6f : band < 3.0f ? 1.25f : 1.0f;
+        } else {
+            light += 0.16f * paint::Fbm(lx * 0.5f, ly * 0.12f, seed, 3);
+        }
+        light *= 0.55f + 0.45f * core;   // the rim, where the piece outgrows the body
+        return RGBA{tone.r * light, tone.g * light, tone.b * light, a};
+    });
+}
+
 struct SheetJob {
     std::string name;
     bool clothes = false;
     bool second = false;   // the second shape of armour: slimmer, a shade lighter
     std::map<int, const LootDef*> cells;
+    const LootDef* worn = nullptr;   // the armour whose pieces the sheet carries
 };
 
 bool BuildItemArt(const BuildContext& ctx) {
@@ -350,6 +460,9 @@ bool BuildItemArt(const BuildContext& ctx) {
         ctx.Error("item pictures: cannot read back " + std::string(LootCatalog::LOOT_PATH) + ": " + r.Error());
         return false;
     }
+    Body body;
+    bool haveBody = LoadBody(ctx, body);   // without the human sheet, armour gets its icon only
+    std::map<std::string, int> boneCells = RigBoneCells(ctx);
     std::map<std::string, SheetJob> jobs;
     for (int c = 0; c < LootCatalog::TOTAL_CATEGORIES; ++c) {
         for (const LootDef& d : loot.category[c].loot) {
@@ -369,17 +482,51 @@ bool BuildItemArt(const BuildContext& ctx) {
                 job.second = second;
                 job.clothes = c == LootCatalog::CATEGORY_ARMOR;
                 job.cells.emplace(d.img, &d);   // the first item of a cell draws it
+                if (c == LootCatalog::CATEGORY_ARMOR && !job.worn)
+                    job.worn = &d;
             }
         }
     }
     for (auto& [name, job] : jobs) {
         int count = job.cells.rbegin()->first + 1;
         int rows = (count + COLS - 1) / COLS;
-        Canvas canvas(COLS * CELL, rows * CELL);
+        // Armour pieces go below the icons, packed in rows, each a new cell
+        // whose flags name the body cell it is worn on.
+        std::vector<Cover> covers;
+        if (job.worn && haveBody)
+            for (Cover cv : Covers(job.worn->type)) {
+                auto it = boneCells.find(cv.bone);
+                if (it != boneCells.end()) {
+                    cv.part = it->second;
+                    covers.push_back(cv);
+                }
+            }
+        struct Placed {
+            Cover cover;
+            Rectangle body, at;
+        };
+        std::vector<Placed> pieces;
+        int px = 0, py = rows * CELL, rowH = 0;
+        for (const Cover& cv : covers) {
+            const auto& cells = body.sheet->cells;
+            if (cv.part < 0 || cv.part >= int(cells.size()) || !cells[cv.part].present)
+                continue;
+            Rectangle br = cells[cv.part].srcRect;
+            int w = br.Width + 2 * GROW, h = br.Height + 2 * GROW;
+            if (px + w > COLS * CELL) {
+                px = 0;
+                py += rowH;
+                rowH = 0;
+            }
+            pieces.push_back({cv, br, {px, py, w, h}});
+            px += w + 2;
+            rowH = std::max(rowH, h + 2);
+        }
+        Canvas canvas(COLS * CELL, py + rowH);
         Textures::SheetRecord sheet;
         sheet.name = name;
         sheet.type = job.clothes ? XTexture::TYPE_CLOTHES : XTexture::TYPE_NORMAL;
-        sheet.cells.resize(count);
+        sheet.cells.resize(count + pieces.size());
         for (const auto& [idx, d] : job.cells) {
             std::string category = CATEGORY_NAMES[d->category];
             std::string shapeName;
@@ -406,8 +553,31 @@ bool BuildItemArt(const BuildContext& ctx) {
             cell.present = true;
             cell.name = d->name;
             cell.srcRect = {x, y, CELL, CELL};
+            // On armour sheets a cell's flags name the body cell it is worn on:
+            // the icon is worn on none (0 would put it on the head).
+            cell.flags = job.clothes ? -1 : 0;
             float scale = CELL / 2.0f / 1.08f;
             cell.origin = {x + CELL / 2.0f + shape.ox * scale, y + CELL / 2.0f + shape.oy * scale};
+        }
+        if (!pieces.empty()) {
+            const LootDef& d = *job.worn;
+            const Colour* tone = FindColour(rules.tones, d.name);
+            RGBA toneC = tone ? tone->c : RGBA{0.42f, 0.40f, 0.38f, 1};
+            if (job.second)
+                toneC = paint::Mix(toneC, RGBA{1, 1, 1, 1}, 0.12f);
+            bool metal = std::any_of(rules.metals.begin(), rules.metals.end(),
+                                     [&](const std::string& m) { return d.name.find(m) != std::string::npos; });
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                const Placed& p = pieces[i];
+                PaintPiece(canvas, p.at.X, p.at.Y, body, p.body, p.cover, toneC, metal, float(i) + 5);
+                XTexture::Cell& cell = sheet.cells[count + i];
+                const XTexture::Cell& bodyCell = body.sheet->cells[p.cover.part];
+                cell.present = true;
+                cell.name = d.name + "_" + std::to_string(p.cover.part);
+                cell.srcRect = p.at;
+                cell.origin = {bodyCell.origin.X - p.body.X + p.at.X + GROW, bodyCell.origin.Y - p.body.Y + p.at.Y + GROW};
+                cell.flags = p.cover.part;
+            }
         }
         if (!WritePng(ctx, "gfx/" + name + ".png", canvas.ToImage()))
             return false;
@@ -416,7 +586,8 @@ bool BuildItemArt(const BuildContext& ctx) {
     return true;
 }
 
-// After the item catalog (110), before the texture catalog (900).
-ContentStep itemArtStep("item pictures", 160, BuildItemArt);
+// After the item catalog (110) and the body sheets of the character
+// definitions (200), before the texture catalog (900).
+ContentStep itemArtStep("item pictures", 250, BuildItemArt);
 
 }  // namespace
