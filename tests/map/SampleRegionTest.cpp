@@ -39,9 +39,13 @@ TEST_F(SampleRegion, ShaftLadderRunsUnbrokenFromTheCliffToTheHall) {
     // Column 100 is the only way between the beach and the fortress: a gap in
     // its ladder would strand the player at the bottom.
     for (int y = 155; y <= 440; y++) ASSERT_EQ(map.GetCol(100, y), Map::COL_LADDER_RIGHT) << "row " << y;
-    // It opens into the hall above the floor and onto the cliff top below.
+    // It opens into the hall above the floor, and its foot can be walked to:
+    // open cells either side of it on the cliff top's floor.
     EXPECT_EQ(map.GetCol(100, 154), Map::COL_NONE);
-    EXPECT_EQ(map.GetCol(99, 439), Map::COL_FULL);
+    for (int x : {99, 101}) {
+        EXPECT_EQ(map.GetCol(x, 439), Map::COL_NONE) << "column " << x;
+        EXPECT_EQ(map.GetCol(x, 440), Map::COL_FULL) << "column " << x;
+    }
 }
 
 TEST_F(SampleRegion, PlatformsAndPitsCanBeUsed) {

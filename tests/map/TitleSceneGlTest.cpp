@@ -201,9 +201,15 @@ TEST_F(TitleSceneGl, TitleShowsThePaintedWorld) {
         EXPECT_GT(band.Spread(), 2.f) << "layers " << first << "-" << end - 1 << " draw nothing at the title";
     }
 
-    // The play views, for the eye.
-    Layers(BEACH_VIEW, {{0, 11}}, true).Save("beach.png");
-    Layers(HALL_VIEW, {{11, 19}}, true).Save("hall.png");
+    // The play views, for the eye: the beach, the hall, the armoury, the east
+    // room and the cliff top at the foot of the shaft.
+    if (std::getenv("ALDRENE_SNAPSHOT_DIR")) {
+        Layers(BEACH_VIEW, {{0, 11}}, true).Save("beach.png");
+        Layers(HALL_VIEW, {{11, 19}}, true).Save("hall.png");
+        Layers({2500, 4700}, {{11, 19}}, true).Save("armoury.png");
+        Layers({6300, 4700}, {{11, 19}}, true).Save("eastroom.png");
+        Layers({6000, 14000}, {{0, 11}}, true).Save("clifftop.png");
+    }
 }
 
 TEST_F(TitleSceneGl, DepthLayersMoveApartAsTheCameraMoves) {

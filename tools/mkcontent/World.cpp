@@ -165,6 +165,10 @@ struct Parser {
     // The cell that tops solid ground on the indoor play layer, when it differs
     // from the outdoor one (dresstop SHEET CELL, before dress).
     int indoorTop = -1;
+    // A large cell that stands for a whole block of BLOCK_W x BLOCK_H solid cells
+    // (dressblock SHEET CELL, before dress), so deep rock takes few sprites.
+    static constexpr int BLOCK_W = 4, BLOCK_H = 8;
+    int blockFill = -1;
 
     void Dress(const std::vector<std::string>& w) {
         // dress SHEET TOP RISE FALL LEDGE LADDER FILL...
@@ -190,10 +194,26 @@ struct Parser {
         };
         const MapFile& m = world.map;
         auto solid = [&](int x, int y) { return InGrid(x, y) && m.At(x, y).col == Map::COL_FULL; };
-        // Stone first, then the surfaces drawn over it.
+        // Stone first: whole solid blocks as one large cell, the rest cell by
+        // cell; then the surfaces drawn over it.
+        std::vector<bool> covered(size_t(m.xUnits) * m.yUnits, false);
+        if (blockFill >= 0)
+            for (int bx = 0; bx + BLOCK_W <= m.xUnits; bx += BLOCK_W)
+                for (int by = 0; by + BLOCK_H <= m.yUnits; by += BLOCK_H) {
+                    bool full = true;
+                    for (int x = bx; x < bx + BLOCK_W && full; x++)
+                        for (int y = by; y < by + BLOCK_H && full; y++)
+                            full = solid(x, y);
+                    if (!full)
+                        continue;
+                    put(blockFill, bx, by);
+                    for (int x = bx; x < bx + BLOCK_W; x++)
+                        for (int y = by; y < by + BLOCK_H; y++)
+                            covered[size_t(y) * m.xUnits + x] = true;
+                }
         for (int x = 0; x < m.xUnits; x++)
             for (int y = 0; y < m.yUnits; y++)
-                if (solid(x, y))
+                if (solid(x, y) && !covered[size_t(y) * m.xUnits + x])
                     put(fills[(unsigned(x * 7 + y * 13)) % fills.size()], x, y);
         for (int x = 0; x < m.xUnits; x++)
             for (int y = 0; y < m.yUnits; y++) {
@@ -348,6 +368,21 @@ struct Parser {
             } else if (d == "dresstop") {
                 if (need(3))
                     indoorTop = Cell(w[1], w[2]);
+            } else if (d == "dressblock") {
+                if (need(3))
+                    blockFill = Cell(w[1], w[2]);
+            } else if (d == "stack") {
+                // stack LAYER SHEET CELL X Y0 Y1 STEP: a column of copies, Y0 down to Y1.
+                int layer;
+                float x, y0, y1, step;
+                if (!need(8) || !Int(w[1], layer) || !Num(w[4], x) || !Num(w[5], y0) || !Num(w[6], y1) ||
+                    !Num(w[7], step))
+                    return;
+                if (step < 16)
+                    return Error("stack step below 16");
+                for (float y = y0; y <= y1; y += step)
+                    if (!AddSeg(layer, w[2], w[3], x, y))
+                        return;
             } else if (d == "dress") {
                 Dress(w);
             } else if (d == "entity") {

@@ -410,6 +410,7 @@ bool PaintWorldCell(Image& img, const CellArea& area, const std::string& painter
     if (painter == "stone") PaintStone(cv, seed, Rgb{0.17f, 0.15f, 0.17f}, false);
     else if (painter == "stonetop") PaintStone(cv, seed, Rgb{0.19f, 0.17f, 0.18f}, true);
     else if (painter == "brick") PaintStone(cv, seed, Rgb{0.20f, 0.16f, 0.14f}, false);
+    else if (painter == "darkstone") PaintStone(cv, seed, Rgb{0.075f, 0.07f, 0.08f}, false);
     else if (painter == "groundtop") PaintGroundTop(cv, seed);
     else if (painter == "rise") PaintSlope(cv, seed, true);
     else if (painter == "fall") PaintSlope(cv, seed, false);
