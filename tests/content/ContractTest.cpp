@@ -102,6 +102,13 @@ protected:
             hero.def = "skin";
             kinds.catalog.push_back(hero);
         }
+        MonsterDef bat;   // a monster: its own animation names and a drop
+        bat.name = "bat";
+        bat.type = MonsterDef::TYPE_NPC + 1;
+        bat.def = "skin";
+        bat.idleAnim = without == "kind anim" ? "hover" : "idle";
+        bat.monsterDrop[0].dropLoot = without == "kind drop" ? "gem/2" : "dagger/2";
+        kinds.catalog.push_back(bat);
         RecordWriter kw;
         kinds.Write(kw);
         WriteBytes(MonsterCatalog::MONSTERS_PATH, kw.Bytes());
@@ -155,6 +162,8 @@ protected:
         "item weapon dagger\n"
         "each item-art\n"
         "each kind-def\n"
+        "each kind-anim\n"
+        "each kind-drop\n"
         "each map-cell tiny\n"
         "each map-kind tiny\n";
 
@@ -185,6 +194,8 @@ TEST_F(ContractCheck, EachRemovedNameIsReportedByName) {
         {"cell rags", "missing: cell rags 0   (item rags)"},       // an item's icon cell
         {"cell outside", "cell weapons 0 lies outside its 16x16 picture"},
         {"truncated loot", "missing: damaged loot/data/loot.zlx"},
+        {"kind anim", "missing: anim skin hover   (kind bat)"},
+        {"kind drop", "missing: item gem/2   (drop of kind bat)"},
         {"map cell", "missing: cell weapons 1   (map tiny layer 0)"},
         {"map kind", "missing: kind ghoul   (entity of map tiny)"},
     };

@@ -265,13 +265,18 @@ public:
                 StringPresent(id);
             }
         } else if (kind == "each") {
+            static const std::set<std::string> RULES = {"item-art", "kind-def", "kind-anim", "kind-drop"};
             bool mapRule = w.size() == 3 && (w[1] == "map-cell" || w[1] == "map-kind");
-            if (!mapRule && (w.size() != 2 || (w[1] != "item-art" && w[1] != "kind-def")))
-                return bad("each item-art|kind-def|map-cell MAP|map-kind MAP");
+            if (!mapRule && (w.size() != 2 || !RULES.count(w[1])))
+                return bad("each item-art|kind-def|kind-anim|kind-drop|map-cell MAP|map-kind MAP");
             if (w[1] == "item-art")
                 ItemArt();
             else if (w[1] == "kind-def")
                 KindDefs();
+            else if (w[1] == "kind-anim")
+                KindAnims();
+            else if (w[1] == "kind-drop")
+                KindDrops();
             else
                 MapNames(w[2], w[1] == "map-cell");
         } else {
@@ -363,6 +368,37 @@ private:
         if (!k) return;
         for (const MonsterDef& m : k->catalog)
             DefPresent(m.def, "kind " + m.name);
+    }
+
+    // The animations a kind that is not an NPC plays in place of the generic names.
+    void KindAnims() {
+        MonsterCatalog* k = content.Kinds();
+        if (!k) return;
+        for (const MonsterDef& m : k->catalog) {
+            if (m.type == MonsterDef::TYPE_NPC)
+                continue;
+            CharDef* d = DefPresent(m.def, "kind " + m.name);
+            if (!d)
+                continue;
+            for (const std::string* a : {&m.attackAnim, &m.strongAnim, &m.specialAnim, &m.idleAnim, &m.runAnim,
+                                         &m.runStartAnim, &m.runEndAnim, &m.blockAnim, &m.blockInAnim, &m.blockOutAnim,
+                                         &m.blockAdvAnim, &m.blockRetAnim, &m.blockAbsAnim})
+                if (!a->empty() && !d->GetHasAnimation(*a))
+                    Missing("anim " + m.def + " " + *a, "kind " + m.name);
+        }
+    }
+
+    // Every item key a kind drops.
+    void KindDrops() {
+        MonsterCatalog* k = content.Kinds();
+        LootCatalog* l = content.Loot();
+        if (!k || !l) return;
+        for (const MonsterDef& m : k->catalog)
+            for (const MonsterDrop& drop : m.monsterDrop) {
+                int c = 0, idx = 0;
+                if (!drop.dropLoot.empty() && !l->FindLoot(drop.dropLoot, c, idx))
+                    Missing("item " + drop.dropLoot, "drop of kind " + m.name);
+            }
     }
 
     // Every placed sprite's cell (map-cell) or every entity's kind (map-kind) of a map.

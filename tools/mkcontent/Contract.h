@@ -20,6 +20,8 @@
 //   string STR_NAME | string * a string id with English text; "*" is every id
 //   each item-art              every item's sheet and icon cell (and the second sheet of female armour)
 //   each kind-def              every kind's character definition
+//   each kind-anim             every animation a kind (not an NPC) names, in its definition
+//   each kind-drop             every item key a kind drops
 //   each map-cell MAP          every placed sprite's sheet cell of "map/data/MAP.zax"
 //   each map-kind MAP          every entity's character kind of that map ("deadprop" apart)
 // '#' starts a comment. waived.txt in the same folder holds missing names
