@@ -83,6 +83,8 @@ protected:
             d.texture = texture;
             d.flags = flags;
             d.SizeForCategory();
+            if (category == LootCatalog::CATEGORY_ARMOR)
+                d.upgradePath[0] = {"dagger", 1, without == "path item" ? "golden_rags" : "rags", 100};
             loot.category[category].loot.push_back(d);
         };
         if (without != "item dagger")
@@ -161,6 +163,7 @@ protected:
         "kind hero\n"
         "item weapon dagger\n"
         "each item-art\n"
+        "each item-path\n"
         "each kind-def\n"
         "each kind-anim\n"
         "each kind-drop\n"
@@ -194,6 +197,7 @@ TEST_F(ContractCheck, EachRemovedNameIsReportedByName) {
         {"cell rags", "missing: cell rags 0   (item rags)"},       // an item's icon cell
         {"cell outside", "cell weapons 0 lies outside its 16x16 picture"},
         {"truncated loot", "missing: damaged loot/data/loot.zlx"},
+        {"path item", "missing: item golden_rags   (upgrade path of item rags)"},
         {"kind anim", "missing: anim skin hover   (kind bat)"},
         {"kind drop", "missing: item gem/2   (drop of kind bat)"},
         {"map cell", "missing: cell weapons 1   (map tiny layer 0)"},

@@ -265,12 +265,15 @@ public:
                 StringPresent(id);
             }
         } else if (kind == "each") {
-            static const std::set<std::string> RULES = {"item-art", "kind-def", "kind-anim", "kind-drop"};
+            static const std::set<std::string> RULES = {"item-art", "item-path", "kind-def", "kind-anim",
+                                                             "kind-drop"};
             bool mapRule = w.size() == 3 && (w[1] == "map-cell" || w[1] == "map-kind");
             if (!mapRule && (w.size() != 2 || !RULES.count(w[1])))
-                return bad("each item-art|kind-def|kind-anim|kind-drop|map-cell MAP|map-kind MAP");
+                return bad("each item-art|item-path|kind-def|kind-anim|kind-drop|map-cell MAP|map-kind MAP");
             if (w[1] == "item-art")
                 ItemArt();
+            else if (w[1] == "item-path")
+                ItemPaths();
             else if (w[1] == "kind-def")
                 KindDefs();
             else if (w[1] == "kind-anim")
@@ -361,6 +364,20 @@ private:
                     SheetPresent(d.texture + "2", why);
             }
         }
+    }
+
+    // The items an upgrade or transmutation consumes and makes.
+    void ItemPaths() {
+        LootCatalog* l = content.Loot();
+        if (!l) return;
+        for (int c = 0; c < LootCatalog::TOTAL_CATEGORIES; ++c)
+            for (const LootDef& d : l->category[c].loot)
+                for (const UpgradePath& p : d.upgradePath)
+                    for (const std::string* key : {&p.reqLoot, &p.outLoot}) {
+                        int fc = 0, idx = 0;
+                        if (!key->empty() && !l->FindLoot(*key, fc, idx))
+                            Missing("item " + *key, "upgrade path of item " + d.name);
+                    }
     }
 
     void KindDefs() {

@@ -19,6 +19,7 @@
 //   item CATEGORY NAME         an item key (weapon shield armor ring consumable magic keys materials)
 //   string STR_NAME | string * a string id with English text; "*" is every id
 //   each item-art              every item's sheet and icon cell (and the second sheet of female armour)
+//   each item-path             every item an upgrade path consumes or makes
 //   each kind-def              every kind's character definition
 //   each kind-anim             every animation a kind (not an NPC) names, in its definition
 //   each kind-drop             every item key a kind drops
