@@ -336,7 +336,14 @@ void PaintIcon(Canvas& c, int x0, int y0, const Shape& sh, const RGBA* tone, con
             if (l.mat == METAL || l.mat == GOLD || l.mat == GEM)
                 light += 0.35f * paint::Smooth(0.07f, 0.0f, std::fabs(x * 0.8f + y * 0.3f + 0.12f)) * bevel;
             light *= 1 - 0.35f * paint::Smooth(0.0f, 0.9f, y + 0.3f);   // darker toward the bottom
-            return RGBA{base.r * light, base.g * light, base.b * light, a};
+            RGBA lit{base.r * light, base.g * light, base.b * light, a};
+            // An enchanted metal part smoulders along its edges in the item's glow.
+            if (glow && l.main && l.mat == METAL) {
+                float ember = paint::Smooth(-0.06f, 0.0f, d) * (0.6f + 0.4f * paint::Fbm(x * 6, y * 6, seed + 3, 3));
+                lit = paint::Mix(lit, *glow, paint::Clamp01(ember));
+                lit.a = a;
+            }
+            return lit;
         });
     }
 }
