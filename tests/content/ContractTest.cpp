@@ -235,6 +235,14 @@ TEST_F(ContractCheck, BadLinesAreErrorsNamingTheLine) {
         EXPECT_NE(r.Message().find(where), std::string::npos) << where << "\n" << r.Message();
 }
 
+TEST_F(ContractCheck, PathsOutsideTheFolderNeverCount) {
+    Build();
+    WriteText(root / "outside.txt", "x");
+    contract::Report r = Check("file ../outside.txt\nfile " + (root / "outside.txt").string() + "\n");
+    EXPECT_NE(r.Message().find("missing: file ../outside.txt"), std::string::npos) << r.Message();
+    EXPECT_NE(r.Message().find("missing: file /"), std::string::npos) << r.Message();
+}
+
 TEST_F(ContractCheck, EmptyContractFolderFails) {
     contract::Report r = contract::CheckFolder(ContractDir(), Content());
     EXPECT_FALSE(r.Ok());

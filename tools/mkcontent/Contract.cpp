@@ -64,9 +64,13 @@ public:
     explicit Content(std::string dir) : dir(std::move(dir)) {}
 
     std::string Path(const std::string& relative) const { return dir + "/" + relative; }
+    // Names come from tables: only plain relative paths inside the folder count.
+    static bool Inside(const std::string& relative) {
+        return !relative.empty() && relative[0] != '/' && relative.find("..") == std::string::npos;
+    }
     bool Exists(const std::string& relative) const {
         std::error_code ec;
-        return fs::is_regular_file(Path(relative), ec);
+        return Inside(relative) && fs::is_regular_file(Path(relative), ec);
     }
 
     // Problems met while reading a file (damaged, unreadable), reported once each.
