@@ -69,7 +69,8 @@ protected:
             s.cells[0].present = without != std::string("cell ") + name;
             s.cells[0].srcRect = {0, 0, 16, without == "cell outside" ? 17 : 16};
             sheets.push_back(s);
-            WritePicture(std::string("gfx/") + name + ".png", 16, 16);
+            if (without != std::string("picture ") + name)
+                WritePicture(std::string("gfx/") + name + ".png", 16, 16);
         }
         RecordWriter cat;
         Textures::WriteCatalog(cat, sheets);
@@ -162,6 +163,7 @@ protected:
         "anim skin idle\n"
         "kind hero\n"
         "item weapon dagger\n"
+        "each sheet\n"
         "each item-art\n"
         "each item-path\n"
         "each kind-def\n"
@@ -197,6 +199,7 @@ TEST_F(ContractCheck, EachRemovedNameIsReportedByName) {
         {"cell rags", "missing: cell rags 0   (item rags)"},       // an item's icon cell
         {"cell outside", "cell weapons 0 lies outside its 16x16 picture"},
         {"truncated loot", "missing: damaged loot/data/loot.zlx"},
+        {"picture rags2", "missing: file gfx/rags2.png   (picture of sheet rags2)"},
         {"path item", "missing: item golden_rags   (upgrade path of item rags)"},
         {"kind anim", "missing: anim skin hover   (kind bat)"},
         {"kind drop", "missing: item gem/2   (drop of kind bat)"},

@@ -269,12 +269,14 @@ public:
                 StringPresent(id);
             }
         } else if (kind == "each") {
-            static const std::set<std::string> RULES = {"item-art", "item-path", "kind-def", "kind-anim",
-                                                             "kind-drop"};
+            static const std::set<std::string> RULES = {"sheet",    "item-art",  "item-path",
+                                                             "kind-def", "kind-anim", "kind-drop"};
             bool mapRule = w.size() == 3 && (w[1] == "map-cell" || w[1] == "map-kind");
             if (!mapRule && (w.size() != 2 || !RULES.count(w[1])))
-                return bad("each item-art|item-path|kind-def|kind-anim|kind-drop|map-cell MAP|map-kind MAP");
-            if (w[1] == "item-art")
+                return bad("each sheet|item-art|item-path|kind-def|kind-anim|kind-drop|map-cell MAP|map-kind MAP");
+            if (w[1] == "sheet")
+                AllSheets();
+            else if (w[1] == "item-art")
                 ItemArt();
             else if (w[1] == "item-path")
                 ItemPaths();
@@ -368,6 +370,13 @@ private:
                     SheetPresent(d.texture + "2", why);
             }
         }
+    }
+
+    // Every sheet of the catalog has its picture, and its cells lie inside it.
+    void AllSheets() {
+        if (const auto* sheets = content.Sheets())
+            for (const Textures::SheetRecord& s : *sheets)
+                SheetPresent(s.name, "");
     }
 
     // The items an upgrade or transmutation consumes and makes.

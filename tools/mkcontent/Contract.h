@@ -18,6 +18,7 @@
 //   kind NAME                  a character kind of the monster catalog
 //   item CATEGORY NAME         an item key (weapon shield armor ring consumable magic keys materials)
 //   string STR_NAME | string * a string id with English text; "*" is every id
+//   each sheet                 every catalog sheet has its picture, its cells inside it
 //   each item-art              every item's sheet and icon cell (and the second sheet of female armour)
 //   each item-path             every item an upgrade path consumes or makes
 //   each kind-def              every kind's character definition
