@@ -486,7 +486,10 @@ void Map::DrawListed(int layerIdx, int segIdx, float size, bool additive) {
     }
 }
 
-void Map::DrawCol() {
+// The debug overlays: runs `drawCell(x, y, screen position, play-plane scale)`
+// for every cell in view, inside an alpha batch (its own when none is open).
+template <class DrawCell>
+void Map::ForEachCellInView(DrawCell&& drawCell) {
     if (!DebugMgr::showCol || !SpriteTools::sprite || !Game1::nullTex)
         return;
     bool own = !SpriteTools::sprite->IsBegun();
@@ -496,86 +499,75 @@ void Map::DrawCol() {
     Vector2 tl = ScrollManager::GetRealLoc({0, 0}, 1), br = ScrollManager::GetRealLoc(ScrollManager::screenSize, 1);
     int x0 = std::max(CellX(tl.X) - 1, 0), y0 = std::max(CellY(tl.Y) - 1, 0);
     int x1 = std::min(CellX(br.X) + 2, xUnits - 1), y1 = std::min(CellY(br.Y) + 2, yUnits - 1);
-    const float w = FCELL * size, h = CELL_H * size;
-    auto fill = [&](Vector2 p, float fx, float fy, float fw, float fh, Color c) {
-        Rectangle r{int(p.X + fx * w), int(p.Y + fy * h), std::max(1, int(fw * w)), std::max(1, int(fh * h))};
-        SpriteTools::sprite->Draw(Game1::nullTex, r, c);
-    };
-    for (int x = x0; x <= x1; x++) {
-        for (int y = y0; y <= y1; y++) {
-            int c = At(x, y).col;
-            if (c == COL_NONE)
-                continue;
-            Vector2 p = ScrollManager::GetScreenLoc(Vector2{x * FCELL, y * float(CELL_H)}, 1);
-            Color red{0.5f, 0.05f, 0.05f, 0.5f}, green{0.05f, 0.5f, 0.1f, 0.5f}, blue{0.1f, 0.2f, 0.6f, 0.5f},
-                magenta{0.5f, 0.05f, 0.5f, 0.5f};
-            switch (c) {
-            case COL_RISE:
-            case COL_FALL:
-                for (int k = 0; k < 8; k++) {
-                    float fx = k / 8.f, fy = c == COL_RISE ? 1 - (k + 1) / 8.f : k / 8.f;
-                    fill(p, fx, fy, 0.125f, 0.125f, red);
-                }
-                break;
-            case COL_SPIKES:
-                for (int k = 0; k < 3; k++)
-                    fill(p, 0.15f + 0.3f * k, 0.2f, 0.1f, 0.8f, magenta);
-                break;
-            case COL_LEDGE: fill(p, 0, 0, 1, 0.12f, green); break;
-            case COL_LEDGE_RISE:
-            case COL_LEDGE_FALL:
-            case COL_TRAPDOOR_RISE:
-            case COL_TRAPDOOR_FALL: {
-                if (c >= COL_TRAPDOOR_RISE)
-                    fill(p, 0, 0, 1, 0.12f, green);
-                bool rise = c == COL_LEDGE_RISE || c == COL_TRAPDOOR_RISE;
-                for (int k = 0; k < 8; k++)
-                    fill(p, k / 8.f, rise ? 1 - (k + 1) / 8.f : k / 8.f, 0.125f, 0.125f, green);
-                break;
-            }
-            case COL_LADDER_RIGHT: fill(p, 0.88f, 0, 0.12f, 1, green); fill(p, 0.5f, 0, 0.5f, 0.1f, green); break;
-            case COL_LADDER_LEFT: fill(p, 0, 0, 0.12f, 1, green); fill(p, 0, 0, 0.5f, 0.1f, green); break;
-            case COL_PLAT_TOP_LIMIT: fill(p, 0, 0, 1, 0.1f, blue); fill(p, 0.45f, 0, 0.1f, 1, blue); break;
-            case COL_PLAT_BOTTOM_LIMIT: fill(p, 0, 0.9f, 1, 0.1f, blue); fill(p, 0.45f, 0, 0.1f, 1, blue); break;
-            case COL_OBELISK_LIMIT: fill(p, 0, 0.45f, 1, 0.1f, magenta); fill(p, 0.45f, 0, 0.1f, 1, magenta); break;
-            case COL_POISON: fill(p, 0, 0, 1, 1, green); break;
-            case COL_PIPE_UP: fill(p, 0.3f, 0, 0.4f, 0.5f, green); break;
-            case COL_PIPE_DOWN: fill(p, 0.3f, 0.5f, 0.4f, 0.5f, green); break;
-            case COL_PIPE_RIGHT: fill(p, 0.5f, 0.3f, 0.5f, 0.4f, green); break;
-            case COL_PIPE_LEFT: fill(p, 0, 0.3f, 0.5f, 0.4f, green); break;
-            default: fill(p, 0, 0, 1, 1, red); break;
-            }
-        }
-    }
+    for (int x = x0; x <= x1; x++)
+        for (int y = y0; y <= y1; y++)
+            drawCell(x, y, ScrollManager::GetScreenLoc(Vector2{x * FCELL, y * float(CELL_H)}, 1), size);
     if (own)
         SpriteTools::End();
 }
 
-void Map::DrawLayers() {
-    if (!DebugMgr::showCol || !SpriteTools::sprite || !Game1::nullTex)
-        return;
-    bool own = !SpriteTools::sprite->IsBegun();
-    if (own)
-        SpriteTools::BeginAlpha();
-    float size = ScrollManager::cannedDepth[ScrollManager::DEPTH_ONE];
-    Vector2 tl = ScrollManager::GetRealLoc({0, 0}, 1), br = ScrollManager::GetRealLoc(ScrollManager::screenSize, 1);
-    int x0 = std::max(CellX(tl.X) - 1, 0), y0 = std::max(CellY(tl.Y) - 1, 0);
-    int x1 = std::min(CellX(br.X) + 2, xUnits - 1), y1 = std::min(CellY(br.Y) + 2, yUnits - 1);
-    for (int x = x0; x <= x1; x++) {
-        for (int y = y0; y <= y1; y++) {
-            int k = At(x, y).layer;
-            if (k == LAYER_OUTSIDE)
-                continue;
-            // A colour of its own per kind, spread around the hue circle.
-            float hue = k * 0.618034f;
-            hue -= std::floor(hue);
-            Color c{0.5f + 0.5f * std::cos(2 * PI * hue), 0.5f + 0.5f * std::cos(2 * PI * (hue - 0.333f)),
-                    0.5f + 0.5f * std::cos(2 * PI * (hue - 0.667f)), 0.3f};
-            Vector2 p = ScrollManager::GetScreenLoc(Vector2{x * FCELL, y * float(CELL_H)}, 1);
-            Rectangle r{int(p.X), int(p.Y), std::max(1, int(FCELL * size)), std::max(1, int(CELL_H * size))};
-            SpriteTools::sprite->Draw(Game1::nullTex, r, c);
+void Map::DrawCol() {
+    ForEachCellInView([this](int x, int y, Vector2 p, float size) {
+        int c = At(x, y).col;
+        if (c == COL_NONE)
+            return;
+        const float w = FCELL * size, h = CELL_H * size;
+        auto fill = [&](Vector2 q, float fx, float fy, float fw, float fh, Color k) {
+            Rectangle r{int(q.X + fx * w), int(q.Y + fy * h), std::max(1, int(fw * w)), std::max(1, int(fh * h))};
+            SpriteTools::sprite->Draw(Game1::nullTex, r, k);
+        };
+        Color red{0.5f, 0.05f, 0.05f, 0.5f}, green{0.05f, 0.5f, 0.1f, 0.5f}, blue{0.1f, 0.2f, 0.6f, 0.5f},
+            magenta{0.5f, 0.05f, 0.5f, 0.5f};
+        switch (c) {
+        case COL_RISE:
+        case COL_FALL:
+            for (int k = 0; k < 8; k++) {
+                float fx = k / 8.f, fy = c == COL_RISE ? 1 - (k + 1) / 8.f : k / 8.f;
+                fill(p, fx, fy, 0.125f, 0.125f, red);
+            }
+            break;
+        case COL_SPIKES:
+            for (int k = 0; k < 3; k++)
+                fill(p, 0.15f + 0.3f * k, 0.2f, 0.1f, 0.8f, magenta);
+            break;
+        case COL_LEDGE: fill(p, 0, 0, 1, 0.12f, green); break;
+        case COL_LEDGE_RISE:
+        case COL_LEDGE_FALL:
+        case COL_TRAPDOOR_RISE:
+        case COL_TRAPDOOR_FALL: {
+            if (c >= COL_TRAPDOOR_RISE)
+                fill(p, 0, 0, 1, 0.12f, green);
+            bool rise = c == COL_LEDGE_RISE || c == COL_TRAPDOOR_RISE;
+            for (int k = 0; k < 8; k++)
+                fill(p, k / 8.f, rise ? 1 - (k + 1) / 8.f : k / 8.f, 0.125f, 0.125f, green);
+            break;
         }
-    }
-    if (own)
-        SpriteTools::End();
+        case COL_LADDER_RIGHT: fill(p, 0.88f, 0, 0.12f, 1, green); fill(p, 0.5f, 0, 0.5f, 0.1f, green); break;
+        case COL_LADDER_LEFT: fill(p, 0, 0, 0.12f, 1, green); fill(p, 0, 0, 0.5f, 0.1f, green); break;
+        case COL_PLAT_TOP_LIMIT: fill(p, 0, 0, 1, 0.1f, blue); fill(p, 0.45f, 0, 0.1f, 1, blue); break;
+        case COL_PLAT_BOTTOM_LIMIT: fill(p, 0, 0.9f, 1, 0.1f, blue); fill(p, 0.45f, 0, 0.1f, 1, blue); break;
+        case COL_OBELISK_LIMIT: fill(p, 0, 0.45f, 1, 0.1f, magenta); fill(p, 0.45f, 0, 0.1f, 1, magenta); break;
+        case COL_POISON: fill(p, 0, 0, 1, 1, green); break;
+        case COL_PIPE_UP: fill(p, 0.3f, 0, 0.4f, 0.5f, green); break;
+        case COL_PIPE_DOWN: fill(p, 0.3f, 0.5f, 0.4f, 0.5f, green); break;
+        case COL_PIPE_RIGHT: fill(p, 0.5f, 0.3f, 0.5f, 0.4f, green); break;
+        case COL_PIPE_LEFT: fill(p, 0, 0.3f, 0.5f, 0.4f, green); break;
+        default: fill(p, 0, 0, 1, 1, red); break;
+        }
+    });
+}
+
+void Map::DrawLayers() {
+    ForEachCellInView([this](int x, int y, Vector2 p, float size) {
+        int k = At(x, y).layer;
+        if (k == LAYER_OUTSIDE)
+            return;
+        // A colour of its own per kind, spread around the hue circle.
+        float hue = k * 0.618034f;
+        hue -= std::floor(hue);
+        Color c{0.5f + 0.5f * std::cos(2 * PI * hue), 0.5f + 0.5f * std::cos(2 * PI * (hue - 0.333f)),
+                0.5f + 0.5f * std::cos(2 * PI * (hue - 0.667f)), 0.3f};
+        Rectangle r{int(p.X), int(p.Y), std::max(1, int(FCELL * size)), std::max(1, int(CELL_H * size))};
+        SpriteTools::sprite->Draw(Game1::nullTex, r, c);
+    });
 }

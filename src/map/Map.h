@@ -153,6 +153,8 @@ public:
     int particleSheetIdx = -1;
 
 private:
+    template <class DrawCell>
+    void ForEachCellInView(DrawCell&& drawCell);
     void DrawListed(int layerIdx, int segIdx, float size, bool additive);
     void DrawTubeBubbles(const Seg& s, int flag, float size);
     void DrawVesselGlints(const Seg& s, int flag, Vector2 p, float size);
