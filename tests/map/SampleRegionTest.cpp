@@ -3,6 +3,8 @@
 // of scenery lies where the drawing can reach it.
 #include <gtest/gtest.h>
 
+#include "SampleWorldFixture.h"
+
 #include <string>
 
 #include "map/Map.h"
@@ -12,17 +14,7 @@
 
 namespace {
 
-struct SampleRegion : ::testing::Test {
-    std::vector<Textures::SheetRecord> catalog;
-    Map map;
-
-    void SetUp() override {
-        RecordReader cat = RecordReader::FromFile("Content/texturesheet/data/master.zcm");
-        ASSERT_TRUE(cat.Ok()) << cat.Error();
-        ASSERT_TRUE(Textures::ReadCatalog(cat, catalog)) << cat.Error();
-        RecordReader r = RecordReader::FromFile("Content/map/data/fortress.zax", "map/data/fortress.zax");
-        ASSERT_TRUE(map.Read(r, RecordSheetLookup(catalog))) << r.Error();
-    }
+struct SampleRegion : SampleWorldFixture {
 
     int Flag(const Seg& s) const {
         for (const auto& sheet : catalog)

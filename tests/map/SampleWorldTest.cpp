@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "SampleWorldFixture.h"
+
 #include "map/Map.h"
 #include "map/MapFlags.h"
 #include "shell/RecordReader.h"
@@ -7,19 +9,7 @@
 
 namespace {
 
-// The world the content tool built into the content folder beside the tests,
-// read against the catalog built with it.
-struct SampleWorld : ::testing::Test {
-    std::vector<Textures::SheetRecord> catalog;
-    Map map;
-
-    void SetUp() override {
-        RecordReader cat = RecordReader::FromFile("Content/texturesheet/data/master.zcm");
-        ASSERT_TRUE(cat.Ok()) << cat.Error();
-        ASSERT_TRUE(Textures::ReadCatalog(cat, catalog)) << cat.Error();
-        RecordReader r = RecordReader::FromFile("Content/map/data/fortress.zax", "map/data/fortress.zax");
-        ASSERT_TRUE(map.Read(r, RecordSheetLookup(catalog))) << r.Error();
-    }
+struct SampleWorld : SampleWorldFixture {
 
     // The top of the first solid cell at or below a point, as a character is
     // put on the ground below it; -1 when the column has none.
