@@ -1,5 +1,7 @@
 #include "shell/ConfigMgr.h"
 
+#include "shell/TextParse.h"
+
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -37,25 +39,10 @@ const Setting SETTINGS[] = {
     {"debug", &ConfigMgr::debug, 0, 1},
 };
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool ParseInt(std::string_view s, int& out) {
-    s = Trim(s);
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    if (s.empty())
-        return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
-}
-
 }  // namespace
+
+using TextParse::ParseInt;
+using TextParse::Trim;
 
 std::string ConfigMgr::ConfigPath() {
     std::string dir = configDir.empty() ? Platform::ExecutableDir() + "config" : configDir;

@@ -1,5 +1,7 @@
 #include "shell/InputProfile.h"
 
+#include "shell/TextParse.h"
+
 #include <charconv>
 
 const std::array<const char*, InputProfile::TOTAL_KEYS> InputProfile::BINDING_NAMES = {
@@ -121,15 +123,6 @@ std::string Utf8(int cp) {
     return s;
 }
 
-bool ParseInt(std::string_view s, int& out) {
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    if (s.empty())
-        return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
-}
-
 }  // namespace
 
 std::string InputMapping::IntKeyToName(int code) {
@@ -207,7 +200,7 @@ bool InputProfile::ReadConfig(std::string_view name, std::string_view value) {
         std::array<int, InputMapping::SLOTS> codes{};
         bool ok = pieces.size() == 2 || pieces.size() == 3;
         for (size_t i = 0; ok && i < pieces.size(); ++i)
-            ok = ParseInt(pieces[i], codes[i]);
+            ok = TextParse::ParseInt(pieces[i], codes[i]);
         // A code outside every known input would only ever read as "I am error".
         for (size_t i = 0; ok && i < pieces.size(); ++i)
             ok = codes[i] >= InputMapping::LOWEST_CODE && codes[i] < 256;
