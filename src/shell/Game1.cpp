@@ -1,6 +1,9 @@
 #include "shell/Game1.h"
 
 #include "content/MonsterCatalog.h"
+#include "online/BottleMessageMgr.h"
+#include "online/CharSequenceMgr.h"
+#include "online/GameServicesMgr.h"
 #include "online/SteamServiceMgr.h"
 
 #include <chrono>
@@ -210,7 +213,7 @@ void Game1::Initialize() {
 
     ParticleCatalog::Init();
     GSM::Init();
-    // ONLINE: GameServicesMgr::Init() (statistics, achievements) goes here.
+    GameServicesMgr::Init();
     PerfMgr::Init();
 
     GSM::gameState = GSM::GAME_STATE_LOADING;
@@ -360,7 +363,7 @@ void Game1::UpdateGame() {
     if (BossToast::active) BossToast::Update();
     if (!BossToast::GetNoUpdate()) {
         GSM::Update();
-        // ONLINE: GameServicesMgr::Update() goes here.
+        GameServicesMgr::Update();
         CharMgr::Update(frameTime);
         MapMgr::Update();
         OrulStatueMgr::Update();
@@ -530,7 +533,7 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
         (p->dialogMenu.level == DialogMenuMgr::LEVEL_SKILL_TREE || p->dialogMenu.level == DialogMenuMgr::LEVEL_SKILL_TREE_CONFIRM))
         p->dialogMenu.PrepareSkillTree(device, p);
     if (coop) coop->dialogMenu.PrepareSkillTree(device, coop);
-    // ONLINE: CharSequenceMgr::Prepare(device) renders the ghost replays here.
+    CharSequenceMgr::Prepare(device);
 
     LogPass("backTarg");
     device->SetRenderTarget(backTarg);
@@ -566,7 +569,7 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     OrulStatueMgr::Draw();
     SpriteTools::BeginAlpha();
     SmashMgr::Draw();
-    // ONLINE: BottleMessageMgr::Draw() goes here.
+    BottleMessageMgr::Draw();
     CharMgr::DrawAldreneChars();
     AldreneMgr::DrawFore(indoors);
     LogPass("CharMgr.Draw");

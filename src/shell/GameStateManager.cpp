@@ -1,5 +1,7 @@
 #include "shell/GameStateManager.h"
 
+#include "online/WorldEventsMgr.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -279,7 +281,7 @@ void GameStateManager::SetObliteratedMessage(Player* p, int killerKind) {
 }
 
 void GameStateManager::Draw() {
-    // ONLINE: WorldEventsMgr::Draw() goes here.
+    WorldEventsMgr::Draw();
     if (uberDeadFrame >= 1) {
         int screen = 0;
         Character* c = GetMainCharacter();

@@ -1,0 +1,3 @@
+#include "online/BottleMessageMgr.h"
+
+void BottleMessageMgr::Draw() {}

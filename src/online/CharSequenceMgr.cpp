@@ -1,0 +1,3 @@
+#include "online/CharSequenceMgr.h"
+
+void CharSequenceMgr::Prepare(GraphicsDevice*) {}

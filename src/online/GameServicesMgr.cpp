@@ -1,0 +1,4 @@
+#include "online/GameServicesMgr.h"
+
+void GameServicesMgr::Init() {}
+void GameServicesMgr::Update() {}

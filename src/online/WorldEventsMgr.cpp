@@ -1,0 +1,3 @@
+#include "online/WorldEventsMgr.h"
+
+void WorldEventsMgr::Draw() {}
