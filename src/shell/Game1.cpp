@@ -62,7 +62,6 @@ using GSM = GameStateManager;
 constexpr float TWO_PI = 6.2831855f;
 constexpr float END_GAME_START_2000 = 49900;
 constexpr float END_GAME_FALL = 2100;
-constexpr int PARTICLES_SUB_BACK = ParticleManager::BACK_SUBTRACT;
 
 // The scene targets, owned here and replaced on every resolution change.
 std::unique_ptr<RenderTarget2D> ownedTargs[6];
@@ -92,6 +91,24 @@ void AdditivePass(int list) {
     SpriteTools::BeginAdditive();
     DrawParticleList(list);
     SpriteTools::End();
+}
+
+// Ends the open alpha pass, then draws a particle layer's subtractive and additive lists.
+void EndWithBlendPasses(int subtractList, int additiveList) {
+    SpriteTools::End();
+    SubtractivePass(subtractList);
+    AdditivePass(additiveList);
+}
+
+// The end of the playing scene's character pass, shared by the full and the
+// simple path: foreground particles in their three blends, portals, and the
+// water taken from the scene so far.
+void FinishForePasses(Player* p, Map* map) {
+    DrawParticleList(ParticleManager::FORE_NORMAL);
+    EndWithBlendPasses(ParticleManager::FORE_SUBTRACT, ParticleManager::FORE_ADDITIVE);
+    MapMgr::DrawPortals(p);
+    Water::Update(5, 5, map, p);
+    Water::Prepare(Game1::auxTarg);
 }
 
 Player* CoopPlayer() { return GSM::coopPlayerIdx >= 0 ? PlayerMgr::Get(GSM::coopPlayerIdx) : nullptr; }
@@ -460,9 +477,7 @@ void Game1::DrawMenu(Player* p, bool logo) {
     AdditivePass(ParticleManager::BACK_ADDITIVE);
     SpriteTools::BeginAlpha();
     DrawParticleList(ParticleManager::FORE_NORMAL);
-    SpriteTools::End();
-    SubtractivePass(ParticleManager::FORE_SUBTRACT);
-    AdditivePass(ParticleManager::FORE_ADDITIVE);
+    EndWithBlendPasses(ParticleManager::FORE_SUBTRACT, ParticleManager::FORE_ADDITIVE);
 
     Water::Update(5, 5, map, p);
     Water::Prepare(backTarg);
@@ -560,9 +575,7 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     // indoors) are drawn here by the map's entity manager.
     AldreneMgr::Draw(indoors);
     DrawParticleList(ParticleManager::BACK_NORMAL);
-    SpriteTools::End();
-    SubtractivePass(PARTICLES_SUB_BACK);
-    AdditivePass(ParticleManager::BACK_ADDITIVE);
+    EndWithBlendPasses(ParticleManager::BACK_SUBTRACT, ParticleManager::BACK_ADDITIVE);
 
     RefractDraw::Draw(auxTarg, backTarg);
 
@@ -574,14 +587,7 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     AldreneMgr::DrawFore(indoors);
     LogPass("CharMgr.Draw");
     CharMgr::Draw();
-    DrawParticleList(ParticleManager::FORE_NORMAL);
-    SpriteTools::End();
-    SubtractivePass(ParticleManager::FORE_SUBTRACT);
-    AdditivePass(ParticleManager::FORE_ADDITIVE);
-    MapMgr::DrawPortals(p);
-
-    Water::Update(5, 5, map, p);
-    Water::Prepare(auxTarg);
+    FinishForePasses(p, map);
 
     LogPass("mainTarg");
     device->SetRenderTarget(mainTarg);
@@ -686,20 +692,12 @@ void Game1::DrawSimple(Player* p, RenderTarget2D* goal) {
     DrawParticleList(ParticleManager::BACK_NORMAL);
     SmashMgr::Draw();
     AldreneMgr::Draw(indoors);
-    SpriteTools::End();
-    SubtractivePass(ParticleManager::BACK_SUBTRACT);
-    AdditivePass(ParticleManager::BACK_ADDITIVE);
+    EndWithBlendPasses(ParticleManager::BACK_SUBTRACT, ParticleManager::BACK_ADDITIVE);
     SpriteTools::BeginAlpha();
     CharMgr::DrawAldreneChars();
     AldreneMgr::DrawFore(indoors);
     CharMgr::Draw();
-    DrawParticleList(ParticleManager::FORE_NORMAL);
-    SpriteTools::End();
-    SubtractivePass(ParticleManager::FORE_SUBTRACT);
-    AdditivePass(ParticleManager::FORE_ADDITIVE);
-    MapMgr::DrawPortals(p);
-    Water::Update(5, 5, map, p);
-    Water::Prepare(auxTarg);
+    FinishForePasses(p, map);
 
     device->SetRenderTarget(goal);
     SpriteTools::BeginOpaque();
