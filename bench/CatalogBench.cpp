@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "content/LootCatalog.h"
-#include "shell/RecordReader.h"
-#include "shell/RecordWriter.h"
+#include "core/RecordReader.h"
+#include "core/RecordWriter.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "content/CharDef.h"
 #include "content/ScriptCommandParser.h"
-#include "shell/RecordReader.h"
-#include "shell/RecordWriter.h"
+#include "core/RecordReader.h"
+#include "core/RecordWriter.h"
 
 namespace {
 

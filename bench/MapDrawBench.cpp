@@ -8,8 +8,8 @@
 #include "map/ScrollManager.h"
 #include "platform/Content.h"
 #include "platform/Platform.h"
-#include "shell/SpriteTools.h"
-#include "shell/Textures.h"
+#include "gfx/SpriteTools.h"
+#include "gfx/Textures.h"
 
 namespace {
 

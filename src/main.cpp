@@ -1,7 +1,7 @@
 #include "online/SteamServiceMgr.h"
 #include "platform/Platform.h"
 #include "shell/Game1.h"
-#include "shell/GameConsole.h"
+#include "core/GameConsole.h"
 
 int main(int, char**) {
     // Command-line arguments are ignored.

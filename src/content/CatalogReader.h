@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/RecordReader.h"
+#include "core/RecordReader.h"
 
 // Field-by-field reading of a content data file on top of the bounds-checked
 // record reader. It remembers which record and which field were being read

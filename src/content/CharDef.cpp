@@ -1,10 +1,10 @@
 #include "content/CharDef.h"
 
 #include "content/ScriptCommandParser.h"
-#include "shell/FileMgr.h"
-#include "shell/GameConsole.h"
-#include "shell/RecordReader.h"
-#include "shell/RecordWriter.h"
+#include "core/FileMgr.h"
+#include "core/GameConsole.h"
+#include "core/RecordReader.h"
+#include "core/RecordWriter.h"
 
 namespace {
 

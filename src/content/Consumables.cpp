@@ -1,5 +1,5 @@
 #include "content/Consumables.h"
 
-#include "shell/Textures.h"
+#include "gfx/Textures.h"
 
 void Consumables::Init() { consumableTexIdx = Textures::GetTextureIdx("consumables"); }

@@ -4,11 +4,11 @@
 
 #include "content/CatalogReader.h"
 #include "content/LocStrings.h"
-#include "shell/FileMgr.h"
+#include "core/FileMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameConsole.h"
-#include "shell/RecordReader.h"
-#include "shell/RecordWriter.h"
+#include "core/GameConsole.h"
+#include "core/RecordReader.h"
+#include "core/RecordWriter.h"
 #include "platform/Content.h"
 
 bool DialogMgr::ReadLocText() {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/XTexture.h"
+#include "gfx/XTexture.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "content/CatalogReader.h"
 #include "platform/Content.h"
-#include "shell/FileMgr.h"
-#include "shell/GameConsole.h"
-#include "shell/RecordReader.h"
-#include "shell/RecordWriter.h"
+#include "core/FileMgr.h"
+#include "core/GameConsole.h"
+#include "core/RecordReader.h"
+#include "core/RecordWriter.h"
 
 GlyphData::GlyphData(const std::string& path) {
     std::string resolved = path.empty() || path[0] == '/' ? path : FileMgr::ContentRoot().ResolvePath(path);

@@ -5,12 +5,12 @@
 #include "content/CatalogReader.h"
 #include "content/Consumables.h"
 #include "content/Rings.h"
-#include "shell/FileMgr.h"
+#include "core/FileMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameConsole.h"
-#include "shell/RecordReader.h"
-#include "shell/RecordWriter.h"
-#include "shell/Textures.h"
+#include "core/GameConsole.h"
+#include "core/RecordReader.h"
+#include "core/RecordWriter.h"
+#include "gfx/Textures.h"
 
 namespace {
 // The fewest bytes an item can take: eleven strings of one length byte, seven

@@ -4,10 +4,10 @@
 
 #include "content/CatalogReader.h"
 #include "content/CharDefMgr.h"
-#include "shell/FileMgr.h"
-#include "shell/GameConsole.h"
-#include "shell/RecordReader.h"
-#include "shell/RecordWriter.h"
+#include "core/FileMgr.h"
+#include "core/GameConsole.h"
+#include "core/RecordReader.h"
+#include "core/RecordWriter.h"
 
 namespace {
 // The fewest bytes a kind can take: 50 strings of one length byte, 23 int32,

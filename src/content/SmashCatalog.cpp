@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "content/CatalogReader.h"
-#include "shell/FileMgr.h"
-#include "shell/GameConsole.h"
-#include "shell/RecordReader.h"
-#include "shell/RecordWriter.h"
+#include "core/FileMgr.h"
+#include "core/GameConsole.h"
+#include "core/RecordReader.h"
+#include "core/RecordWriter.h"
 
 namespace {
 constexpr size_t MIN_KIND_BYTES = 1 + 4 + 8;          // name, image, size (the spawn count is read as a count)

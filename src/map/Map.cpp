@@ -10,12 +10,12 @@
 #include "map/ScrollManager.h"
 #include "platform/Content.h"
 #include "shell/DebugMgr.h"
-#include "shell/FileMgr.h"
+#include "core/FileMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameConsole.h"
-#include "shell/Rand.h"
-#include "shell/SpriteTools.h"
-#include "shell/Textures.h"
+#include "core/GameConsole.h"
+#include "core/Rand.h"
+#include "gfx/SpriteTools.h"
+#include "gfx/Textures.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "map/Seg.h"
 #include "map/Sequence.h"
-#include "shell/Textures.h"
+#include "gfx/Textures.h"
 
 // What the map file needs to know of the texture catalog: each sheet's type
 // and index, and each cell's kind flag. Whether a segment record carries its

@@ -6,8 +6,8 @@
 #include "map/ScrollManager.h"
 #include "platform/Content.h"
 #include "shell/DebugMgr.h"
-#include "shell/GameConsole.h"
-#include "shell/SpriteTools.h"
+#include "core/GameConsole.h"
+#include "gfx/SpriteTools.h"
 
 void MapMgr::Init(ContentManager*) {
     if (!map)

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "map/MapFile.h"
-#include "shell/RecordWriter.h"
+#include "core/RecordWriter.h"
 
 // Writes map files in the exact form the map reader reads.
 class MapWriter {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/Types.h"
-#include "shell/RecordReader.h"
-#include "shell/RecordWriter.h"
+#include "core/RecordReader.h"
+#include "core/RecordWriter.h"
 
 class Map;
 

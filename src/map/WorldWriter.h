@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "map/MapFile.h"
-#include "shell/Textures.h"
+#include "gfx/Textures.h"
 
 // One cell of a world sheet before packing: its size, its pivot relative to
 // its top-left corner, and its kind flag.

@@ -1,7 +1,7 @@
 #include "online/SteamServiceMgr.h"
 
 #include "online/SteamAPI.h"
-#include "shell/GameConsole.h"
+#include "core/GameConsole.h"
 
 void SteamServiceMgr::Init() {
     // The message pool, world tables, callbacks and refresh thread come with

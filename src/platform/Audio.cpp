@@ -9,7 +9,7 @@
 #include "platform/AudioBackend.h"
 #include "platform/Content.h"
 #include "platform/Platform.h"
-#include "shell/GameConsole.h"
+#include "core/GameConsole.h"
 
 namespace {
 float Clampf(float v, float lo, float hi) { return std::isnan(v) ? lo : std::min(hi, std::max(lo, v)); }

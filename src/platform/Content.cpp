@@ -7,7 +7,7 @@
 
 #include "platform/Platform.h"
 #include "platform/VideoBackend.h"
-#include "shell/GameConsole.h"
+#include "core/GameConsole.h"
 
 // stb_image and stb_vorbis come compiled in Debian's libstb.
 #include <stb_image.h>

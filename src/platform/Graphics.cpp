@@ -6,7 +6,7 @@
 
 #include "platform/Platform.h"
 #include "platform/VideoBackend.h"
-#include "shell/GameConsole.h"
+#include "core/GameConsole.h"
 
 // ---- states -------------------------------------------------------------
 

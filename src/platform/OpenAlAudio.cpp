@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/AudioBackend.h"
-#include "shell/GameConsole.h"
+#include "core/GameConsole.h"
 
 // stb_vorbis comes compiled in Debian's libstb; only its declarations here.
 #define STB_VORBIS_HEADER_ONLY

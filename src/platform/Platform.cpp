@@ -10,7 +10,7 @@
 #include "platform/AudioBackend.h"
 #include "platform/Input.h"
 #include "platform/VideoBackend.h"
-#include "shell/GameConsole.h"
+#include "core/GameConsole.h"
 
 VideoBackend* CreateNullVideo();
 AudioBackend* CreateNullAudio();

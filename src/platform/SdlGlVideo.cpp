@@ -15,7 +15,7 @@
 #include "platform/Platform.h"
 #include "platform/SdlInput.h"
 #include "platform/VideoBackend.h"
-#include "shell/GameConsole.h"
+#include "core/GameConsole.h"
 
 #include <dlfcn.h>
 #include <link.h>

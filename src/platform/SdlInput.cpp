@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "shell/GameConsole.h"
+#include "core/GameConsole.h"
 
 namespace {
 // SDL scancodes (key positions) to the game's Windows virtual-key codes.

@@ -3,7 +3,7 @@
 
 #include "menu/DialogMenuMgr.h"
 #include "menu/MenuMgr.h"
-#include "shell/CamMgr.h"
+#include "gfx/CamMgr.h"
 #include "platform/Types.h"
 
 // Everything one human player owns: binding, camera, menus, key layer.

@@ -1,6 +1,6 @@
 #include "shell/ConfigMgr.h"
 
-#include "shell/TextParse.h"
+#include "core/TextParse.h"
 
 #include <charconv>
 #include <fstream>
@@ -10,9 +10,9 @@
 #include "platform/Game.h"
 #include "platform/Platform.h"
 #include "shell/Game1.h"
-#include "shell/GameConsole.h"
-#include "shell/InputMgr.h"
-#include "shell/RecordWriter.h"
+#include "core/GameConsole.h"
+#include "input/InputMgr.h"
+#include "core/RecordWriter.h"
 #include "shell/StorageJobMgr.h"
 
 namespace {

@@ -13,15 +13,15 @@
 #include "particles/ParticleManager.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
-#include "shell/InterfaceRender.h"
+#include "ui/InterfaceRender.h"
 #include "shell/LogoRender.h"
-#include "shell/QuakeManager.h"
-#include "shell/Rand.h"
-#include "shell/Sound.h"
-#include "shell/SpriteTools.h"
-#include "shell/Text.h"
-#include "shell/Textures.h"
-#include "shell/WordWrap.h"
+#include "gfx/QuakeManager.h"
+#include "core/Rand.h"
+#include "audio/Sound.h"
+#include "gfx/SpriteTools.h"
+#include "ui/Text.h"
+#include "gfx/Textures.h"
+#include "ui/WordWrap.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "platform/Content.h"
 #include "player/Player.h"
 #include "shell/Game1.h"
-#include "shell/Rand.h"
-#include "shell/Sound.h"
-#include "shell/SpriteTools.h"
-#include "shell/Textures.h"
+#include "core/Rand.h"
+#include "audio/Sound.h"
+#include "gfx/SpriteTools.h"
+#include "gfx/Textures.h"
 
 namespace {
 

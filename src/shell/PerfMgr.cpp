@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/Graphics.h"
-#include "shell/SpriteTools.h"
+#include "gfx/SpriteTools.h"
 
 void PerfMgr::Init() { perfBlip.fill(PerfBlip{}); }
 

@@ -3,10 +3,10 @@
 #include <chrono>
 
 #include "shell/ConfigMgr.h"
-#include "shell/GameConsole.h"
+#include "core/GameConsole.h"
 #include "shell/GameStateManager.h"
-#include "shell/Rand.h"
-#include "shell/Textures.h"
+#include "core/Rand.h"
+#include "gfx/Textures.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "content/CharDefMgr.h"
 #include "content/ScriptCommandParser.h"
 #include "content/Triggers.h"
-#include "shell/GameConsole.h"
-#include "shell/RecordReader.h"
-#include "shell/RecordWriter.h"
-#include "shell/XTexture.h"
+#include "core/GameConsole.h"
+#include "core/RecordReader.h"
+#include "core/RecordWriter.h"
+#include "gfx/XTexture.h"
 
 namespace {
 

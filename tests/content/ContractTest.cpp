@@ -17,8 +17,8 @@
 #include "content/MonsterCatalog.h"
 #include "map/MapFile.h"
 #include "map/MapWriter.h"
-#include "shell/RecordWriter.h"
-#include "shell/Textures.h"
+#include "core/RecordWriter.h"
+#include "gfx/Textures.h"
 
 // The tool's sources are not part of the game library: the check is compiled in here.
 #include "mkcontent/Contract.cpp"

@@ -9,8 +9,8 @@
 #include "platform/Content.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
-#include "shell/FontCells.h"
-#include "shell/Text.h"
+#include "ui/FontCells.h"
+#include "ui/Text.h"
 
 namespace {
 

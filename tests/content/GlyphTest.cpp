@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "content/GlyphData.h"
-#include "shell/RecordReader.h"
-#include "shell/RecordWriter.h"
+#include "core/RecordReader.h"
+#include "core/RecordWriter.h"
 
 namespace {
 

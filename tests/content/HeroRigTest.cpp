@@ -10,7 +10,7 @@
 #include "content/MonsterCatalog.h"
 #include "content/ScriptCommandParser.h"
 #include "content/Triggers.h"
-#include "shell/RecordReader.h"
+#include "core/RecordReader.h"
 
 // The hero's body as the content tool builds it: the kind "hero" names its
 // definition, which must hold every animation the character code asks for,

@@ -12,8 +12,8 @@
 #include "content/Magic.h"
 #include "content/Rings.h"
 #include "shell/Game1.h"
-#include "shell/RecordReader.h"
-#include "shell/RecordWriter.h"
+#include "core/RecordReader.h"
+#include "core/RecordWriter.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "content/LocStrings.h"
 #include "content/LootCatalog.h"
 #include "content/MonsterCatalog.h"
-#include "shell/RecordReader.h"
+#include "core/RecordReader.h"
 
 namespace {
 

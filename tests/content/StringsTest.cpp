@@ -8,8 +8,8 @@
 #include "content/DialogMgr.h"
 #include "content/LocStrings.h"
 #include "shell/Game1.h"
-#include "shell/RecordReader.h"
-#include "shell/RecordWriter.h"
+#include "core/RecordReader.h"
+#include "core/RecordWriter.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "platform/Content.h"
 #include "platform/NullVideo.h"
 #include "platform/Platform.h"
-#include "shell/SpriteTools.h"
-#include "shell/Textures.h"
+#include "gfx/SpriteTools.h"
+#include "gfx/Textures.h"
 
 using namespace mapfix;
 

@@ -5,8 +5,8 @@
 
 #include "map/MapFixture.h"
 #include "map/MapWriter.h"
-#include "shell/GameConsole.h"
-#include "shell/RecordWriter.h"
+#include "core/GameConsole.h"
+#include "core/RecordWriter.h"
 
 using namespace mapfix;
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "map/Map.h"
-#include "shell/RecordReader.h"
-#include "shell/Textures.h"
+#include "core/RecordReader.h"
+#include "gfx/Textures.h"
 
 // The world the content tool built into the content folder beside the tests,
 // read against the catalog built with it.

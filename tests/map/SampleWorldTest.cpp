@@ -4,8 +4,8 @@
 
 #include "map/Map.h"
 #include "map/MapFlags.h"
-#include "shell/RecordReader.h"
-#include "shell/Textures.h"
+#include "core/RecordReader.h"
+#include "gfx/Textures.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "shell/Loader.h"
-#include "shell/SpriteTools.h"
+#include "gfx/SpriteTools.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/Audio.h"
 #include "platform/NullAudio.h"
 #include "platform/Platform.h"
-#include "shell/GameConsole.h"
+#include "core/GameConsole.h"
 
 namespace fs = std::filesystem;
 

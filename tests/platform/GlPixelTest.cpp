@@ -14,7 +14,7 @@
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
 #include "platform/VideoBackend.h"
-#include "shell/SpriteTools.h"
+#include "gfx/SpriteTools.h"
 
 namespace {
 

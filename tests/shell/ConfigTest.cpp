@@ -14,8 +14,8 @@
 #include "platform/Platform.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameConsole.h"
-#include "shell/InputMgr.h"
+#include "core/GameConsole.h"
+#include "input/InputMgr.h"
 #include "shell/StorageJobMgr.h"
 
 namespace fs = std::filesystem;

@@ -18,8 +18,8 @@
 #include "shell/DebugMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
-#include "shell/MapBlood.h"
-#include "shell/Water.h"
+#include "gfx/MapBlood.h"
+#include "gfx/Water.h"
 
 using GSM = GameStateManager;
 

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "ScenarioFixture.h"
-#include "shell/GameConsole.h"
+#include "core/GameConsole.h"
 #include "shell/GameStateManager.h"
 #include "shell/Loader.h"
 

@@ -4,7 +4,7 @@
 #include "platform/NullVideo.h"
 #include "platform/Platform.h"
 #include "shell/PerfMgr.h"
-#include "shell/SpriteTools.h"
+#include "gfx/SpriteTools.h"
 
 namespace {
 struct PerfMgrTest : ::testing::Test {

@@ -20,12 +20,12 @@
 #include "platform/NullVideo.h"
 #include "platform/Platform.h"
 #include "shell/ConfigMgr.h"
-#include "shell/FileMgr.h"
+#include "core/FileMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "shell/Loader.h"
-#include "shell/RecordWriter.h"
-#include "shell/Textures.h"
+#include "core/RecordWriter.h"
+#include "gfx/Textures.h"
 
 namespace fixture {
 

@@ -9,10 +9,10 @@
 
 #include "platform/Platform.h"
 #include "shell/ConfigMgr.h"
-#include "shell/GameConsole.h"
+#include "core/GameConsole.h"
 #include "shell/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
-#include "shell/Textures.h"
+#include "gfx/Textures.h"
 
 namespace fs = std::filesystem;
 

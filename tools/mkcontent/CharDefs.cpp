@@ -37,9 +37,9 @@
 #include "content/Triggers.h"
 #include "mkcontent/Rig.h"
 #include "mkcontent/Tool.h"
-#include "shell/RecordReader.h"
-#include "shell/RecordWriter.h"
-#include "shell/XTexture.h"
+#include "core/RecordReader.h"
+#include "core/RecordWriter.h"
+#include "gfx/XTexture.h"
 
 namespace {
 

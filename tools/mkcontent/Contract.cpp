@@ -23,8 +23,8 @@
 #include "content/SmashCatalog.h"
 #include "map/MapFile.h"
 #include "map/Seg.h"
-#include "shell/RecordReader.h"
-#include "shell/Textures.h"
+#include "core/RecordReader.h"
+#include "gfx/Textures.h"
 
 namespace contract {
 

@@ -17,8 +17,8 @@
 #include "content/GlyphData.h"
 #include "mkcontent/Catalogs.h"
 #include "mkcontent/Paint.h"
-#include "shell/FontCells.h"
-#include "shell/RecordWriter.h"
+#include "ui/FontCells.h"
+#include "core/RecordWriter.h"
 
 using namespace catalogs;
 using paint::Canvas;

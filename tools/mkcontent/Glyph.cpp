@@ -4,7 +4,7 @@
 
 #include "content/GlyphData.h"
 #include "mkcontent/Catalogs.h"
-#include "shell/RecordReader.h"
+#include "core/RecordReader.h"
 
 using namespace catalogs;
 

@@ -19,8 +19,8 @@
 #include "content/LootDef.h"
 #include "mkcontent/Paint.h"
 #include "mkcontent/Tool.h"
-#include "shell/RecordReader.h"
-#include "shell/XTexture.h"
+#include "core/RecordReader.h"
+#include "gfx/XTexture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "content/LootCatalog.h"
 #include "mkcontent/Catalogs.h"
-#include "shell/RecordReader.h"
-#include "shell/RecordWriter.h"
+#include "core/RecordReader.h"
+#include "core/RecordWriter.h"
 
 using namespace catalogs;
 

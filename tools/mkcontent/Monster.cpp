@@ -11,8 +11,8 @@
 
 #include "content/MonsterCatalog.h"
 #include "mkcontent/Catalogs.h"
-#include "shell/RecordReader.h"
-#include "shell/RecordWriter.h"
+#include "core/RecordReader.h"
+#include "core/RecordWriter.h"
 
 using namespace catalogs;
 

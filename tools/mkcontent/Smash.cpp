@@ -9,8 +9,8 @@
 
 #include "content/SmashCatalog.h"
 #include "mkcontent/Catalogs.h"
-#include "shell/RecordReader.h"
-#include "shell/RecordWriter.h"
+#include "core/RecordReader.h"
+#include "core/RecordWriter.h"
 
 using namespace catalogs;
 

@@ -11,8 +11,8 @@
 #include "content/DialogMgr.h"
 #include "content/LocStrings.h"
 #include "mkcontent/Catalogs.h"
-#include "shell/RecordReader.h"
-#include "shell/RecordWriter.h"
+#include "core/RecordReader.h"
+#include "core/RecordWriter.h"
 
 using namespace catalogs;
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "mkcontent/Tool.h"
-#include "shell/RecordReader.h"
+#include "core/RecordReader.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <stb_image_write.h>
 
-#include "shell/RecordWriter.h"
+#include "core/RecordWriter.h"
 
 std::vector<Textures::SheetRecord>& SheetCatalog() {
     static std::vector<Textures::SheetRecord> sheets;

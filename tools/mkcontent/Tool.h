@@ -43,7 +43,7 @@ bool EndsWith(const std::string& s, const std::string& suffix);
 // ---- shared output of the steps ----------------------------------------
 
 #include <cstdint>
-#include "shell/Textures.h"
+#include "gfx/Textures.h"
 
 // The texture-sheet catalog is one file fed by several areas (interface art,
 // map scenery, body parts): each step appends its sheets here, and the step

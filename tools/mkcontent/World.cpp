@@ -13,7 +13,7 @@
 #include "map/WorldWriter.h"
 #include "mkcontent/Tool.h"
 #include "mkcontent/WorldArt.h"
-#include "shell/RecordReader.h"
+#include "core/RecordReader.h"
 
 namespace {
 

@@ -1,0 +1,3 @@
+#include "audio/Music.h"
+
+void Music::Init(ContentManager*) {}

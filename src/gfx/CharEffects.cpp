@@ -1,0 +1,10 @@
+#include "gfx/CharEffects.h"
+
+#include "shell/Game1.h"
+
+void CharEffects::Init(ContentManager*) {}
+void CharEffects::Reset() {
+    dyingBossMode = false;
+    dyingBossVal = 0;
+}
+void CharEffects::DrawBlastTarg(float, RenderTarget2D*, RenderTarget2D*) { Game1::LogPass("CharEffects.DrawBlastTarg"); }

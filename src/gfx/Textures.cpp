@@ -1,0 +1,258 @@
+#include "gfx/Textures.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "platform/Content.h"
+#include "platform/Platform.h"
+#include "core/FileMgr.h"
+#include "core/GameConsole.h"
+#include "core/Rand.h"
+#include "shell/StorageJobMgr.h"
+
+namespace {
+
+// Sanity bounds far above any real catalog: a count past these is damage.
+constexpr int32_t MAX_SHEETS = 100000;
+constexpr int32_t MAX_CELLS = 1000000;
+
+bool HasCharRef(int type) { return type == XTexture::TYPE_CLOTHES; }
+bool HasFlags(int type) {
+    return type == XTexture::TYPE_CLOTHES || type == XTexture::TYPE_MAP || type == XTexture::TYPE_CHAR;
+}
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Waits at most ms for the lock. Polls try_lock rather than try_lock_for:
+// ThreadSanitizer does not follow the timed wait and would report its unlock.
+bool LockWithin(std::timed_mutex& m, int ms) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!m.try_lock()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        SleepMs(1);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Textures::ReadCatalog(RecordReader& r, std::vector<SheetRecord>& sheets) {
+    sheets.clear();
+    // Smallest sheet record: an empty name (1), type (4) and cell count (4).
+    int32_t n = r.ReadCount("sheet count", 9);
+    if (!r.Ok())
+        return false;
+    if (n > MAX_SHEETS) {
+        r.Fail("absurd sheet count " + std::to_string(n));
+        return false;
+    }
+    sheets.resize(n);
+    for (SheetRecord& s : sheets) {
+        s.name = r.ReadString();
+        s.type = r.ReadInt32();
+        int32_t cells = r.ReadCount("cell count", 1);   // an absent cell is one byte
+        if (!r.Ok())
+            return false;
+        if (cells > MAX_CELLS) {
+            r.Fail("absurd cell count " + std::to_string(cells));
+            return false;
+        }
+        s.cells.resize(cells);
+        for (XTexture::Cell& c : s.cells) {
+            c.present = r.ReadBoolean();
+            if (!c.present)
+                continue;
+            c.name = r.ReadString();
+            c.srcRect.X = r.ReadInt32();
+            c.srcRect.Y = r.ReadInt32();
+            c.srcRect.Width = r.ReadInt32();
+            c.srcRect.Height = r.ReadInt32();
+            c.origin.X = r.ReadSingle();
+            c.origin.Y = r.ReadSingle();
+            if (HasCharRef(s.type))
+                c.char_ref = r.ReadInt32();
+            if (HasFlags(s.type))
+                c.flags = r.ReadInt32();
+            if (!r.Ok())
+                return false;
+            if (c.srcRect.Width < 0 || c.srcRect.Height < 0) {
+                r.Fail("negative cell size in sheet " + s.name);
+                return false;
+            }
+        }
+    }
+    return r.Ok();
+}
+
+void Textures::WriteCatalog(RecordWriter& w, const std::vector<SheetRecord>& sheets) {
+    w.WriteInt32(static_cast<int32_t>(sheets.size()));
+    for (const SheetRecord& s : sheets) {
+        w.WriteString(s.name);
+        w.WriteInt32(s.type);
+        w.WriteInt32(static_cast<int32_t>(s.cells.size()));
+        for (const XTexture::Cell& c : s.cells) {
+            w.WriteBoolean(c.present);
+            if (!c.present)
+                continue;
+            w.WriteString(c.name);
+            w.WriteInt32(c.srcRect.X);
+            w.WriteInt32(c.srcRect.Y);
+            w.WriteInt32(c.srcRect.Width);
+            w.WriteInt32(c.srcRect.Height);
+            w.WriteSingle(c.origin.X);
+            w.WriteSingle(c.origin.Y);
+            if (HasCharRef(s.type))
+                w.WriteInt32(c.char_ref);
+            if (HasFlags(s.type))
+                w.WriteInt32(c.flags);
+        }
+    }
+}
+
+bool Textures::IsEagerNormalSheet(const std::string& name) {
+    return name == "sprites" || name == "swooshes" || name == "logosegs" || name == "smashables" ||
+           name == "smashbits";
+}
+
+bool Textures::Init(ContentManager* content, const std::vector<std::string>& charDefNames) {
+    Reset();
+    StreamingContent = content;
+
+    std::string path = content ? content->ResolvePath(CATALOG_PATH) : std::string(CATALOG_PATH);
+    std::error_code ec;
+    std::string absolute = std::filesystem::absolute(path, ec).string();
+    FileMgr::Open(ec ? path : absolute);
+    std::vector<SheetRecord> records;
+    bool ok = ReadCatalog(FileMgr::reader, records);
+    std::string error = FileMgr::reader.Error();
+    FileMgr::Close();
+    if (!ok) {
+        GameConsole::WriteLine("Cannot read texture catalog: " + error);
+        records.clear();
+    }
+
+    tex.reserve(records.size() + 1);
+    for (SheetRecord& rec : records) {
+        auto sheet = std::make_unique<XTexture>();
+        sheet->name = rec.name;
+        sheet->type = rec.type;
+        sheet->cell = std::move(rec.cells);
+        int idx = static_cast<int>(tex.size());
+        if (!textures.emplace(sheet->name, idx).second)
+            GameConsole::WriteLine("Texture sheet listed twice, the first one is used: " + sheet->name);
+
+        bool eager = sheet->type == XTexture::TYPE_MAP || sheet->type == XTexture::TYPE_CHARACTER ||
+                     sheet->type == XTexture::TYPE_CHAR_VAR || sheet->type < XTexture::TYPE_NORMAL ||
+                     sheet->type > XTexture::TYPE_CHAR_VAR ||
+                     (sheet->type == XTexture::TYPE_NORMAL && IsEagerNormalSheet(sheet->name));
+        if (eager) {
+            Texture2D* t = content ? content->LoadTexture("gfx/" + sheet->name) : nullptr;
+            if (t) {
+                sheet->texture = t;
+                sheet->isLoaded = true;
+            } else {
+                sheet->failed = true;
+            }
+        }
+        tex.push_back(std::move(sheet));
+    }
+
+    // One cell per character definition; no picture, never drawn or loaded.
+    auto chars = std::make_unique<XTexture>();
+    chars->name = "chars";
+    chars->type = XTexture::TYPE_CHARACTER;
+    chars->failed = true;
+    chars->cell.resize(charDefNames.size());
+    for (size_t i = 0; i < charDefNames.size(); ++i) {
+        XTexture::Cell& c = chars->cell[i];
+        c.present = true;
+        c.name = charDefNames[i];
+        c.srcRect = {0, 0, 200, 400};
+        c.origin = {100, 380};
+    }
+    textures["chars"] = static_cast<int>(tex.size());
+    tex.push_back(std::move(chars));
+    return ok;
+}
+
+void Textures::WaitForLoaders() {
+    // A loader may be waiting for the main thread to upload its picture.
+    while (runningLoaders > 0) {
+        if (Platform::IsInitialised() && Platform::IsMainThread())
+            Platform::DrainMainThreadQueue();
+        SleepMs(1);
+    }
+    std::vector<std::jthread> done;
+    {
+        std::lock_guard guard(loaderLock);
+        done.swap(loaders);
+    }
+    for (std::jthread& t : done)
+        t.join();
+}
+
+void Textures::Reset() {
+    WaitForLoaders();
+    tex.clear();
+    textures.clear();
+    {
+        std::lock_guard guard(unknownLock);
+        unknownLogged.clear();
+    }
+    StreamingContent = nullptr;
+    loading = false;
+}
+
+int Textures::GetTextureIdx(const std::string& name) {
+    auto it = textures.find(name);
+    if (it != textures.end())
+        return it->second;
+    bool first;
+    {
+        std::lock_guard guard(unknownLock);
+        first = unknownLogged.insert(name).second;
+    }
+    if (first)
+        GameConsole::WriteLine("Unknown texture sheet: " + name);
+    return 0;
+}
+
+void Textures::StartLoader(XTexture* sheet) {
+    ++runningLoaders;
+    std::lock_guard guard(loaderLock);
+    loaders.emplace_back(LoaderThread, sheet);
+}
+
+void Textures::LoaderThread(XTexture* sheet) {
+    while (true) {
+        while (loading)
+            SleepMs(Rand::GetRandomInt(100, 1000));
+        while (StorageJobMgr::jobWorking)
+            SleepMs(Rand::GetRandomInt(100, 1000));
+        if (!LockWithin(textureSemaphore, 1000)) {
+            sheet->isLoading = false;   // the next IsLoaded starts a new attempt
+            --runningLoaders;
+            return;
+        }
+        // Raise our flag, then look at the storage job's: see StorageJob::Run.
+        loading = true;
+        if (!StorageJobMgr::jobWorking)
+            break;
+        loading = false;
+        textureSemaphore.unlock();
+    }
+
+    ContentManager* content = StreamingContent;
+    Texture2D* t = content ? content->LoadTexture("gfx/" + sheet->name) : nullptr;
+    if (t) {
+        sheet->texture = t;
+        sheet->isLoaded = true;
+    } else {
+        sheet->failed = true;   // drawn as nothing and never retried
+    }
+    sheet->isLoading = false;
+    loading = false;
+    textureSemaphore.unlock();
+    --runningLoaders;
+}

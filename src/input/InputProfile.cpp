@@ -1,0 +1,243 @@
+#include "input/InputProfile.h"
+
+#include "core/TextParse.h"
+
+#include <charconv>
+
+const std::array<const char*, InputProfile::TOTAL_KEYS> InputProfile::BINDING_NAMES = {
+    "left",     "right",     "up",        "down",       "attack",  "strong",  "jump",     "use",
+    "dodge",    "offhand",   "switch_loadout", "inventory", "use_item", "item_left", "item_right", "torch",
+    "look_left", "look_right", "look_up", "look_down", "accept",  "cancel",  "y_option", "x_option",
+};
+
+using M = InputMapping;
+const std::array<std::array<int, InputMapping::SLOTS>, InputProfile::TOTAL_KEYS> InputProfile::DEFAULT_KEYS = {{
+    {65, M::KEY_GAMEPAD_L_ANALOG_LEFT, M::KEY_NONE},
+    {68, M::KEY_GAMEPAD_L_ANALOG_RIGHT, M::KEY_NONE},
+    {87, M::KEY_GAMEPAD_L_ANALOG_UP, M::KEY_NONE},
+    {83, M::KEY_GAMEPAD_L_ANALOG_DOWN, M::KEY_NONE},
+    {M::KEY_LEFT_MOUSE, M::KEY_GAMEPAD_BUTTON_X, M::KEY_NONE},
+    {M::KEY_RIGHT_MOUSE, M::KEY_GAMEPAD_BUTTON_Y, M::KEY_NONE},
+    {32, M::KEY_GAMEPAD_BUTTON_A, M::KEY_NONE},
+    {67, M::KEY_GAMEPAD_BUTTON_B, M::KEY_NONE},
+    {160, M::KEY_GAMEPAD_BUTTON_R2, M::KEY_NONE},
+    {162, M::KEY_GAMEPAD_BUTTON_L2, M::KEY_NONE},
+    {9, M::KEY_GAMEPAD_BUTTON_L1, M::KEY_NONE},
+    {27, M::KEY_GAMEPAD_BUTTON_START, M::KEY_NONE},
+    {70, M::KEY_GAMEPAD_BUTTON_R1, M::KEY_NONE},
+    {81, M::KEY_GAMEPAD_DPAD_LEFT, M::KEY_NONE},
+    {69, M::KEY_GAMEPAD_DPAD_RIGHT, M::KEY_NONE},
+    {82, M::KEY_GAMEPAD_DPAD_DOWN, M::KEY_NONE},
+    {37, M::KEY_GAMEPAD_R_ANALOG_LEFT, M::KEY_NONE},
+    {39, M::KEY_GAMEPAD_R_ANALOG_RIGHT, M::KEY_NONE},
+    {38, M::KEY_GAMEPAD_R_ANALOG_UP, M::KEY_NONE},
+    {40, M::KEY_GAMEPAD_R_ANALOG_DOWN, M::KEY_NONE},
+    {32, M::KEY_GAMEPAD_BUTTON_A, M::KEY_LEFT_MOUSE},
+    {27, M::KEY_GAMEPAD_BUTTON_B, M::KEY_NONE},
+    {9, M::KEY_GAMEPAD_BUTTON_Y, M::KEY_RIGHT_MOUSE},
+    {8, M::KEY_GAMEPAD_BUTTON_X, 8},
+}};
+
+namespace {
+
+// The name of a keyboard key as the framework spells it.
+const char* KeyboardKeyName(int code) {
+    static const std::array<const char*, 256> names = [] {
+        std::array<const char*, 256> n{};
+        n[0] = "None";
+        n[8] = "Back"; n[9] = "Tab"; n[13] = "Enter"; n[19] = "Pause"; n[20] = "CapsLock"; n[27] = "Escape";
+        n[32] = "Space"; n[33] = "PageUp"; n[34] = "PageDown"; n[35] = "End"; n[36] = "Home";
+        n[37] = "Left"; n[38] = "Up"; n[39] = "Right"; n[40] = "Down";
+        n[44] = "PrintScreen"; n[45] = "Insert"; n[46] = "Delete";
+        static const char* digits[] = {"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9"};
+        static const char* pads[] = {"NumPad0", "NumPad1", "NumPad2", "NumPad3", "NumPad4",
+                                     "NumPad5", "NumPad6", "NumPad7", "NumPad8", "NumPad9"};
+        for (int i = 0; i < 10; ++i) {
+            n[48 + i] = digits[i];
+            n[96 + i] = pads[i];
+        }
+        static const char* letters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+                                        "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
+        for (int i = 0; i < 26; ++i)
+            n[65 + i] = letters[i];
+        n[91] = "LeftWindows"; n[92] = "RightWindows"; n[93] = "Apps";
+        n[106] = "Multiply"; n[107] = "Add"; n[108] = "Separator"; n[109] = "Subtract"; n[110] = "Decimal";
+        n[111] = "Divide";
+        static const char* fkeys[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+        for (int i = 0; i < 12; ++i)
+            n[112 + i] = fkeys[i];
+        n[144] = "NumLock"; n[145] = "Scroll";
+        n[160] = "LeftShift"; n[161] = "RightShift"; n[162] = "LeftControl"; n[163] = "RightControl";
+        n[164] = "LeftAlt"; n[165] = "RightAlt";
+        n[186] = "OemSemicolon"; n[187] = "OemPlus"; n[188] = "OemComma"; n[189] = "OemMinus";
+        n[190] = "OemPeriod"; n[191] = "OemQuestion"; n[192] = "OemTilde"; n[219] = "OemOpenBrackets";
+        n[220] = "OemPipe"; n[221] = "OemCloseBrackets"; n[222] = "OemQuotes"; n[226] = "OemBackslash";
+        return n;
+    }();
+    return code >= 0 && code < 256 ? names[code] : nullptr;
+}
+
+// The font glyph that pictures a pad input, by code (-6 .. -29).
+int GamepadGlyph(int code) {
+    switch (code) {
+    case M::KEY_GAMEPAD_L_ANALOG_LEFT: return 743;
+    case M::KEY_GAMEPAD_L_ANALOG_RIGHT: return 744;
+    case M::KEY_GAMEPAD_L_ANALOG_UP: return 741;
+    case M::KEY_GAMEPAD_L_ANALOG_DOWN: return 742;
+    case M::KEY_GAMEPAD_DPAD_LEFT: return 582;
+    case M::KEY_GAMEPAD_DPAD_RIGHT: return 567;
+    case M::KEY_GAMEPAD_DPAD_UP: return 568;
+    case M::KEY_GAMEPAD_DPAD_DOWN: return 569;
+    case M::KEY_GAMEPAD_BUTTON_A: return 576;
+    case M::KEY_GAMEPAD_BUTTON_B: return 577;
+    case M::KEY_GAMEPAD_BUTTON_X: return 574;
+    case M::KEY_GAMEPAD_BUTTON_Y: return 575;
+    case M::KEY_GAMEPAD_BUTTON_R1: return 573;
+    case M::KEY_GAMEPAD_BUTTON_R2: return 571;
+    case M::KEY_GAMEPAD_BUTTON_L1: return 572;
+    case M::KEY_GAMEPAD_BUTTON_L2: return 570;
+    case M::KEY_GAMEPAD_BUTTON_START: return 579;
+    case M::KEY_GAMEPAD_BUTTON_SELECT: return 578;
+    case M::KEY_GAMEPAD_R_ANALOG_LEFT: return 585;
+    case M::KEY_GAMEPAD_R_ANALOG_RIGHT: return 586;
+    case M::KEY_GAMEPAD_R_ANALOG_UP: return 583;
+    case M::KEY_GAMEPAD_R_ANALOG_DOWN: return 584;
+    case M::KEY_GAMEPAD_BUTTON_L3: return 580;
+    case M::KEY_GAMEPAD_BUTTON_R3: return 581;
+    default: return 0;
+    }
+}
+
+std::string Utf8(int cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += char(cp);
+    } else if (cp < 0x800) {
+        s += char(0xC0 | (cp >> 6));
+        s += char(0x80 | (cp & 0x3F));
+    } else {
+        s += char(0xE0 | (cp >> 12));
+        s += char(0x80 | ((cp >> 6) & 0x3F));
+        s += char(0x80 | (cp & 0x3F));
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string InputMapping::IntKeyToName(int code) {
+    if (code >= 0) {
+        const char* name = KeyboardKeyName(code);
+        return "[" + std::string(name ? name : std::to_string(code)) + "]";
+    }
+    switch (code) {
+    case KEY_LEFT_MOUSE: return "[Left Mouse]";
+    case KEY_RIGHT_MOUSE: return "[Right Mouse]";
+    case KEY_MIDDLE_MOUSE: return "[Middle Mouse]";
+    case KEY_MOUSE_X1: return "[Mouse 4]";
+    case KEY_MOUSE_X2: return "[Mouse 5]";
+    default: break;
+    }
+    if (code < LOWEST_CODE)
+        return "I am error";
+    return Utf8(GamepadGlyph(code));
+}
+
+void InputMapping::SetKey(int slot, int code) {
+    if (slot < 0 || slot >= SLOTS)
+        return;
+    keys[slot] = code;
+    keyName[slot] = IntKeyToName(code);
+}
+
+InputProfile::InputProfile(int id) : ID(id) { SetDefaults(); }
+
+void InputProfile::SetDefaults() {
+    for (int i = 0; i < TOTAL_KEYS; ++i) {
+        InputMapping& m = inputMapping[i];
+        m = InputMapping{};
+        m.configName = "key_p" + std::to_string(ID) + "_" + BINDING_NAMES[i];
+        for (int s = 0; s < InputMapping::SLOTS; ++s)
+            m.SetKey(s, DEFAULT_KEYS[i][s]);
+    }
+    mouseEnable = true;
+    keyMouseEnable = false;
+    pms = MouseState{};
+}
+
+void InputProfile::Update(int gamepadIdx) {
+    (void)gamepadIdx;
+    // Device polling (keyboard, pads with dead zones, mouse) is built with the
+    // character key flags; until then only the per-frame edge state turns over.
+    for (InputMapping& m : inputMapping) {
+        m.prevPressed = m.pressed;
+        m.pressed = false;
+        m.pressedVal = 0;
+    }
+}
+
+void InputProfile::WriteConfig(std::vector<std::string>& lines) const {
+    for (const InputMapping& m : inputMapping)
+        lines.push_back(m.configName + "=" + std::to_string(m.keys[0]) + "|" + std::to_string(m.keys[1]) + "|" +
+                        std::to_string(m.keys[2]));
+}
+
+bool InputProfile::ReadConfig(std::string_view name, std::string_view value) {
+    for (InputMapping& m : inputMapping) {
+        if (m.configName != name)
+            continue;
+        if (value.find('|') == std::string_view::npos)
+            return true;
+        std::vector<std::string_view> pieces;
+        size_t start = 0;
+        while (true) {
+            size_t bar = value.find('|', start);
+            pieces.push_back(value.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+            if (bar == std::string_view::npos)
+                break;
+            start = bar + 1;
+        }
+        std::array<int, InputMapping::SLOTS> codes{};
+        bool ok = pieces.size() == 2 || pieces.size() == 3;
+        for (size_t i = 0; ok && i < pieces.size(); ++i)
+            ok = TextParse::ParseInt(pieces[i], codes[i]);
+        // A code outside every known input would only ever read as "I am error".
+        for (size_t i = 0; ok && i < pieces.size(); ++i)
+            ok = codes[i] >= InputMapping::LOWEST_CODE && codes[i] < 256;
+        for (int s = 0; s < InputMapping::SLOTS; ++s)
+            m.SetKey(s, ok ? codes[s] : InputMapping::KEY_NONE);
+        return true;
+    }
+    return false;
+}
+
+std::string InputProfile::GetKeyName(int binding) const {
+    if (binding < 0 || binding >= TOTAL_KEYS)
+        return "";
+    const InputMapping& m = inputMapping[binding];
+    if (ID == 0 && keyMouseEnable) {
+        if (mouseEnable && InputMapping::IsMouseCode(m.keys[2]))
+            return m.keyName[2];
+        if (!InputMapping::IsGamepadCode(m.keys[0]))
+            return m.keyName[0];
+        if (!InputMapping::IsGamepadCode(m.keys[1]))
+            return m.keyName[1];
+        return m.keyName[0];
+    }
+    if (InputMapping::IsGamepadCode(m.keys[0]))
+        return m.keyName[0];
+    if (InputMapping::IsGamepadCode(m.keys[1]))
+        return m.keyName[1];
+    return m.keyName[0];
+}
+
+int InputProfile::CheckConflict(int code, int binding, int slot) const {
+    for (int i = 0; i < 20; ++i)
+        for (int s = 0; s < 2; ++s) {
+            if (i == binding && s == slot)
+                continue;
+            if (inputMapping[i].keys[s] == code)
+                return i;
+        }
+    return -1;
+}

@@ -1,0 +1,4 @@
+#include "input/MouseMgr.h"
+
+void MouseMgr::Update() {}
+void MouseMgr::Draw() {}

@@ -1,4 +1,0 @@
-#include "shell/MouseMgr.h"
-
-void MouseMgr::Update() {}
-void MouseMgr::Draw() {}

@@ -1,3 +1,0 @@
-#include "shell/Music.h"
-
-void Music::Init(ContentManager*) {}

@@ -1,4 +1,0 @@
-#include "shell/QuakeManager.h"
-
-void QuakeManager::SetQuake(float v, Vector2 loc) { SetQuake(v, -1, -1, loc); }
-void QuakeManager::SetQuake(float, int, int, Vector2) {}
