@@ -14,7 +14,7 @@ constexpr size_t KEYFRAME_MIN_BYTES = 4 + 4 + 1 + 1;
 constexpr size_t PART_MIN_BYTES = 4 + 5 * 4 + 4 + 4;
 
 std::string AnimLabel(int slot, const std::string& name) {
-    return "animation " + std::to_string(slot) + " \"" + name + "\"";
+    return "animation " + std::to_string(slot) + " " + RecordReader::Quote(name);
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ bool CharDef::Read(RecordReader& r) {
                 std::string line = r.ReadString();
                 std::string error;
                 if (r.Ok() && !kf.SetScript(i, line, &error))
-                    r.Fail(kfLabel + ": script line " + std::to_string(i) + " \"" + line + "\": " + error);
+                    r.Fail(kfLabel + ": script line " + std::to_string(i) + " " + RecordReader::Quote(line) + ": " + error);
             }
         }
         animation[s] = std::move(anim);

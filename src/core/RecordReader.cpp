@@ -63,13 +63,15 @@ void AppendEscaped(std::string& out, unsigned char c) {
 
 std::string Escape(std::string_view text, size_t limit) {
     std::string out;
-    size_t n = std::min(text.size(), limit);
-    // Do not cut inside a UTF-8 sequence.
-    while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        --n;
-    for (size_t i = 0; i < n; ++i)
-        AppendEscaped(out, static_cast<unsigned char>(text[i]));
-    if (n < text.size())
+    size_t i = 0;
+    for (; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        // Cut only between characters, never inside a UTF-8 sequence.
+        if (out.size() >= limit && (c & 0xC0) != 0x80)
+            break;
+        AppendEscaped(out, c);
+    }
+    if (i < text.size())
         out += "...";
     return out;
 }
