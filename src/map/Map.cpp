@@ -18,6 +18,11 @@
 #include "gfx/Textures.h"
 
 namespace {
+// The layer alpha of the map shader, set at every batch switch.
+EffectParameterRef layerAlpha("a");
+}  // namespace
+
+namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
 
@@ -295,7 +300,7 @@ void Map::Draw(int startLayer, int endLayer, GlowMgr*, Effect* effect, float alp
                         EndIfBegun();
                         if (effect) {
                             LayerTintCatalog::SetBloomTint(effect, L, player ? 0.5f : 1.0f, player);
-                            effect->Parameters("a").SetValue(alpha);
+                            layerAlpha.In(*effect).SetValue(alpha);
                         }
                         BeginBatch(false, effect);
                         layerBatch = true;
@@ -312,7 +317,7 @@ void Map::Draw(int startLayer, int endLayer, GlowMgr*, Effect* effect, float alp
             EndIfBegun();
             if (effect) {
                 LayerTintCatalog::SetBloomTint(effect, L, 0, player);
-                effect->Parameters("a").SetValue(alpha);
+                layerAlpha.In(*effect).SetValue(alpha);
             }
             BeginBatch(false, effect);
             switched = true;

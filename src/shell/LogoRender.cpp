@@ -15,6 +15,8 @@
 
 namespace {
 
+EffectParameterRef invertVal("val"), invertAlpha("alpha");
+
 constexpr float PI = 3.14159265358979f;
 
 // A ramp: 0 before drawFrame = t - r, rising to 1 at t (with a flicker while
@@ -178,8 +180,8 @@ void LogoRender::Draw(RenderTarget2D* auxTarg) {
     float val = drawAlpha <= 3 ? 0 : std::min(1.f, (drawAlpha - 3) / 2);
     float alpha = logoAlpha * (drawFrame <= 3 ? 1 : 0.6f + 0.4f * (5 - drawFrame) / 2);
     if (invertEffect != nullptr) {
-        invertEffect->Parameters("val").SetValue(val);
-        invertEffect->Parameters("alpha").SetValue(alpha);
+        invertVal.In(*invertEffect).SetValue(val);
+        invertAlpha.In(*invertEffect).SetValue(alpha);
     }
     Vector2 c = ScrollManager::screenSize / 2;
     Vector2 pivot{auxTarg->Width / 2.f, auxTarg->Height / 2.f};
