@@ -11,6 +11,5 @@ public:
     static void PlayCue(const std::string& name);
     // Keeps an ambient loop going (0: the title's).
     static void PlaySpre(int idx);
-    inline static int updateCount = 0;
-    static void Reset() { updateCount = 0; }
+    static void Reset() {}
 };

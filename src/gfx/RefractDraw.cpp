@@ -1,4 +1,5 @@
 #include "gfx/RefractDraw.h"
+#include "core/DrawTrace.h"
 
 #include "platform/Platform.h"
 #include "shell/Game1.h"
@@ -9,7 +10,7 @@ void RefractDraw::CreateTarg() {}
 
 // Until the refraction shader arrives the back target is copied into aux unbent.
 void RefractDraw::Draw(RenderTarget2D* aux, RenderTarget2D* back) {
-    Game1::LogPass("RefractDraw.Draw");
+    DrawTrace::Step("RefractDraw.Draw");
     Platform::Device().SetRenderTarget(aux);
     if (back == nullptr) return;
     SpriteTools::BeginOpaque();

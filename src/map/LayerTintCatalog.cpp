@@ -1,4 +1,5 @@
 #include "map/LayerTintCatalog.h"
+#include "core/DrawTrace.h"
 
 #include "platform/Graphics.h"
 #include "shell/Game1.h"
@@ -33,6 +34,6 @@ void LayerTintCatalog::SetBloomTint(Effect* effect, int, float, Player*) {
     for (EffectParameterRef& p : bloomZeros) p.In(*effect).SetValue(0.0f);
 }
 void LayerTintCatalog::PrepareMainEffect(Effect*, int, int, float, Player*) {}
-void LayerTintCatalog::Finalize(int, int, float, Player*) { Game1::LogPass("LayerTintCatalog.Finalize"); }
+void LayerTintCatalog::Finalize(int, int, float, Player*) { DrawTrace::Step("LayerTintCatalog.Finalize"); }
 void LayerTintCatalog::DrawParchmentOnly() {}
 void LayerTintCatalog::DrawWorkingLayerTint() {}

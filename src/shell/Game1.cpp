@@ -1,4 +1,5 @@
 #include "shell/Game1.h"
+#include "core/DrawTrace.h"
 
 #include "content/MonsterCatalog.h"
 #include "online/BottleMessageMgr.h"
@@ -182,8 +183,6 @@ void Game1::Reset() {
     language = 0;
     needsBorderChange = 0;
     exitCode = 0;
-    logPasses = false;
-    passLog.clear();
     GSM::Reset();
     Loader::Reset();
     LogoRender::Reset();
@@ -457,11 +456,11 @@ void Game1::DrawMenu(Player* p, bool logo) {
             MenuMgr::PrepareCreateCharacter(p, device);
     }
     if (logo) {
-        LogPass("LogoRender.Prepare");
+        DrawTrace::Step("LogoRender.Prepare");
         LogoRender::Prepare(p, device, auxTarg);
     }
 
-    LogPass("backTarg");
+    DrawTrace::Step("backTarg");
     device->SetRenderTarget(backTarg);
     device->Clear(Color::Black());
     SpriteTools::BeginPMAlpha();
@@ -484,7 +483,7 @@ void Game1::DrawMenu(Player* p, bool logo) {
     Water::Update(5, 5, map, p);
     Water::Prepare(backTarg);
 
-    LogPass("mainTarg");
+    DrawTrace::Step("mainTarg");
     device->SetRenderTarget(mainTarg);
     device->Clear(Color::Black());
     SpriteTools::BeginOpaque();
@@ -498,7 +497,7 @@ void Game1::DrawMenu(Player* p, bool logo) {
     if (dots) dots->DrawFore();
     SpriteTools::End();
 
-    LogPass("sceneTarg");
+    DrawTrace::Step("sceneTarg");
     device->SetRenderTarget(sceneTarg);
     device->Clear(Color::Black());
     if (mainEffect) {
@@ -515,7 +514,7 @@ void Game1::DrawMenu(Player* p, bool logo) {
 
     BloomComponent::Draw(nullptr, sceneTarg, lightTarg);
 
-    LogPass("menu");
+    DrawTrace::Step("menu");
     SpriteTools::BeginAlpha();
     if (p) {
         p->menuMgr.Draw(1, Rectangle{});
@@ -552,7 +551,7 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     if (coop) coop->dialogMenu.PrepareSkillTree(device, coop);
     CharSequenceMgr::Prepare(device);
 
-    LogPass("backTarg");
+    DrawTrace::Step("backTarg");
     device->SetRenderTarget(backTarg);
     device->Clear(Color::Black());
     SpriteTools::BeginAlpha();
@@ -587,11 +586,11 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     BottleMessageMgr::Draw();
     CharMgr::DrawAldreneChars();
     AldreneMgr::DrawFore(indoors);
-    LogPass("CharMgr.Draw");
+    DrawTrace::Step("CharMgr.Draw");
     CharMgr::Draw();
     FinishForePasses(p, map);
 
-    LogPass("mainTarg");
+    DrawTrace::Step("mainTarg");
     device->SetRenderTarget(mainTarg);
     device->Clear(Color::Black());
     SpriteTools::BeginOpaque();
@@ -614,7 +613,7 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     GlowMgr::alpha = prevLight + (LayerTintCatalog::GetLightMap(curLayer) - prevLight) * transition;
     if (GlowMgr::alpha > 0) GlowMgr::Prepare(Textures::Get(ParticleManager::spritesTexIdx), lightTarg);
 
-    LogPass("sceneTarg");
+    DrawTrace::Step("sceneTarg");
     device->SetRenderTarget(sceneTarg);
     device->Clear(Color::Black());
     if (mainEffect) {
@@ -639,7 +638,7 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     if (mainEffect) LayerTintCatalog::Finalize(curLayer, prevLayer, transition, p);
 
     if (BossToast::needsTarg && BossToast::frame < 4) {
-        LogPass("BossToast.snapshot");
+        DrawTrace::Step("BossToast.snapshot");
         BloomComponent::Draw(BossToast::toastTarg, sceneTarg, lightTarg);
         if (GlowMgr::alpha > 0) GlowMgr::Draw(lightTarg);
         BossToast::needsTarg = false;
@@ -658,7 +657,7 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
         BloomComponent::Draw(goal, sceneTarg, lightTarg);
     }
 
-    LogPass("hud");
+    DrawTrace::Step("hud");
     device->SetRenderTarget(goal);
     SpriteTools::BeginAlpha();
     HUD::Draw(p);
@@ -673,7 +672,7 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
 }
 
 void Game1::DrawSimple(Player* p, RenderTarget2D* goal) {
-    LogPass("simple");
+    DrawTrace::Step("simple");
     GraphicsDevice* device = Device();
     Map* map = MapMgr::map;
     CamMgr* cam = p ? &p->camMgr : nullptr;

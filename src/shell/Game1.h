@@ -63,14 +63,6 @@ public:
     // saves find their folders beside it too).
     inline static std::string contentRoot = "Content";
 
-    // Draw-pass log: when `logPasses` is on, every scene step appends its name,
-    // so tests can check the order of the chain. Off in play.
-    inline static bool logPasses = false;
-    inline static std::vector<const char*> passLog;
-    static void LogPass(const char* name) {
-        if (logPasses) passLog.push_back(name);
-    }
-
     // The localised strings are read (the loading screen polls it).
     static bool StringsLoaded();
     // Ends the program with a failure exit code (start-up could not finish).

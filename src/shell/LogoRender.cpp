@@ -1,4 +1,5 @@
 #include "shell/LogoRender.h"
+#include "core/DrawTrace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,7 +176,7 @@ void LogoRender::Prepare(Player* p, GraphicsDevice* device, RenderTarget2D* auxT
 }
 
 void LogoRender::Draw(RenderTarget2D* auxTarg) {
-    Game1::LogPass("LogoRender.Draw");
+    DrawTrace::Step("LogoRender.Draw");
     if (auxTarg == nullptr) return;
     float val = drawAlpha <= 3 ? 0 : std::min(1.f, (drawAlpha - 3) / 2);
     float alpha = logoAlpha * (drawFrame <= 3 ? 1 : 0.6f + 0.4f * (5 - drawFrame) / 2);

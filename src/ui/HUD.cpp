@@ -1,11 +1,12 @@
 #include "ui/HUD.h"
+#include "core/DrawTrace.h"
 
 #include "player/Player.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 
 void HUD::Draw(Player* p) {
-    Game1::LogPass("HUD.Draw");
+    DrawTrace::Step("HUD.Draw");
     // Nothing during the boss-kill slow motion.
     if (GameStateManager::flashingEndFrame > 0 || p == nullptr) return;
     p->Draw();
@@ -15,13 +16,13 @@ void HUD::Draw(Player* p) {
 }
 
 void HUD::DrawPostHUD() {
-    Game1::LogPass("HUD.DrawPostHUD");
+    DrawTrace::Step("HUD.DrawPostHUD");
     GameStateManager::Draw();
     DrawBossHUD();
 }
 
 void HUD::DrawBossHUD() {}
-void HUD::DrawSaving(float, Vector2, float) { Game1::LogPass("HUD.DrawSaving"); }
-void HUD::DrawStorage(float, Vector2) { Game1::LogPass("HUD.DrawStorage"); }
+void HUD::DrawSaving(float, Vector2, float) { DrawTrace::Step("HUD.DrawSaving"); }
+void HUD::DrawStorage(float, Vector2) { DrawTrace::Step("HUD.DrawStorage"); }
 void HUD::UpdateModalDialog() {}
 void HUD::DrawModalDialog() {}

@@ -4,8 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 
 #include "character/CharMgr.h"
+#include "core/DrawTrace.h"
 #include "map/OrulStatueMgr.h"
 #include "map/ScrollManager.h"
 #include "particles/ParticleManager.h"
@@ -105,17 +108,19 @@ TEST_F(Game1Test, BossBannerHoldsTheWorldButNotEffectsAndPlayers) {
     for (Case c : {Case{4.5f, true}, Case{3.9f, false}, Case{1.1f, false}, Case{1.0f, true}}) {
         SCOPED_TRACE(c.bannerFrame);
         BossToast::frame = c.bannerFrame;
-        int chars = CharMgr::updateCount, statues = OrulStatueMgr::updateCount;
-        int particles = ParticleManager::updateCount, water = Water::updateCount, blood = MapBlood::updateCount,
-            players = PlayerMgr::updateCount;
+        int chars = CharMgr::updateCount;
+        int particles = ParticleManager::updateCount, players = PlayerMgr::updateCount;
+        std::map<std::string, int> steps;
+        DrawTrace::Install([&](const char* step) { steps[step]++; });
         float newGame = GSM::newGameFrame;
         Step();
+        DrawTrace::Remove();
         EXPECT_EQ(CharMgr::updateCount - chars, c.worldRuns ? 1 : 0);
-        EXPECT_EQ(OrulStatueMgr::updateCount - statues, c.worldRuns ? 1 : 0);
+        EXPECT_EQ(steps["OrulStatueMgr.Update"], c.worldRuns ? 1 : 0);
         EXPECT_EQ(GSM::newGameFrame < newGame, c.worldRuns);
         EXPECT_EQ(ParticleManager::updateCount - particles, 1);
-        EXPECT_EQ(Water::updateCount - water, 1);
-        EXPECT_EQ(MapBlood::updateCount - blood, 1);
+        EXPECT_EQ(steps["Water.Update"], 1);
+        EXPECT_EQ(steps["MapBlood.Update"], 1);
         EXPECT_EQ(PlayerMgr::updateCount - players, 1);
     }
 }
