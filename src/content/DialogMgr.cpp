@@ -13,7 +13,7 @@
 
 bool DialogMgr::ReadLocText() {
     GameConsole::WriteLine("Reading loc text...");
-    std::string path = FileMgr::ContentRoot().ResolvePath(STRINGS_PATH);
+    std::string path = FileMgr::ResolvePath(STRINGS_PATH);
     RecordReader reader = path.empty() ? RecordReader({}, STRINGS_PATH) : RecordReader::FromFile(path, STRINGS_PATH);
     if (path.empty())
         reader.Fail("refused file name");

@@ -169,7 +169,7 @@ void Map::UpdateDelta(float frameTime) {
 
 bool Map::Read(const std::string& name) {
     std::string relative = "map/data/" + name + ".zax";
-    std::string path = FileMgr::ContentRoot().ResolvePath(relative);
+    std::string path = FileMgr::ResolvePath(relative);
     RecordReader reader = path.empty() ? RecordReader({}, relative) : RecordReader::FromFile(path, relative);
     if (path.empty())
         reader.Fail("refused map name");

@@ -39,12 +39,14 @@
 #include "shell/DebugMgr.h"
 #include "core/FileMgr.h"
 #include "core/GameConsole.h"
+#include "core/TimedLock.h"
 #include "shell/GameStateManager.h"
 #include "ui/HUD.h"
 #include "ui/InterfaceRender.h"
 #include "shell/Loader.h"
 #include "shell/LogoRender.h"
 #include "gfx/MapBlood.h"
+#include "input/InputMgr.h"
 #include "input/MouseMgr.h"
 #include "shell/PerfMgr.h"
 #include "core/Rand.h"
@@ -61,8 +63,6 @@ namespace {
 using GSM = GameStateManager;
 
 constexpr float TWO_PI = 6.2831855f;
-constexpr float END_GAME_START_2000 = 49900;
-constexpr float END_GAME_FALL = 2100;
 
 // The scene targets, owned here and replaced on every resolution change.
 std::unique_ptr<RenderTarget2D> ownedTargs[6];
@@ -119,9 +119,8 @@ Player* CoopPlayer() { return GSM::coopPlayerIdx >= 0 ? PlayerMgr::Get(GSM::coop
 Game1::Game1() {
     instance = this;
     // The game runs from its own folder: content, config and saves lie beside the executable.
-    contentRoot = Platform::ExecutableDir() + "Content";
-    Content.RootDirectory = contentRoot;
-    FileMgr::ContentRoot().RootDirectory = contentRoot;
+    Content.RootDirectory = Platform::ExecutableDir() + "Content";
+    FileMgr::content = &Content;
 }
 
 Game1::~Game1() {
@@ -146,6 +145,7 @@ Game1::~Game1() {
     dialog = nullptr;
     delete charSaveList;
     charSaveList = nullptr;
+    if (FileMgr::content == &Content) FileMgr::content = nullptr;
     if (instance == this) instance = nullptr;
 }
 
@@ -156,7 +156,7 @@ void Game1::StopContentThread() {
     Loader::abortRequested = true;
     while (!Loader::threadDone) {
         Platform::DrainMainThreadQueue();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        TimedLock::SleepMs(1);
     }
     contentThread.join();
 }
@@ -176,6 +176,9 @@ void Game1::Fail() {
 }
 
 void Game1::Reset() {
+    // Pointers into a game object's content and targets (gone with it).
+    lightTarg = mainTarg = backTarg = auxTarg = sceneTarg = nullptr;
+    mainEffect = detailBloomTintEffect = pmaEffect = pmaDetailEffect = coopCircleEffect = nullptr;
     nullTex = nullptr;
     detailRenderMode = false;
     fastForwardMode = false;
@@ -207,6 +210,14 @@ void Game1::Reset() {
     PerfMgr::Reset();
     Textures::Reset();
     StorageJobMgr::Reset();
+    // What Initialize and LoadContent set up.
+    ScriptCommandParser::Reset();
+    Rand::Reset();
+    ConfigMgr::Reset();
+    InputMgr::Reset();
+    SpriteTools::Reset();
+    FileMgr::Reset();
+    DrawTrace::Remove();
 }
 
 void Game1::Initialize() {
@@ -624,8 +635,8 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     }
     float rot = 0;
     Character* c = p ? CharMgr::Get(p->charIdx) : nullptr;
-    if (c != nullptr && c->exists && c->loc.Y > END_GAME_START_2000)
-        rot = -3.14159265f * std::min(1.f, (c->loc.Y - END_GAME_START_2000) / END_GAME_FALL);
+    if (c != nullptr && c->exists && c->loc.Y > GSM::FALL_START_Y_49900)
+        rot = -3.14159265f * GSM::FallProgress(c->loc.Y);
     else if (cam && cam->ocean)
         rot = std::cos(Map::delta) * 0.05f;
     if (mainTarg != nullptr) {

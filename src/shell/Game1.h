@@ -59,9 +59,6 @@ public:
     // Wall-clock length of the last update and draw, in 100-ns ticks.
     int64_t updateTicks = 0, drawTicks = 0;
 
-    // The content folder beside the executable (the configuration and the
-    // saves find their folders beside it too).
-    inline static std::string contentRoot = "Content";
 
     // The localised strings are read (the loading screen polls it).
     static bool StringsLoaded();

@@ -45,8 +45,6 @@ constexpr TutorialBottle TUTORIAL_BOTTLES[] = {
     {AreaCatalog::AREA_PARTY_FORT, LocStrings::STR_TUT_DROP_DOWN, {20876.23f, 11488.0f}},
 };
 
-constexpr float END_GAME_START_2000 = 49900;
-constexpr float END_GAME_FALL = 2100;
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
     for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
@@ -220,8 +218,7 @@ void GameStateManager::Update() {
             Sound::PlayCue("obliterated");
             RandomWisps();
         }
-        if (mainChar->loc.Y > END_GAME_START_2000)
-            simulationGravity.Y -= 20 * std::min(1.f, (mainChar->loc.Y - END_GAME_START_2000) / END_GAME_FALL);
+        if (mainChar->loc.Y > FALL_START_Y_49900) simulationGravity.Y -= 20 * FallProgress(mainChar->loc.Y);
     }
 
     if (vanquishedFrame >= 1) {

@@ -4,13 +4,12 @@
 
 #include "shell/ConfigMgr.h"
 #include "core/GameConsole.h"
+#include "core/TimedLock.h"
 #include "shell/GameStateManager.h"
 #include "core/Rand.h"
 #include "gfx/Textures.h"
 
 namespace {
-
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 std::string JobText(const StorageJob& j) {
     return "P[" + std::to_string(j.playerIdx) + "]: " + std::to_string(j.job) + ": " + std::to_string(j.dataIdx);
@@ -26,7 +25,7 @@ void StorageJob::Run() {
     // least one of them always sees the other and backs off.
     while (true) {
         while (Textures::loading)
-            SleepMs(Rand::GetRandomInt(10, 100));
+            TimedLock::SleepMs(Rand::GetRandomInt(10, 100));
         StorageJobMgr::jobWorking = true;
         if (!Textures::loading)
             break;
@@ -47,7 +46,7 @@ void StorageJob::Run() {
         break;
     }
 
-    SleepMs(StorageJobMgr::finishDelayMs);
+    TimedLock::SleepMs(StorageJobMgr::finishDelayMs);
     std::string text = JobText(*this);
     // Complete before not busy: the queue step never restarts a head job
     // whose thread is still finishing.
