@@ -189,6 +189,7 @@ void Game1::Reset() {
     Credits::Reset();
     CharEffects::Reset();
     CharMgr::Reset();
+    MouseMgr::Reset();
     PlayerMgr::Reset();
     ParticleManager::Reset();
     Water::Reset();
