@@ -77,6 +77,8 @@ inline void BuildSkin(CharDef& d) {
     AddAnim(d, "handoff", {{0, 5}, {1, 5, {"setanim walk", "slide 50"}}, {2, 5}});
     AddAnim(d, "loopa", {{0, 5, {"setanim loopb"}}});
     AddAnim(d, "loopb", {{0, 5, {"setanim loopa"}}});
+    AddAnim(d, "sway", {{0, 6, {"slide 200"}}, {1, 6}});
+    AddAnim(d, "fatk", {{0, 6}});
     AddAnim(d, "doomed", {{0, 6}, {1, 6, {"killme"}}, {2, 6}});
     AddAnim(d, "mash", {{0, 5, {"setmashthreshgoto 2"}}, {1, 60}, {2, 5}, {3, 5}});
 }
