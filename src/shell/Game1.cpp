@@ -125,9 +125,11 @@ Game1::Game1() {
 
 Game1::~Game1() {
     StopContentThread();
-    StorageJobMgr::Shutdown();
-    // Sheet loader threads read through this object's content manager: let them finish first.
+    // The sheet loader reads through this object's content manager and may
+    // wait for a main-thread upload while a storage job waits for it: stop
+    // it (serving its upload) before joining the storage worker.
     Textures::WaitForLoaders();
+    StorageJobMgr::Shutdown();
     for (auto& t : ownedTargs) t.reset();
     lightTarg = mainTarg = backTarg = auxTarg = sceneTarg = nullptr;
     BossToast::toastTarg = nullptr;
@@ -162,9 +164,9 @@ GraphicsDeviceManager* Game1::Graphics() { return instance ? &instance->graphics
 
 bool Game1::StringsLoaded() { return dialog != nullptr && dialog->locStringsLoaded; }
 
-std::string Game1::GetKindTitle(int) {
-    // Kind titles come from the monster catalog once it is read.
-    return "";
+std::string Game1::GetKindTitle(int monsterIdx) {
+    const MonsterDef* kind = monsterCatalog ? monsterCatalog->Get(monsterIdx) : nullptr;
+    return kind ? kind->Title(language) : std::string();
 }
 
 void Game1::Fail() {
