@@ -103,7 +103,7 @@ Vector2 ParticleManager::GetTrajFromFaceRot(int face, float rotation) {
 }
 
 float ParticleManager::GetStep(int owner, float frameTime) {
-    // AWAITS(character): a quarter step while the owner's hit-stop timer runs
-    (void)owner;
-    return frameTime;
+    // A quarter step while the owner is in hit-stop.
+    const Character* c = CharMgr::Get(owner);
+    return c && c->exists && c->update.slowTime > 0 ? frameTime * 0.25f : frameTime;
 }
