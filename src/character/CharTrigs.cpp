@@ -14,10 +14,13 @@
 #include "core/Rand.h"
 #include "core/Trig.h"
 #include "gfx/QuakeManager.h"
+#include "map/Map.h"
+#include "map/ScrollManager.h"
 #include "particles/BaseParticle.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "shell/Game1.h"
+#include "shell/GameStateManager.h"
 
 namespace {
 
@@ -944,7 +947,8 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         break;
     case T::TRIGGER_PICKUP_GLOW:
         for (int i = 0; i < 2; i++) {
-            // AWAITS(camera): only while P is on screen
+            const Vector2 tl = ScrollManager::tL, br = ScrollManager::bR;
+            if (P.X < tl.X || P.X > br.X || P.Y < tl.Y || P.Y > br.Y) continue;
             add(PM::BACK_ADD, PC::PICKUP_GLOW, P, {}, 1, 0, 0, -1);
             add(PM::FORE_ADD, PC::PICKUP_GLOW, P, {}, 1, 0, 0, -1);
             add(PM::BACK_ADD, PC::PICKUP_SMOKE, P, {R(0, 50), R(-200, 0)}, R(0.1f, 0.5f), 0, 0, -1);
@@ -956,8 +960,7 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
             add(PM::FORE_SUB, PC::DESECRATION_BIT, P, FromAngle(R(0, Trig::TWO_PI), R(500, 600)), 1, 0, 0, me);
         break;
     case T::TRIGGER_CANDLE: {
-        // AWAITS(map): the map clock drives the flicker; the trigger clock stands in
-        float m = trigDelta;
+        float m = Map::delta;
         add(PM::BACK_SUB, PC::CANDLE, P,
             Vector2{10 + 20 * std::cos(2 * m), -300 + 50 * std::sin(2 * m)} + Jitter(20, 40), R(0.05f, 0.1f), 0, 0,
             -1);
@@ -1065,8 +1068,7 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         }
         break;
     case T::TRIGGER_STEP:
-        // AWAITS(shell): only while the words timer is below 2
-        effects.MakeStep(*c, P);
+        if (GameStateManager::wordsFrame < 2) effects.MakeStep(*c, P);
         break;
     default:
         break;   // grab markers, nooses and other points read by drawing
