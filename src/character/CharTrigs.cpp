@@ -201,10 +201,20 @@ void CharTrigs::Run(int frameIdx, bool continuous, int next, float prog, float p
     const Frame& frame = def->GetFrame(frameIdx);
     const Frame* nextFrame = continuous && def->HasFrame(next) ? &def->GetFrame(next) : nullptr;
     effects.SetClock(pDelta, trigDelta);
+    const MonsterDef* kind = c->GetDef();
+    const bool obelisk = kind != nullptr && kind->type == MonsterDef::TYPE_SWITCH &&
+                         kind->flags == MonsterDef::FLAGS_OBELISK && !c->UpsideDown();
     for (int slot = 0; slot < Frame::MAX_PARTS && slot < frame.parts; slot++) {
         const Part& part = frame.GetPart(slot);
         if (part.idx < 0) continue;
         effects.UpdatePart(frame, slot, nextFrame, prog);
+        if (obelisk) {
+            // AWAITS(player): the glow shows only while the main player holds rune 0
+            int list = Rand::CoinToss(0.5f) ? PM::BACK_ADD : PM::FORE_ADD;
+            PM::AddParticle(list, PC::OBELISK_GLOW, c->loc + Vector2{R(-50, 50), -R(0, 200)},
+                            {R(-1, 1), R(-100, -20)}, R(0, 0.1f), 0, 0, -1);
+        }
+        // AWAITS(gibs): a part thrown off as a gib piece while its parent stayed on fires TRIGGER_STUMP_BLOOD at the stump
         int id = part.idx >= CharDef::TRIGGER_IDX && part.idx < CharDef::ACTOR_IDX ? part.idx - CharDef::TRIGGER_IDX : -1;
         if (id < 0 || id >= T::TOTAL_TRIGGERS || !Fires(id, continuous)) continue;
         Geometry g = GetGeometry(frame, slot, nextFrame, prog, id);

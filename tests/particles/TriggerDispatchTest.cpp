@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "TriggerFixture.h"
 #include "core/Trig.h"
@@ -231,4 +233,31 @@ TEST_F(TriggerTest, BossPartsAreAddedOnceAndPlacedBelowTheTrigger) {
         }
     EXPECT_EQ(parts, 1);
     EXPECT_EQ(c->bossChildCount, 1);
+}
+
+TEST_F(TriggerTest, SprayBleedsByTheCreatureOfTheKind) {
+    struct Case {
+        int creature;
+        std::vector<int> types;   // what may appear; empty: nothing at all
+    };
+    for (Case k : {Case{MonsterDef::CREATURE_HUMAN, {PC::SPURT_SUB, PC::SPLASH_NORM, PC::GLOB_SUB, PC::BLOOD_SPRAY,
+                                                      PC::REFRACT_SPRAY}},
+                   Case{MonsterDef::CREATURE_INSECT, {PC::DEMON_SPURT, PC::DEMON_SPLASH, PC::DEMON_GLOB,
+                                                       PC::DEMON_BLOOD_SPRAY, PC::REFRACT_SPRAY}},
+                   Case{MonsterDef::CREATURE_BLOB, {PC::GOO_SPURT, PC::GOO_SPLASH, PC::GOO_GLOB}},
+                   Case{MonsterDef::CREATURE_STONE, {}}}) {
+        SCOPED_TRACE(k.creature);
+        SetUp();
+        catalog.catalog[0].creature = k.creature;
+        int pose = AddPose({{Trigger(T::TRIGGER_SPRAY), 0, -50, 1}});
+        for (int i = 0; i < 20; i++) c->trigs.UpdateTrigs(pose, 0);
+        int count = 0;
+        for (const ParticleList& l : PM::particleList)
+            for (const Particle& p : l.particle)
+                if (p.exists) {
+                    count++;
+                    EXPECT_NE(std::find(k.types.begin(), k.types.end(), p.type), k.types.end()) << p.type;
+                }
+        EXPECT_EQ(count == 0, k.types.empty());
+    }
 }
