@@ -65,7 +65,6 @@ struct PlayerFixture : ::testing::Test {
         PlayerMgr::Init();
         p = &PlayerMgr::player[0];
         p->active = true;
-        CharMgr::character[0] = Character{};
         CharMgr::character[0].exists = true;
         CharMgr::character[0].playerIdx = 0;
         p->charIdx = 0;
