@@ -17,6 +17,7 @@ struct PlayerBeast {
     int kills = 0;
     int killedBy = 0;
     std::array<int, TOTAL_DROPS> drops{};
+    bool operator==(const PlayerBeast&) const = default;
 };
 
 // The bestiary: per monster kind, kills, deaths by it and drops seen, kept in
