@@ -702,3 +702,34 @@ void CharEquipment::InitFromString(std::u16string_view s) {
     int creed = static_cast<int>(s.size()) >= APPEARANCE_LENGTH ? StringToInt16(s, 26) : 0;
     propCreed = ValidOrZero(creed, TOTAL_CREEDS);
 }
+
+const LootDef* CharEquipment::GetOffhand() const {
+    if (const LootDef* w = GetOffhandWeapon())
+        return w;
+    const EquippedLoot& s = Slot(LOADOUT_SHIELD);
+    return GetDef(s.category, s.catalogIdx);
+}
+
+const LootDef* CharEquipment::GetSlotItem(int slot) const {
+    if (slot < 0 || slot >= LOADOUT_ITEMS)
+        return nullptr;
+    if (slot == LOADOUT_SHIELD)
+        return GetOffhand();
+    const EquippedLoot& s = Slot(slot);
+    return GetDef(s.category, s.catalogIdx);
+}
+
+bool CharEquipment::HasSwordAndShield() const {
+    for (int i = 0; i < LOADOUT_TOTAL; ++i)
+        if (GetMainWeapon(i) && HasSwordShieldLoadout(i) && loadout[i][LOADOUT_SHIELD].category == LootCatalog::CATEGORY_SHIELD &&
+            GetDef(LootCatalog::CATEGORY_SHIELD, loadout[i][LOADOUT_SHIELD].catalogIdx))
+            return true;
+    return false;
+}
+
+void CharEquipment::SetFromKind() {
+    if (!c)
+        return;
+    if (const MonsterDef* def = c->GetDef())
+        SetForNPC(*def);
+}

@@ -145,6 +145,14 @@ public:
     static std::u16string Int16ToString(int value);
     static int StringToInt16(std::u16string_view s, int at);
 
+    // Names the character code calls them by.
+    const LootDef* GetOffhand() const;
+    const LootDef* GetSlotItem(int slot) const;
+    bool IsTwoHanding() const { return TwoHanded(); }
+    bool HasSwordAndShield() const;
+    // The kind's own equipment for NPC kinds.
+    void SetFromKind();
+
 private:
     static int Clamp01(int v) { return v == 1 ? 1 : 0; }
     bool IsPlayer() const;
