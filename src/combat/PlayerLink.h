@@ -3,6 +3,7 @@
 
 class Character;
 class LootDef;
+class Player;
 
 // The combat code's reach into a character's player record: its stats,
 // inventory items and challenges. Gathered here so that the equipment, stats
@@ -34,4 +35,31 @@ public:
     static int AddToInventory(const Character& c, int category, int catalogIdx, int count, bool canDupe);
     // Tells the inventory that the worn items changed.
     static void RefreshEquipped(const Character& c);
+
+    // Player stats.
+    static constexpr int STAT_STR = 0, STAT_END = 1, STAT_DEX = 2, STAT_WILL = 3, STAT_MAG = 4, STAT_WIS = 5;
+    static Player* GetPlayer(const Character& c);
+    // Health, stamina and magic before wounds and fatigue (100 without a player).
+    static float GetHP(const Character& c);
+    static float GetSP(const Character& c);
+    static float GetMP(const Character& c);
+    static int GetLevel(const Character& c);
+    // A stat after equipment, capped at 40 (0 without a player).
+    static float GetCappedStat40(const Character& c, int stat);
+    static float GetDropRate(const Character& c);
+    static float GetMaxEquipWeight(const Character& c);
+    // The main player's Aldrene merchant bonus of a kind 1 to 8.
+    static bool MainAldreneBonus(int kind);
+    static int GetOrul(const Character& c);
+    static float GetCorruption(const Character& c);
+    // Whether the character holds a player's lost orul.
+    static bool IsOrulCharacter(const Character& c);
+    // Magic.GetScaledValue for the character's player.
+    static float MagicScaled(const Character& c, float value, int scale);
+
+    // Values of a worn item: the inventory item's value (upgrades counted)
+    // and a weapon's value scaled by the player's stats.
+    static float ItemValue(const Character& c, int category, int catalogIdx, int invIdx, int valueIdx);
+    static float ItemScaledValue(const Character& c, int category, int catalogIdx, int invIdx, int valueIdx,
+                                 bool twoHanded);
 };
