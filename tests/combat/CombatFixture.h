@@ -83,3 +83,100 @@ struct TestLoot {
 
     LootDef& Def(int category, int idx) { return catalog->category[category].loot[idx]; }
 };
+
+#include "character/CharMgr.h"
+#include "character/Character.h"
+#include "content/MonsterCatalog.h"
+#include "core/Rand.h"
+#include "particles/ParticleCatalog.h"
+#include "particles/ParticleManager.h"
+#include "player/PlayerMgr.h"
+#include "shell/DebugMgr.h"
+#include "shell/GameStateManager.h"
+
+// Character kinds made in the test, the item catalog above, an empty pool of
+// characters and particles. Characters are placed straight into pool slots.
+struct CombatWorld {
+    static constexpr int HERO = 0, SOLDIER = 1, TROLL = 2, BOSS = 3;
+
+    TestLoot loot;
+    std::unique_ptr<MonsterCatalog> kinds = std::make_unique<MonsterCatalog>();
+    MonsterCatalog* previousKinds = Game1::monsterCatalog;
+
+    CombatWorld() {
+        Rand::Reset();
+        DebugMgr::Reset();
+        GameStateManager::Reset();
+        CharMgr::Reset();
+        PlayerMgr::Init();
+        PlayerMgr::Reset();
+        ParticleManager::ClearAll();
+        ParticleCatalog::Init();
+        MonsterDef hero;
+        hero.name = "hero";
+        hero.type = MonsterDef::TYPE_NPC;
+        hero.hp = 100;
+        hero.boxWidth = 60;
+        hero.boxHeight = 160;
+        MonsterDef soldier;
+        soldier.name = "soldier";
+        soldier.type = MonsterDef::TYPE_MONSTER;
+        soldier.hp = 100;
+        soldier.attack = 150;
+        soldier.poiseAttack = 100;
+        soldier.poise = 30;
+        soldier.stamina = 50;
+        soldier.boxWidth = 60;
+        soldier.boxHeight = 160;
+        soldier.blockDmgReduce = 60;
+        soldier.blockMagReduce = 20;
+        soldier.blockReduce = 25;
+        MonsterDef troll = soldier;
+        troll.name = "troll";
+        troll.attack = 100;
+        troll.hp = 300;
+        MonsterDef boss = soldier;
+        boss.name = "boss";
+        boss.hp = 1000;
+        kinds->catalog = {hero, soldier, troll, boss};
+        Game1::monsterCatalog = kinds.get();
+    }
+    ~CombatWorld() {
+        Game1::monsterCatalog = previousKinds;
+        ParticleManager::ClearAll();
+        CharMgr::Reset();
+        GameStateManager::Reset();
+        PlayerMgr::Reset();
+    }
+
+    MonsterDef& Kind(int k) { return kinds->catalog[k]; }
+
+    // A live character of a kind in a pool slot, standing at loc.
+    Character& Place(int slot, int kind, Vector2 loc, int team = Character::TEAM_BAD_GUYS) {
+        Character& c = CharMgr::character[slot];
+        c.exists = true;
+        c.monsterIdx = kind;
+        c.playerIdx = -1;
+        c.team = team;
+        c.loc = loc;
+        c.state = Character::STATE_GROUND;
+        c.boss = false;
+        c.equipment.Reset();
+        c.equipment.active = false;
+        c.buffs.Reset();
+        c.hp = Kind(kind).hp;
+        c.poise = Kind(kind).poise;
+        c.stamina = Kind(kind).stamina;
+        c.hpCapDmg = c.spCapDmg = 0;
+        CharMgr::maxChars = std::max(CharMgr::maxChars, slot + 1);
+        return c;
+    }
+
+    static int Count(int list, int type) {
+        int n = 0;
+        for (const Particle& p : ParticleManager::particleList[list].particle)
+            if (p.exists && p.type == type)
+                ++n;
+        return n;
+    }
+};
