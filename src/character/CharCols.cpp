@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "character/Character.h"
 #include "map/BlinkPlatMgr.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
@@ -148,4 +149,43 @@ float CharCols::GetLedgeY(Vector2 p, Vector2 v) {
     if (IsRise(code)) return CELL_H * y2 + CELL_H - CELL_H * fx;
     if (IsFall(code)) return CELL_H * y2 + CELL_H * fx;
     return v.Y;
+}
+
+int CharCols::GetGroundCol(const Character& c) { return GetGroundCol(c.loc); }
+
+bool CharCols::TestLedge(Vector2 pLoc, Vector2 v, Character& c) {
+    int plat = MapMgr::entityMgr.CheckPlatform(c, pLoc, v);
+    if (plat > -1) {
+        c.platform = plat;
+        return true;
+    }
+    const Map* m = TheMap();
+    if (!m || pLoc.X < 0 || pLoc.Y < 0 || v.X < 0 || v.Y < 0) return false;
+    int px = Map::CellX(pLoc.X), py = Map::CellY(pLoc.Y);
+    int vx = Map::CellX(v.X), vy = Map::CellY(v.Y);
+    if (!m->InBounds(px, py) || !m->InBounds(vx, vy)) return false;
+    // A body that starts inside a one-way cell falls through it.
+    if (m->At(px, py).col != Map::COL_LEDGE && m->At(vx, vy).col == Map::COL_LEDGE) {
+        c.loc.Y = CELL_H * vy;
+        return true;
+    }
+    return false;
+}
+
+bool CharCols::TestEnd(const Character& c) {
+    const float ahead = 40 * c.FaceSign();
+    return TestCol(c.loc + Vector2{ahead, -30}, false, 0) || !TestCol(c.loc + Vector2{ahead, 30}, true, 0);
+}
+
+bool CharCols::TestFalloff(const Character& c) { return !TestCol(c.loc + Vector2{40 * c.FaceSign(), 24}, true, 0); }
+
+bool CharCols::CheckInteraction(Character& c) {
+    if (c.playerIdx < 0) return false;
+    // AWAITS(aldrenes): shrine services, and the statue's "candle" before the checks below.
+    // AWAITS(player): a talking NPC of the prompt system opens its dialogue.
+    // AWAITS(triggers): a door trigger plays "door", "ladderkick" or "candle" and fires.
+    // AWAITS(pickups): a pickup goes into the inventory ("land").
+    // AWAITS(player): chests, switches, executions and stomps named by the prompt system.
+    // AWAITS(online): a bottle message is read ("bottleread").
+    return false;
 }

@@ -14,12 +14,8 @@ public:
     static constexpr float SUB_STEP = 16;
     static constexpr float LEDGE_REACH = 110, LEDGE_FREE = 126;
     static constexpr float ACCEL = 1500;
-    // Falling distances (px below the last ground) of the landing rules.
-    static constexpr float FALL_PAIN = 720, FALL_MAJOR_PAIN = 1080, FALL_DEATH = 1440;
     // A character this far below the bottom of the grid lands as on spikes.
     static constexpr float BELOW_GRID_MARGIN = 256;
-
-    explicit CharMovement(Character* c) : c(c) {}
 
     // Moves from loc by move (pixels this frame); pLoc is where the update began.
     void Move(Vector2 pLoc, Vector2 move);
@@ -28,7 +24,7 @@ public:
     // Touches down; with setLoc the feet first snap to the surface.
     void Land(bool setLoc);
 
-    Character* c;
+    Character* c = nullptr;
 
 private:
     bool MoveHorizontal(Vector2 pLoc, Vector2 move, bool& cling);
