@@ -205,7 +205,7 @@ void GameStateManager::Update() {
                 int killerKind = -1;
                 Character* killer = CharMgr::Get(mainChar->lastHitBy);
                 if (killer && killer->exists && killer->origVec.X > 0 && killer->origVec.Y > 0 &&
-                    killer->health > 0)
+                    killer->hp > 0)
                     killerKind = killer->monsterIdx;
                 SetObliteratedMessage(PlayerMgr::Get(mainChar->playerIdx), killerKind);
             }

@@ -97,6 +97,9 @@ TEST_F(Game1Test, BossBannerHoldsTheWorldButNotEffectsAndPlayers) {
     PlayerMgr::Init();
     BossToast::active = true;
     GSM::newGameFrame = 1;   // counted down by the game-state update only
+    // A character whose voice cool-down runs only while the pool updates.
+    Character& voiced = CharMgr::character[3];
+    voiced.exists = true;
 
     struct Case {
         float bannerFrame;
@@ -105,12 +108,13 @@ TEST_F(Game1Test, BossBannerHoldsTheWorldButNotEffectsAndPlayers) {
     for (Case c : {Case{4.5f, true}, Case{3.9f, false}, Case{1.1f, false}, Case{1.0f, true}}) {
         SCOPED_TRACE(c.bannerFrame);
         BossToast::frame = c.bannerFrame;
-        int chars = CharMgr::updateCount, statues = OrulStatueMgr::updateCount;
+        voiced.vox.frame = 1;
+        int statues = OrulStatueMgr::updateCount;
         int particles = ParticleManager::updateCount, water = Water::updateCount, blood = MapBlood::updateCount,
             players = PlayerMgr::updateCount;
         float newGame = GSM::newGameFrame;
         Step();
-        EXPECT_EQ(CharMgr::updateCount - chars, c.worldRuns ? 1 : 0);
+        EXPECT_EQ(voiced.vox.frame < 1, c.worldRuns);
         EXPECT_EQ(OrulStatueMgr::updateCount - statues, c.worldRuns ? 1 : 0);
         EXPECT_EQ(GSM::newGameFrame < newGame, c.worldRuns);
         EXPECT_EQ(ParticleManager::updateCount - particles, 1);

@@ -28,7 +28,7 @@ protected:
             Character& c = CharMgr::character[i];
             c.exists = true;
             c.playerIdx = i;
-            c.health = 100;
+            c.hp = 100;
         }
         Game1::dialog = new DialogMgr();
         Game1::dialog->locStrings.resize(LocStrings::TOTAL_STRINGS);
@@ -61,10 +61,9 @@ protected:
 TEST_F(GameStateTest, DeathMessageLines) {
     p0.orul = 120;
     p0.gold = 57;
-    CharMgr::character[5] = Character{};
     Character& killer = CharMgr::character[5];
     killer.exists = true;
-    killer.health = 10;
+    killer.hp = 10;
 
     struct Case {
         const char* name;
