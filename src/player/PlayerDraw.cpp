@@ -98,8 +98,8 @@ void PlayerDraw::DrawStatusBars(const Character& c, float s, bool flip, int leve
     // The emblem: a dark disc, three bars for the balance of the stat pairs, the level.
     const Vector2 centre = IR::GetFlipAdjustedVec(Vector2{(w + 14) * s, (w + 14) * s}, flip);
     if (IR::interfaceTex != nullptr && SpriteTools::sprite != nullptr) {
-        const Rectangle disc = IR::IconRect(IR::ICON_CIRCLE);
-        SpriteTools::sprite->Draw(IR::interfaceTex, centre, &disc, Color{0, 0, 0, alpha}, 0, Vector2{32, 32},
+        const Rectangle disc = IR::EMBLEM_DISC;
+        SpriteTools::sprite->Draw(IR::interfaceTex, centre, &disc, Color{1, 1, 1, alpha}, 0, Vector2{32, 32},
                                   Vector2{1.1f * s, 1.1f * s});
     }
     const bool dying = c.dyingFrame > 0;
@@ -112,7 +112,11 @@ void PlayerDraw::DrawStatusBars(const Character& c, float s, bool flip, int leve
                  Color{COLS[i].R, COLS[i].G, COLS[i].B, 0.7f * alpha});
         }
     }
-    IR::DrawIcon(IR::ICON_CIRCLE, centre, 1.1f * s, alpha);
+    if (IR::interfaceTex != nullptr && SpriteTools::sprite != nullptr) {
+        const Rectangle ring = IR::EMBLEM_FRAME;
+        SpriteTools::sprite->Draw(IR::interfaceTex, centre, &ring, Color{1, 0.9f, 0.7f, alpha}, 0, Vector2{32, 32},
+                                  Vector2{1.15f * s, 1.15f * s});
+    }
     if (dying) {
         IR::DrawIcon(IR::ICON_BESTIARY, centre, 0.8f * s, alpha);
         return;

@@ -29,6 +29,10 @@ public:
     // Frame styles of DrawRect.
     static constexpr int RECT_PARCHMENT = 0, RECT_PLAIN = 1, RECT_SOLID = 4;
     static constexpr int ICONS_PER_ROW = 13, STATS_PER_ROW = 7;
+    // Regions of the HUD's own art.
+    static constexpr Rectangle EMBLEM_DISC{1408, 192, 64, 64}, EMBLEM_FRAME{1472, 192, 64, 64};
+    static constexpr Rectangle COOP_FRAME{0, 1024, 128, 128}, TRIM_CORNER{128, 128, 448, 384};
+    static constexpr Rectangle CURSOR{1344, 192, 64, 64};
 
     inline static Texture2D* interfaceTex = nullptr;
     inline static Texture2D* itemsTex = nullptr;       // optional sheets: their drawings skip without them

@@ -407,6 +407,20 @@ void Bar(Canvas& c, int x, int y, int w, int h, float, const Args&) {
     });
 }
 
+// A corner of the HUD's background trim: a dark wash fading away from the
+// top-left corner, crossed by a faint carved arc.
+void Trim(Canvas& c, int x, int y, int w, int h, float seed, const Args&) {
+    c.Paint(x, y, w, h, [&](float px, float py) {
+        float u = px / float(w), v = py / float(h);
+        float d = std::sqrt(u * u + v * v);
+        float wash = std::pow(Clamp01(1 - d), 1.6f);
+        float arc = Smooth(0.015f, 0.0f, std::abs(d - 0.45f)) * Clamp01(1 - d);
+        float n = 0.85f + 0.15f * Fbm(px * 0.02f, py * 0.02f, seed, 4);
+        float s = 0.06f * n + 0.5f * arc;
+        return RGBA{s * 1.1f, s, s * 0.85f, Clamp01(wash * 0.9f + arc * 0.6f)};
+    });
+}
+
 const std::map<std::string, void (*)(Canvas&, int, int, int, int, float, const Args&)>& Painters() {
     static const std::map<std::string, void (*)(Canvas&, int, int, int, int, float, const Args&)> p = {
         {"glow", Glow},       {"smoke", Smoke},   {"spark", Spark},         {"drop", Drop},
@@ -415,7 +429,7 @@ const std::map<std::string, void (*)(Canvas&, int, int, int, int, float, const A
         {"pot", Pot},         {"land", Land},     {"roots", Roots},         {"tris", Tris},
         {"stars", Stars},     {"earth", Earth},   {"alignment", Alignment}, {"relic", Relic},
         {"orb", Orb},         {"text", Lettering}, {"panel", Panel},        {"frame", Frame},
-        {"icon", Icon},       {"arrow", Arrow},   {"bar", Bar},
+        {"icon", Icon},       {"arrow", Arrow},   {"bar", Bar},             {"trim", Trim},
     };
     return p;
 }
