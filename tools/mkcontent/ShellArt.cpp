@@ -348,17 +348,19 @@ void Panel(Canvas& c, int x, int y, int w, int h, float seed, const Args&) {
     });
 }
 
-// A nine-piece frame block: carved border 32 px wide around a dark centre.
+// A nine-piece frame block: a carved border on the inner part of the 32 px
+// band (the outer part stays clear, so frames drawn close together do not
+// cover each other's contents) around a dark centre.
 void Frame(Canvas& c, int x, int y, int w, int h, float seed, const Args& a) {
     RGBA metal = Col(a, 0, {0.7f, 0.62f, 0.5f, 1});
     c.Paint(x, y, w, h, [&](float px, float py) {
         float edge = std::min(std::min(px, py), std::min(float(w) - px, float(h) - py));
-        float inBorder = Smooth(30, 26, edge);
-        float bevel = Clamp01(1 - std::abs(edge - 12) / 12);
+        float inBorder = Smooth(31, 29, edge);
+        float bevel = Clamp01(1 - std::abs(edge - 25) / 5);
         float grain = 0.8f + 0.2f * Fbm(px * 0.15f, py * 0.15f, seed, 4);
         float light = 0.6f + 0.4f * bevel - 0.2f * (py / float(h));
         float s = grain * light;
-        RGBA border{metal.r * s, metal.g * s, metal.b * s, Smooth(0.5f, 2.5f, edge)};
+        RGBA border{metal.r * s, metal.g * s, metal.b * s, Smooth(19, 22, edge)};
         float cn = 0.1f + 0.05f * Fbm(px * 0.05f, py * 0.05f, seed + 1, 4);
         RGBA centre{cn, cn * 0.9f, cn * 0.8f, 0.85f};
         return Mix(centre, border, inBorder);
