@@ -103,7 +103,6 @@ Vector2 ParticleManager::GetTrajFromFaceRot(int face, float rotation) {
 }
 
 float ParticleManager::GetStep(int owner, float frameTime) {
-    // A quarter step while the owner is in hit-stop.
     const Character* c = CharMgr::Get(owner);
-    return c && c->exists && c->update.slowTime > 0 ? frameTime * 0.25f : frameTime;
+    return c != nullptr && c->exists && c->update.slowTime > 0 ? frameTime * 0.25f : frameTime;
 }

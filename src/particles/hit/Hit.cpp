@@ -1,7 +1,7 @@
 #include "particles/hit/Hit.h"
 
 #include "audio/Sound.h"
-#include "character/CharMgr.h"
+#include "character/Character.h"
 #include "gfx/QuakeManager.h"
 
 void Hit::Init(Particle& p, Vector2 loc, Vector2 traj, float, float rotation, int flags, int owner) {
@@ -16,10 +16,8 @@ void Hit::Init(Particle& p, Vector2 loc, Vector2 traj, float, float rotation, in
 
 void Hit::Update(Particle& p, float frameTime) {
     // AWAITS(combat): HitManager::CheckHit(p) resolves the probe against every character
-    // A held charge lands with this blow: a deep note for a near-full one,
-    // a shake by half of it, and the charge is spent.
-    Character* owner = CharMgr::Get(p.owner);
-    if (owner && owner->exists && owner->script.chargeVal > 0) {
+    // A charged swing lands with a thump in proportion to its charge, once.
+    if (Character* owner = GetOwner(p); owner != nullptr && owner->script.chargeVal > 0) {
         if (owner->script.chargeVal > 0.8f) Sound::Play3D("bass", p.loc);
         QuakeManager::SetQuake(owner->script.chargeVal / 2, p.loc);
         owner->script.chargeVal = 0;
