@@ -106,7 +106,7 @@ void EndWithBlendPasses(int subtractList, int additiveList) {
 // water taken from the scene so far.
 void FinishForePasses(Player* p, Map* map) {
     DrawParticleList(ParticleManager::FORE_NORMAL);
-    EndWithBlendPasses(ParticleManager::FORE_SUBTRACT, ParticleManager::FORE_ADDITIVE);
+    EndWithBlendPasses(ParticleManager::FORE_SUB, ParticleManager::FORE_ADD);
     MapMgr::DrawPortals(p);
     Water::Update(5, 5, map, p);
     Water::Prepare(Game1::auxTarg);
@@ -193,8 +193,9 @@ void Game1::Reset() {
     Credits::Reset();
     CharEffects::Reset();
     CharMgr::Reset();
+    MouseMgr::Reset();
     PlayerMgr::Reset();
-    ParticleManager::Reset();
+    ParticleManager::ClearAll();
     Water::Reset();
     MapBlood::Reset();
     OrulStatueMgr::Reset();
@@ -485,11 +486,11 @@ void Game1::DrawMenu(Player* p, bool logo) {
     if (dots) dots->DrawBack();
     SpriteTools::End();
 
-    SubtractivePass(ParticleManager::BACK_SUBTRACT);
-    AdditivePass(ParticleManager::BACK_ADDITIVE);
+    SubtractivePass(ParticleManager::BACK_SUB);
+    AdditivePass(ParticleManager::BACK_ADD);
     SpriteTools::BeginAlpha();
     DrawParticleList(ParticleManager::FORE_NORMAL);
-    EndWithBlendPasses(ParticleManager::FORE_SUBTRACT, ParticleManager::FORE_ADDITIVE);
+    EndWithBlendPasses(ParticleManager::FORE_SUB, ParticleManager::FORE_ADD);
 
     Water::Update(5, 5, map, p);
     Water::Prepare(backTarg);
@@ -587,7 +588,7 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     // indoors) are drawn here by the map's entity manager.
     AldreneMgr::Draw(indoors);
     DrawParticleList(ParticleManager::BACK_NORMAL);
-    EndWithBlendPasses(ParticleManager::BACK_SUBTRACT, ParticleManager::BACK_ADDITIVE);
+    EndWithBlendPasses(ParticleManager::BACK_SUB, ParticleManager::BACK_ADD);
 
     RefractDraw::Draw(auxTarg, backTarg);
 
@@ -704,7 +705,7 @@ void Game1::DrawSimple(Player* p, RenderTarget2D* goal) {
     DrawParticleList(ParticleManager::BACK_NORMAL);
     SmashMgr::Draw();
     AldreneMgr::Draw(indoors);
-    EndWithBlendPasses(ParticleManager::BACK_SUBTRACT, ParticleManager::BACK_ADDITIVE);
+    EndWithBlendPasses(ParticleManager::BACK_SUB, ParticleManager::BACK_ADD);
     SpriteTools::BeginAlpha();
     CharMgr::DrawAldreneChars();
     AldreneMgr::DrawFore(indoors);

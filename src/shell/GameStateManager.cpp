@@ -55,7 +55,7 @@ void ReplaceAll(std::string& s, const std::string& from, const std::string& to) 
 // placed on the map, still alive, and not an orul bat.
 bool IsKiller(const Character* killer) {
     if (killer == nullptr || !killer->exists || killer->origVec.X <= 0 || killer->origVec.Y <= 0 ||
-        killer->health <= 0)
+        killer->hp <= 0)
         return false;
     const MonsterDef* kind = Game1::monsterCatalog ? Game1::monsterCatalog->Get(killer->monsterIdx) : nullptr;
     return kind == nullptr || kind->ai != MonsterDef::AI_ORUL_BAT;

@@ -31,7 +31,7 @@ protected:
             Character& c = CharMgr::character[i];
             c.exists = true;
             c.playerIdx = i;
-            c.health = 100;
+            c.hp = 100;
         }
         Game1::dialog = new DialogMgr();
         Game1::dialog->locStrings.resize(LocStrings::TOTAL_STRINGS);
@@ -64,10 +64,9 @@ protected:
 TEST_F(GameStateTest, DeathMessageLines) {
     p0.orul = 120;
     p0.gold = 57;
-    CharMgr::character[5] = Character{};
     Character& killer = CharMgr::character[5];
     killer.exists = true;
-    killer.health = 10;
+    killer.hp = 10;
     // Kind 0 is a soldier, kind 1 an orul bat: a bat never counts as the killer.
     MonsterCatalog kinds;
     kinds.catalog.resize(2);
@@ -100,7 +99,7 @@ TEST_F(GameStateTest, DeathMessageLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GSM::uberDeadFrame = 0;
-        p0.hardcore = c.hardcore;
+        p0.challenge.category[PlayerChallenges::CATEGORY_HARDCORE]->activeChallenge = c.hardcore ? 0 : -1;
         p0.orulTiedUp = c.tiedUp;
         killer.origVec = c.killerSpawn;
         killer.monsterIdx = c.killerKind;

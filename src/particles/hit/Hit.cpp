@@ -1,0 +1,27 @@
+#include "particles/hit/Hit.h"
+
+#include "audio/Sound.h"
+#include "character/Character.h"
+#include "gfx/QuakeManager.h"
+
+void Hit::Init(Particle& p, Vector2 loc, Vector2 traj, float, float rotation, int flags, int owner) {
+    p.loc = loc;
+    p.traj = traj;
+    p.rotation = rotation;
+    p.flags = flags;
+    p.owner = owner;
+    p.face = traj.X > 0 ? 1 : 0;
+    BaseParticle::Init(p, loc, traj, 0, rotation, flags, owner);
+}
+
+void Hit::Update(Particle& p, float frameTime) {
+    // AWAITS(combat): HitManager::CheckHit(p) resolves the probe against every character
+    // A charged swing lands with a thump in proportion to its charge, once.
+    if (Character* owner = GetOwner(p); owner != nullptr && owner->script.chargeVal > 0) {
+        if (owner->script.chargeVal > 0.8f) Sound::Play3D("bass", p.loc);
+        QuakeManager::SetQuake(owner->script.chargeVal / 2, p.loc);
+        owner->script.chargeVal = 0;
+    }
+    p.exists = false;
+    BaseParticle::Update(p, frameTime);
+}
