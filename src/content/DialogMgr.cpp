@@ -23,8 +23,7 @@ bool DialogMgr::ReadLocText() {
     }
     GameConsole::WriteLine("Read loc text.");
     locStringsLoaded = true;
-    // The bottom-right message line of the front-end menu is set up by its own
-    // Init once the strings are in (the menu framework is not built yet).
+    // AWAITS(menus): the front-end menu sets up its bottom-right message line once the strings are in
     return true;
 }
 

@@ -9,7 +9,7 @@
 void RefractDraw::Init(ContentManager*) {}
 void RefractDraw::CreateTarg() {}
 
-// Until the refraction shader arrives the back target is copied into aux unbent.
+// AWAITS(screen effects): the refraction shader bends the back target; until then it is copied into aux unbent.
 void RefractDraw::Draw(RenderTarget2D* aux, RenderTarget2D* back) {
     DrawTrace::Step("RefractDraw.Draw");
     Platform::Device().SetRenderTarget(aux);

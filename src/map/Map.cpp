@@ -472,7 +472,7 @@ void Map::DrawListed(int layerIdx, int segIdx, float size, bool additive) {
         return;
     }
     case MapFlags::MAP_FLAGS_TREE_CANDLE:
-        // Lit only by the world candle value, which comes with the online statistics.
+        // AWAITS(online): lit only by the world candle value of the online statistics
         return;
     case MapFlags::MAP_FLAGS_BLUE_WAVES: {
         for (int k = 0; k < 10; k++) {

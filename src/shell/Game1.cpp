@@ -584,8 +584,7 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     MapMgr::DrawForeAdditives(indoors);
 
     SpriteTools::BeginAlpha();
-    // The platforms of layer 5 (alpha 1 - indoors) and layer 15 (alpha
-    // indoors) are drawn here by the map's entity manager.
+    // AWAITS(platforms): draws the platforms of layers 5 (alpha 1 - indoors) and 15 (alpha indoors)
     AldreneMgr::Draw(indoors);
     DrawParticleList(ParticleManager::BACK_NORMAL);
     EndWithBlendPasses(ParticleManager::BACK_SUB, ParticleManager::BACK_ADD);
@@ -701,7 +700,7 @@ void Game1::DrawSimple(Player* p, RenderTarget2D* goal) {
     SpriteTools::End();
     SpriteTools::BeginAlpha();
     if (cam) cam->dotsMgr.DrawBack();
-    // The map's platforms of layers 5 and 15 are drawn here.
+    // AWAITS(platforms): the map's entity manager draws the platforms of layers 5 and 15 here
     DrawParticleList(ParticleManager::BACK_NORMAL);
     SmashMgr::Draw();
     AldreneMgr::Draw(indoors);

@@ -186,9 +186,7 @@ void GameStateManager::Update() {
         if (wordsMode == WORDS_INTRO_2) {
             if (wordsFrame > 15) QuakeManager::SetQuake(1, ScrollManager::scroll);
             if (prevWords > 13 && wordsFrame <= 13) {
-                // The arena's dying bosses fall and the hero respawns ashore;
-                // the character update that does this arrives with the
-                // character subsystem.
+                // AWAITS(characters): the arena's dying bosses fall and the hero respawns ashore
             }
         }
     }
@@ -229,8 +227,7 @@ void GameStateManager::Update() {
     if (uberDeadFrame >= 1) {
         uberDeadFrame += Game1::frameTime * 0.5f;
         if (coopPlayerIdx >= 0 && uberDeadFrame > 5) {
-            // Both heroes drop their torches and respawn together; the
-            // respawn itself arrives with the character subsystem.
+            // AWAITS(characters): both heroes drop their torches and respawn together
             uberDeadFrame = 0;
         }
     }
