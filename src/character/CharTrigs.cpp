@@ -661,7 +661,7 @@ void CharTrigs::FireCompanion(int id, const Geometry& g) {
         o->boss = c->boss;
         Vector2 D = Steered();
         c->loc = g.P;
-        // AWAITS(characters): the thrower becomes the "ruinaxe" kind
+        c->ChangeKind("ruinaxe");
         c->keys.Clear();
         c->state = Character::STATE_AIR;
         c->anim.SetAnimation("fly");
