@@ -4,13 +4,18 @@
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
 #include "content/Magic.h"
+#include "content/SkillTree.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 
 int PlayerLink::Equippable(const Character& c, const LootDef& def) {
     Player* p = GetPlayer(c);
-    return p ? p->stats.Equippable(&def, -1) : LootDef::EQUIPPABLE_TRUE;
+    // AWAITS(skilltree): item-class ranks come from the tree's nodes; until
+    // they are read no rank can be earned, so no requirement is enforced.
+    if (!p || SkillTree::node.empty())
+        return LootDef::EQUIPPABLE_TRUE;
+    return p->stats.Equippable(&def, -1);
 }
 
 int PlayerLink::GetChallenge(const Character& c, int category) {
