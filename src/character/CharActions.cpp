@@ -260,7 +260,10 @@ void CharUpdate::UpdateDeath() {
         return;
     }
     c->vox.Die();
-    // AWAITS(player): an AI death counts as a kill in the bestiary; the holder of lost orul gives it back.
+    // A monster's death is a kill for the players; a holder gives their lost orul back.
+    if (c->playerIdx < 0)
+        if (const MonsterDef* kind = c->GetDef()) PlayerMgr::AddBeastKill(*kind, c);
+    if (PlayerMgr::IsOrulCharacter(c)) PlayerMgr::RecoverOrul(c);
     if (c->playerIdx >= 0) {
         c->buffs.Clear();
         orulStatueTime = Rand::GetRandomFloat(1.1f, 1.75f);
@@ -302,7 +305,7 @@ void CharUpdate::UpdateDying(float frameTime) {
             if (ShipLayer(CharCols::GetLayer(c->loc - Vector2{0, 10}))) {
                 // AWAITS(shell): in the ship areas only the words mode starts.
             } else {
-                // AWAITS(player): the deaths count of the record.
+                p->deaths++;
                 p->gold -= p->gold / 10;
                 Character* killer = CharMgr::Get(c->lastHitBy);
                 const MonsterDef* kd = killer ? killer->GetDef() : nullptr;
@@ -311,7 +314,8 @@ void CharUpdate::UpdateDying(float frameTime) {
                     SetOrulTaker(killer->ID);
                 else
                     SetOrulTaker(lastSafeGroundedLoc);
-                // AWAITS(player): the hardcore challenge sets "_#_DED4EVAR_#_".
+                if (p->IsHardcoreChallenge())
+                    p->SetFlag(ChallengeCatHardcoreMode::HARDCORE_STR);
             }
         }
     }
@@ -387,20 +391,16 @@ int CharUpdate::DropGold() {
 
 void CharUpdate::SetOrulTaker(int charIdx) {
     Player* p = c->GetPlayer();
-    if (!p) return;
-    (void)charIdx;
-    // AWAITS(currency): the owner marker names the character.
-    p->orulTiedUp = p->orul;
-    p->orul = 0;
+    Character* taker = CharMgr::Get(charIdx);
+    if (!p || !taker) return;
+    p->SetOrulHolder(taker->origVec);
 }
 
 void CharUpdate::SetOrulTaker(Vector2 loc) {
     Player* p = c->GetPlayer();
     if (!p) return;
-    (void)loc;
-    // AWAITS(currency): the owner marker is a creature spawned at the position.
-    p->orulTiedUp = p->orul;
-    p->orul = 0;
+    // The world spawns an "orulbat" there when it makes its monsters.
+    p->SetOrulHolder(loc);
 }
 
 void CharUpdate::KillMe() {

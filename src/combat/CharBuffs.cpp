@@ -195,7 +195,7 @@ void CharBuffs::Update(float frameTime) {
     if (c && c->boss && maxHP > 0 && hpBefore > 0.75f * maxHP && c->hp <= 0.75f * maxHP &&
         PlayerLink::IsOrulCharacter(*c)) {
         c->rects.MakeRealOrulBomb();
-        // AWAITS(player): PlayerMgr.RecoverOrul(c)
+        PlayerLink::RecoverOrul(*c);
     }
 }
 

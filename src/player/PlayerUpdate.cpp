@@ -127,13 +127,17 @@ void Player::LoseOrulAtDeath(Vector2 holderVec, bool safeLayer) {
         return;
     deaths++;
     gold -= static_cast<int>(static_cast<float>(gold) * 0.1f);
+    SetOrulHolder(holderVec);
+    if (IsHardcoreChallenge())
+        SetFlag(ChallengeCatHardcoreMode::HARDCORE_STR);
+}
+
+void Player::SetOrulHolder(Vector2 holderVec) {
     orulOwnerVec = holderVec;
     orulTiedUp = orul;
     orul = 0;
     createOrulStatueFrame = -1;
     statue.exists = false;
-    if (IsHardcoreChallenge())
-        SetFlag(ChallengeCatHardcoreMode::HARDCORE_STR);
 }
 
 void Player::UpdateCounters(float frameTime) {
@@ -248,7 +252,7 @@ void Player::Update() {
             usablePickerAlpha = std::max(0.0f, usablePickerAlpha - 10 * ft);
         }
         for (OrulAdd& a : orulAdd) a.Update(*this, ft);
-        bool spellRow = GetEquipment() && GetEquipment()->selectedUseRow == EquipRecord::SELECTED_USE_INCANTATION;
+        bool spellRow = GetEquipment() && GetEquipment()->selectedUseRow == CharEquipment::SELECTED_USE_INCANTATION;
         useRowFrame = spellRow ? std::min(1.0f, useRowFrame + 10 * ft) : std::max(0.0f, useRowFrame - 10 * ft);
         UpdateCounters(ft);
         // AWAITS(map): MapMgr::map->triggerMgr.Update(this).

@@ -78,16 +78,16 @@ StorageJob* StorageJobMgr::AddJob(int kind, int playerIdx, int dataIdx) {
     return storageJob.back().get();
 }
 
-StorageJob* StorageJobMgr::AddSaveJob(int playerIdx, int dataIdx, const Player& player, const EquipRecord& equipment) {
+StorageJob* StorageJobMgr::AddSaveJob(int playerIdx, int dataIdx, const Player& player, const CharEquipment& equipment) {
     StorageJob* job = AddJob(StorageJob::JOB_WRITE_CHAR_SAVE, playerIdx, dataIdx);
     if (job) {
         job->storagePlayer = std::make_unique<PlayerSave>();
-        player.ToSave(*job->storagePlayer, equipment);
+        player.ToSave(*job->storagePlayer, &equipment);
     }
     return job;
 }
 
-StorageJob* StorageJobMgr::AddSaveJob(int playerIdx, int dataIdx, const Player* player, const EquipRecord* equipment) {
+StorageJob* StorageJobMgr::AddSaveJob(int playerIdx, int dataIdx, const Player* player, const CharEquipment* equipment) {
     if (player && equipment)
         return AddSaveJob(playerIdx, dataIdx, *player, *equipment);
     GameConsole::WriteLine("Fatal write error: player and equipment must not be null.");

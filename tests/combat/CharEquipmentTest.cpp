@@ -6,6 +6,7 @@
 #include "combat/CharEquipment.h"
 #include "content/MonsterDef.h"
 #include "core/GameConsole.h"
+#include "player/PlayerMgr.h"
 
 namespace {
 
@@ -22,7 +23,13 @@ struct EquipmentTest : ::testing::Test {
     void SetUp() override {
         hero.playerIdx = 0;
         eq.active = true;
+        PlayerMgr::Init();
+        // The ammunition the loadout cases wear lies in inventory slot 7.
+        InvLoot ammo;
+        ammo.count = 5;
+        PlayerMgr::player[0].playerInv.inventory[7] = ammo;
     }
+    void TearDown() override { PlayerMgr::Reset(); }
     void Wear(int set, int slot, int category, int idx, int inv = 5) {
         eq.loadout[set][slot] = {idx, category, inv};
     }
