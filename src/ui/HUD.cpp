@@ -5,7 +5,6 @@
 
 #include "gfx/SpriteTools.h"
 #include "player/Player.h"
-#include "player/PlayerDraw.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
@@ -16,7 +15,6 @@ void HUD::Draw(Player* p) {
     // Nothing during the boss-kill slow motion.
     if (GameStateManager::flashingEndFrame > 0 || p == nullptr) return;
     p->Draw();
-    PlayerDraw::Get(p->ID).Draw();
     // Playing alone, the post-HUD layer is part of the player's HUD; with a
     // co-op player the scene draws it once after both HUDs.
     if (GameStateManager::coopPlayerIdx < 0) DrawPostHUD();
