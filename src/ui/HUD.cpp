@@ -4,17 +4,60 @@
 #include <cmath>
 
 #include "gfx/SpriteTools.h"
+#include "map/ScrollManager.h"
+#include "particles/ParticleManager.h"
+#include "shell/DebugMgr.h"
+#include "ui/Text.h"
 #include "player/Player.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
 #include "ui/InterfaceRender.h"
 
+namespace {
+
+void Cover(float alpha) {
+    if (Game1::nullTex == nullptr || SpriteTools::sprite == nullptr || alpha <= 0) return;
+    const Vector2 size = ScrollManager::screenSize;
+    SpriteTools::sprite->Draw(Game1::nullTex, Rectangle{0, 0, int(size.X), int(size.Y)},
+                              Color{0, 0, 0, std::min(1.f, alpha)});
+}
+
+}  // namespace
+
+float HUD::RespawnCoverAlpha(float clock) {
+    if (clock > 5) return (clock - 5) / 2;
+    if (clock >= 3) return (5 - clock) / 2;
+    if (clock >= 2.5f) return 1;
+    return clock / 2.5f;
+}
+
 void HUD::Draw(Player* p) {
     Game1::LogPass("HUD.Draw");
     // Nothing during the boss-kill slow motion.
     if (GameStateManager::flashingEndFrame > 0 || p == nullptr) return;
-    p->Draw();
+    if (p->levelupFrame > 0 || (p->runeGetFrame > 0 && !DebugMgr::hudMode)) p->Draw();
+    // AWAITS(debug menu): the player's debug menu
+    if (p->fastTravelFrame > 1 && p->fastTravelFrame < 3)
+        Cover(std::min(p->fastTravelFrame - 1, 3 - p->fastTravelFrame));
+    if (p->respawnFrame > 0) {
+        Cover(RespawnCoverAlpha(p->respawnFrame));
+        GameStateManager::DrawObliteratedWords(7 - p->respawnFrame + 5);
+        return;
+    }
+    if (!DebugMgr::hudMode) return;
+    if (DebugMgr::monsterInfoMode) {
+        // AWAITS(draw): the health bar over every aggressive or player character whose bar shows
+    }
+    if (p->levelupFrame <= 0) p->Draw();
+    if (DebugMgr::particleStats) {
+        for (int i = 0; i < 6; ++i) {
+            const ParticleList& list = ParticleManager::particleList[size_t(i)];
+            const int live = list.LiveCount();
+            const Color col = live >= list.Size() - 1 ? Color{1, 0, 0, 1} : Color{1, 1, 1, 1};
+            Text::DrawScore(live, Vector2{100, 120.f + 35 * i}, col, 0.6f, Text::ALIGN_LEFT);
+        }
+    }
     // Playing alone, the post-HUD layer is part of the player's HUD; with a
     // co-op player the scene draws it once after both HUDs.
     if (GameStateManager::coopPlayerIdx < 0) DrawPostHUD();

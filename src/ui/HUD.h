@@ -16,6 +16,8 @@ public:
     inline static std::vector<ModalDialog> modalDialog;
 
     static void Draw(Player* p);
+    // The black cover over the view while the respawn clock runs.
+    static float RespawnCoverAlpha(float clock);
     static void DrawPostHUD();
     static void DrawBossHUD();
     static void DrawSaving(float savingFrame, Vector2 loc, float alphaFac);

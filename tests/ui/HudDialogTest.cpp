@@ -116,3 +116,15 @@ TEST(ReleaseNotes, FirstLineAndMissingFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The respawn cover fades out of the death, holds black, then lifts.
+TEST(HudRespawn, CoverAlphaOverTheClock) {
+    struct {
+        float clock, alpha;
+    } cases[] = {{7, 1}, {6, 0.5f}, {5, 0}, {4, 0.5f}, {3, 1}, {2.75f, 1}, {2.5f, 1}, {1.25f, 0.5f}, {0, 0}};
+    for (auto& c : cases) EXPECT_FLOAT_EQ(HUD::RespawnCoverAlpha(c.clock), c.alpha) << c.clock;
+}
+
+}  // namespace
