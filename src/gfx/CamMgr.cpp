@@ -239,7 +239,13 @@ void CamMgr::Update() {
     UpdateLookAhead(*ch, ft, coop);
     Vector2 feet = ch->loc;
     if (const Character* held = CharMgr::Get(ch->grabbing); held != nullptr && held->exists) feet = held->loc;
-    const int area = GetAreaAt(feet + Vector2{0, -10});
+    int area = GetAreaAt(feet + Vector2{0, -10});
+    Player* partnerP = coop ? PlayerMgr::Get(mainCamera ? GSM::coopPlayerIdx : GSM::mainPlayerIdx) : nullptr;
+    if (coop && mainCamera && player->IsDarkMenuActive() && partner != nullptr && !Dying(partner) && partnerP) {
+        // The main player's menu darkens its half: the view follows the partner's area and zoom.
+        area = GetAreaAt(partner->loc + Vector2{0, -10});
+        zoom = partnerP->camMgr.zoom;
+    }
     if (boatInFrame > 0) boatInFrame = std::max(0.f, boatInFrame - ft / 2);
     UpdateArea(area, ft);
 
@@ -275,10 +281,25 @@ void CamMgr::Update() {
         z = -6;
         rate = 2;
     }
-    // AWAITS(player): inventory, dialog, level-up and rune framing, and the scare test, from the player's open screens
+    if (player->playerInv.active) {
+        gScroll = ch->loc + Vector2{60, -100};
+        z = -4;
+        rate = 10;
+    }
+    // AWAITS(dialog): the dialog box's framing (level-up, rune, upgrade with an NPC) and the scare test
+    if (player->runeGetFrame > 0) {
+        gScroll = ch->loc + Vector2{0, -40};
+        z = -8;
+    }
 
     if (coop && partner != nullptr && !Dying(partner)) {
-        if (!(mainCamera && Dying(partner))) FrameCoop(*ch, *partner, z);
+        const float w = 400 / std::max(0.001f, ScrollManager::GetSize(1));
+        if (partnerP && partnerP->IsDarkMenuActive() && !Dying(ch))
+            gScroll = ch->loc + Vector2{w, -60};
+        else if (player->IsDarkMenuActive())
+            gScroll = partner->loc + Vector2{-w, -60};
+        else
+            FrameCoop(*ch, *partner, z);
     }
 
     if (anim == "takehead") {
