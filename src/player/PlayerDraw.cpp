@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "character/CharMgr.h"
+#include "combat/CharBuffs.h"
 #include "content/Consumables.h"
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
@@ -89,17 +90,19 @@ void PlayerDraw::EaseScale(float target, float frameTime) {
 void PlayerDraw::DrawStatusBars(const Character& c, float s, bool flip, int level, const float (&stats)[3],
                                 float alpha) {
     const float w = CORNER;
-    const float maxHp = std::max(1.f, c.stats.GetMaxHealth());
-    // AWAITS(combat): the maximum stamina, the casting minimum and the ghost values of recent losses
-    const float maxSp = 100, castMin = maxSp / 2;
+    // The bars span the maxima before wound and fatigue damage; the part those
+    // take shows as the cap mark at the bar's end.
+    const float maxHp = std::max(1.f, c.stats.GetAldreneMaxHP());
+    const float maxSp = std::max(1.f, c.stats.GetAldreneMaxSP()), castMin = c.stats.GetCastMin();
     const float hpLen = float(GetHealthBarLength(maxHp)) * s, spLen = float(GetStaminaBarLength(maxSp)) * s;
     const float hpFrac = std::clamp(c.hp / maxHp, 0.f, 1.f), spFrac = std::clamp(c.stamina / maxSp, 0.f, 1.f);
+    // AWAITS(character): the ghost fills of recently lost health and stamina
     const float x = (w + 42) * s;
 
     IR::DrawStatusBar(x, w * s, hpLen, 12 * s, hpFrac, hpFrac, 0.9f, 0.2f, 0.2f, 1, alpha, true,
                       c.hpCapDmg / maxHp * hpLen, flip);
     // The casting band under the stamina bar: from the stamina a cast needs to the bar's end.
-    const bool canCast = maxSp - c.spCapDmg > castMin;
+    const bool canCast = c.stats.GetCanCast();
     const float bandX = x + castMin / maxSp * spLen, bandW = spLen - castMin / maxSp * spLen;
     const float bandY = (w + 31) * s;
     Fill(IR::GetFlipAdjustedRect(Rectangle{int(bandX), int(bandY), int(bandW), int(6 * s)}, flip),
@@ -258,7 +261,7 @@ void PlayerDraw::DrawMods(const Character& c, float s, bool flip) {
     int slot = 0;
     for (const Mod& m : MODS) {
         bool shown = p->stats.WearsRing(m.flag);
-        if (m.charm) shown = shown && c.hp <= c.stats.GetMaxHealth() / 4;
+        if (m.charm) shown = shown && c.hp <= c.stats.GetMaxHP() / 4;
         if (!shown) continue;
         if (m.sprite < 0)
             slot = IR::DrawStatusIcon(row, slot, m.icon, 1, 1, 1, s, flip);
@@ -275,7 +278,74 @@ void PlayerDraw::DrawMods(const Character& c, float s, bool flip) {
         slot = IR::DrawStatueStatusIcon(bonusRow + Vector2{8 * s, 8 * s}, slot, b.icon, b.tint.R, b.tint.G, b.tint.B,
                                         s, flip);
     }
-    // AWAITS(combat): CharBuffs::DrawPlayer draws the poison, drunk and magic-balance rows
+}
+
+void PlayerDraw::DrawBuffRows(const Character& c, float s, bool flip) {
+    const Vector2 view = ScrollManager::totalScreenSize;
+    const bool coop = GameStateManager::coopPlayerIdx > -1;
+    float x = view.X / 2 - 100 * s, y = 60 * s;
+    if (coop) {
+        const bool narrow = view.X < 1920;
+        if (narrow) y = 164 * s;
+        const float shift = narrow ? view.X / 4 : view.X / 8;
+        x += flip ? shift : -shift;
+    }
+    const float t = Map::delta;
+    const CharBuffs& b = c.buffs;
+    auto blink = [](float clock, float rate) { return int(clock * rate) % 2 == 0; };
+    // Poison and drunkenness: the build-up toward the resistance, then the time left.
+    auto buildRow = [&](int slot, float resist, int iconBack, int iconFore) {
+        const CharBuffs::CharBuff& cb = b.charbuffs[size_t(slot)];
+        if (cb.totalVal <= 0 && cb.buildup <= 0) return;
+        const float raw = resist > 0 ? cb.buildup / resist : 0;
+        const bool over = raw > 1;
+        const float f = std::min(1.f, raw);
+        float left = cb.dps > 0 && cb.buffPeriod > 0 ? cb.totalVal / cb.dps / cb.buffPeriod : 0;
+        if (!over) left *= f;
+        left = std::clamp(left, 0.f, 1.f);
+        if (!over) IR::DrawStatusBar(x, y, 200 * s, 10 * s, f, f, 0, 0.5f, 0, 1, 1, false, -1, false);
+        IR::DrawStatusBar(x, y, 200 * s, 10 * s, left, left, over ? 1.f : 0.f, over ? 0.f : 1.f, 0, 1, 1, false, -1,
+                          false);
+        const Vector2 at{x - 24 * s, y - 16 * s};
+        Color back{1, 1, 1, 1};
+        if (over)
+            back = blink(t, 5) ? Color{1, 0, 0, 1} : Color{0.5f, 0, 0, 1};
+        else if (f > 0.75f && blink(t, 10))
+            back = Color{1, 0, 0, 1};
+        else if (f > 0.5f && blink(t, 5))
+            back = Color{1, 0.5f, 0.5f, 1};
+        IR::DrawStatusIcon(at, 0, iconBack, back.R, back.G, back.B, 1.5f * s, false);
+        const Color fore = over ? Color{0, 0, 0, 1} : Color{std::min(1.f, 2 * f), std::min(1.f, 2 * (1 - f)), 0, 1};
+        IR::DrawStatusIcon(at, 0, iconFore, fore.R, fore.G, fore.B, 1.5f * s, false);
+        y += 50 * s;
+    };
+    buildRow(CharBuffs::CHAR_DEBUFF_POISON, c.stats.GetPoisonBuildupDefense(), IR::STAT_POISON_BG, IR::STAT_POISON_FORE);
+    buildRow(CharBuffs::CHAR_DEBUFF_DRUNK, CharBuffs::DRUNK_MAX, IR::STAT_DRUNK_BG, IR::STAT_DRUNK_FORE);
+
+    // The magic balance: a part from the bar's centre toward the side it leans.
+    const float bal = b.magBalance;
+    if (std::fabs(bal) <= 1) return;
+    const float cx = x + 100 * s;
+    const float len = std::fabs(bal) / CharBuffs::MAG_BALANCE_MAX * 100 * s;
+    const bool flash = std::fabs(bal) > 7 && int((bal + 10) * 30) % 2 == 1;
+    Color col = bal < 0 ? Color{0.5f, 0.9f, 1, 1} : Color{1, 0.9f, 0.5f, 1};
+    if (flash) col = Color{1, 0, 0, 1};
+    IR::DrawBar(Rectangle{int(bal < 0 ? cx - len : cx), int(y), int(len), int(10 * s)}, col);
+    IR::DrawStatusBar(x, y, 200 * s, 10 * s, 0, 0, 1, 1, 1, 0, 1, false, -1, false);
+    if (IR::interfaceTex != nullptr && SpriteTools::sprite != nullptr) {
+        const Rectangle mark{960, 64, 64, 64};
+        SpriteTools::sprite->Draw(IR::interfaceTex, Vector2{cx, y + 6 * s}, &mark, Color{0, 0, 0, 1}, 0,
+                                  Vector2{32, 32}, 0.5f * s);
+    }
+    const float frac = std::fabs(bal) / CharBuffs::MAG_BALANCE_MAX;
+    const bool off = !blink(t, frac > 0.5f ? 7.f : 4.f) || (frac > 0.7f && int((bal + 10) * 30) % 2 == 1);
+    const float dim = off ? 0.5f : 1;
+    Color back = bal > 0 ? Color{0.5f, 0, 0, 1} : Color{0, 0, 0.5f, 1};
+    if (off && frac > 0.7f) back.R = 1;
+    const Color fore = bal > 0 ? Color{1, 0.9f, 0.5f, 1} : Color{0.5f, 0.9f, 1, 1};
+    const Vector2 at{cx, y - 20 * s};
+    IR::DrawStatusIcon(at, 0, IR::STAT_MAG_BG, back.R * dim, back.G * dim, back.B * dim, s, false);
+    IR::DrawStatusIcon(at, 0, IR::STAT_MAG_FORE, fore.R * dim, fore.G * dim, fore.B * dim, s, false);
 }
 
 void PlayerDraw::DrawTorches(const Character&, float s, bool flip, float alpha) {
@@ -511,6 +581,7 @@ void PlayerDraw::Draw() {
                               float(p->stats.stat[PlayerStats::STAT_MAG] + p->stats.stat[PlayerStats::STAT_WIS])};
         DrawStatusBars(*c, s, flip, p->stats.level, bal, 1);
         DrawMods(*c, s, flip);
+        DrawBuffRows(*c, s, flip);
         const int area = CamMgr::GetAreaAt(c->loc + Vector2{0, -10});
         if (area != Map::LAYER_SHIP_IN && area != Map::LAYER_SHIP_OUT) {
             const Rectangle box{int(CORNER * s), int(view.Y - (CORNER + 48) * s), int(180 * s), int(32 * s)};

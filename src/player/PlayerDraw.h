@@ -50,6 +50,9 @@ public:
     // The passive-effect icons of the worn rings and charms, then the shrine
     // bonuses of the main player, in rows above the bottom-left corner.
     void DrawMods(const Character& c, float s, bool flip);
+    // The rows of poison and drunkenness build-up and the magic balance, at the
+    // top of the view.
+    void DrawBuffRows(const Character& c, float s, bool flip);
     void DrawTorches(const Character& c, float s, bool flip, float alpha);
     void DrawSpellsAndUsables(const Character& c, float s, bool flip, float alpha);
     void DrawUpgrade(float s);

@@ -78,7 +78,7 @@ TEST_F(HudGl, BarsAndEmblemLandInTheirBoxes) {
     p.charIdx = 0;
     Character& c = CharMgr::character[0];
     c.exists = true;
-    c.hp = 0.6f;   // without a catalog the maximum is taken as 1
+    c.hp = 60;   // of 100, the maximum of a character without a player
     c.stamina = 70;
     ConfigMgr::hudVis = ConfigMgr::HUD_VIS_NO_TRIM;   // the corner trim would tint every box
     int w = 0, h = 0;
@@ -97,7 +97,7 @@ TEST_F(HudGl, BarsAndEmblemLandInTheirBoxes) {
     };
     const float s = PlayerDraw::Get(0).scale;
     const int x = int(102 * s);
-    const int hpLen = int(PlayerDraw::GetHealthBarLength(1) * s);
+    const int hpLen = int(PlayerDraw::GetHealthBarLength(100) * s);
     EXPECT_GT(changed({x + 4, int(60 * s) + 2, int(hpLen * 0.5f), int(8 * s)}), 0.9f);    // the health fill
     EXPECT_GT(changed({x + 4, int(77 * s) + 2, 40, int(8 * s)}), 0.9f);                  // the stamina fill
     EXPECT_GT(changed({int(60 * s), int(62 * s), int(24 * s), int(24 * s)}), 0.5f);      // the emblem

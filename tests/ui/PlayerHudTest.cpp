@@ -105,3 +105,30 @@ TEST_F(PlayerHudDrawTest, CoopStatusGroupIsMirrored) {
 }
 
 }  // namespace
+
+namespace {
+
+struct BuffRowTest : uitest::UiTest {};
+
+// Poison building up toward the resistance shows as a dark green bar over
+// the row, as long as the build-up's share of it.
+TEST_F(BuffRowTest, PoisonBuildUpFillsItsShare) {
+    auto ch = std::make_unique<Character>(0);
+    ch->exists = true;
+    const float resist = ch->stats.GetPoisonBuildupDefense();
+    ch->buffs.charbuffs[CharBuffs::CHAR_DEBUFF_POISON].buildup = resist / 2;
+    PlayerDraw d;
+    auto quads = Capture([&] { d.DrawBuffRows(*ch, 1, false); });
+    float l = 1e9f, r = -1e9f;
+    for (const auto& q : quads)
+        if (q.color == Color{0, 0.5f, 0, 1}) l = std::min(l, q.left), r = std::max(r, q.right);
+    const float x = ScrollManager::totalScreenSize.X / 2 - 100;
+    EXPECT_NEAR(l, x - 2, 0.5f);
+    EXPECT_NEAR(r, x + 100, 0.5f);
+    // Nothing at all without build-up, poison or a leaning magic balance.
+    ch->buffs.charbuffs[CharBuffs::CHAR_DEBUFF_POISON].buildup = 0;
+    ch->buffs.magBalance = 0.5f;
+    EXPECT_TRUE(Capture([&] { d.DrawBuffRows(*ch, 1, false); }).empty());
+}
+
+}  // namespace
