@@ -71,8 +71,8 @@ float AttackValue(const Character& c) {
     return def ? def->attack : 0;
 }
 
-void ZoomBump(Character&, float) {
-    // AWAITS(cameras): a player's camera zoom bump
+void ZoomBump(Character& c, float v) {
+    if (Player* p = c.GetPlayer()) p->camMgr.ZoomBump(v);
 }
 void Vibrate(Character&, float) {
     // AWAITS(player): a player's pad vibration

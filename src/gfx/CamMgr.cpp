@@ -65,6 +65,22 @@ int CamMgr::GetAreaAt(Vector2 loc) {
     return map->GetLayer(int(std::floor(loc.X / 64)), int(std::floor(loc.Y / 32)));
 }
 
+bool CamMgr::IsInView(Vector2 loc, Vector2 inset) {
+    const Player* main = PlayerMgr::Get(GSM::mainPlayerIdx);
+    if (main == nullptr) return false;
+    const CamMgr& cam = main->camMgr;
+    return loc.X > cam.tL.X + inset.X && loc.X < cam.bR.X - inset.X && loc.Y > cam.tL.Y + inset.Y &&
+           loc.Y < cam.bR.Y - inset.Y;
+}
+
+void CamMgr::SnapTo(const Character& ch, float feetOffset) {
+    scroll = gScroll = ch.loc + Vector2{0, -100};
+    curLayer = prevLayer = GetAreaAt(ch.loc - Vector2{0, feetOffset});
+    layerTransitionFrame = 0;
+    indoors = GetIndoorf(curLayer);
+    ocean = curLayer == Map::LAYER_SHIP_IN || curLayer == Map::LAYER_SHIP_OUT;
+}
+
 void CamMgr::ZoomBump(float p) { zoom += GSM::coopPlayerIdx > -1 ? p * 0.01f : p; }
 
 void CamMgr::ZoomBump(float p, int meIdx, int otherIdx) {
