@@ -195,6 +195,23 @@ TEST_F(CamPlayTest, SettlesAheadOfTheCharacter) {
     EXPECT_NEAR(cam.zoom, -4, 0.05);
 }
 
+// The shared view is the main camera's rectangle; a respawn snaps to the
+// character with no blend.
+TEST_F(CamPlayTest, ViewTestAndSnap) {
+    Run(600);
+    EXPECT_TRUE(CamMgr::IsInView(ch->loc, {200, 100}));
+    EXPECT_FALSE(CamMgr::IsInView(ch->loc + Vector2{5000, 0}, {0, 0}));
+    const CamMgr& cam = p->camMgr;
+    EXPECT_FALSE(CamMgr::IsInView(Vector2{cam.bR.X - 150, ch->loc.Y}, {200, 100}));   // inside, but within the inset
+    ch->loc = {9000, 1000};
+    p->camMgr.curLayer = 4;
+    p->camMgr.layerTransitionFrame = 0.5f;
+    p->camMgr.SnapTo(*ch, 16);
+    EXPECT_EQ(cam.scroll, (Vector2{9000, 900}));
+    EXPECT_EQ(cam.curLayer, cam.prevLayer);
+    EXPECT_EQ(cam.layerTransitionFrame, 0);
+}
+
 // A full shake throws the goal up to 550 px per axis, never further.
 TEST_F(CamPlayTest, ShakeDisplacesTheGoalWithinReach) {
     Run(600);
