@@ -58,10 +58,9 @@ void ModalDialog::Draw(float scale) {
     const float w = 350 * scale, h = (124 + 24 * float(infos.size())) * scale;
     const float top = view.Y / 2 - h / 2;
     const Rectangle box{int(cx - w / 2), int(top), int(w), int(h)};
-    // A click inside the box accepts for the owner (the main player for anybody's dialog).
-    if (Player* clicker = PlayerMgr::Get(owner < 0 ? GameStateManager::mainPlayerIdx : owner);
-        clicker != nullptr && MouseMgr::IsClick(clicker) && MouseMgr::IsMouseInRect(clicker, box))
-        clicker->keyQueueAccept = true;
+    // A click inside the box accepts for its owner (the main player for a dialog of anyone).
+    if (Player* clicker = PlayerMgr::Get(owner >= 0 ? owner : GameStateManager::mainPlayerIdx))
+        if (MouseMgr::IsClick(clicker) && MouseMgr::IsMouseInRect(clicker, box)) clicker->keyQueueAccept = true;
     InterfaceRender::DrawRect(box, a, InterfaceRender::RECT_SOLID);
     const Color col{1, 0.8f, 0.8f, a};
     std::string t = title;
