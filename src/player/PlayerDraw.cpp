@@ -348,15 +348,14 @@ void PlayerDraw::DrawBuffRows(const Character& c, float s, bool flip) {
     IR::DrawStatusIcon(at, 0, IR::STAT_MAG_FORE, fore.R * dim, fore.G * dim, fore.B * dim, s, false);
 }
 
-void PlayerDraw::DrawTorches(const Character&, float s, bool flip, float alpha) {
+void PlayerDraw::DrawTorches(const Character& c, float s, bool flip, float alpha) {
     const float H = ScrollManager::screenSize.Y;
     for (int i = 0; i < PlayerInv::TOTAL_SLOTS; ++i) {
         const InvLoot* inv = InvAt(p, i);
         if (inv == nullptr || inv->category != LootCatalog::CATEGORY_CONSUMABLE) continue;
         const LootDef* def = inv->GetDef();
         if (def == nullptr || def->flags != Consumables::FLAGS_TORCH_CONSUMABLE) continue;
-        // AWAITS(draw): whether the character's torch burns, which brightens the box and the bar
-        const bool burning = false;
+        const bool burning = c.buffs.GetTorch() > 0;
         const float x = CORNER * s, y = H - (CORNER + 144) * s;
         Box(x, y, 50 * s, 50 * s, alpha, flip, burning ? 1.3f : 1);
         const Vector2 centre = IR::GetFlipAdjustedVec(Vector2{x + 25 * s, y + 25 * s}, flip);

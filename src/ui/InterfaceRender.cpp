@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <numbers>
 
+#include "character/Character.h"
+#include "content/LootCatalog.h"
 #include "content/LootDef.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
@@ -271,14 +273,16 @@ void InterfaceRender::DrawItem(Vector2 loc, int img, float brite, float alpha, f
     Blit(itemsTex, loc, ItemRect(img), Color{brite, brite, brite, alpha}, 0, Vector2{64, 64}, Vector2{scale, scale});
 }
 
-void InterfaceRender::DrawItem(Vector2 loc, const LootDef* item, float alpha, float scale, Player* player, Character*,
+void InterfaceRender::DrawItem(Vector2 loc, const LootDef* item, float alpha, float scale, Player* player,
+                               Character* character,
                                bool drawX, int count) {
     if (item == nullptr)
         return;
     float brite = 1;
     const bool canEquip = player == nullptr || player->stats.Equippable(item) > 0;
-    if (!canEquip) brite = 0.25f;
-    // AWAITS(combat): a spell also dims while the character cannot cast
+    if (!canEquip || (item->category == LootCatalog::CATEGORY_MAGIC && character != nullptr &&
+                      !character->stats.GetCanCast()))
+        brite = 0.25f;
     if (scale < 0) {
         scale = 0.45f;
         brite = 1;
