@@ -329,7 +329,8 @@ void CharUpdate::UpdateDying(float frameTime) {
                 GameStateManager::uberDeadFrame = 0;
                 CheckDropTorch(p);
                 Respawn(p);
-                // AWAITS(cameras): the view scrolls to the character; AWAITS(aldrenes): the shrines refresh.
+                p->camMgr.SnapTo(*c, 10);
+                // AWAITS(aldrenes): the shrines refresh.
             } else {
                 return;
             }
@@ -337,8 +338,8 @@ void CharUpdate::UpdateDying(float frameTime) {
         } else if (!ShipLayer(layer)) {
             KillMe();
         } else {
-            // AWAITS(cameras): in the ship areas a dead monster is removed once off screen.
-            KillMe();
+            // In the ship areas a dead monster stays until it is off screen.
+            if (!CamMgr::IsInView(c->loc, Vector2{})) KillMe();
         }
     }
     (void)def;
@@ -429,7 +430,7 @@ void CharUpdate::Respawn(Player* p) {
     c->ethereal = false;
     lastGroundedLoc = lastSafeGroundedLoc = lastSafeLoc = c->loc;
     // AWAITS(aldrenes): inside an Aldrene its creed loadout is applied.
-    // AWAITS(cameras): the camera scrolls to the character and takes the layer 16 px above its feet.
+    p->camMgr.SnapTo(*c, 16);
     // AWAITS(storage): the character save is written.
     if (p->IsHardcoreChallenge() && !ShipLayer(CharCols::GetLayer(c->loc))) GameStateManager::quitGameFrame = 0.1f;
     if (ShipLayer(CharCols::GetLayer(c->loc))) {

@@ -15,6 +15,7 @@
 #include "core/Rand.h"
 #include "core/Trig.h"
 #include "gfx/QuakeManager.h"
+#include "player/Player.h"
 #include "map/Map.h"
 #include "map/ScrollManager.h"
 #include "particles/BaseParticle.h"
@@ -299,7 +300,7 @@ Vector2 CharTrigs::Steered() {
 void CharTrigs::CheckGrabbingExe(Particle* probe) {
     Character* victim = CharMgr::Get(c->grabbingExe);
     QuakeManager::SetQuake(0.75f, c->loc);
-    // AWAITS(camera): a player's execution bumps the camera zoom by 3
+    if (Player* p = c->GetPlayer()) p->camMgr.ZoomBump(3, c->ID, c->grabbingExe);
     if (victim != nullptr) {
         victim->poise = 0;
         victim->grabbedByExe = -1;

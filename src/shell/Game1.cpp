@@ -42,6 +42,8 @@
 #include "core/TimedLock.h"
 #include "shell/GameStateManager.h"
 #include "ui/HUD.h"
+#include "ui/ReleaseNotes.h"
+#include "player/PlayerDraw.h"
 #include "ui/InterfaceRender.h"
 #include "shell/Loader.h"
 #include "shell/LogoRender.h"
@@ -202,6 +204,9 @@ void Game1::Reset() {
     Sound::Reset();
     Text::Reset();
     InterfaceRender::Reset();
+    HUD::Reset();
+    ReleaseNotes::Reset();
+    PlayerDraw::Reset();
     ScrollManager::Reset();
     MapMgr::Reset();
     SmashMgr::Reset();
