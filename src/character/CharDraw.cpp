@@ -16,3 +16,7 @@ void CharDraw::UpdateCloth(float, float) {
 void CharDraw::CapeStep(bool) {
     // AWAITS(cloth): gives every cloth piece a cape step
 }
+Vector2 CharDraw::GetScreenCenter() const {
+    // AWAITS(draw): the body centre through the player's scroll and zoom
+    return {};
+}

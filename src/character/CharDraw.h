@@ -24,4 +24,6 @@ public:
     // Advances every cloth piece; groundY 0 means no ground line.
     void UpdateCloth(float groundY, float frameTime);
     void CapeStep(bool mini);
+    // The middle of the body on screen (the mouse aims from here).
+    Vector2 GetScreenCenter() const;
 };
