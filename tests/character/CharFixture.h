@@ -156,6 +156,10 @@ protected:
         EXPECT_GE(idx, 0);
         Character& c = CharMgr::character[idx < 0 ? 127 : idx];
         c.state = Character::STATE_GROUND;
+        // Human kinds wear their kind's (here empty) equipment, which maps
+        // generic animation names to stance ones; these tests play the
+        // generic names as they stand.
+        c.equipment.active = false;
         return c;
     }
     // Advances the animation alone for `frames` frames.
