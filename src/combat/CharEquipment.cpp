@@ -355,10 +355,8 @@ bool CharEquipment::CanAttack(int attackIdx) const {
         return false;
     if (w->type == LootDef::WEAP_TYPE_GUNBLADE && TwoHanded() && attackIdx == 1) {
         const EquippedLoot& ammo = Slot(LOADOUT_SHIELD);
-        if (ammo.catalogIdx < 0) {
-            // AWAITS(character): true only while the character's animation is "dlattack"
-            return false;
-        }
+        if (ammo.catalogIdx < 0)
+            return c->anim.animName == "dlattack";
         if (ammo.invIdx < 0 || PlayerLink::InvCount(*c, ammo.invIdx) <= 0)
             return false;
     }

@@ -69,9 +69,7 @@ float FaceAway(const Character& c, float k) {
 
 // Damage dealt at once: lowers health, shows the number and the hit flash.
 void DealDamage(Character& c, Vector2 loc, float amount, int channel) {
-    (void)channel;
-    // AWAITS(character): update.Damage(loc, amount, channel) with the channel of the damage number
-    c.update.TakeDamage(amount, loc);
+    c.update.Damage(loc, amount, channel);
 }
 
 bool AldreneDesecrated(int aldreneIdx) {
@@ -90,7 +88,7 @@ bool AldreneContains(int aldreneIdx, int charId) {
 float CreedStanding(const Character& player, int aldreneIdx) {
     (void)player;
     (void)aldreneIdx;
-    // AWAITS(player): the player's creedStanding for the shrine's creed
+    // AWAITS(aldrenes): the player's creedStanding for the shrine's creed (Aldrene.creed)
     return 0;
 }
 
@@ -626,9 +624,8 @@ HitManager::Outcome HitManager::Resolve(Particle& p, Character& c, Character& ow
         blocked = false;   // struck from behind
     if (c.buffs.GetInvincible() > 0.1f)
         blocked = false;
-    if (c.playerIdx >= 0) {
-        // AWAITS(player): the player's hitVibration = 0.35 when blocked, else 0.5
-    }
+    if (Player* pl = PlayerLink::GetPlayer(c))
+        pl->hitVibration = blocked ? 0.35f : 0.5f;
     if (trig == T::TRIGGER_DEVOUR_GRAB || trig == T::TRIGGER_BITEGRAB || trig == T::TRIGGER_SLIME_GRAB)
         blocked = parried = false;
 
@@ -896,7 +893,7 @@ HitManager::Outcome HitManager::Resolve(Particle& p, Character& c, Character& ow
     // A boss holding a player's orul lets it go at three quarters of its health.
     if (c.boss && hpBefore > 0.75f * maxHP && c.hp <= 0.75f * maxHP && PlayerLink::IsOrulCharacter(c)) {
         c.rects.MakeRealOrulBomb();
-        // AWAITS(player): PlayerMgr.RecoverOrul(c)
+        PlayerMgr::RecoverOrul(&c);
     }
     if (c.charAI.attackType == ATTACK_BE_A_HORSE && c.hp < 0.75f * maxHP)
         c.anim.SetAnimation("die", true);
@@ -1064,7 +1061,7 @@ void HitManager::Kill(Character& c, const Particle& p, Character& owner, float h
             c.rects.MakeOrulBomb();
         if (PlayerLink::IsOrulCharacter(c)) {
             c.rects.MakeRealOrulBomb();
-            // AWAITS(player): PlayerMgr.RecoverOrul(c)
+            PlayerMgr::RecoverOrul(&c);
         }
         QuakeManager::SetQuake(0.5f, c.loc);
         bool ground = c.state == Character::STATE_GROUND;
@@ -1080,10 +1077,9 @@ void HitManager::Kill(Character& c, const Particle& p, Character& owner, float h
             if (!corpseFalling)
                 c.vox.Die();
             c.dyingFrame = 1;
-            // AWAITS(character): update.TryDrop(owner) drops the body's gold and items
-            if (c.playerIdx < 0) {
-                // AWAITS(player): PlayerMgr.AddBeastKill(kind, c)
-            }
+            c.update.TryDrop(owner.ID);
+            if (c.playerIdx < 0 && kind)
+                PlayerMgr::AddBeastKill(*kind, &c);
         } else {
             c.dyingFrame = 1;
         }

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "character/CharMgr.h"
+#include "character/CharCols.h"
 #include "character/Character.h"
 #include "combat/TriggerKinds.h"
 #include "content/MonsterDef.h"
@@ -214,9 +215,23 @@ bool HitPoint::Sweep(const Particle& p, const Character& owner, const Character&
     // A monster's long thrust only reaches from half-way out.
     if (IsThrustTrigger(t) && owner.playerIdx < 0 && n >= 6)
         k0 = n / 2;
+    // On the ground the sweep follows the terrain: up and down slopes and ledges.
+    bool grounded = owner.state == Character::STATE_GROUND;
+    Vector2 g = owner.loc;
+    if (grounded)
+        g.Y = CharCols::GetLedgeY(owner.loc, owner.loc);
     for (int k = k0; k <= n; ++k) {
         Vector2 point = s0 + (e - s0) * (static_cast<float>(k) / n);
-        // AWAITS(character): on the ground the points follow the terrain through CharCols.GetLedgeY and GetGround
+        if (grounded) {
+            Vector2 prev = g;
+            g.X = point.X;
+            int cx = static_cast<int>(g.X / CharCols::CELL_W), cy = static_cast<int>(g.Y / CharCols::CELL_H);
+            int above = CharCols::GetCol(cx, cy - 1);
+            if (CharCols::GetCol(cx, cy) == 1 && (above == 2 || above == 3))
+                g.Y = CharCols::GetGround(Vector2(g.X, cy * CharCols::CELL_H));
+            g.Y = CharCols::GetLedgeY(prev, g);
+            point.Y += g.Y - owner.loc.Y;
+        }
         if (CheckPoint(point, c, yAdd))
             return true;
     }

@@ -4,64 +4,71 @@
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
 #include "content/Magic.h"
+#include "player/InvLoot.h"
+#include "player/Player.h"
+#include "player/PlayerInv.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 
 int PlayerLink::Equippable(const Character& c, const LootDef& def) {
-    (void)c;
-    (void)def;
-    // AWAITS(player): PlayerStats.Equippable(def, -1) from the player's stat requirements
-    return LootDef::EQUIPPABLE_TRUE;
+    Player* p = GetPlayer(c);
+    return p ? p->stats.Equippable(&def, -1) : LootDef::EQUIPPABLE_TRUE;
 }
 
 int PlayerLink::GetChallenge(const Character& c, int category) {
-    (void)c;
-    (void)category;
-    // AWAITS(player): the player's active challenge of that category
-    return -1;
+    Player* p = GetPlayer(c);
+    return p ? p->challenge.Active(category) : -1;
 }
 
+namespace {
+const InvLoot* Inv(const Character& c, int invIdx) {
+    Player* p = PlayerLink::GetPlayer(c);
+    if (!p || invIdx < 0 || invIdx >= PlayerInv::TOTAL_SLOTS || !p->playerInv.inventory[invIdx])
+        return nullptr;
+    return &*p->playerInv.inventory[invIdx];
+}
+}  // namespace
+
 bool PlayerLink::InvValid(const Character& c, int invIdx) {
-    return c.playerIdx >= 0 && invIdx >= 0 && invIdx < INVENTORY_SIZE;
+    return Inv(c, invIdx) != nullptr;
 }
 
 int PlayerLink::InvCount(const Character& c, int invIdx) {
-    if (!InvValid(c, invIdx))
-        return 0;
-    // AWAITS(player): the count of the inventory entry
-    return 1;
+    const InvLoot* l = Inv(c, invIdx);
+    return l ? l->count : 0;
 }
 
 bool PlayerLink::InvElemental(const Character& c, int invIdx) {
-    (void)c;
-    (void)invIdx;
-    // AWAITS(player): whether the inventory item was made elemental
-    return false;
+    const InvLoot* l = Inv(c, invIdx);
+    return l && l->elemental > 0;
 }
 
 bool PlayerLink::InvLootRef(const Character& c, int invIdx, int& category, int& catalogIdx) {
-    category = -1;
-    catalogIdx = -1;
-    if (!InvValid(c, invIdx))
-        return false;
-    // AWAITS(player): the category and catalog index of the inventory entry
-    return false;
+    const InvLoot* l = Inv(c, invIdx);
+    category = l ? l->category : -1;
+    catalogIdx = l ? l->catalogIdx : -1;
+    return l && l->catalogIdx >= 0;
 }
 
 int PlayerLink::AddToInventory(const Character& c, int category, int catalogIdx, int count, bool canDupe) {
-    (void)c;
-    (void)category;
-    (void)catalogIdx;
-    (void)count;
-    (void)canDupe;
-    // AWAITS(player): InvLoot.InitFromName, PlayerInv.Match and PlayerInv.Add
-    return -1;
+    Player* p = GetPlayer(c);
+    const LootDef* d = Game1::lootCatalog ? Game1::lootCatalog->GetLoot(category, catalogIdx) : nullptr;
+    if (!p || !d)
+        return -1;
+    InvLoot loot;
+    loot.InitFromName(d->name);
+    if (!canDupe) {
+        int found = p->playerInv.Match(loot);
+        if (found >= 0)
+            return found;
+    }
+    return p->playerInv.Add(loot, false, count);
 }
 
 void PlayerLink::RefreshEquipped(const Character& c) {
-    (void)c;
-    // AWAITS(player): PlayerInv.RefreshEquipped
+    if (Player* p = GetPlayer(c))
+        p->playerInv.RefreshEquipped();
 }
 
 Player* PlayerLink::GetPlayer(const Character& c) {
@@ -69,52 +76,43 @@ Player* PlayerLink::GetPlayer(const Character& c) {
 }
 
 float PlayerLink::GetHP(const Character& c) {
-    (void)c;
-    // AWAITS(player): PlayerStats.GetHP()
-    return 100;
+    Player* p = GetPlayer(c);
+    return p ? static_cast<float>(p->stats.GetHP()) : 100.0f;
 }
 
 float PlayerLink::GetSP(const Character& c) {
-    (void)c;
-    // AWAITS(player): PlayerStats.GetSP()
-    return 100;
+    Player* p = GetPlayer(c);
+    return p ? p->stats.GetSP() : 100.0f;
 }
 
 float PlayerLink::GetMP(const Character& c) {
-    (void)c;
-    // AWAITS(player): PlayerStats.GetMP()
-    return 100;
+    Player* p = GetPlayer(c);
+    return p ? p->stats.GetMP() : 100.0f;
 }
 
 int PlayerLink::GetLevel(const Character& c) {
-    (void)c;
-    // AWAITS(player): the player's level
-    return 0;
+    Player* p = GetPlayer(c);
+    return p ? p->stats.level : 0;
 }
 
 float PlayerLink::GetCappedStat40(const Character& c, int stat) {
-    (void)c;
-    (void)stat;
-    // AWAITS(player): PlayerStats.GetCappedStat40(stat)
-    return 0;
+    Player* p = GetPlayer(c);
+    return p ? p->stats.GetCappedStat40(stat) : 0.0f;
 }
 
 float PlayerLink::GetDropRate(const Character& c) {
-    (void)c;
-    // AWAITS(player): PlayerStats.GetDropRate()
-    return 25;
+    Player* p = GetPlayer(c);
+    return p ? p->stats.GetDropRate() : 0.0f;
 }
 
 float PlayerLink::GetMaxEquipWeight(const Character& c) {
-    (void)c;
-    // AWAITS(player): PlayerStats.GetMaxEquipWeight(null)
-    return 35;
+    Player* p = GetPlayer(c);
+    return p ? p->stats.GetMaxEquipWeight() : 30.0f;
 }
 
 bool PlayerLink::MainAldreneBonus(int kind) {
-    (void)kind;
-    // AWAITS(player): the main player's aldreneBonus[kind]
-    return false;
+    Player* p = GameStateManager::GetMainPlayer();
+    return p && kind >= 0 && kind < static_cast<int>(p->aldreneBonus.size()) && p->aldreneBonus[kind];
 }
 
 int PlayerLink::GetOrul(const Character& c) {
@@ -123,15 +121,12 @@ int PlayerLink::GetOrul(const Character& c) {
 }
 
 float PlayerLink::GetCorruption(const Character& c) {
-    (void)c;
-    // AWAITS(player): the player's corruption
-    return 0;
+    Player* p = GetPlayer(c);
+    return p ? static_cast<float>(p->corruption) : 0.0f;
 }
 
 bool PlayerLink::IsOrulCharacter(const Character& c) {
-    (void)c;
-    // AWAITS(player): PlayerMgr.IsOrulCharacter(c)
-    return false;
+    return PlayerMgr::IsOrulCharacter(const_cast<Character*>(&c));
 }
 
 float PlayerLink::MagicScaled(const Character& c, float value, int scale) {
@@ -141,16 +136,18 @@ float PlayerLink::MagicScaled(const Character& c, float value, int scale) {
 }
 
 float PlayerLink::ItemValue(const Character& c, int category, int catalogIdx, int invIdx, int valueIdx) {
-    (void)c;
-    (void)invIdx;
+    // The inventory item counts its upgrades; a slot without one (an NPC's
+    // gear) answers the catalog's value.
+    if (const InvLoot* l = Inv(c, invIdx); l && l->category == category && l->catalogIdx == catalogIdx)
+        return l->GetValue(valueIdx, GetPlayer(c));
     const LootDef* d = Game1::lootCatalog ? Game1::lootCatalog->GetLoot(category, catalogIdx) : nullptr;
-    // AWAITS(player): InvLoot.GetValue(valueIdx, player) of the inventory item, upgrades counted
     return d ? d->Value(valueIdx) : 0.0f;
 }
 
 float PlayerLink::ItemScaledValue(const Character& c, int category, int catalogIdx, int invIdx, int valueIdx,
                                   bool twoHanded) {
-    (void)twoHanded;
-    // AWAITS(player): InvLoot.GetScaledValue(valueIdx, player, stats, twoHanded)
+    Player* p = GetPlayer(c);
+    if (const InvLoot* l = Inv(c, invIdx); p && l && l->category == category && l->catalogIdx == catalogIdx)
+        return l->GetScaledValue(valueIdx, p, p->stats, twoHanded, nullptr);
     return ItemValue(c, category, catalogIdx, invIdx, valueIdx);
 }

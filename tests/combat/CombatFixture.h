@@ -108,8 +108,8 @@ struct CombatWorld {
         DebugMgr::Reset();
         GameStateManager::Reset();
         CharMgr::Reset();
-        PlayerMgr::Init();
         PlayerMgr::Reset();
+        PlayerMgr::Init();
         ParticleManager::ClearAll();
         ParticleCatalog::Init();
         MonsterDef hero;
