@@ -352,8 +352,7 @@ std::vector<std::string> CharUpdate::TryDrop(int lastHitBy) {
     if (def && killer && killer->exists) {
         for (const MonsterDrop& d : def->monsterDrop) {
             if (d.dropLoot.empty()) continue;
-            // AWAITS(combat): the killer's drop chance scales the rate.
-            if (!Rand::CoinToss(d.dropRate)) continue;
+            if (!killer->stats.GetDropSuccess(d.dropRate)) continue;
             list.push_back(d.dropCount > 1 ? d.dropLoot + "/" + std::to_string(d.dropCount) : d.dropLoot);
             // AWAITS(player): a player killer records the drop in the bestiary.
         }

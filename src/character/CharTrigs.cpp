@@ -1,5 +1,7 @@
 #include "character/CharTrigs.h"
 
+#include "combat/HitManager.h"
+
 #include <cmath>
 
 #include "audio/Sound.h"
@@ -321,8 +323,8 @@ void CharTrigs::FireMeleeSlash(int id, Geometry& g) {
     if (c->equipment.active && c->stats.HasCharmFlag(3)) g.P.X += c->FaceSign() * 10;
     Vector2 probe{g.f ? g.S.X : -g.S.X, c->face == Character::FACE_RIGHT ? -g.S.Y : g.S.Y};
     if (!c->equipment.active) {
-        // AWAITS(combat): HitManager::AddArc(P, probe / 2, stored rotation, owner, kind 5, backswing) shows the slash arc
-        (void)IsBackswing(id);
+        HitManager::AddArc(g.P, probe * 0.5f, g.stored, c->ID, 5,
+                           IsBackswing(id) ? HitManager::HIT_SLASH_DOWN : HitManager::HIT_SLASH_UP);
     }
     PM::AddNormalParticle(PC::SLASH, g.P, probe * Vector2{R(0.8f, 1.1f), R(0.8f, 1.1f)}, 1,
                           g.stored + R(-0.05f, 0.05f), g.f ? 1 : 0, c->ID);
@@ -374,8 +376,7 @@ void CharTrigs::FireSpell(const Geometry& g) {
     const bool held = c->keys.keyHoldX || c->keys.keyHoldY || c->keys.keyBlock;
     const bool wand = c->anim.animName == "xwand";
     Vector2 D = Steered();
-    // AWAITS(combat): stats.GetCanCast() decides whether the caster can cast
-    const bool castable = true;
+    const bool castable = c->stats.GetCanCast();
     auto repeatCast = [&](int limit) {
         if (c->script.magicAutoCount >= limit) return false;
         c->script.magicAutoCount++;
@@ -441,7 +442,7 @@ void CharTrigs::FireSpell(const Geometry& g) {
         }
         if (!castable) return;
         payCast();
-        // AWAITS(combat): the caster is bloodied (CHAR_DEBUFF_BLOODIED) for 10 s
+        c->buffs.SetBuff(CharBuffs::CHAR_DEBUFF_BLOODIED, 10);
         for (int i = 0; i < n; i++) {
             if (laser) PM::AddAdditiveParticle(PC::MAGIC_SPELL, g.P, D * 500, 1, 0, flags, c->ID);
             else PM::AddSubtractiveParticle(PC::BLOOD_SPELL, g.P, D * 500, 1, 0, flags, c->ID);
@@ -677,7 +678,8 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         Vector2 probe{g.f ? g.S.X : -g.S.X, c->face == Character::FACE_RIGHT ? -g.S.Y : g.S.Y};
         add(PM::FORE_NORMAL, PC::SLASH, P, probe * Vector2{R(0.8f, 1.1f), R(0.8f, 1.1f)}, 1,
             g.stored + R(-0.05f, 0.05f), g.f ? 1 : 0, me);
-        // AWAITS(combat): HitManager::AddArc of kind 10 with backswing shows the star arc
+        HitManager::AddArc(P, probe * 0.5f, g.stored, me, 10,
+                           IsBackswing(id) ? HitManager::HIT_SLASH_DOWN : HitManager::HIT_SLASH_UP);
         AddProbe(id, g, id);
         break;
     }
@@ -896,15 +898,17 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         if (victim == nullptr) break;
         victim->anim.SetAnimation("stomped");
         // AWAITS(input): a player's pad vibrates at 1
-        // AWAITS(combat): HitManager::MakeBloodsplosion at P with this character as the attacker
+        HitManager::MakeBloodsplosion(P, c, victim);
         victim->grabbedByExe = -1;
         c->grabbingExe = -1;
         victim->hp = 0;
         break;
     }
-    case T::TRIGGER_BLOODSPLOSION:
-        // AWAITS(combat): HitManager::MakeBloodsplosion at P on the execution victim, or on this character
+    case T::TRIGGER_BLOODSPLOSION: {
+        Character* victim = CharMgr::Get(c->grabbingExe);
+        HitManager::MakeBloodsplosion(P, victim && victim->exists ? victim : c, c);
         break;
+    }
     case T::TRIGGER_SPRAY: case T::TRIGGER_STUMP_BLOOD:
         FireBlood(id, g);
         break;
@@ -1074,7 +1078,7 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
     case T::TRIGGER_MINISTEP:
         if (c->state == Character::STATE_GROUND) {
             add(PM::FORE_NORMAL, PC::DUST, P, Jitter(50), R(0.25f, 0.35f), 0, 0, me);
-            // AWAITS(combat): the kind's step sound (PlayStep)
+            c->stats.PlayStep();
         }
         break;
     case T::TRIGGER_STEP:
