@@ -13,8 +13,14 @@
 namespace {
 
 // Heals, buffs, magic points and cleansing act through the character's CharBuffs and CharStats.
-void FastHeal(Character*, float) {}
-void HealBuff(Character*, float) {}
+void FastHeal(Character* c, float v) {
+    if (c)
+        c->buffs.SetBuff(CharBuffs::CHAR_BUFF_FAST_HEAL, v);
+}
+void HealBuff(Character* c, float v) {
+    if (c)
+        c->buffs.SetBuff(CharBuffs::CHAR_BUFF_HEAL, v);
+}
 void AddBuff(Character* c, int stat, float v) {
     if (c)
         c->buffs.SetBuff(stat, v);
