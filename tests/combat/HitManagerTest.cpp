@@ -375,3 +375,92 @@ TEST_F(HitTest, HeavyBluntKillsNeverBeheadAndLaunchersLift) {
 }
 
 }  // namespace
+
+namespace {
+
+int CountType(int list, int type) {
+    return CombatWorld::Count(list, type);
+}
+
+const Particle* FirstOf(int list, int type) {
+    for (const Particle& p : ParticleManager::particleList[list].particle)
+        if (p.exists && p.type == type)
+            return &p;
+    return nullptr;
+}
+
+int Blood() {
+    return CountType(ParticleManager::FORE_SUB, PC::SPURT_SUB) + CountType(ParticleManager::FORE_SUB, PC::GLOB_SUB) +
+           CountType(ParticleManager::BACK_REFRACT, PC::REFRACT_SPRAY);
+}
+
+TEST_F(HitTest, ABlockedSlashDrawsAQuietArcAndThrowsTheAttackerBack) {
+    struct Case {
+        bool block, parry;
+        float recoil;
+    };
+    for (Case k : {Case{true, false, -300}, Case{false, true, 0}}) {
+        SCOPED_TRACE(k.block);
+        ParticleManager::ClearAll();
+        Character& target = world.Place(0, CombatWorld::SOLDIER, {100, 0}, Character::TEAM_GOOD_GUYS);
+        target.face = Character::FACE_LEFT;
+        target.keys.keyBlock = k.block;
+        target.anim.animName = "block";
+        target.stamina = 1000;
+        target.parryFrame = k.parry ? 0.2f : 0;
+        Character& attacker = world.Place(1, CombatWorld::TROLL, {0, 0});
+        attacker.face = Character::FACE_RIGHT;
+        Particle p = Swing(attacker, T::TRIGGER_SLASH_SWORD, 60);
+        ASSERT_TRUE(HitManager::CheckHit(p));
+        const Particle* arc = FirstOf(ParticleManager::FORE_NORMAL, PC::BLOOD_ARC);
+        ASSERT_NE(arc, nullptr);
+        EXPECT_EQ(arc->face, HitManager::BLOOD_DUST_QUIET);
+        EXPECT_EQ(Blood(), 0);
+        EXPECT_NEAR(attacker.traj.X, k.recoil, TOL);
+    }
+}
+
+TEST_F(HitTest, WhatABlowShedsByWhatItIs) {
+    struct Case {
+        const char* what;
+        int type, flags;
+        bool block;
+        int creature;
+        bool blood;
+    };
+    const Case cases[] = {
+        {"a thrown knife", PC::DAGGER, 0, false, MonsterDef::CREATURE_HUMAN, true},
+        {"a potato only thuds", PC::DAGGER, 94, false, MonsterDef::CREATURE_HUMAN, false},
+        {"a blood spell bleeds even when blocked", PC::BLOOD_SPELL, 0, true, MonsterDef::CREATURE_HUMAN, true},
+        {"a blocked arrow", PC::ARROW, 0, true, MonsterDef::CREATURE_HUMAN, false},
+        {"a sorceror bolt never bleeds", PC::SORCEROR_BOLT, 0, false, MonsterDef::CREATURE_HUMAN, false},
+    };
+    for (const Case& k : cases) {
+        ParticleManager::ClearAll();
+        world.Kind(CombatWorld::SOLDIER).creature = k.creature;
+        Character& target = world.Place(0, CombatWorld::SOLDIER, {100, 0}, Character::TEAM_GOOD_GUYS);
+        target.face = Character::FACE_LEFT;
+        target.keys.keyBlock = k.block;
+        target.anim.animName = "block";
+        target.stamina = 1000;
+        Character& attacker = world.Place(1, CombatWorld::TROLL, {0, 0});
+        Particle p = Shot(attacker, k.type, {100, -50}, k.flags);
+        ASSERT_TRUE(HitManager::CheckHit(p)) << k.what;
+        EXPECT_EQ(Blood() > 0, k.blood) << k.what;
+    }
+}
+
+TEST_F(HitTest, AHolyBlowAddsTenBeamsToItsSplash) {
+    for (bool holy : {false, true}) {
+        ParticleManager::ClearAll();
+        Character& target = world.Place(0, CombatWorld::SOLDIER, {100, 0}, Character::TEAM_GOOD_GUYS);
+        Character& attacker = world.Place(1, CombatWorld::TROLL, {0, 0});
+        // A holy water flask carries holy damage; a grenade none.
+        Particle p = Shot(attacker, holy ? PC::WATERPOT : PC::GRENADO_HIT, {100, -50});
+        ASSERT_TRUE(HitManager::CheckHit(p));
+        EXPECT_EQ(CountType(ParticleManager::FORE_ADD, PC::ALDRENE_BEAM), holy ? 10 : 0);
+        (void)target;
+    }
+}
+
+}  // namespace
