@@ -12,6 +12,7 @@
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
 #include "content/MonsterDef.h"
+#include "content/Rings.h"
 #include "core/Rand.h"
 #include "gfx/QuakeManager.h"
 #include "map/Map.h"
@@ -291,7 +292,7 @@ void CharUpdate::UpdateDying(float frameTime) {
     if (now > 2) c->ethereal = true;
     if (crossing(1.6f) && c->boss) {
         QuakeManager::SetQuake(1.0f, c->loc);
-        // AWAITS(combat): the real orul burst of a boss.
+        c->rects.MakeRealOrulBomb();
     }
     if (crossing(1.5f)) {
         // AWAITS(ai): a dying ruin knight or axe ends the other ruin kinds; a ship boss starts the words.
@@ -357,8 +358,7 @@ std::vector<std::string> CharUpdate::TryDrop(int lastHitBy) {
     if (def && killer && killer->exists) {
         for (const MonsterDrop& d : def->monsterDrop) {
             if (d.dropLoot.empty()) continue;
-            // AWAITS(combat): the killer's drop chance scales the rate.
-            if (!Rand::CoinToss(d.dropRate)) continue;
+            if (!killer->stats.GetDropSuccess(d.dropRate)) continue;
             list.push_back(d.dropCount > 1 ? d.dropLoot + "/" + std::to_string(d.dropCount) : d.dropLoot);
             // AWAITS(player): a player killer records the drop in the bestiary.
         }
@@ -373,7 +373,11 @@ int CharUpdate::DropGold() {
     const MonsterDef* def = c->GetDef();
     if (!def) return 0;
     float m = 1;
-    // AWAITS(combat): the killer's ring flag 9 (x 1.1) and golden buff (x 2); the Aldrene bonus 2 (x 1.1).
+    if (Character* k = CharMgr::Get(c->lastHitBy); k && k->exists) {
+        if (k->stats.GetRingFlag(Rings::RING_GOLD_FIND)) m *= 1.1f;
+        if (k->buffs.GetGoldenBuff()) m *= 2;
+    }
+    if (Player* mp = GameStateManager::GetMainPlayer(); mp && mp->aldreneBonus[2]) m *= 1.1f;
     float a = float(def->orul) * m;
     if (!c->boss) a = Rand::GetRandomFloat(0, a);
     const int n = c->boss ? 10 : Rand::GetRandomInt(0, 4);
@@ -417,7 +421,7 @@ void CharUpdate::Respawn(Player* p) {
     c->hpCapDmg = c->spCapDmg = 0;
     c->hp = c->stats.GetMaxHealth();
     c->stamina = MaxStamina();
-    c->mp = 0;   // AWAITS(combat): the maximum magic
+    c->mp = c->stats.GetMaxMP();
     c->buffs.Clear();
     Player* main = GameStateManager::GetMainPlayer();
     const bool coop = GameStateManager::coopPlayerIdx >= 0 && p->ID == GameStateManager::coopPlayerIdx;

@@ -121,5 +121,5 @@ void CharTrigEffects::MakeStep(Character& ch, Vector2 location) {
     } else {
         PM::AddNormalParticle(PC::DUST, location, {R(-30, 30), R(-30, 0)}, R(0.25f, 0.5f), 0, 0, ch.ID);
     }
-    // AWAITS(combat): the kind's step sound (PlayStep)
+    ch.stats.PlayStep();
 }
