@@ -188,13 +188,13 @@ const LootDef* Loot(int category, int idx) {
 }
 
 // A loadout slot's item: slot 1 may name an off-hand weapon (catalog index + 128).
-const LootDef* SlotLoot(const EquippedSlot& slot) {
-    if (slot.catalogIdx >= EquipRecord::LOADOUT_OFFHAND_WEAP_IDX)
-        return Loot(LootCatalog::CATEGORY_WEAPON, slot.catalogIdx - EquipRecord::LOADOUT_OFFHAND_WEAP_IDX);
+const LootDef* SlotLoot(const CharEquipment::EquippedLoot& slot) {
+    if (slot.catalogIdx >= CharEquipment::LOADOUT_OFFHAND_WEAP_IDX)
+        return Loot(LootCatalog::CATEGORY_WEAPON, slot.catalogIdx - CharEquipment::LOADOUT_OFFHAND_WEAP_IDX);
     return Loot(slot.category, slot.catalogIdx);
 }
 
-int SlotCount(Player* p, const EquippedSlot& slot) {
+int SlotCount(Player* p, const CharEquipment::EquippedLoot& slot) {
     const InvLoot* inv = InvAt(p, slot.invIdx);
     return inv ? inv->count : 1;
 }
@@ -371,7 +371,7 @@ void PlayerDraw::DrawTorches(const Character& c, float s, bool flip, float alpha
 }
 
 int PlayerDraw::LoadoutBoxCount(int l) const {
-    const EquipRecord* e = p ? p->GetEquipment() : nullptr;
+    const CharEquipment* e = p ? p->GetEquipment() : nullptr;
     if (e == nullptr) return 1;
     const auto& set = e->loadout[std::clamp(l, 0, 1)];
     const LootDef* main = SlotLoot(set[0]);
@@ -379,7 +379,7 @@ int PlayerDraw::LoadoutBoxCount(int l) const {
         (main->type == LootDef::WEAP_TYPE_BOW || main->type == LootDef::WEAP_TYPE_STAFF))
         return 2;
     const LootDef* off = SlotLoot(set[1]);
-    if (set[1].catalogIdx >= EquipRecord::LOADOUT_OFFHAND_WEAP_IDX && off != nullptr &&
+    if (set[1].catalogIdx >= CharEquipment::LOADOUT_OFFHAND_WEAP_IDX && off != nullptr &&
         off->type != LootDef::WEAP_TYPE_TORCH)
         return 2;
     if (main != nullptr && main->type == LootDef::WEAP_TYPE_GUNBLADE && e->twoHanded[std::clamp(l, 0, 1)]) return 2;
@@ -387,9 +387,9 @@ int PlayerDraw::LoadoutBoxCount(int l) const {
 }
 
 void PlayerDraw::DrawSpellsAndUsables(const Character&, float s, bool flip, float alpha) {
-    EquipRecord* e = p->GetEquipment();
+    CharEquipment* e = p->GetEquipment();
     if (e == nullptr) return;
-    const int active = e->SafeLoadoutIdx();
+    const int active = (e->loadoutIdx == 1 ? 1 : 0);
     const float sw = std::clamp(p->switchFrame, 0.f, 1.f);
     const float top = 120 * s;
     if (ConfigMgr::hudVis < ConfigMgr::HUD_VIS_MINIMAL) {
@@ -413,7 +413,7 @@ void PlayerDraw::DrawSpellsAndUsables(const Character&, float s, bool flip, floa
                 if (boxes == 2 && main && (main->type == LootDef::WEAP_TYPE_BOW || main->type == LootDef::WEAP_TYPE_STAFF)) {
                     box(0, SlotLoot(set[1]), SlotCount(p, set[1]), Text::CHAR_X, nullptr);
                     box(1, SlotLoot(set[2]), SlotCount(p, set[2]), Text::CHAR_Y, nullptr);
-                } else if (boxes == 2 && set[1].catalogIdx >= EquipRecord::LOADOUT_OFFHAND_WEAP_IDX) {
+                } else if (boxes == 2 && set[1].catalogIdx >= CharEquipment::LOADOUT_OFFHAND_WEAP_IDX) {
                     box(0, SlotLoot(set[2]), SlotCount(p, set[2]), Text::CHAR_LT, nullptr);
                     box(1, main, 1, Text::CHAR_X, SlotLoot(set[1]));
                 } else if (boxes == 2) {
@@ -446,15 +446,15 @@ void PlayerDraw::DrawSpellsAndUsables(const Character&, float s, bool flip, floa
     gStart += (goal - gStart) * 0.5f;
     const float x = gStart * s;
     Box(x, top, 60 * s, 60 * s, alpha, flip);
-    auto slotAt = [&](int pos) -> const EquippedSlot& {
+    auto slotAt = [&](int pos) -> const CharEquipment::EquippedLoot& {
         pos = ((pos % 12) + 12) % 12;
         return pos < 6 ? e->consumable[pos] : e->incantation[pos - 6];
     };
     auto defAt = [&](int pos) {
-        const EquippedSlot& sl = slotAt(pos);
+        const CharEquipment::EquippedLoot& sl = slotAt(pos);
         return Loot(pos % 12 < 6 ? LootCatalog::CATEGORY_CONSUMABLE : LootCatalog::CATEGORY_MAGIC, sl.catalogIdx);
     };
-    const int sel = e->selectedUseRow == EquipRecord::SELECTED_USE_INCANTATION ? 6 + std::clamp(e->selIncantation, 0, 5)
+    const int sel = e->selectedUseRow == CharEquipment::SELECTED_USE_INCANTATION ? 6 + std::clamp(e->selIncantation, 0, 5)
                                                                                 : std::clamp(e->selConsumable, 0, 5);
     const float scrollA = alpha * std::max(0.f, 1 - std::fabs(p->consumableScroll));
     const Vector2 c = IR::GetFlipAdjustedVec(Vector2{x + 30 * s + 10 * p->consumableScroll * s, top + 30 * s}, flip);

@@ -181,9 +181,6 @@ void Player::Update() {
 
     bool playing = GameStateManager::gameState == GameStateManager::GAME_STATE_PLAYING;
     Character* c = GetCharacter();
-    // The hero fights with what the player wears.
-    if (c)
-        c->equipment.CopyFrom(equipment, *this);
     if (playing && c) {
         // AWAITS(ending): the nameless ending and the fall past 47900.
         if (respawnFrame > 0) {
