@@ -413,6 +413,14 @@ struct Parser {
                 for (float y = y0; y <= y1; y += step)
                     if (!AddSeg(layer, w[2], w[3], x, y))
                         return;
+            } else if (d == "place") {
+                // place NAME X Y [W H]: a named block of cells for tests and readers of
+                // the source to find; it changes nothing in the world.
+                int x, y, pw = 1, ph = 1;
+                if (!need(4) || !Int(w[2], x) || !Int(w[3], y) || (w.size() >= 6 && (!Int(w[4], pw) || !Int(w[5], ph))))
+                    return;
+                if (x < 0 || y < 0 || pw < 1 || ph < 1 || x + pw > world.map.xUnits || y + ph > world.map.yUnits)
+                    return Error("place " + w[1] + " lies outside the grid");
             } else if (d == "dress") {
                 Dress(w);
             } else if (d == "entity") {
