@@ -174,7 +174,9 @@ void PlayerDraw::Update() {
         playerDrawOverlays.UpdateWisps(ft);
     }
     const bool coop = GameStateManager::coopPlayerIdx > -1;
-    EaseScale(GetTargetScale(ScrollManager::totalScreenSize.X, coop, false, ConfigMgr::hudSize), ft);
+    // AWAITS(dialog): the dialog box open counts like the inventory
+    const bool ownMenu = p != nullptr && p->playerInv.active;
+    EaseScale(GetTargetScale(ScrollManager::totalScreenSize.X, coop, ownMenu, ConfigMgr::hudSize), ft);
     if (consumableAlpha > 0) consumableAlpha -= ft;
     consumableScroll += (0 - consumableScroll) * std::min(1.f, 20 * ft);
     darkAlpha = showDark ? std::min(1.f, darkAlpha + 10 * ft) : std::max(0.f, darkAlpha - 10 * ft);
