@@ -17,7 +17,14 @@
 #include "map/OrulStatueMgr.h"
 #include "map/ScrollManager.h"
 #include "map/SmashMgr.h"
+#include "content/BeardCatalog.h"
+#include "content/ClassCatalog.h"
+#include "content/EyeCatalog.h"
+#include "content/HairCatalog.h"
+#include "content/SkinCatalog.h"
+#include "content/SuppliesCatalog.h"
 #include "menu/CharSaveList.h"
+#include "shell/NewGameManager.h"
 #include "particles/ParticleManager.h"
 #include "platform/Content.h"
 #include "platform/Graphics.h"
@@ -163,8 +170,8 @@ bool ReadWorld() {
 
 bool SetUpTitleScene() {
     Player* p = PlayerMgr::Get(0);
-    p->active = true;
-    p->gamepadIdx = 0;
+    p->Activate(0);
+    NewGameManager::SetUpTitleScene(*p);
     return true;
 }
 
@@ -195,13 +202,13 @@ const std::vector<Loader::LoadStep> LOAD_STEPS = {
     {"breakable props", [] { return Loader::Check(SmashMgr::Init(), "\"smash/data/master.zsx\""); }},
     {"title logo", InitLogo},
     {"skill tree", nullptr},
-    {"hair catalog", nullptr},
-    {"beard catalog", nullptr},
-    {"class catalog", nullptr},
-    {"skin catalog", nullptr},
+    {"hair catalog", [] { HairCatalog::Init(); return true; }},
+    {"beard catalog", [] { BeardCatalog::Init(); return true; }},
+    {"class catalog", [] { ClassCatalog::Init(); return true; }},
+    {"skin catalog", [] { SkinCatalog::Init(); return true; }},
     {"areas", [] { AreaCatalog::Init(); return true; }},
-    {"eye catalog", nullptr},
-    {"supplies catalog", nullptr},
+    {"eye catalog", [] { EyeCatalog::Init(); return true; }},
+    {"supplies catalog", [] { SuppliesCatalog::Init(); return true; }},
     {"consumables", [] { Consumables::Init(); return true; }},
     {"inventory picker", nullptr},
     {"level costs", [] { LevelMgr::Init(); return true; }},
