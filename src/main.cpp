@@ -1,7 +1,10 @@
+#include <exception>
+#include <string>
+
+#include "core/GameConsole.h"
 #include "online/SteamServiceMgr.h"
 #include "platform/Platform.h"
 #include "shell/Game1.h"
-#include "core/GameConsole.h"
 
 int main(int, char**) {
     // Command-line arguments are ignored.
@@ -11,6 +14,7 @@ int main(int, char**) {
 
     if (!Platform::Init(Platform::KindFromEnvironment())) {
         GameConsole::WriteLine("The video system could not start.");
+        SteamServiceMgr::Close();
         return 1;
     }
     int code = 0;
@@ -19,12 +23,17 @@ int main(int, char**) {
         Game1 game;
         try {
             game.Run();
+        } catch (const std::exception& e) {
+            GameConsole::WriteLine(std::string("The game stopped on an error: ") + e.what());
+            code = 1;
         } catch (...) {
+            GameConsole::WriteLine("The game stopped on an unknown error");
             code = 1;
         }
         if (Game1::exitCode != 0) code = Game1::exitCode;
     }
-    Game1::Reset();
+    // The exit path of the loop closes the online layer; an error may have skipped it.
+    SteamServiceMgr::Close();
     Platform::Shutdown();
     return code;
 }

@@ -4,3 +4,9 @@ void Sound::Init(ContentManager*) {}
 void Sound::Update() { updateCount++; }
 void Sound::PlayCue(const std::string&) {}
 void Sound::PlaySpre(int) {}
+void Sound::Play3DVox(const std::string&, Vector2, float) {
+    // AWAITS(sound): plays the voice cue panned and faded by its distance to the camera
+}
+void Sound::Play3D(const std::string&, Vector2) {
+    // AWAITS(sound): plays the cue panned and faded by its distance to the camera
+}

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "platform/Types.h"
+
 class ContentManager;
 
 // Sound effects by cue name; a missing name plays nothing.
@@ -11,6 +13,10 @@ public:
     static void PlayCue(const std::string& name);
     // Keeps an ambient loop going (0: the title's).
     static void PlaySpre(int idx);
+    // A voice cue placed in the world at loc.
+    static void Play3DVox(const std::string& name, Vector2 loc, float pan);
+    // A cue placed in the world at loc.
+    static void Play3D(const std::string& name, Vector2 loc);
     inline static int updateCount = 0;
     static void Reset() { updateCount = 0; }
 };

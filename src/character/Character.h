@@ -1,28 +1,142 @@
 #pragma once
 #include <string>
+#include <vector>
 
+#include "character/CharAnim.h"
+#include "character/CharDraw.h"
+#include "character/CharKeys.h"
+#include "character/CharScript.h"
+#include "character/CharTrigs.h"
+#include "character/CharUpdate.h"
+#include "character/CharVox.h"
+#include "combat/CharAI.h"
+#include "combat/CharBuffs.h"
+#include "combat/CharEquipment.h"
+#include "combat/CharRects.h"
+#include "combat/CharStats.h"
 #include "platform/Types.h"
 
-// One actor of the world. Its aspects and behaviour arrive with the character
-// subsystem; the fields here are those the shell reads.
+class MonsterDef;
+class Player;
+
+// One actor of the world: the hero, monsters and bosses, NPCs, chests,
+// switches, traps and critters alike. What it is comes from its kind (a
+// monster catalog entry naming its animation definition); the rest is public
+// fields and one aspect object per concern, each holding a back reference.
+// Characters live in CharMgr's fixed pool and are reused, never destroyed;
+// screens that show a character outside the world own one of their own.
 class Character {
 public:
     static constexpr int FACE_LEFT = 0, FACE_RIGHT = 1;
     static constexpr int STATE_GROUND = 0, STATE_AIR = 1, STATE_HOVER = 2;
     static constexpr int TEAM_GOOD_GUYS = 0, TEAM_BAD_GUYS = 1, TEAM_PILGRIM = 2;
+    static constexpr float GRAVITY = 2500;
+    // Falls measured from the last grounded height.
+    static constexpr float FALL_TOO_FAR = 300, FALL_PAIN = 720, FALL_MAJOR_PAIN = 1080, FALL_DEATH = 1440;
 
+    Character() : Character(0) {}
+    explicit Character(int id);
+    Character(const Character&) = delete;
+    Character& operator=(const Character&) = delete;
+
+    // Identity and kind
     bool exists = false;
     int ID = 0;
     int monsterIdx = 0;
     int playerIdx = -1;
     int team = TEAM_GOOD_GUYS;
-    Vector2 loc;
+    int npcIdx = -1;
+    int npcStyle = -1;
+    bool npcFightMode = false;
+    int aldreneIdx = -1;
+    int mapIdx = -1;
+    std::string flag;                 // empty: none
+    std::vector<std::string> drops;   // empty: none
+    bool removeIfReserve = false;
     Vector2 origVec;   // the map position it was placed at, (0, 0) when not placed
-    Vector2 traj;
-    int state = STATE_GROUND;
-    int face = FACE_LEFT;
-    float health = 0;
-    float dyingFrame = 0;
-    int lastHitBy = -1;
+    bool flagForNPCRemoval = false;
     bool boss = false;
+    int bossParentIdx = -1, bossChildIdx = -1;
+    int bossChildCount = 0;
+    bool spawnedChild = false;
+
+    // Motion
+    Vector2 loc;    // at the feet, world pixels, y down
+    Vector2 traj;   // px/s
+    int state = STATE_AIR;
+    int face = FACE_LEFT;
+    int platform = -1;
+    bool floating = false;
+    float hoverSpeed = 0;
+    bool hoverSlide = false;
+    float hoverAngle = 0;
+    bool aiming = false;
+
+    // Vitals
+    float hp = 0, mp = 0, stamina = 0;
+    float staminaHold = 0;
+    float poise = 0;
+    float hpCapDmg = 0, spCapDmg = 0;
+    float dyingFrame = 0;
+    float spawnin = 0;
+    float parryFrame = 0;
+    bool ethereal = false;
+    float etherealFrame = 0;
+    bool aggrod = false;
+    int lastHitBy = -1;
+    int arrowHitCount = 0, boltHitCount = 0;
+
+    // Grabs and executions (slots, -1 none)
+    int grabbing = -1, grabbedBy = -1;
+    int grabbingExe = -1, grabbedByExe = -1;
+
+    // Aspects, built in this order.
+    CharAnim anim;
+    CharScript script;
+    CharTrigs trigs;
+    CharDraw draw;
+    CharKeys keys;
+    CharUpdate update;
+    CharAI charAI;
+    CharRects rects;
+    CharStats stats;
+    CharEquipment equipment;
+    CharBuffs buffs;
+    CharVox vox;
+
+    // Makes this a fresh character of the named kind; a name not in the
+    // catalog leaves the slot free.
+    void Init(const std::string& monster, Vector2 loc, int face, int playerIdx, int team);
+    void Update(float frameTime);
+    void Draw(bool dyingBossMode);
+
+    // The kind, or null when the catalog or the entry is missing.
+    const MonsterDef* GetDef() const;
+    Player* GetPlayer() const;
+    void SetPlayerIdx(int p);
+    void SetJump(float p);
+    void RunJump();
+    void Aggro(bool aggrodByFriend);
+    void UseItem();
+    void AddHP(float v);
+    void AddMP(float v);
+    void AddOrul(int n);
+    void Parry();
+    bool IsAttacking() const;
+    // +1 facing right, -1 facing left.
+    float FaceSign() const { return face == FACE_RIGHT ? 1.0f : -1.0f; }
+    bool UpsideDown() const;
+
+    bool FallingTooFar() const;
+    bool FallingPain() const;
+    bool FallingMajorPain() const;
+    bool FallingDeath() const;
+    bool FallingMonsterDeath() const;
+
+    // Sets non-finite position or speed to 0, once reported per character.
+    void ClampNonFinite();
+    bool reportedNonFinite = false;
+
+private:
+    float FallDistance() const;
 };

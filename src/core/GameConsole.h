@@ -1,41 +1,10 @@
 #pragma once
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <string_view>
 
-// A lock that can be waited on for a limited time. Built on a mutex and a
-// condition variable rather than std::timed_mutex, whose timed wait the
-// thread checker cannot follow.
-class TimedLock {
-public:
-    void lock() {
-        std::unique_lock guard(m);
-        freed.wait(guard, [this] { return !held; });
-        held = true;
-    }
-    bool try_lock_for(std::chrono::milliseconds wait) {
-        std::unique_lock guard(m);
-        if (!freed.wait_for(guard, wait, [this] { return !held; }))
-            return false;
-        held = true;
-        return true;
-    }
-    void unlock() {
-        {
-            std::lock_guard guard(m);
-            held = false;
-        }
-        freed.notify_one();
-    }
-
-private:
-    std::mutex m;
-    std::condition_variable freed;
-    bool held = false;
-};
+#include "core/TimedLock.h"
 
 // The game's log: one plain line to standard output per call. Any thread may
 // write; the lock is waited on for at most `lockTimeoutMs` (1000 ms) and the

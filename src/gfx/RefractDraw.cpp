@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "shell/Game1.h"
 #include "gfx/SpriteTools.h"
+#include "particles/ParticleManager.h"
 
 void RefractDraw::Init(ContentManager*) {}
 void RefractDraw::CreateTarg() {}
@@ -11,6 +12,11 @@ void RefractDraw::CreateTarg() {}
 void RefractDraw::Draw(RenderTarget2D* aux, RenderTarget2D* back) {
     Game1::LogPass("RefractDraw.Draw");
     Platform::Device().SetRenderTarget(aux);
+    // The refraction particles draw (their draws may change them) additively;
+    // until the refraction target exists the unbent copy covers them.
+    SpriteTools::BeginAdditive();
+    ParticleManager::Draw(ParticleManager::BACK_REFRACT);
+    SpriteTools::End();
     if (back == nullptr) return;
     SpriteTools::BeginOpaque();
     SpriteTools::sprite->Draw(back, Vector2{0, 0}, Color::White());

@@ -21,20 +21,6 @@ bool HasFlags(int type) {
     return type == XTexture::TYPE_CLOTHES || type == XTexture::TYPE_MAP || type == XTexture::TYPE_CHAR;
 }
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// Waits at most ms for the lock. Polls try_lock rather than try_lock_for:
-// ThreadSanitizer does not follow the timed wait and would report its unlock.
-bool LockWithin(std::timed_mutex& m, int ms) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!m.try_lock()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        SleepMs(1);
-    }
-    return true;
-}
-
 }  // namespace
 
 bool Textures::ReadCatalog(RecordReader& r, std::vector<SheetRecord>& sheets) {
@@ -127,8 +113,10 @@ bool Textures::Init(ContentManager* content, const std::vector<std::string>& cha
     bool ok = ReadCatalog(FileMgr::reader, records);
     std::string error = FileMgr::reader.Error();
     FileMgr::Close();
+    initError.clear();
     if (!ok) {
         GameConsole::WriteLine("Cannot read texture catalog: " + error);
+        initError = "missing or damaged texture catalog \"" + std::string(CATALOG_PATH) + "\"";
         records.clear();
     }
 
@@ -153,6 +141,9 @@ bool Textures::Init(ContentManager* content, const std::vector<std::string>& cha
                 sheet->isLoaded = true;
             } else {
                 sheet->failed = true;
+                // A sheet that loads at start is drawn from the first frame: without it the game cannot run.
+                if (initError.empty()) initError = "missing texture sheet picture \"gfx/" + sheet->name + "\"";
+                ok = false;
             }
         }
         tex.push_back(std::move(sheet));
@@ -177,19 +168,28 @@ bool Textures::Init(ContentManager* content, const std::vector<std::string>& cha
 }
 
 void Textures::WaitForLoaders() {
-    // A loader may be waiting for the main thread to upload its picture.
-    while (runningLoaders > 0) {
-        if (Platform::IsInitialised() && Platform::IsMainThread())
-            Platform::DrainMainThreadQueue();
-        SleepMs(1);
-    }
-    std::vector<std::jthread> done;
     {
         std::lock_guard guard(loaderLock);
-        done.swap(loaders);
+        stopWorker = true;
     }
-    for (std::jthread& t : done)
-        t.join();
+    loaderWake.notify_all();
+    // The worker may be waiting for the main thread to upload its picture.
+    while (workerAlive) {
+        if (Platform::IsInitialised() && Platform::IsMainThread())
+            Platform::DrainMainThreadQueue();
+        TimedLock::SleepMs(1);
+    }
+    std::thread done;
+    {
+        std::lock_guard guard(loaderLock);
+        done.swap(worker);
+        for (XTexture* sheet : pending)
+            sheet->isLoading = false;
+        pending.clear();
+        stopWorker = false;
+    }
+    if (done.joinable())
+        done.join();
 }
 
 void Textures::Reset() {
@@ -219,20 +219,56 @@ int Textures::GetTextureIdx(const std::string& name) {
 }
 
 void Textures::StartLoader(XTexture* sheet) {
-    ++runningLoaders;
-    std::lock_guard guard(loaderLock);
-    loaders.emplace_back(LoaderThread, sheet);
+    std::thread old;
+    {
+        std::lock_guard guard(loaderLock);
+        pending.push_back(sheet);
+        if (!workerAlive) {
+            // A worker that ran out of work has returned: join it before starting anew.
+            old.swap(worker);
+            workerAlive = true;
+            worker = std::thread(WorkerLoop);
+        }
+    }
+    loaderWake.notify_one();
+    if (old.joinable())
+        old.join();
 }
 
-void Textures::LoaderThread(XTexture* sheet) {
+bool Textures::Nap(int ms) {
+    std::unique_lock guard(loaderLock);
+    return !loaderWake.wait_for(guard, std::chrono::milliseconds(ms), [] { return stopWorker; });
+}
+
+void Textures::WorkerLoop() {
+    for (;;) {
+        XTexture* sheet = nullptr;
+        {
+            std::unique_lock guard(loaderLock);
+            // Idle for a while before returning, so a burst of requests shares one thread.
+            loaderWake.wait_for(guard, std::chrono::seconds(2), [] { return stopWorker || !pending.empty(); });
+            if (stopWorker || pending.empty()) {
+                workerAlive = false;
+                return;
+            }
+            sheet = pending.front();
+            pending.pop_front();
+        }
+        LoadSheet(sheet);
+    }
+}
+
+void Textures::LoadSheet(XTexture* sheet) {
     while (true) {
-        while (loading)
-            SleepMs(Rand::GetRandomInt(100, 1000));
-        while (StorageJobMgr::jobWorking)
-            SleepMs(Rand::GetRandomInt(100, 1000));
-        if (!LockWithin(textureSemaphore, 1000)) {
+        // Another load and a storage job's file work each hold the sheet back.
+        while (loading || StorageJobMgr::jobWorking) {
+            if (!Nap(Rand::GetRandomInt(100, 1000))) {
+                sheet->isLoading = false;
+                return;
+            }
+        }
+        if (!textureSemaphore.try_lock_for(std::chrono::milliseconds(1000))) {
             sheet->isLoading = false;   // the next IsLoaded starts a new attempt
-            --runningLoaders;
             return;
         }
         // Raise our flag, then look at the storage job's: see StorageJob::Run.
@@ -254,5 +290,4 @@ void Textures::LoaderThread(XTexture* sheet) {
     sheet->isLoading = false;
     loading = false;
     textureSemaphore.unlock();
-    --runningLoaders;
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "core/RecordReader.h"
+#include "core/TimedLock.h"
 #include "core/RecordWriter.h"
 #include "gfx/XTexture.h"
 
@@ -28,19 +31,28 @@ public:
 
     // Reads the catalog, loads the sheets that load at start, and adds the
     // "chars" sheet (one cell per character definition) at the end.
-    // False, with one console line, when the catalog cannot be read.
+    // False, with one console line and `initError` naming the file or the
+    // sheet, when the catalog cannot be read or a sheet that loads at start
+    // has no picture.
     static bool Init(ContentManager* content, const std::vector<std::string>& charDefNames = {});
-    // Waits for every loader thread (pumping the main-thread queue they may
-    // wait on), then drops the sheets. Main thread.
+    inline static std::string initError;
+    // Stops the loader worker (pumping the main-thread queue it may wait on),
+    // then drops the sheets. Main thread.
     static void Reset();
-    // Waits for the loader threads without dropping anything (at exit).
+    // Stops the loader worker without dropping anything (at exit, and before
+    // the storage worker is joined: a load may wait for a main-thread upload
+    // while a storage job waits for that load). Sheets still queued go back
+    // to not loading. A later request starts the worker again.
     static void WaitForLoaders();
+    // Loader threads alive now: 0 or 1.
+    static int LoaderThreads() { return workerAlive ? 1 : 0; }
 
     // The catalog asset, under the content root.
     static constexpr const char* CATALOG_PATH = "texturesheet/data/master.zcm";
     // Sheet names that load at start although their type loads on first use.
     static bool IsEagerNormalSheet(const std::string& name);
-    // Starts the loader thread of one sheet (from XTexture::IsLoaded).
+    // Queues one sheet for the loader worker, starting the worker when none
+    // runs (from XTexture::IsLoaded). Sheets load one at a time, in order.
     static void StartLoader(XTexture* sheet);
 
     // The sheet's index; 0 when no sheet has that name.
@@ -51,14 +63,20 @@ public:
     inline static std::vector<std::unique_ptr<XTexture>> tex;
     inline static std::map<std::string, int> textures;
     inline static ContentManager* StreamingContent = nullptr;
-    inline static std::timed_mutex textureSemaphore;
+    inline static TimedLock textureSemaphore;
     inline static std::atomic<bool> loading{false};
 
 private:
-    static void LoaderThread(XTexture* sheet);
-    inline static std::mutex loaderLock;                // guards loaders
-    inline static std::vector<std::jthread> loaders;   // joined at the latest when the program ends
-    inline static std::atomic<int> runningLoaders{0};
+    static void WorkerLoop();
+    static void LoadSheet(XTexture* sheet);
+    // Sleeps up to ms, waking early when the worker is asked to stop; false then.
+    static bool Nap(int ms);
+    inline static std::mutex loaderLock;                // guards pending, stopWorker and worker
+    inline static std::condition_variable loaderWake;
+    inline static std::deque<XTexture*> pending;
+    inline static bool stopWorker = false;
+    inline static std::thread worker;
+    inline static std::atomic<bool> workerAlive{false};
     inline static std::mutex unknownLock;               // guards unknownLogged (any thread may look up)
     inline static std::set<std::string> unknownLogged;
 };

@@ -1,5 +1,7 @@
 #include "shell/ConfigMgr.h"
 
+#include <algorithm>
+
 #include "core/TextParse.h"
 
 #include <charconv>
@@ -83,6 +85,27 @@ void ConfigMgr::Read(const std::vector<DisplayMode>& modes) {
     }
     InputMgr::Init();
     ReadText(text);
+    LimitDisplaySize(modes);
+}
+
+void ConfigMgr::LimitDisplaySize(const std::vector<DisplayMode>& modes) {
+    // A back buffer past what the display offers only costs memory (six scene
+    // targets of its size); a wrong or hand-edited size falls back to 1920 x 1080.
+    int maxW = SANE_MAX_WIDTH, maxH = SANE_MAX_HEIGHT;
+    if (!modes.empty()) {
+        maxW = 1920;
+        maxH = 1080;
+        for (const DisplayMode& m : modes) {
+            maxW = std::max(maxW, m.Width);
+            maxH = std::max(maxH, m.Height);
+        }
+    }
+    if (displayWidth <= maxW && displayHeight <= maxH)
+        return;
+    GameConsole::WriteLine("Display size " + std::to_string(displayWidth) + " x " + std::to_string(displayHeight) +
+                           " is larger than the display offers; using 1920 x 1080");
+    displayWidth = 1920;
+    displayHeight = 1080;
 }
 
 void ConfigMgr::ReadText(std::string_view text) {

@@ -20,6 +20,8 @@ public:
     static constexpr int MOUSE_CONTROL_OFF = 0, MOUSE_CONTROL_ON = 1;
     static constexpr int DEBUG_OFF = 0, DEBUG_ON = 1;
     static constexpr int MAX_DISPLAY_SIZE = 16384;
+    // The largest back buffer taken when the display lists no modes.
+    static constexpr int SANE_MAX_WIDTH = 7680, SANE_MAX_HEIGHT = 4320;
 
     inline static int displayWidth = 1920;
     inline static int displayHeight = 1080;
@@ -46,6 +48,9 @@ public:
     // the display defaults come from the display modes offered.
     static void Read(const GraphicsDeviceManager& device);
     static void Read(const std::vector<DisplayMode>& modes);
+    // Puts a display size larger than the largest offered mode (or the sane
+    // maximum when none is listed) back to 1920 x 1080, with one console line.
+    static void LimitDisplaySize(const std::vector<DisplayMode>& modes);
     // Applies the text of a configuration file (lines split at '\n', a
     // trailing '\r' dropped). Used by Read.
     static void ReadText(std::string_view text);

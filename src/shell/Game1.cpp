@@ -105,7 +105,7 @@ void EndWithBlendPasses(int subtractList, int additiveList) {
 // water taken from the scene so far.
 void FinishForePasses(Player* p, Map* map) {
     DrawParticleList(ParticleManager::FORE_NORMAL);
-    EndWithBlendPasses(ParticleManager::FORE_SUBTRACT, ParticleManager::FORE_ADDITIVE);
+    EndWithBlendPasses(ParticleManager::FORE_SUB, ParticleManager::FORE_ADD);
     MapMgr::DrawPortals(p);
     Water::Update(5, 5, map, p);
     Water::Prepare(Game1::auxTarg);
@@ -125,9 +125,11 @@ Game1::Game1() {
 
 Game1::~Game1() {
     StopContentThread();
-    StorageJobMgr::Shutdown();
-    // Sheet loader threads read through this object's content manager: let them finish first.
+    // The sheet loader reads through this object's content manager and may
+    // wait for a main-thread upload while a storage job waits for it: stop
+    // it (serving its upload) before joining the storage worker.
     Textures::WaitForLoaders();
+    StorageJobMgr::Shutdown();
     for (auto& t : ownedTargs) t.reset();
     lightTarg = mainTarg = backTarg = auxTarg = sceneTarg = nullptr;
     BossToast::toastTarg = nullptr;
@@ -162,9 +164,9 @@ GraphicsDeviceManager* Game1::Graphics() { return instance ? &instance->graphics
 
 bool Game1::StringsLoaded() { return dialog != nullptr && dialog->locStringsLoaded; }
 
-std::string Game1::GetKindTitle(int) {
-    // Kind titles come from the monster catalog once it is read.
-    return "";
+std::string Game1::GetKindTitle(int monsterIdx) {
+    const MonsterDef* kind = monsterCatalog ? monsterCatalog->Get(monsterIdx) : nullptr;
+    return kind ? kind->Title(language) : std::string();
 }
 
 void Game1::Fail() {
@@ -190,7 +192,7 @@ void Game1::Reset() {
     CharEffects::Reset();
     CharMgr::Reset();
     PlayerMgr::Reset();
-    ParticleManager::Reset();
+    ParticleManager::ClearAll();
     Water::Reset();
     MapBlood::Reset();
     OrulStatueMgr::Reset();
@@ -473,11 +475,11 @@ void Game1::DrawMenu(Player* p, bool logo) {
     if (dots) dots->DrawBack();
     SpriteTools::End();
 
-    SubtractivePass(ParticleManager::BACK_SUBTRACT);
-    AdditivePass(ParticleManager::BACK_ADDITIVE);
+    SubtractivePass(ParticleManager::BACK_SUB);
+    AdditivePass(ParticleManager::BACK_ADD);
     SpriteTools::BeginAlpha();
     DrawParticleList(ParticleManager::FORE_NORMAL);
-    EndWithBlendPasses(ParticleManager::FORE_SUBTRACT, ParticleManager::FORE_ADDITIVE);
+    EndWithBlendPasses(ParticleManager::FORE_SUB, ParticleManager::FORE_ADD);
 
     Water::Update(5, 5, map, p);
     Water::Prepare(backTarg);
@@ -575,7 +577,7 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     // indoors) are drawn here by the map's entity manager.
     AldreneMgr::Draw(indoors);
     DrawParticleList(ParticleManager::BACK_NORMAL);
-    EndWithBlendPasses(ParticleManager::BACK_SUBTRACT, ParticleManager::BACK_ADDITIVE);
+    EndWithBlendPasses(ParticleManager::BACK_SUB, ParticleManager::BACK_ADD);
 
     RefractDraw::Draw(auxTarg, backTarg);
 
@@ -692,7 +694,7 @@ void Game1::DrawSimple(Player* p, RenderTarget2D* goal) {
     DrawParticleList(ParticleManager::BACK_NORMAL);
     SmashMgr::Draw();
     AldreneMgr::Draw(indoors);
-    EndWithBlendPasses(ParticleManager::BACK_SUBTRACT, ParticleManager::BACK_ADDITIVE);
+    EndWithBlendPasses(ParticleManager::BACK_SUB, ParticleManager::BACK_ADD);
     SpriteTools::BeginAlpha();
     CharMgr::DrawAldreneChars();
     AldreneMgr::DrawFore(indoors);

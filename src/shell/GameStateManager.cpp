@@ -7,6 +7,9 @@
 
 #include "character/CharMgr.h"
 #include "content/LocStrings.h"
+#include "content/MonsterCatalog.h"
+#include "map/Map.h"
+#include "map/MapMgr.h"
 #include "map/AreaCatalog.h"
 #include "map/ScrollManager.h"
 #include "menu/CharSaveList.h"
@@ -50,9 +53,15 @@ void ReplaceAll(std::string& s, const std::string& from, const std::string& to) 
         s.replace(pos, from.size(), to);
 }
 
-// Whether a character stands in a ship area (the death screen turns white
-// there). The area grid under its feet arrives with the map collision queries.
-bool InShipArea(const Character*) { return false; }
+// Whether the character that last hit the dying hero counts as its killer:
+// placed on the map, still alive, and not an orul bat.
+bool IsKiller(const Character* killer) {
+    if (killer == nullptr || !killer->exists || killer->origVec.X <= 0 || killer->origVec.Y <= 0 ||
+        killer->hp <= 0)
+        return false;
+    const MonsterDef* kind = Game1::monsterCatalog ? Game1::monsterCatalog->Get(killer->monsterIdx) : nullptr;
+    return kind == nullptr || kind->ai != MonsterDef::AI_ORUL_BAT;
+}
 
 bool IsDying(const Character* c) { return c != nullptr && c->exists && c->dyingFrame > 1; }
 
@@ -204,9 +213,7 @@ void GameStateManager::Update() {
             if (mainChar->playerIdx >= 0) {
                 int killerKind = -1;
                 Character* killer = CharMgr::Get(mainChar->lastHitBy);
-                if (killer && killer->exists && killer->origVec.X > 0 && killer->origVec.Y > 0 &&
-                    killer->health > 0)
-                    killerKind = killer->monsterIdx;
+                if (IsKiller(killer)) killerKind = killer->monsterIdx;
                 SetObliteratedMessage(PlayerMgr::Get(mainChar->playerIdx), killerKind);
             }
             uberDeadFrame = 1;
@@ -249,6 +256,15 @@ void GameStateManager::Update() {
             for (Player& pl : PlayerMgr::player) pl.menuMgr.SetLevel(0, 2, 0);
         }
     }
+}
+
+// Whether a character stands in a ship area (the death screen turns white
+// there): the area kind of the cell 10 px above its feet.
+bool GameStateManager::InShipArea(const Character* c) {
+    const Map* map = MapMgr::map;
+    if (map == nullptr) return false;
+    int kind = map->GetLayer(Map::CellX(c->loc.X), Map::CellY(c->loc.Y - 10));
+    return kind == Map::LAYER_SHIP_IN || kind == Map::LAYER_SHIP_OUT;
 }
 
 void GameStateManager::SetObliteratedMessage(Player* p, int killerKind) {

@@ -77,5 +77,8 @@ public:
     static void SetObliteratedMessage(Player* p, int killerKind);
     static void DrawObliteratedWords(float frame);
     static void DrawScreen(int screen, float f);
+    // The character stands in a ship area (area kind 6 or 7 of the cell 10 px
+    // above its feet): its death screen is a plain white fade.
+    static bool InShipArea(const Character* c);
     static void DrawWordsScreen();
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "character/CharMgr.h"
 #include "content/CharDefMgr.h"
@@ -90,7 +91,7 @@ bool InitTextures() {
     std::vector<std::string> defNames;
     if (CharDefMgr::loaded) defNames = CharDefMgr::GetPaths();
     if (!Textures::Init(Loader::content, defNames)) {
-        Loader::Fail("missing texture sheets \"texturesheet/data/master.zcm\"");
+        Loader::Fail(Textures::initError);
         return false;
     }
     return true;
@@ -281,7 +282,17 @@ void Loader::Run() {
         for (const LoadStep& s : Steps()) {
             if (abortRequested) break;
             if (s.fn == nullptr) continue;
-            if (!s.fn()) {
+            bool ok = false;
+            // A library the step calls may throw (out of memory, a bad file
+            // system call): start-up then ends with its text, not a hang.
+            try {
+                ok = s.fn();
+            } catch (const std::exception& e) {
+                Fail(std::string("loading step \"") + s.name + "\" failed: " + e.what());
+            } catch (...) {
+                Fail(std::string("loading step \"") + s.name + "\" failed: unknown error");
+            }
+            if (!ok) {
                 if (!failed) Fail(std::string("loading step \"") + s.name + "\" failed");
                 break;
             }

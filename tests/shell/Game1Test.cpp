@@ -8,6 +8,7 @@
 #include "character/CharMgr.h"
 #include "map/OrulStatueMgr.h"
 #include "map/ScrollManager.h"
+#include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "platform/Input.h"
 #include "platform/NullVideo.h"
@@ -97,6 +98,10 @@ TEST_F(Game1Test, BossBannerHoldsTheWorldButNotEffectsAndPlayers) {
     PlayerMgr::Init();
     BossToast::active = true;
     GSM::newGameFrame = 1;   // counted down by the game-state update only
+    // A character whose voice cool-down runs only while the pool updates.
+    Character& voiced = CharMgr::character[3];
+    voiced.exists = true;
+    ParticleCatalog::Init();
 
     struct Case {
         float bannerFrame;
@@ -105,15 +110,18 @@ TEST_F(Game1Test, BossBannerHoldsTheWorldButNotEffectsAndPlayers) {
     for (Case c : {Case{4.5f, true}, Case{3.9f, false}, Case{1.1f, false}, Case{1.0f, true}}) {
         SCOPED_TRACE(c.bannerFrame);
         BossToast::frame = c.bannerFrame;
-        int chars = CharMgr::updateCount, statues = OrulStatueMgr::updateCount;
-        int particles = ParticleManager::updateCount, water = Water::updateCount, blood = MapBlood::updateCount,
-            players = PlayerMgr::updateCount;
+        voiced.vox.frame = 1;
+        int statues = OrulStatueMgr::updateCount;
+        int water = Water::updateCount, blood = MapBlood::updateCount, players = PlayerMgr::updateCount;
+        // A hit probe ends in its first update.
+        int probe = ParticleManager::AddNormalParticle(ParticleCatalog::HIT, {0, 0}, {10, 0}, 0, 0, 0, -1);
+        ASSERT_GE(probe, 0);
         float newGame = GSM::newGameFrame;
         Step();
-        EXPECT_EQ(CharMgr::updateCount - chars, c.worldRuns ? 1 : 0);
+        EXPECT_EQ(voiced.vox.frame < 1, c.worldRuns);
         EXPECT_EQ(OrulStatueMgr::updateCount - statues, c.worldRuns ? 1 : 0);
         EXPECT_EQ(GSM::newGameFrame < newGame, c.worldRuns);
-        EXPECT_EQ(ParticleManager::updateCount - particles, 1);
+        EXPECT_FALSE(ParticleManager::particleList[ParticleManager::FORE_NORMAL].particle[probe].exists);
         EXPECT_EQ(Water::updateCount - water, 1);
         EXPECT_EQ(MapBlood::updateCount - blood, 1);
         EXPECT_EQ(PlayerMgr::updateCount - players, 1);

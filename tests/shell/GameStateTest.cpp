@@ -3,6 +3,9 @@
 #include "character/CharMgr.h"
 #include "content/DialogMgr.h"
 #include "content/LocStrings.h"
+#include "content/MonsterCatalog.h"
+#include "map/Map.h"
+#include "map/MapMgr.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
@@ -28,7 +31,7 @@ protected:
             Character& c = CharMgr::character[i];
             c.exists = true;
             c.playerIdx = i;
-            c.health = 100;
+            c.hp = 100;
         }
         Game1::dialog = new DialogMgr();
         Game1::dialog->locStrings.resize(LocStrings::TOTAL_STRINGS);
@@ -61,27 +64,37 @@ protected:
 TEST_F(GameStateTest, DeathMessageLines) {
     p0.orul = 120;
     p0.gold = 57;
-    CharMgr::character[5] = Character{};
     Character& killer = CharMgr::character[5];
     killer.exists = true;
-    killer.health = 10;
+    killer.hp = 10;
+    // Kind 0 is a soldier, kind 1 an orul bat: a bat never counts as the killer.
+    MonsterCatalog kinds;
+    kinds.catalog.resize(2);
+    kinds.catalog[0].title[0] = "Soldier";
+    kinds.catalog[1].title[0] = "Orul bat";
+    kinds.catalog[1].ai = MonsterDef::AI_ORUL_BAT;
+    Game1::monsterCatalog = &kinds;
 
     struct Case {
         const char* name;
         bool hardcore;
         int tiedUp;
         Vector2 killerSpawn;
+        int killerKind;
         std::vector<std::string> lines;
     };
     const std::string cleric = Str(LocStrings::STR_A_MYSTERIOUS_CLERIC, "5", "[m]");
     const std::string back = Str(LocStrings::STR_RETURN_TO_THIS_LOCATION, "[n]", "[m]");
     const std::string lost = Str(LocStrings::STR_YOU_HAVE_LOST_ORUL, "120", "[m]");
     const Case cases[] = {
-        {"hardcore", true, 30, {10, 10}, {Str(LocStrings::STR_YOUR_JOURNEY_ENDS_HERE, "[n]", "[m]")}},
-        {"plain death", false, 0, {0, 0}, {lost, back, "", cleric}},
-        {"killer placed on the map", false, 0, {10, 10}, {Str(LocStrings::STR_HAS_STOLEN_ORUL, "120"), back, "", cleric}},
-        {"killer not placed", false, 0, {0, 10}, {lost, back, "", cleric}},
-        {"orul tied up", false, 30, {0, 0}, {Str(LocStrings::STR_ALAS_YOU_SHALL_LOSE, "30", "[m]"), lost, back, "", cleric}},
+        {"hardcore", true, 30, {10, 10}, 0, {Str(LocStrings::STR_YOUR_JOURNEY_ENDS_HERE, "[n]", "[m]")}},
+        {"plain death", false, 0, {0, 0}, 0, {lost, back, "", cleric}},
+        {"killer placed on the map", false, 0, {10, 10}, 0,
+         {Str(LocStrings::STR_HAS_STOLEN_ORUL, "120", "Soldier"), back, "", cleric}},
+        {"killer not placed", false, 0, {0, 10}, 0, {lost, back, "", cleric}},
+        {"orul bat is never the killer", false, 0, {10, 10}, 1, {lost, back, "", cleric}},
+        {"orul tied up", false, 30, {0, 0}, 0,
+         {Str(LocStrings::STR_ALAS_YOU_SHALL_LOSE, "30", "[m]"), lost, back, "", cleric}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,12 +102,40 @@ TEST_F(GameStateTest, DeathMessageLines) {
         p0.hardcore = c.hardcore;
         p0.orulTiedUp = c.tiedUp;
         killer.origVec = c.killerSpawn;
+        killer.monsterIdx = c.killerKind;
         hero.lastHitBy = 5;
         hero.dyingFrame = 1.5f;
         Step();
         EXPECT_EQ(GSM::obliteratedStr, c.lines);
         EXPECT_EQ(GSM::uberDeadFrame, 1 + STEP * 0.5f);
     }
+    Game1::monsterCatalog = nullptr;
+}
+
+TEST_F(GameStateTest, ShipAreasGiveTheWhiteDeathScreen) {
+    Map map;
+    map.xUnits = 4;
+    map.yUnits = 4;
+    map.col.assign(16, Col{});
+    map.At(1, 1).layer = Map::LAYER_SHIP_IN;
+    map.At(2, 1).layer = Map::LAYER_SHIP_OUT;
+    MapMgr::map = &map;
+    const float cx = Map::FCELL * 0.5f, cy = Map::CELL_H * 1.5f;
+    struct Case {
+        float x, y;
+        bool ship;
+    } cases[] = {
+        {Map::FCELL + cx, cy + 10, true},                 // feet 10 px below the ship cell
+        {2 * Map::FCELL + cx, cy + 10, true},
+        {Map::FCELL + cx, Map::CELL_H + 5.f, false},      // 10 px above these feet lies in the row above
+        {3 * Map::FCELL + cx, cy + 10, false},
+        {-1000, -1000, false},                            // off the grid
+    };
+    for (const Case& c : cases) {
+        hero.loc = {c.x, c.y};
+        EXPECT_EQ(GSM::InShipArea(&hero), c.ship) << c.x << ", " << c.y;
+    }
+    MapMgr::map = nullptr;
 }
 
 TEST_F(GameStateTest, IntroSkipNeedsTwoPressesThenRunsTenTimesFaster) {

@@ -1,0 +1,9 @@
+#pragma once
+
+class Character;
+
+// Moves a character by its velocity through the map and lands it.
+class CharMovement {
+public:
+    Character* c = nullptr;
+};

@@ -1,0 +1,316 @@
+#include "character/Character.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "character/CharMgr.h"
+#include "content/LootCatalog.h"
+#include "content/MonsterCatalog.h"
+#include "core/GameConsole.h"
+#include "core/Trig.h"
+#include "player/Player.h"
+#include "player/PlayerMgr.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+
+Character::Character(int id) : ID(id) {
+    anim.c = this;
+    trigs.c = this;
+    trigs.effects.c = this;
+    draw.c = this;
+    keys.c = this;
+    update.c = this;
+    update.movement.c = this;
+    charAI.c = this;
+    rects.c = this;
+    stats.c = this;
+    equipment.c = this;
+    buffs.c = this;
+    vox.c = this;
+}
+
+const MonsterDef* Character::GetDef() const {
+    return Game1::monsterCatalog ? Game1::monsterCatalog->Get(monsterIdx) : nullptr;
+}
+
+void Character::Init(const std::string& monster, Vector2 newLoc, int newFace, int newPlayerIdx, int newTeam) {
+    int idx = Game1::monsterCatalog ? Game1::monsterCatalog->GetIdxFromString(monster) : -1;
+    if (idx < 0) return;
+    monsterIdx = idx;
+    const MonsterDef& def = *GetDef();
+
+    update.leapGoal = {};
+    charAI.leapGoal = {};
+    arrowHitCount = boltHitCount = 0;
+    bossParentIdx = bossChildIdx = -1;
+    bossChildCount = 0;
+    spawnedChild = false;
+    hpCapDmg = spCapDmg = 0;
+    removeIfReserve = false;
+    parryFrame = 0;
+    loc = newLoc;
+    update.lastGroundedLoc = newLoc;
+    face = newFace;
+    update.hpAlpha = 0;
+    playerIdx = newPlayerIdx;
+    flagForNPCRemoval = false;
+    exists = true;
+    traj = {};
+    team = newTeam;
+    platform = -1;
+    aggrod = false;
+    aldreneIdx = -1;
+    equipment.active = false;
+    lastHitBy = -1;
+    grabbing = grabbedBy = grabbingExe = grabbedByExe = -1;
+    mapIdx = -1;
+    boss = false;
+    buffs.Clear();
+    spawnin = 0;
+    origVec = {};
+    hoverAngle = 0;
+    reportedNonFinite = false;
+
+    // A reused slot starts from the top, so a kind without the names asked
+    // for below never shows the last occupant's animation.
+    anim.Reset();
+    script.ClearGotos();
+    state = STATE_AIR;
+    anim.SetAnimation("idle", true, true);
+    anim.SetAnimation("fly");
+    dyingFrame = 0;
+    charAI.Init();
+    drops.clear();
+    flag.clear();
+
+    npcIdx = -1;
+    npcFightMode = false;
+    npcStyle = -1;
+    if (def.flags == MonsterDef::FLAGS_FRIENDLY) {
+        team = TEAM_GOOD_GUYS;
+        // AWAITS(npcs): npcIdx from the NPC table by the kind's name
+    }
+
+    draw.Init();
+
+    hp = stats.GetMaxHealth();
+    poise = def.poise;
+    update.gHP = hp;
+    update.hitR = update.hitG = update.hitB = update.hitP = 0;
+    update.downedCount = 0;
+    update.canStomp = false;
+
+    switch (def.type) {
+    case MonsterDef::TYPE_CHEST:
+    case MonsterDef::TYPE_MIMIC: anim.SetAnimation("chest"); break;
+    case MonsterDef::TYPE_TRIPWIRE:
+    case MonsterDef::TYPE_TRAP:
+    case MonsterDef::TYPE_DESTRUCTIBLE_TRAP: anim.SetAnimation("trap"); break;
+    case MonsterDef::TYPE_SWITCH: anim.SetAnimation("open"); break;
+    default:
+        if (def.ai == MonsterDef::AI_BLOB || def.ai == MonsterDef::AI_BAT || def.ai == MonsterDef::AI_CROW)
+            anim.SetAnimation("sleep");
+        break;
+    }
+
+    if (def.type == MonsterDef::TYPE_NPC && playerIdx < 0) equipment.SetFromKind();
+
+    anim.rope = nullptr;
+    rects.ComputeHeight();
+}
+
+void Character::Update(float frameTime) {
+    float slowed = update.slowTime > 0 ? frameTime * 0.25f : frameTime;
+    const MonsterDef* def = GetDef();
+
+    anim.Update(slowed, false);
+    if (!exists) return;
+    vox.Update();
+    if (def && def->giant) rects.Update();
+
+    if (playerIdx >= 0) {
+        Player* p = GetPlayer();
+        if (p) keys.Update(p->gamepadIdx);
+    } else {
+        charAI.Update(frameTime);
+    }
+
+    // AWAITS(platforms): the two boatmen ride the skiff within 2236 px
+
+    update.Update(slowed);
+    ClampNonFinite();
+
+    if (draw.HasCloth()) {
+        static const char* const LEDGES[] = {"ledge", "ledgeup", "mledge", "mledgeup", "lledge"};
+        bool onLedge = false;
+        for (const char* n : LEDGES)
+            if (anim.animName == n) onLedge = true;
+        float ground = state == STATE_GROUND && !UpsideDown() && !onLedge ? loc.Y : 0;
+        draw.UpdateCloth(ground, frameTime);
+    }
+
+    update.BurnTorch(frameTime);
+    buffs.Update(frameTime);
+
+    if (bossParentIdx > -1) {
+        Character* parent = CharMgr::Get(bossParentIdx);
+        if (!parent || !parent->exists || parent->dyingFrame > 0) exists = false;
+    }
+}
+
+void Character::ClampNonFinite() {
+    bool bad = false;
+    for (float* v : {&loc.X, &loc.Y, &traj.X, &traj.Y}) {
+        if (!std::isfinite(*v)) {
+            *v = 0;
+            bad = true;
+        }
+    }
+    if (bad && !reportedNonFinite) {
+        reportedNonFinite = true;
+        GameConsole::WriteLine("Character " + std::to_string(ID) + ": position or speed was not a number, reset to 0");
+    }
+}
+
+void Character::Draw(bool dyingBossMode) {
+    if (grabbing > -1) {
+        Character* held = CharMgr::Get(grabbing);
+        if (!held || !held->exists) {
+            grabbing = -1;
+            anim.SetAnimation("idle");
+        }
+        return;
+    }
+    if (bossParentIdx > -1) return;
+    // AWAITS(platforms): moves the character with the platform it rides
+    // AWAITS(orul): the lost-orul wisps and tint around the holder
+    // AWAITS(draw): the screen location and layer depth from the player's scroll
+    draw.Draw(loc, 1.0f, dyingBossMode);
+    // AWAITS(draw): the aim reticle while aiming
+}
+
+Player* Character::GetPlayer() const { return playerIdx >= 0 ? PlayerMgr::Get(playerIdx) : nullptr; }
+
+void Character::SetPlayerIdx(int p) {
+    playerIdx = p;
+    if (Player* pl = GetPlayer()) pl->charIdx = ID;
+    equipment.active = true;
+}
+
+bool Character::UpsideDown() const { return buffs.HasBuff(CharBuffs::CHAR_BUFF_UPSIDE_DOWN); }
+
+void Character::SetJump(float p) {
+    // AWAITS(platforms): on an active skiff plays "land" instead
+    state = STATE_AIR;
+    traj.Y = UpsideDown() ? p : -p;
+}
+
+void Character::RunJump() {
+    // AWAITS(platforms): nothing on an active skiff
+    float speed = std::max(update.GetRunSpeed(), 380.0f);
+    traj.Y = -850;
+    // AWAITS(collision): a player in poison liquid jumps at -700, at most 110 px/s across
+    if (keys.keyRightRun) traj.X = speed;
+    else if (keys.keyLeftRun) traj.X = -speed;
+    state = STATE_AIR;
+    if (UpsideDown()) traj.Y = -traj.Y;
+    if (playerIdx < 0) {
+        Character* target = CharMgr::Get(charAI.targetIdx);
+        if (target && target->exists)
+            traj = Trig::GetLobVec(loc, target->loc, 10, 100, GRAVITY, -850);
+    }
+    if (platform > -1) {
+        platform = -1;
+        update.dropFrame = 0.25f;
+    }
+}
+
+void Character::Aggro(bool aggrodByFriend) {
+    if (aggrod) return;
+    const MonsterDef* def = GetDef();
+    if (!def) return;
+    auto wake = [&] {
+        anim.SetAnimation("wake");
+        charAI.alertMode = 2;
+        charAI.alertFrame = 10;
+        charAI.searchFrame = -1;
+        charAI.FindTarget();
+        charAI.attackFrame = -1;
+        charAI.job = 3;
+        charAI.jobFrame = -1;
+    };
+    if (def->ai == MonsterDef::AI_BLOB) {
+        if (aggrodByFriend) return;
+        wake();
+        state = STATE_AIR;
+        traj = {};
+        aggrod = true;
+        return;
+    }
+    if (def->ai == MonsterDef::AI_BAT || def->ai == MonsterDef::AI_CROW) wake();
+    aggrod = true;
+    charAI.timeSinceAttack = 0;
+    for (int i = 0; i < CharMgr::maxChars; i++) {
+        Character& o = CharMgr::character[i];
+        if (&o == this || !o.exists || o.team != team || o.playerIdx >= 0) continue;
+        const MonsterDef* od = o.GetDef();
+        if (!od || (od->type >= MonsterDef::TYPE_CHEST && od->type <= MonsterDef::TYPE_DESTRUCTIBLE_TRAP)) continue;
+        if (std::fabs(o.loc.X - loc.X) >= 400 || std::fabs(o.loc.Y - loc.Y) >= 200) continue;
+        // AWAITS(collision): same map layer and line of sight 60 px above both feet
+        o.Aggro(true);
+    }
+}
+
+void Character::UseItem() {
+    // AWAITS(inventory): the player fires the item in use
+}
+
+void Character::AddHP(float v) { hp = std::min(hp + v, stats.GetMaxHealth()); }
+
+void Character::AddMP(float v) { spCapDmg = std::max(0.0f, spCapDmg - v); }
+
+void Character::AddOrul(int) {
+    // AWAITS(currency): the player's AddOrul(n, 1)
+}
+
+void Character::Parry() {
+    anim.SetAnimation("parry");
+    parryFrame = 0.2f;
+    const LootDef* item = equipment.GetOffhand();
+    if (!item || item->category != LootCatalog::CATEGORY_SHIELD) return;
+    if (item->type == LootDef::SHIELD_TYPE_BUCKLER) parryFrame = 0.3f;
+    else if (item->type == LootDef::SHIELD_TYPE_TOWER) {
+        anim.SetAnimation("shieldsmash");
+        parryFrame = 0;
+    }
+}
+
+bool Character::IsAttacking() const {
+    static const char* const NAMES[] = {
+        "attack",  "dattack",  "strong",   "dstrong",  "mattack",  "dmattack", "mstrong",  "dmstrong",
+        "eattack", "edattack", "estrong",  "destrong", "xattack",  "xdattack", "xstrong",  "dxstrong",
+        "gattack", "gdattack", "gstrong",  "dgstrong", "battack",  "fbatk",    "sfatk",    "sattack",
+        "pattack", "pdattack", "pstrong",  "dpstrong", "hattack",  "hdattack", "hstrong",  "dhstrong",
+        "rattack", "drattack", "rstrong",  "drstrong", "aattack",  "daattack", "astrong",  "dastrong"};
+    for (const char* n : NAMES)
+        if (anim.animName == n) return true;
+    return false;
+}
+
+float Character::FallDistance() const {
+    float d = loc.Y - update.lastGroundedLoc.Y;
+    return UpsideDown() ? -d : d;
+}
+
+bool Character::FallingTooFar() const { return playerIdx >= 0 && state != STATE_GROUND && FallDistance() > FALL_TOO_FAR; }
+bool Character::FallingPain() const { return playerIdx >= 0 && state != STATE_GROUND && FallDistance() > FALL_PAIN; }
+bool Character::FallingMajorPain() const {
+    return playerIdx >= 0 && state != STATE_GROUND && FallDistance() > FALL_MAJOR_PAIN;
+}
+bool Character::FallingDeath() const {
+    // AWAITS(platforms): false while riding an active platform
+    return playerIdx >= 0 && state != STATE_GROUND && FallDistance() >= FALL_DEATH;
+}
+bool Character::FallingMonsterDeath() const {
+    return state == STATE_AIR && loc.Y - update.lastGroundedLoc.Y > FALL_DEATH && anim.animName != "leap";
+}

@@ -1,0 +1,64 @@
+#include "particles/ParticleList.h"
+
+#include "particles/ParticleCatalog.h"
+#include "particles/ParticleManager.h"
+#include "shell/Game1.h"
+
+ParticleList::ParticleList(int poolIdx, int slots) : type(poolIdx) {
+    particle.reserve(slots);
+    for (int i = 0; i < slots; i++) particle.emplace_back(i, poolIdx);
+}
+
+int ParticleList::Spawn(int idx, int t, Vector2 loc, Vector2 traj, float size, float rotation, int flags,
+                        int owner) {
+    particle[idx].Init(t, loc, traj, size, rotation, flags, owner);
+    if (idx + 1 > totalParticles) totalParticles = idx + 1;
+    return idx;
+}
+
+int ParticleList::AddParticle(int t, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
+    for (int i = 0; i < Size(); i++)
+        if (!particle[i].exists) return Spawn(i, t, loc, traj, size, rotation, flags, owner);
+    return -1;
+}
+
+int ParticleList::AddParticle(int t, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner,
+                              bool) {
+    for (int i = 0; i < Size(); i++) {
+        const Particle& p = particle[i];
+        if (!p.exists || p.type == ParticleCatalog::FIRE || p.type == ParticleCatalog::SPELL_SMOKE)
+            return Spawn(i, t, loc, traj, size, rotation, flags, owner);
+    }
+    return -1;
+}
+
+void ParticleList::UpdateParticles() {
+    int n = totalParticles;
+    totalParticles = 0;
+    for (int i = 0; i < n; i++) {
+        Particle& p = particle[i];
+        if (!p.exists) continue;
+        p.Update(ParticleManager::GetStep(p.owner, Game1::frameTime));
+        if (i + 1 > totalParticles) totalParticles = i + 1;
+    }
+}
+
+void ParticleList::Draw() {
+    for (int i = 0; i < totalParticles && i < Size(); i++)
+        if (particle[i].exists) particle[i].Draw(1.0f);
+}
+
+void ParticleList::Reset() {
+    for (Particle& p : particle) p.exists = false;
+}
+
+void ParticleList::Clear() {
+    for (int i = 0; i < Size(); i++) particle[i] = Particle(i, type);
+    totalParticles = 0;
+}
+
+int ParticleList::LiveCount() const {
+    int n = 0;
+    for (const Particle& p : particle) n += p.exists ? 1 : 0;
+    return n;
+}

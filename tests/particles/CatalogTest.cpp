@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "ParticleFixture.h"
+#include "core/Trig.h"
+#include "particles/StandInParticle.h"
+
+using fixture::ParticleTest;
+using PM = ParticleManager;
+using PC = ParticleCatalog;
+
+TEST_F(ParticleTest, EveryTypeSpawnsALiveRecordWithItsType) {
+    for (int type = 0; type < PC::TOTAL_PARTICLES; type++) {
+        ASSERT_NE(PC::Get(type), nullptr) << type;
+        int idx = PM::AddParticle(PM::FORE_ADD, type, {5, 6}, {1, 0}, 1, 0, 0, -1);
+        ASSERT_GE(idx, 0) << type;
+        EXPECT_TRUE(Pool(PM::FORE_ADD).particle[idx].exists) << type;
+        EXPECT_EQ(Pool(PM::FORE_ADD).particle[idx].type, type);
+    }
+    EXPECT_EQ(PC::Get(-1), nullptr);
+    EXPECT_EQ(PC::Get(PC::TOTAL_PARTICLES), nullptr);
+}
+
+// The types whose family is still to come share the stand-in. This list
+// shrinks as the families arrive.
+TEST_F(ParticleTest, TypesAwaitingTheirFamilyAreTheStandIn) {
+    std::vector<int> standIns;
+    for (int type = 0; type < PC::TOTAL_PARTICLES; type++)
+        if (PC::IsStandIn(type)) standIns.push_back(type);
+    std::vector<int> expected;
+    for (int type = 0; type < PC::TOTAL_PARTICLES; type++)
+        if (type != PC::HIT) expected.push_back(type);
+    EXPECT_EQ(standIns, expected);
+}
+
+TEST_F(ParticleTest, TheStandInKeepsItsArgumentsAndLivesBriefly) {
+    int idx = PM::AddNormalParticle(PC::SMOKE, {1, 2}, {60, 0}, 0.5f, 0.25f, 7, 3);
+    const Particle& p = Pool(PM::FORE_NORMAL).particle[idx];
+    EXPECT_EQ(p.flags, 7);
+    EXPECT_EQ(p.owner, 3);
+    EXPECT_FLOAT_EQ(p.rotation, 0.25f);
+    int frames = 0;
+    while (p.exists && frames < 1000) {
+        PM::UpdateParticles();
+        frames++;
+    }
+    EXPECT_NEAR(frames, StandInParticle::LIFE * 60, 1);
+}
+
+TEST_F(ParticleTest, AReInitOnALiveRecordResetsOwnerAndLatchButKeepsAux) {
+    int idx = PM::AddNormalParticle(PC::SMOKE, {}, {}, 1, 0, 0, 4);
+    Particle& p = Pool(PM::FORE_NORMAL).particle[idx];
+    p.aux = 12;
+    p.grounded = true;
+    p.Init(PC::DUST, {3, 3}, {-1, 0}, 1, 0, 0, -1);
+    EXPECT_TRUE(p.exists);
+    EXPECT_EQ(p.type, PC::DUST);
+    EXPECT_EQ(p.owner, -1);
+    EXPECT_FALSE(p.grounded);
+    EXPECT_EQ(p.aux, 12);
+    p.Init(999, {}, {}, 1, 0, 0, -1);
+    EXPECT_FALSE(p.exists);
+}
+
+TEST_F(ParticleTest, TrimFrameAgesFasterInACrowdedPool) {
+    struct Case {
+        int mark;
+        float extraSteps;
+    };
+    for (Case c : {Case{100, 0}, Case{101, 1}, Case{200, 1}, Case{201, 2}}) {
+        Particle& p = Pool(PM::FORE_ADD).particle[0];
+        Pool(PM::FORE_ADD).totalParticles = c.mark;
+        p.frame = 1;
+        BaseParticle::TrimFrame(p);
+        EXPECT_NEAR(p.frame, 1 - c.extraSteps * STEP, 1e-6) << c.mark;
+    }
+}
+
+TEST_F(ParticleTest, AFarmTickOfNFiresOncePerNthOfItsOwnClock) {
+    for (int n : {10, 20, 30, 60}) {
+        for (float speed : {1.0f, 0.25f}) {
+            float frame = 1, step = STEP * speed;
+            int ticks = 0;
+            for (int i = 0; i < 60; i++) {
+                float f0 = frame;
+                frame -= step;
+                ticks += BaseParticle::FarmTick(f0, frame, n) ? 1 : 0;
+            }
+            EXPECT_NEAR(ticks, n * speed, 1) << n << " at " << speed;
+        }
+    }
+}
+
+TEST_F(ParticleTest, DirectionHelpersAreSafeAndSayWhichWayTheyPoint) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (Vector2 v : {Vector2{0, 0}, Vector2{nan, 1}, Vector2{1, nan}}) {
+        Vector2 u = BaseParticle::Unit(v);
+        EXPECT_EQ(u.X, 0);
+        EXPECT_EQ(u.Y, 0);
+    }
+    Vector2 u = BaseParticle::Unit({3, -4});
+    EXPECT_FLOAT_EQ(u.X, 0.6f);
+    EXPECT_FLOAT_EQ(u.Y, -0.8f);
+
+    for (Vector2 v : {Vector2{10, 0}, Vector2{0, -5}, Vector2{-3, 4}, Vector2{-1, -1}}) {
+        float along = BaseParticle::AngleAlong(v), against = BaseParticle::AngleAgainst(v);
+        Vector2 n = BaseParticle::Unit(v);
+        EXPECT_NEAR(std::cos(along), n.X, 1e-5);
+        EXPECT_NEAR(std::sin(along), n.Y, 1e-5);
+        EXPECT_NEAR(std::cos(against), -n.X, 1e-5);
+        EXPECT_NEAR(std::sin(against), -n.Y, 1e-5);
+    }
+}
+
+TEST_F(ParticleTest, PartnersAndOwnersAreCheckedBeforeUse) {
+    int idx = PM::AddAdditiveParticle(PC::FIRE, {}, {}, 1, 0, 0, 200);
+    EXPECT_NE(BaseParticle::GetPartner(PM::FORE_ADD, idx, PC::FIRE), nullptr);
+    EXPECT_EQ(BaseParticle::GetPartner(PM::FORE_ADD, idx, PC::SMOKE), nullptr);
+    EXPECT_EQ(BaseParticle::GetPartner(PM::FORE_ADD, idx + 1, PC::FIRE), nullptr);   // not live
+    EXPECT_EQ(BaseParticle::GetPartner(PM::FORE_ADD, -1, PC::FIRE), nullptr);
+    EXPECT_EQ(BaseParticle::GetPartner(9, idx, PC::FIRE), nullptr);
+
+    const Particle& p = Pool(PM::FORE_ADD).particle[idx];
+    EXPECT_EQ(BaseParticle::GetOwner(p), nullptr);   // slot 200 is outside the pool of characters
+    Pool(PM::FORE_ADD).particle[idx].owner = 5;
+    EXPECT_EQ(BaseParticle::GetOwner(p), nullptr);   // no character there
+    CharMgr::character[5].exists = true;
+    EXPECT_EQ(BaseParticle::GetOwner(p), &CharMgr::character[5]);
+}
+
+TEST_F(ParticleTest, AHitProbeFacesItsBlowAndEndsInItsFirstUpdate) {
+    for (float x : {25.f, -25.f}) {
+        int idx = PM::AddNormalParticle(PC::HIT, {100, 50}, {x, -30}, 0, 1.5f, 19, -1);
+        const Particle& p = Pool(PM::FORE_NORMAL).particle[idx];
+        EXPECT_EQ(p.face, x > 0 ? 1 : 0);
+        EXPECT_EQ(p.flags, 19);
+        EXPECT_FLOAT_EQ(p.rotation, 1.5f);
+        EXPECT_TRUE(p.exists);
+        PM::UpdateParticles();
+        EXPECT_FALSE(p.exists);
+    }
+}
