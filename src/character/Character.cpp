@@ -8,6 +8,7 @@
 #include "content/MonsterCatalog.h"
 #include "core/GameConsole.h"
 #include "core/Trig.h"
+#include "map/ScrollManager.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
@@ -184,8 +185,7 @@ void Character::Draw(bool dyingBossMode) {
     if (bossParentIdx > -1) return;
     // AWAITS(platforms): moves the character with the platform it rides
     // AWAITS(orul): the lost-orul wisps and tint around the holder
-    // AWAITS(draw): the screen location and layer depth from the player's scroll
-    draw.Draw(loc, 1.0f, dyingBossMode);
+    draw.Draw(ScrollManager::GetScreenLoc(loc, 0), ScrollManager::GetSize(0), dyingBossMode);
     // AWAITS(draw): the aim reticle while aiming
 }
 

@@ -7,6 +7,7 @@ class CharBuffs {
 public:
     static constexpr int CHAR_DEBUFF_POISON = 1;
     static constexpr int CHAR_BUFF_UPSIDE_DOWN = 16;
+    static constexpr int CHAR_BUFF_TORCH = 19;
 
     Character* c = nullptr;
 

@@ -1,8 +1,28 @@
 #include "combat/CharEquipment.h"
 
+#include "content/LootCatalog.h"
+#include "content/LootDef.h"
+#include "shell/Game1.h"
+
 const LootDef* CharEquipment::GetMainWeapon() const {
-    // AWAITS(equipment): the weapon in slot 0 of the active loadout
-    return nullptr;
+    const EquippedLoot& s = Slot(LOADOUT_WEAPON);
+    if (!Game1::lootCatalog || s.category != LootCatalog::CATEGORY_WEAPON)
+        return nullptr;
+    return Game1::lootCatalog->GetLoot(LootCatalog::CATEGORY_WEAPON, s.catalogIdx);
+}
+const LootDef* CharEquipment::GetOffhandWeapon() const {
+    const EquippedLoot& s = Slot(LOADOUT_SHIELD);
+    if (!Game1::lootCatalog || s.catalogIdx < LOADOUT_OFFHAND_WEAP_IDX)
+        return nullptr;
+    return Game1::lootCatalog->GetLoot(LootCatalog::CATEGORY_WEAPON, s.catalogIdx - LOADOUT_OFFHAND_WEAP_IDX);
+}
+bool CharEquipment::HasSwordShieldLoadout(int idx) const {
+    // AWAITS(equipment): bows, crossbows, staves, flintlocks and torches cannot hold a shield
+    return idx == 0 || idx == 1;
+}
+bool CharEquipment::IsContentLoaded() const {
+    // AWAITS(equipment): whether every armour and appearance sheet is loaded
+    return true;
 }
 const LootDef* CharEquipment::GetOffhand() const {
     // AWAITS(equipment): the item in slot 1 of the active loadout
