@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "character/CharMgr.h"
+#include "character/Character.h"
 #include "content/CharDefMgr.h"
 #include "content/Consumables.h"
 #include "content/DialogMgr.h"
@@ -13,6 +14,7 @@
 #include "content/MonsterCatalog.h"
 #include "map/AreaCatalog.h"
 #include "map/LayerTintCatalog.h"
+#include "map/Map.h"
 #include "map/MapMgr.h"
 #include "map/OrulStatueMgr.h"
 #include "map/ScrollManager.h"
@@ -160,10 +162,53 @@ bool ReadWorld() {
     return true;
 }
 
+// The hero behind the title: dropped in at (700, -700) onto the ground below,
+// in the kit the title shows, bound to player 0 with its respawn at the hero.
+void AddTitleHero(Player* p) {
+    int slot = CharMgr::AddCharacter("hero", Vector2{700, -700}, Character::FACE_RIGHT, 0, Character::TEAM_GOOD_GUYS);
+    Character* c = CharMgr::Get(slot);
+    if (!c || !c->exists)
+        return;
+    if (Map* map = MapMgr::map) {
+        // AWAITS(collision): the ground query of the movement code places the feet
+        int x = int(c->loc.X) / Map::ICELL;
+        for (int y = std::max(0, int(c->loc.Y) / Map::CELL_H); y < map->yUnits; ++y)
+            if (map->GetCol(x, y) != Map::COL_NONE) {
+                c->loc.Y = float(y * Map::CELL_H);
+                break;
+            }
+    }
+    c->state = Character::STATE_GROUND;
+    c->update.lastGroundedLoc = c->loc;
+    c->SetPlayerIdx(0);
+    if (LootCatalog* loot = Game1::lootCatalog) {
+        auto wear = [&](CharEquipment::EquippedLoot& slot, int category, const char* name) {
+            int idx = loot->GetLootIdx(category, name);
+            if (idx >= 0) slot = {idx, category, -1};
+        };
+        CharEquipment& e = c->equipment;
+        wear(e.boots, LootCatalog::CATEGORY_ARMOR, "cleric_boots");
+        wear(e.armor, LootCatalog::CATEGORY_ARMOR, "knight_armor");
+        wear(e.gloves, LootCatalog::CATEGORY_ARMOR, "shroud_gloves");
+        wear(e.loadout[0][CharEquipment::LOADOUT_WEAPON], LootCatalog::CATEGORY_WEAPON, "sword");
+        wear(e.loadout[1][CharEquipment::LOADOUT_WEAPON], LootCatalog::CATEGORY_WEAPON, "halberd");
+        wear(e.loadout[0][CharEquipment::LOADOUT_SHIELD], LootCatalog::CATEGORY_SHIELD, "shield_tower");
+        wear(e.consumable[0], LootCatalog::CATEGORY_CONSUMABLE, "orul1");
+        wear(e.consumable[1], LootCatalog::CATEGORY_CONSUMABLE, "orul2");
+        wear(e.consumable[2], LootCatalog::CATEGORY_CONSUMABLE, "icon_three");
+        e.skinClass = 1;
+        // AWAITS(player): each item also goes into the inventory, health, magic and stamina come from the
+        // player's stats, and the looks are hair 3, hair colour 0, skin 2, eye colour 2
+    }
+    // AWAITS(player): the player's respawn point is the hero's place
+    ScrollManager::scroll = c->loc;
+}
+
 bool SetUpTitleScene() {
     Player* p = PlayerMgr::Get(0);
     p->active = true;
     p->gamepadIdx = 0;
+    AddTitleHero(p);
     return true;
 }
 
