@@ -91,6 +91,8 @@ public:
     // Advances every cloth piece; groundY 0 means no ground line.
     void UpdateCloth(float groundY, float frameTime);
     void CapeStep(bool mini);
+    // The middle of the body on screen at the last draw (the mouse aims from here).
+    Vector2 GetScreenCenter() const { return drawCenter; }
 
     // The interpolation factor of a keyframe: whole ticks, two-tick steps
     // for keyframes above 8 ticks, twelve steps while a charge is held;

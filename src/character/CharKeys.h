@@ -50,6 +50,8 @@ public:
     // Reads the flags from a polled profile; realTime is the frame's unscaled time.
     // Tests and replays feed profiles through here as the devices do.
     void ReadProfile(const InputProfile& profile, float realTime);
+    // Debug co-op follow: the co-op character trails the main player's.
+    void CoopFollow();
     // Any walk or run key to that side.
     bool HeldLeft() const { return keyLeftRun || keyLeftWalk; }
     bool HeldRight() const { return keyRightRun || keyRightWalk; }

@@ -1,9 +1,34 @@
 #pragma once
 
+#include "platform/Types.h"
+
 class Character;
 
-// Moves a character by its velocity through the map and lands it.
+// Moves a character through the collision grid: stepped horizontal and
+// vertical motion with walls, slopes, ledge grabs, ladders and landings.
 class CharMovement {
 public:
+    static constexpr float GRAVITY = 2500;
+    static constexpr float HALF_WIDTH = 20;
+    static constexpr float HEAD = 80;
+    static constexpr float SUB_STEP = 16;
+    static constexpr float LEDGE_REACH = 110, LEDGE_FREE = 126;
+    static constexpr float ACCEL = 1500;
+    // A character this far below the bottom of the grid lands as on spikes.
+    static constexpr float BELOW_GRID_MARGIN = 256;
+
+    // Moves from loc by move (pixels this frame); pLoc is where the update began.
+    void Move(Vector2 pLoc, Vector2 move);
+    // Grabs the ladder the character is in (10 right, 11 left).
+    bool JumpOnLadder(int gCol);
+    // Touches down; with setLoc the feet first snap to the surface.
+    void Land(bool setLoc);
+
     Character* c = nullptr;
+
+private:
+    bool MoveHorizontal(Vector2 pLoc, Vector2 move, bool& cling);
+    void MoveVertical(Vector2 pLoc, Vector2 move);
+    bool TryLedgeGrab(Vector2 pLoc);
+    void Die(bool playerDeath);
 };

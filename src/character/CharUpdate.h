@@ -1,18 +1,30 @@
 #pragma once
 #include <array>
+#include <string>
+#include <vector>
 
 #include "character/CharMovement.h"
 #include "platform/Types.h"
 
 class Character;
+class LootDef;
+class Player;
 
 // A character's per-frame logic beyond animation: timers, regeneration,
-// movement, locomotion and actions.
+// environment, the movement step by state, the locomotion state machine
+// that answers the key flags, ground actions, and the life cycle of dying.
 class CharUpdate {
 public:
     static constexpr int WARP_SORCEROR = 0, WARP_CLOAK = 1;
     static constexpr int MAX_AIR_GLIDES = 2;
     static constexpr int MAX_HIT_SWIPES = 8;
+
+    // Stamina regeneration per second (block held / otherwise) before factors.
+    static constexpr float STAMINA_REGEN = 80, STAMINA_REGEN_BLOCKING = 15;
+    // Calm animations only: elsewhere regeneration is held at least this long.
+    static constexpr float STAMINA_REST_HOLD = 0.1f;
+    static constexpr float WADE_SPEED = 180;
+    static constexpr float RESPAWN_DEAD_TIME = 5;
 
     Character* c = nullptr;
     CharMovement movement;
@@ -45,17 +57,77 @@ public:
     Vector2 lastSnd;
     float lastSndFrame = 0;
     int pAldren = -1;
+    // The main weapon's type this frame (-1 none), noted by the update.
+    int mainWeaponType = -1;
+    // The animation counted as calm this frame (stamina may regenerate).
+    bool calm = false;
+    // The orul statue time of a dying player and whether the orul went to a taker.
+    float orulStatueTime = 0;
+    bool orulTaken = false;
 
+    // The stages of one frame; frameTime is already slowed by hit-stop.
     void Update(float frameTime);
     float GetRunSpeed() const;
+    float MaxStamina() const;
     void ResetSwipes() { hitSwipeCount = 0; }
-    // Burns stamina and holds its regeneration for `hold` seconds.
-    void BurnStamina(float cost, float hold);
-    void BurnTorch(float frameTime);
-    // Whether the attacking hand may attack now.
-    bool CanAttackWithHand(int hand) const;
-    // The ground action check: attacks, rolls, jumps, blocks from the key flags.
+    void UpdateBars(float frameTime);
+    void CheckCharCols(float frameTime);
+
+    // Movement steps by state.
+    void UpdateGroundedCharacter(Vector2 pLoc, float frameTime);
+    void UpdateAirborneCharacter(Vector2 pLoc, float frameTime, float speed);
+    void UpdateHoverCharacter(Vector2 pLoc, float frameTime);
+    void DoJump();
+    bool JumpDrop() const;
+    void ApplyFriction();
+    void CheckFalloff(Vector2 pLoc);
+    bool IsUpsideDown() const;
+    bool PlayerHasRune(int rune) const;
+
+    // Ground actions.
     void CheckAttack();
+    void CheckAttack(int wType);
+    void SetFailAnimation();
+    void TryStaminaSlowed();
+    // Whether the attacking hand may attack now (permission and magic).
+    bool CanAttackWithHand(int hand) const;
+    void StartUseItem();
+    void StartUseConsumableItem(const LootDef* def, bool air, Player* p, int aldrenIn);
+    void CheckAldreneClaim();
+    bool CheckDropTorch(Player* p);
+    bool HasTorch() const;
+    void BurnTorch(float frameTime);
+
+    // Health and stamina entry points.
+    void BurnStamina(float cost, float hold);
+    void ReduceHealth(float v);
+    void Damage(Vector2 loc, float amount, int attackType);
+    void TakeDamage(float dmg, Vector2 at) { Damage(at, dmg, 0); }
+
+    // Dying, drops and respawn.
+    void UpdateDeath();
+    void UpdateDying(float frameTime);
+    // The drop strings of the body (also handed to the pickups).
+    std::vector<std::string> TryDrop(int lastHitBy);
+    // The number of gold pieces thrown.
+    int DropGold();
+    void SetOrulTaker(int charIdx);
+    void SetOrulTaker(Vector2 loc);
+    void KillMe();
+    void Respawn(Player* p);
+    void DraggingRevive(Player* p);
     void Warp();
-    void TakeDamage(float dmg, Vector2 at);
+    Vector2 GetWarpVec(bool lineOfSight);
+    void MakeSwooshDraws();
+
+private:
+    void UpdateLocomotion(float frameTime, float speed);
+    void LocomoteIdleOrRunning(float frameTime, float speed);
+    void LocomoteAir();
+    void LocomoteLadder();
+    bool Dormant();
+    bool SpawnIn(float frameTime);
+    void RegenerateStamina(float frameTime);
+    void CheckTripwire();
+    float GroundSpeedFraction() const;
 };

@@ -1,5 +1,9 @@
 #include "input/InputProfile.h"
 
+#include <algorithm>
+
+#include "shell/GameStateManager.h"
+
 #include "core/TextParse.h"
 
 #include <charconv>
@@ -165,15 +169,108 @@ void InputProfile::SetDefaults() {
     pms = MouseState{};
 }
 
+namespace {
+
+bool Held(ButtonState b) { return b == ButtonState::Pressed; }
+
+// Whether a pad code is counted this poll, and its strength: 1 for a digital
+// input, the axis or trigger value for an analog one (0 below the threshold
+// means "not counted", but the value is still reported).
+struct PadRead {
+    bool counted = false;
+    bool analog = false;
+    float value = 0;
+};
+
+PadRead ReadPadCode(const GamePadState& pad, int code) {
+    using M = InputMapping;
+    constexpr float THRESHOLD = 0.3f;
+    auto digital = [](ButtonState b) { return PadRead{Held(b), false, Held(b) ? 1.0f : 0.0f}; };
+    auto axis = [](float v) { return PadRead{v > THRESHOLD, true, v}; };
+    const GamePadThumbSticks& t = pad.ThumbSticks;
+    switch (code) {
+    case M::KEY_GAMEPAD_L_ANALOG_LEFT: return axis(-t.Left.X);
+    case M::KEY_GAMEPAD_L_ANALOG_RIGHT: return axis(t.Left.X);
+    case M::KEY_GAMEPAD_L_ANALOG_UP: return axis(t.Left.Y);
+    case M::KEY_GAMEPAD_L_ANALOG_DOWN: return axis(-t.Left.Y);
+    case M::KEY_GAMEPAD_R_ANALOG_LEFT: return axis(-t.Right.X);
+    case M::KEY_GAMEPAD_R_ANALOG_RIGHT: return axis(t.Right.X);
+    case M::KEY_GAMEPAD_R_ANALOG_UP: return axis(t.Right.Y);
+    case M::KEY_GAMEPAD_R_ANALOG_DOWN: return axis(-t.Right.Y);
+    case M::KEY_GAMEPAD_BUTTON_R2: return axis(pad.Triggers.Right);
+    case M::KEY_GAMEPAD_BUTTON_L2: return axis(pad.Triggers.Left);
+    case M::KEY_GAMEPAD_DPAD_LEFT: return digital(pad.DPad.Left);
+    case M::KEY_GAMEPAD_DPAD_RIGHT: return digital(pad.DPad.Right);
+    case M::KEY_GAMEPAD_DPAD_UP: return digital(pad.DPad.Up);
+    case M::KEY_GAMEPAD_DPAD_DOWN: return digital(pad.DPad.Down);
+    case M::KEY_GAMEPAD_BUTTON_A: return digital(pad.Buttons.A);
+    case M::KEY_GAMEPAD_BUTTON_B: return digital(pad.Buttons.B);
+    case M::KEY_GAMEPAD_BUTTON_X: return digital(pad.Buttons.X);
+    case M::KEY_GAMEPAD_BUTTON_Y: return digital(pad.Buttons.Y);
+    case M::KEY_GAMEPAD_BUTTON_R1: return digital(pad.Buttons.RightShoulder);
+    case M::KEY_GAMEPAD_BUTTON_L1: return digital(pad.Buttons.LeftShoulder);
+    case M::KEY_GAMEPAD_BUTTON_START: return digital(pad.Buttons.Start);
+    case M::KEY_GAMEPAD_BUTTON_SELECT: return digital(pad.Buttons.Back);
+    case M::KEY_GAMEPAD_BUTTON_L3: return digital(pad.Buttons.LeftStick);
+    case M::KEY_GAMEPAD_BUTTON_R3: return digital(pad.Buttons.RightStick);
+    default: return {};
+    }
+}
+
+bool MouseCodeHeld(const MouseState& ms, int code) {
+    using M = InputMapping;
+    switch (code) {
+    case M::KEY_LEFT_MOUSE: return Held(ms.LeftButton);
+    case M::KEY_RIGHT_MOUSE: return Held(ms.RightButton);
+    case M::KEY_MIDDLE_MOUSE: return Held(ms.MiddleButton);
+    case M::KEY_MOUSE_X1: return Held(ms.XButton1);
+    case M::KEY_MOUSE_X2: return Held(ms.XButton2);
+    default: return false;
+    }
+}
+
+}  // namespace
+
 void InputProfile::Update(int gamepadIdx) {
-    (void)gamepadIdx;
-    // Device polling (keyboard, pads with dead zones, mouse) is built with the
-    // character key flags; until then only the per-frame edge state turns over.
     for (InputMapping& m : inputMapping) {
         m.prevPressed = m.pressed;
         m.pressed = false;
         m.pressedVal = 0;
     }
+    const KeyboardState kb = Keyboard::GetState();
+    const MouseState ms = Mouse::GetState();
+    const bool windowActive = GameStateManager::activeFocus;
+    const bool usePad = gamepadIdx >= 0 && gamepadIdx < GamePad::MaxPads &&
+                        !GameStateManager::IsGamepadUsedByCoopPlayer(ID, gamepadIdx);
+    const GamePadState pad = usePad ? GamePad::GetState(gamepadIdx, GamePadDeadZone::IndependentAxes) : GamePadState{};
+
+    // Slot 2 is never polled: it only names an input for prompts.
+    for (int slot = 0; slot < 2; ++slot) {
+        for (InputMapping& m : inputMapping) {
+            int code = m.keys[slot];
+            if (ID == 0 && code > 0 && code < 256 && kb.IsKeyDown(static_cast<Keys>(code))) {
+                m.pressed = true;
+                m.pressedVal = 1;
+                keyMouseEnable = true;
+            }
+            if (usePad && InputMapping::IsGamepadCode(code)) {
+                PadRead r = ReadPadCode(pad, code);
+                if (r.counted) {
+                    m.pressed = true;
+                    m.pressedVal = r.analog ? std::max(m.pressedVal, r.value) : 1.0f;
+                    keyMouseEnable = false;
+                } else if (r.analog) {
+                    m.pressedVal = std::max(m.pressedVal, std::max(0.0f, r.value));
+                }
+            }
+            if (ID == 0 && windowActive && InputMapping::IsMouseCode(code) && MouseCodeHeld(ms, code)) {
+                m.pressed = true;
+                keyMouseEnable = true;
+            }
+        }
+    }
+    if (ms.X != pms.X || ms.Y != pms.Y) keyMouseEnable = true;
+    pms = ms;
 }
 
 void InputProfile::WriteConfig(std::vector<std::string>& lines) const {

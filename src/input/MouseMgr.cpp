@@ -1,4 +1,102 @@
 #include "input/MouseMgr.h"
 
-void MouseMgr::Update() {}
-void MouseMgr::Draw() {}
+#include <cmath>
+#include <numbers>
+
+#include "character/CharMgr.h"
+#include "core/Trig.h"
+#include "gfx/SpriteTools.h"
+#include "input/InputMgr.h"
+#include "player/Player.h"
+#include "shell/ConfigMgr.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+#include "ui/InterfaceRender.h"
+
+namespace {
+bool Down(ButtonState b) { return b == ButtonState::Pressed; }
+}  // namespace
+
+void MouseMgr::Reset() {
+    isScrollUp = isScrollDown = activeFrame = 0;
+    isClick = isRightClick = false;
+    mLoc = {};
+    isActive = false;
+    pms = MouseState{};
+}
+
+void MouseMgr::Update() {
+    float dt = Game1::realTime;
+    if (isScrollUp > 0) isScrollUp -= dt;
+    if (isScrollDown > 0) isScrollDown -= dt;
+    if (activeFrame > 0) activeFrame -= dt;
+
+    isClick = isRightClick = false;
+    MouseState ms = Mouse::GetState();
+    mLoc = Vector2(float(ms.X), float(ms.Y));
+    InputProfile& prof = InputMgr::inputProfile[0];
+    // A move wakes the cursor only when it changes both x and y, so a nudge
+    // along one axis (a pad-driven warp, a trembling hand) leaves it asleep.
+    if (ms.X != pms.X && ms.Y != pms.Y) {
+        prof.mouseEnable = true;
+        activeFrame = ACTIVE_TIME;
+    }
+    if (GameStateManager::activeFocus) {
+        if (Down(ms.LeftButton) && !Down(pms.LeftButton)) isClick = true;
+        if (Down(ms.RightButton) && !Down(pms.RightButton)) isRightClick = true;
+        if (ms.ScrollWheelValue > pms.ScrollWheelValue) isScrollDown = SCROLL_TIME;
+        if (ms.ScrollWheelValue < pms.ScrollWheelValue) isScrollUp = SCROLL_TIME;
+    }
+    for (int i = 0; i < GamePad::MaxPads; i++) {
+        GamePadState g = GamePad::GetState(i, GamePadDeadZone::None);
+        if (!g.IsConnected) continue;
+        const GamePadThumbSticks& t = g.ThumbSticks;
+        const GamePadButtons& b = g.Buttons;
+        if (t.Left.X != 0 || t.Left.Y != 0 || t.Right.X != 0 || t.Right.Y != 0 || Down(b.Start) || Down(b.Back) ||
+            Down(b.A) || Down(b.B) || Down(b.X) || Down(b.Y))
+            activeFrame = 0;
+    }
+    if (!Keyboard::GetState().GetPressedKeys().empty()) {
+        prof.mouseEnable = false;
+        activeFrame = ACTIVE_TIME;
+    }
+    if (GameStateManager::gameState == GameStateManager::GAME_STATE_MENU ||
+        GameStateManager::gameState == GameStateManager::GAME_STATE_MENU_INTRO)
+        prof.keyMouseEnable = isActive;
+    pms = ms;
+    isActive = activeFrame > 0;
+}
+
+bool MouseMgr::IsClick(const Player* player) {
+    return player && player->ID == GameStateManager::mainPlayerIdx && isActive && isClick;
+}
+
+bool MouseMgr::IsMouseInRect(const Player* player, const Rectangle& r) {
+    return player && player->ID == GameStateManager::mainPlayerIdx && isActive && mLoc.X > r.X &&
+           mLoc.X < r.X + r.Width && mLoc.Y > r.Y && mLoc.Y < r.Y + r.Height;
+}
+
+void MouseMgr::Draw() {
+    if (!isActive || !InterfaceRender::interfaceTex) return;
+    Player* p = GameStateManager::GetMainPlayer();
+    Character* c = p ? CharMgr::Get(p->charIdx) : nullptr;
+    bool aimCursor = false;
+    if (GameStateManager::gameState == GameStateManager::GAME_STATE_PLAYING && p) {
+        // AWAITS(player): the inventory and dialog being open also show the cursor
+        if (ConfigMgr::mouseControl == ConfigMgr::MOUSE_CONTROL_OFF) return;
+        aimCursor = c && c->exists && c->aiming;
+    }
+    float alpha = std::min(activeFrame, 1.0f);
+    Rectangle src{1344, 192, 64, 64};
+    float rot = std::numbers::pi_v<float> / 4;
+    Vector2 pivot(0, 32);
+    if (aimCursor) {
+        Vector2 centre = c->draw.GetScreenCenter();
+        rot = Trig::GetAngle(Vector2(), mLoc - centre);
+        pivot = Vector2(32, 32);
+    }
+    SpriteTools::BeginAlpha();
+    SpriteTools::sprite->Draw(InterfaceRender::interfaceTex, mLoc, &src, Color(1, 1, 1, alpha), rot, pivot,
+                              1.0f, SpriteEffects::None, 0);
+    SpriteTools::End();
+}

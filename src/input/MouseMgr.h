@@ -1,8 +1,31 @@
 #pragma once
+#include "platform/Input.h"
+#include "platform/Types.h"
 
-// The main player's mouse for menus, dialogs and the HUD.
+class Player;
+
+// The main player's mouse for menus, dialogs and the HUD: clicks, scrolls,
+// whether the cursor is awake, and the cursor itself.
 class MouseMgr {
 public:
+    // Seconds the cursor stays awake after the mouse moves or a key is held.
+    static constexpr float ACTIVE_TIME = 10;
+    static constexpr float SCROLL_TIME = 0.3f;
+
+    inline static float isScrollUp = 0, isScrollDown = 0;
+    inline static float activeFrame = 0;
+    inline static bool isClick = false, isRightClick = false;
+    inline static Vector2 mLoc;
+    inline static bool isActive = false;
+    inline static MouseState pms;
+
+    // Every frame, on real time.
     static void Update();
     static void Draw();
+    static void Reset();
+
+    // The main player's left press began this frame while the mouse is awake.
+    static bool IsClick(const Player* player);
+    // The main player's awake mouse lies strictly inside the rectangle.
+    static bool IsMouseInRect(const Player* player, const Rectangle& rect);
 };

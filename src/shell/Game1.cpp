@@ -191,6 +191,7 @@ void Game1::Reset() {
     Credits::Reset();
     CharEffects::Reset();
     CharMgr::Reset();
+    MouseMgr::Reset();
     PlayerMgr::Reset();
     ParticleManager::ClearAll();
     Water::Reset();

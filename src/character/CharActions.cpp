@@ -1,0 +1,481 @@
+// Ground actions, health and stamina, dying, drops and respawn: the part of
+// the character update that answers presses and ends lives.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "audio/Sound.h"
+#include "character/CharCols.h"
+#include "character/CharMgr.h"
+#include "character/CharUpdate.h"
+#include "character/Character.h"
+#include "content/LootCatalog.h"
+#include "content/LootDef.h"
+#include "content/MonsterDef.h"
+#include "core/Rand.h"
+#include "gfx/QuakeManager.h"
+#include "map/Map.h"
+#include "map/MapMgr.h"
+#include "player/Player.h"
+#include "player/PlayerMgr.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+
+namespace {
+
+bool Is(const std::string& s, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (s == n) return true;
+    return false;
+}
+
+bool InBlockPose(const std::string& a) {
+    for (const char* base : {"block", "blockadv", "blockret", "blockin"})
+        for (const char* pre : {"", "h", "d", "n", "r"})
+            if (a == std::string(pre) + base) return true;
+    return false;
+}
+
+bool ShipLayer(int layer) { return layer == Map::LAYER_SHIP_IN || layer == Map::LAYER_SHIP_OUT; }
+
+}  // namespace
+
+// ---- ground actions ----
+
+bool CharUpdate::CanAttackWithHand(int hand) const {
+    (void)hand;
+    // AWAITS(combat): the equipment's permission and spell cost for the hand, and the stats' can-cast answer.
+    return true;
+}
+
+void CharUpdate::SetFailAnimation() {
+    switch (mainWeaponType) {
+    case -1: return;
+    case 0: case 1: case 3: case 4: case 20: c->anim.SetAnimation("flub"); return;
+    case 8: c->anim.SetAnimation("bfail"); return;
+    case 11: c->anim.SetAnimation("wfail"); return;
+    case 10: return;
+    default: c->anim.SetAnimation("fail"); return;
+    }
+}
+
+void CharUpdate::TryStaminaSlowed() {
+    if (c->playerIdx >= 0 && c->stamina <= 0) c->anim.slowAttack = true;
+}
+
+void CharUpdate::CheckAttack() { CheckAttack(mainWeaponType); }
+
+void CharUpdate::CheckAttack(int wType) {
+    CharKeys& k = c->keys;
+    CharAnim& an = c->anim;
+    const bool player = c->playerIdx >= 0;
+    // 1-2: the torch.
+    if (player && c->equipment.active && k.keyDpadDown) {
+        if (CheckDropTorch(c->GetPlayer())) an.SetAnimation("land");
+        // AWAITS(inventory): with a torch item, the torch goes into the off hand ("torch").
+    }
+    // 3: attack, or a parry from a guard.
+    if (k.keyAttack) {
+        if (InBlockPose(an.animName)) {
+            c->Parry();
+        } else if (CanAttackWithHand(0)) {
+            lastAttackIdx = 0;
+            an.SetAnimation("attack", true);
+            TryStaminaSlowed();
+        } else {
+            SetFailAnimation();
+        }
+    }
+    // 4: strong.
+    if (k.keyStrong) {
+        if (CanAttackWithHand(0)) {
+            lastAttackIdx = 0;
+            an.SetAnimation("strong", true);
+            TryStaminaSlowed();
+        } else {
+            SetFailAnimation();
+        }
+        if (c->equipment.active && (wType == 8 || wType == 10)) {
+            if (wType >= 0 && CanAttackWithHand(1)) {
+                lastAttackIdx = 1;
+                an.SetAnimation("strong", true);
+                TryStaminaSlowed();
+            } else {
+                SetFailAnimation();
+            }
+        } else if (c->equipment.active && wType == 18) {
+            lastAttackIdx = 0;
+            an.SetAnimation(CanAttackWithHand(1) ? "strong" : "attack", true);
+        }
+    }
+    // 5: the AI's special.
+    if (k.keySpecial && (c->stamina > 0 || !player)) {
+        if (!player) c->stamina = std::max(c->stamina, 0.f);
+        if (k.HeldRight()) c->face = Character::FACE_RIGHT;
+        else if (k.HeldLeft()) c->face = Character::FACE_LEFT;
+        an.SetAnimation("special", true);
+    }
+    // 6.
+    if (k.keyItem && player) StartUseItem();
+    // 7-8: off-hand ranged weapons.
+    if (k.keyOff || k.pendingKey == CharKeys::PENDING_KEY_OFF) {
+        if (c->equipment.CanOffhandAttack()) {
+            k.pendingKey = CharKeys::PENDING_KEY_NONE;
+            // AWAITS(combat): flintlock and wand by the off hand's weapon type; the crossbow family here.
+            an.SetAnimation(c->state == Character::STATE_AIR ? "fcrossbow" : "crossbow");
+            lastAttackIdx = 1;
+        } else if (!player && k.keyOff) {
+            an.SetAnimation("rangeatk");
+        } else if (CheckDropTorch(c->GetPlayer())) {
+            k.pendingKey = CharKeys::PENDING_KEY_NONE;
+            an.SetAnimation("land");
+        }
+    }
+    // 9: the special toggles the grip.
+    if (k.keySpecial && c->equipment.active && wType != 8 && wType != 10) {
+        c->stats.PlayMoveSound();
+        // AWAITS(combat): the two-handed grip toggles.
+        an.SetAnimation("land");
+    }
+    // 10: switch loadouts.
+    if (k.keyToggleWeapon && player) {
+        CheckDropTorch(c->GetPlayer());
+        // AWAITS(combat): the other loadout becomes active; weapon gore 0; the switch banner for 1 s.
+        an.SetAnimation("land");
+    }
+    // 11: AWAITS(player): the prompt of the ship captain counts as a use press.
+    // 12.
+    if (k.keyUse) CharCols::CheckInteraction(*c);
+    if (k.keyItem && player) CheckAldreneClaim();
+    // 13: roll.
+    if (k.keyRoll || k.pendingKey == CharKeys::PENDING_KEY_ROLL) {
+        k.pendingKey = CharKeys::PENDING_KEY_NONE;
+        const bool tooHeavy = c->equipment.active && c->stats.GetWeightClass() >= 4;
+        if (!tooHeavy && c->stamina > 0) {
+            an.SetAnimation(an.CheckAnim("roll") > -1 || c->GetDef()->type == MonsterDef::TYPE_NPC ? "roll" : "dodge");
+            if (k.HeldRight()) c->face = Character::FACE_RIGHT;
+            if (k.HeldLeft()) c->face = Character::FACE_LEFT;
+        }
+    }
+    // 14: jump.
+    if (k.keyJump || k.pendingKey == CharKeys::PENDING_KEY_JUMP) {
+        k.pendingKey = CharKeys::PENDING_KEY_NONE;
+        DoJump();
+    }
+}
+
+void CharUpdate::StartUseItem() {
+    // AWAITS(inventory): scans the quick items and incantations for the selection and uses it.
+}
+
+void CharUpdate::StartUseConsumableItem(const LootDef* def, bool air, Player* p, int aldrenIn) {
+    (void)p;
+    (void)aldrenIn;
+    if (!def) return;
+    const int f = def->flags;
+    auto in = [f](std::initializer_list<int> set) { return std::find(set.begin(), set.end(), f) != set.end(); };
+    const char* anim = nullptr;
+    if (in({0, 40, 46, 48, 49, 50, 65, 67, 70, 71, 72, 73, 79, 88, 92})) anim = air ? nullptr : "potion";
+    else if (f >= 29 && f <= 38) anim = air ? nullptr : "orul";
+    else if (in({39, 44, 45})) anim = air ? nullptr : "eat";
+    else if (in({41, 90})) anim = air ? nullptr : "rub";
+    else if (in({43, 47, 77})) anim = air ? nullptr : "crystal";
+    else if ((f >= 53 && f <= 58) || (f >= 80 && f <= 85)) anim = air ? nullptr : "buff";
+    else if (in({74, 75, 86})) anim = air ? nullptr : "horn";
+    else if (in({59, 60, 64, 89})) anim = air ? "fthrow" : "throw";
+    else if (in({61, 62, 63, 69, 94, 95})) anim = air ? "dfthrow" : "dthrow";
+    // AWAITS(inventory): the egg of wrath, the crystal sphere, the bells and the message bottles.
+    if (anim) {
+        c->anim.SetAnimation(anim);
+        c->draw.heldConsumableImage = int(def->Value(0));
+    }
+}
+
+void CharUpdate::CheckAldreneClaim() {
+    // AWAITS(aldrenes): inside a claimable Aldrene the selected quick item is offered.
+}
+
+bool CharUpdate::CheckDropTorch(Player* p) {
+    (void)p;
+    // AWAITS(combat): a stowed torch in the off hand is put away and the remembered item returns.
+    return false;
+}
+
+bool CharUpdate::HasTorch() const {
+    // AWAITS(inventory): an inventory consumable with the torch flag (68).
+    return false;
+}
+
+void CharUpdate::BurnTorch(float) {
+    // AWAITS(inventory): the first torch loses durability; at 0 one torch is used up.
+}
+
+// ---- health and stamina ----
+
+void CharUpdate::BurnStamina(float cost, float hold) {
+    const float maxSp = MaxStamina();
+    gSP = std::max(gSP, c->stamina);
+    c->stamina = std::min(c->stamina, maxSp);
+    if (c->stamina >= -cost) c->stamina = std::max(c->stamina - cost, -cost);
+    if (c->playerIdx >= 0 && c->spCapDmg < maxSp / 2) {
+        const float rate = c->equipment.active && c->stats.HasRingFlag(29) ? 0.001f : 0.0025f;
+        c->spCapDmg += cost * rate;
+    }
+    c->staminaHold = hold;
+}
+
+void CharUpdate::ReduceHealth(float v) {
+    const bool alive = c->hp > 0;
+    c->hp -= v;
+    if (alive && c->hp <= 0 && c->grabbedByExe > -1) c->hp = 1;   // the execution itself finishes it
+    if (c->playerIdx >= 0) {
+        const float rate = c->equipment.active && c->stats.HasRingFlag(28) ? 0.05f : 0.1f;
+        c->hpCapDmg += v * rate;
+    }
+}
+
+void CharUpdate::Damage(Vector2 loc, float amount, int attackType) {
+    (void)loc;
+    (void)attackType;
+    if (amount > 0) {
+        ReduceHealth(amount);
+        if (showHP <= 0 && hpAlpha <= 0) dmgVal = 0;
+        dmgVal += amount;
+        showHP = 1;
+        if (c->grabbing < 0 && c->grabbedBy < 0) {
+            hitR = hitG = hitB = 2;
+            hitP = 3;
+        }
+    }
+    // AWAITS(particles): a damage number (normal pool type 127) with the amount, attack type and ID.
+}
+
+// ---- dying ----
+
+void CharUpdate::UpdateDeath() {
+    if (c->hp > 0 || c->dyingFrame > 0) return;
+    const std::string a = c->anim.animName;
+    if (c->state == Character::STATE_AIR) {
+        if (!Is(a, {"noose", "jhit", "jmid", "jfall"})) c->anim.SetAnimation("jhit");
+        return;
+    }
+    c->vox.Die();
+    // AWAITS(player): an AI death counts as a kill in the bestiary; the holder of lost orul gives it back.
+    if (c->playerIdx >= 0) {
+        c->buffs.Clear();
+        orulStatueTime = Rand::GetRandomFloat(1.1f, 1.75f);
+        orulTaken = false;
+        GameStateManager::pvpMode = false;
+        // AWAITS(online): the "DEATHS" statistic, killed-by records and boss outcomes.
+    }
+    // AWAITS(combat): the orul burst of the body.
+    if (Is(a, {"stomped", "gibbed", "devouredend", "slimed", "eatenend", "hitlanddie"})) {
+    } else if (a == "hitland" && c->anim.CheckAnim("hitlanddie") > -1) {
+        c->anim.SetAnimation("hitlanddie");
+    } else {
+        c->anim.SetAnimation("die");
+    }
+    c->dyingFrame = 1;
+}
+
+void CharUpdate::UpdateDying(float frameTime) {
+    const float before = c->dyingFrame;
+    c->dyingFrame += frameTime;
+    const float now = c->dyingFrame;
+    auto crossing = [&](float t) { return before <= t && now > t; };
+    const int layer = CharCols::GetLayer(c->loc);
+    const MonsterDef* def = c->GetDef();
+    if (now > 2) c->ethereal = true;
+    if (crossing(1.6f) && c->boss) {
+        QuakeManager::SetQuake(1.0f, c->loc);
+        // AWAITS(combat): the real orul burst of a boss.
+    }
+    if (crossing(1.5f)) {
+        // AWAITS(ai): a dying ruin knight or axe ends the other ruin kinds; a ship boss starts the words.
+        if (!Is(c->anim.animName, {"gibbed", "gibcap"})) TryDrop(c->lastHitBy);
+    }
+    Player* p = c->GetPlayer();
+    if (p) {
+        // AWAITS(online): crossing 2, the ghost replay marks the death.
+        if (!orulTaken && now >= orulStatueTime && orulStatueTime > 0) {
+            orulTaken = true;
+            if (ShipLayer(CharCols::GetLayer(c->loc - Vector2{0, 10}))) {
+                // AWAITS(shell): in the ship areas only the words mode starts.
+            } else {
+                // AWAITS(player): the deaths count of the record.
+                p->gold -= p->gold / 10;
+                Character* killer = CharMgr::Get(c->lastHitBy);
+                const MonsterDef* kd = killer ? killer->GetDef() : nullptr;
+                if (killer && killer->exists && killer->origVec.X > 0 && killer->origVec.Y > 0 && killer->hp > 0 &&
+                    !(kd && kd->ai == MonsterDef::AI_ORUL_BAT))
+                    SetOrulTaker(killer->ID);
+                else
+                    SetOrulTaker(lastSafeGroundedLoc);
+                // AWAITS(player): the hardcore challenge sets "_#_DED4EVAR_#_".
+            }
+        }
+    }
+    if (now > 5) {
+        if (p) {
+            if (GameStateManager::coopPlayerIdx >= 0) return;   // the partner revives
+            const bool mainChar = GameStateManager::GetMainCharacter() == c;
+            if (!mainChar) {
+                Respawn(p);
+            } else if (GameStateManager::uberDeadFrame >= RESPAWN_DEAD_TIME) {
+                GameStateManager::uberDeadFrame = 0;
+                CheckDropTorch(p);
+                Respawn(p);
+                // AWAITS(cameras): the view scrolls to the character; AWAITS(aldrenes): the shrines refresh.
+            } else {
+                return;
+            }
+            if (c->anim.animName == "prayout") DraggingRevive(p);
+        } else if (!ShipLayer(layer)) {
+            KillMe();
+        } else {
+            // AWAITS(cameras): in the ship areas a dead monster is removed once off screen.
+            KillMe();
+        }
+    }
+    (void)def;
+}
+
+std::vector<std::string> CharUpdate::TryDrop(int lastHitBy) {
+    std::vector<std::string> list;
+    DropGold();
+    if (c->boss) return list;
+    // Only what is really stuck in the body comes out of it.
+    if (c->arrowHitCount > 0) list.push_back("arrow/" + std::to_string(c->arrowHitCount / 2 + 1));
+    if (c->boltHitCount > 0) list.push_back("bolt/" + std::to_string(c->boltHitCount / 2 + 1));
+    const MonsterDef* def = c->GetDef();
+    Character* killer = CharMgr::Get(lastHitBy);
+    if (def && killer && killer->exists) {
+        for (const MonsterDrop& d : def->monsterDrop) {
+            if (d.dropLoot.empty()) continue;
+            // AWAITS(combat): the killer's drop chance scales the rate.
+            if (!Rand::CoinToss(d.dropRate)) continue;
+            list.push_back(d.dropCount > 1 ? d.dropLoot + "/" + std::to_string(d.dropCount) : d.dropLoot);
+            // AWAITS(player): a player killer records the drop in the bestiary.
+        }
+    }
+    for (const std::string& s : c->drops) list.push_back(s);
+    // AWAITS(pickups): the list drops 50 px above the character with its flag.
+    return list;
+}
+
+int CharUpdate::DropGold() {
+    if (c->playerIdx >= 0) return 0;
+    const MonsterDef* def = c->GetDef();
+    if (!def) return 0;
+    float m = 1;
+    // AWAITS(combat): the killer's ring flag 9 (x 1.1) and golden buff (x 2); the Aldrene bonus 2 (x 1.1).
+    float a = float(def->orul) * m;
+    if (!c->boss) a = Rand::GetRandomFloat(0, a);
+    const int n = c->boss ? 10 : Rand::GetRandomInt(0, 4);
+    if (n <= 0) return 0;   // no pieces: nothing to share the gold between
+    const int worth = int(std::floor(a)) / n + 1;
+    for (int i = 0; i < n; i++) {
+        Vector2 at = c->loc + Vector2{Rand::GetRandomFloat(-40, 40), -Rand::GetRandomFloat(40, 50)};
+        float size = Rand::GetRandomFloat(0, c->boss ? 5.f : 1.f);
+        (void)at;
+        (void)size;
+        (void)worth;
+        // AWAITS(particles): a gold piece (additive pool type 112) worth `worth` at `at` with `size`.
+    }
+    return n;
+}
+
+void CharUpdate::SetOrulTaker(int charIdx) {
+    Player* p = c->GetPlayer();
+    if (!p) return;
+    (void)charIdx;
+    // AWAITS(currency): the owner marker names the character.
+    p->orulTiedUp = p->orul;
+    p->orul = 0;
+}
+
+void CharUpdate::SetOrulTaker(Vector2 loc) {
+    Player* p = c->GetPlayer();
+    if (!p) return;
+    (void)loc;
+    // AWAITS(currency): the owner marker is a creature spawned at the position.
+    p->orulTiedUp = p->orul;
+    p->orul = 0;
+}
+
+void CharUpdate::KillMe() {
+    // AWAITS(triggers): a boss is vanquished in its arena and in the game state.
+    // AWAITS(sequences): a flagged character fires its flag's sequence and sets the main player's flag.
+    // AWAITS(aldrenes): a shrine resident frees its slot.
+    c->exists = false;
+}
+
+void CharUpdate::Respawn(Player* p) {
+    if (!p) return;
+    c->platform = -1;
+    c->hpCapDmg = c->spCapDmg = 0;
+    c->hp = c->stats.GetMaxHealth();
+    c->stamina = MaxStamina();
+    c->mp = 0;   // AWAITS(combat): the maximum magic
+    c->buffs.Clear();
+    Player* main = GameStateManager::GetMainPlayer();
+    const bool coop = GameStateManager::coopPlayerIdx >= 0 && p->ID == GameStateManager::coopPlayerIdx;
+    c->loc = coop && main ? main->respawnLoc : p->respawnLoc;
+    // AWAITS(world): the Aldrene safety check of the world manager.
+    c->traj = {};
+    c->state = Character::STATE_GROUND;
+    c->anim.SetAnimation("prayout", true, true);
+    c->dyingFrame = 0;
+    c->ethereal = false;
+    lastGroundedLoc = lastSafeGroundedLoc = lastSafeLoc = c->loc;
+    // AWAITS(aldrenes): inside an Aldrene its creed loadout is applied.
+    // AWAITS(cameras): the camera scrolls to the character and takes the layer 16 px above its feet.
+    // AWAITS(storage): the character save is written.
+    if (p->IsHardcoreChallenge() && !ShipLayer(CharCols::GetLayer(c->loc))) GameStateManager::quitGameFrame = 0.1f;
+    if (ShipLayer(CharCols::GetLayer(c->loc))) {
+        c->face = Character::FACE_RIGHT;
+        c->anim.SetAnimation("ashore");
+    }
+}
+
+void CharUpdate::DraggingRevive(Player* p) {
+    (void)p;
+    // AWAITS(aldrenes): the rescuer of the creed drags the character back to its feet ("rescued").
+}
+
+Vector2 CharUpdate::GetWarpVec(bool lineOfSight) {
+    c->charAI.attackFrame = 0;
+    Character* target = CharMgr::Get(c->charAI.targetIdx);
+    const Map* m = MapMgr::map;
+    if (!target || !target->exists || !m) return {-1, -1};
+    const int tx = Map::CellX(target->loc.X), ty = Map::CellY(target->loc.Y);
+    const int ownLayer = CharCols::GetLayer(c->loc);
+    for (int tries = 0; tries < 10; tries++) {
+        const int col = tx + Rand::GetRandomInt(-8, 8);
+        if (col < 0 || col >= m->xUnits) continue;
+        const bool up = Rand::CoinToss(0.5f);
+        for (int i = 0; i <= 31; i++) {
+            const int r = up ? ty + 16 - i : ty - 15 + i;
+            if (r <= 0 || r >= m->yUnits) continue;
+            if (m->GetCol(col, r) != 0 && m->GetCol(col, r - 1) == 0 && m->GetLayer(col, r - 1) == ownLayer) {
+                Vector2 pt{64.f * col + 32.f, 32.f * r - 32.f};
+                pt.Y = CharCols::GetGround(pt);
+                // AWAITS(ai): with lineOfSight the AI must see the point from 16 px above the feet.
+                (void)lineOfSight;
+                return pt;
+            }
+        }
+    }
+    return {-1, -1};
+}
+
+void CharUpdate::Warp() {
+    Vector2 v = GetWarpVec(false);
+    if (v.X < 0 && v.Y < 0) return;
+    c->loc = v;
+    c->charAI.attackFrame = 0;
+}
+
+void CharUpdate::MakeSwooshDraws() {
+    // AWAITS(particles): elemental sparks along a pending weapon swoosh.
+}

@@ -1,0 +1,191 @@
+#include "character/CharCols.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "character/Character.h"
+#include "map/BlinkPlatMgr.h"
+#include "map/Map.h"
+#include "map/MapMgr.h"
+
+const Map* CharCols::TheMap() { return MapMgr::map; }
+
+int CharCols::GetCol(Vector2 point) {
+    return GetCol(Map::CellX(point.X), Map::CellY(point.Y));
+}
+
+int CharCols::GetCol(int tX, int tY) {
+    const Map* m = TheMap();
+    return m ? m->GetCol(tX, tY) : 0;
+}
+
+int CharCols::GetLayer(Vector2 point) {
+    const Map* m = TheMap();
+    return m ? m->GetLayer(Map::CellX(point.X), Map::CellY(point.Y)) : 0;
+}
+
+bool CharCols::TestCol(Vector2 point, bool falling, float dropFrame) {
+    const Map* m = TheMap();
+    if (!m || std::isnan(point.X) || std::isnan(point.Y)) return false;
+    int cx = std::clamp(Map::CellX(point.X), 0, m->xUnits - 1);
+    int cy = Map::CellY(point.Y);
+    if (point.Y < 0 || cy >= m->yUnits) return false;
+    float fx = (point.X - CELL_W * cx) / CELL_W;
+    float fy = (point.Y - CELL_H * cy) / CELL_H;
+    const int code = m->At(cx, cy).col;
+    // One-way kinds hold only a falling body that is not dropping through.
+    const bool catches = falling && dropFrame <= 0;
+    switch (code) {
+    case Map::COL_FULL:
+    case Map::COL_SPIKES:
+    case Map::COL_RED_BLOCK:
+        return true;
+    case Map::COL_RISE:
+    case Map::COL_LEDGE_RISE:
+        return catches && fy > 1 - fx;
+    case Map::COL_FALL:
+    case Map::COL_LEDGE_FALL:
+        return catches && fy > fx;
+    case Map::COL_LEDGE:
+    case Map::COL_TRAPDOOR_RISE:
+    case Map::COL_TRAPDOOR_FALL:
+        return catches;
+    case Map::COL_BLUE_ETHER:
+        return BlinkPlatMgr::blueEtherRune;
+    case Map::COL_RED_EMPTY:
+        return !BlinkPlatMgr::redBlockRune;
+    default:
+        break;
+    }
+    if (code == Map::COL_BLINK_MAIN_1 || code == Map::COL_BLINK_MAIN_2)
+        return catches && BlinkPlatMgr::mainBlinkPhase[code - Map::COL_BLINK_MAIN_1] != BlinkPlatMgr::BLINK_OFF;
+    if (code >= Map::COL_BLINK_QUICK_1 && code <= Map::COL_BLINK_QUICK_6)
+        return catches && BlinkPlatMgr::quickBlinkPhase[code - Map::COL_BLINK_QUICK_1] != BlinkPlatMgr::BLINK_OFF;
+    if (IsRotWood(code))
+        return catches && MapMgr::entityMgr.GetRotWoodPhase(code - Map::COL_ROT_WOOD_START_IDX) < MapEntityMgr::ROT_WOOD_DESTROYED;
+    return false;
+}
+
+int CharCols::GetGroundCol(Vector2 feet) {
+    const Map* m = TheMap();
+    if (!m) return 0;
+    int cx = Map::CellX(feet.X), cy = Map::CellY(feet.Y);
+    int code = m->GetCol(cx, cy);
+    if (IsSlopeOrTrapdoor(code)) return code;
+    if (code == Map::COL_NONE && m->InBounds(cx, cy + 1)) {
+        int below = m->At(cx, cy + 1).col;
+        return IsSlopeOrTrapdoor(below) ? below : 0;
+    }
+    return 0;
+}
+
+float CharCols::GetGround(Vector2 point) {
+    const Map* m = TheMap();
+    if (std::isnan(point.X) || std::isnan(point.Y)) return 0;
+    const float bottom = m ? float(m->yUnits) * 64.f : 0.f;
+    while (point.Y <= bottom) {
+        int code = GetCol(point);
+        if (TestCol(point, true, 0) || code == Map::COL_LEDGE_RISE || code == Map::COL_LEDGE_FALL)
+            return GetMinY(point);
+        point.Y += CELL_H;
+    }
+    return bottom;
+}
+
+float CharCols::GetMinY(Vector2 point) {
+    const Map* m = TheMap();
+    if (!m) return point.Y;
+    int cx = std::clamp(Map::CellX(point.X), 0, m->xUnits - 1);
+    int cy = Map::CellY(point.Y);
+    if (point.Y < 0 || cy >= m->yUnits) return point.Y;
+    float fx = (point.X - CELL_W * cx) / CELL_W;
+    float fy = (point.Y - CELL_H * cy) / CELL_H;
+    int code = m->At(cx, cy).col;
+    if (code == Map::COL_FULL && cy > 0) {
+        // A slope resting on a full cell is the surface; above the top row
+        // there is nothing, so the full cell's own top stands.
+        int above = m->At(cx, cy - 1).col;
+        if (above == Map::COL_RISE || above == Map::COL_FALL) {
+            cy--;
+            code = above;
+        }
+    }
+    float s;
+    if (IsRise(code)) s = 1 - fx;
+    else if (IsFall(code)) s = fx;
+    else if (code <= Map::COL_SPIKES || code == Map::COL_LEDGE || code == Map::COL_POISON || IsBlink(code) ||
+             code == Map::COL_RED_BLOCK || code == Map::COL_BLUE_ETHER || IsRotWood(code))
+        s = 0;
+    else s = fy;   // ladders, limits, pipes and the empty rune cells have no surface
+    return CELL_H * cy + CELL_H * s;
+}
+
+float CharCols::GetLedgeY(Vector2 p, Vector2 v) {
+    const Map* m = TheMap();
+    if (!m) return v.Y;
+    int x1 = Map::CellX(p.X), y1 = Map::CellY(p.Y);
+    int x2 = std::clamp(Map::CellX(v.X), 0, m->xUnits - 1), y2 = Map::CellY(v.Y);
+    if (p.X < 0 || p.Y < 0 || v.Y < 0 || !m->InBounds(x1, y1) || !m->InBounds(x2, y2)) return v.Y;
+    float fx = (v.X - CELL_W * x2) / CELL_W;
+    const int from = m->At(x1, y1).col;
+    // The cell just above v's feet: empty above the grid.
+    const int rowAbove = Map::CellY(v.Y - 1);
+    const int aboveV = (v.Y - 1 < 0 || rowAbove < 0) ? 0 : m->GetCol(x2, rowAbove);
+    const bool aboveTopRow = v.Y - 1 < 0;
+    if (x2 > x1) {
+        if (from == 2 || from == 6 || from == 8) y2 = y1 - 1;
+        else if (from == 3 || from == 7) y2 = y1 + 1;
+        else if (from == 9 && (aboveTopRow || (aboveV != 0 && aboveV != 6))) y2 = y1 + 1;
+    } else if (x2 < x1) {
+        if (from == 2 || from == 6) y2 = y1 + 1;
+        else if (from == 3 || from == 7 || from == 9) y2 = y1 - 1;
+        else if (from == 8 && !(aboveV == 0 || aboveV == 7)) y2 = y1 + 1;
+    }
+    const int first = m->At(x2, Map::CellY(v.Y)).col;
+    if ((first == 8 || first == 9) && aboveV == 0) return CELL_H * y2;
+    if (!m->InBounds(x2, y2)) return v.Y;
+    const int code = m->At(x2, y2).col;
+    if (code == 1 || code == 4 || code == 5) return CELL_H * y2;
+    if (IsRise(code)) return CELL_H * y2 + CELL_H - CELL_H * fx;
+    if (IsFall(code)) return CELL_H * y2 + CELL_H * fx;
+    return v.Y;
+}
+
+int CharCols::GetGroundCol(const Character& c) { return GetGroundCol(c.loc); }
+
+bool CharCols::TestLedge(Vector2 pLoc, Vector2 v, Character& c) {
+    int plat = MapMgr::entityMgr.CheckPlatform(c, pLoc, v);
+    if (plat > -1) {
+        c.platform = plat;
+        return true;
+    }
+    const Map* m = TheMap();
+    if (!m || pLoc.X < 0 || pLoc.Y < 0 || v.X < 0 || v.Y < 0) return false;
+    int px = Map::CellX(pLoc.X), py = Map::CellY(pLoc.Y);
+    int vx = Map::CellX(v.X), vy = Map::CellY(v.Y);
+    if (!m->InBounds(px, py) || !m->InBounds(vx, vy)) return false;
+    // A body that starts inside a one-way cell falls through it.
+    if (m->At(px, py).col != Map::COL_LEDGE && m->At(vx, vy).col == Map::COL_LEDGE) {
+        c.loc.Y = CELL_H * vy;
+        return true;
+    }
+    return false;
+}
+
+bool CharCols::TestEnd(const Character& c) {
+    const float ahead = 40 * c.FaceSign();
+    return TestCol(c.loc + Vector2{ahead, -30}, false, 0) || !TestCol(c.loc + Vector2{ahead, 30}, true, 0);
+}
+
+bool CharCols::TestFalloff(const Character& c) { return !TestCol(c.loc + Vector2{40 * c.FaceSign(), 24}, true, 0); }
+
+bool CharCols::CheckInteraction(Character& c) {
+    if (c.playerIdx < 0) return false;
+    // AWAITS(aldrenes): shrine services, and the statue's "candle" before the checks below.
+    // AWAITS(player): a talking NPC of the prompt system opens its dialogue.
+    // AWAITS(triggers): a door trigger plays "door", "ladderkick" or "candle" and fires.
+    // AWAITS(pickups): a pickup goes into the inventory ("land").
+    // AWAITS(player): chests, switches, executions and stomps named by the prompt system.
+    // AWAITS(online): a bottle message is read ("bottleread").
+    return false;
+}

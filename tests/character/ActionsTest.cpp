@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "sim/SimHarness.h"
+
+using namespace sim;
+
+namespace {
+
+const std::vector<std::string> ROOM = {"........", "........", "........", "########"};
+
+TEST(ActionsTest, StaminaBurnsDownToMinusTheCostAndHoldsRegeneration) {
+    SimHarness h(ROOM, SimWorld::Feet(1, 3));
+    Character& c = h.Hero();
+    struct Case {
+        float before, cost, after;
+    } cases[] = {{100, 40, 60}, {10, 40, -30}, {-30, 40, -40}, {-50, 40, -50}, {150, 40, 60}};
+    for (const Case& tc : cases) {
+        c.stamina = tc.before;
+        c.update.BurnStamina(tc.cost, 1);
+        EXPECT_FLOAT_EQ(c.stamina, tc.after) << tc.before;
+        EXPECT_FLOAT_EQ(c.staminaHold, 1);
+    }
+}
+
+TEST(ActionsTest, StaminaRegeneratesOnlyInCalmAnimationsAfterTheHold) {
+    SimHarness h(ROOM, SimWorld::Feet(1, 3));
+    Character& c = h.Hero();
+    c.anim.animName = "idle";
+    c.stamina = 0;
+    c.staminaHold = 0;
+    c.update.Update(0.1f);
+    EXPECT_NEAR(c.stamina, 18, 0.01);   // 80 x 1.5 x 1.5 per second for an unburdened player
+    c.keys.keyBlock = true;
+    c.update.Update(0.1f);
+    EXPECT_NEAR(c.stamina, 18 + 3.375f, 0.01);
+    c.keys.keyBlock = false;
+    c.anim.animName = "attack";
+    c.update.Update(0.1f);
+    EXPECT_GE(c.staminaHold, CharUpdate::STAMINA_REST_HOLD);
+}
+
+TEST(ActionsTest, AVictimHeldInAnExecutionKeepsOneHitPoint) {
+    SimHarness h(ROOM, SimWorld::Feet(1, 3));
+    Character& m = CharMgr::character[h.Add("soldier", SimWorld::Feet(4, 3))];
+    m.grabbedByExe = h.heroIdx;
+    m.update.ReduceHealth(500);
+    EXPECT_FLOAT_EQ(m.hp, 1);
+    m.grabbedByExe = -1;
+    m.update.ReduceHealth(500);
+    EXPECT_LT(m.hp, 0);
+}
+
+TEST(ActionsTest, PlayersTakeWoundsFromDamage) {
+    SimHarness h(ROOM, SimWorld::Feet(1, 3));
+    Character& c = h.Hero();
+    c.update.Damage(c.loc, 20, 0);
+    EXPECT_FLOAT_EQ(c.hp, 80);
+    EXPECT_FLOAT_EQ(c.hpCapDmg, 2);
+    EXPECT_FLOAT_EQ(c.update.showHP, 1);
+    EXPECT_FLOAT_EQ(c.update.hitP, 3);
+}
+
+TEST(ActionsTest, GoldPiecesAreNeverDividedByZeroAndBossesThrowTen) {
+    SimHarness h(ROOM, SimWorld::Feet(1, 3));
+    Character& m = CharMgr::character[h.Add("soldier", SimWorld::Feet(4, 3))];
+    bool sawNone = false;
+    for (uint64_t seed = 1; seed < 60; seed++) {
+        Rand::Seed(seed);
+        int n = m.update.DropGold();
+        EXPECT_GE(n, 0);
+        EXPECT_LE(n, 3);
+        sawNone |= n == 0;
+    }
+    EXPECT_TRUE(sawNone);
+    m.boss = true;
+    EXPECT_EQ(m.update.DropGold(), 10);
+    EXPECT_EQ(h.Hero().update.DropGold(), 0);   // players carry no gold drop
+}
+
+TEST(ActionsTest, DropsCarryStuckArrowsAndBoltsOnlyWhenThereAreAny) {
+    SimHarness h(ROOM, SimWorld::Feet(1, 3));
+    Character& m = CharMgr::character[h.Add("soldier", SimWorld::Feet(4, 3))];
+    auto has = [](const std::vector<std::string>& l, const std::string& s) {
+        return std::find(l.begin(), l.end(), s) != l.end();
+    };
+    std::vector<std::string> none = m.update.TryDrop(-1);
+    EXPECT_FALSE(std::any_of(none.begin(), none.end(), [](const std::string& s) {
+        return s.rfind("arrow/", 0) == 0 || s.rfind("bolt/", 0) == 0;
+    }));
+    m.arrowHitCount = 5;
+    m.drops = {"ember"};
+    std::vector<std::string> some = m.update.TryDrop(-1);
+    EXPECT_TRUE(has(some, "arrow/3"));
+    EXPECT_TRUE(has(some, "ember"));
+    EXPECT_FALSE(has(some, "bolt/1"));
+    m.boss = true;
+    EXPECT_TRUE(m.update.TryDrop(-1).empty());
+}
+
+TEST(ActionsTest, ADeadPlayersOrulGoesToTheLastSafeFootingWithoutALivingPlacedKiller) {
+    SimHarness h(ROOM, SimWorld::Feet(1, 3));
+    Character& c = h.Hero();
+    h.ThePlayer().orul = 500;
+    h.ThePlayer().gold = 95;
+    c.anim.animName = "idle";
+    c.hp = 0;
+    c.update.UpdateDeath();
+    ASSERT_FLOAT_EQ(c.dyingFrame, 1);
+    for (int i = 0; i < 60 && c.dyingFrame < 1.8f; i++) c.update.UpdateDying(SimHarness::FRAME);
+    EXPECT_EQ(h.ThePlayer().orul, 0);
+    EXPECT_EQ(h.ThePlayer().orulTiedUp, 500);
+    EXPECT_EQ(h.ThePlayer().gold, 86);
+}
+
+TEST(ActionsTest, AMonsterKilledInTheAirStartsDyingOnlyWhenItLands) {
+    SimHarness h(ROOM, SimWorld::Feet(1, 3));
+    Character& m = CharMgr::character[h.Add("soldier", {4 * 64 + 32, 20})];
+    m.aggrod = true;
+    m.state = Character::STATE_AIR;
+    m.hp = 0;
+    m.update.UpdateDeath();
+    EXPECT_FLOAT_EQ(m.dyingFrame, 0);
+    m.state = Character::STATE_GROUND;
+    m.update.UpdateDeath();
+    EXPECT_FLOAT_EQ(m.dyingFrame, 1);
+    // The body is removed after five seconds.
+    for (int i = 0; i < 300 && m.exists; i++) m.update.UpdateDying(SimHarness::FRAME);
+    EXPECT_FALSE(m.exists);
+}
+
+}  // namespace

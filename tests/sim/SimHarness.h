@@ -1,0 +1,219 @@
+#pragma once
+// The headless simulation harness: the built sample content, a world from
+// ASCII rows (or the sample world), a hero bound to player 0, a timeline of
+// key flags by frame range, the game stepped at 60 frames a second on the
+// null backend with the shared generator seeded, and one record per frame.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "character/CharMgr.h"
+#include "character/Character.h"
+#include "content/CharDefMgr.h"
+#include "content/LootCatalog.h"
+#include "content/ScriptCommandParser.h"
+#include "content/MonsterCatalog.h"
+#include "core/FileMgr.h"
+#include "core/Rand.h"
+#include "map/BlinkPlatMgr.h"
+#include "map/Map.h"
+#include "platform/Input.h"
+#include "platform/Platform.h"
+#include "player/PlayerMgr.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+#include "sim/SimWorld.h"
+
+namespace sim {
+
+// Key flags of a timeline entry. Held keys hold for the whole range; a press
+// is pressed on the range's first frame only.
+enum Key : unsigned {
+    RUN_LEFT = 1u << 0,
+    RUN_RIGHT = 1u << 1,
+    WALK_LEFT = 1u << 2,
+    WALK_RIGHT = 1u << 3,
+    UP = 1u << 4,
+    DOWN = 1u << 5,
+    ATTACK = 1u << 6,    // press, with its hold
+    STRONG = 1u << 7,    // press, with its hold
+    JUMP = 1u << 8,      // press
+    USE = 1u << 9,       // press, with its hold
+    ROLL = 1u << 10,     // press
+    BLOCK = 1u << 11,    // hold, with the off-hand press
+    TOGGLE = 1u << 12,   // press
+};
+
+struct Span {
+    int from, to;   // frames [from, to)
+    unsigned keys;
+};
+
+struct FrameRecord {
+    int frame = 0;
+    Vector2 loc, traj;
+    int state = 0, face = 0;
+    std::string anim;
+    float hp = 0, stamina = 0;
+    bool exists = false;
+    bool operator==(const FrameRecord&) const = default;
+};
+
+class SimHarness {
+public:
+    static constexpr float FRAME = 1.0f / 60.0f;
+
+    // Loads the catalogs and definitions the content tool built beside the
+    // tests, once per process.
+    static void LoadContent() {
+        static bool done = false;
+        if (done) return;
+        done = true;
+        Platform::Init(BackendKind::Null);
+        FileMgr::ContentRoot().RootDirectory = "Content";
+        ScriptCommandParser::Init();
+        ASSERT_TRUE(CharDefMgr::Init());
+        Game1::lootCatalog = new LootCatalog();
+        ASSERT_TRUE(Game1::lootCatalog->ReadMaster());
+        Game1::monsterCatalog = new MonsterCatalog();
+        ASSERT_TRUE(Game1::monsterCatalog->ReadMaster());
+        PlayerMgr::Init();
+        CharMgr::Init();
+    }
+
+    // A world from rows; the hero stands at `heroAt` (feet) facing right.
+    SimHarness(const std::vector<std::string>& rows, Vector2 heroAt, uint64_t seed = 1)
+        : world(std::make_unique<SimWorld>(rows)) {
+        Start(heroAt, seed);
+    }
+    // The world already installed as MapMgr::map (the sample world).
+    SimHarness(Vector2 heroAt, uint64_t seed) { Start(heroAt, seed); }
+
+    ~SimHarness() {
+        CharMgr::Reset();
+        GameStateManager::Reset();
+        InputState::Reset();
+        BlinkPlatMgr::Reset();
+        Rand::Reset();
+    }
+
+    Character& Hero() { return CharMgr::character[heroIdx]; }
+    Player& ThePlayer() { return *PlayerMgr::Get(0); }
+
+    // Adds a character of a kind (AI, team 1) standing at `at`.
+    int Add(const std::string& kind, Vector2 at, int face = Character::FACE_LEFT) {
+        int i = CharMgr::AddCharacter(kind, at, face, -1, Character::TEAM_BAD_GUYS);
+        if (Character* c = CharMgr::Get(i)) c->state = Character::STATE_GROUND;
+        return i;
+    }
+
+    // Runs frames [frame, frame + n) with the timeline's keys; returns the records of those frames.
+    std::vector<FrameRecord> Run(int n, const std::vector<Span>& timeline = {}) {
+        std::vector<FrameRecord> out;
+        for (int i = 0; i < n; i++) {
+            unsigned held = 0, pressed = 0;
+            for (const Span& s : timeline) {
+                if (frame < s.from || frame >= s.to) continue;
+                held |= s.keys;
+                if (frame == s.from) pressed |= s.keys;
+            }
+            Step(held, pressed);
+            out.push_back(Record());
+        }
+        return out;
+    }
+
+    FrameRecord Record() {
+        Character& h = Hero();
+        FrameRecord r;
+        r.frame = frame - 1;
+        r.loc = h.loc;
+        r.traj = h.traj;
+        r.state = h.state;
+        r.face = h.face;
+        r.anim = h.anim.animName;
+        r.hp = h.hp;
+        r.stamina = h.stamina;
+        r.exists = h.exists;
+        return r;
+    }
+
+    int frame = 0;
+    int heroIdx = -1;
+    std::unique_ptr<SimWorld> world;
+
+private:
+    void Start(Vector2 heroAt, uint64_t seed) {
+        LoadContent();
+        CharMgr::Reset();
+        GameStateManager::Reset();
+        GameStateManager::gameState = GameStateManager::GAME_STATE_PLAYING;
+        GameStateManager::mainPlayerIdx = 0;
+        GameStateManager::coopPlayerIdx = -1;
+        InputState::Reset();
+        BlinkPlatMgr::Reset();
+        Rand::Seed(seed);
+        Game1::frameTime = Game1::realTime = FRAME;
+        Map::delta = Map::pDelta = 0;
+        Player& p = *PlayerMgr::Get(0);
+        p.active = true;
+        p.gamepadIdx = 0;
+        p.charIdx = -1;
+        p.orul = p.gold = p.orulTiedUp = 0;
+        p.respawnLoc = heroAt;
+        heroIdx = CharMgr::AddCharacter("hero", heroAt, Character::FACE_RIGHT, 0, Character::TEAM_GOOD_GUYS);
+        ASSERT_GE(heroIdx, 0);
+        Hero().SetPlayerIdx(0);
+        Hero().state = Character::STATE_GROUND;
+        Hero().anim.SetAnimation("idle", true, true);
+    }
+
+    // Presses and holds the keys on pad 0 and on the hero's flags alike.
+    void Step(unsigned held, unsigned pressed) {
+        GamePadState pad;
+        pad.IsConnected = true;
+        auto button = [](bool on) { return on ? ButtonState::Pressed : ButtonState::Released; };
+        pad.ThumbSticks.Left.X = (held & RUN_RIGHT) ? 1.f : (held & RUN_LEFT) ? -1.f
+                                 : (held & WALK_RIGHT) ? 0.4f : (held & WALK_LEFT) ? -0.4f : 0.f;
+        pad.ThumbSticks.Left.Y = (held & UP) ? 1.f : (held & DOWN) ? -1.f : 0.f;
+        pad.Buttons.X = button(held & ATTACK);
+        pad.Buttons.Y = button(held & STRONG);
+        pad.Buttons.A = button(held & JUMP);
+        pad.Buttons.B = button(held & USE);
+        pad.Buttons.LeftShoulder = button(held & TOGGLE);
+        pad.Triggers.Right = (held & ROLL) ? 1.f : 0.f;
+        pad.Triggers.Left = (held & BLOCK) ? 1.f : 0.f;
+        InputState::pads[0] = pad;
+
+        CharKeys& k = Hero().keys;
+        k.Clear();
+        k.keyLeftRun = held & RUN_LEFT;
+        k.keyRightRun = held & RUN_RIGHT;
+        k.keyLeftWalk = held & WALK_LEFT;
+        k.keyRightWalk = held & WALK_RIGHT;
+        k.keyUp = held & UP;
+        k.keyDown = held & DOWN;
+        k.keyAttack = pressed & ATTACK;
+        k.keyHoldX = held & ATTACK;
+        k.keyStrong = pressed & STRONG;
+        k.keyHoldY = held & STRONG;
+        k.keyJump = pressed & JUMP;
+        k.keyUse = pressed & USE;
+        k.keyHoldB = held & USE;
+        k.keyRoll = pressed & ROLL;
+        k.keyBlock = held & BLOCK;
+        k.keyOff = pressed & BLOCK;
+        k.keyToggleWeapon = pressed & TOGGLE;
+
+        Game1::frameTime = Game1::realTime = FRAME;
+        Map::UpdateDelta(FRAME);
+        GameStateManager::Update();
+        CharMgr::Update(FRAME);
+        CharMgr::Draw();
+        frame++;
+    }
+};
+
+}  // namespace sim
