@@ -22,6 +22,7 @@
 #include "map/ScrollManager.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
+#include "player/Player.h"
 #include "shell/DebugMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
@@ -343,10 +344,22 @@ void CharDraw::Draw(CharDef& cDef, Vector2 loc, int face, float scale, int frame
         }
     }
 
-    const CharEquipment& eq = c->equipment;
+    CharEquipment& eq = c->equipment;
     p.humanSkin = eq.active && m->def == "skin";
     // AWAITS(appearance): a human skin draws from the skin catalog's sheet of its skin and body shape
-    // AWAITS(player): a player's looks are copied from its record into the equipment
+    if (p.humanSkin) {
+        if (const Player* pl = c->GetPlayer()) {
+            // A player's looks follow its record, whatever changed them.
+            CharEquipment& e = c->equipment;
+            e.hair = pl->hair;
+            e.hairColor = pl->hairColor;
+            e.beard = pl->beard;
+            e.beardColor = pl->beardColor;
+            e.skinIdx = pl->skinIdx;
+            e.skinClass = pl->skinClass;
+            e.eyeColor = pl->eyeColor;
+        }
+    }
     // AWAITS(cloth): the armour's flags choose the robe, cape, coat or surcoat cloth
     p.body = Textures::Get(texIdx);
 

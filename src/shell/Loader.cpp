@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "character/CharCols.h"
 #include "character/CharMgr.h"
 #include "character/Character.h"
 #include "content/CharDefMgr.h"
@@ -169,38 +170,38 @@ void AddTitleHero(Player* p) {
     Character* c = CharMgr::Get(slot);
     if (!c || !c->exists)
         return;
-    if (Map* map = MapMgr::map) {
-        // AWAITS(collision): the ground query of the movement code places the feet
-        int x = int(c->loc.X) / Map::ICELL;
-        for (int y = std::max(0, int(c->loc.Y) / Map::CELL_H); y < map->yUnits; ++y)
-            if (map->GetCol(x, y) != Map::COL_NONE) {
-                c->loc.Y = float(y * Map::CELL_H);
-                break;
-            }
+    if (MapMgr::map) {
+        float ground = CharCols::GetGround(c->loc);
+        if (ground < float(MapMgr::map->yUnits * Map::CELL_H))
+            c->loc.Y = ground;
     }
     c->state = Character::STATE_GROUND;
     c->update.lastGroundedLoc = c->loc;
     c->SetPlayerIdx(0);
-    if (LootCatalog* loot = Game1::lootCatalog) {
-        auto wear = [&](CharEquipment::EquippedLoot& slot, int category, const char* name) {
-            int idx = loot->GetLootIdx(category, name);
-            if (idx >= 0) slot = {idx, category, -1};
-        };
-        CharEquipment& e = c->equipment;
-        wear(e.boots, LootCatalog::CATEGORY_ARMOR, "cleric_boots");
-        wear(e.armor, LootCatalog::CATEGORY_ARMOR, "knight_armor");
-        wear(e.gloves, LootCatalog::CATEGORY_ARMOR, "shroud_gloves");
-        wear(e.loadout[0][CharEquipment::LOADOUT_WEAPON], LootCatalog::CATEGORY_WEAPON, "sword");
-        wear(e.loadout[1][CharEquipment::LOADOUT_WEAPON], LootCatalog::CATEGORY_WEAPON, "halberd");
-        wear(e.loadout[0][CharEquipment::LOADOUT_SHIELD], LootCatalog::CATEGORY_SHIELD, "shield_tower");
-        wear(e.consumable[0], LootCatalog::CATEGORY_CONSUMABLE, "orul1");
-        wear(e.consumable[1], LootCatalog::CATEGORY_CONSUMABLE, "orul2");
-        wear(e.consumable[2], LootCatalog::CATEGORY_CONSUMABLE, "icon_three");
-        e.skinClass = 1;
-        // AWAITS(player): each item also goes into the inventory, health, magic and stamina come from the
-        // player's stats, and the looks are hair 3, hair colour 0, skin 2, eye colour 2
+    CharEquipment& e = c->equipment;
+    auto wear = [&](CharEquipment::EquippedLoot& slot, int category, const char* name) {
+        slot.SetAndAddToInventory(category, name, c, false);
+    };
+    wear(e.boots, LootCatalog::CATEGORY_ARMOR, "cleric_boots");
+    wear(e.armor, LootCatalog::CATEGORY_ARMOR, "knight_armor");
+    wear(e.gloves, LootCatalog::CATEGORY_ARMOR, "shroud_gloves");
+    wear(e.loadout[0][CharEquipment::LOADOUT_WEAPON], LootCatalog::CATEGORY_WEAPON, "sword");
+    wear(e.loadout[1][CharEquipment::LOADOUT_WEAPON], LootCatalog::CATEGORY_WEAPON, "halberd");
+    wear(e.loadout[0][CharEquipment::LOADOUT_SHIELD], LootCatalog::CATEGORY_SHIELD, "shield_tower");
+    wear(e.consumable[0], LootCatalog::CATEGORY_CONSUMABLE, "orul1");
+    wear(e.consumable[1], LootCatalog::CATEGORY_CONSUMABLE, "orul2");
+    wear(e.consumable[2], LootCatalog::CATEGORY_CONSUMABLE, "icon_three");
+    e.SetTwoHandeds();
+    // The looks live in the player record; drawing copies them to the body.
+    if (p) {
+        p->hair = 3;
+        p->hairColor = 0;
+        p->skinIdx = 2;
+        p->skinClass = 1;
+        p->eyeColor = 2;
+        p->respawnLoc = c->loc;
     }
-    // AWAITS(player): the player's respawn point is the hero's place
+    // AWAITS(player): health, magic and stamina come from the player's stats
     ScrollManager::scroll = c->loc;
 }
 
