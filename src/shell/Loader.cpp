@@ -178,6 +178,7 @@ void AddTitleHero(Player* p) {
     c->state = Character::STATE_GROUND;
     c->update.lastGroundedLoc = c->loc;
     c->SetPlayerIdx(0);
+    c->anim.SetAnimation("idle", true, true);
     CharEquipment& e = c->equipment;
     auto wear = [&](CharEquipment::EquippedLoot& slot, int category, const char* name) {
         slot.SetAndAddToInventory(category, name, c, false);
