@@ -67,19 +67,26 @@ public:
 
     // Loads the catalogs and definitions the content tool built beside the
     // tests, once per process.
+    // A fixture that puts the shared state back to its start (Game1::Reset)
+    // makes the next harness read again what was dropped.
     static void LoadContent() {
         static bool done = false;
-        if (done) return;
-        done = true;
-        Platform::Init(BackendKind::Null);
-        FileMgr::ContentRoot().RootDirectory = "Content";
-        ScriptCommandParser::Init();
-        ASSERT_TRUE(CharDefMgr::Init());
-        Game1::lootCatalog = new LootCatalog();
-        ASSERT_TRUE(Game1::lootCatalog->ReadMaster());
-        Game1::monsterCatalog = new MonsterCatalog();
-        ASSERT_TRUE(Game1::monsterCatalog->ReadMaster());
-        PlayerMgr::Init();
+        if (!done) {
+            done = true;
+            Platform::Init(BackendKind::Null);
+            FileMgr::ContentRoot().RootDirectory = "Content";
+            Game1::lootCatalog = new LootCatalog();
+            ASSERT_TRUE(Game1::lootCatalog->ReadMaster());
+            Game1::monsterCatalog = new MonsterCatalog();
+            ASSERT_TRUE(Game1::monsterCatalog->ReadMaster());
+        }
+        if (!ScriptCommandParser::IsReady()) ScriptCommandParser::Init();
+        if (!CharDefMgr::loaded) ASSERT_TRUE(CharDefMgr::Init());
+        if (!Game1::monsterCatalog) {
+            Game1::monsterCatalog = new MonsterCatalog();
+            ASSERT_TRUE(Game1::monsterCatalog->ReadMaster());
+        }
+        if (!PlayerMgr::inited) PlayerMgr::Init();
         CharMgr::Init();
     }
 
