@@ -26,6 +26,7 @@
 #include "shell/DebugMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
+#include "ui/InterfaceRender.h"
 
 namespace {
 
@@ -812,6 +813,46 @@ void CharDraw::DrawOffhandAtAnchor(Pass& p, const Part& part, const Placed& pl, 
     charTorch->Set(flameWorld);
     charTorch->Draw();
     c->buffs.SetBuff(CharBuffs::CHAR_BUFF_TORCH, 0.3f, 1);
+}
+
+// ---- the aim reticle ----
+
+bool CharDraw::AimAngle(Vector2 look, Vector2 move, float& angle) {
+    Vector2 d = look.X * look.X + look.Y * look.Y > 0.5f ? look : move;
+    if (!(d.X * d.X + d.Y * d.Y > 0.5f))
+        return false;
+    float a = std::atan2(d.Y, d.X);
+    if (a < 0)
+        a += 2 * PI;
+    // Straight up and straight down are no aim: the nearest allowed slant.
+    if (a > 1.1f && a < PI / 2)
+        a = 1.1f;
+    else if (a >= PI / 2 && a < PI - 1.1f)
+        a = PI - 1.1f;
+    else if (a > PI + 1.1f && a < 1.5f * PI)
+        a = PI + 1.1f;
+    else if (a >= 1.5f * PI && a < 2 * PI - 1.1f)
+        a = 2 * PI - 1.1f;
+    angle = a;
+    return true;
+}
+
+void CharDraw::DrawAimReticle() {
+    if (!c || !InterfaceRender::interfaceTex || !SpriteTools::sprite)
+        return;
+    float a = 0;
+    if (!AimAngle(c->keys.lookVec, c->keys.keyMove, a))
+        return;
+    float depth = ScrollManager::GetSize(0);
+    Vector2 from = c->loc + Vector2(0, c->UpsideDown() ? 70.0f : -70.0f);
+    Vector2 dir{std::cos(a), std::sin(a)};
+    Rectangle src{576, 128, 64, 64};
+    for (int i = 0; i < 5; ++i) {
+        Vector2 at = ScrollManager::GetScreenLoc(from + dir * (80.0f + 40.0f * i), 0);
+        bool last = i == 4;
+        SpriteTools::sprite->Draw(InterfaceRender::interfaceTex, Finite(at), &src, Color(1, 1, 1, last ? 0.6f : 0.25f), a,
+                                  Vector2(32, 32), (last ? 1.0f : 0.5f) * depth);
+    }
 }
 
 // ---- the health bar ----

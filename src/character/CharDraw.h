@@ -77,6 +77,11 @@ public:
                               int next, int face);
     // The small health bar over a monster.
     void DrawHP();
+    // Five dots along the aimed direction while the character aims.
+    void DrawAimReticle();
+    // The aimed angle (0 right, clockwise on screen) kept out of the near-vertical
+    // bands; false when neither stick is pushed far enough.
+    static bool AimAngle(Vector2 look, Vector2 move, float& angle);
 
     // Bar lengths of DrawHP in pixels (out of 100): health, trailing health,
     // stamina (-1 when not shown) and the attack countdown (-1 when none).

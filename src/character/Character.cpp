@@ -188,7 +188,7 @@ void Character::Draw(bool dyingBossMode) {
     // AWAITS(platforms): moves the character with the platform it rides
     // AWAITS(orul): the lost-orul wisps and tint around the holder
     draw.Draw(ScrollManager::GetScreenLoc(loc, 0), ScrollManager::GetSize(0), dyingBossMode);
-    // AWAITS(draw): the aim reticle while aiming
+    if (aiming) draw.DrawAimReticle();
 }
 
 Player* Character::GetPlayer() const { return playerIdx >= 0 ? PlayerMgr::Get(playerIdx) : nullptr; }

@@ -469,3 +469,25 @@ TEST(CharTorchTrail, StopsWhenHeldAwayAndRestartsFromTheFlame) {
 }
 
 }  // namespace
+
+TEST(CharDrawAim, ReticleAngleStaysOutOfTheVerticalBands) {
+    struct Case {
+        Vector2 look, move;
+        bool aims;
+        float angle;
+    } cases[] = {
+        {{1, 0}, {0, 0}, true, 0},
+        {{0, 0}, {-1, 0}, true, 3.1415927f},          // the move stick when the look stick rests
+        {{0, 1}, {1, 0}, true, 3.1415927f - 1.1f},    // straight down: the nearest slant
+        {{0.2f, 1}, {0, 0}, true, 1.1f},
+        {{0, -1}, {0, 0}, true, 2 * 3.1415927f - 1.1f},
+        {{-0.2f, -1}, {0, 0}, true, 3.1415927f + 1.1f},
+        {{0.5f, 0.4f}, {0.3f, 0.3f}, false, 0},       // neither pushed far enough
+    };
+    for (const Case& c : cases) {
+        float a = -1;
+        EXPECT_EQ(CharDraw::AimAngle(c.look, c.move, a), c.aims) << c.look.X << ", " << c.look.Y;
+        if (c.aims)
+            EXPECT_NEAR(a, c.angle, 1e-4f) << c.look.X << ", " << c.look.Y;
+    }
+}
