@@ -491,3 +491,25 @@ TEST(CharDrawAim, ReticleAngleStaysOutOfTheVerticalBands) {
             EXPECT_NEAR(a, c.angle, 1e-4f) << c.look.X << ", " << c.look.Y;
     }
 }
+
+namespace {
+
+TEST_F(CharDrawFixture, WeaponImbueGlowFadesInAndOut) {
+    Character& c = Spawn(1, "soldier", {0, 0}, Character::FACE_LEFT);
+    c.buffs.charbuffs[CharBuffs::CHAR_BUFF_FLAME].totalVal = 30;
+    c.buffs.Update(0.1f);
+    EXPECT_EQ(c.draw.weaponElemType, CharBuffs::CHAR_BUFF_FLAME);
+    EXPECT_NEAR(c.draw.weaponElem, 0.4f, 1e-4f);
+    for (int i = 0; i < 5; ++i)
+        c.buffs.Update(0.1f);
+    EXPECT_NEAR(c.draw.weaponElem, 1, 1e-4f);
+    c.buffs.charbuffs[CharBuffs::CHAR_BUFF_FLAME].totalVal = 0.5f;   // its last second
+    c.buffs.Update(0.0f);
+    EXPECT_NEAR(c.draw.weaponElem, 0.5f, 1e-4f);
+    c.buffs.charbuffs[CharBuffs::CHAR_BUFF_FLAME].totalVal = 0;
+    c.buffs.Update(0.25f);
+    EXPECT_EQ(c.draw.weaponElemType, 0);
+    EXPECT_NEAR(c.draw.weaponElem, 0.25f, 1e-4f);
+}
+
+}  // namespace
