@@ -272,6 +272,21 @@ void CharDraw::DrawOrulTint(Vector2 loc, float scale) {
     CharEffects::RestartAlpha();
 }
 
+bool CharDraw::KitLoaded(XTexture* body) const {
+    // The body sheet and the held items' sheets load on first use like the
+    // armour's: until all are in, the wisps stand in for the whole figure, so
+    // no armour floats without its body and no body goes empty-handed.
+    bool ok = !body || body->IsLoaded();
+    const CharEquipment& eq = c->equipment;
+    for (const LootDef* d : {eq.GetMainWeapon(), static_cast<const LootDef*>(charDrawCosmetics.ShownShield()),
+                             eq.GetOffhandWeapon()})
+        if (d) {
+            XTexture* t = Textures::Get(d->texIdx);
+            ok = (!t || t->IsLoaded()) && ok;
+        }
+    return ok;
+}
+
 void CharDraw::DrawLoadingWisps(Vector2 loc, float scale) {
     XTexture* s = Sprites();
     if (!s)
@@ -364,7 +379,7 @@ void CharDraw::Draw(CharDef& cDef, Vector2 loc, int face, float scale, int frame
     // AWAITS(cloth): the armour's flags choose the robe, cape, coat or surcoat cloth
     p.body = Textures::Get(texIdx);
 
-    if (eq.active && !eq.IsContentLoaded()) {
+    if (eq.active && !(eq.IsContentLoaded() && KitLoaded(p.body))) {
         DrawLoadingWisps(loc, p.scale);
         return;
     }

@@ -142,6 +142,7 @@ private:
     void DrawHeldCharacter(Pass& p, const Part& part, const Placed& pl, int nextIdx);
     void DrawOffhandAtAnchor(Pass& p, const Part& part, const Placed& pl, float b, float a);
     void DrawLoadingWisps(Vector2 loc, float scale);
+    bool KitLoaded(XTexture* body) const;
     void DrawShadow(Vector2 loc, float scale);
     Vector2 Screen(const Pass& p, Vector2 pos) const { return p.loc + pos * p.scale; }
 };

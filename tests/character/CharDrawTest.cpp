@@ -513,3 +513,21 @@ TEST_F(CharDrawFixture, WeaponImbueGlowFadesInAndOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CharDrawFixture, ArmedHumanWaitsForItsWholeKitBehindWisps) {
+    Character& c = Spawn(1, "soldier", {0, 0}, Character::FACE_LEFT);
+    Arm(c);
+    for (int sheet : {bodySheet, swordSheet}) {
+        Textures::tex[sheet]->isLoaded = false;   // still loading: no armour floats without it
+        auto draws = DrawOnce(c);
+        EXPECT_EQ(Count(draws, armorSheet), 0) << Textures::tex[sheet]->name;
+        EXPECT_EQ(Count(draws, bodySheet), 0) << Textures::tex[sheet]->name;
+        EXPECT_EQ(Count(draws, ParticleManager::spritesTexIdx), 4) << "four wisps (in the air: no shadow)";
+        Textures::tex[sheet]->isLoaded = true;
+    }
+    EXPECT_EQ(Count(DrawOnce(c), armorSheet), 1);
+}
+
+}  // namespace
