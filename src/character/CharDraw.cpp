@@ -27,6 +27,7 @@
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "ui/InterfaceRender.h"
+#include "ui/Text.h"
 
 namespace {
 
@@ -891,22 +892,18 @@ CharDraw::HPBars CharDraw::GetHPBars() const {
 }
 
 void CharDraw::DrawHP() {
-    if (!c || !Game1::nullTex || !SpriteTools::sprite)
+    if (!c)
         return;
     HPBars bars = GetHPBars();
-    Vector2 at = ScrollManager::GetScreenLoc(c->loc - Vector2(0, c->rects.height + 50), 0);
-    float alpha = std::clamp(c->update.hpAlpha, 0.0f, 1.0f);
-    auto bar = [&](float dy, float len, Color col) {
-        if (len <= 0)
-            return;
-        Rectangle r{int(Finite(at.X) - 50), int(Finite(at.Y) + dy), int(len), 5};
-        SpriteTools::sprite->Draw(Game1::nullTex, r, Color(col.R, col.G, col.B, alpha));
-    };
-    bar(10, bars.trail, Color(0.5f, 0.1f, 0.1f));
-    bar(10, bars.hp, Color(0.9f, 0.2f, 0.2f));
+    Vector2 at = Finite(ScrollManager::GetScreenLoc(c->loc - Vector2(0, c->rects.height + 50), 0));
+    float alpha = std::clamp(Finite(c->update.hpAlpha), 0.0f, 1.0f);
+    InterfaceRender::DrawTinyBar(at + Vector2(-50, 10), Vector2(100, 5), bars.hp / 100, bars.trail / 100, 0.9f, 0.2f,
+                                 0.2f, 1, alpha);
     if (bars.stamina >= 0)
-        bar(15, bars.stamina, Color(0.2f, 0.9f, 0.2f));
+        InterfaceRender::DrawTinyBar(at + Vector2(-50, 15), Vector2(100, 5), bars.stamina / 100, bars.stamina / 100,
+                                     0.2f, 0.9f, 0.2f, 1, alpha);
     if (bars.attack >= 0)
-        bar(20, bars.attack, Color(0.2f, 0.2f, 0.9f));
-    // AWAITS(hud): the accumulated damage as a number at (+46, -3), size 0.4, white at 0.8 x the bar alpha
+        InterfaceRender::DrawTinyBar(at + Vector2(-50, 20), Vector2(100, 5), bars.attack / 100, bars.attack / 100,
+                                     0.2f, 0.2f, 0.9f, 1, alpha);
+    Text::DrawScore(bars.damage, at + Vector2(46, -3), Color(1, 1, 1, 0.8f * alpha), 0.4f, Text::ALIGN_LEFT);
 }
