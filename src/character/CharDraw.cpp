@@ -519,8 +519,16 @@ void CharDraw::DrawBodyPart(Pass& p, const Part& part, const Placed& pl) {
         DrawOffhandAtAnchor(p, part, pl, b, p.alpha);
 
     if (m->creature == MonsterDef::CREATURE_GHOST) {
-        // AWAITS(combat): ghosts show only while a player has the vision buff, at its level as alpha
-        return;
+        // Ghosts show only while a player has the vision buff, at its level.
+        float vision = 0;
+        for (int i = 0; i < CharMgr::maxChars; ++i) {
+            const Character* o = CharMgr::Get(i);
+            if (o && o->exists && o->playerIdx >= 0)
+                vision = std::max(vision, o->buffs.vision);
+        }
+        if (!(vision > 0))
+            return;
+        col.A *= std::min(1.0f, vision);
     }
     // AWAITS(gibs): a part that has a piece in the active gib is drawn by the gib
 

@@ -132,6 +132,8 @@ struct CharDrawFixture : ::testing::Test {
         };
         kind("soldier", MonsterDef::TYPE_MONSTER, MonsterDef::FLAGS_NONE);
         kind("horsehead", MonsterDef::TYPE_MONSTER, MonsterDef::FLAGS_HORSEHEAD);
+        kind("ghost", MonsterDef::TYPE_MONSTER, MonsterDef::FLAGS_NONE);
+        src.catalog.back().creature = MonsterDef::CREATURE_GHOST;
         RecordWriter kw;
         src.Write(kw);
         RecordReader kr(kw.Bytes(), "kinds");
@@ -528,6 +530,24 @@ TEST_F(CharDrawFixture, ArmedHumanWaitsForItsWholeKitBehindWisps) {
         Textures::tex[sheet]->isLoaded = true;
     }
     EXPECT_EQ(Count(DrawOnce(c), armorSheet), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CharDrawFixture, GhostsShowOnlyToAPlayerWithVision) {
+    Character& ghost = Spawn(1, "ghost", {0, 0}, Character::FACE_LEFT);
+    Character& player = Spawn(2, "soldier", {0, 0}, Character::FACE_LEFT);
+    player.playerIdx = 0;
+    CharMgr::maxChars = 3;
+    EXPECT_EQ(Count(DrawOnce(ghost), bodySheet), 0);
+    player.buffs.vision = 0.5f;
+    auto draws = DrawOnce(ghost);
+    EXPECT_EQ(Count(draws, bodySheet), 2);
+    for (const auto& r : draws)
+        if (r.texture == Handle(bodySheet))
+            EXPECT_NEAR(r.vertices[0].a, 0.5f, 1e-3f);
 }
 
 }  // namespace
