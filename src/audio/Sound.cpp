@@ -1,7 +1,9 @@
 #include "audio/Sound.h"
 
+#include "core/DrawTrace.h"
+
 void Sound::Init(ContentManager*) {}
-void Sound::Update() { updateCount++; }
+void Sound::Update() { DrawTrace::Step("Sound.Update"); }
 void Sound::PlayCue(const std::string&) {}
 void Sound::PlaySpre(int) {}
 void Sound::Play3DVox(const std::string&, Vector2, float) {

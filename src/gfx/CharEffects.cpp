@@ -1,9 +1,9 @@
 #include "gfx/CharEffects.h"
 
+#include "core/DrawTrace.h"
 #include "gfx/SpriteTools.h"
 #include "platform/Content.h"
 #include "platform/Graphics.h"
-#include "shell/Game1.h"
 
 namespace {
 
@@ -82,4 +82,4 @@ void CharEffects::StartWeaponGore(float val, float elemGore, int, Vector2 origin
 
 void CharEffects::RestartAlpha() { Restart(nullptr); }
 
-void CharEffects::DrawBlastTarg(float, RenderTarget2D*, RenderTarget2D*) { Game1::LogPass("CharEffects.DrawBlastTarg"); }
+void CharEffects::DrawBlastTarg(float, RenderTarget2D*, RenderTarget2D*) { DrawTrace::Step("CharEffects.DrawBlastTarg"); }

@@ -36,14 +36,11 @@ std::string ContentManager::ResolvePath(const std::string& relative) const {
     return RootDirectory + "/" + relative;
 }
 
-bool DecodeImage(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba) {
+void DecodedPixelsFree::operator()(uint8_t* p) const { stbi_image_free(p); }
+
+DecodedPixels DecodeImage(const std::string& path, int& width, int& height) {
     int channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    if (!data)
-        return false;
-    rgba.assign(data, data + size_t(width) * size_t(height) * 4);
-    stbi_image_free(data);
-    return true;
+    return DecodedPixels(stbi_load(path.c_str(), &width, &height, &channels, 4));
 }
 
 std::unique_ptr<Texture2D> CreateTextureAnyThread(int width, int height, const uint8_t* rgba) {
@@ -69,12 +66,12 @@ Texture2D* ContentManager::LoadTexture(const std::string& assetName) {
     if (path.empty())
         return nullptr;
     int w = 0, h = 0;
-    std::vector<uint8_t> pixels;
-    if (!DecodeImage(path, w, h, pixels)) {
+    DecodedPixels pixels = DecodeImage(path, w, h);
+    if (!pixels) {
         GameConsole::WriteLine("Cannot load texture " + assetName);
         return nullptr;
     }
-    auto tex = CreateTextureAnyThread(w, h, pixels.data());
+    auto tex = CreateTextureAnyThread(w, h, pixels.get());
     if (!tex) {
         GameConsole::WriteLine("Cannot create texture " + assetName);
         return nullptr;

@@ -1,5 +1,7 @@
 #include "platform/Graphics.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cmath>
 #include <cctype>
@@ -201,7 +203,10 @@ std::vector<UniformDecl> ScanUniforms(const std::string& src) {
 
 }  // namespace
 
-Effect::Effect(std::string name_, std::string source_) : name(std::move(name_)), source(std::move(source_)) {
+static std::atomic<uint64_t> nextEffectSerial{1};
+
+Effect::Effect(std::string name_, std::string source_)
+    : name(std::move(name_)), source(std::move(source_)), serial(nextEffectSerial++) {
     for (const UniformDecl& d : ScanUniforms(source)) {
         EffectParameterType t = EffectParameterType::None;
         if (d.type == "float") t = EffectParameterType::Float;

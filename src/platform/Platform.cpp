@@ -27,6 +27,7 @@ struct Job {
 };
 std::mutex queueLock;
 std::condition_variable queueDone;
+std::condition_variable queueArrived;
 std::deque<Job*> queue;
 bool accepting = false;
 }
@@ -92,6 +93,7 @@ bool Platform::RunOnMainThread(const std::function<void()>& work) {
     if (!accepting)
         return false;
     queue.push_back(&job);
+    queueArrived.notify_one();
     queueDone.wait(lock, [&] { return job.done; });
     return !job.cancelled;
 }
@@ -106,6 +108,15 @@ void Platform::DrainMainThreadQueue() {
         lock.lock();
         j->done = true;
         queueDone.notify_all();
+    }
+}
+
+void Platform::ServeMainThreadUntil(std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        DrainMainThreadQueue();
+        std::unique_lock lock(queueLock);
+        if (!queueArrived.wait_until(lock, deadline, [] { return !queue.empty(); }))
+            return;
     }
 }
 

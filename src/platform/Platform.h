@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,10 @@ public:
     static bool RunOnMainThread(const std::function<void()>& work);
     // Runs the queued work; the game loop calls it once per frame.
     static void DrainMainThreadQueue();
+    // Runs queued work as it arrives until the deadline: the game loop waits
+    // for its next step this way, so a worker's upload (a loading picture or
+    // shader) costs no frame of waiting.
+    static void ServeMainThreadUntil(std::chrono::steady_clock::time_point deadline);
 
     // The folder of the running executable ("/.../bin/"), so the game finds
     // Content, config and savedata wherever it is started from.

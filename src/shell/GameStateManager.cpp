@@ -45,8 +45,6 @@ constexpr TutorialBottle TUTORIAL_BOTTLES[] = {
     {AreaCatalog::AREA_PARTY_FORT, LocStrings::STR_TUT_DROP_DOWN, {20876.23f, 11488.0f}},
 };
 
-constexpr float END_GAME_START_2000 = 49900;
-constexpr float END_GAME_FALL = 2100;
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
     for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
@@ -188,9 +186,7 @@ void GameStateManager::Update() {
         if (wordsMode == WORDS_INTRO_2) {
             if (wordsFrame > 15) QuakeManager::SetQuake(1, ScrollManager::scroll);
             if (prevWords > 13 && wordsFrame <= 13) {
-                // The arena's dying bosses fall and the hero respawns ashore;
-                // the character update that does this arrives with the
-                // character subsystem.
+                // AWAITS(characters): the arena's dying bosses fall and the hero respawns ashore
             }
         }
     }
@@ -220,8 +216,7 @@ void GameStateManager::Update() {
             Sound::PlayCue("obliterated");
             RandomWisps();
         }
-        if (mainChar->loc.Y > END_GAME_START_2000)
-            simulationGravity.Y -= 20 * std::min(1.f, (mainChar->loc.Y - END_GAME_START_2000) / END_GAME_FALL);
+        if (mainChar->loc.Y > FALL_START_Y_49900) simulationGravity.Y -= 20 * FallProgress(mainChar->loc.Y);
     }
 
     if (vanquishedFrame >= 1) {
@@ -232,8 +227,7 @@ void GameStateManager::Update() {
     if (uberDeadFrame >= 1) {
         uberDeadFrame += Game1::frameTime * 0.5f;
         if (coopPlayerIdx >= 0 && uberDeadFrame > 5) {
-            // Both heroes drop their torches and respawn together; the
-            // respawn itself arrives with the character subsystem.
+            // AWAITS(characters): both heroes drop their torches and respawn together
             uberDeadFrame = 0;
         }
     }

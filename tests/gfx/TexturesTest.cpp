@@ -363,6 +363,11 @@ TEST_F(SheetFixture, HundredsOfSheetsOnDemandShareOneLoaderThread) {
     ASSERT_TRUE(w.SaveAtomically((root / Textures::CATALOG_PATH).string()));
     ASSERT_TRUE(Textures::Init(content.get()));
 
+    // The first load starts the worker (and any helper thread of the tools
+    // watching the test); from then on the count must not grow.
+    Textures::tex[0]->IsLoaded();
+    WaitLoaded(Textures::tex[0].get());
+    ASSERT_TRUE(Textures::tex[0]->isLoaded);
     const int before = ProcessThreads();
     int most = before, loaded = 0;
     for (int frame = 0; frame < 20000 && loaded < SHEETS; ++frame) {
@@ -374,7 +379,7 @@ TEST_F(SheetFixture, HundredsOfSheetsOnDemandShareOneLoaderThread) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     EXPECT_EQ(loaded, SHEETS);
-    EXPECT_LE(most - before, 1);
+    EXPECT_LE(most - before, 0);
 }
 
 TEST_F(SheetFixture, MissingPictureOfASheetLoadedAtStartFailsInit) {

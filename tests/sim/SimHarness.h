@@ -74,7 +74,7 @@ public:
         if (!done) {
             done = true;
             Platform::Init(BackendKind::Null);
-            FileMgr::ContentRoot().RootDirectory = "Content";
+            FileMgr::content = nullptr;   // data files under "Content" beside the tests
             Game1::lootCatalog = new LootCatalog();
             ASSERT_TRUE(Game1::lootCatalog->ReadMaster());
             Game1::monsterCatalog = new MonsterCatalog();
