@@ -44,9 +44,12 @@ bool ShipLayer(int layer) { return layer == Map::LAYER_SHIP_IN || layer == Map::
 // ---- ground actions ----
 
 bool CharUpdate::CanAttackWithHand(int hand) const {
-    (void)hand;
-    // AWAITS(combat): the equipment's permission and spell cost for the hand, and the stats' can-cast answer.
-    return true;
+    if (!c->equipment.active)
+        return true;
+    if (!c->equipment.CanAttack(hand))
+        return false;
+    // A spell that costs something also needs enough magic to cast.
+    return c->equipment.GetSpellCost(c, hand) <= 0 || c->stats.GetCanCast();
 }
 
 void CharUpdate::SetFailAnimation() {

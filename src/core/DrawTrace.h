@@ -15,6 +15,8 @@ public:
     static void Step(const char* name) {
         if (sink) sink(name);
     }
+    // Whether a sink listens (a step whose name must be built costs nothing otherwise).
+    static bool Active() { return static_cast<bool>(sink); }
 
 private:
     inline static Sink sink;

@@ -18,6 +18,7 @@
 namespace {
 
 using GSM = GameStateManager;
+constexpr int HIRE_MENU_LEVEL = 19;
 
 float MoveToward(float v, float goal, float step) {
     if (v < goal) return std::min(goal, v + step);
@@ -258,12 +259,17 @@ void CamMgr::Update() {
     if (const Character* held = CharMgr::Get(ch->grabbing); held != nullptr && held->exists) feet = held->loc;
     int area = GetAreaAt(feet + Vector2{0, -10});
     Player* partnerP = coop ? PlayerMgr::Get(mainCamera ? GSM::coopPlayerIdx : GSM::mainPlayerIdx) : nullptr;
-    if (coop && mainCamera && player->IsDarkMenuActive() && partner != nullptr && !Dying(partner) && partnerP) {
+    Player* mainP = PlayerMgr::Get(GSM::mainPlayerIdx);
+    // The main player's hire menu (in-world screen 19) keeps both cameras on the main character.
+    const bool hiring = coop && mainP != nullptr && mainP->dialogMenu.active && mainP->dialogMenu.level == HIRE_MENU_LEVEL;
+    if (coop && mainCamera && !hiring && player->IsDarkMenuActive() && partner != nullptr && !Dying(partner) &&
+        partnerP) {
         // The main player's menu darkens its half: the view follows the partner's area and zoom.
         area = GetAreaAt(partner->loc + Vector2{0, -10});
         zoom = partnerP->camMgr.zoom;
     }
     if (boatInFrame > 0) boatInFrame = std::max(0.f, boatInFrame - ft / 2);
+    // AWAITS(ending): during the nameless ending the camera follows the ending's path of points
     UpdateArea(area, ft);
 
     if (ch->loc.Y > 52000) {
@@ -309,7 +315,9 @@ void CamMgr::Update() {
         z = -8;
     }
 
-    if (coop && partner != nullptr && !Dying(partner)) {
+    if (hiring) {
+        if (const Character* mainCh = PlayerChar(GSM::mainPlayerIdx)) gScroll = mainCh->loc + Vector2{0, -60};
+    } else if (coop && partner != nullptr && !Dying(partner)) {
         const float w = 400 / std::max(0.001f, ScrollManager::GetSize(1));
         if (partnerP && partnerP->IsDarkMenuActive() && !Dying(ch))
             gScroll = ch->loc + Vector2{w, -60};

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -10,7 +11,6 @@
 #include "platform/AudioBackend.h"
 #include "platform/Input.h"
 #include "platform/VideoBackend.h"
-#include "core/GameConsole.h"
 
 VideoBackend* CreateNullVideo();
 AudioBackend* CreateNullAudio();
@@ -40,12 +40,12 @@ bool Platform::Init(BackendKind k) {
     if (k == BackendKind::SdlGl) {
         video = CreateSdlGlVideo();
         if (!video) {
-            GameConsole::WriteLine("Cannot start the video backend");
+            Platform::Log("Cannot start the video backend");
             return false;
         }
         audio = CreateOpenAlAudio();
         if (!audio) {
-            GameConsole::WriteLine("No sound device: playing silently");
+            Platform::Log("No sound device: playing silently");
             audio = CreateNullAudio();
         }
     } else {
@@ -79,6 +79,15 @@ void Platform::Shutdown() {
     delete video;
     video = nullptr;
     vibrationHandler = nullptr;
+}
+
+void Platform::Log(std::string_view line) {
+    if (logSink != nullptr) {
+        logSink(line);
+        return;
+    }
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
 }
 
 bool Platform::IsMainThread() { return std::this_thread::get_id() == mainThread; }

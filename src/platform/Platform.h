@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/Graphics.h"
 
@@ -18,6 +19,12 @@ enum class BackendKind { SdlGl, Null };
 
 class Platform {
 public:
+    // Where the platform layer's messages go, one line each: the game hands
+    // in its console. Without a sink they go to standard error.
+    using LogSink = void (*)(std::string_view line);
+    static void SetLogSink(LogSink sink) { logSink = sink; }
+    static void Log(std::string_view line);
+
     // Starts the chosen backend; the calling thread becomes the main thread.
     // SdlGl falls back to silence when no sound device opens. False when the
     // video backend cannot start.
@@ -53,6 +60,7 @@ public:
     static BackendKind KindFromEnvironment();
 
 private:
+    inline static LogSink logSink = nullptr;
     inline static BackendKind kind = BackendKind::Null;
     inline static VideoBackend* video = nullptr;
     inline static AudioBackend* audio = nullptr;

@@ -99,7 +99,7 @@ void PlayerDraw::DrawStatusBars(const Character& c, float s, bool flip, int leve
     // AWAITS(character): the ghost fills of recently lost health and stamina
     const float x = (w + 42) * s;
 
-    IR::DrawStatusBar(x, w * s, hpLen, 12 * s, hpFrac, hpFrac, 0.9f, 0.2f, 0.2f, 1, alpha, true,
+    IR::DrawStatusBar(x, w * s, hpLen, 12 * s, hpFrac * hpLen, hpFrac * hpLen, 0.9f, 0.2f, 0.2f, 1, alpha, true,
                       c.hpCapDmg / maxHp * hpLen, flip);
     // The casting band under the stamina bar: from the stamina a cast needs to the bar's end.
     const bool canCast = c.stats.GetCanCast();
@@ -112,7 +112,7 @@ void PlayerDraw::DrawStatusBars(const Character& c, float s, bool flip, int leve
                                            int(2 * s)},
                                  flip),
          Color{1, 1, 1, 0.6f * alpha});
-    IR::DrawStatusBar(x, (w + 17) * s, spLen, 12 * s, spFrac, spFrac, 0.2f, 0.9f, 0.8f, 1, alpha, true,
+    IR::DrawStatusBar(x, (w + 17) * s, spLen, 12 * s, spFrac * spLen, spFrac * spLen, 0.2f, 0.9f, 0.8f, 1, alpha, true,
                       c.spCapDmg / maxSp * spLen, flip);
 
     // The emblem: a dark disc, three bars for the balance of the stat pairs, the level.
@@ -174,7 +174,9 @@ void PlayerDraw::Update() {
         playerDrawOverlays.UpdateWisps(ft);
     }
     const bool coop = GameStateManager::coopPlayerIdx > -1;
-    EaseScale(GetTargetScale(ScrollManager::totalScreenSize.X, coop, false, ConfigMgr::hudSize), ft);
+    // AWAITS(dialog): the dialog box open counts like the inventory
+    const bool ownMenu = p != nullptr && p->playerInv.active;
+    EaseScale(GetTargetScale(ScrollManager::totalScreenSize.X, coop, ownMenu, ConfigMgr::hudSize), ft);
     if (consumableAlpha > 0) consumableAlpha -= ft;
     consumableScroll += (0 - consumableScroll) * std::min(1.f, 20 * ft);
     darkAlpha = showDark ? std::min(1.f, darkAlpha + 10 * ft) : std::max(0.f, darkAlpha - 10 * ft);
@@ -303,8 +305,8 @@ void PlayerDraw::DrawBuffRows(const Character& c, float s, bool flip) {
         float left = cb.dps > 0 && cb.buffPeriod > 0 ? cb.totalVal / cb.dps / cb.buffPeriod : 0;
         if (!over) left *= f;
         left = std::clamp(left, 0.f, 1.f);
-        if (!over) IR::DrawStatusBar(x, y, 200 * s, 10 * s, f, f, 0, 0.5f, 0, 1, 1, false, -1, false);
-        IR::DrawStatusBar(x, y, 200 * s, 10 * s, left, left, over ? 1.f : 0.f, over ? 0.f : 1.f, 0, 1, 1, false, -1,
+        if (!over) IR::DrawStatusBar(x, y, 200 * s, 10 * s, f * 200 * s, f * 200 * s, 0, 0.5f, 0, 1, 1, false, -1, false);
+        IR::DrawStatusBar(x, y, 200 * s, 10 * s, left * 200 * s, left * 200 * s, over ? 1.f : 0.f, over ? 0.f : 1.f, 0, 1, 1, false, -1,
                           false);
         const Vector2 at{x - 24 * s, y - 16 * s};
         Color back{1, 1, 1, 1};

@@ -120,6 +120,7 @@ Player* CoopPlayer() { return GSM::coopPlayerIdx >= 0 ? PlayerMgr::Get(GSM::coop
 
 Game1::Game1() {
     instance = this;
+    Platform::SetLogSink(GameConsole::WriteLine);
     // The game runs from its own folder: content, config and saves lie beside the executable.
     Content.RootDirectory = Platform::ExecutableDir() + "Content";
     FileMgr::content = &Content;

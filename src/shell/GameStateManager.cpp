@@ -410,18 +410,23 @@ void GameStateManager::DrawScreen(int screen, float f) {
     }
 }
 
+float GameStateManager::ObliteratedLineAlpha(int i, int n, float f) {
+    float t = (f - (0.5f * i + 2.5f)) * 2;
+    if (i == n - 1 && n > 3) t = (f - 4.5f) * 2;
+    if (t <= 0) return 0;
+    float alpha = std::min(t, 1.f);
+    if (f > 8) alpha -= f - 8;
+    if (t > 5) alpha -= (t - 5) * 0.25f;
+    return std::max(alpha, 0.f);
+}
+
 void GameStateManager::DrawObliteratedWords(float f) {
     int n = static_cast<int>(obliteratedStr.size());
     Vector2 centre = ScrollManager::totalScreenSize / 2;
     XTexture* sheet = Textures::Get(ParticleManager::spritesTexIdx);
     for (int i = 0; i < n; i++) {
         if (obliteratedStr[i].empty()) continue;
-        float t = (f - (0.5f * i + 2.5f)) * 2;
-        if (i == n - 1 && n > 3) t = (f - 4.5f) * 2;
-        if (t <= 0) continue;
-        float alpha = std::min(t, 1.f);
-        if (f > 8) alpha -= f - 8;
-        if (t > 5) alpha -= (t - 5) * 0.25f;
+        float alpha = ObliteratedLineAlpha(i, n, f);
         if (alpha <= 0) continue;
         Vector2 loc = centre + Vector2{0, 180.f + 40 * i};
         if (sheet) sheet->Draw(loc, 0, Vector2{5, 0.7f}, 0, 0, 0, 0, alpha / 2);

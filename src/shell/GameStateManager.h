@@ -90,5 +90,8 @@ public:
     // The character stands in a ship area (area kind 6 or 7 of the cell 10 px
     // above its feet): its death screen is a plain white fade.
     static bool InShipArea(const Character* c);
+    // Alpha of line i of an n-line death message on the death clock f: line i
+    // fades in from f = 2.5 + 0.5 i (the last of more than three from 4.5).
+    static float ObliteratedLineAlpha(int i, int n, float f);
     static void DrawWordsScreen();
 };

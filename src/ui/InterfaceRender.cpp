@@ -221,8 +221,8 @@ void InterfaceRender::DrawBarFill(float x, float y, float height, float v, float
 void InterfaceRender::DrawStatusBar(Vector2 loc, Vector2 size, float value, float goal, float r, float g, float b,
                                     float a, float alpha, bool showIncreasing) {
     DrawRect(Rectangle{int(loc.X) - 4, int(loc.Y) - 4, int(size.X) + 8, int(size.Y) + 8}, 0.9f * alpha, RECT_PLAIN);
-    DrawBarFill(loc.X, loc.Y, size.Y, std::clamp(value, 0.f, 1.f) * size.X, std::clamp(goal, 0.f, 1.f) * size.X,
-                Color{r, g, b, a}, alpha, showIncreasing, false);
+    DrawBarFill(loc.X, loc.Y, size.Y, std::clamp(value, 0.f, size.X), std::clamp(goal, 0.f, size.X), Color{r, g, b, a},
+                alpha, showIncreasing, false);
 }
 
 void InterfaceRender::DrawStatusBar(float x, float y, float width, float height, float value, float goal, float r,
@@ -238,8 +238,8 @@ void InterfaceRender::DrawStatusBar(float x, float y, float width, float height,
     } else {
         frame(width, 0.9f * alpha, RECT_PLAIN);
     }
-    DrawBarFill(x, y, height, std::clamp(value, 0.f, 1.f) * width, std::clamp(goal, 0.f, 1.f) * width,
-                Color{r, g, b, a}, alpha, showIncreasing, flip);
+    DrawBarFill(x, y, height, std::clamp(value, 0.f, width), std::clamp(goal, 0.f, width), Color{r, g, b, a}, alpha,
+                showIncreasing, flip);
     const float s = height / 16;
     const Vector2 left = GetFlipAdjustedVec(Vector2{x - 10 * s, y + height / 2}, flip);
     const Vector2 right = GetFlipAdjustedVec(Vector2{x + width + 10 * s, y + height / 2}, flip);
@@ -251,8 +251,8 @@ void InterfaceRender::DrawTinyBar(Vector2 loc, Vector2 size, float value, float 
                                   float a, float alpha) {
     DrawRect(Rectangle{int(loc.X) - 5, int(loc.Y) - 5, int(size.X) + 10, int(size.Y) + 10}, 0.25f * alpha,
              RECT_PLAIN);
-    DrawBarFill(loc.X, loc.Y, size.Y, std::clamp(value, 0.f, 1.f) * size.X, std::clamp(goal, 0.f, 1.f) * size.X,
-                Color{r, g, b, a}, alpha, true, false);
+    DrawBarFill(loc.X, loc.Y, size.Y, std::clamp(value, 0.f, size.X), std::clamp(goal, 0.f, size.X), Color{r, g, b, a},
+                alpha, true, false);
 }
 
 Rectangle InterfaceRender::GetFlipAdjustedRect(Rectangle rect, bool flip) {

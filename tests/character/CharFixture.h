@@ -152,10 +152,11 @@ protected:
         RecordReader r(w.Bytes(), "monsters.zox");
         ASSERT_TRUE(catalog.Read(r)) << catalog.loadError;
         catalog.Bind(CharDefMgr::GetPaths(), std::vector<bool>(CharDefMgr::TOTAL_DEFS, false));
+        savedCatalog = Game1::monsterCatalog;
         Game1::monsterCatalog = &catalog;
     }
     void TearDown() override {
-        Game1::monsterCatalog = nullptr;
+        Game1::monsterCatalog = savedCatalog;
         CharDefMgr::Reset();
         ScriptCommandParser::Reset();
         InputMgr::Reset();
@@ -180,6 +181,7 @@ protected:
     }
 
     MonsterCatalog catalog;
+    MonsterCatalog* savedCatalog = nullptr;   // a catalog another fixture of the process loaded
 };
 
 }  // namespace charfix

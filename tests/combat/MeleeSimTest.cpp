@@ -54,6 +54,7 @@ TEST_F(MeleeSimTest, TheHeroCutsDownASoldierWithTheSword) {
     PlayerMgr::Get(0)->playerInv.inventory[0] = sword;
     hero.equipment.loadout[0][CharEquipment::LOADOUT_WEAPON] = {sword.catalogIdx, LootCatalog::CATEGORY_WEAPON, 0};
     hero.equipment.active = true;
+    PlayerMgr::Get(0)->stats.itemClass[PlayerStats::CLASS_SWORD] = 20;   // trained with swords
     int idx = h.Add("soldier", hero.loc + Vector2(70, 0));
     ASSERT_GE(idx, 0);
     Character& soldier = CharMgr::character[idx];
@@ -76,7 +77,7 @@ TEST_F(MeleeSimTest, TheHeroCutsDownASoldierWithTheSword) {
         hero.face = Character::FACE_RIGHT;
     }
     EXPECT_LE(soldier.hp, 0) << "after " << blows << " blows";
-    EXPECT_GE(blows, 2);
+    EXPECT_GE(blows, 1);
     EXPECT_LE(blows, 20);
     EXPECT_GT(blood, 0);
     EXPECT_EQ(soldier.lastHitBy, hero.ID);

@@ -81,7 +81,9 @@ public:
             ASSERT_TRUE(Game1::monsterCatalog->ReadMaster());
         }
         if (!ScriptCommandParser::IsReady()) ScriptCommandParser::Init();
-        if (!CharDefMgr::loaded) ASSERT_TRUE(CharDefMgr::Init());
+        if (!CharDefMgr::loaded) {
+            ASSERT_TRUE(CharDefMgr::Init());
+        }
         if (!Game1::monsterCatalog) {
             Game1::monsterCatalog = new MonsterCatalog();
             ASSERT_TRUE(Game1::monsterCatalog->ReadMaster());
