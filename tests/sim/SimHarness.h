@@ -66,11 +66,10 @@ public:
     static constexpr float FRAME = 1.0f / 60.0f;
 
     // Loads the catalogs and definitions the content tool built beside the
-    // tests, once per process.
+    // tests; again whenever another fixture has put its own in their place.
     static void LoadContent() {
-        static bool done = false;
-        if (done) return;
-        done = true;
+        static MonsterCatalog* loaded = nullptr;
+        if (loaded && Game1::monsterCatalog == loaded) return;
         Platform::Init(BackendKind::Null);
         FileMgr::ContentRoot().RootDirectory = "Content";
         ScriptCommandParser::Init();
@@ -79,6 +78,7 @@ public:
         ASSERT_TRUE(Game1::lootCatalog->ReadMaster());
         Game1::monsterCatalog = new MonsterCatalog();
         ASSERT_TRUE(Game1::monsterCatalog->ReadMaster());
+        loaded = Game1::monsterCatalog;
         PlayerMgr::Init();
         CharMgr::Init();
     }
@@ -167,6 +167,7 @@ private:
         ASSERT_GE(heroIdx, 0);
         Hero().SetPlayerIdx(0);
         Hero().state = Character::STATE_GROUND;
+        Hero().stamina = Hero().update.MaxStamina();
         Hero().anim.SetAnimation("idle", true, true);
     }
 
