@@ -3,6 +3,7 @@
 #   ./build.sh run    install what is missing, build, build the content, start the game
 #   ./build.sh test   install what is missing, build, run the tests
 #   ./build.sh build  install what is missing and build only
+#   ./build.sh configure  install what is missing and configure only (CI builds chosen targets)
 # BUILD_DIR and BUILD_TYPE choose another build (BUILD_TYPE=Asan for the sanitizers).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -26,13 +27,23 @@ install_missing() {
   fi
 }
 
+# Compile lines name this folder's paths; as ccache's base directory they
+# become relative, so another clone of the project (CI's fresh one) hits the
+# same cache entries.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+
 BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
 BUILD_DIR=${BUILD_DIR:-build}
 JOBS=${JOBS:-$(nproc)}
 
-build() {
+configure() {
   install_missing
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "$@"
+}
+
+build() {
+  configure "$@"
   cmake --build "$BUILD_DIR" -j "$JOBS"
 }
 
@@ -49,8 +60,12 @@ case "${1:-run}" in
     shift
     build "$@"
     ;;
+  configure)
+    shift
+    configure "$@"
+    ;;
   *)
-    echo "usage: $0 [run|test|build]" >&2
+    echo "usage: $0 [run|test|build|configure]" >&2
     exit 2
     ;;
 esac

@@ -13,11 +13,14 @@
 #include "content/Magic.h"
 #include "content/MonsterCatalog.h"
 #include "content/ScriptCommandParser.h"
+#include "content/Triggers.h"
 #include "core/Rand.h"
 #include "gfx/QuakeManager.h"
 #include "input/MouseMgr.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
+#include "particles/ParticleCatalog.h"
+#include "particles/ParticleManager.h"
 #include "player/Player.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
@@ -105,7 +108,7 @@ void PlaySound(Character& c, std::string name) {
 }
 
 // Impale and crush: the victim takes the blow of a probe made on the spot.
-void Execute(Character& c, const char* victimAnim, const char* sound) {
+void Execute(Character& c, const char* victimAnim, const char* sound, int probeFlags) {
     Character* v = Victim(c);
     if (!v) return;
     ZoomBump(c, 0.5f);
@@ -113,7 +116,12 @@ void Execute(Character& c, const char* victimAnim, const char* sound) {
     QuakeManager::SetQuake(0.5f, c.ID, v->ID, c.loc);
     v->anim.SetAnimation(victimAnim);
     Sound::Play3D(sound, v->loc);
-    // AWAITS(hits): a hit probe 40 px above the victim is resolved at once and removed
+    int probe = ParticleManager::AddAdditiveParticle(ParticleCatalog::HIT, v->loc - Vector2(0, 40),
+                                                     Vector2(100 * c.FaceSign(), 0), 1, 0, probeFlags, c.ID);
+    if (probe > -1) {
+        // AWAITS(hits): hit resolution tests the probe against the victim at once
+        ParticleManager::particleList[ParticleManager::FORE_ADD].particle[probe].exists = false;
+    }
     if (c.equipment.active) c.draw.weaponGore = 10;
 }
 
@@ -384,9 +392,17 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
             break;
         case P::COMMAND_USEITEM:
         case P::COMMAND_SET_BUFF: c.UseItem(); break;
-        case P::COMMAND_START_CHANT:
-            // AWAITS(particles): a magic or heal aura for the incantation in use
+        case P::COMMAND_START_CHANT: {
+            const LootDef* spell = c.equipment.GetSlotItem(c.update.lastAttackIdx + 1);
+            if (!spell || spell->category != LootCatalog::CATEGORY_MAGIC) break;
+            if (spell->type == Magic::TYPE_ELEMENTAL_INCANTATION || spell->type == Magic::TYPE_BLOOD_INCANTATION)
+                ParticleManager::AddBackAdditiveParticle(ParticleCatalog::MAGIC_AURA, c.loc, {}, 1, 0, spell->flags,
+                                                         c.ID);
+            else if (spell->type == Magic::TYPE_HOLY_INCANTATION)
+                ParticleManager::AddBackAdditiveParticle(ParticleCatalog::HEAL_AURA, c.loc, {}, 1, 0, spell->flags,
+                                                         c.ID);
             break;
+        }
         case P::COMMAND_FIRE_CHANT: break;
         case P::COMMAND_ACTIVATE_SWITCH:
             // AWAITS(sequences): the flag becomes a main-player flag and the drop strings fire as sequences
@@ -413,7 +429,7 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
             c.update.warpOutFrame = 1;
             break;
         case P::COMMAND_SORCER:
-            // AWAITS(particles): a sorcery particle at the character
+            ParticleManager::AddBackAdditiveParticle(ParticleCatalog::SORCERORY, c.loc, {}, 1, 0, 0, c.ID);
             break;
         case P::COMMAND_SET_REL_GOTO: gotos[GOTOKEY_RELEASE] = i; break;
         case P::COMMAND_LEAP:
@@ -432,7 +448,8 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
             Character* last = CharMgr::Get(c.lastHitBy);
             if (!last || !last->exists || last->playerIdx < 0) break;
             a.SetAnimation("vertigo2");
-            // AWAITS(particles): a rune glow 50 px above
+            ParticleManager::AddBackAdditiveParticle(ParticleCatalog::RUNE_GLOW, c.loc - Vector2(0, 50), {}, 1, 0, 0,
+                                                     c.ID);
             last->buffs.SetBuff(CharBuffs::CHAR_BUFF_UPSIDE_DOWN, 30, 0);
             last->loc.Y -= 110;
             last->state = Character::STATE_AIR;
@@ -444,7 +461,7 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
         case P::COMMAND_SET_ATK_ONLY_GOTO: windows({1, 2, 3}, i); break;
         case P::COMMAND_ROLL_ATK: RollAttack(c); break;
         case P::COMMAND_SELF_BUFF:
-            // AWAITS(particles): a magic aura with flags 7 owned by the character
+            ParticleManager::AddBackAdditiveParticle(ParticleCatalog::MAGIC_AURA, c.loc, {}, 1, 0, 7, c.ID);
             break;
         case P::COMMAND_IF_BUFFED_GOTO:
             if (c.buffs.AnyActive()) a.key = DataKey(i);
@@ -495,7 +512,13 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
             }
             break;
         case P::COMMAND_START_HANG:
-            // AWAITS(particles): a hanging-idea particle at the target unless one is there
+            if (Character* t = Target(c)) {
+                bool hanging = false;
+                for (const Particle& p : ParticleManager::particleList[ParticleManager::FORE_ADD].particle)
+                    if (p.exists && p.type == ParticleCatalog::HANG_IDEA && p.flags == t->ID) hanging = true;
+                if (!hanging)
+                    ParticleManager::AddAdditiveParticle(ParticleCatalog::HANG_IDEA, t->loc, {}, 1, 0, t->ID, c.ID);
+            }
             break;
         case P::COMMAND_END_HANG: break;
         case P::COMMAND_LIGHT_CANDLE:
@@ -627,9 +650,9 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
             c.update.Warp();
             c.charAI.attackFrame = -1;
             break;
-        case P::COMMAND_IMPALE: Execute(c, "impaled", "slash"); break;
+        case P::COMMAND_IMPALE: Execute(c, "impaled", "slash", Triggers::TRIGGER_STRONGBIT_GREATSWORD); break;
         case P::COMMAND_EXE_BARGE: ExeBarge(c); break;
-        case P::COMMAND_CRUSHIN: Execute(c, "crushedin", "crush"); break;
+        case P::COMMAND_CRUSHIN: Execute(c, "crushedin", "crush", Triggers::TRIGGER_STRONGBIT_GREATHAMMER); break;
         case P::COMMAND_HIDE_HELM: c.draw.specialCosmeticMode = 1; break;
         case P::COMMAND_FORCE_HELM_HAIR: c.draw.specialCosmeticMode = 2; break;
         case P::COMMAND_FORCE_HELM_BEARD: c.draw.specialCosmeticMode = 3; break;

@@ -9,7 +9,7 @@ void CatalogReader::Note(bool wasOk, const char* field, int sub) {
         where += ' ';
         where += std::to_string(recIdx);
         if (!recName.empty())
-            where += " \"" + recName + "\"";
+            where += " " + RecordReader::Quote(recName);
         where += ", ";
     }
     where += "field ";
@@ -48,7 +48,7 @@ std::string CatalogReader::Text(const char* field, int sub) {
 
 std::string CatalogReader::Key(const char* field) {
     std::string v = Text(field);
-    recName = v.size() <= 64 ? v : v.substr(0, 64) + "...";
+    recName = v;
     return v;
 }
 

@@ -14,7 +14,7 @@ constexpr size_t KEYFRAME_MIN_BYTES = 4 + 4 + 1 + 1;
 constexpr size_t PART_MIN_BYTES = 4 + 5 * 4 + 4 + 4;
 
 std::string AnimLabel(int slot, const std::string& name) {
-    return "animation " + std::to_string(slot) + " \"" + name + "\"";
+    return "animation " + std::to_string(slot) + " " + RecordReader::Quote(name);
 }
 
 }  // namespace
@@ -74,10 +74,9 @@ bool CharDef::Read(RecordReader& r) {
             if (!r.Ok())
                 break;
             std::string kfLabel = label + " keyframe " + std::to_string(k);
-            if (kf.duration < 0) {
-                r.Fail(kfLabel + ": negative duration " + std::to_string(kf.duration));
-                break;
-            }
+            // Playback counts a negative duration as no time at all.
+            if (kf.duration < 0)
+                r.Note(kfLabel + ": negative duration " + std::to_string(kf.duration));
             if (lines > KeyFrame::MAX_SCRIPTS) {
                 r.Fail(kfLabel + ": script line count " + std::to_string(lines) + " is more than " +
                        std::to_string(KeyFrame::MAX_SCRIPTS));
@@ -87,7 +86,7 @@ bool CharDef::Read(RecordReader& r) {
                 std::string line = r.ReadString();
                 std::string error;
                 if (r.Ok() && !kf.SetScript(i, line, &error))
-                    r.Fail(kfLabel + ": script line " + std::to_string(i) + " \"" + line + "\": " + error);
+                    r.Fail(kfLabel + ": script line " + std::to_string(i) + " " + RecordReader::Quote(line) + ": " + error);
             }
         }
         animation[s] = std::move(anim);
@@ -120,11 +119,10 @@ bool CharDef::Read(RecordReader& r) {
             p.parent = r.ReadInt32();
             if (!r.Ok())
                 break;
-            if (p.parent < -1 || p.parent >= count) {
-                r.Fail(label + " part " + std::to_string(i) + ": parent " + std::to_string(p.parent) +
+            // Drawing places a part only below a parent it holds; others stay where they are.
+            if (p.parent < -1 || p.parent >= count)
+                r.Note(label + " part " + std::to_string(i) + ": parent " + std::to_string(p.parent) +
                        " is not a part of the frame (" + std::to_string(count) + " parts)");
-                break;
-            }
             if (p.parent > -1) {
                 p.parentLocOffset.X = r.ReadSingle();
                 p.parentLocOffset.Y = r.ReadSingle();
@@ -141,21 +139,21 @@ bool CharDef::Read(RecordReader& r) {
             continue;
         for (int k = 0; k < a->keyFrames; ++k) {
             int ref = a->keyFrame[k].frameRef;
-            if (ref >= 0 && !HasFrame(ref)) {
-                r.Fail(AnimLabel(s, a->name) + " keyframe " + std::to_string(k) + ": frame reference " +
+            // GetFrame gives an empty pose for it: the character shows nothing while it plays.
+            if (ref >= 0 && !HasFrame(ref))
+                r.Note(AnimLabel(s, a->name) + " keyframe " + std::to_string(k) + ": frame reference " +
                        std::to_string(ref) +
                        (ref < FrameCount() ? " is an absent frame" : " is past the " + std::to_string(FrameCount()) + " frames"));
-                break;
-            }
         }
     }
 
     if (r.Ok() && !r.AtEnd())
-        r.Fail(std::to_string(r.Remaining()) + " unexpected bytes after the last frame");
+        r.Note(std::to_string(r.Remaining()) + " unexpected bytes after the last frame, not read");
     if (!r.Ok()) {
         Clear();
         return false;
     }
+    r.WriteNotes();
     return true;
 }
 
@@ -195,10 +193,6 @@ bool CharDef::Write(RecordWriter& w, std::string* error) const {
         if (pose->parts < 0 || pose->parts > Frame::MAX_PARTS)
             return refuse("frame " + std::to_string(f) + ": part count " + std::to_string(pose->parts) +
                           " is outside 0-" + std::to_string(Frame::MAX_PARTS));
-        for (int i = 0; i < pose->parts; ++i)
-            if (pose->part[i].parent < -1 || pose->part[i].parent >= pose->parts)
-                return refuse("frame " + std::to_string(f) + " part " + std::to_string(i) + ": parent " +
-                              std::to_string(pose->part[i].parent) + " is not a part of the frame");
     }
 
     w.WriteString(path);

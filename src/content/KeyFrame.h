@@ -14,7 +14,7 @@ public:
     static constexpr int MAX_SCRIPTS = 8;
 
     int32_t frameRef = -1;   // pose index in the definition; below 0 ends the animation
-    int32_t duration = 0;    // in animation ticks (30 per second)
+    int32_t duration = 0;    // in animation ticks (30 per second); a negative one in a file plays as 0
     bool lerp = false;
 
     // The script slots are allocated with the first line set (most keyframes

@@ -13,9 +13,9 @@
 #include "gfx/Textures.h"
 
 namespace {
-// The fewest bytes an item can take: eleven strings of one length byte, seven
-// int32, five float32, one value and one absent upgrade path.
-constexpr size_t MIN_ITEM_BYTES = 16 + 7 * 4 + 5 * 4 + 4 + 1;
+// The fewest bytes an item can take: sixteen strings of one length byte, six
+// int32, four float32, one value and one absent upgrade path (61).
+constexpr size_t MIN_ITEM_BYTES = 16 + 6 * 4 + 4 * 4 + 4 + 1;
 }
 
 bool LootCatalog::ReadMaster() {
@@ -45,9 +45,11 @@ bool LootCatalog::Read(RecordReader& reader) {
             }
             d.texture = in.Text("texture");
             d.category = in.Int("category");
+            // The item's own category sizes its values and paths; it stays in
+            // the section it was found in, and its uses bound the category.
             if (in.Ok() && d.category != c)
-                in.Fail("category", "item category " + std::to_string(d.category) + " in the section of category " +
-                                        std::to_string(c));
+                reader.Note("item " + std::to_string(i) + " " + RecordReader::Quote(d.name) + " of category " +
+                            std::to_string(d.category) + " is listed in the section of category " + std::to_string(c));
             d.type = in.Int("type");
             d.upgrade = in.Int("upgrade");
             d.upgradeFac = in.Float("upgradeFac");
@@ -79,6 +81,7 @@ bool LootCatalog::Read(RecordReader& reader) {
         return false;
     }
     loadError.clear();
+    reader.WriteNotes();
     category = std::move(read);
     BuildIndex();
     return true;

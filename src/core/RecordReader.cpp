@@ -1,5 +1,8 @@
 #include "core/RecordReader.h"
 
+#include "core/GameConsole.h"
+
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -21,8 +24,63 @@ RecordReader RecordReader::FromFile(const std::string& path, const std::string& 
 
 void RecordReader::Fail(const std::string& what) {
     if (error.empty())
-        error = name + " at byte " + std::to_string(pos) + ": " + what;
+        error = OneLine(name + " at byte " + std::to_string(pos) + ": " + what);
 }
+
+void RecordReader::Note(const std::string& what) {
+    if (notes++ == 0)
+        firstNote = OneLine(what);
+}
+
+void RecordReader::WriteNotes() const {
+    if (notes == 0)
+        return;
+    std::string line = OneLine(name) + ": " + firstNote;
+    if (notes > 1)
+        line += " (and " + std::to_string(notes - 1) + " more such values)";
+    GameConsole::WriteLine(line);
+}
+
+namespace {
+
+// Appends one byte, escaping what would break a console line.
+void AppendEscaped(std::string& out, unsigned char c) {
+    static const char HEX[] = "0123456789abcdef";
+    switch (c) {
+    case '\n': out += "\\n"; return;
+    case '\r': out += "\\r"; return;
+    case '\t': out += "\\t"; return;
+    default: break;
+    }
+    if (c < 0x20 || c == 0x7f) {
+        out += "\\x";
+        out += HEX[c >> 4];
+        out += HEX[c & 15];
+        return;
+    }
+    out += char(c);
+}
+
+std::string Escape(std::string_view text, size_t limit) {
+    std::string out;
+    size_t i = 0;
+    for (; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        // Cut only between characters, never inside a UTF-8 sequence.
+        if (out.size() >= limit && (c & 0xC0) != 0x80)
+            break;
+        AppendEscaped(out, c);
+    }
+    if (i < text.size())
+        out += "...";
+    return out;
+}
+
+}  // namespace
+
+std::string RecordReader::Quote(std::string_view text, size_t limit) { return "\"" + Escape(text, limit) + "\""; }
+
+std::string RecordReader::OneLine(std::string_view text, size_t limit) { return Escape(text, limit); }
 
 bool RecordReader::Need(size_t n, const char* what) {
     if (!error.empty())

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Reader of the game's little-endian record files: int32, int64, float32,
@@ -36,8 +37,24 @@ public:
     bool CanHold(int64_t count, size_t minBytesEach);
 
     // Marks the reader failed with a message (used by format readers for
-    // values that are in range for the file but wrong for the game).
+    // values that are in range for the file but wrong for the game). The
+    // message is kept to one readable line: control bytes are escaped and
+    // overlong text is cut.
     void Fail(const std::string& what);
+
+    // A value the game accepts although it looks wrong (the game makes each
+    // use of it safe): counted, the first one kept, and reported by
+    // WriteNotes as one console line naming the file.
+    void Note(const std::string& what);
+    int NoteCount() const { return notes; }
+    const std::string& FirstNote() const { return firstNote; }
+    void WriteNotes() const;
+
+    // Text from a file made fit for a one-line message: in double quotes,
+    // control bytes escaped (\n, \x00), cut after `limit` bytes with "...".
+    static std::string Quote(std::string_view text, size_t limit = 64);
+    // A whole message made one line: control bytes escaped, cut at `limit` bytes.
+    static std::string OneLine(std::string_view text, size_t limit = 400);
 
     bool Ok() const { return error.empty(); }
     const std::string& Error() const { return error; }
@@ -53,4 +70,6 @@ private:
     size_t pos = 0;
     std::string name;
     std::string error;
+    int notes = 0;
+    std::string firstNote;
 };

@@ -1,23 +1,70 @@
 #pragma once
 #include "map/DotsMgr.h"
 #include "platform/Types.h"
+#include "player/PlayerQuake.h"
 
+class Character;
 class Player;
 
-// One player's camera: eases toward the character and hands its scroll and
-// zoom to the projection.
+// One player's camera: eases a goal point and zoom toward the character with
+// a look-ahead, frames boss arenas, shares the screen of two players, tracks
+// the area under the character for the grading and the indoor blend, and
+// hands its result to the projection.
 class CamMgr {
 public:
+    static constexpr float DEFAULT_ZOOM = -11, TITLE_ZOOM = -10, COOP_MIN_ZOOM = -15;
+    static constexpr float LOOK_AHEAD = 200, LOOK_AHEAD_RATE = 200;
+    static constexpr float SHAKE_REACH = 550;
+    static constexpr int MAX_FOCUS = 8;
+
     Player* player = nullptr;
     Vector2 scroll;
-    float zoom = -10;
+    float zoom = TITLE_ZOOM;
     Vector2 gScroll;
+    Vector2 lookVec;
+    float xOut = 0;
     int curLayer = 0, prevLayer = 0;
-    float layerTransitionFrame = 1;
+    float layerTransitionFrame = 0;
     float indoors = 0;
     bool ocean = false;
+    int prevArena = -1;
+    float bossDarkAlpha = 0;
+    float candleAlpha = 0;
+    float scarecrowfreak = 0;
+    float boatInFrame = 0;
+    Vector2 originVec;
+    float origZoom = 0;
     Vector2 tL, bR;
     DotsMgr dotsMgr;
+    PlayerQuake quake;
 
     void Update();
+    void ZoomBump(float p);
+    void ZoomBump(float p, int meIdx, int otherIdx);
+    // This camera's shake, weakened by the distance of loc from its centre.
+    void SetQuake(float v, Vector2 loc) { quake.SetQuake(v, loc, tL, bR); }
+
+    // The steps of Update that tests and the shared-screen code reach alone.
+    // The look-ahead eases toward 200 px in front of ch.
+    void UpdateLookAhead(const Character& ch, float frameTime, bool coop);
+    // Starts, reverses or advances the blend toward the area kind under the character.
+    void UpdateArea(int area, float frameTime);
+    // Frames an arena around ch and its bosses (the co-op partner, when given
+    // and alive, widens the box); z is the zoom target to adjust.
+    void FrameArena(const Character& ch, const Character* partner, const Character* const* bosses, int bossCount,
+                    Vector2 arenaCentre, Vector2 arenaSize, float& z);
+    // Shared screen: the goal becomes the mean of both characters and the
+    // zoom opens as they separate beyond 300 px, to no less than -15.
+    void FrameCoop(const Character& ch, const Character& partner, float& z);
+    // The map edges hold the view inside the world.
+    void ClampToMap();
+
+    // The indoor weight of an area kind.
+    static float GetIndoorf(int area);
+    // The area kind under a world point, 0 without a map.
+    static int GetAreaAt(Vector2 loc);
+
+private:
+    void UpdateTitle();
+    void ApplyProjection(bool mainCamera);
 };

@@ -214,7 +214,7 @@ int Textures::GetTextureIdx(const std::string& name) {
         first = unknownLogged.insert(name).second;
     }
     if (first)
-        GameConsole::WriteLine("Unknown texture sheet: " + name);
+        GameConsole::WriteLine("Unknown texture sheet: " + RecordReader::OneLine(name, 100));
     return 0;
 }
 

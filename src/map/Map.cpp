@@ -178,6 +178,7 @@ bool Map::Read(RecordReader& reader, const MapSheetLookup& sheets) {
         GameConsole::WriteLine("Map not loaded: " + reader.Error());
         return false;
     }
+    reader.WriteNotes();
     Install(std::move(file), sheets);
     return true;
 }

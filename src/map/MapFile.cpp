@@ -85,11 +85,13 @@ bool ReadSegLayer(RecordReader& r, const MapSheetLookup& sheets, int layerIdx, s
         s.texture = r.ReadString();
         if (!r.Ok())
             return false;
-        int type = 0, sheet = 0;
+        int type = -1, sheet = 0;
         if (!sheets.Find(s.texture, type, sheet)) {
-            r.Fail("unknown sheet name \"" + s.texture + "\" on layer " + std::to_string(layerIdx) + ", segment " +
-                   std::to_string(i));
-            return false;
+            // Drawn from sheet 0 like any unknown name; no marker data follows it.
+            r.Note("unknown sheet name " + RecordReader::Quote(s.texture) + " on layer " + std::to_string(layerIdx) +
+                   ", segment " + std::to_string(i) + ", drawn from sheet 0");
+            type = -1;
+            sheet = 0;
         }
         s.textureIdx = sheet;
         int flag = type == XTexture::TYPE_MAP ? sheets.CellFlag(sheet, s.idx) : 0;
@@ -145,11 +147,10 @@ bool ReadGrid(RecordReader& r, MapFile& m, bool area) {
                        std::to_string(m.yUnits) + " rows)");
                 return false;
             }
-            if (area && value >= 27) {
-                r.Fail("area grid: kind " + std::to_string(value) + " in column " + std::to_string(x) +
+            // Kept as it stands: users of the kind check it against the last one.
+            if (area && value >= 27)
+                r.Note("area grid: kind " + std::to_string(value) + " in column " + std::to_string(x) +
                        " is past the last kind (26)");
-                return false;
-            }
             for (int k = 0; k < count; k++) {
                 Col& c = m.At(x, row + k);
                 (area ? c.layer : c.col) = value;
@@ -162,7 +163,8 @@ bool ReadGrid(RecordReader& r, MapFile& m, bool area) {
 
 bool CheckSequence(RecordReader& r, const MapFile& m, const Sequence& seq, int seqIdx) {
     auto where = [&](int st) {
-        return "sequence " + std::to_string(seqIdx) + " \"" + seq.name + "\", state " + std::to_string(st);
+        return "sequence " + std::to_string(seqIdx) + " " + RecordReader::Quote(seq.name) + ", state " +
+               std::to_string(st);
     };
     for (int st = 0; st < int(seq.states.size()); st++) {
         const SequenceState& s = seq.states[st];
@@ -171,11 +173,9 @@ bool CheckSequence(RecordReader& r, const MapFile& m, const Sequence& seq, int s
                 continue;
             int limit = int(m.layers[L].size());
             for (const SequenceSeg& ss : s.layer[L].seg) {
-                if (ss.ID < -1 || ss.ID >= limit) {
-                    r.Fail(where(st) + ": moves segment " + std::to_string(ss.ID) + " of layer " + std::to_string(L) +
-                           ", which has " + std::to_string(limit) + " segments");
-                    return false;
-                }
+                if (ss.ID < -1 || ss.ID >= limit)
+                    r.Note(where(st) + ": moves segment " + std::to_string(ss.ID) + " of layer " + std::to_string(L) +
+                           ", which has " + std::to_string(limit) + " segments; it moves nothing");
             }
         }
         for (int i = 0; i < s.w; i++) {
@@ -184,9 +184,10 @@ bool CheckSequence(RecordReader& r, const MapFile& m, const Sequence& seq, int s
                     continue;
                 long long cx = (long long)s.colX + i, cy = (long long)s.colY + j;
                 if (cx < 0 || cy < 0 || cx >= m.xUnits || cy >= m.yUnits) {
-                    r.Fail(where(st) + ": patches cell (" + std::to_string(cx) + ", " + std::to_string(cy) +
-                           "), outside the " + std::to_string(m.xUnits) + " x " + std::to_string(m.yUnits) + " grid");
-                    return false;
+                    r.Note(where(st) + ": patches cell (" + std::to_string(cx) + ", " + std::to_string(cy) +
+                           "), outside the " + std::to_string(m.xUnits) + " x " + std::to_string(m.yUnits) +
+                           " grid; skipped when patching");
+                    return true;   // one line per sequence is enough
                 }
             }
         }
@@ -205,11 +206,9 @@ bool CheckTriggers(RecordReader& r, const MapFile& m, const MapSheetLookup& shee
             bool fires = flag == MapFlags::MAP_FLAGS_TRIGGER || flag == MapFlags::MAP_FLAGS_DOOR ||
                          flag == MapFlags::MAP_FLAGS_LADDER_KICK || flag == MapFlags::MAP_FLAGS_SECRET_DOOR ||
                          flag == MapFlags::MAP_FLAGS_SECRET_SLASH;
-            if (fires && (s.intFlag < 0 || s.intFlag >= int(m.sequences.size()))) {
-                r.Fail("trigger on layer " + std::to_string(L) + ", segment " + std::to_string(i) +
-                       " fires sequence " + std::to_string(s.intFlag) + " of " + std::to_string(m.sequences.size()));
-                return false;
-            }
+            if (fires && (s.intFlag < 0 || s.intFlag >= int(m.sequences.size())))
+                r.Note("trigger on layer " + std::to_string(L) + ", segment " + std::to_string(i) + " fires sequence " +
+                       std::to_string(s.intFlag) + " of " + std::to_string(m.sequences.size()) + "; it fires nothing");
         }
     }
     return true;

@@ -51,11 +51,17 @@ struct MapFile {
     Col& At(int x, int y) { return col[size_t(x) * size_t(yUnits) + size_t(y)]; }
     const Col& At(int x, int y) const { return col[size_t(x) * size_t(yUnits) + size_t(y)]; }
 
-    // Largest grid the reader accepts on either axis (the world is a few hundred cells across).
-    static constexpr int MAX_UNITS = 8192;
-    static constexpr long long MAX_CELLS = 4LL * 1024 * 1024;
+    // Largest grid the reader accepts: far past the world (some 2.3 million
+    // cells), and small enough that a damaged size cannot claim more than
+    // 128 MB (8 bytes a cell).
+    static constexpr int MAX_UNITS = 32768;
+    static constexpr long long MAX_CELLS = 16LL * 1024 * 1024;
 
-    // Reads a whole map file, checking every size, count, run and reference.
-    // False with reader.Error() naming what is wrong; `out` is then unusable.
+    // Reads a whole map file, checking every size, count and run. Values the
+    // game makes safe where it uses them (an unknown sheet name, an area kind
+    // past the last, a sequence moving a missing segment or patching cells off
+    // the grid, a trigger firing a missing sequence) are loaded and noted on
+    // the reader (RecordReader::Note). False with reader.Error() naming what
+    // is wrong; `out` is then unusable.
     static bool Read(RecordReader& reader, const MapSheetLookup& sheets, MapFile& out);
 };

@@ -69,7 +69,7 @@ bool Sequence::Read(RecordReader& r) {
         if (!r.Ok())
             return false;
         if (s.w < 0 || s.h < 0 || !r.CanHold((long long)s.w * s.h, 4)) {
-            r.Fail("sequence \"" + name + "\": patch of " + std::to_string(s.w) + " x " + std::to_string(s.h) +
+            r.Fail("sequence " + RecordReader::Quote(name) + ": patch of " + std::to_string(s.w) + " x " + std::to_string(s.h) +
                    " cells is negative or more than the remaining bytes can hold");
             return false;
         }

@@ -103,7 +103,6 @@ Vector2 ParticleManager::GetTrajFromFaceRot(int face, float rotation) {
 }
 
 float ParticleManager::GetStep(int owner, float frameTime) {
-    // AWAITS(character): a quarter step while the owner's hit-stop timer runs
-    (void)owner;
-    return frameTime;
+    const Character* c = CharMgr::Get(owner);
+    return c != nullptr && c->exists && c->update.slowTime > 0 ? frameTime * 0.25f : frameTime;
 }

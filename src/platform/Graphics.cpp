@@ -45,6 +45,21 @@ RenderTarget2D::RenderTarget2D(int width, int height)
 
 // ---- effects ------------------------------------------------------------
 
+static std::string TypeName(EffectParameterType type, int elements) {
+    const char* n = "value";
+    switch (type) {
+    case EffectParameterType::Bool: n = "bool"; break;
+    case EffectParameterType::Float: n = "float"; break;
+    case EffectParameterType::Vector2: n = "vec2"; break;
+    case EffectParameterType::Vector3: n = "vec3"; break;
+    case EffectParameterType::Vector4: n = "vec4"; break;
+    case EffectParameterType::Matrix: n = "mat4"; break;
+    case EffectParameterType::Texture: n = "texture"; break;
+    case EffectParameterType::None: break;
+    }
+    return elements > 0 ? std::string(n) + "[" + std::to_string(elements) + "]" : std::string(n);
+}
+
 bool EffectParameter::Accept(EffectParameterType type, int count) {
     if (!Exists) {
         if (!warned) {
@@ -53,8 +68,16 @@ bool EffectParameter::Accept(EffectParameterType type, int count) {
         }
         return false;
     }
-    (void)type;
-    (void)count;
+    bool fits = type == ParameterType && (Elements > 0 ? count >= 1 && count <= Elements : count == 1);
+    if (!fits) {
+        // The shader would receive nothing: say so once, as for a missing name.
+        if (!warned) {
+            GameConsole::WriteLine("Effect parameter " + Name + " is a " + TypeName(ParameterType, Elements) +
+                                   ", not a " + TypeName(type, count > 1 ? count : 0) + ": value ignored");
+            warned = true;
+        }
+        return false;
+    }
     ++setCount;
     ++version;
     return true;

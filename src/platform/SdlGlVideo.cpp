@@ -13,6 +13,7 @@
 
 #include "platform/GlShaders.h"
 #include "platform/Platform.h"
+#include "platform/Letterbox.h"
 #include "platform/SdlInput.h"
 #include "platform/VideoBackend.h"
 #include "core/GameConsole.h"
@@ -520,20 +521,20 @@ void SdlGlVideo::BindTarget(GLuint fbo, int width, int height) {
 void SdlGlVideo::BindBackBuffer() {
     currentFbo = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    int dw = backWidth, dh = backHeight;
-    SDL_GL_GetDrawableSize(window, &dw, &dh);
     // The back buffer keeps its own size; a window of another size (full
-    // screen on the desktop) shows it scaled to fit, centred.
-    float scale = std::min(float(dw) / float(backWidth), float(dh) / float(backHeight));
-    int vw = std::max(1, int(float(backWidth) * scale + 0.5f));
-    int vh = std::max(1, int(float(backHeight) * scale + 0.5f));
-    int vx = (dw - vw) / 2, vy = (dh - vh) / 2;
-    glViewport(vx, vy, vw, vh);
-    glScissor(vx, vy, vw, vh);
-    if (vw != dw || vh != dh)
+    // screen on the desktop, a window manager's choice, a HiDPI screen)
+    // shows it scaled to fit, centred, and the mouse is mapped the same way.
+    int dw = backWidth, dh = backHeight, ww = backWidth, wh = backHeight;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    SDL_GetWindowSize(window, &ww, &wh);
+    Letterbox box = Letterbox::Fit(backWidth, backHeight, dw, dh, ww, wh);
+    glViewport(box.viewX, box.viewY, box.viewWidth, box.viewHeight);
+    glScissor(box.viewX, box.viewY, box.viewWidth, box.viewHeight);
+    if (box.viewWidth != dw || box.viewHeight != dh)
         glEnable(GL_SCISSOR_TEST);
     else
         glDisable(GL_SCISSOR_TEST);
+    SdlInput::SetMouseTransform(box.mouseScaleX, box.mouseScaleY, box.mouseOffsetX, box.mouseOffsetY);
     proj[0] = 2.f / float(backWidth);
     proj[1] = -2.f / float(backHeight);
     proj[2] = -1;

@@ -1,4 +1,413 @@
 #include "player/Player.h"
 
-void Player::Update() { camMgr.Update(); }
-void Player::Draw() {}
+#include <algorithm>
+#include <cmath>
+
+#include "audio/Sound.h"
+#include "character/CharMgr.h"
+#include "content/LootCatalog.h"
+#include "content/MonsterDef.h"
+#include "content/Rings.h"
+#include "core/GameConsole.h"
+#include "core/RecordReader.h"
+#include "core/RecordWriter.h"
+#include "input/InputMgr.h"
+#include "map/AreaCatalog.h"
+#include "player/LevelMgr.h"
+#include "player/PlayClock.h"
+#include "player/PlayerMgr.h"
+#include "player/PlayerSave.h"
+#include "shell/ConfigMgr.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+#include "shell/StorageJobMgr.h"
+
+Player::Player(int id)
+    : ID(id), stats(this), compareStats(this), playerInv(this), playerBeasts(this), challenge(this) {
+    camMgr.player = this;
+    menuMgr.player = this;
+    Reset();
+}
+
+Character* Player::GetCharacter() const {
+    Character* c = CharMgr::Get(charIdx);
+    return c && c->exists ? c : nullptr;
+}
+
+EquipRecord* Player::GetEquipment() { return GetCharacter() ? &equipment : nullptr; }
+const EquipRecord* Player::GetEquipment() const { return GetCharacter() ? &equipment : nullptr; }
+
+void Player::Activate(int pad) {
+    active = true;
+    gamepadIdx = pad;
+}
+
+void Player::Deactivate() {
+    active = false;
+    hitVibration = 0;
+    if (gamepadIdx > -1)
+        GamePad::SetVibration(gamepadIdx, 0, 0);
+}
+
+void Player::Reset() {
+    kills = deaths = aldreneRestCount = corruption = challengeType = 0;
+    expungedCount = 0;
+    hardcore = false;
+    statue = Statue{};
+    orulStatueVec = orulOwnerVec = Vector2{};
+    lastOrulLoc = lastOrulLocReserve = Vector2{};
+    orulTiedUp = 0;
+    lastAldreneIdx = -1;
+    elapsedTimeTicks = 0;
+    sessionStartTicks = PlayClock::Now();
+    elapsedTimeStr.clear();
+    playthroughNumber = orul = gold = 0;
+    drawOrul = drawGold = 0;
+    orulAddFrame = goldAddFrame = 0;
+    drawOrulAdd = drawGoldAdd = 0;
+    drawOrulAddFrame = drawGoldAddFrame = drawGoldOffset = 0;
+    playerBeasts.Reset();
+    auxPickerAlpha.fill(0);
+    auxPickerFrame.fill(0);
+    orulAdd.fill(OrulAdd{});
+    runes.fill(false);
+    creedStanding.fill(0);
+    creedLevel.fill(0);
+    for (auto& c : creedUnlocks) c.fill(0);
+    aldreneCreed.fill(0);
+    aldreneVisitCount.fill(0);
+    for (auto& a : aldrenePilgrim) a.fill(0);
+    npcStanding.fill(0);
+    needsOrulStatue = false;
+    createOrulStatueFrame = -1;
+    flags.assign(1, EMPTY_FLAG);
+    latestBossStr.clear();
+    // Every timed event ends with the old character.
+    levelupFrame = 0;
+    levelupCount = 0;
+    runeGetFrame = 0;
+    respawnFrame = fastTravelFrame = endGameFrame = namelessEndFrame = switchFrame = hitVibration = 0;
+    zoneEnterFrame = 0;
+    pickup.clear();
+    hasPickup = false;
+    pickupFrame = 0;
+    usablePickerFrame = usablePickerAlpha = useRowFrame = consumableScroll = 0;
+}
+
+void Player::CopyFrom(const Player& other, bool copyID) {
+    if (copyID)
+        ID = other.ID;
+    name = other.name;
+    hardcore = other.hardcore;
+    kills = other.kills;
+    deaths = other.deaths;
+    aldreneRestCount = other.aldreneRestCount;
+    corruption = other.corruption;
+    challengeType = other.challengeType;
+    elapsedTimeTicks = other.elapsedTimeTicks;
+    sessionStartTicks = other.sessionStartTicks;
+    elapsedTimeStr = other.elapsedTimeStr;
+    playthroughNumber = other.playthroughNumber;
+    lastAldreneIdx = other.lastAldreneIdx;
+    currentCreedIdx = other.currentCreedIdx;
+    respawnLoc = other.respawnLoc;
+    aldreneRespawnLoc = other.aldreneRespawnLoc;
+    stats.CopyFrom(other.stats);
+    creedStanding = other.creedStanding;
+    creedUnlocks = other.creedUnlocks;
+    creedLevel = other.creedLevel;
+    npcStanding = other.npcStanding;
+    expungedCount = other.expungedCount;
+    orul = other.orul;
+    gold = other.gold;
+    skinIdx = other.skinIdx;
+    skinClass = other.skinClass;
+    hair = other.hair;
+    hairColor = other.hairColor;
+    beard = other.beard;
+    beardColor = other.beardColor;
+    eyeColor = other.eyeColor;
+    playerInv.CopyFrom(other.playerInv);
+    playerBeasts.CopyFrom(other.playerBeasts);
+    flags.clear();
+    flags.insert(flags.end(), other.flags.begin(), other.flags.end());
+    aldreneCreed = other.aldreneCreed;
+    aldreneVisitCount = other.aldreneVisitCount;
+    aldrenePilgrim = other.aldrenePilgrim;
+    orulTiedUp = other.orulTiedUp;
+    orulOwnerVec = other.orulOwnerVec;
+    orulStatueVec = other.orulStatueVec;
+    orulStatueAnim = other.orulStatueAnim;
+    orulStatueKey = other.orulStatueKey;
+    orulStatueFace = other.orulStatueFace;
+    needsOrulStatue = other.needsOrulStatue;
+    statue = other.statue;
+    // The statue manager's request is the world's, raised when a game starts
+    // from this record (not by a copy: a save job's copy must not change it).
+}
+
+void Player::ToSave(PlayerSave& s, const EquipRecord& equip) const {
+    s.name = name;
+    s.hardcore = hardcore;
+    s.kills = kills;
+    s.deaths = deaths;
+    s.aldreneRestCount = aldreneRestCount;
+    s.corruption = corruption;
+    s.challengeType = challengeType;
+    s.elapsedTimeTicks = elapsedTimeTicks;
+    s.sessionStartTicks = sessionStartTicks;
+    s.playthroughNumber = playthroughNumber;
+    s.lastAldreneIdx = lastAldreneIdx;
+    s.currentCreedIdx = currentCreedIdx;
+    s.respawnLoc = respawnLoc;
+    s.aldreneRespawnLoc = aldreneRespawnLoc;
+    s.level = stats.level;
+    s.itemClass = stats.itemClass;
+    s.treeUnlocks = stats.treeUnlocks;
+    s.classUnlocks = stats.classUnlocks;
+    s.creedStanding = creedStanding;
+    s.creedUnlocks = creedUnlocks;
+    s.creedLevel = creedLevel;
+    s.npcStanding = npcStanding;
+    s.expungedCount = expungedCount;
+    s.orul = orul;
+    s.gold = gold;
+    s.skinIdx = skinIdx;
+    s.skinClass = skinClass;
+    s.hair = hair;
+    s.hairColor = hairColor;
+    s.beard = beard;
+    s.beardColor = beardColor;
+    s.eyeColor = eyeColor;
+    s.equipment = equip;
+    for (int i = 0; i < PlayerInv::TOTAL_SLOTS; i++)
+        s.inventory[i] = playerInv.inventory[i];
+    s.bestiary = playerBeasts.playerBeast;
+    s.flags = flags;
+    s.aldreneCreed = aldreneCreed;
+    s.aldreneVisitCount = aldreneVisitCount;
+    s.aldrenePilgrim = aldrenePilgrim;
+    s.holder = orulOwnerVec.X != 0 || orulOwnerVec.Y != 0;
+    s.orulTiedUp = orulTiedUp;
+    s.orulOwnerVec = orulOwnerVec;
+    // A statue still waiting to be raised is kept too.
+    s.statue = statue.exists || needsOrulStatue;
+    s.orulStatueVec = orulStatueVec;
+    s.orulStatueAnim = orulStatueAnim;
+    s.orulStatueKey = orulStatueKey;
+    s.orulStatueFace = orulStatueFace;
+    s.statueOrul = statue.orul;
+}
+
+void Player::FromSave(const PlayerSave& s, EquipRecord& equip) {
+    sessionStartTicks = PlayClock::Now();
+    name = s.name;
+    hardcore = s.hardcore;
+    kills = s.kills;
+    deaths = s.deaths;
+    aldreneRestCount = s.aldreneRestCount;
+    corruption = s.corruption;
+    challengeType = s.challengeType;
+    elapsedTimeTicks = s.elapsedTimeTicks;
+    playthroughNumber = s.playthroughNumber;
+    lastAldreneIdx = s.lastAldreneIdx;
+    if (lastAldreneIdx < -1 || lastAldreneIdx >= TOTAL_ALDRENES)
+        GameConsole::WriteLine("Saved Aldrene index " + std::to_string(lastAldreneIdx) + " names no Aldrene");
+    currentCreedIdx = s.currentCreedIdx;
+    respawnLoc = s.respawnLoc;
+    aldreneRespawnLoc = s.aldreneRespawnLoc;
+    GetElapsedTimeStr();
+    stats.level = s.level;
+    stats.itemClass = s.itemClass;
+    stats.treeUnlocks = s.treeUnlocks;
+    stats.classUnlocks = s.classUnlocks;
+    stats.UpdateStats();
+    creedStanding = s.creedStanding;
+    creedUnlocks = s.creedUnlocks;
+    creedLevel = s.creedLevel;
+    npcStanding = s.npcStanding;
+    expungedCount = s.expungedCount;
+    orul = s.orul;
+    gold = s.gold;
+    skinIdx = s.skinIdx;
+    skinClass = s.skinClass;
+    hair = s.hair;
+    hairColor = s.hairColor;
+    beard = s.beard;
+    beardColor = s.beardColor;
+    eyeColor = s.eyeColor;
+    equip = s.equipment;
+    // AWAITS(combat): the seven appearance values go into the character's CharEquipment.
+    for (int i = 0; i < PlayerInv::TOTAL_SLOTS; i++) {
+        playerInv.inventory[i] = s.inventory[i];
+        if (playerInv.inventory[i])
+            playerInv.inventory[i]->Resolve();
+    }
+    playerInv.UpdateRunes(nullptr);
+    playerInv.RefreshEquipped();
+    playerBeasts.playerBeast = s.bestiary;
+    namelessEndFrame = endGameFrame = respawnFrame = 0;
+    flags = s.flags;
+    aldreneCreed = s.aldreneCreed;
+    aldreneVisitCount = s.aldreneVisitCount;
+    aldrenePilgrim = s.aldrenePilgrim;
+    if (s.holder) {
+        orulTiedUp = s.orulTiedUp;
+        orulOwnerVec = s.orulOwnerVec;
+    }
+    if (s.statue) {
+        orulStatueVec = s.orulStatueVec;
+        orulStatueAnim = s.orulStatueAnim;
+        orulStatueKey = s.orulStatueKey;
+        orulStatueFace = s.orulStatueFace;
+        statue.orul = s.statueOrul;
+        needsOrulStatue = true;
+    } else {
+        statue.exists = false;
+    }
+    challenge.ReadFlags();
+}
+
+int Player::ComputeCurrentCreed() const {
+    for (int i = TOTAL_CREEDS - 1; i >= 0; i--)
+        if (creedLevel[i] > 0) return i;
+    return -1;
+}
+
+void Player::BankPlayTime() {
+    int64_t now = PlayClock::Now();
+    elapsedTimeTicks += now - sessionStartTicks;
+    sessionStartTicks = now;
+    GetElapsedTimeStr();
+}
+
+void Player::Write(RecordWriter& w, const EquipRecord& equip) {
+    challenge.WriteFlags();
+    PlayerSave s;
+    ToSave(s, equip);
+    s.Write(w, PlayClock::Now());
+    elapsedTimeTicks = s.elapsedTimeTicks;
+    sessionStartTicks = s.sessionStartTicks;
+    currentCreedIdx = s.currentCreedIdx;
+    GetElapsedTimeStr();
+}
+
+bool Player::Read(RecordReader& r, EquipRecord& equip) {
+    PlayerSave s;
+    if (!s.Read(r))
+        return false;
+    FromSave(s, equip);
+    return true;
+}
+
+void Player::WriteCharSave(Character*) {
+    StorageJobMgr::timeOut = StorageJobMgr::TIME_OUT_MAX;
+    // AWAITS(combat): the hero's CharEquipment is copied in place of this record.
+    StorageJobMgr::AddSaveJob(ID, dataIdx, *this, equipment);
+}
+
+bool Player::HasFlag(const std::string& f) const { return std::find(flags.begin(), flags.end(), f) != flags.end(); }
+
+void Player::SetFlag(const std::string& f) {
+    if (HasFlag(f))
+        return;
+    // AWAITS(online): achievements 23, 22 and 24 for "masterless_6_talk_2", "4_desp_talk_3", "3_choppy_talk_4".
+    flags.push_back(f);
+    if (ID != GameStateManager::coopPlayerIdx) {
+        // AWAITS(map): MapMgr::ProcessFlagSet(this) lets the world react to the flag.
+    }
+}
+
+int Player::AddInvItem(const std::string& key) {
+    InvLoot item;
+    item.InitFromName(key);
+    int slot = playerInv.Add(item, true, 1);
+    if (slot >= 0) {
+        if (!hasPickup) {
+            pickup.clear();
+            hasPickup = true;
+            pickupFrame = 3;
+        }
+        PlayerPickup pk;
+        pk.invIdx = slot;
+        pk.category = item.category;
+        pk.catalogIdx = item.catalogIdx;
+        pk.count = 1;
+        pickup.push_back(pk);
+    }
+    return slot;
+}
+
+bool Player::CheckingInv() const {
+    // AWAITS(hud): the dialog box and the HUD's modal dialogs also hold input.
+    return playerInv.active || fastTravelFrame > 2.0f;
+}
+
+bool Player::IsDarkMenuActive() const {
+    // AWAITS(hud): with the dialog box open its in-world menu decides.
+    return playerInv.active;
+}
+
+void Player::SetAldreneBonuses(int zone) {
+    ResetAldreneBonuses();
+    int area = AreaCatalog::GetAreaIndexFromSpriteFlags(zone);
+    int aldrene = -1;
+    if (area >= 0 && area <= 16) aldrene = area;
+    else if (area == 17) aldrene = 0;
+    else if (area == 18) aldrene = 17;
+    else if (area == 19) aldrene = 22;
+    else if (area == 20) aldrene = 26;
+    else if (area == 22) aldrene = 31;
+    if (aldrene < 0)
+        return;
+    int creed = aldreneCreed[aldrene];
+    if (creed <= 0 || creed >= TOTAL_CREEDS || creedLevel[creed] <= 0)
+        return;
+    // AWAITS(aldrenes): each merchant kind housed in Aldrene `aldrene` sets aldreneBonus[kind].
+}
+
+void Player::ResetAldrenes() {
+    aldreneCreed.fill(0);
+    for (auto& a : aldrenePilgrim) a.fill(0);
+}
+
+const std::string& Player::GetElapsedTimeStr() {
+    int64_t secs = std::max<int64_t>(0, elapsedTimeTicks / PlayClock::TICKS_PER_SECOND);
+    int64_t h = secs / 3600, m = secs / 60 % 60, s = secs % 60;
+    auto two = [](int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    elapsedTimeStr = std::to_string(h) + ":" + two(m) + ":" + two(s);
+    return elapsedTimeStr;
+}
+
+void Player::RepairCoopChar() {
+    struct Row {
+        const char* item;
+        std::initializer_list<const char*> flags;
+    };
+    static const Row rows[] = {
+        {"key_fortress", {"dread"}},
+        {"key_aldr", {"key_aldr_5650"}},
+        {"key_green", {"bull"}},
+        {"key_bronze", {"trap_cave_key_bronze"}},
+        {"key_dungeon", {"castle_dragon_key"}},
+        {"key_forest", {"forest_alchemist_key"}},
+        {"key_ship", {"pirate"}},
+        {"rune_upside_down", {"jester_rune"}},
+        {"rune_wall_jump", {"castlebridgedropf", "torturetree", "pirate", "4_desp_talk_3"}},
+        {"key_cave", {"bluecave_key_cave_37705"}},
+        {"rune_dash", {"ruinaxe", "lakewitch", "3_choppy_talk_4"}},
+        {"rune_blue_ether", {"mummy"}},
+    };
+    for (const Row& row : rows) {
+        bool earned = std::any_of(row.flags.begin(), row.flags.end(), [this](const char* f) { return HasFlag(f); });
+        if (!earned || playerInv.HasInvItem(row.item))
+            continue;
+        InvLoot item;
+        item.InitFromName(row.item);
+        playerInv.Add(item, false, 1);
+    }
+}
+
+void Player::Draw() {
+    // AWAITS(hud): draw.Draw() draws this player's HUD.
+}

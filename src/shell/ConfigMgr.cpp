@@ -169,7 +169,8 @@ std::vector<std::string> ConfigMgr::BuildLines() {
 void ConfigMgr::Write() {
     StorageJobMgr::timeOut = StorageJobMgr::TIME_OUT_MAX;
     StorageJob* job = StorageJobMgr::AddJob(StorageJob::JOB_WRITE_CONFIG, -1);
-    job->configLines = BuildLines();
+    if (job)
+        job->configLines = BuildLines();
 }
 
 bool ConfigMgr::WriteData(const std::vector<std::string>& lines) {

@@ -7,6 +7,10 @@
 #include "shell/GameStateManager.h"
 #include "core/Rand.h"
 #include "gfx/Textures.h"
+#include "menu/CharSaveList.h"
+#include "player/Player.h"
+#include "player/PlayerSave.h"
+#include "shell/Game1.h"
 
 namespace {
 
@@ -38,10 +42,15 @@ void StorageJob::Run() {
         ConfigMgr::WriteData(configLines);
         break;
     case JOB_WRITE_CHAR_SAVE:
+        succeeded = storagePlayer && SaveSlotFile::WriteSave(dataIdx, *storagePlayer);
+        break;
     case JOB_WRITE_DELETE_CHAR:
+        succeeded = SaveSlotFile::WriteDelete(dataIdx);
+        break;
     case JOB_READ_CHAR_SAVE:
     case JOB_READ_HIRE_MENU:
-        // Save-slot jobs: written with the player record and the roster.
+        slots = SaveSlotFile::ReadAll();
+        succeeded = true;
         break;
     default:
         break;
@@ -51,13 +60,17 @@ void StorageJob::Run() {
     std::string text = JobText(*this);
     // Complete before not busy: the queue step never restarts a head job
     // whose thread is still finishing.
-    workComplete = true;
-    StorageJobMgr::jobWorking = false;
-    StorageJobMgr::busy = false;
+    workComplete.store(true, std::memory_order_release);
+    StorageJobMgr::jobWorking.store(false, std::memory_order_release);
+    StorageJobMgr::busy.store(false, std::memory_order_release);
     GameConsole::WriteLine("Finished work thread for " + text + ".");
 }
 
 StorageJob* StorageJobMgr::AddJob(int kind, int playerIdx, int dataIdx) {
+    if (exiting) {
+        GameConsole::WriteLine("Storage job " + std::to_string(kind) + " refused: the game is exiting.");
+        return nullptr;
+    }
     auto job = std::make_unique<StorageJob>();
     job->job = kind;
     job->playerIdx = playerIdx;
@@ -66,21 +79,48 @@ StorageJob* StorageJobMgr::AddJob(int kind, int playerIdx, int dataIdx) {
     return storageJob.back().get();
 }
 
+StorageJob* StorageJobMgr::AddSaveJob(int playerIdx, int dataIdx, const Player& player, const EquipRecord& equipment) {
+    StorageJob* job = AddJob(StorageJob::JOB_WRITE_CHAR_SAVE, playerIdx, dataIdx);
+    if (job) {
+        job->storagePlayer = std::make_unique<PlayerSave>();
+        player.ToSave(*job->storagePlayer, equipment);
+    }
+    return job;
+}
+
+StorageJob* StorageJobMgr::AddSaveJob(int playerIdx, int dataIdx, const Player* player, const EquipRecord* equipment) {
+    if (player && equipment)
+        return AddSaveJob(playerIdx, dataIdx, *player, *equipment);
+    GameConsole::WriteLine("Fatal write error: player and equipment must not be null.");
+    return AddJob(StorageJob::JOB_WRITE_CHAR_SAVE, playerIdx, dataIdx);
+}
+
+void StorageJobMgr::FinishHead() {
+    if (worker.joinable())
+        worker.join();
+    StorageJob* head = storageJob.front().get();
+    if (head->job == StorageJob::JOB_READ_CHAR_SAVE && Game1::charSaveList) {
+        Game1::charSaveList->Apply(head->slots);
+        // AWAITS(menus): on the title's first two screens, Continue is preselected when a slot holds a character.
+    } else if (head->job == StorageJob::JOB_READ_HIRE_MENU) {
+        // AWAITS(menus): the hire menu's roster takes head->slots.
+    }
+    storageJob.pop_front();
+}
+
 void StorageJobMgr::Update(float realTime) {
     if (timeOut > 0)
         timeOut -= realTime;
 
     if (!storageJob.empty()) {
-        if (storageJob.front()->workComplete) {
-            if (worker.joinable())
-                worker.join();
-            storageJob.pop_front();
+        if (storageJob.front()->workComplete.load(std::memory_order_acquire)) {
+            FinishHead();
             if (storageJob.empty()) {
                 GameConsole::WriteLine("All jobs completed. Exiting storage job loop.");
                 return;
             }
         }
-        if (!busy) {
+        if (!busy.load(std::memory_order_acquire)) {
             if (worker.joinable())
                 worker.join();
             StorageJob* head = storageJob.front().get();
@@ -94,20 +134,44 @@ void StorageJobMgr::Update(float realTime) {
         }
     }
 
-    if (ConfigMgr::newConfig) {
+    if (ConfigMgr::newConfig && !exiting) {
         ConfigMgr::newConfig = false;
         ConfigMgr::Write();
     }
 }
 
 void StorageJobMgr::Shutdown() {
+    exiting = true;
+    // Reads are of no use any more; writes still queued are carried out.
+    for (auto it = storageJob.begin(); it != storageJob.end();) {
+        bool running = it == storageJob.begin() && busy.load(std::memory_order_acquire);
+        if (!running && IsReadJob((*it)->job))
+            it = storageJob.erase(it);
+        else
+            ++it;
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(EXIT_WAIT_MS);
+    while (!storageJob.empty() && std::chrono::steady_clock::now() < deadline) {
+        Update(0);
+        SleepMs(1);
+    }
+    if (!storageJob.empty()) {
+        bool running = busy.load(std::memory_order_acquire);
+        size_t dropped = storageJob.size() - (running ? 1 : 0);
+        if (dropped > 0)
+            GameConsole::WriteLine("Exiting with " + std::to_string(dropped) + " storage jobs not run.");
+    }
+    // A write that has started is never cut off.
     if (worker.joinable())
         worker.join();
+    while (!storageJob.empty() && storageJob.front()->workComplete.load(std::memory_order_acquire))
+        storageJob.pop_front();
 }
 
 void StorageJobMgr::Reset() {
     Shutdown();
     storageJob.clear();
+    exiting = false;
     busy = false;
     jobWorking = false;
     topJob = -1;

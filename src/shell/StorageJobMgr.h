@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <atomic>
 #include <deque>
 #include <memory>
@@ -6,8 +7,15 @@
 #include <thread>
 #include <vector>
 
+#include "shell/SaveSlotFile.h"
+
+class Player;
+class PlayerSave;
+struct EquipRecord;
+
 // One queued file job. The data a job writes is taken on the main thread when
-// it is queued, so the worker never reads live game state.
+// it is queued, so the worker never reads live game state; what a job reads
+// is handed back to the main thread when it has ended.
 class StorageJob {
 public:
     static constexpr int JOB_WRITE_CHAR_SAVE = 0;
@@ -21,7 +29,13 @@ public:
     int dataIdx = -1;
     // JOB_WRITE_CONFIG: the lines of the configuration file as they stood when queued.
     std::vector<std::string> configLines;
-    // Set by the job's thread as its last act.
+    // JOB_WRITE_CHAR_SAVE: the player record with its equipment, copied when queued.
+    std::unique_ptr<PlayerSave> storagePlayer;
+    // Slot reads: what the worker read, applied by the main thread.
+    std::array<SaveSlotFile::SlotRead, SaveSlotFile::TOTAL_SLOTS> slots;
+    // Whether the file work succeeded.
+    bool succeeded = false;
+    // Set by the job's thread as its last act (release); read by the main thread (acquire).
     std::atomic<bool> workComplete{false};
 
     // The job's work on its own thread.
@@ -34,17 +48,24 @@ public:
 class StorageJobMgr {
 public:
     static constexpr float TIME_OUT_MAX = 2.0f;
+    // At exit, the longest wait for the writes still running or queued.
+    static constexpr int EXIT_WAIT_MS = 5000;
 
     // Queues a job (main thread); returns it so the caller can attach its data
-    // before the next queue step starts it.
+    // before the next queue step starts it. None once the program is exiting.
     static StorageJob* AddJob(int kind, int playerIdx, int dataIdx = -1);
+    // Queues a character save with a copy of the player and its equipment taken now.
+    static StorageJob* AddSaveJob(int playerIdx, int dataIdx, const Player& player, const EquipRecord& equipment);
+    // A save job without its data: logged and written as nothing.
+    static StorageJob* AddSaveJob(int playerIdx, int dataIdx, const Player* player, const EquipRecord* equipment);
 
     // The queue step, once per frame with the unscaled frame time: counts the
-    // storage pause down, removes a finished head job, starts the next one,
-    // and queues the first configuration file when one is wanted.
+    // storage pause down, removes a finished head job (applying what it read),
+    // starts the next one, and queues the first configuration file when one is wanted.
     static void Update(float realTime);
 
-    // Waits for the running job's thread (at exit, and before Reset).
+    // At exit: takes no new jobs, lets the running and queued writes finish
+    // (for at most EXIT_WAIT_MS) and joins the worker; reads are dropped.
     static void Shutdown();
     static void Reset();
 
@@ -57,9 +78,11 @@ public:
     inline static std::atomic<bool> jobWorking{false};   // the running job has started its file work
     inline static int topJob = -1;                       // kind of the job last started
     inline static float timeOut = 0;                     // storage pause left, seconds (main thread)
+    inline static bool exiting = false;                  // no new jobs are taken
     // Pause at the end of every job, milliseconds (keeps the spinner readable).
     inline static int finishDelayMs = 100;
 
 private:
+    static void FinishHead();
     inline static std::jthread worker;   // joined at the latest when the program ends
 };

@@ -268,15 +268,9 @@ TEST_F(CharDefFile, DamagedFilesAreRefusedNamingFileRecordAndField) {
         {"nine script lines", with([](Layout& l) { l.scriptCount = 9; }), "keyframe 0: script line count 9"},
         {"integer parameter malformed", with([](Layout& l) { l.script1 = "gotoframe x"; }), "keyframe 0: script line 1 \"gotoframe x\""},
         {"text parameter missing", with([](Layout& l) { l.script1 = "setanim"; }), "script line 1 \"setanim\""},
-        {"negative duration", with([](Layout& l) { l.duration = -1; }), "keyframe 0: negative duration"},
-        {"keyframe past the frames", with([](Layout& l) { l.frameRef = 3; }), "\"idle\" keyframe 1: frame reference 3 is past"},
-        {"keyframe on an absent frame", with([](Layout& l) { l.frameRef = 1; }), "keyframe 1: frame reference 1 is an absent frame"},
         {"negative frame count", with([](Layout& l) { l.frameCount = -5; }), "negative frame count"},
         {"absurd frame count", with([](Layout& l) { l.frameCount = 0x7fffffff; }), "frame count"},
         {"33 parts", with([](Layout& l) { l.partCount = 33; }), "frame 0: part count 33"},
-        {"parent past the parts", with([](Layout& l) { l.parent = 2; }), "frame 0 part 1: parent 2"},
-        {"parent below -1", with([](Layout& l) { l.parent = -2; }), "frame 0 part 1: parent -2"},
-        {"bytes after the end", with([](Layout& l) { l.trailing = 3; }), "3 unexpected bytes"},
     };
     for (const auto& c : cases) {
         RecordReader r(c.bytes, "fixture.zsx");
@@ -287,6 +281,43 @@ TEST_F(CharDefFile, DamagedFilesAreRefusedNamingFileRecordAndField) {
         EXPECT_TRUE(def.path.empty()) << c.label;   // nothing half-read is kept
         EXPECT_EQ(def.FrameCount(), 0) << c.label;
         EXPECT_EQ(def.GetAnimation(0), nullptr) << c.label;
+    }
+}
+
+// Values playback and drawing make safe load as they stand, with one console line.
+TEST_F(CharDefFile, OddButReadableValuesLoadWithOneConsoleLine) {
+    auto with = [](auto change) {
+        Layout l;
+        change(l);
+        return Fixture(l);
+    };
+    struct Case { const char* label; std::vector<uint8_t> bytes; const char* says; };
+    const Case cases[] = {
+        {"negative duration", with([](Layout& l) { l.duration = -1; }), "keyframe 0: negative duration -1"},
+        {"keyframe past the frames", with([](Layout& l) { l.frameRef = 3; }), "\"idle\" keyframe 1: frame reference 3 is past"},
+        {"keyframe on an absent frame", with([](Layout& l) { l.frameRef = 1; }), "keyframe 1: frame reference 1 is an absent frame"},
+        {"parent past the parts", with([](Layout& l) { l.parent = 2; }), "frame 0 part 1: parent 2"},
+        {"parent past every slot", with([](Layout& l) { l.parent = 40; }), "frame 0 part 1: parent 40"},
+        {"parent below -1", with([](Layout& l) { l.parent = -2; }), "frame 0 part 1: parent -2"},
+        {"bytes after the end", with([](Layout& l) { l.trailing = 3; }), "3 unexpected bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        RecordReader r(c.bytes, "fixture.zsx");
+        CharDef def;
+        GameConsole::StartCapture();
+        ASSERT_TRUE(def.Read(r)) << r.Error();
+        std::string log = GameConsole::StopCapture();
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_EQ(log.rfind("fixture.zsx: ", 0), 0u) << log;
+        EXPECT_NE(log.find(c.says), std::string::npos) << log;
+        // Every pose a keyframe names can be posed and drawn.
+        const Animation& idle = *def.GetAnimation(0);
+        for (int k = 0; k < idle.keyFrames; ++k) {
+            Frame& pose = def.GetFrame(idle.GetKeyFrame(k).frameRef);
+            pose.UpdateAllDrawChildren(false, nullptr, 0, 0);
+            EXPECT_LE(pose.parts, Frame::MAX_PARTS);
+        }
     }
 }
 
@@ -315,7 +346,6 @@ TEST_F(CharDefFile, WriterRefusesWhatTheFormatCannotHold) {
          "9 script lines"},
         {"257 keyframes", [](CharDef& d) { d.animation[0]->keyFrames = 257; }, "keyframe count 257"},
         {"33 parts", [](CharDef& d) { d.frame[0]->parts = 33; }, "part count 33"},
-        {"parent outside the pose", [](CharDef& d) { d.frame[0]->part[1].parent = 3; }, "parent 3"},
         {"animation without a name", [](CharDef& d) { d.animation[4]->name.clear(); }, "animation 4 has no name"},
     };
     for (const auto& c : cases) {

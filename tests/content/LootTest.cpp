@@ -14,6 +14,7 @@
 #include "shell/Game1.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
+#include "core/GameConsole.h"
 
 namespace {
 
@@ -209,7 +210,6 @@ TEST(Loot, DamagedFilesAreRefusedNamingTheItemAndField) {
         {"empty file", {}, "category 0, field item count"},
         {"absurd count", withInt(0, 0x40000000), "more than the remaining bytes can hold"},
         {"negative count", withInt(0, -1), "negative item count"},
-        {"category disagrees with its section", withInt(swordCategory, 3), "item 0 \"sword\", field category"},
         {"truncated in the last category", std::vector<uint8_t>(full.begin(), full.end() - 3), "field values[0]"},
         {"truncated mid item", std::vector<uint8_t>(full.begin(), full.begin() + swordCategory + 10), "\"sword\", field upgrade"},
     };
@@ -228,6 +228,41 @@ TEST(Loot, DamagedFilesAreRefusedNamingTheItemAndField) {
         RecordReader r(std::vector<uint8_t>(full.begin(), full.begin() + n), "loot/data/loot.zlx");
         ASSERT_FALSE(cat.Read(r)) << n;
     }
+}
+
+// Values the game reads without checking load, with one console line.
+TEST(Loot, OddButReadableItemsLoad) {
+    LootCatalog odd;
+    // A ring-category item listed among the weapons: sized by its own category.
+    LootDef stray = Item(3, "stray_ring", 0);
+    stray.values[1] = 9;
+    odd.category[0].loot.push_back(stray);
+    // The smallest item there is, last in the file: empty texts, one value, one absent path (61 bytes).
+    LootDef least;
+    least.category = 7;
+    least.SizeForCategory();
+    odd.category[7].loot.push_back(least);
+    RecordWriter w;
+    odd.Write(w);
+    std::vector<uint8_t> bytes = w.Take();
+
+    LootCatalog back;
+    RecordReader r(bytes, "loot/data/loot.zlx");
+    GameConsole::StartCapture();
+    ASSERT_TRUE(back.Read(r)) << back.loadError;
+    std::string log = GameConsole::StopCapture();
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_NE(log.find("loot/data/loot.zlx: item 0 \"stray_ring\" of category 3 is listed in the section of category 0"),
+              std::string::npos)
+        << log;
+    const LootDef* d = back.GetLoot(0, 0);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->category, 3);
+    EXPECT_EQ(d->values.size(), 2u);
+    EXPECT_EQ(d->Value(1), 9);
+    EXPECT_EQ(d->Value(LootDef::WEAP_SWOOSH_3_SIZE), 0);   // weapon slots it lacks read as 0
+    ASSERT_NE(back.GetLoot(7, 0), nullptr);
+    EXPECT_EQ(back.GetLoot(7, 0)->values.size(), 1u);
 }
 
 TEST(Loot, LookupsByKeyIndexAndCountForm) {

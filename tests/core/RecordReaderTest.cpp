@@ -85,3 +85,25 @@ TEST(RecordFormat, MissingFileIsAnErrorNotACrash) {
     EXPECT_FALSE(r.Ok());
     EXPECT_EQ(r.ReadInt32(), 0);
 }
+
+// Failure messages and quoted file text stay one readable line.
+TEST(RecordReader, MessagesEscapeControlBytesAndStayShort) {
+    struct Case {
+        std::string text;
+        size_t limit;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {"plain", 64, "\"plain\""},
+        {std::string("a\nb\0c\x7f\td", 8), 64, "\"a\\nb\\x00c\\x7f\\td\""},
+        {std::string(100, 'x'), 5, "\"xxxxx...\""},
+        {"\xC3\xA9t\xC3\xA9", 2, "\"\xC3\xA9...\""},   // never cut inside a character
+        {"\xC3\xA9t\xC3\xA9", 3, "\"\xC3\xA9t...\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RecordReader::Quote(c.text, c.limit), c.quoted);
+
+    RecordReader r({}, "file.bin");
+    r.Fail("bad name " + std::string(5000, '\n'));
+    EXPECT_EQ(r.Error().find('\n'), std::string::npos);
+    EXPECT_LE(r.Error().size(), 410u);
+}

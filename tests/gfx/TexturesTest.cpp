@@ -339,3 +339,50 @@ TEST(TexturesShipped, StartUpSheetsLoadAtStart) {
 }
 
 }  // namespace
+
+namespace {
+
+int ProcessThreads() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/task")) n++;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(SheetFixture, HundredsOfSheetsOnDemandShareOneLoaderThread) {
+    constexpr int SHEETS = 300;
+    std::vector<Textures::SheetRecord> sheets;
+    for (int i = 0; i < SHEETS; ++i) {
+        std::string name = "cloth" + std::to_string(i);
+        sheets.push_back({name, XTexture::TYPE_CLOTHES, {MakeCell("c", {0, 0, 4, 4}, {2, 2})}});
+        fs::copy_file(root / "gfx" / "boots.png", root / "gfx" / (name + ".png"));
+    }
+    RecordWriter w;
+    Textures::WriteCatalog(w, sheets);
+    ASSERT_TRUE(w.SaveAtomically((root / Textures::CATALOG_PATH).string()));
+    ASSERT_TRUE(Textures::Init(content.get()));
+
+    const int before = ProcessThreads();
+    int most = before, loaded = 0;
+    for (int frame = 0; frame < 20000 && loaded < SHEETS; ++frame) {
+        loaded = 0;
+        for (int i = 0; i < SHEETS; ++i) loaded += Textures::tex[i]->IsLoaded() ? 1 : 0;
+        most = std::max(most, ProcessThreads());
+        EXPECT_LE(Textures::LoaderThreads(), 1);
+        Platform::DrainMainThreadQueue();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_EQ(loaded, SHEETS);
+    EXPECT_LE(most - before, 1);
+}
+
+TEST_F(SheetFixture, MissingPictureOfASheetLoadedAtStartFailsInit) {
+    fs::remove(root / "gfx" / "scenery.png");
+    ContentManager fresh(root.string());   // nothing cached from the fixture's start
+    GameConsole::StartCapture();
+    EXPECT_FALSE(Textures::Init(&fresh));
+    GameConsole::StopCapture();
+    Textures::Reset();
+    EXPECT_NE(Textures::initError.find("\"gfx/scenery\""), std::string::npos) << Textures::initError;
+}

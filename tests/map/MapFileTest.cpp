@@ -229,16 +229,6 @@ TEST(MapFile, DamagedFilesAreRefusedAndTheOldWorldStays) {
         {"more columns than bytes", patchInt(goodBytes, 0, 8000), "columns"},
         {"absurd segment count", patchInt(goodBytes, 8, 1 << 28), "segment count"},
         {"negative segment count", patchInt(goodBytes, 8, -5), "negative"},
-        {"unknown sheet", fromWorld([](WorldDesc& w) { w.map.layers[2].push_back(MakeSeg(0, 0, 0, "nosuch")); }),
-         "unknown sheet name \"nosuch\""},
-        {"sequence moves a missing segment",
-         fromWorld([](WorldDesc& w) { w.map.sequences[0].states[1].layer[5].seg[0].ID = 7; }), "moves segment 7"},
-        {"sequence patches outside the grid", fromWorld([](WorldDesc& w) { w.map.sequences[0].states[0].colX = 4; }),
-         "outside the 4 x 6 grid"},
-        {"trigger fires a missing sequence", fromWorld([](WorldDesc& w) { w.map.layers[5][0].intFlag = 1; }),
-         "fires sequence 1"},
-        {"area kind past the last", fromWorld([](WorldDesc& w) { w.map.At(1, 1).layer = 27; }),
-         "past the last kind"},
     };
     // A run that passes the bottom of its column: claim 5 rows but keep 6-row columns.
     {
@@ -261,6 +251,64 @@ TEST(MapFile, DamagedFilesAreRefusedAndTheOldWorldStays) {
         EXPECT_EQ(map.GetCol(1, 4), Map::COL_LADDER_LEFT) << c.name;
         EXPECT_EQ(map.sequenceMgr.sequences.size(), 1u) << c.name;
     }
+}
+
+// Values the game makes safe where it uses them load, with one console line.
+TEST(MapFile, OddButReadableValuesLoadWithOneConsoleLine) {
+    WorldDesc good = MakeFullWorld();
+    auto catalog = WorldWriter::BuildCatalog(good);
+    auto fromWorld = [&](auto edit) {
+        WorldDesc w = MakeFullWorld();
+        edit(w);
+        return WorldWriter::WriteMap(w);
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"unknown sheet", fromWorld([](WorldDesc& w) { w.map.layers[2].push_back(MakeSeg(0, 0, 0, "nosuch")); }),
+         "unknown sheet name \"nosuch\" on layer 2"},
+        // A damaged name is quoted escaped and cut, so the line stays one readable line.
+        {"unknown sheet name of raw bytes",
+         fromWorld([](WorldDesc& w) {
+             w.map.layers[2].push_back(MakeSeg(0, 0, 0, std::string("a\nb\0c", 5) + std::string(100000, 'x')));
+         }),
+         "unknown sheet name \"a\\nb\\x00cxxx"},
+        {"sequence moves a missing segment",
+         fromWorld([](WorldDesc& w) { w.map.sequences[0].states[1].layer[5].seg[0].ID = 7; }), "moves segment 7"},
+        {"sequence patches outside the grid", fromWorld([](WorldDesc& w) { w.map.sequences[0].states[0].colX = 4; }),
+         "outside the 4 x 6 grid"},
+        {"trigger fires a missing sequence", fromWorld([](WorldDesc& w) { w.map.layers[5][0].intFlag = 1; }),
+         "fires sequence 1"},
+        {"area kind past the last", fromWorld([](WorldDesc& w) { w.map.At(1, 1).layer = 27; }), "past the last kind"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Map map;
+        std::string log;
+        ASSERT_TRUE(ReadBytes(map, catalog, c.bytes, &log)) << log;
+        EXPECT_NE(log.find("map/data/fixture.zax: "), std::string::npos) << log;
+        EXPECT_NE(log.find(c.says), std::string::npos) << log.substr(0, 300);
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log.substr(0, 300);
+        EXPECT_LT(log.size(), 600u);
+        EXPECT_EQ(map.xUnits, 4);
+    }
+    // The unknown sheet draws from sheet 0; an odd area kind reads back as stored.
+    Map map;
+    ASSERT_TRUE(ReadBytes(map, catalog, cases[0].bytes));
+    EXPECT_EQ(map.layer[2].seg.back().textureIdx, 0);
+    ASSERT_TRUE(ReadBytes(map, catalog, cases[5].bytes));
+    EXPECT_EQ(map.GetLayer(1, 1), 27);
+}
+
+TEST(MapFile, WorldSizedGridLoads) {
+    WorldDesc w = MakeWorld();
+    w.SetGridSize(1000, 2400);   // 2.4 million cells, about the real world's span
+    Map map;
+    ASSERT_TRUE(ReadBytes(map, WorldWriter::BuildCatalog(w), WorldWriter::WriteMap(w)));
+    EXPECT_EQ(map.col.size(), 2400000u);
 }
 
 TEST(MapFile, GridsAreRunLengthCodedPerColumn) {

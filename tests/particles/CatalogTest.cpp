@@ -143,3 +143,14 @@ TEST_F(ParticleTest, AHitProbeFacesItsBlowAndEndsInItsFirstUpdate) {
         EXPECT_FALSE(p.exists);
     }
 }
+
+TEST_F(ParticleTest, AProbeSpendsItsOwnersHeldCharge) {
+    Character& owner = CharMgr::character[2];
+    owner.exists = true;
+    owner.script.chargeVal = 0.9f;
+    PM::AddNormalParticle(PC::HIT, {0, 0}, {10, 0}, 0, 0, 0, 2);
+    PM::AddNormalParticle(PC::HIT, {0, 0}, {10, 0}, 0, 0, 0, 127);   // no character there: skipped
+    PM::UpdateParticles();
+    EXPECT_EQ(owner.script.chargeVal, 0);
+    EXPECT_EQ(Pool(PM::FORE_NORMAL).LiveCount(), 0);
+}

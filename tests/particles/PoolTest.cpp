@@ -212,3 +212,36 @@ TEST_F(ParticleTest, SwingShapesAreFoundByKindAndOthersAreNone) {
     EXPECT_EQ(PM::GetParticle(4, 512), nullptr);
     EXPECT_EQ(PM::GetParticle(8, 0), nullptr);
 }
+
+TEST_F(ParticleTest, AnOwnerInHitStopSlowsItsParticlesToAQuarter) {
+    fixture::RecordingParticle& rec = Record(PC::SMOKE);
+    CharMgr::character[3].exists = true;
+    CharMgr::character[3].update.slowTime = 0.1f;
+    CharMgr::character[4].update.slowTime = 0.1f;   // gone: its particles run on
+    PM::AddNormalParticle(PC::SMOKE, {}, {}, 1, 0, 0, 3);
+    PM::AddNormalParticle(PC::SMOKE, {}, {}, 1, 0, 0, 4);
+    PM::AddNormalParticle(PC::SMOKE, {}, {}, 1, 0, 0, 5);
+    PM::UpdateParticles();
+    ASSERT_EQ(rec.steps.size(), 3u);
+    EXPECT_FLOAT_EQ(rec.steps[0], STEP / 4);
+    EXPECT_FLOAT_EQ(rec.steps[1], STEP);
+    EXPECT_FLOAT_EQ(rec.steps[2], STEP);
+}
+
+TEST_F(ParticleTest, AFarmSpawnsAtAQuarterOfItsRateWhileItsOwnerIsInHitStop) {
+    // A farm of tick 20 living 2 s, counted over 1 s of frames.
+    fixture::RecordingParticle& farm = Record(PC::SPARK_FARM);
+    int spawns = 0;
+    farm.onUpdate = [&](Particle& p) {
+        if (BaseParticle::FarmTick(p.frame + farm.steps.back(), p.frame, 20)) spawns++;
+    };
+    CharMgr::character[3].exists = true;
+    for (float slow : {0.0f, 1000.0f}) {
+        spawns = 0;
+        CharMgr::character[3].update.slowTime = slow;
+        PM::ClearAll();
+        PM::AddNormalParticle(PC::SPARK_FARM, {}, {}, 2, 0, 0, 3);
+        for (int i = 0; i < 60; i++) PM::UpdateParticles();
+        EXPECT_NEAR(spawns, slow > 0 ? 5 : 20, 1) << slow;
+    }
+}

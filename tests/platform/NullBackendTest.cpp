@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/GameConsole.h"
+
 #include <atomic>
 #include <thread>
 
@@ -172,4 +174,17 @@ void main() { fragColor = Tint * Weights[0]; }
     tint.SetValue(Vector4{1, 2, 3, 4});
     EXPECT_EQ(tint.version, 2u);
     EXPECT_EQ(tint.values, (std::vector<float>{1, 2, 3, 4}));
+
+    // A value of another type, or more elements than declared, is ignored with one line.
+    GameConsole::StartCapture();
+    tint.SetValue(0.5f);
+    tint.SetValue(0.5f);
+    float nine[9] = {};
+    fx.Parameters("Weights").SetValue(nine, 9);
+    std::string log = GameConsole::StopCapture();
+    EXPECT_EQ(log,
+              "Effect parameter Tint is a vec4, not a float: value ignored\n"
+              "Effect parameter Weights is a float[8], not a float[9]: value ignored\n");
+    EXPECT_EQ(tint.values, (std::vector<float>{1, 2, 3, 4}));
+    EXPECT_EQ(tint.version, 2u);
 }

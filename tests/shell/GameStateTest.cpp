@@ -99,7 +99,7 @@ TEST_F(GameStateTest, DeathMessageLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GSM::uberDeadFrame = 0;
-        p0.hardcore = c.hardcore;
+        p0.challenge.category[PlayerChallenges::CATEGORY_HARDCORE]->activeChallenge = c.hardcore ? 0 : -1;
         p0.orulTiedUp = c.tiedUp;
         killer.origVec = c.killerSpawn;
         killer.monsterIdx = c.killerKind;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <stdexcept>
 
 #include "ScenarioFixture.h"
 #include "core/GameConsole.h"
 #include "shell/GameStateManager.h"
 #include "shell/Loader.h"
+#include "shell/StorageJobMgr.h"
 
 using GSM = GameStateManager;
 
@@ -96,4 +99,87 @@ TEST(LoaderTest, ExitDuringLoadingStopsAndJoinsTheContentThread) {
         EXPECT_FALSE(Loader::loaded);
     }
     releaseLoad = true;
+}
+
+namespace {
+
+bool ThrowingStep() { throw std::runtime_error("disk on fire"); }
+
+// Writes a sheet catalog naming the given sheets (one cell each) into the harness's content.
+void WriteSheets(fixture::Harness& h, const std::vector<Textures::SheetRecord>& sheets) {
+    RecordWriter w;
+    Textures::WriteCatalog(w, sheets);
+    ASSERT_TRUE(w.SaveAtomically((h.dir / "Content" / Textures::CATALOG_PATH).string()));
+}
+
+Textures::SheetRecord Sheet(const char* name, int type) {
+    XTexture::Cell c;
+    c.present = true;
+    c.srcRect = {0, 0, 8, 8};
+    return {name, type, {c}};
+}
+
+}  // namespace
+
+TEST(LoaderTest, StartUpFailuresEndWithTheirReason) {
+    struct Case {
+        const char* name;
+        std::function<void(fixture::Harness&)> damage;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a sheet that loads at start has no picture",
+         [](fixture::Harness& h) { WriteSheets(h, {Sheet("sprites", XTexture::TYPE_NORMAL)}); }, "\"gfx/sprites\""},
+        {"a step throws",
+         [](fixture::Harness&) {
+             Loader::Steps().insert(Loader::Steps().begin() + 1, Loader::LoadStep{"throwing", ThrowingStep});
+         },
+         "\"throwing\" failed: disk on fire"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture::Harness h;
+        c.damage(h);
+        GameConsole::StartCapture();
+        h.game->RunFrames(1);
+        h.WaitForLoad();
+        h.game->RunFrames(5);
+        std::string log = GameConsole::StopCapture();
+        EXPECT_TRUE(h.game->ExitRequested());
+        EXPECT_EQ(Game1::exitCode, 1);
+        EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+    }
+}
+
+// A sheet load waiting for its main-thread upload while a storage job waits
+// for that load: closing the game serves the upload and ends both at once.
+TEST(LoaderTest, QuitWhileASheetLoadAndAStorageJobOverlapEndsPromptly) {
+    fixture::Harness h;
+    WriteSheets(h, {Sheet("boots", XTexture::TYPE_CLOTHES)});
+    fixture::WritePng(h.dir / "Content" / "gfx" / "boots.png", 8, 8);
+    h.game->RunFrames(1);
+    h.WaitForLoad();
+    ASSERT_TRUE(Loader::loaded);
+    // The first configuration file is written at start: let that job and its pause end.
+    for (int i = 0; i < 600 && (StorageJobMgr::busy || !StorageJobMgr::storageJob.empty()); i++) {
+        h.game->RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    StorageJobMgr::timeOut = 0;
+
+    XTexture* boots = Textures::Get(Textures::GetTextureIdx("boots"));
+    ASSERT_NE(boots, nullptr);
+    EXPECT_FALSE(boots->IsLoaded());   // the worker now waits for the main thread to upload
+    for (int i = 0; i < 2000 && !Textures::loading; i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(Textures::loading);
+    ConfigMgr::Write();
+    StorageJobMgr::Update(1.0f / 60);   // the job starts and waits for the sheet
+    ASSERT_TRUE(StorageJobMgr::busy);
+
+    auto start = std::chrono::steady_clock::now();
+    h.game.reset();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 1.0);
+    EXPECT_FALSE(StorageJobMgr::busy);
+    EXPECT_EQ(Textures::LoaderThreads(), 0);
 }

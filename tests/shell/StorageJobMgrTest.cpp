@@ -104,7 +104,7 @@ TEST_F(StorageFixture, StorageShutdownJoinsRunningJob) {
     StorageJobMgr::Update(1.0f / 60);
     StorageJobMgr::Shutdown();
     EXPECT_FALSE(StorageJobMgr::busy);
-    EXPECT_TRUE(StorageJobMgr::storageJob.front()->workComplete);
+    EXPECT_TRUE(StorageJobMgr::storageJob.empty());
     EXPECT_TRUE(fs::exists(dir / "config.ini"));
 }
 

@@ -348,17 +348,19 @@ void Panel(Canvas& c, int x, int y, int w, int h, float seed, const Args&) {
     });
 }
 
-// A nine-piece frame block: carved border 32 px wide around a dark centre.
+// A nine-piece frame block: a carved border on the inner part of the 32 px
+// band (the outer part stays clear, so frames drawn close together do not
+// cover each other's contents) around a dark centre.
 void Frame(Canvas& c, int x, int y, int w, int h, float seed, const Args& a) {
     RGBA metal = Col(a, 0, {0.7f, 0.62f, 0.5f, 1});
     c.Paint(x, y, w, h, [&](float px, float py) {
         float edge = std::min(std::min(px, py), std::min(float(w) - px, float(h) - py));
-        float inBorder = Smooth(30, 26, edge);
-        float bevel = Clamp01(1 - std::abs(edge - 12) / 12);
+        float inBorder = Smooth(31, 29, edge);
+        float bevel = Clamp01(1 - std::abs(edge - 25) / 5);
         float grain = 0.8f + 0.2f * Fbm(px * 0.15f, py * 0.15f, seed, 4);
         float light = 0.6f + 0.4f * bevel - 0.2f * (py / float(h));
         float s = grain * light;
-        RGBA border{metal.r * s, metal.g * s, metal.b * s, Smooth(0.5f, 2.5f, edge)};
+        RGBA border{metal.r * s, metal.g * s, metal.b * s, Smooth(19, 22, edge)};
         float cn = 0.1f + 0.05f * Fbm(px * 0.05f, py * 0.05f, seed + 1, 4);
         RGBA centre{cn, cn * 0.9f, cn * 0.8f, 0.85f};
         return Mix(centre, border, inBorder);
@@ -407,6 +409,20 @@ void Bar(Canvas& c, int x, int y, int w, int h, float, const Args&) {
     });
 }
 
+// A corner of the HUD's background trim: a dark wash fading away from the
+// top-left corner, crossed by a faint carved arc.
+void Trim(Canvas& c, int x, int y, int w, int h, float seed, const Args&) {
+    c.Paint(x, y, w, h, [&](float px, float py) {
+        float u = px / float(w), v = py / float(h);
+        float d = std::sqrt(u * u + v * v);
+        float wash = std::pow(Clamp01(1 - d), 1.6f);
+        float arc = Smooth(0.015f, 0.0f, std::abs(d - 0.45f)) * Clamp01(1 - d);
+        float n = 0.85f + 0.15f * Fbm(px * 0.02f, py * 0.02f, seed, 4);
+        float s = 0.06f * n + 0.5f * arc;
+        return RGBA{s * 1.1f, s, s * 0.85f, Clamp01(wash * 0.9f + arc * 0.6f)};
+    });
+}
+
 const std::map<std::string, void (*)(Canvas&, int, int, int, int, float, const Args&)>& Painters() {
     static const std::map<std::string, void (*)(Canvas&, int, int, int, int, float, const Args&)> p = {
         {"glow", Glow},       {"smoke", Smoke},   {"spark", Spark},         {"drop", Drop},
@@ -415,7 +431,7 @@ const std::map<std::string, void (*)(Canvas&, int, int, int, int, float, const A
         {"pot", Pot},         {"land", Land},     {"roots", Roots},         {"tris", Tris},
         {"stars", Stars},     {"earth", Earth},   {"alignment", Alignment}, {"relic", Relic},
         {"orb", Orb},         {"text", Lettering}, {"panel", Panel},        {"frame", Frame},
-        {"icon", Icon},       {"arrow", Arrow},   {"bar", Bar},
+        {"icon", Icon},       {"arrow", Arrow},   {"bar", Bar},             {"trim", Trim},
     };
     return p;
 }

@@ -1,5 +1,9 @@
 #include "particles/hit/Hit.h"
 
+#include "audio/Sound.h"
+#include "character/Character.h"
+#include "gfx/QuakeManager.h"
+
 void Hit::Init(Particle& p, Vector2 loc, Vector2 traj, float, float rotation, int flags, int owner) {
     p.loc = loc;
     p.traj = traj;
@@ -12,7 +16,12 @@ void Hit::Init(Particle& p, Vector2 loc, Vector2 traj, float, float rotation, in
 
 void Hit::Update(Particle& p, float frameTime) {
     // AWAITS(combat): HitManager::CheckHit(p) resolves the probe against every character
-    // AWAITS(character): the owner's held charge above 0 plays "bass" past 0.8, shakes by half of it and is spent
+    // A charged swing lands with a thump in proportion to its charge, once.
+    if (Character* owner = GetOwner(p); owner != nullptr && owner->script.chargeVal > 0) {
+        if (owner->script.chargeVal > 0.8f) Sound::Play3D("bass", p.loc);
+        QuakeManager::SetQuake(owner->script.chargeVal / 2, p.loc);
+        owner->script.chargeVal = 0;
+    }
     p.exists = false;
     BaseParticle::Update(p, frameTime);
 }

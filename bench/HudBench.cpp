@@ -1,0 +1,85 @@
+// One HUD frame of two players sharing the screen, with text, on the null
+// backend and on real OpenGL (SDL's offscreen driver).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "character/CharMgr.h"
+#include "gfx/SpriteTools.h"
+#include "map/ScrollManager.h"
+#include "platform/Content.h"
+#include "platform/Platform.h"
+#include "player/PlayerDraw.h"
+#include "player/PlayerMgr.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+#include "ui/HUD.h"
+#include "ui/InterfaceRender.h"
+#include "ui/Text.h"
+
+namespace {
+
+void HudFrame(benchmark::State& state, BackendKind kind) {
+    if (kind == BackendKind::SdlGl) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!Platform::Init(kind)) {
+        state.SkipWithError("no OpenGL context available");
+        return;
+    }
+    const std::string savedRoot = Game1::contentRoot;
+    Game1::contentRoot = Platform::ExecutableDir() + "Content";
+    SpriteTools::Init();
+    ScrollManager::Init(&Platform::Device(), {1280, 720});
+    {
+        auto content = std::make_unique<ContentManager>(Game1::contentRoot);
+        if (!Text::Init(content.get()) || !InterfaceRender::Init(content.get())) {
+            state.SkipWithError("the sample font or interface art did not load");
+        } else {
+            Game1::nullTex = content->LoadTexture("gfx/1x1");
+            PlayerMgr::Init();
+            CharMgr::Reset();
+            GameStateManager::coopPlayerIdx = 1;
+            for (int i = 0; i < 2; ++i) {
+                PlayerMgr::player[i].active = true;
+                PlayerMgr::player[i].charIdx = i;
+                CharMgr::character[i].exists = true;
+                CharMgr::character[i].hp = 0.7f;
+                CharMgr::character[i].stamina = 60;
+            }
+            HUD::AddModalDialog(-1, "Saved", "Your progress is kept at every shrine you rest at.");
+            const std::string line = "Press [a] to jump and [x] to strike";
+            for (auto _ : state) {
+                SpriteTools::BeginAlpha();
+                for (int i = 0; i < 2; ++i) {
+                    PlayerDraw::Get(i).Draw();
+                    std::string text = line;
+                    Text::DrawText(text, Vector2{640, 600.f + 30 * i}, Color{1, 1, 1, 1}, 0.6f, Text::ALIGN_CENTER,
+                                   &PlayerMgr::player[i], Text::REPLACE_ICONS_GAME);
+                }
+                SpriteTools::End();
+                HUD::DrawModalDialog();
+            }
+            HUD::Reset();
+            GameStateManager::coopPlayerIdx = -1;
+            CharMgr::Reset();
+            PlayerMgr::Reset();
+            PlayerDraw::Reset();
+            Game1::nullTex = nullptr;
+        }
+        Text::Reset();
+        InterfaceRender::Reset();
+        SpriteTools::Reset();
+    }
+    ScrollManager::Reset();
+    Game1::contentRoot = savedRoot;
+    Platform::Shutdown();
+}
+
+void BM_HudFrameTwoPlayersNull(benchmark::State& state) { HudFrame(state, BackendKind::Null); }
+void BM_HudFrameTwoPlayersGl(benchmark::State& state) { HudFrame(state, BackendKind::SdlGl); }
+
+BENCHMARK(BM_HudFrameTwoPlayersNull)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HudFrameTwoPlayersGl)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

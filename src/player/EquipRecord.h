@@ -1,0 +1,65 @@
+#pragma once
+#include <array>
+
+class RecordReader;
+class RecordWriter;
+
+// One equipment slot: a catalog index and category, and the inventory slot
+// the item lies in (-1 for none). In a loadout's slot 1 a catalog index of
+// 128 or more names an off-hand weapon.
+struct EquippedSlot {
+    int catalogIdx = -1;
+    int category = -1;
+    int invIdx = -1;
+};
+
+// The bytes of a character's equipment as the save file holds them (330
+// bytes): what the hero wears and wields, and the quick rows.
+// AWAITS(combat): CharEquipment converts to and from this record; until then
+// it also stands for the player's worn equipment.
+struct EquipRecord {
+    static constexpr int LOADOUT_TOTAL = 2, LOADOUT_ITEMS = 3;
+    static constexpr int CONSUMABLE_TOTAL = 6, INCANTATION_TOTAL = 6, RING_TOTAL = 4;
+    static constexpr int LOADOUT_OFFHAND_WEAP_IDX = 128;
+    static constexpr int SELECTED_USE_CONSUMABLE = 0, SELECTED_USE_INCANTATION = 1;
+    static constexpr int BYTES = 330;
+
+    EquippedSlot helm, armor, gloves, boots;
+    std::array<std::array<EquippedSlot, LOADOUT_ITEMS>, LOADOUT_TOTAL> loadout{};
+    std::array<EquippedSlot, CONSUMABLE_TOTAL> consumable{};
+    std::array<EquippedSlot, INCANTATION_TOTAL> incantation{};
+    std::array<EquippedSlot, RING_TOTAL> ring{};
+    std::array<bool, LOADOUT_TOTAL> twoHanded{};
+    int selConsumable = 0;
+    int selIncantation = 0;
+    int selectedUseRow = SELECTED_USE_CONSUMABLE;
+    int loadoutIdx = 0;
+
+    // Not saved: the item being used right now.
+    int useConsumable = 0;
+    int useUseRow = SELECTED_USE_CONSUMABLE;
+    int usePickerConsumableInvIdx = -1;
+
+    // The current set, clamped so that a damaged index never reads outside.
+    int SafeLoadoutIdx() const { return loadoutIdx == 1 ? 1 : 0; }
+
+    // Every slot that names an inventory index, in record order.
+    template <class Fn>
+    void ForEachSlot(Fn&& fn) {
+        fn(helm); fn(armor); fn(gloves); fn(boots);
+        for (auto& set : loadout)
+            for (auto& s : set) fn(s);
+        for (auto& s : consumable) fn(s);
+        for (auto& s : incantation) fn(s);
+        for (auto& s : ring) fn(s);
+    }
+
+    // Whether inventory slot s is worn anywhere (a slot counts only when it
+    // names a catalog item).
+    bool IsEquippedLoot(int s) const;
+
+    void Write(RecordWriter& w) const;
+    // Reads the 330 bytes; false when the reader fails or the set index is
+    // not 0 or 1.
+    bool Read(RecordReader& r);
+};

@@ -1,0 +1,59 @@
+#pragma once
+#include <array>
+
+#include "platform/Types.h"
+#include "player/PlayerDrawOverlays.h"
+#include "player/PlayerDrawPickups.h"
+
+class Character;
+class Player;
+
+// One player's heads-up display over the world: health, stamina and casting
+// bars, the level emblem, passive effects and shrine bonuses, currency, the
+// torch slot, the loadout and quick-use boxes, recent pickups and the timed
+// overlays. Kept per player ID for the whole run, like the player records.
+class PlayerDraw {
+public:
+    static constexpr int UPGRADE_BLACK = 0, UPGRADE_ALCHEMY = 1;
+    static constexpr float CORNER = 60;   // the status group's offset from the screen corner
+    static constexpr int MAX_PLAYERS = 4;
+
+    Player* p = nullptr;
+    PlayerDrawPickups playerDrawPickups;
+    PlayerDrawOverlays playerDrawOverlays;
+    bool showDark = false;
+    float darkAlpha = 0;
+    Vector2 centerDraw;
+    float consumableAlpha = 0, consumableScroll = 0;
+    float gStart = 334;
+    float scale = 1;
+    float upgradeFrame = 0;
+    int upgradeType = UPGRADE_BLACK;
+    std::array<float, 2> quantityArrowFrame{};
+
+    // Bar lengths before the HUD scale: 300 (health) or 250 (stamina) plus or
+    // minus a tenth of the natural length's distance from it.
+    static int GetHealthBarLength(float maxHealth);
+    static int GetStaminaBarLength(float maxStamina);
+    // The HUD scale a player's display eases toward.
+    static float GetTargetScale(float screenWidth, bool coop, bool ownMenuOpen, int hudSize);
+    // Eases toward the target by 15 x the gap a second, never past it.
+    void EaseScale(float target, float frameTime);
+
+    // The status group: bars and emblem at the top-left corner (the top-right
+    // one mirrored for the co-op player). stats: STR+END, DEX+WILL, MAG+WIS.
+    void DrawStatusBars(const Character& c, float s, bool flip, int level, const float (&stats)[3], float alpha);
+
+    void ClickQuantity(int i) {
+        if (i >= 0 && i < 2 && quantityArrowFrame[i] <= 0)
+            quantityArrowFrame[i] = 0.25f;
+    }
+
+    void Update();
+    void Draw();
+
+    // The displays of the four player records, one per player ID.
+    static std::array<PlayerDraw, MAX_PLAYERS>& All();
+    static PlayerDraw& Get(int playerID);
+    static void Reset();
+};

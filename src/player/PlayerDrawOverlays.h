@@ -1,0 +1,27 @@
+#pragma once
+#include <array>
+
+#include "platform/Types.h"
+
+class Player;
+
+// The full-screen moments of a player's timed events: level-up, rune found,
+// zone entered and the item-upgrade presentation.
+class PlayerDrawOverlays {
+public:
+    struct UpgradeWisp {
+        Vector2 loc, traj;
+        float frame = 0, rotation = 0, rDir = 0;
+        int idx = 0;
+    };
+    static constexpr int TOTAL_WISPS = 32;
+
+    Player* p = nullptr;
+    std::array<UpgradeWisp, TOTAL_WISPS> upgradeWisp{};
+
+    // The zone banner's alpha for its clock.
+    static float ZoneAlpha(float frame);
+    void LaunchWisps(Vector2 at);
+    void UpdateWisps(float frameTime);
+    void DrawUpgradeGlows(float scale);
+};

@@ -1,0 +1,153 @@
+// PlayerInv: using items from the quick row and the picker, and what each consumable does.
+#include <algorithm>
+
+#include "audio/Sound.h"
+#include "character/Character.h"
+#include "content/Consumables.h"
+#include "content/LootCatalog.h"
+#include "player/Player.h"
+#include "player/PlayerInv.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+
+namespace {
+
+// AWAITS(combat): heals, buffs, magic points and cleansing act through the character's CharBuffs and CharStats.
+void FastHeal(Character*, float) {}
+void HealBuff(Character*, float) {}
+void AddBuff(Character*, int, float) {}
+void AddMP(Character*, float) {}
+void Cleanse(Character*) {}
+float MaxHP(Character*) { return 0; }
+
+void Sip(Character*) { Sound::PlayCue("sip"); }
+
+constexpr int CHAR_BUFF_PROTECT = 7, CHAR_BUFF_FLAME = 8, CHAR_BUFF_LIT = 9, CHAR_BUFF_FROST = 10,
+              CHAR_BUFF_POISON = 11, CHAR_BUFF_HOLY = 12, CHAR_BUFF_DARK = 13, CHAR_BUFF_ALL = 17,
+              CHAR_BUFF_VISION = 18, CHAR_BUFF_WILL = 21, CHAR_DEBUFF_DRUNK = 22, CHAR_BUFF_MAG_ATK = 25,
+              CHAR_BUFF_FOCUS = 27;
+
+}  // namespace
+
+bool PlayerInv::UseConsumableEffect(const LootDef& def, Character* c) {
+    using C = Consumables;
+    int f = def.flags;
+    if (f >= C::FLAGS_ICON_IRON && f <= C::FLAGS_ICON_BONES) {
+        // AWAITS(aldrenes): in an Aldrene the icon claims it for its creed, refreshes its NPCs,
+        // recomputes the merchant bonuses and autosaves, and is kept.
+        return true;
+    }
+    if (f >= C::FLAGS_ORUL_POUCH && f <= C::FLAGS_ORUL_CHEST) {
+        static constexpr int amount[] = {100, 250, 500, 800, 1200, 2000, 3000, 5000, 7500, 10000};
+        if (p) p->AddOrul(amount[f - C::FLAGS_ORUL_POUCH], 1.0f);
+        return true;
+    }
+    if (f >= C::FLAGS_BUFF_FIRE && f <= C::FLAGS_BUFF_DARK) {
+        AddBuff(c, CHAR_BUFF_FLAME + (f - C::FLAGS_BUFF_FIRE), 1.0f);
+        return true;
+    }
+    if (f >= C::FLAGS_BUFF_ALDR_FIRE && f <= C::FLAGS_BUFF_ALDR_DARK) {
+        // AWAITS(combat): the buff is then enhanced (EnhanceBuff).
+        AddBuff(c, CHAR_BUFF_FLAME + (f - C::FLAGS_BUFF_ALDR_FIRE), 1.0f);
+        return true;
+    }
+    switch (f) {
+    case C::FLAGS_POTION: Sip(c); FastHeal(c, MaxHP(c)); return true;
+    case C::FLAGS_HEALTH_ROLL: FastHeal(c, MaxHP(c)); return true;
+    case C::FLAGS_BLESSED_WATER: Sip(c); FastHeal(c, MaxHP(c)); AddBuff(c, CHAR_BUFF_PROTECT, 1.0f); return true;
+    case C::FLAGS_MANA_CLOTH: case C::FLAGS_MANA_CRYSTAL: case C::FLAGS_BLACK_ORUL: AddMP(c, 40); return true;
+    case C::FLAGS_HEALING_HERBS: HealBuff(c, MaxHP(c)); return true;
+    case C::FLAGS_MANA_HERBS: AddMP(c, 45); return true;
+    case C::FLAGS_BLOOD_VIAL:
+        Sip(c);
+        FastHeal(c, MaxHP(c));
+        if (p) p->corruption++;
+        return true;
+    case C::FLAGS_MANA_MEAD: Sip(c); AddMP(c, 40); return true;
+    case C::FLAGS_FIRE_WATER: Sip(c); FastHeal(c, 150); return true;
+    case C::FLAGS_BOTTLED_SKY: Sip(c); AddMP(c, 50); return true;
+    case C::FLAGS_HEALTH_SHARD: Sip(c); HealBuff(c, MaxHP(c) * 0.2f); return true;
+    case C::FLAGS_VISION: Sip(c); AddBuff(c, CHAR_BUFF_VISION, 60); return true;
+    case C::FLAGS_BLUE_SHARD: Sip(c); AddBuff(c, CHAR_BUFF_WILL, 30); AddMP(c, 40); return true;
+    case C::FLAGS_ORANGE_PHIAL: Sip(c); Cleanse(c); FastHeal(c, MaxHP(c)); AddMP(c, 30); return true;
+    case C::FLAGS_RED_WINE: Sip(c); HealBuff(c, MaxHP(c)); AddBuff(c, CHAR_DEBUFF_DRUNK, 30); return true;
+    case C::FLAGS_BLUE_WINE: Sip(c); AddBuff(c, CHAR_DEBUFF_DRUNK, 30); AddMP(c, 45); return true;
+    case C::FLAGS_HORN_GUIDE:
+        // AWAITS(menus): closes the inventory and opens the fast-travel menu in horn mode.
+        active = false;
+        return false;
+    case C::FLAGS_HORN_WILL: case C::FLAGS_ALDR_HORN_WILL: AddBuff(c, CHAR_BUFF_WILL, 60); return true;
+    case C::FLAGS_MAGIC_CRYSTAL: AddBuff(c, CHAR_BUFF_MAG_ATK, 60); return true;
+    case C::FLAGS_GOLD_WINE: AddBuff(c, CHAR_BUFF_ALL, 60); AddBuff(c, CHAR_DEBUFF_DRUNK, 30); return true;
+    case C::FLAGS_EGG_WRATH: GameStateManager::pvpMode = true; return true;
+    case C::FLAGS_BUFF_FOCUS: AddBuff(c, CHAR_BUFF_FOCUS, 30); return true;
+    case C::FLAGS_CLEANSING_CLOTH: Cleanse(c); return true;
+    case C::FLAGS_ANTIDOTE: Sip(c); /* AWAITS(combat): CleanseDebuff of the poison debuff */ return true;
+    case C::FLAGS_CRYSTAL_SPHERE:
+        // AWAITS(aldrenes): in an Aldrene, each member creed in turn re-initialises it.
+        return true;
+    default:
+        // Throwables act through the thrown use; bottles, bells and torches through their own Parts.
+        (void)CHAR_BUFF_POISON; (void)CHAR_BUFF_LIT; (void)CHAR_BUFF_FROST; (void)CHAR_BUFF_HOLY; (void)CHAR_BUFF_DARK;
+        return true;
+    }
+}
+
+void PlayerInv::FireUseItem(Character* c) {
+    EquipRecord* e = Equip();
+    if (!e || !Game1::lootCatalog)
+        return;
+    int picked = e->usePickerConsumableInvIdx;
+    if (picked > -1) {
+        const LootDef* d = GetLootFromIdx(picked);
+        if (d && UseConsumableEffect(*d, c))
+            RemoveConsumable(picked, c, false);
+        // AWAITS(menus): the picker is refreshed on its category and its cursor restored.
+        e->usePickerConsumableInvIdx = -1;
+        return;
+    }
+    if (e->useUseRow != EquipRecord::SELECTED_USE_CONSUMABLE)
+        return;
+    int q = e->useConsumable;
+    if (q < 0 || q >= EquipRecord::CONSUMABLE_TOTAL)
+        return;
+    const EquippedSlot& slot = e->consumable[q];
+    const InvLoot* item = Slot(slot.invIdx);
+    const LootDef* d = item ? item->GetDef() : nullptr;
+    if (!d || d->category != LootCatalog::CATEGORY_CONSUMABLE)
+        return;
+    // AWAITS(aldrenes): a desecration item used in a claimed Aldrene of a creed the player has no rank in desecrates it.
+    if (!UseConsumableEffect(*d, c))
+        return;
+    if (RemoveConsumable(slot.invIdx, c, false) && q == e->selConsumable)
+        SelectNextConsumable(c);
+}
+
+void PlayerInv::FireUseItem(Character* c, Vector2, Vector2) {
+    EquipRecord* e = Equip();
+    if (!e)
+        return;
+    int picked = e->usePickerConsumableInvIdx;
+    int slotIdx = -1, q = -1;
+    if (picked > -1) {
+        slotIdx = picked;
+    } else {
+        q = e->useConsumable;
+        if (q < 0 || q >= EquipRecord::CONSUMABLE_TOTAL)
+            return;
+        slotIdx = e->consumable[q].invIdx;
+    }
+    const LootDef* d = GetLootFromIdx(slotIdx);
+    if (!d || d->category != LootCatalog::CATEGORY_CONSUMABLE)
+        return;
+    // AWAITS(particles): the thrown kind of d->flags (53, 55, 61, 62 or 174) leaves loc at straj x its speed.
+    bool emptied = RemoveConsumable(slotIdx, c, false);
+    if (picked > -1) {
+        e->usePickerConsumableInvIdx = -1;
+        return;
+    }
+    if (emptied && q == e->selConsumable) {
+        // AWAITS(characters): the character's canKeyItem is cleared.
+        SelectNextConsumable(c);
+    }
+}

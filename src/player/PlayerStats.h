@@ -1,0 +1,86 @@
+#pragma once
+#include <array>
+
+class Player;
+class LootDef;
+class InvLoot;
+struct EquipRecord;
+
+// The character sheet of one player: level, skill-tree unlocks and the six
+// base stats and item-class ranks derived from them, with the formulas that
+// turn them into pools, carrying capacity and the right to equip an item.
+class PlayerStats {
+public:
+    static constexpr int STAT_STR = 0, STAT_END = 1, STAT_DEX = 2, STAT_WILL = 3, STAT_MAG = 4, STAT_WIS = 5;
+    static constexpr int TOTAL_STATS = 6;
+    static constexpr int STAT_ITEM_FIND = 99;
+    static constexpr int STAT_CAP = 50;
+    static constexpr int PAGE_MAIN = 0, PAGE_STATS = 1, PAGE_DEF = 2, TOTAL_PAGES = 3;
+    static constexpr int MAX_TREE_UNLOCKS = 500;
+    static constexpr int TOTAL_ITEM_CLASSES = 30;
+    static constexpr int TOTAL_CLASS_UNLOCKS = 2;
+
+    // Item classes asked for by items (skill-node types).
+    static constexpr int CLASS_SWORD = 0, CLASS_MACE = 2, CLASS_DAGGER = 3, CLASS_SHIELD = 5,
+                         CLASS_GREAT_HAMMER = 8, CLASS_WHIP = 9, CLASS_STAFF = 10, CLASS_BOW = 11,
+                         CLASS_CROSSBOW = 12, CLASS_POLEAXE = 14, CLASS_ARMOR = 16, CLASS_PRAYER = 25,
+                         CLASS_MAGIC = 26, CLASS_WAND = 27, CLASS_LIGHT_ARMOR = 28;
+
+    explicit PlayerStats(Player* owner = nullptr) : p(owner) { Reset(); }
+
+    Player* p = nullptr;
+    int level = 1;
+    std::array<int, MAX_TREE_UNLOCKS> treeUnlocks{};
+    std::array<int, TOTAL_CLASS_UNLOCKS> classUnlocks{};
+    std::array<int, TOTAL_STATS> stat{};
+    std::array<int, TOTAL_ITEM_CLASSES> itemClass{};
+
+    // Sheet display state.
+    bool active = false;
+    float alpha = 0;
+    int page = PAGE_MAIN;
+    std::array<float, TOTAL_PAGES> pageAlpha{};
+    bool percentMode = false;
+
+    void Reset();
+    void UpdateStats();
+    // Copies the saved part (level, classes, unlocks) and recomputes.
+    void CopyFrom(const PlayerStats& other);
+    // The same copy without recomputing (a preview sheet).
+    void InitFrom(const PlayerStats& other);
+    bool HasUnlock(int node) const;
+
+    int GetEquipAdjustedStat(int s, const InvLoot* replaceLoot = nullptr) const;
+    // Softened above the cap of 50: a tenth (capped) or a half (lightly) of the excess.
+    static float Cap(float v) { return v > STAT_CAP ? STAT_CAP + 0.1f * (v - STAT_CAP) : v; }
+    static float LightCap(float v) { return v > STAT_CAP ? STAT_CAP + 0.5f * (v - STAT_CAP) : v; }
+    float GetCappedStat40(int s, const InvLoot* replaceLoot = nullptr) const;
+    float GetLightlyCappedStat40(int s, const InvLoot* replaceLoot = nullptr) const;
+    float GetLightlyCappedMaxStat40(int a, int b) const;
+    float GetLightlyCappedMinStat40(int a, int b) const;
+    float GetCappedMinStat40(int a, int b) const;
+
+    int GetHP() const;
+    float GetSP() const;
+    float GetMP() const;
+    float GetMaxEquipWeight(const InvLoot* replaceLoot = nullptr) const;
+    float GetDropRate() const;
+    float GetDropRate(const InvLoot* candidate) const;
+
+    // 2 equippable, 1 two-handed only, 0 not. checkClass -1 tests the class
+    // and the element rule, 0 only the class, 1 only the element.
+    int Equippable(const LootDef* def, int checkClass = -1) const;
+
+    // The sheet's fades (the drawing arrives with the inventory screen).
+    void Update(float frameTime);
+    // Whether the owner's character wears a ring of this flag.
+    bool WearsRing(int flag) const;
+
+private:
+    // The worn equipment of the owner's character, or none.
+    const EquipRecord* Equipment() const;
+    int ItemBonus(const LootDef* def, int s) const;
+    int SlotBonus(int category, int catalogIdx, int s, bool needFullyEquippable) const;
+    int WornRingBonus(int s, int skipSlot, int skipCatalogIdx) const;
+    int WornArmorBonus(int s) const;
+};

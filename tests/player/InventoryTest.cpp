@@ -1,0 +1,132 @@
+#include "PlayerFixture.h"
+
+namespace {
+
+struct InventoryTest : PlayerFixture {
+    PlayerInv& inv() { return p->playerInv; }
+    EquipRecord& eq() { return p->equipment; }
+};
+
+TEST_F(InventoryTest, OrdinaryItemsStopAtTheLimitWhileExemptOnesAreTaken) {
+    InvLoot sword = Make("sword");
+    for (int i = 0; i < PlayerInv::ITEM_LIMIT; i++) ASSERT_EQ(inv().Add(sword, false, 1), i);
+    EXPECT_EQ(inv().Add(sword, false, 1), -1);
+    for (const char* key : {"key_green", "rune_dash", "black_pearl", "icon_iron", "shield_1h"})
+        EXPECT_GE(inv().Add(Make(key), false, 1), 0) << key;
+    EXPECT_EQ(inv().Add(Make("stone"), false, 1), -1);
+    EXPECT_TRUE(p->runes[1]);
+
+    // Filled to the last slot, the empty-hand shield is not made.
+    InvLoot pearl = Make("black_pearl");
+    for (int i = inv().Occupied(); i < PlayerInv::TOTAL_SLOTS; i++) inv().inventory[i] = pearl;
+    inv().inventory[PlayerInv::ITEM_LIMIT + 4].reset();   // drop the shield added above
+    inv().inventory[PlayerInv::ITEM_LIMIT + 4] = pearl;
+    EXPECT_EQ(inv().Get1HInvIdx(), -1);
+}
+
+TEST_F(InventoryTest, StacksGrowPastTheBuyingLimit) {
+    InvLoot potion = Make("potion");
+    int slot = inv().Add(potion, false, 60);
+    EXPECT_EQ(inv().Add(potion, false, 60), slot);
+    EXPECT_EQ(inv().inventory[slot]->count, 120);
+    EXPECT_EQ(inv().Occupied(), 1);
+    EXPECT_FALSE(inv().HasRoom(potion, 1));
+    InvLoot arrow = Make("arrow");
+    EXPECT_TRUE(inv().HasRoom(arrow, 999));
+    EXPECT_FALSE(inv().HasRoom(arrow, 1000));
+    EXPECT_TRUE(inv().HasRoom(Make("sword"), 1));
+}
+
+TEST_F(InventoryTest, NewcomersNeverInheritAStaleEquipSlot) {
+    eq().armor = EquippedSlot{Idx(2, "armor_mail"), 2, 0};
+    EXPECT_EQ(inv().Add(Make("sword"), false, 1), 0);
+    EXPECT_EQ(eq().armor.catalogIdx, -1);
+}
+
+TEST_F(InventoryTest, UsingUpAndTheQuickRow) {
+    int potions = inv().Add(Make("potion"), true, 1);
+    int herbs = inv().Add(Make("herbs"), true, 2);
+    EXPECT_EQ(eq().consumable[0].invIdx, potions);
+    EXPECT_EQ(eq().consumable[1].invIdx, herbs);
+    EXPECT_EQ(eq().selConsumable, 0);
+    EXPECT_EQ(inv().Add(Make("arrow"), true, 10), 2);
+    EXPECT_EQ(eq().consumable[2].catalogIdx, -1);   // ammunition never goes in the row
+
+    // The last potion used from the selected slot moves the selection on.
+    eq().useConsumable = 0;
+    inv().FireUseItem(&CharMgr::character[0]);
+    EXPECT_FALSE(inv().inventory[potions]);
+    EXPECT_EQ(eq().consumable[0].catalogIdx, -1);
+    EXPECT_EQ(eq().selConsumable, 1);
+    EXPECT_FALSE(inv().RemoveConsumable(potions, nullptr, false));   // stale: nothing happens
+    EXPECT_FALSE(inv().RemoveConsumable(-1, nullptr, false));
+    EXPECT_FALSE(inv().RemoveConsumable(herbs, nullptr, false));
+    EXPECT_TRUE(inv().RemoveConsumable(herbs, nullptr, false));
+    inv().SelectNextConsumable(nullptr);
+    EXPECT_EQ(eq().selConsumable, 1);   // all empty: six steps come back round
+
+    // A creed-given item stays at count 0.
+    InvLoot icon = Make("icon_iron");
+    icon.aldreneConsumableCreed = 1;
+    int slot = inv().Add(icon, false, 1);
+    EXPECT_FALSE(inv().RemoveConsumable(slot, nullptr, false));
+    ASSERT_TRUE(inv().inventory[slot]);
+    EXPECT_EQ(inv().inventory[slot]->count, 0);
+}
+
+TEST_F(InventoryTest, QuickRowRing) {
+    struct Case { const char* name; std::vector<int> filled; int row, selC, selI, dir, wantRow, wantC, wantI; };
+    // filled: consumable slots 0-5, incantation slots 6-11.
+    const Case cases[] = {
+        {"left from consumable 0 to the only incantation", {11}, 0, 0, 0, -1, 1, 5, 5},
+        {"right past consumable 5", {6}, 0, 5, 3, +1, 1, 0, 0},
+        {"right past incantation 5", {0}, 1, 2, 5, +1, 0, 0, 0},
+        {"left before incantation 0", {5}, 1, 4, 0, -1, 0, 5, 5},
+        {"within the row", {2, 4}, 0, 2, 0, +1, 0, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eq() = EquipRecord{};
+        for (int f : c.filled) (f < 6 ? eq().consumable[f] : eq().incantation[f - 6]) = EquippedSlot{0, 4, 0};
+        eq().selectedUseRow = c.row;
+        eq().selConsumable = c.selC;
+        eq().selIncantation = c.selI;
+        EXPECT_TRUE(inv().StepQuickRow(c.dir));
+        EXPECT_EQ(eq().selectedUseRow, c.wantRow);
+        EXPECT_EQ(eq().selConsumable, c.wantC);
+        EXPECT_EQ(eq().selIncantation, c.wantI);
+        EXPECT_EQ(p->consumableScroll, float(c.dir));
+    }
+}
+
+TEST_F(InventoryTest, PearlsAndPouches) {
+    inv().Add(Make("black_pearl"), false, 2);
+    inv().inventory[10] = Make("black_pearl");
+    inv().inventory[10]->count = 5;
+    EXPECT_EQ(inv().GetBlackPearlCount(), 7);
+    EXPECT_TRUE(inv().UseBlackPearl(4));   // a spend never spans two stacks
+    EXPECT_EQ(inv().inventory[10]->count, 1);
+    EXPECT_FALSE(inv().UseBlackPearl(3));
+
+    int pouch = inv().Add(Make("orul_pouch"), false, 1);
+    eq().usePickerConsumableInvIdx = pouch;
+    inv().FireUseItem(&CharMgr::character[0]);
+    EXPECT_EQ(p->orulAdd[0].count, 100);
+    EXPECT_FALSE(inv().inventory[pouch]);
+    EXPECT_EQ(eq().usePickerConsumableInvIdx, -1);
+}
+
+TEST_F(InventoryTest, RepairGivesBackEarnedKeysOnce) {
+    p->flags = {"___empty___", "bull"};
+    p->RepairCoopChar();
+    p->RepairCoopChar();
+    int keys = 0;
+    for (const auto& s : inv().inventory)
+        if (s && s->name == "key_green") keys++;
+    EXPECT_EQ(keys, 1);
+    EXPECT_TRUE(inv().HasKey("key_green"));
+    inv().RemoveKeys();
+    EXPECT_FALSE(inv().HasKey("key_green"));
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include "UiFixture.h"
+
+#include <fstream>
+
+#include "player/PlayerMgr.h"
+#include "shell/GameStateManager.h"
+#include "ui/HUD.h"
+#include "ui/ReleaseNotes.h"
+
+namespace {
+
+struct HudDialogTest : uitest::UiTest {
+    void SetUp() override {
+        UiTest::SetUp();
+        PlayerMgr::Init();
+        HUD::Reset();
+        Game1::realTime = 1.f / 60;
+    }
+    void TearDown() override {
+        HUD::Reset();
+        PlayerMgr::Reset();
+        GameStateManager::coopPlayerIdx = -1;
+        UiTest::TearDown();
+    }
+    // Runs the dialog for a while with the given player pressing accept.
+    static void Run(int presser, int frames = 30) {
+        for (int f = 0; f < frames; ++f) {
+            for (auto& p : PlayerMgr::player) p.keyAccept = false;
+            if (presser >= 0) PlayerMgr::player[presser].keyAccept = true;
+            HUD::UpdateModalDialog();
+        }
+    }
+};
+
+TEST_F(HudDialogTest, QueueDedupesAndShowsOneAtATime) {
+    HUD::AddModalDialog(-1, "Saved", "Your progress is kept.");
+    HUD::AddModalDialog(-1, "Saved", "Your progress is kept.");
+    HUD::AddModalDialog(-1, "Saved", "Another text.");
+    EXPECT_EQ(HUD::modalDialog.size(), 2u);
+    Run(0, 16);   // fade in, accept, fade out: the next is not yet accepted
+    ASSERT_EQ(HUD::modalDialog.size(), 1u);
+    EXPECT_EQ(HUD::modalDialog.front().infos.front(), "Another text.");
+    Run(0);
+    EXPECT_TRUE(HUD::modalDialog.empty());
+    EXPECT_FALSE(HUD::IsDialogActive(0));
+}
+
+// A dialog for one player of two is accepted by that player only; one for
+// anybody by either.
+TEST_F(HudDialogTest, OwnerRule) {
+    GameStateManager::coopPlayerIdx = 1;
+    struct {
+        int owner, presser;
+        bool closes;
+    } cases[] = {{1, 0, false}, {1, 1, true}, {0, 1, false}, {0, 0, true}, {-1, 0, true}, {-1, 1, true}};
+    for (auto& c : cases) {
+        HUD::Reset();
+        HUD::AddModalDialog(c.owner, "Title", "Text");
+        EXPECT_TRUE(HUD::IsDialogActive(c.owner < 0 ? 0 : c.owner));
+        EXPECT_EQ(HUD::IsDialogActive(1 - std::max(0, c.owner)), c.owner < 0);
+        Run(c.presser);
+        EXPECT_EQ(HUD::modalDialog.empty(), c.closes) << "owner " << c.owner << " presser " << c.presser;
+    }
+}
+
+TEST_F(HudDialogTest, DrawsItsBoxAndLines) {
+    HUD::AddModalDialog(-1, "Title", "A line that is long enough to wrap over two lines");
+    ASSERT_EQ(HUD::modalDialog.front().infos.size(), 2u);
+    Run(-1, 10);   // faded in
+    video->record.clear();
+    video->recording = true;
+    HUD::DrawModalDialog();
+    EXPECT_GT(video->spriteCount, 9);   // the nine frame pieces and the text
+}
+
+// Framed boxes never invert, whatever their size.
+TEST_F(HudDialogTest, TinyBoxesNeverInvert) {
+    for (Rectangle r : {Rectangle{10, 10, 4, 40}, Rectangle{10, 10, 0, 0}, Rectangle{10, 10, -5, 3}}) {
+        auto quads = Capture([&] { InterfaceRender::DrawRect(r, 1, InterfaceRender::RECT_PLAIN); });
+        for (const auto& q : quads) {
+            EXPECT_LE(q.left, q.right);
+            EXPECT_LE(q.top, q.bottom);
+        }
+    }
+    // A 100 px box: the frame's centre piece covers it less the 6 px inset.
+    auto quads = Capture([] { InterfaceRender::DrawRect(Rectangle{0, 0, 100, 50}, 1, InterfaceRender::RECT_PLAIN); });
+    ASSERT_EQ(quads.size(), 9u);
+    EXPECT_NEAR(quads[4].left, 6, 0.01);
+    EXPECT_NEAR(quads[4].right, 94, 0.01);
+    EXPECT_NEAR(quads[0].left, -10, 0.01);   // corners 16 px outside
+}
+
+// Below its goal, the part about to be lost shows in yellow behind the value.
+TEST_F(HudDialogTest, StatusBarShowsTheLostPartInYellow) {
+    auto quads = Capture([] {
+        InterfaceRender::DrawBarFill(100, 10, 12, 50, 80, Color{0.9f, 0.2f, 0.2f, 1}, 1, true, false);
+    });
+    ASSERT_GE(quads.size(), 6u);   // two three-piece bars
+    EXPECT_NEAR(quads[0].left, 98, 0.01);
+    EXPECT_NEAR(quads[2].right, 100 + 76, 0.01);   // goal - 4 wide, 2 px left of x
+    EXPECT_FLOAT_EQ(quads[0].color.B, 0.3f);
+    EXPECT_NEAR(quads[5].right, 150, 0.01);
+    EXPECT_FLOAT_EQ(quads[3].color.R, 0.9f);
+}
+
+TEST(ReleaseNotes, FirstLineAndMissingFile) {
+    const std::string saved = Game1::contentRoot;
+    ReleaseNotes::Reset();
+    EXPECT_FALSE(ReleaseNotes::GetVersion().empty());   // the sample notes
+    Game1::contentRoot = "no-such-folder";
+    ReleaseNotes::Reset();
+    EXPECT_EQ(ReleaseNotes::GetVersion(), "");
+    EXPECT_TRUE(ReleaseNotes::inited);
+    Game1::contentRoot = saved;
+    ReleaseNotes::Reset();
+}
+
+}  // namespace

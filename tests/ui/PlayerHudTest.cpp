@@ -1,0 +1,107 @@
+#include "UiFixture.h"
+
+#include "character/Character.h"
+#include "map/ScrollManager.h"
+#include "player/PlayerDraw.h"
+
+namespace {
+
+TEST(PlayerHud, BarLengthsPullTowardTheirBase) {
+    EXPECT_EQ(PlayerDraw::GetHealthBarLength(200), 292);   // 225 pulled toward 300
+    EXPECT_EQ(PlayerDraw::GetHealthBarLength(400), 315);   // 450 pulled toward 300
+    EXPECT_EQ(PlayerDraw::GetStaminaBarLength(100), 240);  // 150 pulled toward 250
+}
+
+TEST(PlayerHud, ScaleTargetsByScreenWidthAndPartner) {
+    struct {
+        float width;
+        bool coop, menu;
+        int hudSize;
+        float scale;
+    } cases[] = {{1280, false, false, 0, 0.85f}, {1280, true, false, 0, 0.75f}, {1600, false, false, 0, 0.9f},
+                 {1600, true, false, 0, 0.85f},  {1920, true, true, 0, 1.0f},   {1920, true, false, 3, 1.1f},
+                 {1920, false, false, 2, 1.32f}};
+    for (auto& c : cases)
+        EXPECT_NEAR(PlayerDraw::GetTargetScale(c.width, c.coop, c.menu, c.hudSize), c.scale, 1e-5) << c.width;
+    PlayerDraw d;
+    d.scale = 1;
+    for (int i = 0; i < 600; ++i) d.EaseScale(1.1f, 1.f / 60);
+    EXPECT_NEAR(d.scale, 1.1f, 1e-4);
+    EXPECT_LE(d.scale, 1.1f);
+}
+
+struct Pickup {
+    int invIdx = -1, category = 0, catalogIdx = -1, count = 0;
+    float inFrame = 0;
+};
+
+// Eight pickups in a row: seven are listed for three seconds, then the eighth
+// alone for three more, then the list is gone.
+TEST(PlayerHud, PickupListShowsSevenAtATime) {
+    std::vector<Pickup> list;
+    bool exists = false;
+    float frame = 0;
+    for (int i = 0; i < 8; ++i) PlayerDrawPickups::AddPickup(list, exists, frame, i, 4, i, 1);
+    ASSERT_EQ(list.size(), 8u);
+    const float ft = 1.f / 60;
+    for (int f = 0; f < 179; ++f) PlayerDrawPickups::Age(list, exists, frame, ft);
+    EXPECT_EQ(list.size(), 8u);
+    EXPECT_EQ(list[0].inFrame, 0);   // flown in
+    EXPECT_EQ(list[7].inFrame, 1);   // waiting its turn
+    for (int f = 0; f < 2; ++f) PlayerDrawPickups::Age(list, exists, frame, ft);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].catalogIdx, 7);
+    EXPECT_FLOAT_EQ(frame, 3);
+    for (int f = 0; f < 181; ++f) PlayerDrawPickups::Age(list, exists, frame, ft);
+    EXPECT_TRUE(list.empty());
+    EXPECT_FALSE(exists);
+}
+
+TEST(PlayerHud, TheSameItemTwiceIsOneEntryWithTheSummedCount) {
+    std::vector<Pickup> list;
+    bool exists = false;
+    float frame = 0;
+    PlayerDrawPickups::AddPickup(list, exists, frame, 10, 4, 2, 3);
+    for (int f = 0; f < 30; ++f) PlayerDrawPickups::Age(list, exists, frame, 1.f / 60);
+    const float timer = list[0].inFrame;
+    PlayerDrawPickups::AddPickup(list, exists, frame, 11, 4, 2, 2);
+    PlayerDrawPickups::AddPickup(list, exists, frame, 12, 0, 2, 1);   // another category: its own entry
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].count, 5);
+    EXPECT_EQ(list[0].invIdx, 11);
+    EXPECT_FLOAT_EQ(list[0].inFrame, timer);
+    EXPECT_FLOAT_EQ(list[1].inFrame, 1);
+}
+
+struct PlayerHudDrawTest : uitest::UiTest {};
+
+// The co-op player's status group is the main player's mirrored onto the
+// right half of the view.
+TEST_F(PlayerHudDrawTest, CoopStatusGroupIsMirrored) {
+    auto ch = std::make_unique<Character>(0);
+    ch->exists = true;
+    ch->hp = 50;
+    ch->stamina = 80;
+    const float stats[3] = {10, 20, 30};
+    PlayerDraw d;
+    auto left = Capture([&] { d.DrawStatusBars(*ch, 1, false, 7, stats, 1); });
+    auto right = Capture([&] { d.DrawStatusBars(*ch, 1, true, 7, stats, 1); });
+    ASSERT_FALSE(left.empty());
+    const float view = ScrollManager::screenSize.X;
+    ASSERT_EQ(left.size(), right.size());
+    // The health fill (three pieces) spans the mirror image of its left-hand span.
+    float l0 = 1e9f, l1 = -1e9f, r0 = 1e9f, r1 = -1e9f;
+    for (size_t i = 0; i < left.size(); ++i) {
+        EXPECT_LE(left[i].right, view / 2);
+        if (left[i].color == Color{0.9f, 0.2f, 0.2f, 1}) {
+            l0 = std::min(l0, left[i].left), l1 = std::max(l1, left[i].right);
+            r0 = std::min(r0, right[i].left), r1 = std::max(r1, right[i].right);
+        }
+    }
+    EXPECT_NEAR(r0, view - l1, 2.5f);
+    EXPECT_NEAR(r1, view - l0, 2.5f);
+    EXPECT_GT(l1 - l0, 100);
+    for (const auto& q : right) EXPECT_GE(q.right, view / 2 - 1) << q.left;
+}
+
+}  // namespace
