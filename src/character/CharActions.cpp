@@ -16,6 +16,8 @@
 #include "gfx/QuakeManager.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
+#include "particles/ParticleCatalog.h"
+#include "particles/ParticleManager.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
@@ -43,9 +45,10 @@ bool ShipLayer(int layer) { return layer == Map::LAYER_SHIP_IN || layer == Map::
 // ---- ground actions ----
 
 bool CharUpdate::CanAttackWithHand(int hand) const {
-    (void)hand;
-    // AWAITS(combat): the equipment's permission and spell cost for the hand, and the stats' can-cast answer.
-    return true;
+    if (!c->equipment.active) return true;
+    if (!c->equipment.CanAttack(hand)) return false;
+    // A spell's cost also needs the magic to cast it.
+    return c->equipment.GetSpellCost(c, hand) <= 0 || c->stats.GetCanCast();
 }
 
 void CharUpdate::SetFailAnimation() {
@@ -247,7 +250,7 @@ void CharUpdate::Damage(Vector2 loc, float amount, int attackType) {
             hitP = 3;
         }
     }
-    // AWAITS(particles): a damage number (normal pool type 127) with the amount, attack type and ID.
+    ParticleManager::AddNormalParticle(ParticleCatalog::HIT_NUMBER, loc, {}, amount, 0, attackType, c->ID);
 }
 
 // ---- dying ----
@@ -352,8 +355,7 @@ std::vector<std::string> CharUpdate::TryDrop(int lastHitBy) {
     if (def && killer && killer->exists) {
         for (const MonsterDrop& d : def->monsterDrop) {
             if (d.dropLoot.empty()) continue;
-            // AWAITS(combat): the killer's drop chance scales the rate.
-            if (!Rand::CoinToss(d.dropRate)) continue;
+            if (!killer->stats.GetDropSuccess(d.dropRate)) continue;
             list.push_back(d.dropCount > 1 ? d.dropLoot + "/" + std::to_string(d.dropCount) : d.dropLoot);
             // AWAITS(player): a player killer records the drop in the bestiary.
         }
@@ -377,10 +379,7 @@ int CharUpdate::DropGold() {
     for (int i = 0; i < n; i++) {
         Vector2 at = c->loc + Vector2{Rand::GetRandomFloat(-40, 40), -Rand::GetRandomFloat(40, 50)};
         float size = Rand::GetRandomFloat(0, c->boss ? 5.f : 1.f);
-        (void)at;
-        (void)size;
-        (void)worth;
-        // AWAITS(particles): a gold piece (additive pool type 112) worth `worth` at `at` with `size`.
+        ParticleManager::AddAdditiveParticle(ParticleCatalog::GOLD, at, {}, size, 0, worth, c->ID);
     }
     return n;
 }
@@ -416,7 +415,7 @@ void CharUpdate::Respawn(Player* p) {
     c->hpCapDmg = c->spCapDmg = 0;
     c->hp = c->stats.GetMaxHealth();
     c->stamina = MaxStamina();
-    c->mp = 0;   // AWAITS(combat): the maximum magic
+    c->mp = c->stats.GetMaxMP();
     c->buffs.Clear();
     Player* main = GameStateManager::GetMainPlayer();
     const bool coop = GameStateManager::coopPlayerIdx >= 0 && p->ID == GameStateManager::coopPlayerIdx;

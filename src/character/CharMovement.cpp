@@ -11,6 +11,9 @@
 #include "gfx/QuakeManager.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
+#include "particles/ParticleCatalog.h"
+#include "particles/ParticleManager.h"
+#include "core/Rand.h"
 #include "shell/Game1.h"
 
 namespace {
@@ -296,9 +299,12 @@ void CharMovement::Land(bool setLoc) {
     // Below the bottom of the world there is nothing to stand on: it lands as on spikes.
     if (MapMgr::map && c->loc.Y > 32.f * MapMgr::map->yUnits + BELOW_GRID_MARGIN) c0 = Map::COL_SPIKES;
 
-    // AWAITS(combat): the stats' step sound.
+    c->stats.PlayStep();
     u.leapGoal = {};
-    // AWAITS(particles): five dust puffs (normal pool type 2) within 50 px.
+    for (int i = 0; i < 5; i++)
+        ParticleManager::AddNormalParticle(ParticleCatalog::DUST, c->loc + Vector2{Rand::GetRandomFloat(-50, 50), 0},
+                                           {Rand::GetRandomFloat(-50, 50), Rand::GetRandomFloat(-50, 0)},
+                                           Rand::GetRandomFloat(0.5f, 1.f), 0, 0, c->ID);
 
     int severity = 0;
     const float maxHp = c->stats.GetMaxHealth();
@@ -339,6 +345,10 @@ void CharMovement::Land(bool setLoc) {
         } else if (IsAnyOf(a, {"jhit", "jmid", "jfall", "jlift", "jspin", "jstagger"})) {
             c->anim.SetAnimation("hitland");
             c->traj.X *= 0.5f;
+            for (int i = 0; i < 5; i++)
+                ParticleManager::AddNormalParticle(ParticleCatalog::DUST, c->loc + Vector2{Rand::GetRandomFloat(-50, 50), 0},
+                                                   {Rand::GetRandomFloat(-50, 50), Rand::GetRandomFloat(-50, 0)},
+                                                   Rand::GetRandomFloat(0.5f, 1.f), 0, 0, c->ID);
         } else if (a == "spinatk") {
             c->traj.X += c->face == Character::FACE_RIGHT ? 400.f : -400.f;
             if (std::fabs(c->traj.X) > 1500) {

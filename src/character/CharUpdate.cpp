@@ -37,10 +37,7 @@ bool CharUpdate::IsUpsideDown() const { return c->UpsideDown(); }
 // AWAITS(player): the player's runes (rune 1 air dash, rune 2 wall cling).
 bool CharUpdate::PlayerHasRune(int) const { return false; }
 
-float CharUpdate::MaxStamina() const {
-    const MonsterDef* def = c->GetDef();
-    return def ? def->stamina : 0;
-}
+float CharUpdate::MaxStamina() const { return c->stats.GetMaxSP(); }
 
 float CharUpdate::GetRunSpeed() const {
     const MonsterDef* def = c->GetDef();

@@ -15,10 +15,13 @@ TEST(ActionsTest, StaminaBurnsDownToMinusTheCostAndHoldsRegeneration) {
         float before, cost, after;
     } cases[] = {{100, 40, 60}, {10, 40, -30}, {-30, 40, -40}, {-50, 40, -50}, {150, 40, 60}};
     for (const Case& tc : cases) {
+        c.spCapDmg = 0;
         c.stamina = tc.before;
         c.update.BurnStamina(tc.cost, 1);
         EXPECT_FLOAT_EQ(c.stamina, tc.after) << tc.before;
         EXPECT_FLOAT_EQ(c.staminaHold, 1);
+        // Players tire: a quarter of a percent of the cost lowers the maximum.
+        EXPECT_FLOAT_EQ(c.spCapDmg, tc.cost * 0.0025f);
     }
 }
 

@@ -248,13 +248,27 @@ TEST(SimScenarioTest, AFatalFallEndsInARespawnAtFullHealth) {
     EXPECT_FLOAT_EQ(GameStateManager::uberDeadFrame, 0);
 }
 
-TEST(SimScenarioTest, AnAttackPressPlaysTheBareHandedBlowOnce) {
+TEST(SimScenarioTest, AnAttackPressPlaysTheBareHandedBlowAndItsProbeFiresOnce) {
     SimHarness h(FLAT, SimWorld::Feet(3, 9));
     Records rec = h.Run(60, {{5, 6, ATTACK}});
     auto seq = Sequence(rec);
     EXPECT_EQ(std::count(seq.begin(), seq.end(), std::string("punch")), 1) << Joined(seq);
     EXPECT_TRUE(InOrder(seq, {"idle", "punch", "idle"})) << Joined(seq);
-    // AWAITS(triggers): the punch's hit probe and its stamina cost come with the trigger points.
+    int fired = 0;
+    float least = 1000;
+    for (const FrameRecord& r : rec) {
+        least = std::min(least, r.stamina);
+        if (r.probes == 0) continue;
+        fired += r.probes;
+        EXPECT_EQ(r.anim, "punch");
+        // At the fist: in front of the hero, at about shoulder height.
+        EXPECT_GT(r.probeAt.X, r.loc.X);
+        EXPECT_LT(r.probeAt.X, r.loc.X + 150);
+        EXPECT_LT(r.probeAt.Y, r.loc.Y);
+        EXPECT_GT(r.probeAt.Y, r.loc.Y - 150);
+    }
+    EXPECT_EQ(fired, 1);
+    EXPECT_LT(least, 100);
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "core/Rand.h"
 #include "map/BlinkPlatMgr.h"
 #include "map/Map.h"
+#include "particles/ParticleCatalog.h"
+#include "particles/ParticleManager.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
 #include "player/PlayerMgr.h"
@@ -58,6 +60,9 @@ struct FrameRecord {
     std::string anim;
     float hp = 0, stamina = 0;
     bool exists = false;
+    // Hit probes of the hero alive after the characters' update, and where the first one is.
+    int probes = 0;
+    Vector2 probeAt;
     bool operator==(const FrameRecord&) const = default;
 };
 
@@ -81,6 +86,8 @@ public:
         loaded = Game1::monsterCatalog;
         PlayerMgr::Init();
         CharMgr::Init();
+        ParticleCatalog::Init();
+        ParticleManager::Init();
     }
 
     // A world from rows; the hero stands at `heroAt` (feet) facing right.
@@ -96,6 +103,7 @@ public:
         GameStateManager::Reset();
         InputState::Reset();
         BlinkPlatMgr::Reset();
+        ParticleManager::Reset();
         Rand::Reset();
     }
 
@@ -137,11 +145,15 @@ public:
         r.hp = h.hp;
         r.stamina = h.stamina;
         r.exists = h.exists;
+        r.probes = probes;
+        r.probeAt = probeAt;
         return r;
     }
 
     int frame = 0;
     int heroIdx = -1;
+    int probes = 0;
+    Vector2 probeAt;
     std::unique_ptr<SimWorld> world;
 
 private:
@@ -154,6 +166,7 @@ private:
         GameStateManager::coopPlayerIdx = -1;
         InputState::Reset();
         BlinkPlatMgr::Reset();
+        ParticleManager::Reset();
         Rand::Seed(seed);
         Game1::frameTime = Game1::realTime = FRAME;
         Map::delta = Map::pDelta = 0;
@@ -212,8 +225,22 @@ private:
         Map::UpdateDelta(FRAME);
         GameStateManager::Update();
         CharMgr::Update(FRAME);
+        CountProbes();
+        ParticleManager::UpdateParticles();
         CharMgr::Draw();
         frame++;
+    }
+
+    void CountProbes() {
+        probes = 0;
+        for (int pool : {ParticleManager::FORE_NORMAL, ParticleManager::FORE_ADD}) {
+            ParticleList& list = ParticleManager::particleList[pool];
+            for (int i = 0; i < list.Size(); i++) {
+                const Particle* p = list.Get(i);
+                if (!p->exists || p->type != ParticleCatalog::HIT || p->owner != heroIdx) continue;
+                if (probes++ == 0) probeAt = p->loc;
+            }
+        }
     }
 };
 
