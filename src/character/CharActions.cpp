@@ -304,17 +304,15 @@ void CharUpdate::UpdateDying(float frameTime) {
             orulTaken = true;
             if (ShipLayer(CharCols::GetLayer(c->loc - Vector2{0, 10}))) {
                 // AWAITS(shell): in the ship areas only the words mode starts.
+                p->LoseOrulAtDeath(lastSafeGroundedLoc, true);
             } else {
-                // AWAITS(player): the deaths count of the record.
-                p->gold -= p->gold / 10;
                 Character* killer = CharMgr::Get(c->lastHitBy);
                 const MonsterDef* kd = killer ? killer->GetDef() : nullptr;
-                if (killer && killer->exists && killer->origVec.X > 0 && killer->origVec.Y > 0 && killer->hp > 0 &&
-                    !(kd && kd->ai == MonsterDef::AI_ORUL_BAT))
+                if (killer && killer != c && killer->exists && killer->origVec.X > 0 && killer->origVec.Y > 0 &&
+                    killer->hp > 0 && !(kd && kd->ai == MonsterDef::AI_ORUL_BAT))
                     SetOrulTaker(killer->ID);
                 else
                     SetOrulTaker(lastSafeGroundedLoc);
-                // AWAITS(player): the hardcore challenge sets "_#_DED4EVAR_#_".
             }
         }
     }
@@ -385,21 +383,12 @@ int CharUpdate::DropGold() {
 }
 
 void CharUpdate::SetOrulTaker(int charIdx) {
-    Player* p = c->GetPlayer();
-    if (!p) return;
-    (void)charIdx;
-    // AWAITS(currency): the owner marker names the character.
-    p->orulTiedUp = p->orul;
-    p->orul = 0;
+    // A placed killer is known by the map position it was placed at.
+    if (Character* killer = CharMgr::Get(charIdx)) SetOrulTaker(killer->origVec);
 }
 
 void CharUpdate::SetOrulTaker(Vector2 loc) {
-    Player* p = c->GetPlayer();
-    if (!p) return;
-    (void)loc;
-    // AWAITS(currency): the owner marker is a creature spawned at the position.
-    p->orulTiedUp = p->orul;
-    p->orul = 0;
+    if (Player* p = c->GetPlayer()) p->LoseOrulAtDeath(loc, false);
 }
 
 void CharUpdate::KillMe() {

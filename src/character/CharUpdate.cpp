@@ -34,8 +34,15 @@ bool IsType(const MonsterDef* def, int type) { return def && def->type == type; 
 
 bool CharUpdate::IsUpsideDown() const { return c->UpsideDown(); }
 
-// AWAITS(player): the player's runes (rune 1 air dash, rune 2 wall cling).
-bool CharUpdate::PlayerHasRune(int) const { return false; }
+bool CharUpdate::PlayerHasRune(int rune) const {
+    const Player* p = c->GetPlayer();
+    return p && rune >= 0 && rune < Player::TOTAL_RUNES && p->runes[rune];
+}
+
+bool CharUpdate::InventoryOpen() const {
+    const Player* p = c->GetPlayer();
+    return p && p->CheckingInv();
+}
 
 float CharUpdate::MaxStamina() const { return c->stats.GetMaxSP(); }
 
@@ -132,7 +139,8 @@ void CharUpdate::CheckTripwire() {
 
 void CharUpdate::RegenerateStamina(float frameTime) {
     const float maxSp = MaxStamina();
-    // AWAITS(buffs): the will buff adds 15 per second below the maximum, also while held.
+    const bool will = c->buffs.GetWillBuff() > 0;
+    if (will && c->stamina < maxSp) c->stamina += 15 * frameTime;
     if (c->staminaHold > 0) {
         c->staminaHold -= 1.5f * frameTime;
     } else if (c->stamina < maxSp) {
@@ -143,6 +151,7 @@ void CharUpdate::RegenerateStamina(float frameTime) {
         }
         f *= 1.5f;
         if (c->equipment.active && c->stats.HasRingFlag(12)) f += 0.5f;
+        if (will) f += 1.5f;
         if (c->boss) f *= 2;
         c->stamina += (c->keys.keyBlock ? STAMINA_REGEN_BLOCKING : STAMINA_REGEN) * f * frameTime;
     }
@@ -584,9 +593,7 @@ void CharUpdate::LocomoteIdleOrRunning(float frameTime, float speed) {
     const MonsterDef* def = c->GetDef();
     CharKeys& k = c->keys;
     CharAnim& an = c->anim;
-    const Player* p = c->GetPlayer();
-    const bool inv = false;   // AWAITS(inventory): the player's inventory screen is open
-    (void)p;
+    const bool inv = InventoryOpen();
     calm = true;
     const std::string a = an.animName;
     const bool runKey = k.keyLeftRun || k.keyRightRun;
@@ -693,7 +700,7 @@ void CharUpdate::LocomoteAir() {
     CharKeys& k = c->keys;
     CharAnim& an = c->anim;
     const MonsterDef* def = c->GetDef();
-    const bool inv = false;   // AWAITS(inventory): the player's inventory screen is open
+    const bool inv = InventoryOpen();
     calm = true;
     if (def->ai != MonsterDef::AI_RUIN_AXE) {
         if (k.keyRightRun) c->face = Character::FACE_RIGHT;
@@ -784,7 +791,7 @@ void CharUpdate::UpdateLocomotion(float frameTime, float speed) {
     CharKeys& k = c->keys;
     CharAnim& an = c->anim;
     const std::string a = an.animName;
-    const bool inv = false;   // AWAITS(inventory): the player's inventory screen is open
+    const bool inv = InventoryOpen();
     auto isKind = [&](const std::string& field) { return !field.empty() && a == field; };
 
     if (def->GetIdleOrRunning(a)) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "sim/SimHarness.h"
 
 using namespace sim;
@@ -100,19 +102,56 @@ TEST(ActionsTest, DropsCarryStuckArrowsAndBoltsOnlyWhenThereAreAny) {
     EXPECT_TRUE(m.update.TryDrop(-1).empty());
 }
 
-TEST(ActionsTest, ADeadPlayersOrulGoesToTheLastSafeFootingWithoutALivingPlacedKiller) {
+TEST(ActionsTest, ADeadPlayersOrulGoesToALivingPlacedKillerElseToTheLastSafeFooting) {
+    struct Case {
+        const char* name;
+        bool placed, alive;
+        bool toKiller;
+    } cases[] = {{"placed and alive", true, true, true},
+                 {"not placed", false, true, false},
+                 {"placed but dead", true, false, false}};
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        SimHarness h(ROOM, SimWorld::Feet(1, 3));
+        Character& c = h.Hero();
+        Character& killer = CharMgr::character[h.Add("soldier", SimWorld::Feet(5, 3))];
+        if (tc.placed) killer.origVec = {500, 700};
+        if (!tc.alive) killer.hp = 0;
+        c.update.lastSafeGroundedLoc = {111, 96};
+        c.lastHitBy = killer.ID;
+        h.ThePlayer().orul = 500;
+        h.ThePlayer().gold = 95;
+        c.anim.animName = "idle";
+        c.hp = 0;
+        c.update.UpdateDeath();
+        ASSERT_FLOAT_EQ(c.dyingFrame, 1);
+        for (int i = 0; i < 60 && c.dyingFrame < 1.8f; i++) c.update.UpdateDying(SimHarness::FRAME);
+        EXPECT_EQ(h.ThePlayer().orul, 0);
+        EXPECT_EQ(h.ThePlayer().orulTiedUp, 500);
+        EXPECT_EQ(h.ThePlayer().gold, 86);
+        EXPECT_EQ(h.ThePlayer().orulOwnerVec, tc.toKiller ? Vector2(500, 700) : Vector2(111, 96));
+    }
+}
+
+TEST(ActionsTest, ADormantMonsterWaitsInTheAirUntilItIsAggroed) {
     SimHarness h(ROOM, SimWorld::Feet(1, 3));
-    Character& c = h.Hero();
-    h.ThePlayer().orul = 500;
-    h.ThePlayer().gold = 95;
-    c.anim.animName = "idle";
-    c.hp = 0;
-    c.update.UpdateDeath();
-    ASSERT_FLOAT_EQ(c.dyingFrame, 1);
-    for (int i = 0; i < 60 && c.dyingFrame < 1.8f; i++) c.update.UpdateDying(SimHarness::FRAME);
-    EXPECT_EQ(h.ThePlayer().orul, 0);
-    EXPECT_EQ(h.ThePlayer().orulTiedUp, 500);
-    EXPECT_EQ(h.ThePlayer().gold, 86);
+    Character& m = CharMgr::character[h.Add("soldier", {5 * 64 + 32, 10})];
+    m.state = Character::STATE_AIR;
+    h.Run(30);
+    EXPECT_FLOAT_EQ(m.loc.Y, 10);
+    m.aggrod = true;
+    h.Run(60);
+    EXPECT_FLOAT_EQ(m.loc.Y, 96);
+    EXPECT_EQ(m.state, Character::STATE_GROUND);
+}
+
+TEST(ActionsTest, AWadingPlayerIsSlowedAndPoisoned) {
+    SimHarness h({"................", "................", "....~~~~~~~~~~~~", "....~~~~~~~~~~~~", "################"},
+                 SimWorld::Feet(1, 4));
+    auto rec = h.Run(90, {{0, 90, RUN_RIGHT}});
+    EXPECT_LE(std::fabs(rec.back().traj.X), CharUpdate::WADE_SPEED + 0.01f);
+    EXPECT_GT(rec.back().loc.X, 5 * 64);
+    EXPECT_TRUE(h.Hero().buffs.HasBuff(CharBuffs::CHAR_DEBUFF_POISON));
 }
 
 TEST(ActionsTest, AMonsterKilledInTheAirStartsDyingOnlyWhenItLands) {
