@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/Sound.h"
+#include "character/CharCols.h"
 #include "character/CharMgr.h"
 #include "character/Character.h"
 #include "content/CharDef.h"
@@ -22,6 +23,7 @@
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "player/Player.h"
+#include "player/PlayerMgr.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
@@ -31,11 +33,7 @@ namespace {
 using P = ScriptCommandParser;
 using L = LootDef;
 
-int MapCol(Vector2 p) {
-    const Map* map = MapMgr::map;
-    if (!map || !std::isfinite(p.X) || !std::isfinite(p.Y)) return Map::COL_NONE;
-    return map->GetCol(Map::CellX(p.X), Map::CellY(p.Y));
-}
+int MapCol(Vector2 p) { return CharCols::GetCol(p); }
 
 bool IsLadder(int col) { return col == Map::COL_LADDER_RIGHT || col == Map::COL_LADDER_LEFT; }
 
@@ -44,11 +42,7 @@ bool LadderBeside(const Character& c, float dy) {
     return IsLadder(MapCol(c.loc + Vector2(-10 * c.FaceSign(), dy)));
 }
 
-bool Solid(Vector2 p) {
-    // AWAITS(collision): the full falling test of the collision queries
-    int col = MapCol(p);
-    return col == Map::COL_FULL || col == Map::COL_SPIKES;
-}
+bool Solid(Vector2 p) { return CharCols::TestCol(p, true, 0); }
 
 // A key index from data: -1 lets the advance land on keyframe 0.
 int DataKey(int i) { return std::clamp(i, -1, Animation::MAX_KEYFRAMES - 1); }
@@ -71,11 +65,11 @@ float AttackValue(const Character& c) {
     return def ? def->attack : 0;
 }
 
-void ZoomBump(Character&, float) {
-    // AWAITS(cameras): a player's camera zoom bump
+void ZoomBump(Character& c, float p) {
+    if (Player* pl = c.GetPlayer()) pl->camMgr.ZoomBump(p);
 }
-void Vibrate(Character&, float) {
-    // AWAITS(player): a player's pad vibration
+void Vibrate(Character& c, float v) {
+    if (Player* pl = c.GetPlayer()) pl->hitVibration = std::max(pl->hitVibration, v);
 }
 
 // The stowed off-hand ranged weapon, if any.
@@ -376,7 +370,8 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
             }
             break;
         case P::COMMAND_OPENCHEST:
-            // AWAITS(pickups): the flag becomes a main-player flag and the drops fall 50 px above the chest
+            if (!c.flag.empty()) PlayerMgr::SetMainPlayerFlag(c.flag);
+            // AWAITS(pickups): the drops fall 50 px above the chest with its flag; a shared drop flags the co-op player
             break;
         case P::COMMAND_LADDERUP:
         case P::COMMAND_LADDERDOWN:
@@ -405,7 +400,8 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
         }
         case P::COMMAND_FIRE_CHANT: break;
         case P::COMMAND_ACTIVATE_SWITCH:
-            // AWAITS(sequences): the flag becomes a main-player flag and the drop strings fire as sequences
+            if (!c.flag.empty()) PlayerMgr::SetMainPlayerFlag(c.flag);
+            // AWAITS(sequences): the drop strings fire as map sequences
             break;
         case P::COMMAND_VOX_JAB: c.vox.Jab(); break;
         case P::COMMAND_VOX_FIERCE: c.vox.Fierce(); break;
@@ -546,16 +542,9 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
             if (c.keys.keyLeftRun) c.face = Character::FACE_LEFT;
             return true;
         }
-        case P::COMMAND_SWITCH_TO_GHOST: {
-            int ghost = Game1::monsterCatalog ? Game1::monsterCatalog->GetIdxFromString("ruinghost") : -1;
-            if (ghost >= 0) {
-                c.monsterIdx = ghost;
-                a.anim = 0;
-                a.animName.clear();
-                a.SetAnimation("idle");
-            }
+        case P::COMMAND_SWITCH_TO_GHOST:
+            if (c.ChangeKind("ruinghost")) a.SetAnimation("idle");
             return true;
-        }
         case P::COMMAND_IF_TARG_BELOW_GOTO:
             if (Character* t = Target(c); t && std::fabs(t->loc.X - c.loc.X) < 300) a.key = DataKey(i);
             break;
@@ -589,9 +578,10 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
             break;
         case P::COMMAND_CLOAK_WARP:
             if (Character* t = Target(c)) {
-                // AWAITS(collision): the spot is snapped to the ground below it
                 float side = Rand::CoinToss(0.5f) ? 100.0f : -100.0f;
                 Vector2 p = t->loc + Vector2(side, 0);
+                p.Y = CharCols::GetGround(p);
+                if (p.Y - t->loc.Y > 280) p = t->loc;
                 if (!Solid(p - Vector2(0, 4))) {
                     c.loc = p;
                     FaceToward(c, *t);

@@ -19,6 +19,9 @@
 #include "particles/BaseParticle.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
+#include "player/Player.h"
+#include "player/PlayerInv.h"
+#include "shell/DebugMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 
@@ -344,7 +347,7 @@ void CharTrigs::FireProjectile(int id, const Geometry& g) {
         else if (id == T::TRIGGER_GOLD_ARROW) flags = 6;
         dir = AimAtTarget(c->loc, g.u, 0.05f);
     } else {
-        // AWAITS(player): elemental ammunition (consumable flags 12-17) sets the flags; one piece is used up and the last empties the inventory entry and the ammunition slot
+        flags = UseAmmunition(flags);
         dir = Steered();
     }
     int added = -1;
@@ -367,15 +370,32 @@ void CharTrigs::FireProjectile(int id, const Geometry& g) {
     if (added >= 0) torsoAngle = torsoGoalAngle;
 }
 
+int CharTrigs::UseAmmunition(int flags) {
+    const int slotIdx = c->update.lastAttackIdx + 1;
+    Player* player = c->GetPlayer();
+    if (player == nullptr || DebugMgr::unlimitedAmmo || slotIdx < 0 || slotIdx >= CharEquipment::LOADOUT_ITEMS)
+        return flags;
+    CharEquipment::EquippedLoot& slot = c->equipment.Slot(slotIdx);
+    PlayerInv& inv = player->playerInv;
+    if (slot.invIdx < 0 || slot.invIdx >= PlayerInv::TOTAL_SLOTS) return flags;
+    if (const LootDef* ammo = inv.GetLootFromIdx(slot.invIdx); ammo != nullptr && ammo->flags >= 12 && ammo->flags <= 17)
+        flags = ammo->flags;
+    if (inv.inventory[slot.invIdx] && slot.category == LootCatalog::CATEGORY_CONSUMABLE &&
+        inv.RemoveConsumable(slot.invIdx, c, false))
+        slot.invIdx = slot.catalogIdx = -1;
+    return flags;
+}
+
 void CharTrigs::FireSpell(const Geometry& g) {
-    const LootDef* spell = c->equipment.GetSlotItem(c->update.lastAttackIdx + 1);
+    const int hand = c->update.lastAttackIdx;
+    const LootDef* spell = c->equipment.GetSlotItem(hand + 1);
     if (spell == nullptr || spell->category != LootCatalog::CATEGORY_MAGIC) return;
     const int flags = spell->flags;
     const bool held = c->keys.keyHoldX || c->keys.keyHoldY || c->keys.keyBlock;
     const bool wand = c->anim.animName == "xwand";
-    Vector2 D = Steered();
-    // AWAITS(combat): stats.GetCanCast() decides whether the caster can cast
-    const bool castable = true;
+    const bool castable = c->stats.GetCanCast();
+    const Vector2 D = Steered();
+    // Steps the animation back so the cast repeats while the key is held.
     auto repeatCast = [&](int limit) {
         if (c->script.magicAutoCount >= limit) return false;
         c->script.magicAutoCount++;
@@ -383,42 +403,54 @@ void CharTrigs::FireSpell(const Geometry& g) {
         c->anim.frame = 40;
         return true;
     };
+    // The torso snaps to its aim; the cast burns stamina and tires the caster.
     auto payCast = [&] {
         torsoAngle = torsoGoalAngle;
-        // AWAITS(equipment): equipment.GetSpellCost is burnt as stamina and grows the caster's fatigue
+        const float cost = c->equipment.GetSpellCost(c, hand);
+        c->update.BurnStamina(cost, 0);
+        c->spCapDmg += cost * (0.45f + 0.55f * c->stats.GetEquippedWeightFraction()) / 2;
+        if (c->playerIdx >= 0)
+            c->spCapDmg = std::max(0.0f, std::min(c->spCapDmg, c->stats.GetMaxSP() - c->stats.GetCastMin()));
     };
     if (spell->type == Magic::TYPE_ELEMENTAL_SPELL) {
         int n = 1;
         const char* cue = nullptr;
+        float balance = 0;
+        bool potent = false;
         switch (flags) {
-        case Magic::FLAGS_BOLT: n = 2; cue = "zbomb"; break;
-        case Magic::FLAGS_GREAT_BOLT: n = 5; cue = "zexplode"; break;
-        case Magic::FLAGS_BALL: cue = "zbomb"; break;
-        case Magic::FLAGS_GREAT_BALL: cue = "zexplode"; break;
-        case Magic::FLAGS_FIREBALL: case Magic::FLAGS_GREAT_FIREBALL: case Magic::FLAGS_FLASHFIRE:
-        case Magic::FLAGS_FIRESTAR: cue = "flame"; break;
-        case Magic::FLAGS_RAPID: case Magic::FLAGS_GREAT_RAPID:
-            if (held) {
-                cue = flags == Magic::FLAGS_RAPID ? "zbomb" : "flame";
-                if (wand) n = 3;
-                else if (repeatCast(11)) {
-                    ClearHitList(0.1f);
-                    if (c->state == Character::STATE_AIR) c->floating = true;
-                }
+        case Magic::FLAGS_BOLT: n = 2; cue = "zbomb"; balance = -2; break;
+        case Magic::FLAGS_GREAT_BOLT: n = 5; cue = "zexplode"; balance = -2; break;
+        case Magic::FLAGS_BALL: cue = "zbomb"; balance = -2; break;
+        case Magic::FLAGS_GREAT_BALL: cue = "zexplode"; balance = -2; break;
+        case Magic::FLAGS_FIREBALL: case Magic::FLAGS_GREAT_FIREBALL: cue = "flame"; balance = 2; break;
+        case Magic::FLAGS_FLASHFIRE: cue = "flame"; balance = 1; break;
+        case Magic::FLAGS_FIRESTAR: cue = "flame"; balance = 2; break;
+        case Magic::FLAGS_RAPID: case Magic::FLAGS_GREAT_RAPID: {
+            const float sign = flags == Magic::FLAGS_RAPID ? -1.0f : 1.0f;
+            if (!held) break;
+            cue = flags == Magic::FLAGS_RAPID ? "zbomb" : "flame";
+            if (wand) {
+                balance = 2 * sign;
+                n = 3;
+            } else if (repeatCast(11)) {
+                balance = 0.2f * sign;
+                ClearHitList(0.1f);
+                if (c->state == Character::STATE_AIR) c->floating = true;
             }
             break;
+        }
         case Magic::FLAGS_DRAGONFIRE:
             cue = "flamebit";
-            if (held && !wand) repeatCast(15);
+            if (held && !wand && repeatCast(15)) balance = 0.2f, potent = true;
             break;
         default: break;
         }
-        // AWAITS(combat): buffs.AddMagBalance shifts the magic balance by the spell's kind
         if (!castable) return;
         if (cue != nullptr) Play(cue, g.P);
+        if (balance != 0) c->buffs.AddMagBalance(balance, potent);
         payCast();
         if (flags == Magic::FLAGS_FLASHFIRE || flags == Magic::FLAGS_FIRESTAR) {
-            float a = AngleOf(D);
+            const float a = AngleOf(D);
             for (int i = 0; i < 8; i++) {
                 PM::AddAdditiveParticle(PC::MAGIC_SPRAY, g.P, D, a + Trig::PI, a + R(-1, 1), flags, c->ID);
                 PM::AddBackAdditiveParticle(PC::MAGIC_SPRAY, g.P, D, a + Trig::PI, a + R(-1, 1), flags, c->ID);
@@ -431,17 +463,13 @@ void CharTrigs::FireSpell(const Geometry& g) {
             for (int i = 0; i < n; i++) PM::AddAdditiveParticle(PC::MAGIC_SPELL, g.P, D * 500, 1, 0, flags, c->ID);
         }
     } else if (spell->type == Magic::TYPE_BLOOD_SPELL) {
-        int n = 1;
         const bool laser = flags == Magic::FLAGS_WITCH_LASER;
-        if (flags == 0) {
-            n = 3;
-            if (castable) Play("darkspray", g.P);
-        } else if (flags == 1 || laser) {
-            if (castable) Play("darkzap", g.P);
-        }
+        const int n = flags == 0 ? 3 : 1;
         if (!castable) return;
+        if (flags == 0) Play("darkspray", g.P);
+        else if (flags == 1 || laser) Play("darkzap", g.P);
         payCast();
-        // AWAITS(combat): the caster is bloodied (CHAR_DEBUFF_BLOODIED) for 10 s
+        c->buffs.SetBuff(CharBuffs::CHAR_DEBUFF_BLOODIED, 10);
         for (int i = 0; i < n; i++) {
             if (laser) PM::AddAdditiveParticle(PC::MAGIC_SPELL, g.P, D * 500, 1, 0, flags, c->ID);
             else PM::AddSubtractiveParticle(PC::BLOOD_SPELL, g.P, D * 500, 1, 0, flags, c->ID);
@@ -615,7 +643,7 @@ void CharTrigs::FireCompanion(int id, const Geometry& g) {
         o->boss = c->boss;
         Vector2 D = Steered();
         c->loc = g.P;
-        // AWAITS(characters): the thrower becomes the "ruinaxe" kind
+        c->ChangeKind("ruinaxe");
         c->keys.Clear();
         c->state = Character::STATE_AIR;
         c->anim.SetAnimation("fly");

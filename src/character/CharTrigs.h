@@ -80,6 +80,9 @@ private:
     int AddProbe(int id, const Geometry& g, int flags) const;
     void FireMeleeSlash(int id, Geometry& g);
     void FireProjectile(int id, const Geometry& g);
+    // A player's shot uses up one piece of the ammunition after the attacking
+    // hand; elemental ammunition gives its flags. Answers the shot's flags.
+    int UseAmmunition(int flags);
     void FireSpell(const Geometry& g);
     void FireBlood(int id, const Geometry& g);
     // A flame chain head moving v with three fire bits, linked to the previous head.

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "character/CharCols.h"
 #include "character/CharMgr.h"
 #include "content/LootCatalog.h"
 #include "content/MonsterCatalog.h"
 #include "core/GameConsole.h"
 #include "core/Trig.h"
+#include "map/Map.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
@@ -209,7 +211,10 @@ void Character::RunJump() {
     // AWAITS(platforms): nothing on an active skiff
     float speed = std::max(update.GetRunSpeed(), 380.0f);
     traj.Y = -850;
-    // AWAITS(collision): a player in poison liquid jumps at -700, at most 110 px/s across
+    if (playerIdx >= 0 && CharCols::GetCol(loc - Vector2(0, 10)) == Map::COL_POISON) {
+        traj.Y = -700;
+        speed = std::min(speed, 110.0f);
+    }
     if (keys.keyRightRun) traj.X = speed;
     else if (keys.keyLeftRun) traj.X = -speed;
     state = STATE_AIR;
@@ -256,21 +261,30 @@ void Character::Aggro(bool aggrodByFriend) {
         const MonsterDef* od = o.GetDef();
         if (!od || (od->type >= MonsterDef::TYPE_CHEST && od->type <= MonsterDef::TYPE_DESTRUCTIBLE_TRAP)) continue;
         if (std::fabs(o.loc.X - loc.X) >= 400 || std::fabs(o.loc.Y - loc.Y) >= 200) continue;
-        // AWAITS(collision): same map layer and line of sight 60 px above both feet
+        if (CharCols::GetLayer(o.loc) != CharCols::GetLayer(loc)) continue;
+        // AWAITS(ai): line of sight between points 60 px above both feet
         o.Aggro(true);
     }
 }
 
+bool Character::ChangeKind(const std::string& monster) {
+    int idx = Game1::monsterCatalog ? Game1::monsterCatalog->GetIdxFromString(monster) : -1;
+    if (idx < 0) return false;
+    monsterIdx = idx;
+    anim.Reset();
+    return true;
+}
+
 void Character::UseItem() {
-    // AWAITS(inventory): the player fires the item in use
+    if (Player* p = GetPlayer()) p->FireUseItem(this);
 }
 
 void Character::AddHP(float v) { hp = std::min(hp + v, stats.GetMaxHealth()); }
 
 void Character::AddMP(float v) { spCapDmg = std::max(0.0f, spCapDmg - v); }
 
-void Character::AddOrul(int) {
-    // AWAITS(currency): the player's AddOrul(n, 1)
+void Character::AddOrul(int n) {
+    if (Player* p = GetPlayer()) p->AddOrul(n, 1);
 }
 
 void Character::Parry() {

@@ -117,6 +117,9 @@ public:
     void SetJump(float p);
     void RunJump();
     void Aggro(bool aggrodByFriend);
+    // Becomes another kind of the catalog in place (its animations follow);
+    // false, with nothing changed, for a name not in the catalog.
+    bool ChangeKind(const std::string& monster);
     void UseItem();
     void AddHP(float v);
     void AddMP(float v);

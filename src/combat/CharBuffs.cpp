@@ -223,8 +223,7 @@ void CharBuffs::TickSlot(int slot, float a) {
         c->update.showHP = 1;
     };
     auto reduceHealth = [this, a]() {
-        // AWAITS(character): update.ReduceHealth(a) also starts the dying timeline
-        c->hp -= a;
+        c->update.ReduceHealth(a);
     };
     switch (slot) {
     case CHAR_DEBUFF_SPARK:

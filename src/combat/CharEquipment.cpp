@@ -356,8 +356,8 @@ bool CharEquipment::CanAttack(int attackIdx) const {
     if (w->type == LootDef::WEAP_TYPE_GUNBLADE && TwoHanded() && attackIdx == 1) {
         const EquippedLoot& ammo = Slot(LOADOUT_SHIELD);
         if (ammo.catalogIdx < 0) {
-            // AWAITS(character): true only while the character's animation is "dlattack"
-            return false;
+            // Without ammunition the off hand only follows on from the slash.
+            return c->anim.animName == "dlattack";
         }
         if (ammo.invIdx < 0 || PlayerLink::InvCount(*c, ammo.invIdx) <= 0)
             return false;

@@ -82,7 +82,8 @@ void CamMgr::UpdateLookAhead(const Character& ch, float frameTime, bool coop) {
     float target = LOOK_AHEAD * ch.FaceSign();
     if (coop) target *= 0.5f;
     if (DebugMgr::vidMode == DebugMgr::VID_MODE_SHELLZOOM) target *= 0.25f;
-    // AWAITS(character): halved while ch is juggled in the air; 0 for the ending character
+    if (ch.update.airJuggleFrame > 0) target *= 0.5f;
+    // AWAITS(ending): 0 for the ending character
     xOut = MoveToward(xOut, target, LOOK_AHEAD_RATE * frameTime);
     gScroll = ch.loc + Vector2{xOut, -100};
     if (ch.UpsideDown()) gScroll.Y += 200;

@@ -19,6 +19,7 @@ bool Down(ButtonState b) { return b == ButtonState::Pressed; }
 
 void MouseMgr::Reset() {
     isScrollUp = isScrollDown = activeFrame = 0;
+    scrollStep = 0;
     isClick = isRightClick = false;
     mLoc = {};
     isActive = false;
@@ -32,6 +33,7 @@ void MouseMgr::Update() {
     if (activeFrame > 0) activeFrame -= dt;
 
     isClick = isRightClick = false;
+    scrollStep = 0;
     MouseState ms = Mouse::GetState();
     mLoc = Vector2(float(ms.X), float(ms.Y));
     InputProfile& prof = InputMgr::inputProfile[0];
@@ -44,8 +46,14 @@ void MouseMgr::Update() {
     if (GameStateManager::activeFocus) {
         if (Down(ms.LeftButton) && !Down(pms.LeftButton)) isClick = true;
         if (Down(ms.RightButton) && !Down(pms.RightButton)) isRightClick = true;
-        if (ms.ScrollWheelValue > pms.ScrollWheelValue) isScrollDown = SCROLL_TIME;
-        if (ms.ScrollWheelValue < pms.ScrollWheelValue) isScrollUp = SCROLL_TIME;
+        if (ms.ScrollWheelValue > pms.ScrollWheelValue) {
+            isScrollDown = SCROLL_TIME;
+            scrollStep = 1;
+        }
+        if (ms.ScrollWheelValue < pms.ScrollWheelValue) {
+            isScrollUp = SCROLL_TIME;
+            scrollStep = -1;
+        }
     }
     for (int i = 0; i < GamePad::MaxPads; i++) {
         GamePadState g = GamePad::GetState(i, GamePadDeadZone::None);

@@ -13,6 +13,8 @@ public:
     static constexpr float SCROLL_TIME = 0.3f;
 
     inline static float isScrollUp = 0, isScrollDown = 0;
+    // The wheel's step this frame: -1 up, +1 down, 0 none.
+    inline static int scrollStep = 0;
     inline static float activeFrame = 0;
     inline static bool isClick = false, isRightClick = false;
     inline static Vector2 mLoc;

@@ -17,6 +17,7 @@ int ParticleList::Spawn(int idx, int t, Vector2 loc, Vector2 traj, float size, f
 }
 
 int ParticleList::AddParticle(int t, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
+    if (ParticleCatalog::Get(t) == nullptr) return -1;
     for (int i = 0; i < Size(); i++)
         if (!particle[i].exists) return Spawn(i, t, loc, traj, size, rotation, flags, owner);
     return -1;
@@ -24,6 +25,7 @@ int ParticleList::AddParticle(int t, Vector2 loc, Vector2 traj, float size, floa
 
 int ParticleList::AddParticle(int t, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner,
                               bool) {
+    if (ParticleCatalog::Get(t) == nullptr) return -1;
     for (int i = 0; i < Size(); i++) {
         const Particle& p = particle[i];
         if (!p.exists || p.type == ParticleCatalog::FIRE || p.type == ParticleCatalog::SPELL_SMOKE)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/LocStrings.h"
 #include "content/LootCatalog.h"
 #include "content/Rings.h"
 #include "content/SkillTree.h"
@@ -45,6 +46,15 @@ int ClassStat(int type) {
 }
 
 }  // namespace
+
+void PlayerStats::Init() {
+    strs[0].clear();
+    for (int i = 1; i <= 29; i++) strs[i] = LocStrings::GetLocString(158 + i);
+    // The page titles lead with the Y-button glyph (font character 575).
+    const std::string yGlyph = "\xC8\xBF";
+    for (int i = 0; i < 3; i++) strs[30 + i] = yGlyph + " " + LocStrings::GetLocString(188 + i);
+    for (int i = 33; i <= 47; i++) strs[i] = LocStrings::GetLocString(158 + i);
+}
 
 void PlayerStats::Reset() {
     level = 1;

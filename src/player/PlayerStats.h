@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <string>
 
 class Player;
 class LootDef;
@@ -25,6 +26,14 @@ public:
                          CLASS_GREAT_HAMMER = 8, CLASS_WHIP = 9, CLASS_STAFF = 10, CLASS_BOW = 11,
                          CLASS_CROSSBOW = 12, CLASS_POLEAXE = 14, CLASS_ARMOR = 16, CLASS_PRAYER = 25,
                          CLASS_MAGIC = 26, CLASS_WAND = 27, CLASS_LIGHT_ARMOR = 28;
+
+    static constexpr int TOTAL_STRS = 48;
+    static constexpr int STR_NAME = 0, STR_LEVEL = 1, STR_EQUIP_LOAD = 2, STR_MAIN = 30, STR_STATS = 31,
+                         STR_DEFENSE = 32, STR_CREED = 33, STR_NO_CREED = 34, STR_DROP_RATE = 44,
+                         STR_ARDOUR_LEVEL = 45, STR_LV = 46, STR_PR = 47;
+    // The sheet's texts, looked up once the strings are loaded.
+    inline static std::array<std::string, TOTAL_STRS> strs{};
+    static void Init();
 
     explicit PlayerStats(Player* owner = nullptr) : p(owner) { Reset(); }
 

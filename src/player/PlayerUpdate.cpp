@@ -8,6 +8,7 @@
 #include "content/Rings.h"
 #include "core/Rand.h"
 #include "input/InputMgr.h"
+#include "input/MouseMgr.h"
 #include "player/LevelMgr.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
@@ -269,7 +270,11 @@ void Player::UpdateGamepad() {
     int pad = std::clamp(gamepadIdx, 0, GamePad::MaxPads - 1);
     GamePadState gs = GamePad::GetState(pad);
 
-    // AWAITS(input): the main player's stick or face buttons hide the mouse pointer.
+    // The main player's stick or face buttons hide the mouse pointer.
+    if (isMain && (gs.ThumbSticks.Left != Vector2() || gs.ThumbSticks.Right != Vector2() ||
+                   gs.Buttons.A == ButtonState::Pressed || gs.Buttons.B == ButtonState::Pressed ||
+                   gs.Buttons.X == ButtonState::Pressed || gs.Buttons.Y == ButtonState::Pressed))
+        MouseMgr::activeFrame = 0;
 
     if (!GameStateManager::IsGamepadUsedByCoopPlayer(ID, gamepadIdx)) {
         auto hold = [ft](bool held, float& timer) { timer = held ? timer + ft : 0; };
@@ -323,7 +328,8 @@ void Player::UpdateGamepad() {
     queued(keyQueueLeft, keyLeft);
     queued(keyQueueRight, keyRight);
 
-    // AWAITS(input): a mouse wheel step sets keyRAnalog.Y and keyScroll to -1 (up) or +1 (down).
+    // A mouse wheel step scrolls like the right stick.
+    if (isMain && MouseMgr::scrollStep != 0) keyRAnalog.Y = keyScroll = float(MouseMgr::scrollStep);
 
     KeyboardState ks = Keyboard::GetState();
     if (isMain) {

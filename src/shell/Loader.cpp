@@ -22,6 +22,7 @@
 #include "platform/Content.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
+#include "player/LevelMgr.h"
 #include "player/PlayerMgr.h"
 #include "gfx/BloomComponent.h"
 #include "gfx/CharEffects.h"
@@ -203,8 +204,8 @@ const std::vector<Loader::LoadStep> LOAD_STEPS = {
     {"supplies catalog", nullptr},
     {"consumables", [] { Consumables::Init(); return true; }},
     {"inventory picker", nullptr},
-    {"level costs", nullptr},
-    {"player stats", nullptr},
+    {"level costs", [] { LevelMgr::Init(); return true; }},
+    {"player stats", [] { PlayerStats::Init(); return true; }},
     {"rune messages", nullptr},
     {"NPCs", nullptr},
     {"item catalog", ReadLootCatalog},

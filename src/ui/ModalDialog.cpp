@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/Sound.h"
+#include "input/MouseMgr.h"
 #include "map/ScrollManager.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
@@ -56,8 +57,11 @@ void ModalDialog::Draw(float scale) {
     }
     const float w = 350 * scale, h = (124 + 24 * float(infos.size())) * scale;
     const float top = view.Y / 2 - h / 2;
-    // AWAITS(input): a mouse click inside the box queues the owner's accept (the main player's for owner -1)
-    InterfaceRender::DrawRect(Rectangle{int(cx - w / 2), int(top), int(w), int(h)}, a, InterfaceRender::RECT_SOLID);
+    const Rectangle box{int(cx - w / 2), int(top), int(w), int(h)};
+    // A click inside the box accepts for its owner (the main player for a dialog of anyone).
+    if (Player* clicker = PlayerMgr::Get(owner >= 0 ? owner : GameStateManager::mainPlayerIdx))
+        if (MouseMgr::IsClick(clicker) && MouseMgr::IsMouseInRect(clicker, box)) clicker->keyQueueAccept = true;
+    InterfaceRender::DrawRect(box, a, InterfaceRender::RECT_SOLID);
     const Color col{1, 0.8f, 0.8f, a};
     std::string t = title;
     Text::DrawText(t, Vector2{cx, top + 30 * scale}, col, 0.55f * scale, Text::ALIGN_CENTER);

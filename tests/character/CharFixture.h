@@ -150,12 +150,15 @@ protected:
         Game1::Reset();
     }
 
-    // A character of the kind in a free slot, standing on the ground.
+    // A character of the kind in a free slot, standing on the ground. Its
+    // equipment is put away, so it plays the names it is asked for as they
+    // stand (the stance tables are tested on their own).
     Character& Spawn(const std::string& kind = "hero", Vector2 loc = {100, 100}) {
         int idx = CharMgr::AddCharacter(kind, loc, Character::FACE_RIGHT, -1, Character::TEAM_BAD_GUYS);
         EXPECT_GE(idx, 0);
         Character& c = CharMgr::character[idx < 0 ? 127 : idx];
         c.state = Character::STATE_GROUND;
+        c.equipment.active = false;
         return c;
     }
     // Advances the animation alone for `frames` frames.

@@ -134,7 +134,7 @@ TEST_F(CharKeysTest, PadAnalogStrengthBelowTheThresholdDoesNotPress) {
     EXPECT_FLOAT_EQ(dodge.pressedVal, 0.6f);
 }
 
-TEST_F(CharKeysTest, OnlyADiagonalMouseMoveWakesTheCursor) {
+TEST_F(CharKeysTest, OnlyADiagonalMouseMoveWakesTheCursorAndClicksAndStepsLastOneFrame) {
     MouseMgr::Reset();
     InputState::mouse.X = 200;   // across only
     MouseMgr::Update();
@@ -153,6 +153,13 @@ TEST_F(CharKeysTest, OnlyADiagonalMouseMoveWakesTheCursor) {
     EXPECT_FALSE(MouseMgr::IsClick(&PlayerMgr::player[1]));
     MouseMgr::Update();
     EXPECT_FALSE(MouseMgr::IsClick(&PlayerMgr::player[0]));
+    // A wheel step lasts one frame; its timer lasts longer.
+    InputState::mouse.ScrollWheelValue += 120;
+    MouseMgr::Update();
+    EXPECT_EQ(MouseMgr::scrollStep, 1);
+    MouseMgr::Update();
+    EXPECT_EQ(MouseMgr::scrollStep, 0);
+    EXPECT_GT(MouseMgr::isScrollDown, 0);
 }
 
 TEST_F(CharKeysTest, BarksShareOneCoolDown) {

@@ -6,6 +6,8 @@
 
 #include "TriggerFixture.h"
 #include "core/Trig.h"
+#include "content/LootCatalog.h"
+#include "player/PlayerMgr.h"
 
 using fixture::TriggerTest;
 using PM = ParticleManager;
@@ -260,4 +262,31 @@ TEST_F(TriggerTest, SprayBleedsByTheCreatureOfTheKind) {
                 }
         EXPECT_EQ(count == 0, k.types.empty());
     }
+}
+
+TEST_F(TriggerTest, ThePlayersLastArrowEmptiesTheAmmunitionSlot) {
+    PlayerMgr::Init();
+    c->SetPlayerIdx(0);
+    PlayerInv& inv = PlayerMgr::Get(0)->playerInv;
+    int pose = AddPose({{Trigger(T::TRIGGER_ARROW), 0, -60, Trig::PI}});
+    InvLoot arrows;
+    arrows.category = LootCatalog::CATEGORY_CONSUMABLE;
+    arrows.catalogIdx = 0;
+    arrows.count = 2;
+    inv.inventory[7] = arrows;
+    CharEquipment::EquippedLoot& slot = c->equipment.Slot(1);
+    slot.category = LootCatalog::CATEGORY_CONSUMABLE;
+    slot.catalogIdx = 0;
+    slot.invIdx = 7;
+    c->update.lastAttackIdx = 0;
+
+    c->trigs.UpdateTrigs(pose, 0);
+    ASSERT_TRUE(inv.inventory[7].has_value());
+    EXPECT_EQ(inv.inventory[7]->count, 1);
+    EXPECT_EQ(slot.invIdx, 7);
+    c->trigs.UpdateTrigs(pose, 0);
+    EXPECT_FALSE(inv.inventory[7].has_value());
+    EXPECT_EQ(slot.invIdx, -1);
+    EXPECT_EQ(slot.catalogIdx, -1);
+    EXPECT_EQ(Live(PM::FORE_NORMAL, PC::ARROW).size(), 2u);
 }

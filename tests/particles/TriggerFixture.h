@@ -9,6 +9,7 @@
 #include "content/CharDefMgr.h"
 #include "content/MonsterCatalog.h"
 #include "content/Triggers.h"
+#include "player/PlayerMgr.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
 #include "shell/Game1.h"
@@ -31,6 +32,7 @@ protected:
     void TearDown() override {
         Game1::monsterCatalog = nullptr;
         CharDefMgr::Reset();
+        PlayerMgr::Reset();
         ParticleTest::TearDown();
     }
     // A catalog of kinds by name, all bound to definition 0, read back as the game reads it.

@@ -71,20 +71,27 @@ public:
     static constexpr float FRAME = 1.0f / 60.0f;
 
     // Loads the catalogs and definitions the content tool built beside the
-    // tests; again whenever another fixture has put its own in their place.
+    // tests; again whenever another fixture has put its own in their place or
+    // put the shared state back to its start (Game1::Reset) and dropped them.
     static void LoadContent() {
         static MonsterCatalog* loaded = nullptr;
-        if (loaded && Game1::monsterCatalog == loaded) return;
-        Platform::Init(BackendKind::Null);
+        static bool platform = false;
+        if (!platform) {
+            platform = true;
+            Platform::Init(BackendKind::Null);
+        }
         FileMgr::ContentRoot().RootDirectory = "Content";
-        ScriptCommandParser::Init();
-        ASSERT_TRUE(CharDefMgr::Init());
-        Game1::lootCatalog = new LootCatalog();
-        ASSERT_TRUE(Game1::lootCatalog->ReadMaster());
-        Game1::monsterCatalog = new MonsterCatalog();
-        ASSERT_TRUE(Game1::monsterCatalog->ReadMaster());
-        loaded = Game1::monsterCatalog;
-        PlayerMgr::Init();
+        if (!ScriptCommandParser::IsReady()) ScriptCommandParser::Init();
+        const bool ours = loaded && Game1::monsterCatalog == loaded && Game1::lootCatalog;
+        if (!ours || !CharDefMgr::loaded) ASSERT_TRUE(CharDefMgr::Init());
+        if (!ours) {
+            Game1::lootCatalog = new LootCatalog();
+            ASSERT_TRUE(Game1::lootCatalog->ReadMaster());
+            Game1::monsterCatalog = new MonsterCatalog();
+            ASSERT_TRUE(Game1::monsterCatalog->ReadMaster());
+            loaded = Game1::monsterCatalog;
+        }
+        if (!PlayerMgr::inited) PlayerMgr::Init();
         CharMgr::Init();
         ParticleCatalog::Init();
         ParticleManager::Init();
@@ -154,6 +161,7 @@ public:
     int heroIdx = -1;
     int probes = 0;
     Vector2 probeAt;
+    std::vector<bool> probeSeen[2];
     std::unique_ptr<SimWorld> world;
 
 private:
@@ -226,19 +234,25 @@ private:
         GameStateManager::Update();
         CharMgr::Update(FRAME);
         CountProbes();
-        ParticleManager::UpdateParticles();
         CharMgr::Draw();
         frame++;
     }
 
+    // Counts the hero's hit probes that appeared since the last frame. The
+    // harness does not run the particle pools, so a probe stays until a test
+    // takes it away.
     void CountProbes() {
         probes = 0;
+        int k = 0;
         for (int pool : {ParticleManager::FORE_NORMAL, ParticleManager::FORE_ADD}) {
             ParticleList& list = ParticleManager::particleList[pool];
+            auto& seen = probeSeen[k++];
+            seen.resize(size_t(list.Size()), false);
             for (int i = 0; i < list.Size(); i++) {
                 const Particle* p = list.Get(i);
-                if (!p->exists || p->type != ParticleCatalog::HIT || p->owner != heroIdx) continue;
-                if (probes++ == 0) probeAt = p->loc;
+                const bool probe = p->exists && p->type == ParticleCatalog::HIT && p->owner == heroIdx;
+                if (probe && !seen[size_t(i)] && probes++ == 0) probeAt = p->loc;
+                seen[size_t(i)] = probe;
             }
         }
     }
