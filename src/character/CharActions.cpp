@@ -137,14 +137,17 @@ void CharUpdate::CheckAttack(int wType) {
     // 9: the special toggles the grip.
     if (k.keySpecial && c->equipment.active && wType != 8 && wType != 10) {
         c->stats.PlayMoveSound();
-        // AWAITS(combat): the two-handed grip toggles.
+        bool& grip = c->equipment.twoHanded[c->equipment.loadoutIdx & 1];
+        grip = !grip;
         an.SetAnimation("land");
     }
     // 10: switch loadouts.
     if (k.keyToggleWeapon && player) {
         CheckDropTorch(c->GetPlayer());
-        // AWAITS(combat): the other loadout becomes active; weapon gore 0; the switch banner for 1 s.
+        c->equipment.loadoutIdx = 1 - (c->equipment.loadoutIdx & 1);
         an.SetAnimation("land");
+        // AWAITS(draw): the weapon gore returns to 0.
+        if (Player* p = c->GetPlayer()) p->switchFrame = 1;
     }
     // 11: AWAITS(player): the prompt of the ship captain counts as a use press.
     // 12.
@@ -368,7 +371,12 @@ int CharUpdate::DropGold() {
     const MonsterDef* def = c->GetDef();
     if (!def) return 0;
     float m = 1;
-    // AWAITS(combat): the killer's ring flag 9 (x 1.1) and golden buff (x 2); the Aldrene bonus 2 (x 1.1).
+    if (Character* killer = CharMgr::Get(c->lastHitBy); killer && killer->exists) {
+        if (killer->stats.HasRingFlag(9)) m *= 1.1f;
+        if (killer->buffs.GetGoldenBuff()) m *= 2;
+        const Player* main = GameStateManager::GetMainPlayer();
+        if (killer->playerIdx >= 0 && main && main->aldreneBonus[2]) m *= 1.1f;
+    }
     float a = float(def->orul) * m;
     if (!c->boss) a = Rand::GetRandomFloat(0, a);
     const int n = c->boss ? 10 : Rand::GetRandomInt(0, 4);
@@ -393,7 +401,12 @@ void CharUpdate::SetOrulTaker(Vector2 loc) {
 
 void CharUpdate::KillMe() {
     // AWAITS(triggers): a boss is vanquished in its arena and in the game state.
-    // AWAITS(sequences): a flagged character fires its flag's sequence and sets the main player's flag.
+    const MonsterDef* def = c->GetDef();
+    if (!c->flag.empty() && !(def && def->type == MonsterDef::TYPE_DESTRUCTIBLE_TRAP)) {
+        // AWAITS(sequences): the flag's map sequence fires.
+        if (!c->boss)
+            if (Player* main = GameStateManager::GetMainPlayer()) main->SetFlag(c->flag);
+    }
     // AWAITS(aldrenes): a shrine resident frees its slot.
     c->exists = false;
 }

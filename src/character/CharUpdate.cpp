@@ -13,6 +13,10 @@
 #include "map/MapMgr.h"
 #include "player/Player.h"
 #include "shell/Game1.h"
+#include "particles/ParticleManager.h"
+#include "particles/ParticleCatalog.h"
+#include "shell/GameStateManager.h"
+#include "shell/DebugMgr.h"
 
 namespace {
 
@@ -59,7 +63,7 @@ float CharUpdate::GetRunSpeed() const {
 }
 
 void CharUpdate::UpdateBars(float frameTime) {
-    // AWAITS(debug): the monster info switch shows every health bar.
+    if (DebugMgr::monsterInfoMode) showHP = 1;
     if (c->playerIdx >= 0) showHP = 0;
     if (showHP > 0) {
         showHP -= Game1::frameTime;
@@ -217,12 +221,37 @@ void CharUpdate::Update(float frameTime) {
     if (c->playerIdx >= 0) {
         // AWAITS(aldrenes): note the Aldrene stood in (pAldren).
         // AWAITS(online): the ghost replay records the frame.
-        if (c->equipment.active && c->hp > 0 && c->stats.HasRingFlag(10)) c->AddHP(0.25f * frameTime);
+        if (DebugMgr::godMode) {
+            c->hp = c->stats.GetMaxHealth();
+            c->mp = c->stats.GetMaxMP();
+        }
+        // AWAITS(debug): no-clip flies with the right stick at 2000 px/s.
+        if (c->equipment.active) {
+            if (c->hp > 0 && c->stats.HasRingFlag(10)) c->AddHP(0.25f * frameTime);
+            const Player* p = c->GetPlayer();
+            if (p && p->corruption >= 100 && c->stats.HasRingFlag(39) && c->hp > 1)
+                c->hp = std::max(1.f, c->hp - 2 * frameTime);
+            if (c->stats.HasRingFlag(24) && !c->buffs.HasBuff(CharBuffs::CHAR_BUFF_LIGHT))
+                c->buffs.SetBuff(CharBuffs::CHAR_BUFF_LIGHT, 1);
+        }
         int under = CharCols::GetCol(c->loc + Vector2{0, 4});
         if (CharCols::IsRotWood(under) && MapMgr::entityMgr.StandOnRotWood(under - Map::COL_ROT_WOOD_START_IDX))
             ;   // AWAITS(sound): "woodcreak" at the wood
     }
-    // 13: AWAITS(bosses): a boss with spawned parts shares their health.
+    // 13: a boss with spawned parts shares their health.
+    if (c->boss && c->bossChildCount > 0) {
+        const float maxHp = c->stats.GetMaxHealth();
+        float parts = 0;
+        bool any = false;
+        for (int i = 0; i < CharMgr::maxChars; i++) {
+            const Character& o = CharMgr::character[i];
+            if (&o == c || !o.exists || o.bossParentIdx != c->ID) continue;
+            any = true;
+            parts += std::max(0.f, o.hp);
+        }
+        if (any) c->hp = std::min(maxHp, maxHp / 2 + parts);
+        else if (c->hp >= maxHp / 2) c->hp = maxHp / 2 - 1;
+    }
     // 14.
     UpdateBars(frameTime);
     UpdateDeath();
@@ -232,7 +261,9 @@ void CharUpdate::Update(float frameTime) {
         if (const LootDef* w = c->equipment.GetMainWeapon()) mainWeaponType = w->type;
     // 16.
     CheckTripwire();
-    // 17: AWAITS(combat): a bow forces the two-handed grip, a staff the one-handed.
+    // 17: a bow is held in both hands, a staff in one.
+    if (mainWeaponType == LootDef::WEAP_TYPE_BOW) c->equipment.twoHanded[c->equipment.loadoutIdx & 1] = true;
+    else if (mainWeaponType == LootDef::WEAP_TYPE_STAFF) c->equipment.twoHanded[c->equipment.loadoutIdx & 1] = false;
     // 18: poise.
     c->poise = std::min(c->poise + frameTime, def->poise);
     // 19: run speed; a wading player is slowed.
@@ -250,7 +281,13 @@ void CharUpdate::Update(float frameTime) {
     // 23: leaving the upside-down world.
     if (c->UpsideDown() && CharCols::GetCol(pLoc + Vector2{0, 10}) == Map::COL_OBELISK_LIMIT) {
         c->loc.Y += 110;
-        // AWAITS(buffs): the upside-down buff ends; rune and obelisk glows.
+        c->buffs.CleanseDebuff(CharBuffs::CHAR_BUFF_UPSIDE_DOWN);
+        ParticleManager::AddAdditiveParticle(ParticleCatalog::RUNE_GLOW, c->loc, {}, 1, 0, 0, c->ID);
+        for (int i = 0; i < 20; i++)
+            ParticleManager::AddAdditiveParticle(ParticleCatalog::OBELISK_GLOW,
+                                                 c->loc + Vector2{Rand::GetRandomFloat(-50, 50), -Rand::GetRandomFloat(0, 200)},
+                                                 {Rand::GetRandomFloat(-1, 1), Rand::GetRandomFloat(-100, -20)},
+                                                 Rand::GetRandomFloat(0, 0.1f), 0, 0, -1);
         c->anim.SetAnimation("vertigo1");
         if (c->state != Character::STATE_AIR) {
             c->state = Character::STATE_AIR;
@@ -883,7 +920,8 @@ void CharUpdate::CheckCharCols(float frameTime) {
     for (int i = 0; i < CharMgr::maxChars; i++) {
         Character& o = CharMgr::character[i];
         if (&o == c || !o.exists || excluded(o)) continue;
-        if (c->playerIdx >= 0 && o.playerIdx >= 0) continue;   // AWAITS(player): player-versus-player mode pushes
+        if (c->playerIdx >= 0 && o.playerIdx >= 0 && !GameStateManager::pvpMode) continue;
+        if ((c->npcIdx > -1 && o.playerIdx >= 0) || (o.npcIdx > -1 && c->playerIdx >= 0)) continue;
         if (c->grabbingExe == o.ID || c->grabbedByExe == o.ID || o.grabbing == c->ID) continue;
         const MonsterDef* od = o.GetDef();
         Vector2 d = o.loc - c->loc;

@@ -170,4 +170,30 @@ TEST(ActionsTest, AMonsterKilledInTheAirStartsDyingOnlyWhenItLands) {
     EXPECT_FALSE(m.exists);
 }
 
+TEST(ActionsTest, ABossWithLivingPartsSharesTheirHealthAndFallsBelowHalfWithoutThem) {
+    SimHarness h(ROOM, SimWorld::Feet(1, 3));
+    Character& boss = CharMgr::character[h.Add("soldier", SimWorld::Feet(3, 3))];
+    Character& part = CharMgr::character[h.Add("soldier", SimWorld::Feet(5, 3))];
+    boss.boss = true;
+    boss.aggrod = part.aggrod = true;
+    boss.bossChildCount = 1;
+    part.bossParentIdx = boss.ID;
+    const float maxHp = boss.stats.GetMaxHealth();
+    part.hp = 10;
+    boss.update.Update(SimHarness::FRAME);
+    EXPECT_FLOAT_EQ(boss.hp, maxHp / 2 + 10);
+    part.exists = false;
+    boss.update.Update(SimHarness::FRAME);
+    EXPECT_FLOAT_EQ(boss.hp, maxHp / 2 - 1);
+}
+
+TEST(ActionsTest, AFlaggedMonsterThatIsRemovedSetsTheFlagForTheMainPlayer) {
+    SimHarness h(ROOM, SimWorld::Feet(1, 3));
+    Character& m = CharMgr::character[h.Add("soldier", SimWorld::Feet(4, 3))];
+    m.flag = "yard_guard";
+    m.update.KillMe();
+    EXPECT_FALSE(m.exists);
+    EXPECT_TRUE(h.ThePlayer().HasFlag("yard_guard"));
+}
+
 }  // namespace
