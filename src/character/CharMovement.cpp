@@ -280,7 +280,7 @@ bool CharMovement::JumpOnLadder(int gCol) {
 }
 
 void CharMovement::Die(bool playerDeath) {
-    Sound::PlayCue("crunch");
+    Sound::Play3D("crunch", c->loc);
     c->hp = 0;
     if (playerDeath) {
         c->lastHitBy = -1;
@@ -314,7 +314,7 @@ void CharMovement::Land(bool setLoc) {
             if (IsOneWayKind(c0) && c0 != Map::COL_SPIKES) {
                 // The floor gives way under the fall: hurt, and the fall goes on.
                 u.ReduceHealth(maxHp * 0.49f);
-                Sound::PlayCue("crunch");
+                Sound::Play3D("crunch", c->loc);
                 u.lastGroundedLoc.Y += 900;
                 c->anim.SetAnimation("jstagger");
                 c->state = Character::STATE_AIR;
@@ -355,7 +355,7 @@ void CharMovement::Land(bool setLoc) {
                 c->anim.SetAnimation("spinatkland");
                 QuakeManager::SetQuake(0.5f, c->loc);
             } else {
-                Sound::PlayCue("crashbig");
+                Sound::Play3D("crashbig", c->loc);
                 // AWAITS(particles): five debris bits (type 20) and a shock wave (type 30, 800 px/s, size 0.25).
                 c->anim.SetAnimation("spinatk", true, true);
                 c->traj.Y = -600;
@@ -375,7 +375,7 @@ void CharMovement::Land(bool setLoc) {
                 c->anim.SetAnimation(block ? "blockland" : "land");
             } else {
                 c->anim.SetAnimation(severity == 1 ? "hardland" : "heavyland");
-                Sound::PlayCue("crunch");
+                Sound::Play3D("crunch", c->loc);
                 QuakeManager::SetQuake(severity == 1 ? 0.2f : 0.4f, c->loc);
             }
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/Sound.h"
 #include "character/CharCols.h"
 #include "character/CharMgr.h"
 #include "character/Character.h"
@@ -236,7 +237,7 @@ void CharUpdate::Update(float frameTime) {
         }
         int under = CharCols::GetCol(c->loc + Vector2{0, 4});
         if (CharCols::IsRotWood(under) && MapMgr::entityMgr.StandOnRotWood(under - Map::COL_ROT_WOOD_START_IDX))
-            ;   // AWAITS(sound): "woodcreak" at the wood
+            Sound::Play3D("woodcreak", c->loc);
     }
     // 13: a boss with spawned parts shares their health.
     if (c->boss && c->bossChildCount > 0) {
@@ -751,11 +752,19 @@ void CharUpdate::LocomoteAir() {
     }
     if (inv) return;
     if (k.keyToggleWeapon) {
-        // AWAITS(combat): the other loadout becomes active; weapon gore 0; the switch banner.
+        c->equipment.loadoutIdx = 1 - (c->equipment.loadoutIdx & 1);
+        // AWAITS(draw): the weapon gore returns to 0.
         an.SetAnimation("fly", true, true);
+        if (Player* p = c->GetPlayer()) p->switchFrame = 1;
     }
     if (k.keyRoll && c->playerIdx >= 0 && PlayerHasRune(1) && canAirGlide > 0) {
-        // AWAITS(particles): the dash's jump glows and rune glow; AWAITS(sound): "dart".
+        Sound::Play3D("dart", c->loc);
+        const float up = IsUpsideDown() ? 30.f : -30.f;
+        for (int i = 0; i < 8; i++)
+            ParticleManager::AddAdditiveParticle(ParticleCatalog::JUMP_GLOW, c->loc + Vector2{0, up},
+                                                 Vector2{100 * c->FaceSign(), up} * Rand::GetRandomFloat(0.5f, 1.5f),
+                                                 Rand::GetRandomFloat(0.5f, 1.f), 0, 0, c->ID);
+        ParticleManager::AddAdditiveParticle(ParticleCatalog::RUNE_GLOW, c->loc, {}, 1, 0, 0, c->ID);
         BurnStamina(30, 1);
         an.SetAnimation("dart");
         canAirGlide--;
@@ -848,7 +857,9 @@ void CharUpdate::UpdateLocomotion(float frameTime, float speed) {
     } else if (a == "wall") {
         canDoubleJump = true;
         if (k.keyJump && !inv) {
-            // AWAITS(sound): "dart"; AWAITS(particles): a rune glow at the feet.
+            Sound::Play3D("dart", c->loc);
+            ParticleManager::AddAdditiveParticle(ParticleCatalog::RUNE_GLOW, c->loc + Vector2{0, IsUpsideDown() ? -120.f : 0.f},
+                                                 {}, 1, 0, 0, c->ID);
             c->face = 1 - c->face;
             an.SetAnimation("walljump");
         }
