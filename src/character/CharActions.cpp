@@ -18,7 +18,10 @@
 #include "map/MapMgr.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
+#include "content/Magic.h"
+#include "player/EquipRecord.h"
 #include "player/Player.h"
+#include "player/PlayerInv.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
@@ -171,7 +174,60 @@ void CharUpdate::CheckAttack(int wType) {
 }
 
 void CharUpdate::StartUseItem() {
-    // AWAITS(inventory): scans the quick items and incantations for the selection and uses it.
+    Player* p = c->GetPlayer();
+    EquipRecord* e = p ? p->GetEquipment() : nullptr;
+    if (!e) return;
+    // From the selection, the twelve quick positions (six consumables, then
+    // six incantations, wrapping) are scanned for the first filled one.
+    constexpr int N = EquipRecord::CONSUMABLE_TOTAL, TOTAL = N + EquipRecord::INCANTATION_TOTAL;
+    const bool incRow = e->selectedUseRow == EquipRecord::SELECTED_USE_INCANTATION;
+    const int start = incRow ? N + std::clamp(e->selIncantation, 0, N - 1) : std::clamp(e->selConsumable, 0, N - 1);
+    int pos = -1;
+    for (int i = 0; i < TOTAL && pos < 0; i++) {
+        const int q = (start + i) % TOTAL;
+        const EquippedSlot& s = q < N ? e->consumable[size_t(q)] : e->incantation[size_t(q - N)];
+        if (s.catalogIdx >= 0 && s.invIdx >= 0) pos = q;
+    }
+    if (pos < 0) return;
+    const bool air = c->state == Character::STATE_AIR;
+    if (pos < N) {
+        e->selectedUseRow = EquipRecord::SELECTED_USE_CONSUMABLE;
+        e->selConsumable = pos;
+        const int inv = e->consumable[size_t(pos)].invIdx;
+        const LootDef* def = p->playerInv.GetLootFromIdx(inv);
+        const auto& item = inv >= 0 && inv < PlayerInv::TOTAL_SLOTS ? p->playerInv.inventory[size_t(inv)] : std::nullopt;
+        if (!def || !item || item->count <= 0 || def->category != LootCatalog::CATEGORY_CONSUMABLE) return;
+        e->useConsumable = pos;
+        e->useUseRow = EquipRecord::SELECTED_USE_CONSUMABLE;
+        // AWAITS(aldrenes): in a claimable Aldrene the creed's item desecrates it ("desec") instead.
+        StartUseConsumableItem(def, air, p, -1);
+        return;
+    }
+    e->selectedUseRow = EquipRecord::SELECTED_USE_INCANTATION;
+    e->selIncantation = pos - N;
+    const int inv = e->incantation[size_t(pos - N)].invIdx;
+    const LootDef* def = p->playerInv.GetLootFromIdx(inv);
+    if (!def || def->category != LootCatalog::CATEGORY_MAGIC) return;
+    // AWAITS(player): the stats' permission to wield the incantation.
+    bool usable = true;
+    if (def->flags == Magic::FLAGS_BUFF_WEAPON || def->flags == Magic::FLAGS_GREAT_BUFF_WEAPON)
+        usable = c->equipment.CanBuff();
+    if (def->flags == Magic::FLAGS_REVIVE) {
+        Player* partner = GameStateManager::coopPlayerIdx >= 0
+                              ? PlayerMgr::Get(p->ID == GameStateManager::coopPlayerIdx ? GameStateManager::mainPlayerIdx
+                                                                                       : GameStateManager::coopPlayerIdx)
+                              : nullptr;
+        Character* pc = partner ? CharMgr::Get(partner->charIdx) : nullptr;
+        usable = pc && pc->exists && pc->dyingFrame > 0;
+    }
+    if (!usable || !c->stats.GetCanCast()) return;
+    e->useConsumable = pos - N;
+    e->useUseRow = EquipRecord::SELECTED_USE_INCANTATION;
+    if (def->type == 1) Sound::Play3D("magic", c->loc);
+    else if (def->type == 5) Sound::Play3D("holy", c->loc);
+    c->anim.SetAnimation(air ? "fchant" : "chant");
+    c->anim.mouthFrame = 0.5f;
+    c->anim.mouthMode = Rand::GetRandomInt(CharAnim::MOUTHMODE_TALK1, CharAnim::MOUTHMODE_TALK5 + 1);
 }
 
 void CharUpdate::StartUseConsumableItem(const LootDef* def, bool air, Player* p, int aldrenIn) {

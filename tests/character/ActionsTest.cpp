@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "player/EquipRecord.h"
+#include "player/InvLoot.h"
 #include "sim/SimHarness.h"
 
 using namespace sim;
@@ -194,6 +196,29 @@ TEST(ActionsTest, AFlaggedMonsterThatIsRemovedSetsTheFlagForTheMainPlayer) {
     m.update.KillMe();
     EXPECT_FALSE(m.exists);
     EXPECT_TRUE(h.ThePlayer().HasFlag("yard_guard"));
+}
+
+TEST(ActionsTest, TheItemKeyUsesTheFirstFilledQuickSlotFromTheSelection) {
+    SimHarness h(ROOM, SimWorld::Feet(1, 3));
+    Player& p = h.ThePlayer();
+    EquipRecord* e = p.GetEquipment();
+    ASSERT_NE(e, nullptr);
+    *e = EquipRecord{};
+    const int inv = p.AddInvItem("potion");
+    ASSERT_GE(inv, 0);
+    const InvLoot& item = *p.playerInv.inventory[size_t(inv)];
+    e->consumable[4] = {item.catalogIdx, item.category, inv};
+    e->selConsumable = 1;
+    e->useConsumable = -1;
+    h.Hero().update.StartUseItem();
+    EXPECT_EQ(e->selConsumable, 4);
+    EXPECT_EQ(e->useConsumable, 4);
+    EXPECT_EQ(e->useUseRow, EquipRecord::SELECTED_USE_CONSUMABLE);
+    // An empty stack is not used.
+    p.playerInv.inventory[size_t(inv)]->count = 0;
+    e->useConsumable = -1;
+    h.Hero().update.StartUseItem();
+    EXPECT_EQ(e->useConsumable, -1);
 }
 
 }  // namespace
