@@ -12,6 +12,7 @@
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
 #include "content/MonsterDef.h"
+#include "content/Rings.h"
 #include "core/Rand.h"
 #include "gfx/QuakeManager.h"
 #include "map/Map.h"
@@ -19,7 +20,6 @@
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "content/Magic.h"
-#include "player/EquipRecord.h"
 #include "player/Player.h"
 #include "player/PlayerInv.h"
 #include "player/PlayerMgr.h"
@@ -48,9 +48,11 @@ bool ShipLayer(int layer) { return layer == Map::LAYER_SHIP_IN || layer == Map::
 // ---- ground actions ----
 
 bool CharUpdate::CanAttackWithHand(int hand) const {
-    if (!c->equipment.active) return true;
-    if (!c->equipment.CanAttack(hand)) return false;
-    // A spell's cost also needs the magic to cast it.
+    if (!c->equipment.active)
+        return true;
+    if (!c->equipment.CanAttack(hand))
+        return false;
+    // A spell that costs something also needs enough magic to cast.
     return c->equipment.GetSpellCost(c, hand) <= 0 || c->stats.GetCanCast();
 }
 
@@ -175,35 +177,35 @@ void CharUpdate::CheckAttack(int wType) {
 
 void CharUpdate::StartUseItem() {
     Player* p = c->GetPlayer();
-    EquipRecord* e = p ? p->GetEquipment() : nullptr;
+    CharEquipment* e = p ? p->GetEquipment() : nullptr;
     if (!e) return;
     // From the selection, the twelve quick positions (six consumables, then
     // six incantations, wrapping) are scanned for the first filled one.
-    constexpr int N = EquipRecord::CONSUMABLE_TOTAL, TOTAL = N + EquipRecord::INCANTATION_TOTAL;
-    const bool incRow = e->selectedUseRow == EquipRecord::SELECTED_USE_INCANTATION;
+    constexpr int N = CharEquipment::CONSUMABLE_TOTAL, TOTAL = N + CharEquipment::INCANTATION_TOTAL;
+    const bool incRow = e->selectedUseRow == CharEquipment::SELECTED_USE_INCANTATION;
     const int start = incRow ? N + std::clamp(e->selIncantation, 0, N - 1) : std::clamp(e->selConsumable, 0, N - 1);
     int pos = -1;
     for (int i = 0; i < TOTAL && pos < 0; i++) {
         const int q = (start + i) % TOTAL;
-        const EquippedSlot& s = q < N ? e->consumable[size_t(q)] : e->incantation[size_t(q - N)];
+        const CharEquipment::EquippedLoot& s = q < N ? e->consumable[size_t(q)] : e->incantation[size_t(q - N)];
         if (s.catalogIdx >= 0 && s.invIdx >= 0) pos = q;
     }
     if (pos < 0) return;
     const bool air = c->state == Character::STATE_AIR;
     if (pos < N) {
-        e->selectedUseRow = EquipRecord::SELECTED_USE_CONSUMABLE;
+        e->selectedUseRow = CharEquipment::SELECTED_USE_CONSUMABLE;
         e->selConsumable = pos;
         const int inv = e->consumable[size_t(pos)].invIdx;
         const LootDef* def = p->playerInv.GetLootFromIdx(inv);
         const auto& item = inv >= 0 && inv < PlayerInv::TOTAL_SLOTS ? p->playerInv.inventory[size_t(inv)] : std::nullopt;
         if (!def || !item || item->count <= 0 || def->category != LootCatalog::CATEGORY_CONSUMABLE) return;
         e->useConsumable = pos;
-        e->useUseRow = EquipRecord::SELECTED_USE_CONSUMABLE;
+        e->useUseRow = CharEquipment::SELECTED_USE_CONSUMABLE;
         // AWAITS(aldrenes): in a claimable Aldrene the creed's item desecrates it ("desec") instead.
         StartUseConsumableItem(def, air, p, -1);
         return;
     }
-    e->selectedUseRow = EquipRecord::SELECTED_USE_INCANTATION;
+    e->selectedUseRow = CharEquipment::SELECTED_USE_INCANTATION;
     e->selIncantation = pos - N;
     const int inv = e->incantation[size_t(pos - N)].invIdx;
     const LootDef* def = p->playerInv.GetLootFromIdx(inv);
@@ -221,8 +223,8 @@ void CharUpdate::StartUseItem() {
         usable = pc && pc->exists && pc->dyingFrame > 0;
     }
     if (!usable || !c->stats.GetCanCast()) return;
-    e->useConsumable = pos - N;
-    e->useUseRow = EquipRecord::SELECTED_USE_INCANTATION;
+    e->useIncantation = pos - N;
+    e->useUseRow = CharEquipment::SELECTED_USE_INCANTATION;
     if (def->type == 1) Sound::Play3D("magic", c->loc);
     else if (def->type == 5) Sound::Play3D("holy", c->loc);
     c->anim.SetAnimation(air ? "fchant" : "chant");
@@ -322,7 +324,10 @@ void CharUpdate::UpdateDeath() {
         return;
     }
     c->vox.Die();
-    // AWAITS(player): an AI death counts as a kill in the bestiary; the holder of lost orul gives it back.
+    // A monster's death is a kill for the players; a holder gives their lost orul back.
+    if (c->playerIdx < 0)
+        if (const MonsterDef* kind = c->GetDef()) PlayerMgr::AddBeastKill(*kind, c);
+    if (PlayerMgr::IsOrulCharacter(c)) PlayerMgr::RecoverOrul(c);
     if (c->playerIdx >= 0) {
         c->buffs.Clear();
         orulStatueTime = Rand::GetRandomFloat(1.1f, 1.75f);
@@ -350,7 +355,7 @@ void CharUpdate::UpdateDying(float frameTime) {
     if (now > 2) c->ethereal = true;
     if (crossing(1.6f) && c->boss) {
         QuakeManager::SetQuake(1.0f, c->loc);
-        // AWAITS(combat): the real orul burst of a boss.
+        c->rects.MakeRealOrulBomb();
     }
     if (crossing(1.5f)) {
         // AWAITS(ai): a dying ruin knight or axe ends the other ruin kinds; a ship boss starts the words.
@@ -363,8 +368,9 @@ void CharUpdate::UpdateDying(float frameTime) {
             orulTaken = true;
             if (ShipLayer(CharCols::GetLayer(c->loc - Vector2{0, 10}))) {
                 // AWAITS(shell): in the ship areas only the words mode starts.
-                p->LoseOrulAtDeath(lastSafeGroundedLoc, true);
             } else {
+                p->deaths++;
+                p->gold -= p->gold / 10;
                 Character* killer = CharMgr::Get(c->lastHitBy);
                 const MonsterDef* kd = killer ? killer->GetDef() : nullptr;
                 if (killer && killer != c && killer->exists && killer->origVec.X > 0 && killer->origVec.Y > 0 &&
@@ -372,6 +378,8 @@ void CharUpdate::UpdateDying(float frameTime) {
                     SetOrulTaker(killer->ID);
                 else
                     SetOrulTaker(lastSafeGroundedLoc);
+                if (p->IsHardcoreChallenge())
+                    p->SetFlag(ChallengeCatHardcoreMode::HARDCORE_STR);
             }
         }
     }
@@ -385,7 +393,8 @@ void CharUpdate::UpdateDying(float frameTime) {
                 GameStateManager::uberDeadFrame = 0;
                 CheckDropTorch(p);
                 Respawn(p);
-                // AWAITS(cameras): the view scrolls to the character; AWAITS(aldrenes): the shrines refresh.
+                p->camMgr.SnapTo(*c, 10);
+                // AWAITS(aldrenes): the shrines refresh.
             } else {
                 return;
             }
@@ -393,8 +402,8 @@ void CharUpdate::UpdateDying(float frameTime) {
         } else if (!ShipLayer(layer)) {
             KillMe();
         } else {
-            // AWAITS(cameras): in the ship areas a dead monster is removed once off screen.
-            KillMe();
+            // In the ship areas a dead monster stays until it is off screen.
+            if (!CamMgr::IsInView(c->loc, Vector2{})) KillMe();
         }
     }
     (void)def;
@@ -427,12 +436,13 @@ int CharUpdate::DropGold() {
     const MonsterDef* def = c->GetDef();
     if (!def) return 0;
     float m = 1;
-    if (Character* killer = CharMgr::Get(c->lastHitBy); killer && killer->exists) {
-        if (killer->stats.HasRingFlag(9)) m *= 1.1f;
-        if (killer->buffs.GetGoldenBuff()) m *= 2;
-        const Player* main = GameStateManager::GetMainPlayer();
-        if (killer->playerIdx >= 0 && main && main->aldreneBonus[2]) m *= 1.1f;
+    if (Character* k = CharMgr::Get(c->lastHitBy); k && k->exists) {
+        if (k->stats.GetRingFlag(Rings::RING_GOLD_FIND)) m *= 1.1f;
+        if (k->buffs.GetGoldenBuff()) m *= 2;
     }
+    const Character* killer = CharMgr::Get(c->lastHitBy);
+    const bool playerKill = killer && killer->exists && killer->playerIdx >= 0;
+    if (Player* mp = GameStateManager::GetMainPlayer(); playerKill && mp && mp->aldreneBonus[2]) m *= 1.1f;
     float a = float(def->orul) * m;
     if (!c->boss) a = Rand::GetRandomFloat(0, a);
     const int n = c->boss ? 10 : Rand::GetRandomInt(0, 4);
@@ -447,12 +457,17 @@ int CharUpdate::DropGold() {
 }
 
 void CharUpdate::SetOrulTaker(int charIdx) {
-    // A placed killer is known by the map position it was placed at.
-    if (Character* killer = CharMgr::Get(charIdx)) SetOrulTaker(killer->origVec);
+    Player* p = c->GetPlayer();
+    Character* taker = CharMgr::Get(charIdx);
+    if (!p || !taker) return;
+    p->SetOrulHolder(taker->origVec);
 }
 
 void CharUpdate::SetOrulTaker(Vector2 loc) {
-    if (Player* p = c->GetPlayer()) p->LoseOrulAtDeath(loc, false);
+    Player* p = c->GetPlayer();
+    if (!p) return;
+    // The world spawns an "orulbat" there when it makes its monsters.
+    p->SetOrulHolder(loc);
 }
 
 void CharUpdate::KillMe() {
@@ -486,7 +501,7 @@ void CharUpdate::Respawn(Player* p) {
     c->ethereal = false;
     lastGroundedLoc = lastSafeGroundedLoc = lastSafeLoc = c->loc;
     // AWAITS(aldrenes): inside an Aldrene its creed loadout is applied.
-    // AWAITS(cameras): the camera scrolls to the character and takes the layer 16 px above its feet.
+    p->camMgr.SnapTo(*c, 16);
     // AWAITS(storage): the character save is written.
     if (p->IsHardcoreChallenge() && !ShipLayer(CharCols::GetLayer(c->loc))) GameStateManager::quitGameFrame = 0.1f;
     if (ShipLayer(CharCols::GetLayer(c->loc))) {

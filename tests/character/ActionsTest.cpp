@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "player/EquipRecord.h"
 #include "player/InvLoot.h"
 #include "sim/SimHarness.h"
 
@@ -15,9 +14,10 @@ const std::vector<std::string> ROOM = {"........", "........", "........", "####
 TEST(ActionsTest, StaminaBurnsDownToMinusTheCostAndHoldsRegeneration) {
     SimHarness h(ROOM, SimWorld::Feet(1, 3));
     Character& c = h.Hero();
+    const float max = c.update.MaxStamina();
     struct Case {
         float before, cost, after;
-    } cases[] = {{100, 40, 60}, {10, 40, -30}, {-30, 40, -40}, {-50, 40, -50}, {150, 40, 60}};
+    } cases[] = {{max, 40, max - 40}, {10, 40, -30}, {-30, 40, -40}, {-50, 40, -50}, {max + 50, 40, max - 40}};
     for (const Case& tc : cases) {
         c.spCapDmg = 0;
         c.stamina = tc.before;
@@ -201,9 +201,10 @@ TEST(ActionsTest, AFlaggedMonsterThatIsRemovedSetsTheFlagForTheMainPlayer) {
 TEST(ActionsTest, TheItemKeyUsesTheFirstFilledQuickSlotFromTheSelection) {
     SimHarness h(ROOM, SimWorld::Feet(1, 3));
     Player& p = h.ThePlayer();
-    EquipRecord* e = p.GetEquipment();
+    CharEquipment* e = p.GetEquipment();
     ASSERT_NE(e, nullptr);
-    *e = EquipRecord{};
+    for (auto& slot : e->consumable) slot.Clear();
+    for (auto& slot : e->incantation) slot.Clear();
     const int inv = p.AddInvItem("potion");
     ASSERT_GE(inv, 0);
     const InvLoot& item = *p.playerInv.inventory[size_t(inv)];
@@ -213,7 +214,7 @@ TEST(ActionsTest, TheItemKeyUsesTheFirstFilledQuickSlotFromTheSelection) {
     h.Hero().update.StartUseItem();
     EXPECT_EQ(e->selConsumable, 4);
     EXPECT_EQ(e->useConsumable, 4);
-    EXPECT_EQ(e->useUseRow, EquipRecord::SELECTED_USE_CONSUMABLE);
+    EXPECT_EQ(e->useUseRow, CharEquipment::SELECTED_USE_CONSUMABLE);
     // An empty stack is not used.
     p.playerInv.inventory[size_t(inv)]->count = 0;
     e->useConsumable = -1;

@@ -109,7 +109,7 @@ std::vector<Scenario> Scenarios() {
              EXPECT_LE(FLAT_FLOOR - apex, 215);
              EXPECT_FLOAT_EQ(rec.back().loc.Y, FLAT_FLOOR);
              EXPECT_EQ(rec.back().state, Character::STATE_GROUND);
-             EXPECT_FLOAT_EQ(least, 100 - 5);
+             EXPECT_FLOAT_EQ(least, rec.front().stamina - 5);
          }},
         {"ledge",
          {"................", "................", "................", "................", "................",
@@ -173,12 +173,13 @@ std::vector<Scenario> Scenarios() {
         {"roll", FLAT, SimWorld::Feet(3, 9), {{10, 11, ROLL}}, 150,
          [](SimHarness&, const Records& rec) {
              EXPECT_TRUE(InOrder(Sequence(rec), {"roll", "idle"})) << Joined(Sequence(rec));
+             const float max = rec.front().stamina;   // full before the roll
              size_t burnt = 0;
-             while (burnt < rec.size() && rec[burnt].stamina >= 100) burnt++;
+             while (burnt < rec.size() && rec[burnt].stamina >= max) burnt++;
              ASSERT_LT(burnt, rec.size());
-             EXPECT_FLOAT_EQ(rec[burnt].stamina, 60);
+             EXPECT_FLOAT_EQ(rec[burnt].stamina, max - 40);
              size_t regen = burnt;
-             while (regen < rec.size() && rec[regen].stamina <= 60) regen++;
+             while (regen < rec.size() && rec[regen].stamina <= max - 40) regen++;
              ASSERT_LT(regen + 2, rec.size());
              // Held for the hold time (1 s of hold running down at 1.5 a second) at least.
              EXPECT_GE(float(regen - burnt) / 60, 1 / 1.5f - 0.02f);
@@ -268,7 +269,7 @@ TEST(SimScenarioTest, AnAttackPressPlaysTheBareHandedBlowAndItsProbeFiresOnce) {
         EXPECT_GT(r.probeAt.Y, r.loc.Y - 150);
     }
     EXPECT_EQ(fired, 1);
-    EXPECT_LT(least, 100);
+    EXPECT_LT(least, rec.front().stamina);
 }
 
 }  // namespace

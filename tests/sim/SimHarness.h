@@ -80,7 +80,7 @@ public:
             platform = true;
             Platform::Init(BackendKind::Null);
         }
-        FileMgr::ContentRoot().RootDirectory = "Content";
+        FileMgr::content = nullptr;   // data files under "Content" beside the tests
         if (!ScriptCommandParser::IsReady()) ScriptCommandParser::Init();
         const bool ours = loaded && Game1::monsterCatalog == loaded && Game1::lootCatalog;
         if (!ours || !CharDefMgr::loaded) ASSERT_TRUE(CharDefMgr::Init());
