@@ -109,7 +109,9 @@ bool CharUpdate::SpawnIn(float frameTime) {
             int shown = 0;
             for (int i = 0; i < CharMgr::maxChars; i++) {
                 const Character& o = CharMgr::character[i];
-                if (&o != c && o.exists && o.team == Character::TEAM_BAD_GUYS && o.spawnin <= 0 && o.hp > 0) shown++;
+                if (&o != c && o.exists && o.team == Character::TEAM_BAD_GUYS && o.spawnin <= 0 && o.hp > 0 &&
+                    CamMgr::IsInView(o.loc, Vector2{100, 100}))
+                    shown++;
             }
             if (shown < 4) c->anim.SetAnimation("deadin", true, true);
             else c->spawnin = 1 + Rand::GetRandomFloat(1.5f, 3.f);

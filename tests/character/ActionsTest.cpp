@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gfx/CamMgr.h"
 #include "player/InvLoot.h"
 #include "sim/SimHarness.h"
 
@@ -220,6 +221,30 @@ TEST(ActionsTest, TheItemKeyUsesTheFirstFilledQuickSlotFromTheSelection) {
     e->useConsumable = -1;
     h.Hero().update.StartUseItem();
     EXPECT_EQ(e->useConsumable, -1);
+}
+
+TEST(ActionsTest, AMonsterSpawnsInOnlyInViewAndWaitsWhileFourEnemiesShow) {
+    SimHarness h(ROOM, SimWorld::Feet(1, 3));
+    CamMgr& cam = h.ThePlayer().camMgr;
+    cam.tL = {5000, 5000};   // looking elsewhere
+    cam.bR = {6000, 6000};
+    Character& m = CharMgr::character[h.Add("soldier", SimWorld::Feet(4, 3))];
+    m.spawnin = 3;
+    m.aggrod = true;   // a dormant monster does not even count down
+    for (int i = 0; i < 300; i++) m.update.Update(SimHarness::FRAME);
+    EXPECT_FLOAT_EQ(m.spawnin, 3);
+    cam.tL = {-1000, -1000};
+    cam.bR = {2000, 1000};
+    for (int i = 0; i < 125; i++) m.update.Update(SimHarness::FRAME);
+    EXPECT_LE(m.spawnin, 1);
+    // With four enemies already in view it waits another 1.5 to 3 s.
+    for (int i = 0; i < 4; i++) h.Add("soldier", SimWorld::Feet(2 + i, 3));
+    Character& n = CharMgr::character[h.Add("soldier", SimWorld::Feet(6, 3))];
+    n.spawnin = 1.01f;
+    n.aggrod = true;
+    n.update.Update(SimHarness::FRAME);
+    EXPECT_GE(n.spawnin, 2.5f);
+    EXPECT_LE(n.spawnin, 4.f);
 }
 
 }  // namespace
