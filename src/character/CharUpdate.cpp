@@ -205,8 +205,7 @@ void CharUpdate::Update(float frameTime) {
     if (c->grabbing > -1) {
         Character* held = CharMgr::Get(c->grabbing);
         if (!held || held->grabbedBy != c->ID) {
-            if (held && held->grabbedBy == c->ID) held->grabbedBy = -1;
-            c->grabbing = -1;
+            c->grabbing = -1;   // the victim got away: let go
         } else {
             return;
         }
