@@ -55,8 +55,8 @@ void CharTrigEffects::UpdatePart(const Frame& frame, int slot, const Frame* next
         AddTrigParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, g.P, {R(-20, 20), R(-100, -40)}, R(0.125f, 0.25f));
         break;
     case CHAR_FLAGS_GHOSTWAIST:
-        // AWAITS(combat): a player character with the vision buff always shows its wisps
-        if (Rand::CoinToss(0.01f)) AddTrigParticle(PM::FORE_ADD, PC::WISP, g.P, {0, R(-40, 0)}, R(0.25f, 0.5f));
+        // A player with the vision buff sees every wisp.
+        if ((c->playerIdx >= 0 && c->buffs.HasBuff(CharBuffs::CHAR_BUFF_VISION)) || Rand::CoinToss(0.01f)) AddTrigParticle(PM::FORE_ADD, PC::WISP, g.P, {0, R(-40, 0)}, R(0.25f, 0.5f));
         break;
     default: break;
     }

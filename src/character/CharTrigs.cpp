@@ -299,7 +299,7 @@ Vector2 CharTrigs::Steered() {
 void CharTrigs::CheckGrabbingExe(Particle* probe) {
     Character* victim = CharMgr::Get(c->grabbingExe);
     QuakeManager::SetQuake(0.75f, c->loc);
-    // AWAITS(camera): a player's execution bumps the camera zoom by 3
+    if (Player* player = c->GetPlayer()) player->camMgr.ZoomBump(3);
     if (victim != nullptr) {
         victim->poise = 0;
         victim->grabbedByExe = -1;
@@ -941,7 +941,7 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         Character* victim = CharMgr::Get(c->grabbingExe);
         if (victim == nullptr) break;
         victim->anim.SetAnimation("stomped");
-        // AWAITS(input): a player's pad vibrates at 1
+        if (Player* player = c->GetPlayer()) player->hitVibration = 1;
         // AWAITS(combat): HitManager::MakeBloodsplosion at P with this character as the attacker
         victim->grabbedByExe = -1;
         c->grabbingExe = -1;
@@ -1112,7 +1112,7 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         // AWAITS(online): a player's bottle message is placed at P
         break;
     case T::TRIGGER_ITEM_THROW:
-        // AWAITS(player): PlayerInv::FireUseItem throws the selected item from P along the steered aim x 10
+        if (Player* player = c->GetPlayer()) player->playerInv.FireUseItem(c, P, GetSteeredSTraj() * 10);
         break;
     case T::TRIGGER_SMOKE:
         if (c->state == Character::STATE_GROUND) add(PM::FORE_NORMAL, PC::DUST, P, Jitter(50), R(0.5f, 1), 0, 0, me);
