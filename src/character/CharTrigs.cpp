@@ -6,6 +6,7 @@
 #include "character/CharCols.h"
 #include "character/CharMgr.h"
 #include "character/Character.h"
+#include "combat/HitManager.h"
 #include "content/CharDef.h"
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
@@ -15,6 +16,7 @@
 #include "core/Rand.h"
 #include "core/Trig.h"
 #include "gfx/QuakeManager.h"
+#include "player/Player.h"
 #include "map/Map.h"
 #include "map/ScrollManager.h"
 #include "particles/BaseParticle.h"
@@ -299,7 +301,7 @@ Vector2 CharTrigs::Steered() {
 void CharTrigs::CheckGrabbingExe(Particle* probe) {
     Character* victim = CharMgr::Get(c->grabbingExe);
     QuakeManager::SetQuake(0.75f, c->loc);
-    if (Player* player = c->GetPlayer()) player->camMgr.ZoomBump(3);
+    if (Player* p = c->GetPlayer()) p->camMgr.ZoomBump(3, c->ID, c->grabbingExe);
     if (victim != nullptr) {
         victim->poise = 0;
         victim->grabbedByExe = -1;
@@ -342,8 +344,8 @@ void CharTrigs::FireMeleeSlash(int id, Geometry& g) {
     if (c->equipment.active && c->stats.HasCharmFlag(3)) g.P.X += c->FaceSign() * 10;
     Vector2 probe{g.f ? g.S.X : -g.S.X, c->face == Character::FACE_RIGHT ? -g.S.Y : g.S.Y};
     if (!c->equipment.active) {
-        // AWAITS(combat): HitManager::AddArc(P, probe / 2, stored rotation, owner, kind 5, backswing) shows the slash arc
-        (void)IsBackswing(id);
+        HitManager::AddArc(g.P, probe * 0.5f, g.stored, c->ID, 5,
+                           IsBackswing(id) ? HitManager::HIT_SLASH_DOWN : HitManager::HIT_SLASH_UP);
     }
     PM::AddNormalParticle(PC::SLASH, g.P, probe * Vector2{R(0.8f, 1.1f), R(0.8f, 1.1f)}, 1,
                           g.stored + R(-0.05f, 0.05f), g.f ? 1 : 0, c->ID);
@@ -723,7 +725,8 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         Vector2 probe{g.f ? g.S.X : -g.S.X, c->face == Character::FACE_RIGHT ? -g.S.Y : g.S.Y};
         add(PM::FORE_NORMAL, PC::SLASH, P, probe * Vector2{R(0.8f, 1.1f), R(0.8f, 1.1f)}, 1,
             g.stored + R(-0.05f, 0.05f), g.f ? 1 : 0, me);
-        // AWAITS(combat): HitManager::AddArc of kind 10 with backswing shows the star arc
+        HitManager::AddArc(P, probe * 0.5f, g.stored, me, 10,
+                           IsBackswing(id) ? HitManager::HIT_SLASH_DOWN : HitManager::HIT_SLASH_UP);
         AddProbe(id, g, id);
         break;
     }
@@ -942,15 +945,17 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         if (victim == nullptr) break;
         victim->anim.SetAnimation("stomped");
         if (Player* player = c->GetPlayer()) player->hitVibration = 1;
-        // AWAITS(combat): HitManager::MakeBloodsplosion at P with this character as the attacker
+        HitManager::MakeBloodsplosion(P, c, victim);
         victim->grabbedByExe = -1;
         c->grabbingExe = -1;
         victim->hp = 0;
         break;
     }
-    case T::TRIGGER_BLOODSPLOSION:
-        // AWAITS(combat): HitManager::MakeBloodsplosion at P on the execution victim, or on this character
+    case T::TRIGGER_BLOODSPLOSION: {
+        Character* victim = CharMgr::Get(c->grabbingExe);
+        HitManager::MakeBloodsplosion(P, victim && victim->exists ? victim : c, c);
         break;
+    }
     case T::TRIGGER_SPRAY: case T::TRIGGER_STUMP_BLOOD:
         FireBlood(id, g);
         break;
@@ -1120,7 +1125,7 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
     case T::TRIGGER_MINISTEP:
         if (c->state == Character::STATE_GROUND) {
             add(PM::FORE_NORMAL, PC::DUST, P, Jitter(50), R(0.25f, 0.35f), 0, 0, me);
-            // AWAITS(combat): the kind's step sound (PlayStep)
+            c->stats.PlayStep();
         }
         break;
     case T::TRIGGER_STEP:

@@ -10,6 +10,7 @@
 #include "core/Rand.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
+#include "player/PlayerMgr.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ void CharBuffs::Update(float frameTime) {
     if (c && c->boss && maxHP > 0 && hpBefore > 0.75f * maxHP && c->hp <= 0.75f * maxHP &&
         PlayerLink::IsOrulCharacter(*c)) {
         c->rects.MakeRealOrulBomb();
-        // AWAITS(player): PlayerMgr.RecoverOrul(c)
+        PlayerLink::RecoverOrul(*c);
     }
 }
 
@@ -222,9 +223,7 @@ void CharBuffs::TickSlot(int slot, float a) {
         c->update.dmgVal += a;
         c->update.showHP = 1;
     };
-    auto reduceHealth = [this, a]() {
-        c->update.ReduceHealth(a);
-    };
+    auto reduceHealth = [this, a]() { c->update.ReduceHealth(a); };
     switch (slot) {
     case CHAR_DEBUFF_SPARK:
     case CHAR_DEBUFF_FIRE:

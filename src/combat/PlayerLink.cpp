@@ -4,64 +4,86 @@
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
 #include "content/Magic.h"
+#include "content/SkillTree.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 
 int PlayerLink::Equippable(const Character& c, const LootDef& def) {
-    (void)c;
-    (void)def;
-    // AWAITS(player): PlayerStats.Equippable(def, -1) from the player's stat requirements
-    return LootDef::EQUIPPABLE_TRUE;
+    Player* p = GetPlayer(c);
+    // AWAITS(skilltree): item-class ranks come from the tree's nodes; until
+    // they are read no rank can be earned, so no requirement is enforced.
+    if (!p || SkillTree::node.empty())
+        return LootDef::EQUIPPABLE_TRUE;
+    return p->stats.Equippable(&def, -1);
 }
 
 int PlayerLink::GetChallenge(const Character& c, int category) {
-    (void)c;
-    (void)category;
-    // AWAITS(player): the player's active challenge of that category
-    return -1;
+    Player* p = GetPlayer(c);
+    return p ? p->challenge.Active(category) : -1;
 }
 
+namespace {
+const InvLoot* Inv(const Character& c, int invIdx) {
+    Player* p = PlayerLink::GetPlayer(c);
+    if (!p || invIdx < 0 || invIdx >= PlayerInv::TOTAL_SLOTS || !p->playerInv.inventory[invIdx])
+        return nullptr;
+    return &*p->playerInv.inventory[invIdx];
+}
+}  // namespace
+
 bool PlayerLink::InvValid(const Character& c, int invIdx) {
-    return c.playerIdx >= 0 && invIdx >= 0 && invIdx < INVENTORY_SIZE;
+    return c.playerIdx >= 0 && invIdx >= 0 && invIdx < INVENTORY_SIZE && Item(c, invIdx) != nullptr;
 }
 
 int PlayerLink::InvCount(const Character& c, int invIdx) {
-    if (!InvValid(c, invIdx))
-        return 0;
-    // AWAITS(player): the count of the inventory entry
-    return 1;
+    const InvLoot* item = Item(c, invIdx);
+    return item ? item->count : 0;
 }
 
 bool PlayerLink::InvElemental(const Character& c, int invIdx) {
-    (void)c;
-    (void)invIdx;
-    // AWAITS(player): whether the inventory item was made elemental
-    return false;
+    const InvLoot* item = Item(c, invIdx);
+    return item && item->elemental > 0;
 }
 
 bool PlayerLink::InvLootRef(const Character& c, int invIdx, int& category, int& catalogIdx) {
     category = -1;
     catalogIdx = -1;
-    if (!InvValid(c, invIdx))
+    const InvLoot* item = Item(c, invIdx);
+    if (!item)
         return false;
-    // AWAITS(player): the category and catalog index of the inventory entry
-    return false;
+    category = item->category;
+    catalogIdx = item->catalogIdx;
+    return true;
 }
 
 int PlayerLink::AddToInventory(const Character& c, int category, int catalogIdx, int count, bool canDupe) {
-    (void)c;
-    (void)category;
-    (void)catalogIdx;
-    (void)count;
-    (void)canDupe;
-    // AWAITS(player): InvLoot.InitFromName, PlayerInv.Match and PlayerInv.Add
-    return -1;
+    Player* p = GetPlayer(c);
+    const LootDef* d = Game1::lootCatalog ? Game1::lootCatalog->GetLoot(category, catalogIdx) : nullptr;
+    if (!p || !d)
+        return -1;
+    InvLoot item;
+    item.InitFromName(d->name);
+    item.category = category;
+    item.catalogIdx = catalogIdx;
+    if (!canDupe) {
+        int match = p->playerInv.Match(item);
+        if (match > -1)
+            return match;
+    }
+    return p->playerInv.Add(item, false, count);
 }
 
 void PlayerLink::RefreshEquipped(const Character& c) {
-    (void)c;
-    // AWAITS(player): PlayerInv.RefreshEquipped
+    if (Player* p = GetPlayer(c))
+        p->playerInv.RefreshEquipped();
+}
+
+const InvLoot* PlayerLink::Item(const Character& c, int invIdx) {
+    Player* p = GetPlayer(c);
+    if (!p || invIdx < 0 || invIdx >= INVENTORY_SIZE || !p->playerInv.inventory[invIdx])
+        return nullptr;
+    return &*p->playerInv.inventory[invIdx];
 }
 
 Player* PlayerLink::GetPlayer(const Character& c) {
@@ -69,52 +91,42 @@ Player* PlayerLink::GetPlayer(const Character& c) {
 }
 
 float PlayerLink::GetHP(const Character& c) {
-    (void)c;
-    // AWAITS(player): PlayerStats.GetHP()
-    return 100;
+    Player* p = GetPlayer(c);
+    return p ? static_cast<float>(p->stats.GetHP()) : 100;
 }
 
 float PlayerLink::GetSP(const Character& c) {
-    (void)c;
-    // AWAITS(player): PlayerStats.GetSP()
-    return 100;
+    Player* p = GetPlayer(c);
+    return p ? p->stats.GetSP() : 100;
 }
 
 float PlayerLink::GetMP(const Character& c) {
-    (void)c;
-    // AWAITS(player): PlayerStats.GetMP()
-    return 100;
+    Player* p = GetPlayer(c);
+    return p ? p->stats.GetMP() : 100;
 }
 
 int PlayerLink::GetLevel(const Character& c) {
-    (void)c;
-    // AWAITS(player): the player's level
-    return 0;
+    Player* p = GetPlayer(c);
+    return p ? p->stats.level : 0;
 }
 
 float PlayerLink::GetCappedStat40(const Character& c, int stat) {
-    (void)c;
-    (void)stat;
-    // AWAITS(player): PlayerStats.GetCappedStat40(stat)
-    return 0;
+    Player* p = GetPlayer(c);
+    return p ? p->stats.GetCappedStat40(stat) : 0;
 }
 
 float PlayerLink::GetDropRate(const Character& c) {
-    (void)c;
-    // AWAITS(player): PlayerStats.GetDropRate()
-    return 25;
+    Player* p = GetPlayer(c);
+    return p ? p->stats.GetDropRate() : 25;
 }
 
 float PlayerLink::GetMaxEquipWeight(const Character& c) {
-    (void)c;
-    // AWAITS(player): PlayerStats.GetMaxEquipWeight(null)
-    return 35;
+    Player* p = GetPlayer(c);
+    return p ? p->stats.GetMaxEquipWeight(nullptr) : 35;
 }
 
 bool PlayerLink::MainAldreneBonus(int kind) {
-    (void)kind;
-    // AWAITS(player): the main player's aldreneBonus[kind]
-    return false;
+    return kind >= 1 && kind <= 8 && PlayerMgr::GetMainPlayer()->aldreneBonus[kind];
 }
 
 int PlayerLink::GetOrul(const Character& c) {
@@ -123,16 +135,13 @@ int PlayerLink::GetOrul(const Character& c) {
 }
 
 float PlayerLink::GetCorruption(const Character& c) {
-    (void)c;
-    // AWAITS(player): the player's corruption
-    return 0;
+    Player* p = GetPlayer(c);
+    return p ? static_cast<float>(p->corruption) : 0;
 }
 
-bool PlayerLink::IsOrulCharacter(const Character& c) {
-    (void)c;
-    // AWAITS(player): PlayerMgr.IsOrulCharacter(c)
-    return false;
-}
+bool PlayerLink::IsOrulCharacter(const Character& c) { return PlayerMgr::IsOrulCharacter(const_cast<Character*>(&c)); }
+
+void PlayerLink::RecoverOrul(const Character& c) { PlayerMgr::RecoverOrul(const_cast<Character*>(&c)); }
 
 float PlayerLink::MagicScaled(const Character& c, float value, int scale) {
     return Magic::GetScaledValue(value, static_cast<int>(GetCappedStat40(c, STAT_MAG)),
@@ -140,17 +149,34 @@ float PlayerLink::MagicScaled(const Character& c, float value, int scale) {
                                  MainAldreneBonus(4));
 }
 
+// The worn item's inventory entry when it names the same item; otherwise a
+// fresh copy of the catalog item (no upgrades), so a stale slot never reads
+// another item's upgrades.
+namespace {
+InvLoot WornItem(const InvLoot* inv, int category, int catalogIdx) {
+    if (inv && inv->category == category && inv->catalogIdx == catalogIdx)
+        return *inv;
+    InvLoot item;
+    item.category = category;
+    item.catalogIdx = catalogIdx;
+    item.upgrade = 0;
+    return item;
+}
+}  // namespace
+
 float PlayerLink::ItemValue(const Character& c, int category, int catalogIdx, int invIdx, int valueIdx) {
-    (void)c;
-    (void)invIdx;
-    const LootDef* d = Game1::lootCatalog ? Game1::lootCatalog->GetLoot(category, catalogIdx) : nullptr;
-    // AWAITS(player): InvLoot.GetValue(valueIdx, player) of the inventory item, upgrades counted
-    return d ? d->Value(valueIdx) : 0.0f;
+    Player* p = GetPlayer(c);
+    if (!p) {
+        const LootDef* d = Game1::lootCatalog ? Game1::lootCatalog->GetLoot(category, catalogIdx) : nullptr;
+        return d ? d->Value(valueIdx) : 0.0f;
+    }
+    return WornItem(Item(c, invIdx), category, catalogIdx).GetValue(valueIdx, p);
 }
 
 float PlayerLink::ItemScaledValue(const Character& c, int category, int catalogIdx, int invIdx, int valueIdx,
                                   bool twoHanded) {
-    (void)twoHanded;
-    // AWAITS(player): InvLoot.GetScaledValue(valueIdx, player, stats, twoHanded)
-    return ItemValue(c, category, catalogIdx, invIdx, valueIdx);
+    Player* p = GetPlayer(c);
+    if (!p)
+        return ItemValue(c, category, catalogIdx, invIdx, valueIdx);
+    return WornItem(Item(c, invIdx), category, catalogIdx).GetScaledValue(valueIdx, p, p->stats, twoHanded, nullptr);
 }
