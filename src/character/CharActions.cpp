@@ -264,7 +264,10 @@ void CharUpdate::UpdateDeath() {
         return;
     }
     c->vox.Die();
-    // AWAITS(player): an AI death counts as a kill in the bestiary; the holder of lost orul gives it back.
+    // A monster's death is a kill for the players; a holder gives their lost orul back.
+    if (c->playerIdx < 0)
+        if (const MonsterDef* kind = c->GetDef()) PlayerMgr::AddBeastKill(*kind, c);
+    if (PlayerMgr::IsOrulCharacter(c)) PlayerMgr::RecoverOrul(c);
     if (c->playerIdx >= 0) {
         c->buffs.Clear();
         orulStatueTime = Rand::GetRandomFloat(1.1f, 1.75f);
@@ -306,7 +309,7 @@ void CharUpdate::UpdateDying(float frameTime) {
             if (ShipLayer(CharCols::GetLayer(c->loc - Vector2{0, 10}))) {
                 // AWAITS(shell): in the ship areas only the words mode starts.
             } else {
-                // AWAITS(player): the deaths count of the record.
+                p->deaths++;
                 p->gold -= p->gold / 10;
                 Character* killer = CharMgr::Get(c->lastHitBy);
                 const MonsterDef* kd = killer ? killer->GetDef() : nullptr;
@@ -315,7 +318,8 @@ void CharUpdate::UpdateDying(float frameTime) {
                     SetOrulTaker(killer->ID);
                 else
                     SetOrulTaker(lastSafeGroundedLoc);
-                // AWAITS(player): the hardcore challenge sets "_#_DED4EVAR_#_".
+                if (p->IsHardcoreChallenge())
+                    p->SetFlag(ChallengeCatHardcoreMode::HARDCORE_STR);
             }
         }
     }
@@ -329,7 +333,8 @@ void CharUpdate::UpdateDying(float frameTime) {
                 GameStateManager::uberDeadFrame = 0;
                 CheckDropTorch(p);
                 Respawn(p);
-                // AWAITS(cameras): the view scrolls to the character; AWAITS(aldrenes): the shrines refresh.
+                p->camMgr.SnapTo(*c, 10);
+                // AWAITS(aldrenes): the shrines refresh.
             } else {
                 return;
             }
@@ -337,8 +342,8 @@ void CharUpdate::UpdateDying(float frameTime) {
         } else if (!ShipLayer(layer)) {
             KillMe();
         } else {
-            // AWAITS(cameras): in the ship areas a dead monster is removed once off screen.
-            KillMe();
+            // In the ship areas a dead monster stays until it is off screen.
+            if (!CamMgr::IsInView(c->loc, Vector2{})) KillMe();
         }
     }
     (void)def;
@@ -394,20 +399,16 @@ int CharUpdate::DropGold() {
 
 void CharUpdate::SetOrulTaker(int charIdx) {
     Player* p = c->GetPlayer();
-    if (!p) return;
-    (void)charIdx;
-    // AWAITS(currency): the owner marker names the character.
-    p->orulTiedUp = p->orul;
-    p->orul = 0;
+    Character* taker = CharMgr::Get(charIdx);
+    if (!p || !taker) return;
+    p->SetOrulHolder(taker->origVec);
 }
 
 void CharUpdate::SetOrulTaker(Vector2 loc) {
     Player* p = c->GetPlayer();
     if (!p) return;
-    (void)loc;
-    // AWAITS(currency): the owner marker is a creature spawned at the position.
-    p->orulTiedUp = p->orul;
-    p->orul = 0;
+    // The world spawns an "orulbat" there when it makes its monsters.
+    p->SetOrulHolder(loc);
 }
 
 void CharUpdate::KillMe() {
@@ -436,7 +437,7 @@ void CharUpdate::Respawn(Player* p) {
     c->ethereal = false;
     lastGroundedLoc = lastSafeGroundedLoc = lastSafeLoc = c->loc;
     // AWAITS(aldrenes): inside an Aldrene its creed loadout is applied.
-    // AWAITS(cameras): the camera scrolls to the character and takes the layer 16 px above its feet.
+    p->camMgr.SnapTo(*c, 16);
     // AWAITS(storage): the character save is written.
     if (p->IsHardcoreChallenge() && !ShipLayer(CharCols::GetLayer(c->loc))) GameStateManager::quitGameFrame = 0.1f;
     if (ShipLayer(CharCols::GetLayer(c->loc))) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/Sound.h"
+#include "character/CharCols.h"
 #include "character/CharMgr.h"
 #include "character/Character.h"
 #include "combat/HitManager.h"
@@ -15,6 +16,7 @@
 #include "core/Rand.h"
 #include "core/Trig.h"
 #include "gfx/QuakeManager.h"
+#include "player/Player.h"
 #include "map/Map.h"
 #include "map/ScrollManager.h"
 #include "particles/BaseParticle.h"
@@ -219,11 +221,14 @@ void CharTrigs::Run(int frameIdx, bool continuous, int next, float prog, float p
                             {R(-1, 1), R(-100, -20)}, R(0, 0.1f), 0, 0, -1);
         }
         // AWAITS(gibs): a part thrown off as a gib piece while its parent stayed on fires TRIGGER_STUMP_BLOOD at the stump
-        int id = part.idx >= CharDef::TRIGGER_IDX && part.idx < CharDef::ACTOR_IDX ? part.idx - CharDef::TRIGGER_IDX : -1;
+        if (part.idx >= CharDef::ACTOR_IDX) {
+            GuardHeld(GetGeometry(frame, slot, nextFrame, prog, -1).P);
+            continue;
+        }
+        int id = part.idx >= CharDef::TRIGGER_IDX ? part.idx - CharDef::TRIGGER_IDX : -1;
         if (id < 0 || id >= T::TOTAL_TRIGGERS || !Fires(id, continuous)) continue;
         Geometry g = GetGeometry(frame, slot, nextFrame, prog, id);
         PayStamina(id);
-        // AWAITS(movement): the held-character guard keeps a held character out of walls
         Fire(id, g, continuous);
     }
 }
@@ -239,6 +244,20 @@ void CharTrigs::PayStamina(int id) {
     if (player && c->stats.HasCharmFlag(14))
         c->buffs.SetBuff(CharBuffs::CHAR_DEBUFF_POISON, c->stats.GetMaxHealth() * 0.05f, 1);
     // AWAITS(player): a player with charm flag 15 loses 1 % of its level's orul price, not below 0
+}
+
+void CharTrigs::GuardHeld(Vector2 P) {
+    Character* held = CharMgr::Get(c->grabbing);
+    if (held == nullptr || !held->exists || c->equipment.active) return;
+    bool inWall = false;
+    for (float dx : {-16.0f, 16.0f})
+        for (float up : {4.0f, 80.0f}) inWall = inWall || CharCols::TestCol(P + Vector2{dx, -up}, false, 0);
+    const bool hanging = P.Y > c->loc.Y - 16 && !CharCols::TestCol(P + Vector2{0, 24}, true, 0);
+    if (!inWall && !hanging) return;
+    const float goal = c->update.lastSafeLoc.X, step = 300 * Game1::frameTime;
+    if (std::fabs(goal - held->loc.X) <= step) held->loc.X = goal;
+    else held->loc.X += goal > held->loc.X ? step : -step;
+    held->loc.Y = CharCols::GetGround(held->loc);
 }
 
 int CharTrigs::AddProbe(int id, const Geometry& g, int flags) const {
@@ -282,7 +301,7 @@ Vector2 CharTrigs::Steered() {
 void CharTrigs::CheckGrabbingExe(Particle* probe) {
     Character* victim = CharMgr::Get(c->grabbingExe);
     QuakeManager::SetQuake(0.75f, c->loc);
-    // AWAITS(camera): a player's execution bumps the camera zoom by 3
+    if (Player* p = c->GetPlayer()) p->camMgr.ZoomBump(3, c->ID, c->grabbingExe);
     if (victim != nullptr) {
         victim->poise = 0;
         victim->grabbedByExe = -1;

@@ -196,7 +196,7 @@ void CharBuffs::Update(float frameTime) {
     if (c && c->boss && maxHP > 0 && hpBefore > 0.75f * maxHP && c->hp <= 0.75f * maxHP &&
         PlayerLink::IsOrulCharacter(*c)) {
         c->rects.MakeRealOrulBomb();
-        PlayerMgr::RecoverOrul(c);
+        PlayerLink::RecoverOrul(*c);
     }
 }
 

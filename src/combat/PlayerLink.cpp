@@ -4,16 +4,18 @@
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
 #include "content/Magic.h"
-#include "player/InvLoot.h"
-#include "player/Player.h"
-#include "player/PlayerInv.h"
+#include "content/SkillTree.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 
 int PlayerLink::Equippable(const Character& c, const LootDef& def) {
     Player* p = GetPlayer(c);
-    return p ? p->stats.Equippable(&def, -1) : LootDef::EQUIPPABLE_TRUE;
+    // AWAITS(skilltree): item-class ranks come from the tree's nodes; until
+    // they are read no rank can be earned, so no requirement is enforced.
+    if (!p || SkillTree::node.empty())
+        return LootDef::EQUIPPABLE_TRUE;
+    return p->stats.Equippable(&def, -1);
 }
 
 int PlayerLink::GetChallenge(const Character& c, int category) {
@@ -31,24 +33,28 @@ const InvLoot* Inv(const Character& c, int invIdx) {
 }  // namespace
 
 bool PlayerLink::InvValid(const Character& c, int invIdx) {
-    return Inv(c, invIdx) != nullptr;
+    return c.playerIdx >= 0 && invIdx >= 0 && invIdx < INVENTORY_SIZE && Item(c, invIdx) != nullptr;
 }
 
 int PlayerLink::InvCount(const Character& c, int invIdx) {
-    const InvLoot* l = Inv(c, invIdx);
-    return l ? l->count : 0;
+    const InvLoot* item = Item(c, invIdx);
+    return item ? item->count : 0;
 }
 
 bool PlayerLink::InvElemental(const Character& c, int invIdx) {
-    const InvLoot* l = Inv(c, invIdx);
-    return l && l->elemental > 0;
+    const InvLoot* item = Item(c, invIdx);
+    return item && item->elemental > 0;
 }
 
 bool PlayerLink::InvLootRef(const Character& c, int invIdx, int& category, int& catalogIdx) {
-    const InvLoot* l = Inv(c, invIdx);
-    category = l ? l->category : -1;
-    catalogIdx = l ? l->catalogIdx : -1;
-    return l && l->catalogIdx >= 0;
+    category = -1;
+    catalogIdx = -1;
+    const InvLoot* item = Item(c, invIdx);
+    if (!item)
+        return false;
+    category = item->category;
+    catalogIdx = item->catalogIdx;
+    return true;
 }
 
 int PlayerLink::AddToInventory(const Character& c, int category, int catalogIdx, int count, bool canDupe) {
@@ -56,19 +62,28 @@ int PlayerLink::AddToInventory(const Character& c, int category, int catalogIdx,
     const LootDef* d = Game1::lootCatalog ? Game1::lootCatalog->GetLoot(category, catalogIdx) : nullptr;
     if (!p || !d)
         return -1;
-    InvLoot loot;
-    loot.InitFromName(d->name);
+    InvLoot item;
+    item.InitFromName(d->name);
+    item.category = category;
+    item.catalogIdx = catalogIdx;
     if (!canDupe) {
-        int found = p->playerInv.Match(loot);
-        if (found >= 0)
-            return found;
+        int match = p->playerInv.Match(item);
+        if (match > -1)
+            return match;
     }
-    return p->playerInv.Add(loot, false, count);
+    return p->playerInv.Add(item, false, count);
 }
 
 void PlayerLink::RefreshEquipped(const Character& c) {
     if (Player* p = GetPlayer(c))
         p->playerInv.RefreshEquipped();
+}
+
+const InvLoot* PlayerLink::Item(const Character& c, int invIdx) {
+    Player* p = GetPlayer(c);
+    if (!p || invIdx < 0 || invIdx >= INVENTORY_SIZE || !p->playerInv.inventory[invIdx])
+        return nullptr;
+    return &*p->playerInv.inventory[invIdx];
 }
 
 Player* PlayerLink::GetPlayer(const Character& c) {
@@ -77,17 +92,17 @@ Player* PlayerLink::GetPlayer(const Character& c) {
 
 float PlayerLink::GetHP(const Character& c) {
     Player* p = GetPlayer(c);
-    return p ? static_cast<float>(p->stats.GetHP()) : 100.0f;
+    return p ? static_cast<float>(p->stats.GetHP()) : 100;
 }
 
 float PlayerLink::GetSP(const Character& c) {
     Player* p = GetPlayer(c);
-    return p ? p->stats.GetSP() : 100.0f;
+    return p ? p->stats.GetSP() : 100;
 }
 
 float PlayerLink::GetMP(const Character& c) {
     Player* p = GetPlayer(c);
-    return p ? p->stats.GetMP() : 100.0f;
+    return p ? p->stats.GetMP() : 100;
 }
 
 int PlayerLink::GetLevel(const Character& c) {
@@ -97,22 +112,21 @@ int PlayerLink::GetLevel(const Character& c) {
 
 float PlayerLink::GetCappedStat40(const Character& c, int stat) {
     Player* p = GetPlayer(c);
-    return p ? p->stats.GetCappedStat40(stat) : 0.0f;
+    return p ? p->stats.GetCappedStat40(stat) : 0;
 }
 
 float PlayerLink::GetDropRate(const Character& c) {
     Player* p = GetPlayer(c);
-    return p ? p->stats.GetDropRate() : 0.0f;
+    return p ? p->stats.GetDropRate() : 25;
 }
 
 float PlayerLink::GetMaxEquipWeight(const Character& c) {
     Player* p = GetPlayer(c);
-    return p ? p->stats.GetMaxEquipWeight() : 30.0f;
+    return p ? p->stats.GetMaxEquipWeight(nullptr) : 35;
 }
 
 bool PlayerLink::MainAldreneBonus(int kind) {
-    Player* p = GameStateManager::GetMainPlayer();
-    return p && kind >= 0 && kind < static_cast<int>(p->aldreneBonus.size()) && p->aldreneBonus[kind];
+    return kind >= 1 && kind <= 8 && PlayerMgr::GetMainPlayer()->aldreneBonus[kind];
 }
 
 int PlayerLink::GetOrul(const Character& c) {
@@ -122,12 +136,12 @@ int PlayerLink::GetOrul(const Character& c) {
 
 float PlayerLink::GetCorruption(const Character& c) {
     Player* p = GetPlayer(c);
-    return p ? static_cast<float>(p->corruption) : 0.0f;
+    return p ? static_cast<float>(p->corruption) : 0;
 }
 
-bool PlayerLink::IsOrulCharacter(const Character& c) {
-    return PlayerMgr::IsOrulCharacter(const_cast<Character*>(&c));
-}
+bool PlayerLink::IsOrulCharacter(const Character& c) { return PlayerMgr::IsOrulCharacter(const_cast<Character*>(&c)); }
+
+void PlayerLink::RecoverOrul(const Character& c) { PlayerMgr::RecoverOrul(const_cast<Character*>(&c)); }
 
 float PlayerLink::MagicScaled(const Character& c, float value, int scale) {
     return Magic::GetScaledValue(value, static_cast<int>(GetCappedStat40(c, STAT_MAG)),
@@ -135,19 +149,34 @@ float PlayerLink::MagicScaled(const Character& c, float value, int scale) {
                                  MainAldreneBonus(4));
 }
 
+// The worn item's inventory entry when it names the same item; otherwise a
+// fresh copy of the catalog item (no upgrades), so a stale slot never reads
+// another item's upgrades.
+namespace {
+InvLoot WornItem(const InvLoot* inv, int category, int catalogIdx) {
+    if (inv && inv->category == category && inv->catalogIdx == catalogIdx)
+        return *inv;
+    InvLoot item;
+    item.category = category;
+    item.catalogIdx = catalogIdx;
+    item.upgrade = 0;
+    return item;
+}
+}  // namespace
+
 float PlayerLink::ItemValue(const Character& c, int category, int catalogIdx, int invIdx, int valueIdx) {
-    // The inventory item counts its upgrades; a slot without one (an NPC's
-    // gear) answers the catalog's value.
-    if (const InvLoot* l = Inv(c, invIdx); l && l->category == category && l->catalogIdx == catalogIdx)
-        return l->GetValue(valueIdx, GetPlayer(c));
-    const LootDef* d = Game1::lootCatalog ? Game1::lootCatalog->GetLoot(category, catalogIdx) : nullptr;
-    return d ? d->Value(valueIdx) : 0.0f;
+    Player* p = GetPlayer(c);
+    if (!p) {
+        const LootDef* d = Game1::lootCatalog ? Game1::lootCatalog->GetLoot(category, catalogIdx) : nullptr;
+        return d ? d->Value(valueIdx) : 0.0f;
+    }
+    return WornItem(Item(c, invIdx), category, catalogIdx).GetValue(valueIdx, p);
 }
 
 float PlayerLink::ItemScaledValue(const Character& c, int category, int catalogIdx, int invIdx, int valueIdx,
                                   bool twoHanded) {
     Player* p = GetPlayer(c);
-    if (const InvLoot* l = Inv(c, invIdx); p && l && l->category == category && l->catalogIdx == catalogIdx)
-        return l->GetScaledValue(valueIdx, p, p->stats, twoHanded, nullptr);
-    return ItemValue(c, category, catalogIdx, invIdx, valueIdx);
+    if (!p)
+        return ItemValue(c, category, catalogIdx, invIdx, valueIdx);
+    return WornItem(Item(c, invIdx), category, catalogIdx).GetScaledValue(valueIdx, p, p->stats, twoHanded, nullptr);
 }

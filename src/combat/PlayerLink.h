@@ -2,6 +2,7 @@
 #include <string_view>
 
 class Character;
+class InvLoot;
 class LootDef;
 class Player;
 
@@ -54,6 +55,8 @@ public:
     static float GetCorruption(const Character& c);
     // Whether the character holds a player's lost orul.
     static bool IsOrulCharacter(const Character& c);
+    // A holder gives the lost orul back to its player.
+    static void RecoverOrul(const Character& c);
     // Magic.GetScaledValue for the character's player.
     static float MagicScaled(const Character& c, float value, int scale);
 
@@ -62,4 +65,8 @@ public:
     static float ItemValue(const Character& c, int category, int catalogIdx, int invIdx, int valueIdx);
     static float ItemScaledValue(const Character& c, int category, int catalogIdx, int invIdx, int valueIdx,
                                  bool twoHanded);
+
+private:
+    // The player's inventory entry, or none.
+    static const InvLoot* Item(const Character& c, int invIdx);
 };

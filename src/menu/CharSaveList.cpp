@@ -57,9 +57,9 @@ bool CharSaveList::HasSaves() const {
     return std::any_of(charSaveChar.begin(), charSaveChar.end(), [](const CharSaveChar& c) { return c.exists; });
 }
 
-bool CharSaveList::Load(int slot, Player& player, EquipRecord& equipment) const {
+bool CharSaveList::Load(int slot, Player& player, CharEquipment& equipment) const {
     if (slot < 0 || slot >= TOTAL_SLOTS || !charSaveChar[slot].exists || !charSaveChar[slot].p)
         return false;
-    player.FromSave(*charSaveChar[slot].p, equipment);
+    player.FromSave(*charSaveChar[slot].p, &equipment);
     return true;
 }

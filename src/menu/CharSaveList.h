@@ -7,7 +7,7 @@
 
 class Player;
 class PlayerSave;
-struct EquipRecord;
+class CharEquipment;
 
 // One save slot as the roster sees it.
 struct CharSaveChar {
@@ -42,5 +42,5 @@ public:
     bool IsReady() const { return !readPending; }
     // Copies a slot into a live player (play time counts from now); false
     // for a slot that holds no loadable character.
-    bool Load(int slot, Player& player, EquipRecord& equipment) const;
+    bool Load(int slot, Player& player, CharEquipment& equipment) const;
 };

@@ -1,5 +1,6 @@
 #include "player/EquipRecord.h"
 
+#include "combat/CharEquipment.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
 
@@ -19,20 +20,40 @@ void ReadSlot(RecordReader& r, EquippedSlot& s) {
 
 }  // namespace
 
-bool EquipRecord::IsEquippedLoot(int s) const {
-    auto worn = [s](const EquippedSlot& e) { return e.catalogIdx > -1 && e.invIdx == s; };
-    if (worn(helm) || worn(armor) || worn(gloves) || worn(boots))
-        return true;
-    for (const auto& set : loadout)
-        for (const auto& e : set)
-            if (worn(e)) return true;
-    for (const auto& e : consumable)
-        if (worn(e)) return true;
-    for (const auto& e : incantation)
-        if (worn(e)) return true;
-    for (const auto& e : ring)
-        if (worn(e)) return true;
-    return false;
+namespace {
+
+void Copy(EquippedSlot& to, const CharEquipment::EquippedLoot& from) { to = EquippedSlot{from.catalogIdx, from.category, from.invIdx}; }
+void Copy(CharEquipment::EquippedLoot& to, const EquippedSlot& from) {
+    to.catalogIdx = from.catalogIdx;
+    to.category = from.category;
+    to.invIdx = from.invIdx;
+}
+
+template <class To, class From>
+void CopySlots(To& to, const From& from) {
+    Copy(to.helm, from.helm);
+    Copy(to.armor, from.armor);
+    Copy(to.gloves, from.gloves);
+    Copy(to.boots, from.boots);
+    for (size_t set = 0; set < to.loadout.size(); set++)
+        for (size_t i = 0; i < to.loadout[set].size(); i++) Copy(to.loadout[set][i], from.loadout[set][i]);
+    for (size_t i = 0; i < to.consumable.size(); i++) Copy(to.consumable[i], from.consumable[i]);
+    for (size_t i = 0; i < to.incantation.size(); i++) Copy(to.incantation[i], from.incantation[i]);
+    for (size_t i = 0; i < to.ring.size(); i++) Copy(to.ring[i], from.ring[i]);
+    to.twoHanded = from.twoHanded;
+    to.selConsumable = from.selConsumable;
+    to.selIncantation = from.selIncantation;
+    to.selectedUseRow = from.selectedUseRow;
+    to.loadoutIdx = from.loadoutIdx;
+}
+
+}  // namespace
+
+void EquipRecord::CopyFrom(const CharEquipment& e) { CopySlots(*this, e); }
+
+void EquipRecord::CopyTo(CharEquipment& e) const {
+    CopySlots(e, *this);
+    e.usePickerConsumableInvIdx = -1;
 }
 
 void EquipRecord::Write(RecordWriter& w) const {
@@ -67,7 +88,6 @@ bool EquipRecord::Read(RecordReader& r) {
     selIncantation = r.ReadInt32();
     selectedUseRow = r.ReadInt32();
     loadoutIdx = r.ReadInt32();
-    usePickerConsumableInvIdx = -1;
     if (!r.Ok())
         return false;
     if (loadoutIdx != 0 && loadoutIdx != 1) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 
+class CharEquipment;
 class RecordReader;
 class RecordWriter;
 
@@ -14,9 +15,8 @@ struct EquippedSlot {
 };
 
 // The bytes of a character's equipment as the save file holds them (330
-// bytes): what the hero wears and wields, and the quick rows.
-// AWAITS(combat): CharEquipment converts to and from this record; until then
-// it also stands for the player's worn equipment.
+// bytes): what the hero wears and wields, and the quick rows. Plain data, so
+// a save job's copy never refers to a live character.
 struct EquipRecord {
     static constexpr int LOADOUT_TOTAL = 2, LOADOUT_ITEMS = 3;
     static constexpr int CONSUMABLE_TOTAL = 6, INCANTATION_TOTAL = 6, RING_TOTAL = 4;
@@ -35,28 +35,13 @@ struct EquipRecord {
     int selectedUseRow = SELECTED_USE_CONSUMABLE;
     int loadoutIdx = 0;
 
-    // Not saved: the item being used right now.
-    int useConsumable = 0;
-    int useUseRow = SELECTED_USE_CONSUMABLE;
-    int usePickerConsumableInvIdx = -1;
-
     // The current set, clamped so that a damaged index never reads outside.
     int SafeLoadoutIdx() const { return loadoutIdx == 1 ? 1 : 0; }
 
-    // Every slot that names an inventory index, in record order.
-    template <class Fn>
-    void ForEachSlot(Fn&& fn) {
-        fn(helm); fn(armor); fn(gloves); fn(boots);
-        for (auto& set : loadout)
-            for (auto& s : set) fn(s);
-        for (auto& s : consumable) fn(s);
-        for (auto& s : incantation) fn(s);
-        for (auto& s : ring) fn(s);
-    }
-
-    // Whether inventory slot s is worn anywhere (a slot counts only when it
-    // names a catalog item).
-    bool IsEquippedLoot(int s) const;
+    // The saved slots and selections of a character's equipment, and back
+    // (the item in use is cleared; looks are not part of the record).
+    void CopyFrom(const CharEquipment& e);
+    void CopyTo(CharEquipment& e) const;
 
     void Write(RecordWriter& w) const;
     // Reads the 330 bytes; false when the reader fails or the set index is

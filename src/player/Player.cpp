@@ -15,12 +15,14 @@
 #include "map/AreaCatalog.h"
 #include "player/LevelMgr.h"
 #include "player/PlayClock.h"
+#include "player/PlayerDraw.h"
 #include "player/PlayerMgr.h"
 #include "player/PlayerSave.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
+#include "ui/HUD.h"
 
 Player::Player(int id)
     : ID(id), stats(this), compareStats(this), playerInv(this), playerBeasts(this), challenge(this) {
@@ -34,8 +36,14 @@ Character* Player::GetCharacter() const {
     return c && c->exists ? c : nullptr;
 }
 
-EquipRecord* Player::GetEquipment() { return GetCharacter() ? &equipment : nullptr; }
-const EquipRecord* Player::GetEquipment() const { return GetCharacter() ? &equipment : nullptr; }
+CharEquipment* Player::GetEquipment() {
+    Character* c = GetCharacter();
+    return c ? &c->equipment : nullptr;
+}
+const CharEquipment* Player::GetEquipment() const {
+    const Character* c = GetCharacter();
+    return c ? &c->equipment : nullptr;
+}
 
 void Player::Activate(int pad) {
     active = true;
@@ -146,7 +154,7 @@ void Player::CopyFrom(const Player& other, bool copyID) {
     // from this record (not by a copy: a save job's copy must not change it).
 }
 
-void Player::ToSave(PlayerSave& s, const EquipRecord& equip) const {
+void Player::ToSave(PlayerSave& s, const CharEquipment* equip) const {
     s.name = name;
     s.hardcore = hardcore;
     s.kills = kills;
@@ -179,7 +187,9 @@ void Player::ToSave(PlayerSave& s, const EquipRecord& equip) const {
     s.beard = beard;
     s.beardColor = beardColor;
     s.eyeColor = eyeColor;
-    s.equipment = equip;
+    s.equipment = EquipRecord{};
+    if (equip)
+        s.equipment.CopyFrom(*equip);
     for (int i = 0; i < PlayerInv::TOTAL_SLOTS; i++)
         s.inventory[i] = playerInv.inventory[i];
     s.bestiary = playerBeasts.playerBeast;
@@ -199,7 +209,7 @@ void Player::ToSave(PlayerSave& s, const EquipRecord& equip) const {
     s.statueOrul = statue.orul;
 }
 
-void Player::FromSave(const PlayerSave& s, EquipRecord& equip) {
+void Player::FromSave(const PlayerSave& s, CharEquipment* equip) {
     sessionStartTicks = PlayClock::Now();
     name = s.name;
     hardcore = s.hardcore;
@@ -236,8 +246,16 @@ void Player::FromSave(const PlayerSave& s, EquipRecord& equip) {
     beard = s.beard;
     beardColor = s.beardColor;
     eyeColor = s.eyeColor;
-    equip = s.equipment;
-    // AWAITS(combat): the seven appearance values go into the character's CharEquipment.
+    if (equip) {
+        s.equipment.CopyTo(*equip);
+        equip->hair = hair;
+        equip->hairColor = hairColor;
+        equip->beard = beard;
+        equip->beardColor = beardColor;
+        equip->skinIdx = skinIdx;
+        equip->skinClass = skinClass;
+        equip->eyeColor = eyeColor;
+    }
     for (int i = 0; i < PlayerInv::TOTAL_SLOTS; i++) {
         playerInv.inventory[i] = s.inventory[i];
         if (playerInv.inventory[i])
@@ -281,10 +299,10 @@ void Player::BankPlayTime() {
     GetElapsedTimeStr();
 }
 
-void Player::Write(RecordWriter& w, const EquipRecord& equip) {
+void Player::Write(RecordWriter& w, const CharEquipment& equip) {
     challenge.WriteFlags();
     PlayerSave s;
-    ToSave(s, equip);
+    ToSave(s, &equip);
     s.Write(w, PlayClock::Now());
     elapsedTimeTicks = s.elapsedTimeTicks;
     sessionStartTicks = s.sessionStartTicks;
@@ -292,18 +310,17 @@ void Player::Write(RecordWriter& w, const EquipRecord& equip) {
     GetElapsedTimeStr();
 }
 
-bool Player::Read(RecordReader& r, EquipRecord& equip) {
+bool Player::Read(RecordReader& r, CharEquipment& equip) {
     PlayerSave s;
     if (!s.Read(r))
         return false;
-    FromSave(s, equip);
+    FromSave(s, &equip);
     return true;
 }
 
-void Player::WriteCharSave(Character*) {
+void Player::WriteCharSave(Character* c) {
     StorageJobMgr::timeOut = StorageJobMgr::TIME_OUT_MAX;
-    // AWAITS(combat): the hero's CharEquipment is copied in place of this record.
-    StorageJobMgr::AddSaveJob(ID, dataIdx, *this, equipment);
+    StorageJobMgr::AddSaveJob(ID, dataIdx, this, c ? &c->equipment : nullptr);
 }
 
 bool Player::HasFlag(const std::string& f) const { return std::find(flags.begin(), flags.end(), f) != flags.end(); }
@@ -322,25 +339,14 @@ int Player::AddInvItem(const std::string& key) {
     InvLoot item;
     item.InitFromName(key);
     int slot = playerInv.Add(item, true, 1);
-    if (slot >= 0) {
-        if (!hasPickup) {
-            pickup.clear();
-            hasPickup = true;
-            pickupFrame = 3;
-        }
-        PlayerPickup pk;
-        pk.invIdx = slot;
-        pk.category = item.category;
-        pk.catalogIdx = item.catalogIdx;
-        pk.count = 1;
-        pickup.push_back(pk);
-    }
+    if (slot >= 0)
+        PlayerDrawPickups::AddPickup(pickup, hasPickup, pickupFrame, slot, item.category, item.catalogIdx, 1);
     return slot;
 }
 
 bool Player::CheckingInv() const {
-    // AWAITS(hud): the dialog box and the HUD's modal dialogs also hold input.
-    return playerInv.active || fastTravelFrame > 2.0f;
+    // AWAITS(hud): the dialog box also holds input.
+    return playerInv.active || fastTravelFrame > 2.0f || HUD::IsDialogActive(ID);
 }
 
 bool Player::IsDarkMenuActive() const {
@@ -408,6 +414,4 @@ void Player::RepairCoopChar() {
     }
 }
 
-void Player::Draw() {
-    // AWAITS(hud): draw.Draw() draws this player's HUD.
-}
+void Player::Draw() { PlayerDraw::Get(ID).Draw(); }

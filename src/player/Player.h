@@ -9,7 +9,7 @@
 #include "menu/MenuMgr.h"
 #include "platform/Input.h"
 #include "platform/Types.h"
-#include "player/EquipRecord.h"
+#include "combat/CharEquipment.h"
 #include "player/PlayerBeasts.h"
 #include "player/PlayerChallenges.h"
 #include "player/PlayerInv.h"
@@ -174,13 +174,9 @@ public:
     GamePadState pgs;
     KeyboardState pks;
 
-    // AWAITS(combat): the hero's CharEquipment; until it lands the worn
-    // equipment of this player's hero lives here.
-    EquipRecord equipment;
-
     // The worn equipment of this player's hero, or none without a hero.
-    EquipRecord* GetEquipment();
-    const EquipRecord* GetEquipment() const;
+    CharEquipment* GetEquipment();
+    const CharEquipment* GetEquipment() const;
     Character* GetCharacter() const;
 
     void Activate(int pad);
@@ -191,13 +187,15 @@ public:
     void CopyFrom(const Player& other, bool copyID);
 
     // The save record (the version is written before it by the storage job).
-    void Write(RecordWriter& w, const EquipRecord& equip);
+    void Write(RecordWriter& w, const CharEquipment& equip);
     // Reads into a fresh record and applies it only when the whole record
     // read; false (record untouched) otherwise.
-    bool Read(RecordReader& r, EquipRecord& equip);
+    bool Read(RecordReader& r, CharEquipment& equip);
     // The saved fields as a plain record, and back.
-    void ToSave(PlayerSave& s, const EquipRecord& equip) const;
-    void FromSave(const PlayerSave& s, EquipRecord& equip);
+    void ToSave(PlayerSave& s, const CharEquipment* equip) const;
+    // Takes a saved record in (the equipment too, when given). Play time
+    // counts from now.
+    void FromSave(const PlayerSave& s, CharEquipment* equip);
 
     // Autosave into this record's slot.
     void WriteCharSave(Character* c);
@@ -213,6 +211,9 @@ public:
     // `holderVec` (an earlier holder's amount is lost for good). In collision
     // layers 6 and 7 (`safeLayer`) nothing is lost.
     void LoseOrulAtDeath(Vector2 holderVec, bool safeLayer);
+    // All orul goes to the holder spawned at `holderVec`; an earlier
+    // holder's amount is lost for good.
+    void SetOrulHolder(Vector2 holderVec);
 
     bool CheckingInv() const;
     bool IsDarkMenuActive() const;

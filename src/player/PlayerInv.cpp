@@ -26,7 +26,7 @@ bool Stacks(int category) {
 
 }  // namespace
 
-EquipRecord* PlayerInv::Equip() const { return p ? p->GetEquipment() : nullptr; }
+CharEquipment* PlayerInv::Equip() const { return p ? p->GetEquipment() : nullptr; }
 
 void PlayerInv::Reset() {
     for (auto& s : inventory) s.reset();
@@ -79,23 +79,31 @@ int PlayerInv::Add(const InvLoot& loot, bool autoSelect, int count) {
     inventory[slot]->equipped = false;
 
     // A worn slot still naming this index would equip the newcomer: clear it.
-    if (EquipRecord* e = Equip()) {
-        e->ForEachSlot([slot](EquippedSlot& s) {
+    if (CharEquipment* e = Equip()) {
+        auto clear = [slot](CharEquipment::EquippedLoot& s) {
             if (s.invIdx == slot) s.catalogIdx = -1;
-        });
+        };
+        for (auto* s : {&e->helm, &e->armor, &e->boots, &e->gloves}) clear(*s);
+        for (auto& set : e->loadout)
+            for (auto& s : set) clear(s);
+        for (auto& s : e->consumable) clear(s);
+        for (auto& s : e->incantation) clear(s);
+        for (auto& s : e->ring) clear(s);
         if (autoSelect && def && loot.category == LootCatalog::CATEGORY_CONSUMABLE && !IsAmmo(*def) &&
             !(def->type == Consumables::TYPE_QUICK_USE && def->flags == Consumables::FLAGS_TORCH_CONSUMABLE)) {
             bool inRow = std::any_of(e->consumable.begin(), e->consumable.end(),
-                                     [&](const EquippedSlot& s) { return s.catalogIdx == loot.catalogIdx; });
+                                     [&](const CharEquipment::EquippedLoot& s) { return s.catalogIdx == loot.catalogIdx; });
             if (!inRow) {
-                for (EquippedSlot& s : e->consumable) {
+                for (CharEquipment::EquippedLoot& s : e->consumable) {
                     if (s.catalogIdx < 0) {
-                        s = EquippedSlot{loot.catalogIdx, LootCatalog::CATEGORY_CONSUMABLE, slot};
+                        s.catalogIdx = loot.catalogIdx;
+                        s.category = LootCatalog::CATEGORY_CONSUMABLE;
+                        s.invIdx = slot;
                         break;
                     }
                 }
                 int sel = e->selConsumable;
-                if (sel < 0 || sel >= EquipRecord::CONSUMABLE_TOTAL || e->consumable[sel].catalogIdx < 0)
+                if (sel < 0 || sel >= CharEquipment::CONSUMABLE_TOTAL || e->consumable[sel].catalogIdx < 0)
                     SelectNextConsumable(p ? p->GetCharacter() : nullptr);
             }
         }
@@ -133,8 +141,8 @@ bool PlayerInv::RemoveConsumable(int idx, Character*, bool removeAldreneItems) {
         return false;
     if (item.aldreneConsumableCreed > 0 && !removeAldreneItems)
         return false;
-    if (EquipRecord* e = Equip()) {
-        for (EquippedSlot& s : e->consumable) {
+    if (CharEquipment* e = Equip()) {
+        for (CharEquipment::EquippedLoot& s : e->consumable) {
             if (s.invIdx == idx) {
                 s.catalogIdx = -1;
                 s.invIdx = -1;
@@ -147,12 +155,12 @@ bool PlayerInv::RemoveConsumable(int idx, Character*, bool removeAldreneItems) {
 }
 
 void PlayerInv::SelectNextConsumable(Character*) {
-    EquipRecord* e = Equip();
+    CharEquipment* e = Equip();
     if (!e)
         return;
-    int sel = std::clamp(e->selConsumable, 0, EquipRecord::CONSUMABLE_TOTAL - 1);
-    for (int i = 0; i < EquipRecord::CONSUMABLE_TOTAL; i++) {
-        sel = (sel + 1) % EquipRecord::CONSUMABLE_TOTAL;
+    int sel = std::clamp(e->selConsumable, 0, CharEquipment::CONSUMABLE_TOTAL - 1);
+    for (int i = 0; i < CharEquipment::CONSUMABLE_TOTAL; i++) {
+        sel = (sel + 1) % CharEquipment::CONSUMABLE_TOTAL;
         if (e->consumable[sel].catalogIdx > -1)
             break;
     }
@@ -160,12 +168,12 @@ void PlayerInv::SelectNextConsumable(Character*) {
 }
 
 bool PlayerInv::StepQuickRow(int dir) {
-    EquipRecord* e = Equip();
+    CharEquipment* e = Equip();
     if (!e || dir == 0)
         return false;
-    const int n = EquipRecord::CONSUMABLE_TOTAL;
+    const int n = CharEquipment::CONSUMABLE_TOTAL;
     int selC = std::clamp(e->selConsumable, 0, n - 1), selI = std::clamp(e->selIncantation, 0, n - 1);
-    int row = e->selectedUseRow == EquipRecord::SELECTED_USE_INCANTATION ? 1 : 0;
+    int row = e->selectedUseRow == CharEquipment::SELECTED_USE_INCANTATION ? 1 : 0;
     int startC = e->selConsumable, startI = e->selIncantation, startRow = e->selectedUseRow;
     int pos = row == 0 ? selC : n + selI;
     for (int step = 0; step < 2 * n; step++) {
@@ -183,13 +191,13 @@ bool PlayerInv::StepQuickRow(int dir) {
             p->usablePickerFrame = 3;
             p->auxPickerFrame.fill(0);
         }
-        const EquippedSlot& s = pos < n ? e->consumable[pos] : e->incantation[pos - n];
+        const CharEquipment::EquippedLoot& s = pos < n ? e->consumable[pos] : e->incantation[pos - n];
         if (s.catalogIdx > -1)
             break;
     }
     e->selConsumable = selC;
     e->selIncantation = selI;
-    e->selectedUseRow = pos < n ? EquipRecord::SELECTED_USE_CONSUMABLE : EquipRecord::SELECTED_USE_INCANTATION;
+    e->selectedUseRow = pos < n ? CharEquipment::SELECTED_USE_CONSUMABLE : CharEquipment::SELECTED_USE_INCANTATION;
     bool changed = startC != e->selConsumable || startI != e->selIncantation || startRow != e->selectedUseRow;
     if (changed) {
         Sound::PlayCue("select");
@@ -202,7 +210,7 @@ void PlayerInv::UpdateEquipped() {
     if (!needsRefreshEquipped)
         return;
     needsRefreshEquipped = false;
-    const EquipRecord* e = Equip();
+    const CharEquipment* e = Equip();
     for (int i = 0; i < TOTAL_SLOTS; i++)
         if (inventory[i]) inventory[i]->equipped = e && e->IsEquippedLoot(i);
 }
@@ -295,11 +303,11 @@ bool PlayerInv::HasInvItem(const std::string& key) const {
 }
 
 int PlayerInv::GetEquippedCreed() const {
-    const EquipRecord* e = Equip();
-    if (!e || !p || e->selectedUseRow != EquipRecord::SELECTED_USE_CONSUMABLE)
+    const CharEquipment* e = Equip();
+    if (!e || !p || e->selectedUseRow != CharEquipment::SELECTED_USE_CONSUMABLE)
         return -1;
     int sel = e->selConsumable;
-    if (sel < 0 || sel >= EquipRecord::CONSUMABLE_TOTAL)
+    if (sel < 0 || sel >= CharEquipment::CONSUMABLE_TOTAL)
         return -1;
     const LootDef* d = Game1::lootCatalog ? Game1::lootCatalog->GetLoot(LootCatalog::CATEGORY_CONSUMABLE,
                                                                         e->consumable[sel].catalogIdx)
@@ -315,10 +323,10 @@ int PlayerInv::GetEquippedCreedusable() const {
 }
 
 int PlayerInv::GetSlottedCreed() const {
-    const EquipRecord* e = Equip();
+    const CharEquipment* e = Equip();
     if (!e || !Game1::lootCatalog)
         return -1;
-    for (const EquippedSlot& s : e->consumable) {
+    for (const CharEquipment::EquippedLoot& s : e->consumable) {
         const LootDef* d = Game1::lootCatalog->GetLoot(LootCatalog::CATEGORY_CONSUMABLE, s.catalogIdx);
         if (d && d->flags >= 1 && d->flags <= 9) return d->flags;
     }

@@ -9,7 +9,7 @@
 class Character;
 class LootDef;
 class Player;
-struct EquipRecord;
+class CharEquipment;
 
 // The 1024 inventory slots of one player, and the rules for adding,
 // stacking, using up and quick-using items.
@@ -87,7 +87,7 @@ private:
     int PearlCount(int flags) const;
     bool UsePearl(int flags, int n);
     bool Exempt(const LootDef& def) const;
-    EquipRecord* Equip() const;
+    CharEquipment* Equip() const;
     const InvLoot* Slot(int idx) const {
         return idx >= 0 && idx < TOTAL_SLOTS && inventory[idx] ? &*inventory[idx] : nullptr;
     }

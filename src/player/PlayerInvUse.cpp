@@ -114,7 +114,7 @@ bool PlayerInv::UseConsumableEffect(const LootDef& def, Character* c) {
 }
 
 void PlayerInv::FireUseItem(Character* c) {
-    EquipRecord* e = Equip();
+    CharEquipment* e = Equip();
     if (!e || !Game1::lootCatalog)
         return;
     int picked = e->usePickerConsumableInvIdx;
@@ -126,12 +126,12 @@ void PlayerInv::FireUseItem(Character* c) {
         e->usePickerConsumableInvIdx = -1;
         return;
     }
-    if (e->useUseRow != EquipRecord::SELECTED_USE_CONSUMABLE)
+    if (e->useUseRow != CharEquipment::SELECTED_USE_CONSUMABLE)
         return;
     int q = e->useConsumable;
-    if (q < 0 || q >= EquipRecord::CONSUMABLE_TOTAL)
+    if (q < 0 || q >= CharEquipment::CONSUMABLE_TOTAL)
         return;
-    const EquippedSlot& slot = e->consumable[q];
+    const CharEquipment::EquippedLoot& slot = e->consumable[q];
     const InvLoot* item = Slot(slot.invIdx);
     const LootDef* d = item ? item->GetDef() : nullptr;
     if (!d || d->category != LootCatalog::CATEGORY_CONSUMABLE)
@@ -144,7 +144,7 @@ void PlayerInv::FireUseItem(Character* c) {
 }
 
 void PlayerInv::FireUseItem(Character* c, Vector2, Vector2) {
-    EquipRecord* e = Equip();
+    CharEquipment* e = Equip();
     if (!e)
         return;
     int picked = e->usePickerConsumableInvIdx;
@@ -153,7 +153,7 @@ void PlayerInv::FireUseItem(Character* c, Vector2, Vector2) {
         slotIdx = picked;
     } else {
         q = e->useConsumable;
-        if (q < 0 || q >= EquipRecord::CONSUMABLE_TOTAL)
+        if (q < 0 || q >= CharEquipment::CONSUMABLE_TOTAL)
             return;
         slotIdx = e->consumable[q].invIdx;
     }

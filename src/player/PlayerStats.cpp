@@ -120,7 +120,7 @@ void PlayerStats::CopyFrom(const PlayerStats& other) {
     UpdateStats();
 }
 
-const EquipRecord* PlayerStats::Equipment() const { return p ? p->GetEquipment() : nullptr; }
+const CharEquipment* PlayerStats::Equipment() const { return p ? p->GetEquipment() : nullptr; }
 
 int PlayerStats::ItemBonus(const LootDef* def, int s) const {
     if (!def)
@@ -139,12 +139,12 @@ int PlayerStats::SlotBonus(int category, int catalogIdx, int s, bool needFullyEq
 }
 
 int PlayerStats::WornRingBonus(int s, int skipSlot, int skipCatalogIdx) const {
-    const EquipRecord* e = Equipment();
+    const CharEquipment* e = Equipment();
     if (!e)
         return 0;
     int sum = 0;
-    for (int i = 0; i < EquipRecord::RING_TOTAL; i++) {
-        const EquippedSlot& r = e->ring[i];
+    for (int i = 0; i < CharEquipment::RING_TOTAL; i++) {
+        const CharEquipment::EquippedLoot& r = e->ring[i];
         if (i == skipSlot || (skipCatalogIdx >= 0 && r.catalogIdx == skipCatalogIdx))
             continue;
         sum += SlotBonus(LootCatalog::CATEGORY_RING, r.catalogIdx, s, false);
@@ -153,14 +153,14 @@ int PlayerStats::WornRingBonus(int s, int skipSlot, int skipCatalogIdx) const {
 }
 
 int PlayerStats::WornArmorBonus(int s) const {
-    const EquipRecord* e = Equipment();
+    const CharEquipment* e = Equipment();
     if (!e)
         return 0;
     int sum = 0;
-    for (const EquippedSlot* a : {&e->helm, &e->armor, &e->boots, &e->gloves})
+    for (const CharEquipment::EquippedLoot* a : {&e->helm, &e->armor, &e->boots, &e->gloves})
         sum += SlotBonus(LootCatalog::CATEGORY_ARMOR, a->catalogIdx, s, true);
-    const EquippedSlot& off = e->loadout[e->SafeLoadoutIdx()][1];
-    if (off.catalogIdx > -1 && off.catalogIdx < EquipRecord::LOADOUT_OFFHAND_WEAP_IDX)
+    const CharEquipment::EquippedLoot& off = e->Slot(1);
+    if (off.catalogIdx > -1 && off.catalogIdx < CharEquipment::LOADOUT_OFFHAND_WEAP_IDX)
         sum += SlotBonus(LootCatalog::CATEGORY_SHIELD, off.catalogIdx, s, true);
     return sum;
 }
@@ -205,10 +205,10 @@ float PlayerStats::GetCappedMinStat40(int a, int b) const {
 }
 
 bool PlayerStats::WearsRing(int flag) const {
-    const EquipRecord* e = Equipment();
+    const CharEquipment* e = Equipment();
     if (!e)
         return false;
-    for (const EquippedSlot& r : e->ring) {
+    for (const CharEquipment::EquippedLoot& r : e->ring) {
         const LootDef* def = Def(LootCatalog::CATEGORY_RING, r.catalogIdx);
         if (def && def->flags == flag)
             return true;

@@ -5,7 +5,7 @@
 class Player;
 class LootDef;
 class InvLoot;
-struct EquipRecord;
+class CharEquipment;
 
 // The character sheet of one player: level, skill-tree unlocks and the six
 // base stats and item-class ranks derived from them, with the formulas that
@@ -87,7 +87,7 @@ public:
 
 private:
     // The worn equipment of the owner's character, or none.
-    const EquipRecord* Equipment() const;
+    const CharEquipment* Equipment() const;
     int ItemBonus(const LootDef* def, int s) const;
     int SlotBonus(int category, int catalogIdx, int s, bool needFullyEquippable) const;
     int WornRingBonus(int s, int skipSlot, int skipCatalogIdx) const;

@@ -11,7 +11,9 @@
 #include "input/MouseMgr.h"
 #include "player/LevelMgr.h"
 #include "player/Player.h"
+#include "player/PlayerDraw.h"
 #include "player/PlayerMgr.h"
+#include "gfx/QuakeManager.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
@@ -127,13 +129,17 @@ void Player::LoseOrulAtDeath(Vector2 holderVec, bool safeLayer) {
         return;
     deaths++;
     gold -= static_cast<int>(static_cast<float>(gold) * 0.1f);
+    SetOrulHolder(holderVec);
+    if (IsHardcoreChallenge())
+        SetFlag(ChallengeCatHardcoreMode::HARDCORE_STR);
+}
+
+void Player::SetOrulHolder(Vector2 holderVec) {
     orulOwnerVec = holderVec;
     orulTiedUp = orul;
     orul = 0;
     createOrulStatueFrame = -1;
     statue.exists = false;
-    if (IsHardcoreChallenge())
-        SetFlag(ChallengeCatHardcoreMode::HARDCORE_STR);
 }
 
 void Player::UpdateCounters(float frameTime) {
@@ -160,8 +166,8 @@ void Player::PayLevels() {
 void Player::Update() {
     float ft = Game1::frameTime;
 
-    // Pad rumble. AWAITS(cameras): the camera shake x 0.1 is the base.
-    float v = 0;
+    // Pad rumble: the camera shake x 0.1 is the base.
+    float v = std::max(0.0f, camMgr.quake.quake) * 0.1f;
     if (hitVibration > 0) {
         hitVibration -= ft;
         v = std::max(v, std::min(hitVibration, 1.0f));
@@ -171,13 +177,10 @@ void Player::Update() {
     if (gamepadIdx >= 0 && gamepadIdx < GamePad::MaxPads)
         GamePad::SetVibration(gamepadIdx, v, v);
 
-    // AWAITS(hud): draw.Update() ages the HUD.
+    PlayerDraw::Get(ID).Update();
 
     bool playing = GameStateManager::gameState == GameStateManager::GAME_STATE_PLAYING;
     Character* c = GetCharacter();
-    // The hero fights with what the player wears.
-    if (c)
-        c->equipment.CopyFrom(equipment, *this);
     if (playing && c) {
         // AWAITS(ending): the nameless ending and the fall past 47900.
         if (respawnFrame > 0) {
@@ -211,7 +214,11 @@ void Player::Update() {
             runeGetFrame -= 1.5f * ft;
             if (Crossed(before, runeGetFrame, 2.1f))
                 Sound::PlayCue("levelhit");
-            // AWAITS(cameras): shake 0.25 and ZoomBump(2) on the crossing; "prayout" at the end.
+            if (Crossed(before, runeGetFrame, 2.1f)) {
+                QuakeManager::SetQuake(0.25f, c->loc);
+                camMgr.ZoomBump(2);
+            }
+            // AWAITS(characters): "prayout" when the rune overlay ends.
         }
         if (levelupFrame > 0) {
             float before = levelupFrame;
@@ -251,11 +258,14 @@ void Player::Update() {
             usablePickerAlpha = std::max(0.0f, usablePickerAlpha - 10 * ft);
         }
         for (OrulAdd& a : orulAdd) a.Update(*this, ft);
-        bool spellRow = GetEquipment() && GetEquipment()->selectedUseRow == EquipRecord::SELECTED_USE_INCANTATION;
+        bool spellRow = GetEquipment() && GetEquipment()->selectedUseRow == CharEquipment::SELECTED_USE_INCANTATION;
         useRowFrame = spellRow ? std::min(1.0f, useRowFrame + 10 * ft) : std::max(0.0f, useRowFrame - 10 * ft);
         UpdateCounters(ft);
         // AWAITS(map): MapMgr::map->triggerMgr.Update(this).
-        // AWAITS(hud): the pickup list ages.
+        // The pickup list waits while a full-screen overlay runs.
+        if (levelupFrame <= 0 && runeGetFrame <= 0 && respawnFrame <= 0 && GameStateManager::vanquishedFrame <= 0 &&
+            GameStateManager::wordsFrame <= 0)
+            PlayerDrawPickups::Age(pickup, hasPickup, pickupFrame, ft);
         // AWAITS(menus): the inventory screen opens and closes on c's inventory key.
     }
     playerInv.UpdateEquipped();

@@ -11,7 +11,7 @@
 
 class Player;
 class PlayerSave;
-struct EquipRecord;
+class CharEquipment;
 
 // One queued file job. The data a job writes is taken on the main thread when
 // it is queued, so the worker never reads live game state; what a job reads
@@ -55,9 +55,9 @@ public:
     // before the next queue step starts it. None once the program is exiting.
     static StorageJob* AddJob(int kind, int playerIdx, int dataIdx = -1);
     // Queues a character save with a copy of the player and its equipment taken now.
-    static StorageJob* AddSaveJob(int playerIdx, int dataIdx, const Player& player, const EquipRecord& equipment);
+    static StorageJob* AddSaveJob(int playerIdx, int dataIdx, const Player& player, const CharEquipment& equipment);
     // A save job without its data: logged and written as nothing.
-    static StorageJob* AddSaveJob(int playerIdx, int dataIdx, const Player* player, const EquipRecord* equipment);
+    static StorageJob* AddSaveJob(int playerIdx, int dataIdx, const Player* player, const CharEquipment* equipment);
 
     // The queue step, once per frame with the unscaled frame time: counts the
     // storage pause down, removes a finished head job (applying what it read),

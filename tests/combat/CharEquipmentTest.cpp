@@ -26,6 +26,11 @@ struct EquipmentTest : ::testing::Test {
         PlayerMgr::Init();
         hero.playerIdx = 0;
         eq.active = true;
+        PlayerMgr::Init();
+        // The ammunition the loadout cases wear lies in inventory slot 7.
+        InvLoot ammo;
+        ammo.count = 5;
+        PlayerMgr::player[0].playerInv.inventory[7] = ammo;
     }
     void TearDown() override { PlayerMgr::Reset(); }
     // Puts one of an item into the player's inventory slot.

@@ -4,7 +4,7 @@ namespace {
 
 struct InventoryTest : PlayerFixture {
     PlayerInv& inv() { return p->playerInv; }
-    EquipRecord& eq() { return p->equipment; }
+    CharEquipment& eq() { return Eq(); }
 };
 
 TEST_F(InventoryTest, OrdinaryItemsStopAtTheLimitWhileExemptOnesAreTaken) {
@@ -38,7 +38,7 @@ TEST_F(InventoryTest, StacksGrowPastTheBuyingLimit) {
 }
 
 TEST_F(InventoryTest, NewcomersNeverInheritAStaleEquipSlot) {
-    eq().armor = EquippedSlot{Idx(2, "armor_mail"), 2, 0};
+    eq().armor = Slot(Idx(2, "armor_mail"), 2, 0);
     EXPECT_EQ(inv().Add(Make("sword"), false, 1), 0);
     EXPECT_EQ(eq().armor.catalogIdx, -1);
 }
@@ -53,6 +53,7 @@ TEST_F(InventoryTest, UsingUpAndTheQuickRow) {
     EXPECT_EQ(eq().consumable[2].catalogIdx, -1);   // ammunition never goes in the row
 
     // The last potion used from the selected slot moves the selection on.
+    eq().useUseRow = CharEquipment::SELECTED_USE_CONSUMABLE;
     eq().useConsumable = 0;
     inv().FireUseItem(&CharMgr::character[0]);
     EXPECT_FALSE(inv().inventory[potions]);
@@ -86,8 +87,8 @@ TEST_F(InventoryTest, QuickRowRing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        eq() = EquipRecord{};
-        for (int f : c.filled) (f < 6 ? eq().consumable[f] : eq().incantation[f - 6]) = EquippedSlot{0, 4, 0};
+        eq().Reset();
+        for (int f : c.filled) (f < 6 ? eq().consumable[f] : eq().incantation[f - 6]) = Slot(0, 4, 0);
         eq().selectedUseRow = c.row;
         eq().selConsumable = c.selC;
         eq().selIncantation = c.selI;

@@ -52,6 +52,15 @@ struct PlayerFixture : ::testing::Test {
     }
 
     int Idx(int category, const std::string& name) { return catalog->GetLootIdx(category, name); }
+    // The hero's equipment.
+    static CharEquipment& Eq() { return CharMgr::character[0].equipment; }
+    static CharEquipment::EquippedLoot Slot(int catalogIdx, int category, int invIdx) {
+        CharEquipment::EquippedLoot s;
+        s.catalogIdx = catalogIdx;
+        s.category = category;
+        s.invIdx = invIdx;
+        return s;
+    }
 
     void SetUp() override {
         GameStateManager::Reset();
@@ -68,6 +77,7 @@ struct PlayerFixture : ::testing::Test {
         CharMgr::character[0].exists = true;
         CharMgr::character[0].playerIdx = 0;
         p->charIdx = 0;
+        Eq().Reset();
 
         LootDef fireSword = Item(0, "sword_fire", LootDef::WEAP_TYPE_SWORD, LootDef::WEAP_FLAG_FIRE);
         fireSword.values[LootDef::WEAP_ATTACK] = 40;

@@ -44,7 +44,7 @@ TEST_F(SaveDumpTest, NamesEveryFieldAndRefusesDamage) {
     p->orulTiedUp = 250;
     p->playerInv.Add(Make("potion"), false, 3);
     PlayerSave s;
-    p->ToSave(s, p->equipment);
+    p->ToSave(s, &Eq());
     ASSERT_TRUE(SaveSlotFile::WriteSave(1, s));
     std::string out;
     ASSERT_EQ(Dump(dir / "dat1.slv", out), 0) << out;

@@ -89,10 +89,10 @@ struct SaveRecordTest : PlayerFixture {
 TEST_F(SaveRecordTest, FreshRecordIsTheFixedSize) {
     p->Reset();
     p->name = "Hero";
-    p->equipment = EquipRecord{};
+    Eq().Reset();
     p->dataIdx = 4;
     PlayerSave s;
-    p->ToSave(s, p->equipment);
+    p->ToSave(s, &Eq());
     ASSERT_TRUE(SaveSlotFile::WriteSave(4, s));
     std::vector<uint8_t> bytes = ReadFile(dir / "dat4.slv");
     ASSERT_EQ(bytes.size(), 4942u);
@@ -111,7 +111,7 @@ TEST_F(SaveRecordTest, HandBuiltRecordReadsAndWritesBackByteForByte) {
     SkillTree::node.resize(41);
     SkillTree::node[3] = SkillNode{0, 2, 1};
     Player& q = PlayerMgr::player[1];
-    EquipRecord equip;
+    CharEquipment equip;
     RecordReader r(fixture, "fixture");
     ASSERT_TRUE(q.Read(r, equip)) << r.Error();
     EXPECT_TRUE(r.AtEnd());
@@ -209,12 +209,12 @@ TEST_F(SaveRecordTest, CurrentCreedAndPlayTime) {
     p->Reset();
     p->name = "Hero";
     PlayerSave s;
-    p->ToSave(s, p->equipment);
+    p->ToSave(s, &Eq());
     RecordWriter w1;
     s.Write(w1, PlayClock::Now());
     EXPECT_EQ(s.currentCreedIdx, -1);
     p->creedLevel[2] = p->creedLevel[5] = 1;
-    p->ToSave(s, p->equipment);
+    p->ToSave(s, &Eq());
     RecordWriter w2;
     s.Write(w2, PlayClock::Now());
     EXPECT_EQ(s.currentCreedIdx, 5);
@@ -223,12 +223,12 @@ TEST_F(SaveRecordTest, CurrentCreedAndPlayTime) {
     int64_t start = p->sessionStartTicks;
     PlayClock::Freeze(start + 20 * PlayClock::TICKS_PER_SECOND);
     PlayerSave a;
-    p->ToSave(a, p->equipment);
+    p->ToSave(a, &Eq());
     RecordWriter wa;
     a.Write(wa, PlayClock::Now());
     PlayClock::Freeze(start + 50 * PlayClock::TICKS_PER_SECOND);
     PlayerSave b;
-    p->ToSave(b, p->equipment);
+    p->ToSave(b, &Eq());
     RecordWriter wb;
     b.Write(wb, PlayClock::Now());
     EXPECT_EQ(a.elapsedTimeTicks, 20 * PlayClock::TICKS_PER_SECOND);

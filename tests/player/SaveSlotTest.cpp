@@ -82,11 +82,11 @@ struct SaveSlotTest : PlayerFixture {
 TEST_F(SaveSlotTest, SaveWritesTheStateWhenQueuedAndSlotsReadBack) {
     p->dataIdx = 3;
     p->orul = 100;
-    p->WriteCharSave(nullptr);
+    p->WriteCharSave(&CharMgr::character[0]);
     p->orul = 999;   // play goes on while the copy is written
     p->dataIdx = 5;
     p->name = "Second";
-    p->WriteCharSave(nullptr);
+    p->WriteCharSave(&CharMgr::character[0]);
     RunJobs();
     ReadSlots();
     ASSERT_TRUE(list.charSaveChar[3].exists);
@@ -96,7 +96,7 @@ TEST_F(SaveSlotTest, SaveWritesTheStateWhenQueuedAndSlotsReadBack) {
     EXPECT_TRUE(list.HasSaves());
 
     Player& q = PlayerMgr::player[1];
-    EquipRecord e;
+    CharEquipment e;
     ASSERT_TRUE(list.Load(3, q, e));
     EXPECT_EQ(q.orul, 100);
     EXPECT_FALSE(list.Load(4, q, e));
@@ -104,12 +104,12 @@ TEST_F(SaveSlotTest, SaveWritesTheStateWhenQueuedAndSlotsReadBack) {
 
 TEST_F(SaveSlotTest, FailedWriteLeavesTheOldFile) {
     PlayerSave s;
-    p->ToSave(s, p->equipment);
+    p->ToSave(s, &Eq());
     ASSERT_TRUE(SaveSlotFile::WriteSave(2, s));
     std::vector<uint8_t> before = ReadFile(dir / "dat2.slv");
 
     p->name = "Changed";
-    p->ToSave(s, p->equipment);
+    p->ToSave(s, &Eq());
     SaveSlotFile::writeCall = FailingWrite;
     GameConsole::StartCapture();
     EXPECT_FALSE(SaveSlotFile::WriteSave(2, s));
@@ -129,7 +129,7 @@ TEST_F(SaveSlotTest, FailedWriteLeavesTheOldFile) {
 
 TEST_F(SaveSlotTest, FreeExistingAndDamagedSlots) {
     PlayerSave s;
-    p->ToSave(s, p->equipment);
+    p->ToSave(s, &Eq());
     for (int slot : {0, 1, 2, 3}) ASSERT_TRUE(SaveSlotFile::WriteSave(slot, s));
     WriteFile(dir / "dat0.slv", {0, 0, 0, 0});                // deleted: free
     WriteFile(dir / "dat1.slv", {30, 0, 0, 0, 1, 2, 3});      // another version: damaged
@@ -168,10 +168,10 @@ TEST_F(SaveSlotTest, FreeExistingAndDamagedSlots) {
 TEST_F(SaveSlotTest, HardcoreDeathAndChallengesShowOnTheRoster) {
     p->flags.push_back("ch@n_0_0");
     p->dataIdx = 0;
-    p->WriteCharSave(nullptr);
+    p->WriteCharSave(&CharMgr::character[0]);
     p->flags.push_back("_#_DED4EVAR_#_");
     p->dataIdx = 1;
-    p->WriteCharSave(nullptr);
+    p->WriteCharSave(&CharMgr::character[0]);
     RunJobs();
     ReadSlots();
     EXPECT_TRUE(list.charSaveChar[0].challengeMode);
@@ -183,7 +183,7 @@ TEST_F(SaveSlotTest, ExitWaitsForQueuedWritesAndTakesNoMore) {
     StorageJobMgr::finishDelayMs = 20;
     for (int slot : {6, 7}) {
         p->dataIdx = slot;
-        p->WriteCharSave(nullptr);
+        p->WriteCharSave(&CharMgr::character[0]);
     }
     list.Init(p);
     StorageJobMgr::Update(1.0f / 60);

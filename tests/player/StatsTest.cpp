@@ -57,10 +57,10 @@ TEST_F(StatsTest, PoolsWithAndWithoutTheHpRing) {
     const Case cases[] = {{1, false, 100}, {40, false, 180}, {50, false, 190}, {50, true, 95}, {41, false, 180}};
     for (const Case& c : cases) {
         s.level = c.level;
-        p->equipment.ring[0] = c.ring ? EquippedSlot{Idx(3, "ring_hp_mp"), 3, -1} : EquippedSlot{};
+        Eq().ring[0] = c.ring ? Slot(Idx(3, "ring_hp_mp"), 3, -1) : CharEquipment::EquippedLoot{};
         EXPECT_EQ(s.GetHP(), c.hp) << c.level << " ring " << c.ring;
     }
-    p->equipment.ring[0] = EquippedSlot{};
+    Eq().ring[0] = CharEquipment::EquippedLoot{};
     s.stat = {10, 10, 10, 60, 8, 6};   // STR END DEX WILL MAG WIS
     EXPECT_FLOAT_EQ(s.GetSP(), 30 + 10 * 55.0f);
     EXPECT_FLOAT_EQ(s.GetMP(), 5 * 8 + 6);
@@ -68,7 +68,7 @@ TEST_F(StatsTest, PoolsWithAndWithoutTheHpRing) {
     s.stat[Stats::STAT_MAG] = 7;
     EXPECT_FLOAT_EQ(s.GetMP(), 0);   // neither MAG nor WIS above 7
     // Without a hero no ring counts.
-    p->equipment.ring[0] = EquippedSlot{Idx(3, "ring_hp_mp"), 3, -1};
+    Eq().ring[0] = Slot(Idx(3, "ring_hp_mp"), 3, -1);
     CharMgr::character[0].exists = false;
     s.level = 50;
     EXPECT_EQ(s.GetHP(), 190);
@@ -97,13 +97,13 @@ TEST_F(StatsTest, EquipRules) {
 TEST_F(StatsTest, WornAndCandidateRingsCountOnce) {
     Stats& s = p->stats;
     int ring = Idx(3, "ring_str");
-    p->equipment.ring[0] = EquippedSlot{ring, 3, 0};
+    Eq().ring[0] = Slot(ring, 3, 0);
     EXPECT_EQ(s.GetEquipAdjustedStat(Stats::STAT_STR), 13);
     InvLoot cand = Make("ring_str");
     p->playerInv.ringCursorSlot = 2;
     // The same ring offered for another slot replaces the worn one rather than adding to it.
     EXPECT_EQ(s.GetEquipAdjustedStat(Stats::STAT_STR, &cand), 13);
-    p->equipment.ring[0] = EquippedSlot{};
+    Eq().ring[0] = CharEquipment::EquippedLoot{};
     EXPECT_EQ(s.GetEquipAdjustedStat(Stats::STAT_STR, &cand), 13);
     EXPECT_EQ(s.GetEquipAdjustedStat(Stats::STAT_STR), 10);
 }

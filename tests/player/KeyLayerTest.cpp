@@ -1,0 +1,91 @@
+#include "PlayerFixture.h"
+
+#include "platform/Input.h"
+
+namespace {
+
+struct KeyLayerTest : PlayerFixture {
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        InputState::Reset();
+        InputState::pads[0].IsConnected = true;
+        GameStateManager::activeFocus = true;
+        Game1::frameTime = 1.0f / 60;
+    }
+    void TearDown() override {
+        InputState::Reset();
+        PlayerFixture::TearDown();
+    }
+    // Runs `frames` frames of the key layer; the frames (from 1) on which `flag` was set.
+    std::vector<int> Hold(int frames, bool Player::*flag) {
+        std::vector<int> fired;
+        for (int f = 1; f <= frames; f++) {
+            p->UpdateGamepad();
+            if (p->*flag) fired.push_back(f);
+        }
+        return fired;
+    }
+};
+
+TEST_F(KeyLayerTest, HeldXRepeatsEveryFrameAfterHalfASecond) {
+    InputState::pads[0].Buttons.X = ButtonState::Pressed;
+    // The press, then every frame once the held time passes 0.5 s (30 frames
+    // of 1/60 s add up to a hair over it in single precision).
+    std::vector<int> fired = Hold(40, &Player::keyXInfo);
+    ASSERT_GE(fired.size(), 2u);
+    EXPECT_EQ(fired[0], 1);
+    EXPECT_TRUE(fired[1] == 30 || fired[1] == 31) << fired[1];
+    EXPECT_EQ(fired.back(), 40);
+    EXPECT_EQ(int(fired.size()), 1 + 40 - fired[1] + 1);
+}
+
+TEST_F(KeyLayerTest, HeldDownRepeatsEveryTenthOfASecond) {
+    InputState::pads[0].DPad.Down = ButtonState::Pressed;
+    std::vector<int> fired = Hold(120, &Player::keyDown);
+    ASSERT_GE(fired.size(), 3u);
+    EXPECT_EQ(fired[0], 1);
+    EXPECT_TRUE(fired[1] == 30 || fired[1] == 31) << fired[1];
+    for (size_t i = 2; i < fired.size(); i++) {
+        int gap = fired[i] - fired[i - 1];
+        EXPECT_TRUE(gap == 6 || gap == 7) << gap;
+    }
+}
+
+TEST_F(KeyLayerTest, KeyboardAndQueuedPresses) {
+    InputState::keyboard.SetKey(Keys::Enter, true);
+    p->keyQueueCancel = true;
+    p->UpdateGamepad();
+    EXPECT_TRUE(p->keyAccept);
+    EXPECT_TRUE(p->keyBCancel);
+    EXPECT_FALSE(p->keyQueueCancel);
+    EXPECT_EQ(PlayerMgr::GetAccept(-1), 0);
+    EXPECT_EQ(PlayerMgr::GetCancel(0), 0);
+    EXPECT_EQ(PlayerMgr::GetCancel(1), -1);
+    p->UpdateGamepad();   // still held: no new press
+    EXPECT_FALSE(p->keyAccept);
+
+    // While a name is typed, Space is a letter, not a confirm.
+    InputState::keyboard.SetKey(Keys::Enter, false);
+    InputState::keyboard.SetKey(Keys::Space, true);
+    GameStateManager::gameState = GameStateManager::GAME_STATE_MENU;
+    p->menuMgr.level = 16;
+    p->UpdateGamepad();
+    EXPECT_FALSE(p->keyAccept);
+
+    // Without focus nothing is read.
+    GameStateManager::activeFocus = false;
+    p->keyQueueAccept = true;
+    p->UpdateGamepad();
+    EXPECT_FALSE(p->keyAccept);
+}
+
+TEST_F(KeyLayerTest, GamepadOwners) {
+    p->gamepadIdx = 2;
+    EXPECT_EQ(PlayerMgr::GetPlayerFromGamepad(2), p);
+    Player* next = PlayerMgr::GetPlayerFromGamepad(3);
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(next->active);
+    EXPECT_EQ(next->gamepadIdx, 3);
+}
+
+}  // namespace
