@@ -185,3 +185,29 @@ TEST_F(CoopHudTest, CoopDisplayKeepsToTheRightHalf) {
 }
 
 }  // namespace
+
+namespace {
+
+// The upgrade presentation runs six seconds; at its middle the 32 wisps fly
+// out and die within about a second.
+TEST(PlayerHud, UpgradePresentationLaunchesItsWisps) {
+    Game1::frameTime = 1.f / 60;
+    PlayerDraw d;
+    d.InitUpgradeGlow(-1, nullptr, nullptr, PlayerDraw::UPGRADE_BLACK);
+    EXPECT_FLOAT_EQ(d.upgradeFrame, 6);
+    auto live = [&] {
+        int n = 0;
+        for (const auto& w : d.playerDrawOverlays.upgradeWisp) n += w.frame > 0;
+        return n;
+    };
+    for (int f = 0; f < 179; ++f) d.Update();
+    EXPECT_EQ(live(), 0);
+    for (int f = 0; f < 3; ++f) d.Update();
+    EXPECT_EQ(live(), PlayerDrawOverlays::TOTAL_WISPS);
+    for (int f = 0; f < 70; ++f) d.Update();
+    EXPECT_EQ(live(), 0);
+    for (int f = 0; f < 200; ++f) d.Update();
+    EXPECT_LE(d.upgradeFrame, 0);
+}
+
+}  // namespace
