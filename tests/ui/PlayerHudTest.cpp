@@ -3,6 +3,8 @@
 #include "character/Character.h"
 #include "map/ScrollManager.h"
 #include "character/CharMgr.h"
+#include "content/DialogMgr.h"
+#include "content/LocStrings.h"
 #include "player/PlayerDraw.h"
 #include "player/PlayerMgr.h"
 #include "shell/GameStateManager.h"
@@ -208,6 +210,47 @@ TEST(PlayerHud, UpgradePresentationLaunchesItsWisps) {
     EXPECT_EQ(live(), 0);
     for (int f = 0; f < 200; ++f) d.Update();
     EXPECT_LE(d.upgradeFrame, 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct ZoneBannerTest : uitest::UiTest {
+    void SetUp() override {
+        UiTest::SetUp();
+        ASSERT_TRUE(strings.ReadLocText());
+        Game1::dialog = &strings;
+        PlayerMgr::Init();
+    }
+    void TearDown() override {
+        Game1::dialog = nullptr;
+        Game1::language = 0;
+        PlayerMgr::Reset();
+        UiTest::TearDown();
+    }
+    DialogMgr strings;
+};
+
+// Entering a zone names it in double-size letters; in another language its
+// own name follows in parentheses.
+TEST_F(ZoneBannerTest, NamesTheAreaInEnglishAndInTheLanguage) {
+    Player& p = PlayerMgr::player[0];
+    p.zoneEnter = 0;
+    p.zoneEnterFrame = 2;
+    p.zoneEnterFirstTime = true;
+    PlayerDrawOverlays o;
+    o.p = &p;
+    const std::string eng = strings.GetEnglishLocStr(LocStrings::STR_AREA_ASHEN_SHORE);
+    ASSERT_FALSE(eng.empty());
+    int letters = 0;
+    for (char ch : eng) letters += ch != ' ';
+    auto quads = Capture([&] { o.DrawZoneTransition(ScrollManager::screenSize); });
+    const int english = Count(quads, TextHandle());
+    EXPECT_GE(english, letters);
+    Game1::language = 1;
+    quads = Capture([&] { o.DrawZoneTransition(ScrollManager::screenSize); });
+    EXPECT_GT(Count(quads, TextHandle()), english + 2);   // the parentheses and the name
 }
 
 }  // namespace
