@@ -162,7 +162,6 @@ void Sound::Play3DVox(const std::string& name, Vector2 loc, int range) {
 }
 
 void Sound::PlaySnd(const std::string& name) {
-    if (DrawTrace::Active()) DrawTrace::Step(("Sound.PlayCue " + name).c_str());
     if (sound == nullptr || !sndMgr) return;
     BankCue* cue = sound->GetCue(name);
     if (cue == nullptr) return;
@@ -190,6 +189,12 @@ void Sound::PlaySnd(const std::string& name) {
         }
     }
     PlayBankCue(sound, name, 1, 0);
+}
+
+void Sound::PlayCue(const std::string& name) {
+    // Tests follow which interface and state cues a frame plays.
+    if (DrawTrace::Active()) DrawTrace::Step(("Sound.PlayCue " + name).c_str());
+    PlaySnd(name);
 }
 
 void Sound::PlaySpre(int idx) {

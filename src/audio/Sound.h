@@ -78,7 +78,7 @@ public:
     // The music engine's "Music" category.
     static void SetMusicVol(float v);
 
-    static void PlayCue(const std::string& name) { PlaySnd(name); }
+    static void PlayCue(const std::string& name);
     static void Play3D(const std::string& name, Vector2 loc) { Play3DSound(name, loc, RANGE_CLOSE); }
 
     // Whether a world point is close enough to the listener for a close sound.
