@@ -296,7 +296,7 @@ void CharMovement::Land(bool setLoc) {
     // Below the bottom of the world there is nothing to stand on: it lands as on spikes.
     if (MapMgr::map && c->loc.Y > 32.f * MapMgr::map->yUnits + BELOW_GRID_MARGIN) c0 = Map::COL_SPIKES;
 
-    // AWAITS(combat): the stats' step sound.
+    c->stats.PlayStep();
     u.leapGoal = {};
     // AWAITS(particles): five dust puffs (normal pool type 2) within 50 px.
 
