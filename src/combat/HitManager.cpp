@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "audio/Sound.h"
+#include "character/CharCols.h"
 #include "character/CharMgr.h"
 #include "character/Character.h"
 #include "combat/HitPoint.h"
@@ -370,9 +371,7 @@ bool HitManager::MayBehead(int t) {
 }
 
 bool HitManager::GibAllowedAt(Vector2 loc) {
-    if (!MapMgr::map)
-        return true;
-    int layer = MapMgr::map->GetLayer(Map::CellX(loc.X), Map::CellY(loc.Y));
+    int layer = CharCols::GetLayer(loc);
     return layer != 6 && layer != 7;
 }
 
