@@ -944,7 +944,7 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         Character* victim = CharMgr::Get(c->grabbingExe);
         if (victim == nullptr) break;
         victim->anim.SetAnimation("stomped");
-        // AWAITS(input): a player's pad vibrates at 1
+        if (Player* player = c->GetPlayer()) player->hitVibration = 1;
         HitManager::MakeBloodsplosion(P, c, victim);
         victim->grabbedByExe = -1;
         c->grabbingExe = -1;
@@ -1117,7 +1117,7 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         // AWAITS(online): a player's bottle message is placed at P
         break;
     case T::TRIGGER_ITEM_THROW:
-        // AWAITS(player): PlayerInv::FireUseItem throws the selected item from P along the steered aim x 10
+        if (Player* player = c->GetPlayer()) player->playerInv.FireUseItem(c, P, GetSteeredSTraj() * 10);
         break;
     case T::TRIGGER_SMOKE:
         if (c->state == Character::STATE_GROUND) add(PM::FORE_NORMAL, PC::DUST, P, Jitter(50), R(0.5f, 1), 0, 0, me);

@@ -167,7 +167,7 @@ void PlayerInv::FireUseItem(Character* c, Vector2, Vector2) {
         return;
     }
     if (emptied && q == e->selConsumable) {
-        // AWAITS(characters): the character's canKeyItem is cleared.
+        if (c) c->update.canKeyItem = false;
         SelectNextConsumable(c);
     }
 }

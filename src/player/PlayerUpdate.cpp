@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/Sound.h"
+#include "character/CharCols.h"
 #include "character/CharMgr.h"
 #include "content/MonsterDef.h"
 #include "content/Rings.h"
@@ -187,7 +188,10 @@ void Player::Update() {
             float before = respawnFrame;
             respawnFrame -= ft;
             if (Crossed(before, respawnFrame, 2.9f)) {
-                // AWAITS(characters): a character holding c lets go and c plays "rescuedgetup".
+                // The rescuer that dragged c back leaves the world.
+                if (Character* holder = CharMgr::Get(c->grabbedBy)) holder->exists = false;
+                c->grabbedBy = -1;
+                c->anim.SetAnimation("rescuedgetup");
             }
         }
         if (zoneEnterFrame > 0) {
@@ -206,7 +210,11 @@ void Player::Update() {
                 if (ID == GameStateManager::coopPlayerIdx)
                     owner = PlayerMgr::GetMainPlayer();
                 owner->respawnLoc = fastTravelDest;
-                // AWAITS(characters): ground the point, respawn c there, scroll to it, refresh the Aldrenes, "prayout".
+                owner->respawnLoc.Y = CharCols::GetGround(fastTravelDest);
+                c->update.CheckDropTorch(this);
+                c->update.Respawn(this);
+                // AWAITS(cameras): the world scroll is set to c; AWAITS(aldrenes): the Aldrenes refresh.
+                c->anim.SetAnimation("prayout");
             }
         }
         if (runeGetFrame > 0) {
