@@ -34,8 +34,11 @@ bool IsType(const MonsterDef* def, int type) { return def && def->type == type; 
 
 bool CharUpdate::IsUpsideDown() const { return c->UpsideDown(); }
 
-// AWAITS(player): the player's runes (rune 1 air dash, rune 2 wall cling).
-bool CharUpdate::PlayerHasRune(int) const { return false; }
+// The player's runes (rune 1 air dash, rune 2 wall cling).
+bool CharUpdate::PlayerHasRune(int rune) const {
+    const Player* p = c->GetPlayer();
+    return p && rune >= 0 && rune < Player::TOTAL_RUNES && p->runes[rune];
+}
 
 float CharUpdate::MaxStamina() const {
     const MonsterDef* def = c->GetDef();
@@ -588,8 +591,7 @@ void CharUpdate::LocomoteIdleOrRunning(float frameTime, float speed) {
     CharKeys& k = c->keys;
     CharAnim& an = c->anim;
     const Player* p = c->GetPlayer();
-    const bool inv = false;   // AWAITS(inventory): the player's inventory screen is open
-    (void)p;
+    const bool inv = p && p->playerInv.active;
     calm = true;
     const std::string a = an.animName;
     const bool runKey = k.keyLeftRun || k.keyRightRun;
@@ -696,7 +698,7 @@ void CharUpdate::LocomoteAir() {
     CharKeys& k = c->keys;
     CharAnim& an = c->anim;
     const MonsterDef* def = c->GetDef();
-    const bool inv = false;   // AWAITS(inventory): the player's inventory screen is open
+    const bool inv = c->GetPlayer() && c->GetPlayer()->playerInv.active;
     calm = true;
     if (def->ai != MonsterDef::AI_RUIN_AXE) {
         if (k.keyRightRun) c->face = Character::FACE_RIGHT;
@@ -787,7 +789,7 @@ void CharUpdate::UpdateLocomotion(float frameTime, float speed) {
     CharKeys& k = c->keys;
     CharAnim& an = c->anim;
     const std::string a = an.animName;
-    const bool inv = false;   // AWAITS(inventory): the player's inventory screen is open
+    const bool inv = c->GetPlayer() && c->GetPlayer()->playerInv.active;
     auto isKind = [&](const std::string& field) { return !field.empty() && a == field; };
 
     if (def->GetIdleOrRunning(a)) {
