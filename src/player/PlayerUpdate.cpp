@@ -237,6 +237,8 @@ void Player::Update() {
     if (drawGoldAddFrame > 0) drawGoldAddFrame -= ft;
 
     if (playing && c) {
+        if (c->keys.keyToggleWeapon)
+            auxPickerFrame.fill(0);
         for (int i = 0; i < 2; i++) {
             if (auxPickerFrame[i] > 0) {
                 auxPickerAlpha[i] = std::min(1.0f, auxPickerAlpha[i] + 10 * ft);
@@ -257,9 +259,36 @@ void Player::Update() {
         UpdateCounters(ft);
         // AWAITS(map): MapMgr::map->triggerMgr.Update(this).
         // AWAITS(hud): the pickup list ages.
-        // AWAITS(menus): the inventory screen opens and closes on c's inventory key.
+        UpdateInventoryKey(*c);
     }
     playerInv.UpdateEquipped();
+}
+
+void Player::UpdateInventoryKey(Character& c) {
+    // AWAITS(hud): nothing here runs while the dialog box is open.
+    if (c.dyingFrame > 1) {
+        playerInv.active = false;
+        c.hp = 0;
+    }
+    if (playerInv.active && keyBCancel)
+        c.keys.keyInv = false;
+    else if (!playerInv.active && keyEscape)
+        c.keys.keyInv = true;
+    bool endingFall = c.loc.Y > END_GAME_START;
+    bool remapping = playerInv.selCategory == 9 && menuMgr.level == 36;
+    if (!c.keys.keyInv || c.dyingFrame > 0 || respawnFrame != 0 || endingFall || namelessEndFrame != 0 || remapping)
+        return;
+    playerInv.active = !playerInv.active;
+    if (playerInv.active) {
+        // AWAITS(characters): c drops a held torch. AWAITS(sound): the accept sound.
+        keyAccept = false;
+        playerInv.selCategory = 0;
+        playerInv.pickMode = 0;
+        // AWAITS(menus): the equipment page shows, the picker hidden and every category fade at 0.
+    } else {
+        PlayerMgr::CloseCoopPlayers(this);
+        // AWAITS(sound): the cancel sound.
+    }
 }
 
 void Player::UpdateGamepad() {
