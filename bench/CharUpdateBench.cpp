@@ -25,7 +25,7 @@ namespace {
 // one update of the character pool per iteration, no drawing.
 void CharacterPoolUpdate(benchmark::State& state) {
     Platform::Init(BackendKind::Null);
-    FileMgr::ContentRoot().RootDirectory = "Content";
+    FileMgr::content = nullptr;   // data files under "Content" beside the benchmarks
     ScriptCommandParser::Init();
     if (!CharDefMgr::Init()) return state.SkipWithError("no character definitions");
     Game1::lootCatalog = new LootCatalog();

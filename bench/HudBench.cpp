@@ -27,12 +27,10 @@ void HudFrame(benchmark::State& state, BackendKind kind) {
         state.SkipWithError("no OpenGL context available");
         return;
     }
-    const std::string savedRoot = Game1::contentRoot;
-    Game1::contentRoot = Platform::ExecutableDir() + "Content";
     SpriteTools::Init();
     ScrollManager::Init(&Platform::Device(), {1280, 720});
     {
-        auto content = std::make_unique<ContentManager>(Game1::contentRoot);
+        auto content = std::make_unique<ContentManager>(Platform::ExecutableDir() + "Content");
         if (!Text::Init(content.get()) || !InterfaceRender::Init(content.get())) {
             state.SkipWithError("the sample font or interface art did not load");
         } else {
@@ -72,7 +70,6 @@ void HudFrame(benchmark::State& state, BackendKind kind) {
         SpriteTools::Reset();
     }
     ScrollManager::Reset();
-    Game1::contentRoot = savedRoot;
     Platform::Shutdown();
 }
 

@@ -60,6 +60,33 @@ void BM_StartupLoadSampleContent(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupLoadSampleContent)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Start-up to "Done" as the game loop paces it: one update and draw every
+// 1/60 s, the main thread serving the content thread's uploads between
+// frames. Argument 0 serves them once per frame (each picture and shader
+// then costs a frame); 1 serves them as they arrive, as the game loop does.
+void BM_StartupToDoneInTheLoop(benchmark::State& state) {
+    const bool asTheyArrive = state.range(0) != 0;
+    using clock = std::chrono::steady_clock;
+    const auto step = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+    for (auto _ : state) {
+        NullGame g;
+        auto next = clock::now();
+        while (!Loader::threadDone) {
+            g.game->RunFrames(1);   // drains the queue once, then updates and draws
+            next += step;
+            if (asTheyArrive)
+                Platform::ServeMainThreadUntil(next);
+            else
+                std::this_thread::sleep_until(next);
+        }
+        if (!Loader::loaded) {
+            state.SkipWithError("the sample content did not load");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_StartupToDoneInTheLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
 void BM_TitleFrameNull(benchmark::State& state) {
     NullGame g;
     if (!g.Load()) {

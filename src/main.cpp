@@ -9,6 +9,9 @@
 int main(int, char**) {
     // Command-line arguments are ignored.
 
+    // The machine layer reports through the game's console.
+    Platform::SetLogSink(GameConsole::WriteLine);
+
     // The online layer starts first; without a client every online feature stays off.
     SteamServiceMgr::Init();
 

@@ -17,6 +17,5 @@ public:
     static void Play3DVox(const std::string& name, Vector2 loc, float pan);
     // A cue placed in the world at loc.
     static void Play3D(const std::string& name, Vector2 loc);
-    inline static int updateCount = 0;
-    static void Reset() { updateCount = 0; }
+    static void Reset() {}
 };

@@ -12,6 +12,7 @@
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
 #include "content/MonsterDef.h"
+#include "content/Rings.h"
 #include "core/Rand.h"
 #include "gfx/QuakeManager.h"
 #include "map/Map.h"
@@ -43,9 +44,12 @@ bool ShipLayer(int layer) { return layer == Map::LAYER_SHIP_IN || layer == Map::
 // ---- ground actions ----
 
 bool CharUpdate::CanAttackWithHand(int hand) const {
-    (void)hand;
-    // AWAITS(combat): the equipment's permission and spell cost for the hand, and the stats' can-cast answer.
-    return true;
+    if (!c->equipment.active)
+        return true;
+    if (!c->equipment.CanAttack(hand))
+        return false;
+    // A spell that costs something also needs enough magic to cast.
+    return c->equipment.GetSpellCost(c, hand) <= 0 || c->stats.GetCanCast();
 }
 
 void CharUpdate::SetFailAnimation() {
@@ -291,7 +295,7 @@ void CharUpdate::UpdateDying(float frameTime) {
     if (now > 2) c->ethereal = true;
     if (crossing(1.6f) && c->boss) {
         QuakeManager::SetQuake(1.0f, c->loc);
-        // AWAITS(combat): the real orul burst of a boss.
+        c->rects.MakeRealOrulBomb();
     }
     if (crossing(1.5f)) {
         // AWAITS(ai): a dying ruin knight or axe ends the other ruin kinds; a ship boss starts the words.
@@ -329,7 +333,8 @@ void CharUpdate::UpdateDying(float frameTime) {
                 GameStateManager::uberDeadFrame = 0;
                 CheckDropTorch(p);
                 Respawn(p);
-                // AWAITS(cameras): the view scrolls to the character; AWAITS(aldrenes): the shrines refresh.
+                p->camMgr.SnapTo(*c, 10);
+                // AWAITS(aldrenes): the shrines refresh.
             } else {
                 return;
             }
@@ -337,8 +342,8 @@ void CharUpdate::UpdateDying(float frameTime) {
         } else if (!ShipLayer(layer)) {
             KillMe();
         } else {
-            // AWAITS(cameras): in the ship areas a dead monster is removed once off screen.
-            KillMe();
+            // In the ship areas a dead monster stays until it is off screen.
+            if (!CamMgr::IsInView(c->loc, Vector2{})) KillMe();
         }
     }
     (void)def;
@@ -356,8 +361,7 @@ std::vector<std::string> CharUpdate::TryDrop(int lastHitBy) {
     if (def && killer && killer->exists) {
         for (const MonsterDrop& d : def->monsterDrop) {
             if (d.dropLoot.empty()) continue;
-            // AWAITS(combat): the killer's drop chance scales the rate.
-            if (!Rand::CoinToss(d.dropRate)) continue;
+            if (!killer->stats.GetDropSuccess(d.dropRate)) continue;
             list.push_back(d.dropCount > 1 ? d.dropLoot + "/" + std::to_string(d.dropCount) : d.dropLoot);
             if (Player* kp = killer->GetPlayer())
                 kp->playerBeasts.AddDrop(*def, static_cast<int>(&d - def->monsterDrop.data()));
@@ -373,7 +377,11 @@ int CharUpdate::DropGold() {
     const MonsterDef* def = c->GetDef();
     if (!def) return 0;
     float m = 1;
-    // AWAITS(combat): the killer's ring flag 9 (x 1.1) and golden buff (x 2); the Aldrene bonus 2 (x 1.1).
+    if (Character* k = CharMgr::Get(c->lastHitBy); k && k->exists) {
+        if (k->stats.GetRingFlag(Rings::RING_GOLD_FIND)) m *= 1.1f;
+        if (k->buffs.GetGoldenBuff()) m *= 2;
+    }
+    if (Player* mp = GameStateManager::GetMainPlayer(); mp && mp->aldreneBonus[2]) m *= 1.1f;
     float a = float(def->orul) * m;
     if (!c->boss) a = Rand::GetRandomFloat(0, a);
     const int n = c->boss ? 10 : Rand::GetRandomInt(0, 4);
@@ -417,7 +425,7 @@ void CharUpdate::Respawn(Player* p) {
     c->hpCapDmg = c->spCapDmg = 0;
     c->hp = c->stats.GetMaxHealth();
     c->stamina = MaxStamina();
-    c->mp = 0;   // AWAITS(combat): the maximum magic
+    c->mp = c->stats.GetMaxMP();
     c->buffs.Clear();
     Player* main = GameStateManager::GetMainPlayer();
     const bool coop = GameStateManager::coopPlayerIdx >= 0 && p->ID == GameStateManager::coopPlayerIdx;
@@ -430,7 +438,7 @@ void CharUpdate::Respawn(Player* p) {
     c->ethereal = false;
     lastGroundedLoc = lastSafeGroundedLoc = lastSafeLoc = c->loc;
     // AWAITS(aldrenes): inside an Aldrene its creed loadout is applied.
-    // AWAITS(cameras): the camera scrolls to the character and takes the layer 16 px above its feet.
+    p->camMgr.SnapTo(*c, 16);
     p->WriteCharSave(c);
     if (p->IsHardcoreChallenge() && !ShipLayer(CharCols::GetLayer(c->loc))) GameStateManager::quitGameFrame = 0.1f;
     if (ShipLayer(CharCols::GetLayer(c->loc))) {

@@ -1,5 +1,7 @@
 #include "character/CharAnim.h"
 
+#include "player/PlayerMgr.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -309,7 +311,7 @@ void CharAnim::Update(float frameTime, bool sequenceChar) {
         if (!sequenceChar && (K != 0 || (player && isRun))) c->script.DoScript(kf, *c);
         if (c->monsterIdx != kind) return;
         if (!sequenceChar) c->trigs.UpdateTrigs(frameRef, T0);
-        // AWAITS(hits): the holder of a player's lost orul gets elemental effect 9
+        if (PlayerMgr::IsOrulCharacter(c)) c->rects.MakeElemental(9);
         key++;
         if (key >= Animation::MAX_KEYFRAMES) key = 0;
         Animation* now = GetAnimation();
@@ -327,7 +329,7 @@ void CharAnim::Update(float frameTime, bool sequenceChar) {
             }
             c->trigs.UpdateTrigs(kf.frameRef, next, d > 0 ? F0 / float(d) : 0, T0);
             if (GetGore() > 0 && (!c->boss || c->dyingFrame >= 1.6f)) {
-                // AWAITS(hits): the dying body turns to ashes
+                c->rects.MakeAshes();
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "character/CharScript.h"
 
+#include "combat/HitManager.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -113,8 +115,9 @@ void Execute(Character& c, const char* victimAnim, const char* sound, int probeF
     int probe = ParticleManager::AddAdditiveParticle(ParticleCatalog::HIT, v->loc - Vector2(0, 40),
                                                      Vector2(100 * c.FaceSign(), 0), 1, 0, probeFlags, c.ID);
     if (probe > -1) {
-        // AWAITS(hits): hit resolution tests the probe against the victim at once
-        ParticleManager::particleList[ParticleManager::FORE_ADD].particle[probe].exists = false;
+        Particle& hit = ParticleManager::particleList[ParticleManager::FORE_ADD].particle[probe];
+        HitManager::CheckHit(hit);
+        hit.exists = false;
     }
     if (c.equipment.active) c.draw.weaponGore = 10;
 }

@@ -8,6 +8,7 @@
 #include "content/MonsterDef.h"
 #include "core/Rand.h"
 #include "gfx/QuakeManager.h"
+#include "map/ScrollManager.h"
 #include "gfx/Textures.h"
 #include "particles/BaseParticle.h"
 #include "particles/ParticleCatalog.h"
@@ -115,10 +116,10 @@ void CharTrigEffects::MakeStep(Character& ch, Vector2 location) {
     if (giant) {
         for (int i = 0; i < 3; i++)
             PM::AddNormalParticle(PC::DUST, location, {R(-180, 180), 0}, R(0.5f, 1), 0, 0, ch.ID);
-        // AWAITS(camera): the quake reaches only within 2236 px of the camera centre
-        QuakeManager::SetQuake(0.1f, location);
+        // The quake reaches only within 2236 px of the view's centre.
+        if ((location - ScrollManager::scroll).LengthSquared() < 2236.f * 2236.f) QuakeManager::SetQuake(0.1f, location);
     } else {
         PM::AddNormalParticle(PC::DUST, location, {R(-30, 30), R(-30, 0)}, R(0.25f, 0.5f), 0, 0, ch.ID);
     }
-    // AWAITS(combat): the kind's step sound (PlayStep)
+    ch.stats.PlayStep();
 }

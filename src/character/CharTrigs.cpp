@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "audio/Sound.h"
+#include "character/CharCols.h"
 #include "character/CharMgr.h"
 #include "character/Character.h"
+#include "combat/HitManager.h"
 #include "content/CharDef.h"
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
@@ -14,6 +16,7 @@
 #include "core/Rand.h"
 #include "core/Trig.h"
 #include "gfx/QuakeManager.h"
+#include "player/Player.h"
 #include "map/Map.h"
 #include "map/ScrollManager.h"
 #include "particles/BaseParticle.h"
@@ -219,11 +222,14 @@ void CharTrigs::Run(int frameIdx, bool continuous, int next, float prog, float p
                             {R(-1, 1), R(-100, -20)}, R(0, 0.1f), 0, 0, -1);
         }
         // AWAITS(gibs): a part thrown off as a gib piece while its parent stayed on fires TRIGGER_STUMP_BLOOD at the stump
-        int id = part.idx >= CharDef::TRIGGER_IDX && part.idx < CharDef::ACTOR_IDX ? part.idx - CharDef::TRIGGER_IDX : -1;
+        if (part.idx >= CharDef::ACTOR_IDX) {
+            GuardHeld(GetGeometry(frame, slot, nextFrame, prog, -1).P);
+            continue;
+        }
+        int id = part.idx >= CharDef::TRIGGER_IDX ? part.idx - CharDef::TRIGGER_IDX : -1;
         if (id < 0 || id >= T::TOTAL_TRIGGERS || !Fires(id, continuous)) continue;
         Geometry g = GetGeometry(frame, slot, nextFrame, prog, id);
         PayStamina(id);
-        // AWAITS(movement): the held-character guard keeps a held character out of walls
         Fire(id, g, continuous);
     }
 }
@@ -244,6 +250,20 @@ void CharTrigs::PayStamina(int id) {
             p->orul = std::max(0, p->orul - price);
         }
     }
+}
+
+void CharTrigs::GuardHeld(Vector2 P) {
+    Character* held = CharMgr::Get(c->grabbing);
+    if (held == nullptr || !held->exists || c->equipment.active) return;
+    bool inWall = false;
+    for (float dx : {-16.0f, 16.0f})
+        for (float up : {4.0f, 80.0f}) inWall = inWall || CharCols::TestCol(P + Vector2{dx, -up}, false, 0);
+    const bool hanging = P.Y > c->loc.Y - 16 && !CharCols::TestCol(P + Vector2{0, 24}, true, 0);
+    if (!inWall && !hanging) return;
+    const float goal = c->update.lastSafeLoc.X, step = 300 * Game1::frameTime;
+    if (std::fabs(goal - held->loc.X) <= step) held->loc.X = goal;
+    else held->loc.X += goal > held->loc.X ? step : -step;
+    held->loc.Y = CharCols::GetGround(held->loc);
 }
 
 int CharTrigs::AddProbe(int id, const Geometry& g, int flags) const {
@@ -287,7 +307,7 @@ Vector2 CharTrigs::Steered() {
 void CharTrigs::CheckGrabbingExe(Particle* probe) {
     Character* victim = CharMgr::Get(c->grabbingExe);
     QuakeManager::SetQuake(0.75f, c->loc);
-    // AWAITS(camera): a player's execution bumps the camera zoom by 3
+    if (Player* p = c->GetPlayer()) p->camMgr.ZoomBump(3, c->ID, c->grabbingExe);
     if (victim != nullptr) {
         victim->poise = 0;
         victim->grabbedByExe = -1;
@@ -330,8 +350,8 @@ void CharTrigs::FireMeleeSlash(int id, Geometry& g) {
     if (c->equipment.active && c->stats.HasCharmFlag(3)) g.P.X += c->FaceSign() * 10;
     Vector2 probe{g.f ? g.S.X : -g.S.X, c->face == Character::FACE_RIGHT ? -g.S.Y : g.S.Y};
     if (!c->equipment.active) {
-        // AWAITS(combat): HitManager::AddArc(P, probe / 2, stored rotation, owner, kind 5, backswing) shows the slash arc
-        (void)IsBackswing(id);
+        HitManager::AddArc(g.P, probe * 0.5f, g.stored, c->ID, 5,
+                           IsBackswing(id) ? HitManager::HIT_SLASH_DOWN : HitManager::HIT_SLASH_UP);
     }
     PM::AddNormalParticle(PC::SLASH, g.P, probe * Vector2{R(0.8f, 1.1f), R(0.8f, 1.1f)}, 1,
                           g.stored + R(-0.05f, 0.05f), g.f ? 1 : 0, c->ID);
@@ -711,7 +731,8 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         Vector2 probe{g.f ? g.S.X : -g.S.X, c->face == Character::FACE_RIGHT ? -g.S.Y : g.S.Y};
         add(PM::FORE_NORMAL, PC::SLASH, P, probe * Vector2{R(0.8f, 1.1f), R(0.8f, 1.1f)}, 1,
             g.stored + R(-0.05f, 0.05f), g.f ? 1 : 0, me);
-        // AWAITS(combat): HitManager::AddArc of kind 10 with backswing shows the star arc
+        HitManager::AddArc(P, probe * 0.5f, g.stored, me, 10,
+                           IsBackswing(id) ? HitManager::HIT_SLASH_DOWN : HitManager::HIT_SLASH_UP);
         AddProbe(id, g, id);
         break;
     }
@@ -930,15 +951,17 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         if (victim == nullptr) break;
         victim->anim.SetAnimation("stomped");
         // AWAITS(input): a player's pad vibrates at 1
-        // AWAITS(combat): HitManager::MakeBloodsplosion at P with this character as the attacker
+        HitManager::MakeBloodsplosion(P, c, victim);
         victim->grabbedByExe = -1;
         c->grabbingExe = -1;
         victim->hp = 0;
         break;
     }
-    case T::TRIGGER_BLOODSPLOSION:
-        // AWAITS(combat): HitManager::MakeBloodsplosion at P on the execution victim, or on this character
+    case T::TRIGGER_BLOODSPLOSION: {
+        Character* victim = CharMgr::Get(c->grabbingExe);
+        HitManager::MakeBloodsplosion(P, victim && victim->exists ? victim : c, c);
         break;
+    }
     case T::TRIGGER_SPRAY: case T::TRIGGER_STUMP_BLOOD:
         FireBlood(id, g);
         break;
@@ -1108,7 +1131,7 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
     case T::TRIGGER_MINISTEP:
         if (c->state == Character::STATE_GROUND) {
             add(PM::FORE_NORMAL, PC::DUST, P, Jitter(50), R(0.25f, 0.35f), 0, 0, me);
-            // AWAITS(combat): the kind's step sound (PlayStep)
+            c->stats.PlayStep();
         }
         break;
     case T::TRIGGER_STEP:

@@ -76,6 +76,10 @@ private:
     void Run(int frameIdx, bool continuous, int next, float prog, float pDelta);
     void Fire(int id, Geometry& g, bool continuous);
     void PayStamina(int id);
+    // A held character posed at P inside a wall, or hanging over nothing
+    // below the holder's feet, is walked back toward the holder's last safe
+    // x and stood on the ground.
+    void GuardHeld(Vector2 P);
     // The hit probe of the trigger at g, in the foreground normal pool.
     int AddProbe(int id, const Geometry& g, int flags) const;
     void FireMeleeSlash(int id, Geometry& g);

@@ -97,8 +97,8 @@ bool CharUpdate::SpawnIn(float frameTime) {
     const MonsterDef* def = c->GetDef();
     if (def && def->flags == MonsterDef::FLAGS_HORSEHEAD) c->anim.SetAnimation("deadin", true, false);
     if (c->spawnin > 1) {
-        // AWAITS(cameras): counts down only while inside a player's view (200 px in across, 100 px in up and down).
-        c->spawnin -= frameTime;
+        // It counts down only while inside the view (200 px in across, 100 px in up and down).
+        if (CamMgr::IsInView(c->loc, Vector2{200, 100})) c->spawnin -= frameTime;
         if (c->spawnin <= 1) {
             int shown = 0;
             for (int i = 0; i < CharMgr::maxChars; i++) {
@@ -270,7 +270,7 @@ void CharUpdate::Update(float frameTime) {
         c->traj += (goal - c->traj) * std::min(1.f, 10 * frameTime);
         c->traj.Y -= CharMovement::GRAVITY * frameTime;   // the air step's gravity is cancelled
         c->anim.SetAnimation("tunnel");
-        // AWAITS(cameras): a player's camera shakes (0.25).
+        if (Player* p = c->GetPlayer()) p->camMgr.SetQuake(0.25f, c->loc);
     }
     // 25: the movement step by state.
     switch (c->state) {

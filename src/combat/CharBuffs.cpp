@@ -10,6 +10,7 @@
 #include "core/Rand.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
+#include "player/PlayerMgr.h"
 
 namespace {
 
@@ -222,9 +223,7 @@ void CharBuffs::TickSlot(int slot, float a) {
         c->update.dmgVal += a;
         c->update.showHP = 1;
     };
-    auto reduceHealth = [this, a]() {
-        c->update.ReduceHealth(a);
-    };
+    auto reduceHealth = [this, a]() { c->update.ReduceHealth(a); };
     switch (slot) {
     case CHAR_DEBUFF_SPARK:
     case CHAR_DEBUFF_FIRE:

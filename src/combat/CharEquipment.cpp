@@ -13,6 +13,8 @@
 #include "core/RecordWriter.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
+#include "player/EquipRecord.h"
+#include "player/Player.h"
 #include "shell/Game1.h"
 
 namespace {
@@ -251,6 +253,39 @@ void CharEquipment::CopyFrom(const CharEquipment& e) {
     usePickerConsumableInvIdx = -1;
 }
 
+void CharEquipment::CopyFrom(const EquipRecord& r, const Player& player) {
+    auto take = [](EquippedLoot& to, const EquippedSlot& from) {
+        to.catalogIdx = from.catalogIdx;
+        to.category = from.category;
+        to.invIdx = from.invIdx;
+    };
+    take(helm, r.helm);
+    take(armor, r.armor);
+    take(gloves, r.gloves);
+    take(boots, r.boots);
+    for (int s = 0; s < LOADOUT_TOTAL; ++s)
+        for (int k = 0; k < LOADOUT_ITEMS; ++k)
+            take(loadout[s][k], r.loadout[s][k]);
+    for (int i = 0; i < CONSUMABLE_TOTAL; ++i)
+        take(consumable[i], r.consumable[i]);
+    for (int i = 0; i < INCANTATION_TOTAL; ++i)
+        take(incantation[i], r.incantation[i]);
+    for (int i = 0; i < RING_TOTAL; ++i)
+        take(ring[i], r.ring[i]);
+    twoHanded = r.twoHanded;
+    selConsumable = r.selConsumable;
+    selIncantation = r.selIncantation;
+    selectedUseRow = r.selectedUseRow;
+    loadoutIdx = r.SafeLoadoutIdx();
+    hair = player.hair;
+    hairColor = player.hairColor;
+    beard = player.beard;
+    beardColor = player.beardColor;
+    skinIdx = player.skinIdx;
+    skinClass = player.skinClass;
+    eyeColor = player.eyeColor;
+}
+
 void CharEquipment::SetTwoHandeds() {
     for (int i = 0; i < LOADOUT_TOTAL; ++i) {
         const EquippedLoot& off = loadout[i][LOADOUT_SHIELD];
@@ -355,10 +390,8 @@ bool CharEquipment::CanAttack(int attackIdx) const {
         return false;
     if (w->type == LootDef::WEAP_TYPE_GUNBLADE && TwoHanded() && attackIdx == 1) {
         const EquippedLoot& ammo = Slot(LOADOUT_SHIELD);
-        if (ammo.catalogIdx < 0) {
-            // Without ammunition the off hand only follows on from the slash.
+        if (ammo.catalogIdx < 0)
             return c->anim.animName == "dlattack";
-        }
         if (ammo.invIdx < 0 || PlayerLink::InvCount(*c, ammo.invIdx) <= 0)
             return false;
     }

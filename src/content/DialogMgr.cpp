@@ -13,7 +13,7 @@
 
 bool DialogMgr::ReadLocText() {
     GameConsole::WriteLine("Reading loc text...");
-    std::string path = FileMgr::ContentRoot().ResolvePath(STRINGS_PATH);
+    std::string path = FileMgr::ResolvePath(STRINGS_PATH);
     RecordReader reader = path.empty() ? RecordReader({}, STRINGS_PATH) : RecordReader::FromFile(path, STRINGS_PATH);
     if (path.empty())
         reader.Fail("refused file name");
@@ -23,8 +23,7 @@ bool DialogMgr::ReadLocText() {
     }
     GameConsole::WriteLine("Read loc text.");
     locStringsLoaded = true;
-    // The bottom-right message line of the front-end menu is set up by its own
-    // Init once the strings are in (the menu framework is not built yet).
+    // AWAITS(menus): the front-end menu sets up its bottom-right message line once the strings are in
     return true;
 }
 

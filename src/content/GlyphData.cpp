@@ -8,7 +8,7 @@
 #include "core/RecordWriter.h"
 
 GlyphData::GlyphData(const std::string& path) {
-    std::string resolved = path.empty() || path[0] == '/' ? path : FileMgr::ContentRoot().ResolvePath(path);
+    std::string resolved = path.empty() || path[0] == '/' ? path : FileMgr::ResolvePath(path);
     RecordReader reader = resolved.empty() ? RecordReader({}, path) : RecordReader::FromFile(resolved, path);
     if (resolved.empty())
         reader.Fail("refused file name");

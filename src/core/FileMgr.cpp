@@ -6,7 +6,7 @@
 bool FileMgr::Open(const std::string& path) {
     std::string resolved = path;
     if (!path.empty() && path[0] != '/') {
-        resolved = ContentRoot().ResolvePath(path);
+        resolved = ResolvePath(path);
         if (resolved.empty()) {
             reader = RecordReader({}, path);
             reader.Fail("refused file name");
@@ -21,7 +21,12 @@ void FileMgr::LogError(const std::string& error) { GameConsole::WriteLine(error)
 
 void FileMgr::Close() { reader = RecordReader(); }
 
-ContentManager& FileMgr::ContentRoot() {
-    static ContentManager root("Content");
-    return root;
+std::string FileMgr::ResolvePath(const std::string& relative) {
+    if (content != nullptr)
+        return content->ResolvePath(relative);
+    if (!ContentManager::IsSafeAssetName(relative)) {
+        GameConsole::WriteLine("Refused asset name: " + RecordReader::OneLine(relative, 200));
+        return "";
+    }
+    return "Content/" + relative;
 }

@@ -35,7 +35,10 @@ public:
 
     inline static RecordReader reader;
 
-    // Resolves data-file names under the content root (its RootDirectory is
-    // set at start-up to the folder beside the executable).
-    static ContentManager& ContentRoot();
+    // The content manager whose root the data files lie under: the game
+    // object's, set when it is made (its root is the folder beside the
+    // executable). Without one, names resolve under "Content".
+    inline static ContentManager* content = nullptr;
+    // A data-file name under the content root; empty for a refused name.
+    static std::string ResolvePath(const std::string& relative);
 };

@@ -1,4 +1,5 @@
 #include "gfx/BloomComponent.h"
+#include "core/DrawTrace.h"
 
 #include "shell/Game1.h"
 #include "gfx/SpriteTools.h"
@@ -9,7 +10,7 @@ void BloomComponent::CreateTargs() {}
 
 // Until the bloom shaders arrive the scene is copied to the goal as it stands.
 void BloomComponent::Draw(RenderTarget2D* goal, RenderTarget2D* scene, RenderTarget2D*) {
-    Game1::LogPass("BloomComponent.Draw");
+    DrawTrace::Step("BloomComponent.Draw");
     GraphicsDevice& device = Platform::Device();
     device.SetRenderTarget(goal);
     if (scene == nullptr) return;

@@ -18,6 +18,7 @@
 namespace {
 
 using GSM = GameStateManager;
+constexpr int HIRE_MENU_LEVEL = 19;
 
 float MoveToward(float v, float goal, float step) {
     if (v < goal) return std::min(goal, v + step);
@@ -63,6 +64,22 @@ int CamMgr::GetAreaAt(Vector2 loc) {
     const Map* map = MapMgr::map;
     if (map == nullptr || !std::isfinite(loc.X) || !std::isfinite(loc.Y)) return 0;
     return map->GetLayer(int(std::floor(loc.X / 64)), int(std::floor(loc.Y / 32)));
+}
+
+bool CamMgr::IsInView(Vector2 loc, Vector2 inset) {
+    const Player* main = PlayerMgr::Get(GSM::mainPlayerIdx);
+    if (main == nullptr) return false;
+    const CamMgr& cam = main->camMgr;
+    return loc.X > cam.tL.X + inset.X && loc.X < cam.bR.X - inset.X && loc.Y > cam.tL.Y + inset.Y &&
+           loc.Y < cam.bR.Y - inset.Y;
+}
+
+void CamMgr::SnapTo(const Character& ch, float feetOffset) {
+    scroll = gScroll = ch.loc + Vector2{0, -100};
+    curLayer = prevLayer = GetAreaAt(ch.loc - Vector2{0, feetOffset});
+    layerTransitionFrame = 0;
+    indoors = GetIndoorf(curLayer);
+    ocean = curLayer == Map::LAYER_SHIP_IN || curLayer == Map::LAYER_SHIP_OUT;
 }
 
 void CamMgr::ZoomBump(float p) { zoom += GSM::coopPlayerIdx > -1 ? p * 0.01f : p; }
@@ -240,8 +257,19 @@ void CamMgr::Update() {
     UpdateLookAhead(*ch, ft, coop);
     Vector2 feet = ch->loc;
     if (const Character* held = CharMgr::Get(ch->grabbing); held != nullptr && held->exists) feet = held->loc;
-    const int area = GetAreaAt(feet + Vector2{0, -10});
+    int area = GetAreaAt(feet + Vector2{0, -10});
+    Player* partnerP = coop ? PlayerMgr::Get(mainCamera ? GSM::coopPlayerIdx : GSM::mainPlayerIdx) : nullptr;
+    Player* mainP = PlayerMgr::Get(GSM::mainPlayerIdx);
+    // The main player's hire menu (in-world screen 19) keeps both cameras on the main character.
+    const bool hiring = coop && mainP != nullptr && mainP->dialogMenu.active && mainP->dialogMenu.level == HIRE_MENU_LEVEL;
+    if (coop && mainCamera && !hiring && player->IsDarkMenuActive() && partner != nullptr && !Dying(partner) &&
+        partnerP) {
+        // The main player's menu darkens its half: the view follows the partner's area and zoom.
+        area = GetAreaAt(partner->loc + Vector2{0, -10});
+        zoom = partnerP->camMgr.zoom;
+    }
     if (boatInFrame > 0) boatInFrame = std::max(0.f, boatInFrame - ft / 2);
+    // AWAITS(ending): during the nameless ending the camera follows the ending's path of points
     UpdateArea(area, ft);
 
     if (ch->loc.Y > 52000) {
@@ -276,10 +304,27 @@ void CamMgr::Update() {
         z = -6;
         rate = 2;
     }
-    // AWAITS(player): inventory, dialog, level-up and rune framing, and the scare test, from the player's open screens
+    if (player->playerInv.active) {
+        gScroll = ch->loc + Vector2{60, -100};
+        z = -4;
+        rate = 10;
+    }
+    // AWAITS(dialog): the dialog box's framing (level-up, rune, upgrade with an NPC) and the scare test
+    if (player->runeGetFrame > 0) {
+        gScroll = ch->loc + Vector2{0, -40};
+        z = -8;
+    }
 
-    if (coop && partner != nullptr && !Dying(partner)) {
-        if (!(mainCamera && Dying(partner))) FrameCoop(*ch, *partner, z);
+    if (hiring) {
+        if (const Character* mainCh = PlayerChar(GSM::mainPlayerIdx)) gScroll = mainCh->loc + Vector2{0, -60};
+    } else if (coop && partner != nullptr && !Dying(partner)) {
+        const float w = 400 / std::max(0.001f, ScrollManager::GetSize(1));
+        if (partnerP && partnerP->IsDarkMenuActive() && !Dying(ch))
+            gScroll = ch->loc + Vector2{w, -60};
+        else if (player->IsDarkMenuActive())
+            gScroll = partner->loc + Vector2{-w, -60};
+        else
+            FrameCoop(*ch, *partner, z);
     }
 
     if (anim == "takehead") {

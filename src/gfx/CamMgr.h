@@ -59,6 +59,13 @@ public:
     // The map edges hold the view inside the world.
     void ClampToMap();
 
+    // Whether a world point lies inside the shared view (the main player's
+    // camera), at least inset px in from its edges.
+    static bool IsInView(Vector2 loc, Vector2 inset);
+    // Puts the camera on the character at once and takes the area above its
+    // feet as the current one, with no blend (respawns).
+    void SnapTo(const Character& ch, float feetOffset);
+
     // The indoor weight of an area kind.
     static float GetIndoorf(int area);
     // The area kind under a world point, 0 without a map.

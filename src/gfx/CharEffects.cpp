@@ -1,4 +1,5 @@
 #include "gfx/CharEffects.h"
+#include "core/DrawTrace.h"
 
 #include "shell/Game1.h"
 
@@ -7,4 +8,4 @@ void CharEffects::Reset() {
     dyingBossMode = false;
     dyingBossVal = 0;
 }
-void CharEffects::DrawBlastTarg(float, RenderTarget2D*, RenderTarget2D*) { Game1::LogPass("CharEffects.DrawBlastTarg"); }
+void CharEffects::DrawBlastTarg(float, RenderTarget2D*, RenderTarget2D*) { DrawTrace::Step("CharEffects.DrawBlastTarg"); }

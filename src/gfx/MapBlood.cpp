@@ -1,11 +1,12 @@
 #include "gfx/MapBlood.h"
+#include "core/DrawTrace.h"
 
 #include "shell/Game1.h"
 
 void MapBlood::Init(ContentManager*) {}
 void MapBlood::CreateTarg() {}
-void MapBlood::Reset() { updateCount = 0; }
-void MapBlood::Update(Player*) { updateCount++; }
+void MapBlood::Reset() {}
+void MapBlood::Update(Player*) { DrawTrace::Step("MapBlood.Update"); }
 void MapBlood::ResetGrids() {}
-void MapBlood::Prepare(Player*, Effect*) { Game1::LogPass("MapBlood.Prepare"); }
-void MapBlood::Draw(int, int, float, int back) { Game1::LogPass(back ? "MapBlood.DrawBack" : "MapBlood.DrawMid"); }
+void MapBlood::Prepare(Player*, Effect*) { DrawTrace::Step("MapBlood.Prepare"); }
+void MapBlood::Draw(int, int, float, int back) { DrawTrace::Step(back ? "MapBlood.DrawBack" : "MapBlood.DrawMid"); }

@@ -7,7 +7,6 @@ class Player;
 // Blood painted on the map's background layers.
 class MapBlood {
 public:
-    inline static int updateCount = 0;
 
     static void Init(ContentManager* content);
     static void CreateTarg();

@@ -1,4 +1,5 @@
 #include "gfx/RefractDraw.h"
+#include "core/DrawTrace.h"
 
 #include "platform/Platform.h"
 #include "shell/Game1.h"
@@ -8,9 +9,9 @@
 void RefractDraw::Init(ContentManager*) {}
 void RefractDraw::CreateTarg() {}
 
-// Until the refraction shader arrives the back target is copied into aux unbent.
+// AWAITS(screen effects): the refraction shader bends the back target; until then it is copied into aux unbent.
 void RefractDraw::Draw(RenderTarget2D* aux, RenderTarget2D* back) {
-    Game1::LogPass("RefractDraw.Draw");
+    DrawTrace::Step("RefractDraw.Draw");
     Platform::Device().SetRenderTarget(aux);
     // The refraction particles draw (their draws may change them) additively;
     // until the refraction target exists the unbent copy covers them.

@@ -1,4 +1,5 @@
 #include "gfx/Water.h"
+#include "core/DrawTrace.h"
 
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
@@ -7,8 +8,8 @@
 
 void Water::Init(ContentManager*) {}
 void Water::CreateTarg() {}
-void Water::Reset() { updateCount = 0; }
-void Water::Update() { updateCount++; }
+void Water::Reset() {}
+void Water::Update() { DrawTrace::Step("Water.Update"); }
 void Water::Update(int, int, Map*, Player*) {
     // Behind the title this pass also keeps the title clock: it advances the
     // logo's animation and rings the loop sound every 4 s while the logo shows.
@@ -21,5 +22,5 @@ void Water::Update(int, int, Map*, Player*) {
             Sound::PlayCue("omiloop");
     }
 }
-void Water::Prepare(RenderTarget2D*) { Game1::LogPass("Water.Prepare"); }
-void Water::Draw() { Game1::LogPass("Water.Draw"); }
+void Water::Prepare(RenderTarget2D*) { DrawTrace::Step("Water.Prepare"); }
+void Water::Draw() { DrawTrace::Step("Water.Draw"); }

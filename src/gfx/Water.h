@@ -9,7 +9,6 @@ class Player;
 class Water {
 public:
     inline static RenderTarget2D* waterTarg = nullptr;
-    inline static int updateCount = 0;
 
     static void Init(ContentManager* content);
     static void CreateTarg();

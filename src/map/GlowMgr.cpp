@@ -1,6 +1,7 @@
 #include "map/GlowMgr.h"
+#include "core/DrawTrace.h"
 
 #include "shell/Game1.h"
 
-void GlowMgr::Prepare(XTexture*, RenderTarget2D*) { Game1::LogPass("GlowMgr.Prepare"); }
-void GlowMgr::Draw(RenderTarget2D*) { Game1::LogPass("GlowMgr.Draw"); }
+void GlowMgr::Prepare(XTexture*, RenderTarget2D*) { DrawTrace::Step("GlowMgr.Prepare"); }
+void GlowMgr::Draw(RenderTarget2D*) { DrawTrace::Step("GlowMgr.Draw"); }

@@ -18,6 +18,11 @@
 #include "gfx/Textures.h"
 
 namespace {
+// The layer alpha of the map shader, set at every batch switch.
+EffectParameterRef layerAlpha("a");
+}  // namespace
+
+namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
 
@@ -164,7 +169,7 @@ void Map::UpdateDelta(float frameTime) {
 
 bool Map::Read(const std::string& name) {
     std::string relative = "map/data/" + name + ".zax";
-    std::string path = FileMgr::ContentRoot().ResolvePath(relative);
+    std::string path = FileMgr::ResolvePath(relative);
     RecordReader reader = path.empty() ? RecordReader({}, relative) : RecordReader::FromFile(path, relative);
     if (path.empty())
         reader.Fail("refused map name");
@@ -295,7 +300,7 @@ void Map::Draw(int startLayer, int endLayer, GlowMgr*, Effect* effect, float alp
                         EndIfBegun();
                         if (effect) {
                             LayerTintCatalog::SetBloomTint(effect, L, player ? 0.5f : 1.0f, player);
-                            effect->Parameters("a").SetValue(alpha);
+                            layerAlpha.In(*effect).SetValue(alpha);
                         }
                         BeginBatch(false, effect);
                         layerBatch = true;
@@ -312,7 +317,7 @@ void Map::Draw(int startLayer, int endLayer, GlowMgr*, Effect* effect, float alp
             EndIfBegun();
             if (effect) {
                 LayerTintCatalog::SetBloomTint(effect, L, 0, player);
-                effect->Parameters("a").SetValue(alpha);
+                layerAlpha.In(*effect).SetValue(alpha);
             }
             BeginBatch(false, effect);
             switched = true;
@@ -467,7 +472,7 @@ void Map::DrawListed(int layerIdx, int segIdx, float size, bool additive) {
         return;
     }
     case MapFlags::MAP_FLAGS_TREE_CANDLE:
-        // Lit only by the world candle value, which comes with the online statistics.
+        // AWAITS(online): lit only by the world candle value of the online statistics
         return;
     case MapFlags::MAP_FLAGS_BLUE_WAVES: {
         for (int k = 0; k < 10; k++) {

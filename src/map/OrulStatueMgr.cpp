@@ -1,10 +1,11 @@
 #include "map/OrulStatueMgr.h"
 
+#include "core/DrawTrace.h"
+
 void OrulStatueMgr::Init(ContentManager*) {}
 void OrulStatueMgr::Reset() {
     needsOrulStatue = false;
-    updateCount = 0;
 }
-void OrulStatueMgr::Update() { updateCount++; }
+void OrulStatueMgr::Update() { DrawTrace::Step("OrulStatueMgr.Update"); }
 void OrulStatueMgr::ProcessOrulStatues(GraphicsDevice*) {}
 void OrulStatueMgr::Draw() {}

@@ -7,7 +7,6 @@ class ContentManager;
 class OrulStatueMgr {
 public:
     inline static bool needsOrulStatue = false;
-    inline static int updateCount = 0;
     static void Init(ContentManager* content);
     static void Reset();
     static void Update();

@@ -9,7 +9,6 @@
 #include "platform/AudioBackend.h"
 #include "platform/Content.h"
 #include "platform/Platform.h"
-#include "core/GameConsole.h"
 
 namespace {
 float Clampf(float v, float lo, float hi) { return std::isnan(v) ? lo : std::min(hi, std::max(lo, v)); }
@@ -140,7 +139,7 @@ void MediaPlayer::Play(Song* song, bool loop) {
     stream = a->OpenStream(song->Path, loop, volume);
     serial = a->Serial();
     if (!stream)
-        GameConsole::WriteLine("Cannot play song " + song->Path);
+        Platform::Log("Cannot play song " + song->Path);
 }
 
 void MediaPlayer::Stop() {
@@ -192,7 +191,7 @@ void Cue::Play() {
     stream = a->OpenStream(path, loop, category ? category->Volume() : 1.f);
     serial = a->Serial();
     if (!stream && reportedCues.size() < AudioEngine::MAX_CUES && reportedCues.insert(path).second)
-        GameConsole::WriteLine("Cannot play music cue " + Name + " from " + path);
+        Platform::Log("Cannot play music cue " + Name + " from " + path);
 }
 
 void Cue::Stop() {
@@ -226,7 +225,7 @@ bool AudioEngine::Load(const std::string& manifestPath) {
     cues.clear();
     std::ifstream in(manifestPath, std::ios::binary);
     if (!in) {
-        GameConsole::WriteLine("Cannot read the music manifest " + manifestPath);
+        Platform::Log("Cannot read the music manifest " + manifestPath);
         return false;
     }
     auto slash = manifestPath.find_last_of('/');
@@ -247,11 +246,11 @@ bool AudioEngine::Load(const std::string& manifestPath) {
         bool fits = line.size() <= MAX_LINE && (mode.empty() || mode == "loop" || mode == "once") &&
                     (extra.empty() || extra[0] == '#');
         if (!fits || file.empty() || !ContentManager::IsSafeAssetName(file)) {
-            GameConsole::WriteLine("Music manifest line " + std::to_string(lineNo) + " skipped");
+            Platform::Log("Music manifest line " + std::to_string(lineNo) + " skipped");
             continue;
         }
         if (cues.size() >= MAX_CUES && !cues.count(name)) {
-            GameConsole::WriteLine("Music manifest: too many cues, the rest skipped");
+            Platform::Log("Music manifest: too many cues, the rest skipped");
             break;
         }
         cues[name] = {folder + file, loop};

@@ -7,7 +7,6 @@
 
 #include "platform/Platform.h"
 #include "platform/VideoBackend.h"
-#include "core/GameConsole.h"
 
 // stb_image and stb_vorbis come compiled in Debian's libstb.
 #include <stb_image.h>
@@ -28,7 +27,7 @@ bool ContentManager::IsSafeAssetName(const std::string& name) {
 
 std::string ContentManager::ResolvePath(const std::string& relative) const {
     if (!IsSafeAssetName(relative)) {
-        GameConsole::WriteLine("Refused asset name: " + relative);
+        Platform::Log("Refused asset name: " + relative);
         return "";
     }
     if (RootDirectory.empty())
@@ -36,14 +35,11 @@ std::string ContentManager::ResolvePath(const std::string& relative) const {
     return RootDirectory + "/" + relative;
 }
 
-bool DecodeImage(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba) {
+void DecodedPixelsFree::operator()(uint8_t* p) const { stbi_image_free(p); }
+
+DecodedPixels DecodeImage(const std::string& path, int& width, int& height) {
     int channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    if (!data)
-        return false;
-    rgba.assign(data, data + size_t(width) * size_t(height) * 4);
-    stbi_image_free(data);
-    return true;
+    return DecodedPixels(stbi_load(path.c_str(), &width, &height, &channels, 4));
 }
 
 std::unique_ptr<Texture2D> CreateTextureAnyThread(int width, int height, const uint8_t* rgba) {
@@ -69,14 +65,14 @@ Texture2D* ContentManager::LoadTexture(const std::string& assetName) {
     if (path.empty())
         return nullptr;
     int w = 0, h = 0;
-    std::vector<uint8_t> pixels;
-    if (!DecodeImage(path, w, h, pixels)) {
-        GameConsole::WriteLine("Cannot load texture " + assetName);
+    DecodedPixels pixels = DecodeImage(path, w, h);
+    if (!pixels) {
+        Platform::Log("Cannot load texture " + assetName);
         return nullptr;
     }
-    auto tex = CreateTextureAnyThread(w, h, pixels.data());
+    auto tex = CreateTextureAnyThread(w, h, pixels.get());
     if (!tex) {
-        GameConsole::WriteLine("Cannot create texture " + assetName);
+        Platform::Log("Cannot create texture " + assetName);
         return nullptr;
     }
     std::lock_guard guard(lock);
@@ -98,7 +94,7 @@ Effect* ContentManager::LoadEffect(const std::string& assetName) {
         return nullptr;
     std::ifstream in(path);
     if (!in) {
-        GameConsole::WriteLine("Cannot load effect " + assetName);
+        Platform::Log("Cannot load effect " + assetName);
         return nullptr;
     }
     std::stringstream ss;
@@ -108,7 +104,7 @@ Effect* ContentManager::LoadEffect(const std::string& assetName) {
     bool ok = false;
     Platform::RunOnMainThread([&] { ok = Platform::Video().CompileEffect(*effect, error); });
     if (!ok) {
-        GameConsole::WriteLine("Cannot compile effect " + assetName + ": " + error);
+        Platform::Log("Cannot compile effect " + assetName + ": " + error);
         return nullptr;
     }
     std::lock_guard guard(lock);
@@ -167,7 +163,7 @@ SoundEffect* ContentManager::LoadSoundEffect(const std::string& assetName) {
     std::vector<int16_t> samples;
     int channels = 1, rate = 44100;
     if (!ReadWave(path, samples, channels, rate)) {
-        GameConsole::WriteLine("Cannot load sound " + assetName);
+        Platform::Log("Cannot load sound " + assetName);
         return nullptr;
     }
     std::unique_ptr<SoundEffect> sound;
@@ -188,7 +184,7 @@ Song* ContentManager::LoadSong(const std::string& assetName) {
         return it->second.get();
     std::string path = ResolvePath(assetName + ".ogg");
     if (path.empty() || !std::filesystem::exists(path)) {
-        GameConsole::WriteLine("Cannot load song " + assetName);
+        Platform::Log("Cannot load song " + assetName);
         return nullptr;
     }
     auto& slot = songs[assetName];

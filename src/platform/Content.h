@@ -44,7 +44,14 @@ private:
     std::map<std::string, std::unique_ptr<Song>> songs;
 };
 
-// Decodes a PNG (or any format stb_image reads) to RGBA8. False when it cannot.
-bool DecodeImage(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
+// Pixels as the decoder made them, freed by the decoder's own call.
+struct DecodedPixelsFree {
+    void operator()(uint8_t* p) const;
+};
+using DecodedPixels = std::unique_ptr<uint8_t, DecodedPixelsFree>;
+
+// Decodes a PNG (or any format stb_image reads) to RGBA8, handing over the
+// decoder's buffer as it is. Empty when it cannot.
+DecodedPixels DecodeImage(const std::string& path, int& width, int& height);
 // Makes a texture from RGBA8 pixels; from a worker thread the upload runs on the main thread.
 std::unique_ptr<Texture2D> CreateTextureAnyThread(int width, int height, const uint8_t* rgba);

@@ -79,7 +79,7 @@ void Game::Run() {
             break;
         auto now = clock::now();
         if (now < next) {
-            std::this_thread::sleep_for(next - now);
+            Platform::ServeMainThreadUntil(next);
             continue;
         }
         // Catch up with several updates before one draw, up to a limit; past

@@ -1,12 +1,13 @@
 #include "platform/Graphics.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cmath>
 #include <cctype>
 
 #include "platform/Platform.h"
 #include "platform/VideoBackend.h"
-#include "core/GameConsole.h"
 
 // ---- states -------------------------------------------------------------
 
@@ -63,7 +64,7 @@ static std::string TypeName(EffectParameterType type, int elements) {
 bool EffectParameter::Accept(EffectParameterType type, int count) {
     if (!Exists) {
         if (!warned) {
-            GameConsole::WriteLine("Effect parameter not found: " + Name);
+            Platform::Log("Effect parameter not found: " + Name);
             warned = true;
         }
         return false;
@@ -72,7 +73,7 @@ bool EffectParameter::Accept(EffectParameterType type, int count) {
     if (!fits) {
         // The shader would receive nothing: say so once, as for a missing name.
         if (!warned) {
-            GameConsole::WriteLine("Effect parameter " + Name + " is a " + TypeName(ParameterType, Elements) +
+            Platform::Log("Effect parameter " + Name + " is a " + TypeName(ParameterType, Elements) +
                                    ", not a " + TypeName(type, count > 1 ? count : 0) + ": value ignored");
             warned = true;
         }
@@ -201,7 +202,10 @@ std::vector<UniformDecl> ScanUniforms(const std::string& src) {
 
 }  // namespace
 
-Effect::Effect(std::string name_, std::string source_) : name(std::move(name_)), source(std::move(source_)) {
+static std::atomic<uint64_t> nextEffectSerial{1};
+
+Effect::Effect(std::string name_, std::string source_)
+    : name(std::move(name_)), source(std::move(source_)), serial(nextEffectSerial++) {
     for (const UniformDecl& d : ScanUniforms(source)) {
         EffectParameterType t = EffectParameterType::None;
         if (d.type == "float") t = EffectParameterType::Float;
@@ -280,7 +284,7 @@ SpriteBatch::~SpriteBatch() = default;
 
 void SpriteBatch::Begin(SpriteSortMode, const BlendState& b, const SamplerState& s, Effect* e, const Matrix* t) {
     if (begun) {
-        GameConsole::WriteLine("SpriteBatch.Begin called twice; ending the first batch");
+        Platform::Log("SpriteBatch.Begin called twice; ending the first batch");
         End();
     }
     begun = true;

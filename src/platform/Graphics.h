@@ -129,6 +129,28 @@ public:
     std::map<std::string, EffectParameter> parameters;  // declared and unknown alike
     uint32_t program = 0;              // backend handle
     bool compiled = false;
+    // Different for every effect made in this run, so a cached lookup never
+    // mistakes a new effect at a reused address for the one it looked in.
+    const uint64_t serial;
+};
+
+// A parameter name looked up once per effect rather than on every set: the
+// callers that set parameters every frame keep one of these per name.
+class EffectParameterRef {
+public:
+    explicit EffectParameterRef(const char* parameterName) : parameterName(parameterName) {}
+    EffectParameter& In(Effect& effect) {
+        if (effect.serial != serial || parameter == nullptr) {
+            parameter = &effect.Parameters(parameterName);
+            serial = effect.serial;
+        }
+        return *parameter;
+    }
+
+private:
+    const char* parameterName;
+    uint64_t serial = 0;
+    EffectParameter* parameter = nullptr;
 };
 
 // One vertex of an indexed triangle list drawn with the basic effect.

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/Platform.h"
 #include "platform/AudioBackend.h"
-#include "core/GameConsole.h"
 
 // stb_vorbis comes compiled in Debian's libstb; only its declarations here.
 #define STB_VORBIS_HEADER_ONLY
@@ -242,7 +242,7 @@ public:
         while (i < MAX_STREAMS && streams[i].used)
             ++i;
         if (i == MAX_STREAMS) {
-            GameConsole::WriteLine("Too many music streams open: " + path);
+            Platform::Log("Too many music streams open: " + path);
             return 0;
         }
         int error = 0;
@@ -306,7 +306,7 @@ public:
                 // Unplugged: every source has stopped for good. Music reports
                 // it has ended so the game moves on; the rest is silence.
                 lost = true;
-                GameConsole::WriteLine("The sound device was lost: playing silently");
+                Platform::Log("The sound device was lost: playing silently");
                 for (auto& st : streams)
                     st.finished = true;
             }

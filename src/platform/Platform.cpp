@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -10,7 +11,6 @@
 #include "platform/AudioBackend.h"
 #include "platform/Input.h"
 #include "platform/VideoBackend.h"
-#include "core/GameConsole.h"
 
 VideoBackend* CreateNullVideo();
 AudioBackend* CreateNullAudio();
@@ -27,6 +27,7 @@ struct Job {
 };
 std::mutex queueLock;
 std::condition_variable queueDone;
+std::condition_variable queueArrived;
 std::deque<Job*> queue;
 bool accepting = false;
 }
@@ -39,12 +40,12 @@ bool Platform::Init(BackendKind k) {
     if (k == BackendKind::SdlGl) {
         video = CreateSdlGlVideo();
         if (!video) {
-            GameConsole::WriteLine("Cannot start the video backend");
+            Platform::Log("Cannot start the video backend");
             return false;
         }
         audio = CreateOpenAlAudio();
         if (!audio) {
-            GameConsole::WriteLine("No sound device: playing silently");
+            Platform::Log("No sound device: playing silently");
             audio = CreateNullAudio();
         }
     } else {
@@ -80,6 +81,15 @@ void Platform::Shutdown() {
     vibrationHandler = nullptr;
 }
 
+void Platform::Log(std::string_view line) {
+    if (logSink != nullptr) {
+        logSink(line);
+        return;
+    }
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
 bool Platform::IsMainThread() { return std::this_thread::get_id() == mainThread; }
 
 bool Platform::RunOnMainThread(const std::function<void()>& work) {
@@ -92,6 +102,7 @@ bool Platform::RunOnMainThread(const std::function<void()>& work) {
     if (!accepting)
         return false;
     queue.push_back(&job);
+    queueArrived.notify_one();
     queueDone.wait(lock, [&] { return job.done; });
     return !job.cancelled;
 }
@@ -106,6 +117,15 @@ void Platform::DrainMainThreadQueue() {
         lock.lock();
         j->done = true;
         queueDone.notify_all();
+    }
+}
+
+void Platform::ServeMainThreadUntil(std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        DrainMainThreadQueue();
+        std::unique_lock lock(queueLock);
+        if (!queueArrived.wait_until(lock, deadline, [] { return !queue.empty(); }))
+            return;
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/Graphics.h"
 
@@ -17,6 +19,12 @@ enum class BackendKind { SdlGl, Null };
 
 class Platform {
 public:
+    // Where the platform layer's messages go, one line each: the game hands
+    // in its console. Without a sink they go to standard error.
+    using LogSink = void (*)(std::string_view line);
+    static void SetLogSink(LogSink sink) { logSink = sink; }
+    static void Log(std::string_view line);
+
     // Starts the chosen backend; the calling thread becomes the main thread.
     // SdlGl falls back to silence when no sound device opens. False when the
     // video backend cannot start.
@@ -38,6 +46,10 @@ public:
     static bool RunOnMainThread(const std::function<void()>& work);
     // Runs the queued work; the game loop calls it once per frame.
     static void DrainMainThreadQueue();
+    // Runs queued work as it arrives until the deadline: the game loop waits
+    // for its next step this way, so a worker's upload (a loading picture or
+    // shader) costs no frame of waiting.
+    static void ServeMainThreadUntil(std::chrono::steady_clock::time_point deadline);
 
     // The folder of the running executable ("/.../bin/"), so the game finds
     // Content, config and savedata wherever it is started from.
@@ -48,6 +60,7 @@ public:
     static BackendKind KindFromEnvironment();
 
 private:
+    inline static LogSink logSink = nullptr;
     inline static BackendKind kind = BackendKind::Null;
     inline static VideoBackend* video = nullptr;
     inline static AudioBackend* audio = nullptr;

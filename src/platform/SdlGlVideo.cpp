@@ -16,7 +16,6 @@
 #include "platform/Letterbox.h"
 #include "platform/SdlInput.h"
 #include "platform/VideoBackend.h"
-#include "core/GameConsole.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -233,9 +232,9 @@ VideoBackend* CreateSdlGlVideo() {
 
 bool SdlGlVideo::Start() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) != 0) {
-        GameConsole::WriteLine(std::string("SDL without controllers: ") + SDL_GetError());
+        Platform::Log(std::string("SDL without controllers: ") + SDL_GetError());
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            GameConsole::WriteLine(std::string("Cannot start SDL video: ") + SDL_GetError());
+            Platform::Log(std::string("Cannot start SDL video: ") + SDL_GetError());
             return false;
         }
     }
@@ -252,18 +251,18 @@ bool SdlGlVideo::Start() {
     window = SDL_CreateWindow("Aldrene", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, backWidth, backHeight,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) {
-        GameConsole::WriteLine(std::string("Cannot open a window: ") + SDL_GetError());
+        Platform::Log(std::string("Cannot open a window: ") + SDL_GetError());
         return false;
     }
     context = SDL_GL_CreateContext(window);
     if (!context) {
-        GameConsole::WriteLine(std::string("Cannot create an OpenGL 3.3 context: ") + SDL_GetError());
+        Platform::Log(std::string("Cannot create an OpenGL 3.3 context: ") + SDL_GetError());
         return false;
     }
     SDL_GL_MakeCurrent(window, context);
     PinLoadedLibraries();
     if (epoxy_gl_version() < 33) {
-        GameConsole::WriteLine("OpenGL 3.3 is not available");
+        Platform::Log("OpenGL 3.3 is not available");
         return false;
     }
     // Adaptive vsync where the driver has it; otherwise none, and the
@@ -273,7 +272,7 @@ bool SdlGlVideo::Start() {
 
     std::string error;
     if (!CreateGlObjects(error)) {
-        GameConsole::WriteLine("Cannot prepare OpenGL: " + error);
+        Platform::Log("Cannot prepare OpenGL: " + error);
         return false;
     }
     SdlInput::Init();
@@ -549,7 +548,7 @@ void SdlGlVideo::SetRenderTarget(RenderTarget2D* target) {
     }
     auto it = textures.find(target->Handle());
     if (it == textures.end() || !it->second.fbo) {
-        GameConsole::WriteLine("Not a render target; drawing to the screen");
+        Platform::Log("Not a render target; drawing to the screen");
         BindBackBuffer();
         return;
     }
@@ -600,7 +599,7 @@ uint32_t SdlGlVideo::CreateTexture(int width, int height, const uint8_t* rgba) {
         return handle;
     }
     if (width <= 0 || height <= 0 || width > maxTextureSize || height > maxTextureSize) {
-        GameConsole::WriteLine("Texture size " + std::to_string(width) + "x" + std::to_string(height) +
+        Platform::Log("Texture size " + std::to_string(width) + "x" + std::to_string(height) +
                                " is beyond what the GPU takes");
         return 0;
     }
@@ -671,7 +670,7 @@ uint32_t SdlGlVideo::CreateRenderTarget(int width, int height) {
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, currentFbo);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        GameConsole::WriteLine("Cannot make a render target of " + std::to_string(width) + "x" +
+        Platform::Log("Cannot make a render target of " + std::to_string(width) + "x" +
                                std::to_string(height));
         glDeleteFramebuffers(1, &fbo);
         DeleteTextureNow(t);
@@ -988,7 +987,7 @@ void SdlGlVideo::DrawIndexed(const IndexedDrawCall& call) {
     for (int i = 0; i < indexCount; ++i) {
         if (call.indices[i] >= call.vertexCount) {
             if (!warnedIndices)
-                GameConsole::WriteLine("Triangle list with an index past its vertices; not drawn");
+                Platform::Log("Triangle list with an index past its vertices; not drawn");
             warnedIndices = true;
             return;
         }

@@ -1,10 +1,10 @@
+#include "platform/Platform.h"
 #include "platform/SdlInput.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-#include "core/GameConsole.h"
 
 namespace {
 // SDL scancodes (key positions) to the game's Windows virtual-key codes.
@@ -148,7 +148,7 @@ void OpenController(int deviceIndex) {
         return;
     SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
     if (!c) {
-        GameConsole::WriteLine(std::string("Cannot open game controller: ") + SDL_GetError());
+        Platform::Log(std::string("Cannot open game controller: ") + SDL_GetError());
         return;
     }
     SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
@@ -216,7 +216,7 @@ void SdlInput::Init() {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!controllersStarted)
-        GameConsole::WriteLine(std::string("No game controller support: ") + SDL_GetError());
+        Platform::Log(std::string("No game controller support: ") + SDL_GetError());
     // Pads present at start arrive as "added" events like later ones.
     vibrationHandler = Rumble;
 }

@@ -35,6 +35,9 @@ struct EquipRecord {
     int selectedUseRow = SELECTED_USE_CONSUMABLE;
     int loadoutIdx = 0;
 
+    // The current set, clamped so that a damaged index never reads outside.
+    int SafeLoadoutIdx() const { return loadoutIdx == 1 ? 1 : 0; }
+
     // The saved slots and selections of a character's equipment, and back
     // (the item in use is cleared; looks are not part of the record).
     void CopyFrom(const CharEquipment& e);

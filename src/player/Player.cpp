@@ -15,12 +15,14 @@
 #include "map/AreaCatalog.h"
 #include "player/LevelMgr.h"
 #include "player/PlayClock.h"
+#include "player/PlayerDraw.h"
 #include "player/PlayerMgr.h"
 #include "player/PlayerSave.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
+#include "ui/HUD.h"
 
 Player::Player(int id)
     : ID(id), stats(this), compareStats(this), playerInv(this), playerBeasts(this), challenge(this) {
@@ -337,25 +339,14 @@ int Player::AddInvItem(const std::string& key) {
     InvLoot item;
     item.InitFromName(key);
     int slot = playerInv.Add(item, true, 1);
-    if (slot >= 0) {
-        if (!hasPickup) {
-            pickup.clear();
-            hasPickup = true;
-            pickupFrame = 3;
-        }
-        PlayerPickup pk;
-        pk.invIdx = slot;
-        pk.category = item.category;
-        pk.catalogIdx = item.catalogIdx;
-        pk.count = 1;
-        pickup.push_back(pk);
-    }
+    if (slot >= 0)
+        PlayerDrawPickups::AddPickup(pickup, hasPickup, pickupFrame, slot, item.category, item.catalogIdx, 1);
     return slot;
 }
 
 bool Player::CheckingInv() const {
-    // AWAITS(hud): the dialog box and the HUD's modal dialogs also hold input.
-    return playerInv.active || fastTravelFrame > 2.0f;
+    // AWAITS(hud): the dialog box also holds input.
+    return playerInv.active || fastTravelFrame > 2.0f || HUD::IsDialogActive(ID);
 }
 
 bool Player::IsDarkMenuActive() const {
@@ -423,6 +414,4 @@ void Player::RepairCoopChar() {
     }
 }
 
-void Player::Draw() {
-    // AWAITS(hud): draw.Draw() draws this player's HUD.
-}
+void Player::Draw() { PlayerDraw::Get(ID).Draw(); }

@@ -6,6 +6,7 @@
 #include "player/PlayerDrawPickups.h"
 
 class Character;
+class LootDef;
 class Player;
 
 // One player's heads-up display over the world: health, stamina and casting
@@ -27,6 +28,8 @@ public:
     float consumableAlpha = 0, consumableScroll = 0;
     float gStart = 334;
     float scale = 1;
+    const LootDef* prevLoot = nullptr;   // the upgrade presentation's items, from the catalog
+    const LootDef* nextLoot = nullptr;
     float upgradeFrame = 0;
     int upgradeType = UPGRADE_BLACK;
     std::array<float, 2> quantityArrowFrame{};
@@ -43,6 +46,22 @@ public:
     // The status group: bars and emblem at the top-left corner (the top-right
     // one mirrored for the co-op player). stats: STR+END, DEX+WILL, MAG+WIS.
     void DrawStatusBars(const Character& c, float s, bool flip, int level, const float (&stats)[3], float alpha);
+
+    // The passive-effect icons of the worn rings and charms, then the shrine
+    // bonuses of the main player, in rows above the bottom-left corner.
+    void DrawMods(const Character& c, float s, bool flip);
+    // The rows of poison and drunkenness build-up and the magic balance, at the
+    // top of the view.
+    void DrawBuffRows(const Character& c, float s, bool flip);
+    void DrawTorches(const Character& c, float s, bool flip, float alpha);
+    void DrawSpellsAndUsables(const Character& c, float s, bool flip, float alpha);
+    void DrawUpgrade(float s);
+    // The items of a loadout's boxes: how many boxes it shows.
+    int LoadoutBoxCount(int loadout) const;
+
+    // Starts the upgrade presentation of an item turning into another (the
+    // upgrade and transmutation menus): a glow at the NPC when npcIdx > -1.
+    void InitUpgradeGlow(int npcIdx, const LootDef* prev, const LootDef* next, int type);
 
     void ClickQuantity(int i) {
         if (i >= 0 && i < 2 && quantityArrowFrame[i] <= 0)

@@ -3,6 +3,7 @@
 
 #include "platform/Types.h"
 
+class Character;
 class Player;
 
 // The full-screen moments of a player's timed events: level-up, rune found,
@@ -24,4 +25,9 @@ public:
     void LaunchWisps(Vector2 at);
     void UpdateWisps(float frameTime);
     void DrawUpgradeGlows(float scale);
+    void DrawLevelup(const Character& c);
+    void DrawRuneGet(const Character& c);
+    void DrawZoneTransition(Vector2 bR);
+    // The pointer toward whoever holds the player's lost orul, and its sparkles.
+    void DrawOrulOwner(const Character& c);
 };

@@ -12,13 +12,28 @@
 
 namespace {
 
-// AWAITS(combat): heals, buffs, magic points and cleansing act through the character's CharBuffs and CharStats.
-void FastHeal(Character*, float) {}
-void HealBuff(Character*, float) {}
-void AddBuff(Character*, int, float) {}
-void AddMP(Character*, float) {}
-void Cleanse(Character*) {}
-float MaxHP(Character*) { return 0; }
+// Heals, buffs, magic points and cleansing act through the character's CharBuffs and CharStats.
+void FastHeal(Character* c, float v) {
+    if (c)
+        c->buffs.SetBuff(CharBuffs::CHAR_BUFF_FAST_HEAL, v);
+}
+void HealBuff(Character* c, float v) {
+    if (c)
+        c->buffs.SetBuff(CharBuffs::CHAR_BUFF_HEAL, v);
+}
+void AddBuff(Character* c, int stat, float v) {
+    if (c)
+        c->buffs.SetBuff(stat, v);
+}
+void AddMP(Character* c, float v) {
+    if (c)
+        c->AddMP(v);
+}
+void Cleanse(Character* c) {
+    if (c)
+        c->buffs.Cleanse(false);
+}
+float MaxHP(Character* c) { return c ? c->stats.GetMaxHP() : 0; }
 
 void Sip(Character*) { Sound::PlayCue("sip"); }
 
@@ -47,8 +62,9 @@ bool PlayerInv::UseConsumableEffect(const LootDef& def, Character* c) {
         return true;
     }
     if (f >= C::FLAGS_BUFF_ALDR_FIRE && f <= C::FLAGS_BUFF_ALDR_DARK) {
-        // AWAITS(combat): the buff is then enhanced (EnhanceBuff).
         AddBuff(c, CHAR_BUFF_FLAME + (f - C::FLAGS_BUFF_ALDR_FIRE), 1.0f);
+        if (c)
+            c->buffs.EnhanceBuff(CHAR_BUFF_FLAME + (f - C::FLAGS_BUFF_ALDR_FIRE));
         return true;
     }
     switch (f) {
@@ -82,7 +98,11 @@ bool PlayerInv::UseConsumableEffect(const LootDef& def, Character* c) {
     case C::FLAGS_EGG_WRATH: GameStateManager::pvpMode = true; return true;
     case C::FLAGS_BUFF_FOCUS: AddBuff(c, CHAR_BUFF_FOCUS, 30); return true;
     case C::FLAGS_CLEANSING_CLOTH: Cleanse(c); return true;
-    case C::FLAGS_ANTIDOTE: Sip(c); /* AWAITS(combat): CleanseDebuff of the poison debuff */ return true;
+    case C::FLAGS_ANTIDOTE:
+        Sip(c);
+        if (c)
+            c->buffs.CleanseDebuff(CharBuffs::CHAR_DEBUFF_POISON);
+        return true;
     case C::FLAGS_CRYSTAL_SPHERE:
         // AWAITS(aldrenes): in an Aldrene, each member creed in turn re-initialises it.
         return true;

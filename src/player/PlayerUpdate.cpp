@@ -11,7 +11,9 @@
 #include "input/MouseMgr.h"
 #include "player/LevelMgr.h"
 #include "player/Player.h"
+#include "player/PlayerDraw.h"
 #include "player/PlayerMgr.h"
+#include "gfx/QuakeManager.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
@@ -164,8 +166,8 @@ void Player::PayLevels() {
 void Player::Update() {
     float ft = Game1::frameTime;
 
-    // Pad rumble. AWAITS(cameras): the camera shake x 0.1 is the base.
-    float v = 0;
+    // Pad rumble: the camera shake x 0.1 is the base.
+    float v = std::max(0.0f, camMgr.quake.quake) * 0.1f;
     if (hitVibration > 0) {
         hitVibration -= ft;
         v = std::max(v, std::min(hitVibration, 1.0f));
@@ -175,7 +177,7 @@ void Player::Update() {
     if (gamepadIdx >= 0 && gamepadIdx < GamePad::MaxPads)
         GamePad::SetVibration(gamepadIdx, v, v);
 
-    // AWAITS(hud): draw.Update() ages the HUD.
+    PlayerDraw::Get(ID).Update();
 
     bool playing = GameStateManager::gameState == GameStateManager::GAME_STATE_PLAYING;
     Character* c = GetCharacter();
@@ -212,7 +214,11 @@ void Player::Update() {
             runeGetFrame -= 1.5f * ft;
             if (Crossed(before, runeGetFrame, 2.1f))
                 Sound::PlayCue("levelhit");
-            // AWAITS(cameras): shake 0.25 and ZoomBump(2) on the crossing; "prayout" at the end.
+            if (Crossed(before, runeGetFrame, 2.1f)) {
+                QuakeManager::SetQuake(0.25f, c->loc);
+                camMgr.ZoomBump(2);
+            }
+            // AWAITS(characters): "prayout" when the rune overlay ends.
         }
         if (levelupFrame > 0) {
             float before = levelupFrame;
@@ -258,7 +264,10 @@ void Player::Update() {
         useRowFrame = spellRow ? std::min(1.0f, useRowFrame + 10 * ft) : std::max(0.0f, useRowFrame - 10 * ft);
         UpdateCounters(ft);
         // AWAITS(map): MapMgr::map->triggerMgr.Update(this).
-        // AWAITS(hud): the pickup list ages.
+        // The pickup list waits while a full-screen overlay runs.
+        if (levelupFrame <= 0 && runeGetFrame <= 0 && respawnFrame <= 0 && GameStateManager::vanquishedFrame <= 0 &&
+            GameStateManager::wordsFrame <= 0)
+            PlayerDrawPickups::Age(pickup, hasPickup, pickupFrame, ft);
         UpdateInventoryKey(*c);
     }
     playerInv.UpdateEquipped();

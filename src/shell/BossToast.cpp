@@ -1,4 +1,5 @@
 #include "shell/BossToast.h"
+#include "core/DrawTrace.h"
 
 #include "shell/Game1.h"
 
@@ -15,4 +16,4 @@ void BossToast::Reset() {
 }
 
 void BossToast::Update() {}
-void BossToast::Draw() { Game1::LogPass("BossToast.Draw"); }
+void BossToast::Draw() { DrawTrace::Step("BossToast.Draw"); }

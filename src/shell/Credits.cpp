@@ -1,4 +1,5 @@
 #include "shell/Credits.h"
+#include "core/DrawTrace.h"
 
 #include "platform/Graphics.h"
 #include "shell/Game1.h"
@@ -7,7 +8,7 @@ void Credits::Init() {}
 void Credits::Reset() { frame = outFrame = 0; }
 void Credits::Update() {}
 void Credits::Draw(GraphicsDevice* device) {
-    Game1::LogPass("Credits.Draw");
+    DrawTrace::Step("Credits.Draw");
     device->SetRenderTarget(nullptr);
     device->Clear(Color::Black());
 }

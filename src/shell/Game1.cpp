@@ -1,4 +1,5 @@
 #include "shell/Game1.h"
+#include "core/DrawTrace.h"
 
 #include "content/MonsterCatalog.h"
 #include "online/BottleMessageMgr.h"
@@ -38,12 +39,16 @@
 #include "shell/DebugMgr.h"
 #include "core/FileMgr.h"
 #include "core/GameConsole.h"
+#include "core/TimedLock.h"
 #include "shell/GameStateManager.h"
 #include "ui/HUD.h"
+#include "ui/ReleaseNotes.h"
+#include "player/PlayerDraw.h"
 #include "ui/InterfaceRender.h"
 #include "shell/Loader.h"
 #include "shell/LogoRender.h"
 #include "gfx/MapBlood.h"
+#include "input/InputMgr.h"
 #include "input/MouseMgr.h"
 #include "shell/PerfMgr.h"
 #include "core/Rand.h"
@@ -60,8 +65,6 @@ namespace {
 using GSM = GameStateManager;
 
 constexpr float TWO_PI = 6.2831855f;
-constexpr float END_GAME_START_2000 = 49900;
-constexpr float END_GAME_FALL = 2100;
 
 // The scene targets, owned here and replaced on every resolution change.
 std::unique_ptr<RenderTarget2D> ownedTargs[6];
@@ -117,10 +120,10 @@ Player* CoopPlayer() { return GSM::coopPlayerIdx >= 0 ? PlayerMgr::Get(GSM::coop
 
 Game1::Game1() {
     instance = this;
+    Platform::SetLogSink(GameConsole::WriteLine);
     // The game runs from its own folder: content, config and saves lie beside the executable.
-    contentRoot = Platform::ExecutableDir() + "Content";
-    Content.RootDirectory = contentRoot;
-    FileMgr::ContentRoot().RootDirectory = contentRoot;
+    Content.RootDirectory = Platform::ExecutableDir() + "Content";
+    FileMgr::content = &Content;
 }
 
 Game1::~Game1() {
@@ -145,6 +148,7 @@ Game1::~Game1() {
     dialog = nullptr;
     delete charSaveList;
     charSaveList = nullptr;
+    if (FileMgr::content == &Content) FileMgr::content = nullptr;
     if (instance == this) instance = nullptr;
 }
 
@@ -155,7 +159,7 @@ void Game1::StopContentThread() {
     Loader::abortRequested = true;
     while (!Loader::threadDone) {
         Platform::DrainMainThreadQueue();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        TimedLock::SleepMs(1);
     }
     contentThread.join();
 }
@@ -175,6 +179,9 @@ void Game1::Fail() {
 }
 
 void Game1::Reset() {
+    // Pointers into a game object's content and targets (gone with it).
+    lightTarg = mainTarg = backTarg = auxTarg = sceneTarg = nullptr;
+    mainEffect = detailBloomTintEffect = pmaEffect = pmaDetailEffect = coopCircleEffect = nullptr;
     nullTex = nullptr;
     detailRenderMode = false;
     fastForwardMode = false;
@@ -182,8 +189,6 @@ void Game1::Reset() {
     language = 0;
     needsBorderChange = 0;
     exitCode = 0;
-    logPasses = false;
-    passLog.clear();
     GSM::Reset();
     Loader::Reset();
     LogoRender::Reset();
@@ -200,6 +205,9 @@ void Game1::Reset() {
     Sound::Reset();
     Text::Reset();
     InterfaceRender::Reset();
+    HUD::Reset();
+    ReleaseNotes::Reset();
+    PlayerDraw::Reset();
     ScrollManager::Reset();
     MapMgr::Reset();
     SmashMgr::Reset();
@@ -209,6 +217,14 @@ void Game1::Reset() {
     PerfMgr::Reset();
     Textures::Reset();
     StorageJobMgr::Reset();
+    // What Initialize and LoadContent set up.
+    ScriptCommandParser::Reset();
+    Rand::Reset();
+    ConfigMgr::Reset();
+    InputMgr::Reset();
+    SpriteTools::Reset();
+    FileMgr::Reset();
+    DrawTrace::Remove();
 }
 
 void Game1::Initialize() {
@@ -458,11 +474,11 @@ void Game1::DrawMenu(Player* p, bool logo) {
             MenuMgr::PrepareCreateCharacter(p, device);
     }
     if (logo) {
-        LogPass("LogoRender.Prepare");
+        DrawTrace::Step("LogoRender.Prepare");
         LogoRender::Prepare(p, device, auxTarg);
     }
 
-    LogPass("backTarg");
+    DrawTrace::Step("backTarg");
     device->SetRenderTarget(backTarg);
     device->Clear(Color::Black());
     SpriteTools::BeginPMAlpha();
@@ -485,7 +501,7 @@ void Game1::DrawMenu(Player* p, bool logo) {
     Water::Update(5, 5, map, p);
     Water::Prepare(backTarg);
 
-    LogPass("mainTarg");
+    DrawTrace::Step("mainTarg");
     device->SetRenderTarget(mainTarg);
     device->Clear(Color::Black());
     SpriteTools::BeginOpaque();
@@ -499,7 +515,7 @@ void Game1::DrawMenu(Player* p, bool logo) {
     if (dots) dots->DrawFore();
     SpriteTools::End();
 
-    LogPass("sceneTarg");
+    DrawTrace::Step("sceneTarg");
     device->SetRenderTarget(sceneTarg);
     device->Clear(Color::Black());
     if (mainEffect) {
@@ -516,7 +532,7 @@ void Game1::DrawMenu(Player* p, bool logo) {
 
     BloomComponent::Draw(nullptr, sceneTarg, lightTarg);
 
-    LogPass("menu");
+    DrawTrace::Step("menu");
     SpriteTools::BeginAlpha();
     if (p) {
         p->menuMgr.Draw(1, Rectangle{});
@@ -553,7 +569,7 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     if (coop) coop->dialogMenu.PrepareSkillTree(device, coop);
     CharSequenceMgr::Prepare(device);
 
-    LogPass("backTarg");
+    DrawTrace::Step("backTarg");
     device->SetRenderTarget(backTarg);
     device->Clear(Color::Black());
     SpriteTools::BeginAlpha();
@@ -574,8 +590,7 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     MapMgr::DrawForeAdditives(indoors);
 
     SpriteTools::BeginAlpha();
-    // The platforms of layer 5 (alpha 1 - indoors) and layer 15 (alpha
-    // indoors) are drawn here by the map's entity manager.
+    // AWAITS(platforms): draws the platforms of layers 5 (alpha 1 - indoors) and 15 (alpha indoors)
     AldreneMgr::Draw(indoors);
     DrawParticleList(ParticleManager::BACK_NORMAL);
     EndWithBlendPasses(ParticleManager::BACK_SUB, ParticleManager::BACK_ADD);
@@ -588,11 +603,11 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     BottleMessageMgr::Draw();
     CharMgr::DrawAldreneChars();
     AldreneMgr::DrawFore(indoors);
-    LogPass("CharMgr.Draw");
+    DrawTrace::Step("CharMgr.Draw");
     CharMgr::Draw();
     FinishForePasses(p, map);
 
-    LogPass("mainTarg");
+    DrawTrace::Step("mainTarg");
     device->SetRenderTarget(mainTarg);
     device->Clear(Color::Black());
     SpriteTools::BeginOpaque();
@@ -615,7 +630,7 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     GlowMgr::alpha = prevLight + (LayerTintCatalog::GetLightMap(curLayer) - prevLight) * transition;
     if (GlowMgr::alpha > 0) GlowMgr::Prepare(Textures::Get(ParticleManager::spritesTexIdx), lightTarg);
 
-    LogPass("sceneTarg");
+    DrawTrace::Step("sceneTarg");
     device->SetRenderTarget(sceneTarg);
     device->Clear(Color::Black());
     if (mainEffect) {
@@ -626,8 +641,8 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     }
     float rot = 0;
     Character* c = p ? CharMgr::Get(p->charIdx) : nullptr;
-    if (c != nullptr && c->exists && c->loc.Y > END_GAME_START_2000)
-        rot = -3.14159265f * std::min(1.f, (c->loc.Y - END_GAME_START_2000) / END_GAME_FALL);
+    if (c != nullptr && c->exists && c->loc.Y > GSM::FALL_START_Y_49900)
+        rot = -3.14159265f * GSM::FallProgress(c->loc.Y);
     else if (cam && cam->ocean)
         rot = std::cos(Map::delta) * 0.05f;
     if (mainTarg != nullptr) {
@@ -640,7 +655,7 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     if (mainEffect) LayerTintCatalog::Finalize(curLayer, prevLayer, transition, p);
 
     if (BossToast::needsTarg && BossToast::frame < 4) {
-        LogPass("BossToast.snapshot");
+        DrawTrace::Step("BossToast.snapshot");
         BloomComponent::Draw(BossToast::toastTarg, sceneTarg, lightTarg);
         if (GlowMgr::alpha > 0) GlowMgr::Draw(lightTarg);
         BossToast::needsTarg = false;
@@ -659,7 +674,7 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
         BloomComponent::Draw(goal, sceneTarg, lightTarg);
     }
 
-    LogPass("hud");
+    DrawTrace::Step("hud");
     device->SetRenderTarget(goal);
     SpriteTools::BeginAlpha();
     HUD::Draw(p);
@@ -674,7 +689,7 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
 }
 
 void Game1::DrawSimple(Player* p, RenderTarget2D* goal) {
-    LogPass("simple");
+    DrawTrace::Step("simple");
     GraphicsDevice* device = Device();
     Map* map = MapMgr::map;
     CamMgr* cam = p ? &p->camMgr : nullptr;
@@ -691,7 +706,7 @@ void Game1::DrawSimple(Player* p, RenderTarget2D* goal) {
     SpriteTools::End();
     SpriteTools::BeginAlpha();
     if (cam) cam->dotsMgr.DrawBack();
-    // The map's platforms of layers 5 and 15 are drawn here.
+    // AWAITS(platforms): the map's entity manager draws the platforms of layers 5 and 15 here
     DrawParticleList(ParticleManager::BACK_NORMAL);
     SmashMgr::Draw();
     AldreneMgr::Draw(indoors);

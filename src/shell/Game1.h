@@ -59,17 +59,6 @@ public:
     // Wall-clock length of the last update and draw, in 100-ns ticks.
     int64_t updateTicks = 0, drawTicks = 0;
 
-    // The content folder beside the executable (the configuration and the
-    // saves find their folders beside it too).
-    inline static std::string contentRoot = "Content";
-
-    // Draw-pass log: when `logPasses` is on, every scene step appends its name,
-    // so tests can check the order of the chain. Off in play.
-    inline static bool logPasses = false;
-    inline static std::vector<const char*> passLog;
-    static void LogPass(const char* name) {
-        if (logPasses) passLog.push_back(name);
-    }
 
     // The localised strings are read (the loading screen polls it).
     static bool StringsLoaded();

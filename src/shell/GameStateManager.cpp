@@ -45,8 +45,6 @@ constexpr TutorialBottle TUTORIAL_BOTTLES[] = {
     {AreaCatalog::AREA_PARTY_FORT, LocStrings::STR_TUT_DROP_DOWN, {20876.23f, 11488.0f}},
 };
 
-constexpr float END_GAME_START_2000 = 49900;
-constexpr float END_GAME_FALL = 2100;
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
     for (size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
@@ -188,9 +186,7 @@ void GameStateManager::Update() {
         if (wordsMode == WORDS_INTRO_2) {
             if (wordsFrame > 15) QuakeManager::SetQuake(1, ScrollManager::scroll);
             if (prevWords > 13 && wordsFrame <= 13) {
-                // The arena's dying bosses fall and the hero respawns ashore;
-                // the character update that does this arrives with the
-                // character subsystem.
+                // AWAITS(characters): the arena's dying bosses fall and the hero respawns ashore
             }
         }
     }
@@ -220,8 +216,7 @@ void GameStateManager::Update() {
             Sound::PlayCue("obliterated");
             RandomWisps();
         }
-        if (mainChar->loc.Y > END_GAME_START_2000)
-            simulationGravity.Y -= 20 * std::min(1.f, (mainChar->loc.Y - END_GAME_START_2000) / END_GAME_FALL);
+        if (mainChar->loc.Y > FALL_START_Y_49900) simulationGravity.Y -= 20 * FallProgress(mainChar->loc.Y);
     }
 
     if (vanquishedFrame >= 1) {
@@ -232,8 +227,7 @@ void GameStateManager::Update() {
     if (uberDeadFrame >= 1) {
         uberDeadFrame += Game1::frameTime * 0.5f;
         if (coopPlayerIdx >= 0 && uberDeadFrame > 5) {
-            // Both heroes drop their torches and respawn together; the
-            // respawn itself arrives with the character subsystem.
+            // AWAITS(characters): both heroes drop their torches and respawn together
             uberDeadFrame = 0;
         }
     }
@@ -416,18 +410,23 @@ void GameStateManager::DrawScreen(int screen, float f) {
     }
 }
 
+float GameStateManager::ObliteratedLineAlpha(int i, int n, float f) {
+    float t = (f - (0.5f * i + 2.5f)) * 2;
+    if (i == n - 1 && n > 3) t = (f - 4.5f) * 2;
+    if (t <= 0) return 0;
+    float alpha = std::min(t, 1.f);
+    if (f > 8) alpha -= f - 8;
+    if (t > 5) alpha -= (t - 5) * 0.25f;
+    return std::max(alpha, 0.f);
+}
+
 void GameStateManager::DrawObliteratedWords(float f) {
     int n = static_cast<int>(obliteratedStr.size());
     Vector2 centre = ScrollManager::totalScreenSize / 2;
     XTexture* sheet = Textures::Get(ParticleManager::spritesTexIdx);
     for (int i = 0; i < n; i++) {
         if (obliteratedStr[i].empty()) continue;
-        float t = (f - (0.5f * i + 2.5f)) * 2;
-        if (i == n - 1 && n > 3) t = (f - 4.5f) * 2;
-        if (t <= 0) continue;
-        float alpha = std::min(t, 1.f);
-        if (f > 8) alpha -= f - 8;
-        if (t > 5) alpha -= (t - 5) * 0.25f;
+        float alpha = ObliteratedLineAlpha(i, n, f);
         if (alpha <= 0) continue;
         Vector2 loc = centre + Vector2{0, 180.f + 40 * i};
         if (sheet) sheet->Draw(loc, 0, Vector2{5, 0.7f}, 0, 0, 0, 0, alpha / 2);

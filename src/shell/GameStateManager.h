@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,15 @@ public:
     static constexpr int GAME_STATE_MENU_INTRO = 2;
     static constexpr int GAME_STATE_LOADING = 3;
     static constexpr int GAME_STATE_CREDITS = 4;
+
+    // The fall at the end of the world: below world y 49900 gravity reverses
+    // and the scene turns upside down, both complete 2100 px further down.
+    static constexpr float FALL_START_Y_49900 = 49900;
+    static constexpr float FALL_SPAN = 2100;
+    // How far the fall has gone at world y: 0 above its start, 1 once complete.
+    static float FallProgress(float y) {
+        return y > FALL_START_Y_49900 ? std::min(1.f, (y - FALL_START_Y_49900) / FALL_SPAN) : 0.f;
+    }
 
     static constexpr int VANQUISHED_MODE_VANQUISHED = 0;
     static constexpr int VANQUISHED_MODE_EXPUNGED = 1;
@@ -80,5 +90,8 @@ public:
     // The character stands in a ship area (area kind 6 or 7 of the cell 10 px
     // above its feet): its death screen is a plain white fade.
     static bool InShipArea(const Character* c);
+    // Alpha of line i of an n-line death message on the death clock f: line i
+    // fades in from f = 2.5 + 0.5 i (the last of more than three from 4.5).
+    static float ObliteratedLineAlpha(int i, int n, float f);
     static void DrawWordsScreen();
 };

@@ -39,7 +39,8 @@ public:
 
     // One step of the content thread: a name for the log and a function that
     // returns false (after calling Fail) when a required asset is missing; a
-    // null function is a subsystem that is not built yet.
+    // null function is a subsystem still to be built (AWAITS: its step fills
+    // the function in).
     struct LoadStep {
         const char* name;
         bool (*fn)();

@@ -1,4 +1,5 @@
 #include "shell/LogoRender.h"
+#include "core/DrawTrace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,8 @@
 #include "gfx/Textures.h"
 
 namespace {
+
+EffectParameterRef invertVal("val"), invertAlpha("alpha");
 
 constexpr float PI = 3.14159265358979f;
 
@@ -173,13 +176,13 @@ void LogoRender::Prepare(Player* p, GraphicsDevice* device, RenderTarget2D* auxT
 }
 
 void LogoRender::Draw(RenderTarget2D* auxTarg) {
-    Game1::LogPass("LogoRender.Draw");
+    DrawTrace::Step("LogoRender.Draw");
     if (auxTarg == nullptr) return;
     float val = drawAlpha <= 3 ? 0 : std::min(1.f, (drawAlpha - 3) / 2);
     float alpha = logoAlpha * (drawFrame <= 3 ? 1 : 0.6f + 0.4f * (5 - drawFrame) / 2);
     if (invertEffect != nullptr) {
-        invertEffect->Parameters("val").SetValue(val);
-        invertEffect->Parameters("alpha").SetValue(alpha);
+        invertVal.In(*invertEffect).SetValue(val);
+        invertAlpha.In(*invertEffect).SetValue(alpha);
     }
     Vector2 c = ScrollManager::screenSize / 2;
     Vector2 pivot{auxTarg->Width / 2.f, auxTarg->Height / 2.f};

@@ -4,6 +4,7 @@
 
 #include "shell/ConfigMgr.h"
 #include "core/GameConsole.h"
+#include "core/TimedLock.h"
 #include "shell/GameStateManager.h"
 #include "core/Rand.h"
 #include "gfx/Textures.h"
@@ -13,8 +14,6 @@
 #include "shell/Game1.h"
 
 namespace {
-
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 std::string JobText(const StorageJob& j) {
     return "P[" + std::to_string(j.playerIdx) + "]: " + std::to_string(j.job) + ": " + std::to_string(j.dataIdx);
@@ -30,7 +29,7 @@ void StorageJob::Run() {
     // least one of them always sees the other and backs off.
     while (true) {
         while (Textures::loading)
-            SleepMs(Rand::GetRandomInt(10, 100));
+            TimedLock::SleepMs(Rand::GetRandomInt(10, 100));
         StorageJobMgr::jobWorking = true;
         if (!Textures::loading)
             break;
@@ -56,7 +55,7 @@ void StorageJob::Run() {
         break;
     }
 
-    SleepMs(StorageJobMgr::finishDelayMs);
+    TimedLock::SleepMs(StorageJobMgr::finishDelayMs);
     std::string text = JobText(*this);
     // Complete before not busy: the queue step never restarts a head job
     // whose thread is still finishing.
@@ -153,7 +152,7 @@ void StorageJobMgr::Shutdown() {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(EXIT_WAIT_MS);
     while (!storageJob.empty() && std::chrono::steady_clock::now() < deadline) {
         Update(0);
-        SleepMs(1);
+        TimedLock::SleepMs(1);
     }
     if (!storageJob.empty()) {
         bool running = busy.load(std::memory_order_acquire);

@@ -1,37 +1,108 @@
 #include "ui/HUD.h"
+#include "core/DrawTrace.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "gfx/SpriteTools.h"
+#include "map/ScrollManager.h"
+#include "particles/ParticleManager.h"
+#include "shell/DebugMgr.h"
+#include "ui/Text.h"
+#include "character/Character.h"
 #include "player/Player.h"
-#include "player/PlayerDraw.h"
+#include "player/PlayerMgr.h"
+#include "shell/BossToast.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
 #include "ui/InterfaceRender.h"
 
+namespace {
+
+void Cover(float alpha) {
+    if (Game1::nullTex == nullptr || SpriteTools::sprite == nullptr || alpha <= 0) return;
+    const Vector2 size = ScrollManager::screenSize;
+    SpriteTools::sprite->Draw(Game1::nullTex, Rectangle{0, 0, int(size.X), int(size.Y)},
+                              Color{0, 0, 0, std::min(1.f, alpha)});
+}
+
+}  // namespace
+
+float HUD::RespawnCoverAlpha(float clock) {
+    if (clock > 5) return (clock - 5) / 2;
+    if (clock >= 3) return (5 - clock) / 2;
+    if (clock >= 2.5f) return 1;
+    return clock / 2.5f;
+}
+
 void HUD::Draw(Player* p) {
-    Game1::LogPass("HUD.Draw");
+    DrawTrace::Step("HUD.Draw");
     // Nothing during the boss-kill slow motion.
     if (GameStateManager::flashingEndFrame > 0 || p == nullptr) return;
-    p->Draw();
-    PlayerDraw::Get(p->ID).Draw();
+    if (p->levelupFrame > 0 || (p->runeGetFrame > 0 && !DebugMgr::hudMode)) p->Draw();
+    // AWAITS(debug menu): the player's debug menu
+    if (p->fastTravelFrame > 1 && p->fastTravelFrame < 3)
+        Cover(std::min(p->fastTravelFrame - 1, 3 - p->fastTravelFrame));
+    if (p->respawnFrame > 0) {
+        Cover(RespawnCoverAlpha(p->respawnFrame));
+        GameStateManager::DrawObliteratedWords(7 - p->respawnFrame + 5);
+        return;
+    }
+    if (!DebugMgr::hudMode) return;
+    if (DebugMgr::monsterInfoMode) {
+        // AWAITS(draw): the health bar over every aggressive or player character whose bar shows
+    }
+    if (p->levelupFrame <= 0) p->Draw();
+    if (DebugMgr::particleStats) {
+        for (int i = 0; i < 6; ++i) {
+            const ParticleList& list = ParticleManager::particleList[size_t(i)];
+            const int live = list.LiveCount();
+            const Color col = live >= list.Size() - 1 ? Color{1, 0, 0, 1} : Color{1, 1, 1, 1};
+            Text::DrawScore(live, Vector2{100, 120.f + 35 * i}, col, 0.6f, Text::ALIGN_LEFT);
+        }
+    }
     // Playing alone, the post-HUD layer is part of the player's HUD; with a
     // co-op player the scene draws it once after both HUDs.
     if (GameStateManager::coopPlayerIdx < 0) DrawPostHUD();
 }
 
 void HUD::DrawPostHUD() {
-    Game1::LogPass("HUD.DrawPostHUD");
+    DrawTrace::Step("HUD.DrawPostHUD");
     GameStateManager::Draw();
     DrawBossHUD();
 }
 
-void HUD::DrawBossHUD() {}
+void HUD::DrawBossHUD() {
+    if (!DebugMgr::hudMode || GameStateManager::wordsFrame > 0 || GameStateManager::uberDeadFrame > 0 ||
+        !BossToast::confirmedOkay || BossToast::active)
+        return;
+    // AWAITS(triggers): the arena of the main character (the co-op character's when the main one is in none); each boss slot holding a boss (not of AI kind 32, and past the first not of 32 to 34) is made aggressive and drawn with DrawBossBar
+}
+
+void HUD::DrawBossBar(Character& boss, int drawn) {
+    const Vector2 total = ScrollManager::totalScreenSize;
+    const float cx = total.X / 2, top = total.Y - 250 + 80 - 30.f * float(drawn);
+    const float maxHp = boss.boss ? std::max(1.f, boss.stats.GetMaxHealth()) : 0;
+    const float value = maxHp > 0 ? std::clamp(boss.hp / maxHp, 0.f, 1.f) : 0;
+    InterfaceRender::DrawRect(Rectangle{int(cx - 404), int(top - 4), 808, 22}, 0.9f, InterfaceRender::RECT_PLAIN);
+    // AWAITS(combat): the pending health that is about to go, shown in yellow as the goal
+    InterfaceRender::DrawBarFill(cx - 400, top, 14, value * 800, value * 800, Color{0.9f, 0.2f, 0.2f, 1}, 1, true,
+                                 false);
+    InterfaceRender::DrawArrow(Vector2{cx - 410, top + 7}, InterfaceRender::ARROW_LEFT, 0.5f, 1.5f);
+    InterfaceRender::DrawArrow(Vector2{cx + 410, top + 7}, InterfaceRender::ARROW_RIGHT, 0.5f, 1.5f);
+    std::string title = Game1::GetKindTitle(boss.monsterIdx);
+    Text::DrawText(title, Vector2{cx, top - 16}, Color{1, 0.9f, 0.8f, 1}, 0.5f, Text::ALIGN_CENTER);
+    if (PlayerMgr::IsOrulCharacter(&boss)) {
+        // The thief holding the player's orul: arrows mark the bar at three quarters.
+        const float x = cx - 400 + 0.75f * 800;
+        InterfaceRender::DrawArrow(Vector2{x, top + 14 + 26}, InterfaceRender::ARROW_UP, 1);
+        InterfaceRender::DrawArrow(Vector2{x, top - 12}, InterfaceRender::ARROW_DOWN, 1);
+    }
+}
 
 void HUD::DrawSaving(float savingFrame, Vector2 loc, float alphaFac) {
-    Game1::LogPass("HUD.DrawSaving");
+    DrawTrace::Step("HUD.DrawSaving");
     if (SpriteTools::sprite == nullptr) return;
     // A triangle wave over each second: 0 on the whole seconds, 1 at the halves.
     const float f = savingFrame - std::floor(savingFrame);
@@ -42,7 +113,7 @@ void HUD::DrawSaving(float savingFrame, Vector2 loc, float alphaFac) {
 }
 
 void HUD::DrawStorage(float angle, Vector2 loc) {
-    Game1::LogPass("HUD.DrawStorage");
+    DrawTrace::Step("HUD.DrawStorage");
     if (SpriteTools::sprite == nullptr || InterfaceRender::interfaceTex == nullptr) return;
     // Reads turn backward in yellow, writes forward in white.
     const bool read = StorageJobMgr::IsReadJob(StorageJobMgr::topJob);

@@ -4,6 +4,7 @@
 #include "platform/Types.h"
 #include "ui/ModalDialog.h"
 
+class Character;
 class Player;
 
 // The per-player heads-up layer, the post-HUD layer (banners and boss bar),
@@ -16,8 +17,13 @@ public:
     inline static std::vector<ModalDialog> modalDialog;
 
     static void Draw(Player* p);
+    // The black cover over the view while the respawn clock runs.
+    static float RespawnCoverAlpha(float clock);
     static void DrawPostHUD();
     static void DrawBossHUD();
+    // One boss's bar at the foot of the screen; drawn is the number of bars
+    // already drawn this frame (each further bar stands 30 px higher).
+    static void DrawBossBar(Character& boss, int drawn);
     static void DrawSaving(float savingFrame, Vector2 loc, float alphaFac);
     static void DrawStorage(float angle, Vector2 loc);
 

@@ -5,10 +5,15 @@
 #include <filesystem>
 #include <numbers>
 
+#include "character/Character.h"
+#include "content/LootCatalog.h"
 #include "content/LootDef.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
+#include "input/InputMgr.h"
+#include "input/MouseMgr.h"
+#include "player/Player.h"
 #include "map/ScrollManager.h"
 #include "particles/ParticleManager.h"
 #include "platform/Content.h"
@@ -216,8 +221,8 @@ void InterfaceRender::DrawBarFill(float x, float y, float height, float v, float
 void InterfaceRender::DrawStatusBar(Vector2 loc, Vector2 size, float value, float goal, float r, float g, float b,
                                     float a, float alpha, bool showIncreasing) {
     DrawRect(Rectangle{int(loc.X) - 4, int(loc.Y) - 4, int(size.X) + 8, int(size.Y) + 8}, 0.9f * alpha, RECT_PLAIN);
-    DrawBarFill(loc.X, loc.Y, size.Y, std::clamp(value, 0.f, 1.f) * size.X, std::clamp(goal, 0.f, 1.f) * size.X,
-                Color{r, g, b, a}, alpha, showIncreasing, false);
+    DrawBarFill(loc.X, loc.Y, size.Y, std::clamp(value, 0.f, size.X), std::clamp(goal, 0.f, size.X), Color{r, g, b, a},
+                alpha, showIncreasing, false);
 }
 
 void InterfaceRender::DrawStatusBar(float x, float y, float width, float height, float value, float goal, float r,
@@ -233,8 +238,8 @@ void InterfaceRender::DrawStatusBar(float x, float y, float width, float height,
     } else {
         frame(width, 0.9f * alpha, RECT_PLAIN);
     }
-    DrawBarFill(x, y, height, std::clamp(value, 0.f, 1.f) * width, std::clamp(goal, 0.f, 1.f) * width,
-                Color{r, g, b, a}, alpha, showIncreasing, flip);
+    DrawBarFill(x, y, height, std::clamp(value, 0.f, width), std::clamp(goal, 0.f, width), Color{r, g, b, a}, alpha,
+                showIncreasing, flip);
     const float s = height / 16;
     const Vector2 left = GetFlipAdjustedVec(Vector2{x - 10 * s, y + height / 2}, flip);
     const Vector2 right = GetFlipAdjustedVec(Vector2{x + width + 10 * s, y + height / 2}, flip);
@@ -246,8 +251,8 @@ void InterfaceRender::DrawTinyBar(Vector2 loc, Vector2 size, float value, float 
                                   float a, float alpha) {
     DrawRect(Rectangle{int(loc.X) - 5, int(loc.Y) - 5, int(size.X) + 10, int(size.Y) + 10}, 0.25f * alpha,
              RECT_PLAIN);
-    DrawBarFill(loc.X, loc.Y, size.Y, std::clamp(value, 0.f, 1.f) * size.X, std::clamp(goal, 0.f, 1.f) * size.X,
-                Color{r, g, b, a}, alpha, true, false);
+    DrawBarFill(loc.X, loc.Y, size.Y, std::clamp(value, 0.f, size.X), std::clamp(goal, 0.f, size.X), Color{r, g, b, a},
+                alpha, true, false);
 }
 
 Rectangle InterfaceRender::GetFlipAdjustedRect(Rectangle rect, bool flip) {
@@ -268,13 +273,16 @@ void InterfaceRender::DrawItem(Vector2 loc, int img, float brite, float alpha, f
     Blit(itemsTex, loc, ItemRect(img), Color{brite, brite, brite, alpha}, 0, Vector2{64, 64}, Vector2{scale, scale});
 }
 
-void InterfaceRender::DrawItem(Vector2 loc, const LootDef* item, float alpha, float scale, Player*, Character*,
+void InterfaceRender::DrawItem(Vector2 loc, const LootDef* item, float alpha, float scale, Player* player,
+                               Character* character,
                                bool drawX, int count) {
     if (item == nullptr)
         return;
     float brite = 1;
-    // AWAITS(player): dims the picture to 0.25 when the player cannot equip it or cannot cast the spell
-    const bool canEquip = true;
+    const bool canEquip = player == nullptr || player->stats.Equippable(item) > 0;
+    if (!canEquip || (item->category == LootCatalog::CATEGORY_MAGIC && character != nullptr &&
+                      !character->stats.GetCanCast()))
+        brite = 0.25f;
     if (scale < 0) {
         scale = 0.45f;
         brite = 1;
@@ -311,9 +319,21 @@ void InterfaceRender::DrawX(Vector2 loc, float alpha, bool x, float scale) {
                                   Vector2{len, 3});
 }
 
-void InterfaceRender::DrawQuantityBox(Player*, bool up, Vector2 loc, float scale, float alpha) {
-    // AWAITS(input): with keyboard and mouse, a 32 px square that pulses under the mouse and queues the Y option (up) or X option (down) on a click
-    DrawArrow(loc, up ? ARROW_UP : ARROW_DOWN, alpha, scale);
+void InterfaceRender::DrawQuantityBox(Player* player, bool up, Vector2 loc, float scale, float alpha) {
+    float pulse = 1;
+    if (player != nullptr && InputMgr::IsMouseKeyboardActive(player->ID)) {
+        const Rectangle box{int(loc.X - 16 * scale), int(loc.Y - 16 * scale), int(32 * scale), int(32 * scale)};
+        if (MouseMgr::IsMouseInRect(player, box)) {
+            pulse = 1.2f;
+            if (MouseMgr::IsClick(player)) {
+                if (up)
+                    player->keyQueueYOption = true;
+                else
+                    player->keyQueueXOption = true;
+            }
+        }
+    }
+    DrawArrow(loc, up ? ARROW_UP : ARROW_DOWN, alpha, scale * pulse);
 }
 
 int InterfaceRender::DrawStatusIcon(Vector2 loc, int slot, int icon, float r, float g, float b, float scale,

@@ -63,7 +63,7 @@ public:
     // A three-piece bar; nothing below 2 px of width.
     static void DrawBar(Rectangle rect, Color color);
     static void DrawBar(Vector2 loc, Vector2 size, Color color);
-    // value and goal are the filled fractions (0-1) of the bar.
+    // value and goal are the filled lengths in pixels along the bar.
     static void DrawStatusBar(Vector2 loc, Vector2 size, float value, float goal, float r, float g, float b, float a,
                               float alpha, bool showIncreasing);
     // The player HUD's bar: reduct > -1 is the width lost to cap damage.

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "core/FileMgr.h"
 #include "core/GameConsole.h"
 #include "shell/Game1.h"
 #include "ui/WordWrap.h"
@@ -9,7 +10,7 @@
 void ReleaseNotes::Read() {
     notes.clear();
     inited = true;
-    std::ifstream in(Game1::contentRoot + "/" + PATH, std::ios::binary);
+    std::ifstream in(FileMgr::ResolvePath(PATH), std::ios::binary);
     if (!in) {
         GameConsole::WriteLine(std::string("No release notes at ") + PATH);
         return;

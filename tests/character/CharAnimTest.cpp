@@ -106,4 +106,39 @@ TEST_F(CharAnimTest, AnAirComboWaitsForTheRiseToSlow) {
     EXPECT_FALSE(hero->anim.airCombo);
 }
 
+TEST_F(CharAnimTest, TicksUntilTheNextBlow) {
+    struct Case {
+        const char* anim;
+        int key;
+        float frame;
+        float ticks;
+    };
+    // "swing": a plain pose, a pose with a non-attack trigger, the slash
+    // (whose trigger fires as its keyframe ends).
+    for (Case t : {Case{"swing", 0, 2, 16}, Case{"swing", 1, 0, 12}, Case{"swing", 2, 1, 5}, Case{"swing", 3, 0, -1},
+                   Case{"feint", 0, 0, -1}, Case{"walk", 0, 0, -1}}) {
+        SCOPED_TRACE(::testing::Message() << t.anim << " at " << t.key);
+        hero->anim.SetAnimation(t.anim, true, false);
+        hero->anim.key = t.key;
+        hero->anim.frame = t.frame;
+        EXPECT_FLOAT_EQ(hero->anim.GetTimeTilAttack(), t.ticks);
+    }
+}
+
+TEST_F(CharAnimTest, GoreGrowsThroughADeathAnimation) {
+    hero->anim.SetAnimation("die");   // three keyframes of 6 ticks
+    struct Case {
+        int key;
+        float frame;
+        float gore;
+    };
+    for (Case t : {Case{0, 0.5f, -1}, Case{2, 3, 10 * 15 / 18.0f - 0.5f}, Case{1, 0, 10 * 6 / 18.0f - 0.5f}}) {
+        hero->anim.key = t.key;
+        hero->anim.frame = t.frame;
+        EXPECT_NEAR(hero->anim.GetGore(), t.gore, 1e-4) << t.key << " " << t.frame;
+    }
+    hero->anim.SetAnimation("walk");
+    EXPECT_EQ(hero->anim.GetGore(), -1);
+}
+
 }  // namespace

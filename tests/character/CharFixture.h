@@ -56,10 +56,21 @@ inline void AddPoses(CharDef& d, int n) {
     for (int i = 0; i < n; i++) d.frame.push_back(std::make_unique<Frame>());
 }
 
+// Pose `pose` holds one trigger point.
+inline void AddTrigger(CharDef& d, int pose, int trigger) {
+    Frame& f = *d.frame[pose];
+    f.part[f.parts].idx = CharDef::TRIGGER_IDX + trigger;
+    f.parts++;
+}
+
 // The hero's body: the animations the playback, mapping and script tests use.
 inline void BuildSkin(CharDef& d) {
     d.path = "skin";
-    AddPoses(d, 5);
+    AddPoses(d, 6);
+    AddTrigger(d, 4, 0);    // a light slash
+    AddTrigger(d, 5, 60);   // not a blow
+    AddAnim(d, "swing", {{0, 6}, {5, 6}, {4, 6}, {0, 6}});
+    AddAnim(d, "feint", {{0, 6}, {1, 6, {"gotoframe 0"}}, {4, 6}});
     AddAnim(d, "idle", {{0, 10}, {1, 10}});
     AddAnim(d, "fly", {{0, 10}});
     AddAnim(d, "land", {{0, 6}});
@@ -91,6 +102,8 @@ inline void BuildBeast(CharDef& d) {
     AddAnim(d, "prowl", {{0, 6}});
     AddAnim(d, "fly", {{0, 10}});
     AddAnim(d, "wake", {{0, 6}});
+    AddAnim(d, "impaled", {{0, 6}});
+    AddAnim(d, "bighit", {{0, 6}});
 }
 
 // A body with neither "idle" nor "fly".
@@ -139,10 +152,11 @@ protected:
         RecordReader r(w.Bytes(), "monsters.zox");
         ASSERT_TRUE(catalog.Read(r)) << catalog.loadError;
         catalog.Bind(CharDefMgr::GetPaths(), std::vector<bool>(CharDefMgr::TOTAL_DEFS, false));
+        savedCatalog = Game1::monsterCatalog;
         Game1::monsterCatalog = &catalog;
     }
     void TearDown() override {
-        Game1::monsterCatalog = nullptr;
+        Game1::monsterCatalog = savedCatalog;
         CharDefMgr::Reset();
         ScriptCommandParser::Reset();
         InputMgr::Reset();
@@ -167,6 +181,7 @@ protected:
     }
 
     MonsterCatalog catalog;
+    MonsterCatalog* savedCatalog = nullptr;   // a catalog another fixture of the process loaded
 };
 
 }  // namespace charfix

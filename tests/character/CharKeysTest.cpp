@@ -1,5 +1,6 @@
 #include "CharFixture.h"
 #include "input/MouseMgr.h"
+#include "shell/ConfigMgr.h"
 
 using namespace charfix;
 
@@ -98,6 +99,24 @@ TEST_F(CharKeysTest, LosingFocusClearsEveryFlag) {
     hero->keys.Update(-1);
     EXPECT_FALSE(hero->keys.keyRightRun || hero->keys.keyUp || hero->keys.keyJump || hero->keys.keyHoldX);
     EXPECT_EQ(hero->keys.keyMove, Vector2());
+}
+
+TEST_F(CharKeysTest, WithMouseControlTheCharacterAimsAndTurnsToThePointer) {
+    ConfigMgr::mouseControl = ConfigMgr::MOUSE_CONTROL_ON;
+    hero->aiming = true;
+    hero->face = Character::FACE_RIGHT;
+    InputState::keyboard.SetKey(Keys::D, true);   // running right, and keyboard in use
+    hero->keys.Update(-1);
+    Vector2 centre = hero->draw.GetScreenCenter();
+    MouseMgr::mLoc = centre + Vector2(-30, 40);
+    InputState::mouse.LeftButton = ButtonState::Pressed;   // attack
+    hero->keys.Update(-1);
+    EXPECT_NEAR(hero->keys.keyMove.X, -0.6f, 1e-5);
+    EXPECT_NEAR(hero->keys.keyMove.Y, 0.8f, 1e-5);
+    EXPECT_FALSE(hero->keys.keyUp || hero->keys.keyDown || hero->keys.keyRightRun);
+    // The attack press turns toward the pointer, on its left.
+    EXPECT_TRUE(hero->keys.keyLeftRun);
+    ConfigMgr::mouseControl = ConfigMgr::MOUSE_CONTROL_OFF;
 }
 
 TEST_F(CharKeysTest, TheMainProfileIgnoresTheCoopPlayersPad) {

@@ -1,4 +1,7 @@
+#include <functional>
+
 #include "CharFixture.h"
+#include "particles/ParticleManager.h"
 
 using namespace charfix;
 
@@ -104,6 +107,94 @@ TEST_F(CharScriptTest, KeyframeIndicesFromDataStayInRange) {
     EXPECT_EQ(hero->anim.key, 0);
     hero->anim.Gotoframe(-7);
     EXPECT_EQ(hero->anim.key, 0);
+}
+
+TEST_F(CharScriptTest, CommandsSetTheirFields) {
+    struct Case {
+        const char* line;
+        std::function<void(Character&)> before;
+        std::function<bool(const Character&)> after;
+    };
+    auto none = [](Character&) {};
+    const Case cases[] = {
+        {"slide 100", none, [](const Character& c) { return c.traj.X == 100; }},
+        {"slide 100", [](Character& c) { c.update.chargeVal = 0.5f; },
+         [](const Character& c) { return c.traj.X == 850; }},
+        {"slide 100", [](Character& c) { c.face = Character::FACE_LEFT; },
+         [](const Character& c) { return c.traj.X == -100; }},
+        {"backup 50", none, [](const Character& c) { return c.traj.X == -50; }},
+        {"setfall 300", none,
+         [](const Character& c) { return c.state == Character::STATE_AIR && c.traj.Y == 300; }},
+        {"setjump 900", none,
+         [](const Character& c) { return c.state == Character::STATE_AIR && c.traj.Y == -900; }},
+        {"float", none, [](const Character& c) { return c.floating; }},
+        {"killme", none, [](const Character& c) { return c.dyingFrame == 1; }},
+        {"killme", [](Character& c) { c.dyingFrame = 3; }, [](const Character& c) { return c.dyingFrame == 3; }},
+        {"ethereal", none, [](const Character& c) { return c.ethereal; }},
+        {"solid", [](Character& c) { c.ethereal = true; }, [](const Character& c) { return !c.ethereal; }},
+        {"canroll", none, [](const Character& c) { return c.anim.canRoll; }},
+        {"canroll", [](Character& c) { c.hp = 0; }, [](const Character& c) { return !c.anim.canRoll; }},
+        {"cantturn", none, [](const Character& c) { return !c.anim.canComboTurn; }},
+        {"frictionoff", none, [](const Character& c) { return !c.anim.friction; }},
+        {"ifupgoto 4", [](Character& c) { c.keys.keyUp = true; }, [](const Character& c) { return c.anim.key == 4; }},
+        {"ifupgoto 4", none, [](const Character& c) { return c.anim.key == 1; }},
+        {"setoffgoto 2", none, [](const Character& c) { return c.script.gotos[CharScript::GOTOKEY_OFF] == 2; }},
+        {"setstrongonlygoto 5", none,
+         [](const Character& c) {
+             return c.script.gotos[4] == 5 && c.script.gotos[5] == 5 && c.script.gotos[6] == 5 &&
+                    c.script.gotos[1] == -1;
+         }},
+        {"charge 7", [](Character& c) { c.update.chargeVal = 0.4f; },
+         [](const Character& c) { return c.script.gotos[CharScript::GOTOKEY_CHARGE] == 7 && c.update.chargeVal == 0; }},
+        {"atkcharge", none, [](const Character& c) { return c.script.chargeMode == CharScript::CHARGE_ATK; }},
+        {"aimoff", [](Character& c) { c.aiming = true; c.trigs.torsoGoalAngle = 1; },
+         [](const Character& c) { return !c.aiming && c.trigs.torsoGoalAngle == 0; }},
+        {"hidehelm", none, [](const Character& c) { return c.draw.specialCosmeticMode == 1; }},
+        {"ladderoffup", [](Character& c) { c.state = Character::STATE_AIR; },
+         [](const Character& c) {
+             return c.state == Character::STATE_GROUND && c.loc.X == 122 && c.anim.animName == "land";
+         }},
+        {"leap", [](Character& c) { c.charAI.leapVec = {200, 100}; },
+         [](const Character& c) {
+             return c.state == Character::STATE_AIR && c.traj == Vector2(200, 100) && c.loc.Y == 101;
+         }},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.line);
+        Character& c = Spawn("hero", {100, 100});
+        c.anim.SetAnimation("walk");
+        c.anim.key = 1;
+        c.stamina = 10;
+        c.keys.Clear();            // a reused slot keeps its last flags and charge
+        c.update.chargeVal = 0;
+        t.before(c);
+        KeyFrame k;
+        ASSERT_TRUE(k.SetScript(0, t.line));
+        EXPECT_TRUE(c.script.DoScript(k, c));
+        EXPECT_TRUE(t.after(c));
+        c.exists = false;
+    }
+}
+
+TEST_F(CharScriptTest, ExecutionsStrikeTheVictim) {
+    Character& victim = Spawn("beast", {160, 100});
+    hero->grabbingExe = victim.ID;
+    victim.grabbedByExe = hero->ID;
+    KeyFrame impale;
+    ASSERT_TRUE(impale.SetScript(0, "impale"));
+    hero->script.DoScript(impale, *hero);
+    EXPECT_EQ(victim.anim.animName, "impaled");
+    // The probe is resolved on the spot and leaves nothing in the pool.
+    for (const Particle& p : ParticleManager::particleList[ParticleManager::FORE_ADD].particle) EXPECT_FALSE(p.exists);
+
+    KeyFrame barge;
+    ASSERT_TRUE(barge.SetScript(0, "exebarge"));
+    hero->script.DoScript(barge, *hero);
+    EXPECT_EQ(victim.anim.animName, "bighit");
+    EXPECT_EQ(victim.traj.X, 1200);   // the executioner faces right
+    EXPECT_EQ(hero->traj.X, 800);
+    EXPECT_EQ(hero->grabbingExe, -1);
+    EXPECT_EQ(victim.grabbedByExe, -1);
 }
 
 // The same behaviour from a definition that went through the file writer and reader.

@@ -6,6 +6,7 @@
 #include "combat/CharEquipment.h"
 #include "content/MonsterDef.h"
 #include "core/GameConsole.h"
+#include "player/InvLoot.h"
 #include "player/PlayerMgr.h"
 
 namespace {
@@ -21,6 +22,8 @@ struct EquipmentTest : ::testing::Test {
     Character hero;
     CharEquipment eq{&hero};
     void SetUp() override {
+        PlayerMgr::Reset();
+        PlayerMgr::Init();
         hero.playerIdx = 0;
         eq.active = true;
         PlayerMgr::Init();
@@ -30,8 +33,19 @@ struct EquipmentTest : ::testing::Test {
         PlayerMgr::player[0].playerInv.inventory[7] = ammo;
     }
     void TearDown() override { PlayerMgr::Reset(); }
+    // Puts one of an item into the player's inventory slot.
+    void Give(int invIdx, int category, int idx, int count = 1) {
+        if (category < 0 || idx < 0 || invIdx < 0)
+            return;
+        InvLoot l;
+        l.category = category;
+        l.catalogIdx = idx >= 128 && category == 0 ? idx - 128 : idx;
+        l.count = count;
+        PlayerMgr::player[0].playerInv.inventory[invIdx] = l;
+    }
     void Wear(int set, int slot, int category, int idx, int inv = 5) {
         eq.loadout[set][slot] = {idx, category, inv};
+        Give(inv, category, idx);
     }
 };
 
@@ -306,9 +320,14 @@ TEST_F(EquipmentTest, AttackBlockBuffRulesBySet) {
     };
     for (const Case& k : cases) {
         eq.Reset();
+        PlayerMgr::Reset();
+        PlayerMgr::Init();
         eq.loadout[0][0] = k.main >= 0 ? EL{k.main, 0, 3} : EL{};
         eq.loadout[0][1] = k.off >= 0 ? EL{k.off, k.offCat, 4} : EL{};
         eq.loadout[0][2] = k.s2 >= 0 ? EL{k.s2, k.s2Cat, k.s2Inv} : EL{};
+        Give(3, 0, k.main);
+        Give(4, k.offCat, k.off);
+        Give(k.s2Inv, k.s2Cat, k.s2);
         eq.SetTwoHandeds();
         EXPECT_EQ(eq.CanAttack(0), k.attack0) << k.what;
         EXPECT_EQ(eq.CanAttack(1), k.attack1) << k.what;

@@ -159,3 +159,28 @@ TEST_F(StatsTest, NonPlayersNeverDropAndStayHeavy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A monster holding a player's orul hits x1.25 and staggers x2; a boss
+// holding it hits x1.05 in place of x1.25 and staggers x1.1 in place of x2.
+TEST_F(StatsTest, OrulHoldingBossFactorsReplaceTheMonsterOnes) {
+    Player& p = PlayerMgr::player[0];
+    p.active = true;
+    p.orulOwnerVec = Vector2(640, 320);
+    Character& c = world.Place(1, CombatWorld::TROLL, {0, 0});
+    Particle slash = Probe(PC::HIT, T::TRIGGER_SLASH_SWORD);
+    EXPECT_NEAR(c.stats.GetAttackVal(slash, 0), 20, TOL);
+    c.origVec = p.orulOwnerVec;
+    struct Case {
+        bool boss;
+        float attack, poise;
+    };
+    for (Case k : {Case{false, 25, 40}, Case{true, 21, 22}}) {
+        c.boss = k.boss;
+        EXPECT_NEAR(c.stats.GetAttackVal(slash, 0), k.attack, TOL) << k.boss;
+        EXPECT_NEAR(c.stats.GetAttackPoiseDamage(slash), k.poise, TOL) << k.boss;
+    }
+}
+
+}  // namespace

@@ -19,7 +19,7 @@ struct TestLoot {
     // Armour.
     static constexpr int HELM = 0, MAIL = 1, GLOVES = 2, BOOTS = 3;
     // Rings and charms.
-    static constexpr int RING_PHYS = 0, CHARM_ATK = 1;
+    static constexpr int RING_PHYS = 0, CHARM_ATK = 1, RING_REFLECT = 2;
     // Consumables (ammunition).
     static constexpr int ARROWS = 0, BOLTS = 1, SHOT = 2, POTION = 3;
     // Magic.
@@ -41,6 +41,9 @@ struct TestLoot {
     TestLoot() {
         auto& w = catalog->category[LootCatalog::CATEGORY_WEAPON].loot;
         w.push_back(Item(0, "sword", LootDef::WEAP_TYPE_SWORD));
+        w.back().values[LootDef::WEAP_ATTACK] = 40;
+        w.back().values[LootDef::WEAP_SCALING_STR] = 1.0f;
+        w.back().values[LootDef::WEAP_SCALING_DEX] = 0.5f;
         w.push_back(Item(0, "bow", LootDef::WEAP_TYPE_BOW));
         w.push_back(Item(0, "staff", LootDef::WEAP_TYPE_STAFF));
         w.push_back(Item(0, "crossbow", LootDef::WEAP_TYPE_CROSSBOW));
@@ -60,6 +63,7 @@ struct TestLoot {
         auto& r = catalog->category[LootCatalog::CATEGORY_RING].loot;
         r.push_back(Item(3, "ring_phys", 0, 0));
         r.push_back(Item(3, "charm_atk", 1, 0));
+        r.push_back(Item(3, "ring_reflect", 0, 37));
         auto& c = catalog->category[LootCatalog::CATEGORY_CONSUMABLE].loot;
         c.push_back(Item(4, "arrows", 1));
         c.push_back(Item(4, "bolts", 2));
@@ -108,8 +112,8 @@ struct CombatWorld {
         DebugMgr::Reset();
         GameStateManager::Reset();
         CharMgr::Reset();
-        PlayerMgr::Init();
         PlayerMgr::Reset();
+        PlayerMgr::Init();
         ParticleManager::ClearAll();
         ParticleCatalog::Init();
         MonsterDef hero;
@@ -138,7 +142,12 @@ struct CombatWorld {
         MonsterDef boss = soldier;
         boss.name = "boss";
         boss.hp = 1000;
-        kinds->catalog = {hero, soldier, troll, boss};
+        MonsterCatalog written;
+        written.catalog = {hero, soldier, troll, boss};
+        RecordWriter w;
+        written.Write(w);
+        RecordReader r(w.Take(), "kinds");
+        kinds->Read(r);
         Game1::monsterCatalog = kinds.get();
     }
     ~CombatWorld() {
@@ -154,16 +163,18 @@ struct CombatWorld {
     // A live character of a kind in a pool slot, standing at loc.
     Character& Place(int slot, int kind, Vector2 loc, int team = Character::TEAM_BAD_GUYS) {
         Character& c = CharMgr::character[slot];
+        c.Init(Kind(kind).name, loc, Character::FACE_LEFT, -1, team);
         c.exists = true;
-        c.monsterIdx = kind;
-        c.playerIdx = -1;
-        c.team = team;
-        c.loc = loc;
         c.state = Character::STATE_GROUND;
+        c.traj = Vector2();
         c.boss = false;
         c.equipment.Reset();
         c.equipment.active = false;
         c.buffs.Reset();
+        c.etherealFrame = 0;
+        c.update.hitSwipeCount = 0;
+        c.keys.keyBlock = false;
+        c.parryFrame = 0;
         c.hp = Kind(kind).hp;
         c.poise = Kind(kind).poise;
         c.stamina = Kind(kind).stamina;

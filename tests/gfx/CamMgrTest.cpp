@@ -7,7 +7,10 @@
 #include "gfx/QuakeManager.h"
 #include "map/Map.h"
 #include "player/PlayerMgr.h"
+#include "shell/Game1.h"
 #include "shell/GameStateManager.h"
+#include "map/ScrollManager.h"
+#include <cmath>
 
 namespace {
 
@@ -138,6 +141,90 @@ TEST(QuakeManager, ACoopShakeBetweenNonPlayersReachesTheMainCameraAtATenth) {
     EXPECT_EQ(PlayerMgr::player[1].camMgr.quake.quake, 0);
     GameStateManager::coopPlayerIdx = -1;
     PlayerMgr::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+struct CamPlayTest : ::testing::Test {
+    void SetUp() override {
+        PlayerMgr::Init();
+        CharMgr::Reset();
+        GameStateManager::gameState = GameStateManager::GAME_STATE_PLAYING;
+        Game1::frameTime = 1.f / 60;
+        p = &PlayerMgr::player[0];
+        p->active = true;
+        p->charIdx = 3;
+        ch = &CharMgr::character[3];
+        ch->exists = true;
+        ch->playerIdx = 0;
+        ch->loc = {5000, 3000};
+        ch->state = Character::STATE_GROUND;
+        ch->face = Character::FACE_RIGHT;
+        p->camMgr.scroll = ch->loc;
+    }
+    void TearDown() override {
+        GameStateManager::gameState = GameStateManager::GAME_STATE_LOADING;
+        CharMgr::Reset();
+        PlayerMgr::Reset();
+        ScrollManager::Reset();
+    }
+    void Run(int frames) {
+        for (int f = 0; f < frames; ++f) p->camMgr.Update();
+    }
+    Player* p = nullptr;
+    Character* ch = nullptr;
+};
+
+// In play the camera settles on the character with its look-ahead, hands its
+// view to the projection and opens up to the default zoom.
+TEST_F(CamPlayTest, SettlesAheadOfTheCharacter) {
+    Run(600);
+    const CamMgr& cam = p->camMgr;
+    EXPECT_NEAR(cam.scroll.X, 5200, 1);
+    EXPECT_NEAR(cam.scroll.Y, 2900, 1);
+    EXPECT_NEAR(cam.zoom, CamMgr::DEFAULT_ZOOM, 0.01);
+    EXPECT_EQ(ScrollManager::scroll, cam.scroll);
+    EXPECT_LT(cam.tL.X, cam.scroll.X);
+    EXPECT_GT(cam.bR.X, cam.scroll.X);
+
+    p->playerInv.active = true;   // the inventory frames the character close up
+    Run(600);
+    EXPECT_NEAR(cam.scroll.X, 5060, 1);
+    EXPECT_NEAR(cam.zoom, -4, 0.05);
+}
+
+// The shared view is the main camera's rectangle; a respawn snaps to the
+// character with no blend.
+TEST_F(CamPlayTest, ViewTestAndSnap) {
+    Run(600);
+    EXPECT_TRUE(CamMgr::IsInView(ch->loc, {200, 100}));
+    EXPECT_FALSE(CamMgr::IsInView(ch->loc + Vector2{5000, 0}, {0, 0}));
+    const CamMgr& cam = p->camMgr;
+    EXPECT_FALSE(CamMgr::IsInView(Vector2{cam.bR.X - 150, ch->loc.Y}, {200, 100}));   // inside, but within the inset
+    ch->loc = {9000, 1000};
+    p->camMgr.curLayer = 4;
+    p->camMgr.layerTransitionFrame = 0.5f;
+    p->camMgr.SnapTo(*ch, 16);
+    EXPECT_EQ(cam.scroll, (Vector2{9000, 900}));
+    EXPECT_EQ(cam.curLayer, cam.prevLayer);
+    EXPECT_EQ(cam.layerTransitionFrame, 0);
+}
+
+// A full shake throws the goal up to 550 px per axis, never further.
+TEST_F(CamPlayTest, ShakeDisplacesTheGoalWithinReach) {
+    Run(600);
+    float most = 0;
+    for (int f = 0; f < 200; ++f) {
+        p->camMgr.quake.quake = 1.f + Game1::frameTime;   // 1 after this frame's decay
+        p->camMgr.Update();
+        const Vector2 d = p->camMgr.gScroll - Vector2{5200, 2900};
+        EXPECT_LE(std::fabs(d.X), 550.5f);
+        EXPECT_LE(std::fabs(d.Y), 550.5f);
+        most = std::max(most, std::fabs(d.X));
+    }
+    EXPECT_GT(most, 400);
 }
 
 }  // namespace

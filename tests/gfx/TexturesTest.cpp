@@ -363,6 +363,11 @@ TEST_F(SheetFixture, HundredsOfSheetsOnDemandShareOneLoaderThread) {
     ASSERT_TRUE(w.SaveAtomically((root / Textures::CATALOG_PATH).string()));
     ASSERT_TRUE(Textures::Init(content.get()));
 
+    // The first load starts the worker (and any helper thread of the tools
+    // watching the test); from then on the count must not grow.
+    Textures::tex[0]->IsLoaded();
+    WaitLoaded(Textures::tex[0].get());
+    ASSERT_TRUE(Textures::tex[0]->isLoaded);
     const int before = ProcessThreads();
     int most = before, loaded = 0;
     for (int frame = 0; frame < 20000 && loaded < SHEETS; ++frame) {
@@ -374,7 +379,7 @@ TEST_F(SheetFixture, HundredsOfSheetsOnDemandShareOneLoaderThread) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     EXPECT_EQ(loaded, SHEETS);
-    EXPECT_LE(most - before, 1);
+    EXPECT_LE(most - before, 0);
 }
 
 TEST_F(SheetFixture, MissingPictureOfASheetLoadedAtStartFailsInit) {
@@ -385,4 +390,52 @@ TEST_F(SheetFixture, MissingPictureOfASheetLoadedAtStartFailsInit) {
     GameConsole::StopCapture();
     Textures::Reset();
     EXPECT_NE(Textures::initError.find("\"gfx/scenery\""), std::string::npos) << Textures::initError;
+}
+
+// A cell's pivot is its origin less the rectangle's corner, even when the
+// origin lies off the rectangle; mirrored, the pivot mirrors within the cell.
+TEST_F(SheetFixture, PivotOffTheCellPlacesPlainAndMirroredDraws) {
+    XTexture* sprites = Sheet("sprites");
+    ASSERT_TRUE(sprites->IsLoaded());
+    sprites->cell[0].srcRect = {16, 0, 16, 32};
+    sprites->cell[0].origin = {40, 30};   // 24 px right of the cell's left edge, 8 px past its right
+    NullVideo* video = GetNullVideo();
+    struct Case {
+        const char* name;
+        bool mirrored;
+        float left, right, uAtLeft;   // quad edges and the u drawn at its left edge
+    };
+    const Case cases[] = {
+        {"plain", false, 100 - 24, 100 - 24 + 16, 16 / 32.f},
+        {"mirrored", true, 100 + 8, 100 + 8 + 16, 32 / 32.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        video->record.clear();
+        video->recording = true;
+        CountDrawn([&] {
+            if (c.mirrored)
+                sprites->DrawFlipped({100, 100}, 0, {1, 1}, 0, 1, 1, 1, 1);
+            else
+                sprites->Draw({100, 100}, 0, {1, 1}, 0, 1, 1, 1, 1);
+        });
+        video->recording = false;
+        ASSERT_EQ(video->record.size(), 1u);
+        const auto& v = video->record[0].vertices;
+        ASSERT_EQ(v.size(), 4u);
+        float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y, uLeft = -1;
+        for (const auto& q : v) {
+            minX = std::min(minX, q.x);
+            maxX = std::max(maxX, q.x);
+            minY = std::min(minY, q.y);
+            maxY = std::max(maxY, q.y);
+        }
+        for (const auto& q : v)
+            if (q.x == minX) uLeft = q.u;
+        EXPECT_FLOAT_EQ(minX, c.left);
+        EXPECT_FLOAT_EQ(maxX, c.right);
+        EXPECT_FLOAT_EQ(minY, 100 - 30);
+        EXPECT_FLOAT_EQ(maxY, 100 - 30 + 32);
+        EXPECT_FLOAT_EQ(uLeft, c.uAtLeft);
+    }
 }

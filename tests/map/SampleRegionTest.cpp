@@ -28,15 +28,18 @@ struct SampleRegion : SampleWorldFixture {
 }  // namespace
 
 TEST_F(SampleRegion, ShaftLadderRunsUnbrokenFromTheCliffToTheHall) {
-    // Column 100 is the only way between the beach and the fortress: a gap in
+    // The shaft is the only way between the beach and the fortress: a gap in
     // its ladder would strand the player at the bottom.
-    for (int y = 155; y <= 440; y++) ASSERT_EQ(map.GetCol(100, y), Map::COL_LADDER_RIGHT) << "row " << y;
+    const Place shaft = FindPlace("shaft");
+    ASSERT_GT(shaft.h, 1);
+    for (int y = shaft.y; y <= shaft.Bottom(); y++)
+        ASSERT_EQ(map.GetCol(shaft.x, y), Map::COL_LADDER_RIGHT) << "row " << y;
     // It opens into the hall above the floor, and its foot can be walked to:
     // open cells either side of it on the cliff top's floor.
-    EXPECT_EQ(map.GetCol(100, 154), Map::COL_NONE);
-    for (int x : {99, 101}) {
-        EXPECT_EQ(map.GetCol(x, 439), Map::COL_NONE) << "column " << x;
-        EXPECT_EQ(map.GetCol(x, 440), Map::COL_FULL) << "column " << x;
+    EXPECT_EQ(map.GetCol(shaft.x, shaft.y - 1), Map::COL_NONE);
+    for (int x : {shaft.x - 1, shaft.x + 1}) {
+        EXPECT_EQ(map.GetCol(x, shaft.Bottom() - 1), Map::COL_NONE) << "column " << x;
+        EXPECT_EQ(map.GetCol(x, shaft.Bottom()), Map::COL_FULL) << "column " << x;
     }
 }
 
@@ -50,15 +53,18 @@ TEST_F(SampleRegion, PlatformsAndPitsCanBeUsed) {
                 EXPECT_EQ(map.GetCol(x, y - 1), Map::COL_NONE) << "cell (" << x << ", " << y << ")";
             }
         }
-    for (int x = 32; x <= 108; x++) {
-        bool floor = false;
-        for (int y = 155; y <= 170 && !floor; y++) floor = Stands(map.GetCol(x, y)) || map.GetCol(x, y) == Map::COL_LADDER_RIGHT;
-        EXPECT_TRUE(floor) << "column " << x << " of the fortress has no floor";
+    const Place floor = FindPlace("fortress_floor");
+    for (int x = floor.x; x <= floor.Right(); x++) {
+        bool stands = false;
+        for (int y = floor.y; y <= floor.Bottom() && !stands; y++)
+            stands = Stands(map.GetCol(x, y)) || map.GetCol(x, y) == Map::COL_LADDER_RIGHT;
+        EXPECT_TRUE(stands) << "column " << x << " of the fortress has no floor";
     }
-    // The hall's pit: open, with spikes at its bottom.
-    for (int x = 64; x <= 67; x++) {
-        EXPECT_EQ(map.GetCol(x, 155), Map::COL_NONE);
-        EXPECT_EQ(map.GetCol(x, 157), Map::COL_SPIKES);
+    // The hall's pit: open at the floor, with spikes at its bottom.
+    const Place pit = FindPlace("hall_pit");
+    for (int x = pit.x; x <= pit.Right(); x++) {
+        EXPECT_EQ(map.GetCol(x, pit.y), Map::COL_NONE);
+        EXPECT_EQ(map.GetCol(x, pit.Bottom()), Map::COL_SPIKES);
     }
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "map/Map.h"
@@ -12,6 +16,28 @@
 struct SampleWorldFixture : ::testing::Test {
     std::vector<Textures::SheetRecord> catalog;
     Map map;
+
+    // A named block of cells of the world source ("place NAME X Y [W H]"), so
+    // tests find a feature by its name wherever the source puts it.
+    struct Place {
+        int x = 0, y = 0, w = 0, h = 0;
+        int Right() const { return x + w - 1; }
+        int Bottom() const { return y + h - 1; }
+    };
+    static Place FindPlace(const std::string& name) {
+        std::ifstream in(std::string(ALDRENE_SOURCE_DIR) + "/content-src/world/fortress.world");
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            std::string d, n;
+            Place p{0, 0, 1, 1};
+            if (words >> d >> n && d == "place" && n == name && words >> p.x >> p.y) {
+                words >> p.w >> p.h;
+                return p;
+            }
+        }
+        ADD_FAILURE() << "no place named " << name << " in the world source";
+        return {};
+    }
 
     void SetUp() override {
         RecordReader cat = RecordReader::FromFile("Content/texturesheet/data/master.zcm");

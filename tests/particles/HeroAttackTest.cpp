@@ -6,6 +6,7 @@
 #include "content/Triggers.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
+#include "player/PlayerMgr.h"
 #include "sim/SimHarness.h"
 
 using namespace sim;
@@ -62,6 +63,8 @@ TEST_F(HeroAttackTest, AttacksFireTheirProbesAtTheHandInFrontOfTheHero) {
         if (k.weapon != nullptr) {
             hero.equipment.loadout[0][CharEquipment::LOADOUT_WEAPON].SetForNPC(LootCatalog::CATEGORY_WEAPON, k.weapon);
             hero.equipment.active = true;
+            // The hero has trained with swords: an unusable weapon would only flub.
+            PlayerMgr::Get(0)->stats.itemClass[PlayerStats::CLASS_SWORD] = 20;
         }
         h.Run(10);
         const Vector2 feet = hero.loc;

@@ -290,3 +290,24 @@ TEST_F(TriggerTest, ThePlayersLastArrowEmptiesTheAmmunitionSlot) {
     EXPECT_EQ(slot.catalogIdx, -1);
     EXPECT_EQ(Live(PM::FORE_NORMAL, PC::ARROW).size(), 2u);
 }
+
+TEST_F(TriggerTest, AHeldCharacterPosedOverNothingWalksBackTowardSafeGround) {
+    // No map: nothing is solid, so a grab point at the holder's feet hangs over nothing.
+    struct Case {
+        float pointY;
+        bool moved;
+    };
+    for (Case k : {Case{0, true}, Case{-60, false}}) {
+        SCOPED_TRACE(k.pointY);
+        SetUp();
+        int pose = AddPose({{CharDef::ACTOR_IDX + 3, 10, k.pointY}});
+        Character& held = CharMgr::character[5];
+        held.exists = true;
+        held.loc = {100, 100};
+        c->grabbing = 5;
+        c->update.lastSafeLoc = {150, 200};
+        c->trigs.UpdateTrigs(pose, 0);
+        EXPECT_FLOAT_EQ(held.loc.X, k.moved ? 105 : 100);
+        c->grabbing = -1;
+    }
+}

@@ -28,6 +28,8 @@ protected:
         c->loc = {100, 200};
         c->face = Character::FACE_LEFT;
         c->playerIdx = -1;
+        c->equipment.Reset();
+        c->equipment.active = false;
     }
     void TearDown() override {
         Game1::monsterCatalog = nullptr;

@@ -4,8 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 
 #include "character/CharMgr.h"
+#include "core/DrawTrace.h"
 #include "map/OrulStatueMgr.h"
 #include "map/ScrollManager.h"
 #include "particles/ParticleCatalog.h"
@@ -111,19 +114,21 @@ TEST_F(Game1Test, BossBannerHoldsTheWorldButNotEffectsAndPlayers) {
         SCOPED_TRACE(c.bannerFrame);
         BossToast::frame = c.bannerFrame;
         voiced.vox.frame = 1;
-        int statues = OrulStatueMgr::updateCount;
-        int water = Water::updateCount, blood = MapBlood::updateCount, players = PlayerMgr::updateCount;
+        int players = PlayerMgr::updateCount;
+        std::map<std::string, int> steps;
+        DrawTrace::Install([&](const char* step) { steps[step]++; });
         // A hit probe ends in its first update.
         int probe = ParticleManager::AddNormalParticle(ParticleCatalog::HIT, {0, 0}, {10, 0}, 0, 0, 0, -1);
         ASSERT_GE(probe, 0);
         float newGame = GSM::newGameFrame;
         Step();
+        DrawTrace::Remove();
         EXPECT_EQ(voiced.vox.frame < 1, c.worldRuns);
-        EXPECT_EQ(OrulStatueMgr::updateCount - statues, c.worldRuns ? 1 : 0);
+        EXPECT_EQ(steps["OrulStatueMgr.Update"], c.worldRuns ? 1 : 0);
         EXPECT_EQ(GSM::newGameFrame < newGame, c.worldRuns);
         EXPECT_FALSE(ParticleManager::particleList[ParticleManager::FORE_NORMAL].particle[probe].exists);
-        EXPECT_EQ(Water::updateCount - water, 1);
-        EXPECT_EQ(MapBlood::updateCount - blood, 1);
+        EXPECT_EQ(steps["Water.Update"], 1);
+        EXPECT_EQ(steps["MapBlood.Update"], 1);
         EXPECT_EQ(PlayerMgr::updateCount - players, 1);
     }
 }

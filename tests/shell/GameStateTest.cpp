@@ -3,6 +3,7 @@
 #include "character/CharMgr.h"
 #include "content/DialogMgr.h"
 #include "content/LocStrings.h"
+#include "core/DrawTrace.h"
 #include "content/MonsterCatalog.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
@@ -221,4 +222,63 @@ TEST_F(GameStateTest, CoopPadIsIgnoredByTheFirstProfileOnlyWhilePlaying) {
     EXPECT_FALSE(GSM::IsGamepadUsedByCoopPlayer(1, 2));
     GSM::gameState = GSM::GAME_STATE_MENU;
     EXPECT_FALSE(GSM::IsGamepadUsedByCoopPlayer(0, 2));
+}
+
+TEST_F(GameStateTest, DeathMessageLinesAppearInTurn) {
+    // The four-line message: line 1 from f = 3, line 3 (the last) from f = 4.5.
+    struct Case {
+        int line;
+        float shownFrom;
+    } cases[] = {{0, 2.5f}, {1, 3.0f}, {3, 4.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(GSM::ObliteratedLineAlpha(c.line, 4, c.shownFrom - 0.01f), 0);
+        EXPECT_GT(GSM::ObliteratedLineAlpha(c.line, 4, c.shownFrom + 0.01f), 0);
+        EXPECT_FLOAT_EQ(GSM::ObliteratedLineAlpha(c.line, 4, c.shownFrom + 0.5f), 1);
+    }
+    // Two lines (co-op): the last line keeps its own turn.
+    EXPECT_EQ(GSM::ObliteratedLineAlpha(1, 2, 2.99f), 0);
+    EXPECT_GT(GSM::ObliteratedLineAlpha(1, 2, 3.01f), 0);
+    // Everything is gone a second after f = 8.
+    for (int i = 0; i < 4; i++) EXPECT_EQ(GSM::ObliteratedLineAlpha(i, 4, 9.01f), 0);
+}
+
+TEST_F(GameStateTest, FallBelowTheWorldReversesGravity) {
+    struct Case {
+        float y, gravity;
+    } cases[] = {{49000, 10}, {GSM::FALL_START_Y_49900, 10}, {49900 + 1050, 0}, {49900 + 2100, -10}, {60000, -10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        hero.loc = {100, c.y};
+        Step();
+        EXPECT_FLOAT_EQ(GSM::simulationGravity.Y, c.gravity);
+    }
+}
+
+TEST_F(GameStateTest, TitleLogoStartsItsSoundAndFadesWithTheMenuScreen) {
+    std::vector<std::string> cues;
+    DrawTrace::Install([&](const char* step) {
+        if (std::string(step).starts_with("Sound.PlayCue ")) cues.push_back(std::string(step).substr(14));
+    });
+    LogoRender::drawFrame = -1;
+    LogoRender::logoAlpha = 1;
+    p0.menuMgr.level = 1;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; i++) LogoRender::Update(&p0);
+    };
+    frames(71);   // 1.183 s: not yet 0.2 s past the start
+    EXPECT_TRUE(cues.empty());
+    frames(2);
+    EXPECT_EQ(cues, std::vector<std::string>{"omistart"});
+
+    p0.menuMgr.level = 5;   // a screen without the logo: gone within a second
+    frames(30);
+    EXPECT_NEAR(LogoRender::logoAlpha, 0.5f, 0.02f);
+    frames(31);
+    EXPECT_EQ(LogoRender::logoAlpha, 0);
+    p0.menuMgr.level = 1;   // back on screen 1: it returns
+    frames(61);
+    EXPECT_EQ(LogoRender::logoAlpha, 1);
+    DrawTrace::Remove();
+    EXPECT_EQ(cues.size(), 1u);
 }

@@ -95,7 +95,6 @@ public:
         BuildContent(dir / "Content", kind == FIXTURE);
         for (const char* step : SKIPPED_STEPS) Loader::SkipStep(step);
         game->Content.RootDirectory = (dir / "Content").string();
-        FileMgr::ContentRoot().RootDirectory = (dir / "Content").string();
     }
 
     ~Harness() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ScenarioFixture.h"
+#include "core/DrawTrace.h"
 #include "player/PlayerMgr.h"
 #include "shell/BossToast.h"
 #include "shell/Game1.h"
@@ -15,16 +16,18 @@ using GSM = GameStateManager;
 
 namespace {
 
-// The scene steps of one drawn frame, up to and including the post-HUD layer
+// The drawing steps of one frame, up to and including the post-HUD layer
 // (the saving icon and storage spinner that may follow are not part of the scene).
 std::vector<std::string> DrawOneFrame(fixture::Harness& h) {
-    Game1::passLog.clear();
-    Game1::logPasses = true;
+    std::vector<std::string> passes;
+    DrawTrace::Install([&](const char* step) { passes.push_back(step); });
     h.game->RunFrames(1);
-    Game1::logPasses = false;
-    std::vector<std::string> passes(Game1::passLog.begin(), Game1::passLog.end());
+    DrawTrace::Remove();
     passes.erase(std::remove_if(passes.begin(), passes.end(),
-                                [](const std::string& s) { return s == "HUD.DrawSaving" || s == "HUD.DrawStorage"; }),
+                                [](const std::string& s) {
+                                    return s == "HUD.DrawSaving" || s == "HUD.DrawStorage" ||
+                                           s.ends_with(".Update");   // the frame's update runs first
+                                }),
                  passes.end());
     return passes;
 }

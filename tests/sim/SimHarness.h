@@ -74,14 +74,16 @@ public:
         if (!done) {
             done = true;
             Platform::Init(BackendKind::Null);
-            FileMgr::ContentRoot().RootDirectory = "Content";
+            FileMgr::content = nullptr;   // data files under "Content" beside the tests
             Game1::lootCatalog = new LootCatalog();
             ASSERT_TRUE(Game1::lootCatalog->ReadMaster());
             Game1::monsterCatalog = new MonsterCatalog();
             ASSERT_TRUE(Game1::monsterCatalog->ReadMaster());
         }
         if (!ScriptCommandParser::IsReady()) ScriptCommandParser::Init();
-        if (!CharDefMgr::loaded) ASSERT_TRUE(CharDefMgr::Init());
+        if (!CharDefMgr::loaded) {
+            ASSERT_TRUE(CharDefMgr::Init());
+        }
         if (!Game1::monsterCatalog) {
             Game1::monsterCatalog = new MonsterCatalog();
             ASSERT_TRUE(Game1::monsterCatalog->ReadMaster());

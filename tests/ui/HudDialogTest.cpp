@@ -2,10 +2,14 @@
 
 #include <fstream>
 
+#include "character/Character.h"
+#include "map/ScrollManager.h"
 #include "player/PlayerMgr.h"
 #include "shell/GameStateManager.h"
 #include "ui/HUD.h"
 #include "ui/ReleaseNotes.h"
+#include "core/FileMgr.h"
+#include "platform/Content.h"
 
 namespace {
 
@@ -103,16 +107,55 @@ TEST_F(HudDialogTest, StatusBarShowsTheLostPartInYellow) {
     EXPECT_FLOAT_EQ(quads[3].color.R, 0.9f);
 }
 
+// A boss at half health: the red part fills half of the 800 px bar, centred
+// at the foot of the screen; a creature not flagged as a boss shows empty.
+TEST_F(HudDialogTest, BossBarAtTheFootOfTheScreen) {
+    auto boss = std::make_unique<Character>(0);
+    boss->exists = true;
+    boss->boss = true;
+    boss->hp = 0.5f;   // no catalog: the maximum counts as 1
+    const Vector2 total = ScrollManager::totalScreenSize;
+    auto red = [&](const std::vector<uitest::Quad>& qs) {
+        float l = 1e9f, r = -1e9f;
+        for (const auto& q : qs)
+            if (q.color == Color{0.9f, 0.2f, 0.2f, 1}) l = std::min(l, q.left), r = std::max(r, q.right);
+        return std::pair{l, r};
+    };
+    auto [l, r] = red(Capture([&] { HUD::DrawBossBar(*boss, 0); }));
+    EXPECT_NEAR(l, total.X / 2 - 402, 0.5f);
+    EXPECT_NEAR(r, total.X / 2, 0.5f);
+    auto second = Capture([&] { HUD::DrawBossBar(*boss, 1); });
+    float top = 1e9f;
+    for (const auto& q : second)
+        if (q.color == Color{0.9f, 0.2f, 0.2f, 1}) top = std::min(top, q.top);
+    EXPECT_NEAR(top, total.Y - 250 + 80 - 30, 0.5f);
+    boss->boss = false;
+    EXPECT_GT(red(Capture([&] { HUD::DrawBossBar(*boss, 0); })).first, 1e8f);
+}
+
 TEST(ReleaseNotes, FirstLineAndMissingFile) {
-    const std::string saved = Game1::contentRoot;
+    ContentManager* saved = FileMgr::content;
     ReleaseNotes::Reset();
     EXPECT_FALSE(ReleaseNotes::GetVersion().empty());   // the sample notes
-    Game1::contentRoot = "no-such-folder";
+    ContentManager nowhere("no-such-folder");
+    FileMgr::content = &nowhere;
     ReleaseNotes::Reset();
     EXPECT_EQ(ReleaseNotes::GetVersion(), "");
     EXPECT_TRUE(ReleaseNotes::inited);
-    Game1::contentRoot = saved;
+    FileMgr::content = saved;
     ReleaseNotes::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The respawn cover fades out of the death, holds black, then lifts.
+TEST(HudRespawn, CoverAlphaOverTheClock) {
+    struct {
+        float clock, alpha;
+    } cases[] = {{7, 1}, {6, 0.5f}, {5, 0}, {4, 0.5f}, {3, 1}, {2.75f, 1}, {2.5f, 1}, {1.25f, 0.5f}, {0, 0}};
+    for (auto& c : cases) EXPECT_FLOAT_EQ(HUD::RespawnCoverAlpha(c.clock), c.alpha) << c.clock;
 }
 
 }  // namespace

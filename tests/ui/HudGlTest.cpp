@@ -15,6 +15,7 @@
 #include "platform/Platform.h"
 #include "player/PlayerDraw.h"
 #include "player/PlayerMgr.h"
+#include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
@@ -43,6 +44,7 @@ protected:
         PlayerDraw::Reset();
         CharMgr::Reset();
         PlayerMgr::Reset();
+        ConfigMgr::Reset();
         Game1::nullTex = nullptr;
         Text::Reset();
         InterfaceRender::Reset();
@@ -76,8 +78,9 @@ TEST_F(HudGl, BarsAndEmblemLandInTheirBoxes) {
     p.charIdx = 0;
     Character& c = CharMgr::character[0];
     c.exists = true;
-    c.hp = 0.6f;   // without a catalog the maximum is taken as 1
+    c.hp = 60;   // of 100, the maximum of a character without a player
     c.stamina = 70;
+    ConfigMgr::hudVis = ConfigMgr::HUD_VIS_NO_TRIM;   // the corner trim would tint every box
     int w = 0, h = 0;
     const std::vector<uint8_t> plain = Frame(false, w, h), withHud = Frame(true, w, h);
     ASSERT_EQ(plain.size(), withHud.size());
@@ -94,10 +97,13 @@ TEST_F(HudGl, BarsAndEmblemLandInTheirBoxes) {
     };
     const float s = PlayerDraw::Get(0).scale;
     const int x = int(102 * s);
-    const int hpLen = int(PlayerDraw::GetHealthBarLength(1) * s);
+    const int hpLen = int(PlayerDraw::GetHealthBarLength(100) * s);
     EXPECT_GT(changed({x + 4, int(60 * s) + 2, int(hpLen * 0.5f), int(8 * s)}), 0.9f);    // the health fill
     EXPECT_GT(changed({x + 4, int(77 * s) + 2, 40, int(8 * s)}), 0.9f);                  // the stamina fill
     EXPECT_GT(changed({int(60 * s), int(62 * s), int(24 * s), int(24 * s)}), 0.5f);      // the emblem
+    EXPECT_GT(changed({int(64 * s), h - int(104 * s), int(170 * s), int(24 * s)}), 0.5f);   // the currency box
+    EXPECT_GT(changed({int(104 * s), int(126 * s), int(48 * s), int(48 * s)}), 0.5f);    // the loadout box
+    EXPECT_EQ(changed({int(40 * s), int(126 * s), int(48 * s), int(48 * s)}), 0.f);      // one box only
     EXPECT_EQ(changed({w / 2 - 100, h / 2 - 100, 200, 200}), 0.f);                    // the world stays clear
     // The health fill is red: stronger in red than in green.
     const size_t i = (size_t(int(66 * s)) * w + x + 20) * 4;

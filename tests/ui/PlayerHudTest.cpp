@@ -2,7 +2,10 @@
 
 #include "character/Character.h"
 #include "map/ScrollManager.h"
+#include "character/CharMgr.h"
 #include "player/PlayerDraw.h"
+#include "player/PlayerMgr.h"
+#include "shell/GameStateManager.h"
 
 namespace {
 
@@ -102,6 +105,83 @@ TEST_F(PlayerHudDrawTest, CoopStatusGroupIsMirrored) {
     EXPECT_NEAR(r1, view - l0, 2.5f);
     EXPECT_GT(l1 - l0, 100);
     for (const auto& q : right) EXPECT_GE(q.right, view / 2 - 1) << q.left;
+}
+
+}  // namespace
+
+namespace {
+
+struct BuffRowTest : uitest::UiTest {};
+
+// Poison building up toward the resistance shows as a dark green bar over
+// the row, as long as the build-up's share of it.
+TEST_F(BuffRowTest, PoisonBuildUpFillsItsShare) {
+    auto ch = std::make_unique<Character>(0);
+    ch->exists = true;
+    const float resist = ch->stats.GetPoisonBuildupDefense();
+    ch->buffs.charbuffs[CharBuffs::CHAR_DEBUFF_POISON].buildup = resist / 2;
+    PlayerDraw d;
+    auto quads = Capture([&] { d.DrawBuffRows(*ch, 1, false); });
+    float l = 1e9f, r = -1e9f;
+    for (const auto& q : quads)
+        if (q.color == Color{0, 0.5f, 0, 1}) l = std::min(l, q.left), r = std::max(r, q.right);
+    const float x = ScrollManager::totalScreenSize.X / 2 - 100;
+    EXPECT_NEAR(l, x - 2, 0.5f);
+    EXPECT_NEAR(r, x + 100, 0.5f);
+    // Nothing at all without build-up, poison or a leaning magic balance.
+    ch->buffs.charbuffs[CharBuffs::CHAR_DEBUFF_POISON].buildup = 0;
+    ch->buffs.magBalance = 0.5f;
+    EXPECT_TRUE(Capture([&] { d.DrawBuffRows(*ch, 1, false); }).empty());
+}
+
+}  // namespace
+
+namespace {
+
+struct CoopHudTest : uitest::UiTest {
+    void SetUp() override {
+        UiTest::SetUp();
+        PlayerMgr::Init();
+        CharMgr::Reset();
+        PlayerDraw::Reset();
+        GameStateManager::coopPlayerIdx = 1;
+        for (int i = 0; i < 2; ++i) {
+            PlayerMgr::player[i].active = true;
+            PlayerMgr::player[i].charIdx = i;
+            CharMgr::character[i].exists = true;
+            CharMgr::character[i].hp = 50;
+            CharMgr::character[i].loc = {1000.f + 100 * i, 1000};
+        }
+    }
+    void TearDown() override {
+        GameStateManager::coopPlayerIdx = -1;
+        PlayerDraw::Reset();
+        CharMgr::Reset();
+        PlayerMgr::Reset();
+        UiTest::TearDown();
+    }
+};
+
+// The co-op player's whole display keeps to the right half, and its
+// darkening behind a menu covers that half only.
+TEST_F(CoopHudTest, CoopDisplayKeepsToTheRightHalf) {
+    const float view = ScrollManager::screenSize.X;
+    PlayerDraw& d = PlayerDraw::Get(1);
+    d.darkAlpha = 1;
+    d.centerDraw = {view * 0.75f, 300};
+    ConfigMgr::hudVis = ConfigMgr::HUD_VIS_NO_TRIM;
+    auto quads = Capture([&] { d.Draw(); });
+    ConfigMgr::hudVis = ConfigMgr::HUD_VIS_ALL;
+    ASSERT_GT(quads.size(), 20u);
+    bool dark = false;
+    for (const auto& q : quads) {
+        EXPECT_GE(q.right, view / 2 - 1) << q.left << "," << q.top;
+        if (q.texture == NullHandle() && q.color.R == 0 && q.right - q.left >= view / 2 - 1) {
+            dark = true;
+            EXPECT_NEAR(q.left, view / 2, 1);
+        }
+    }
+    EXPECT_TRUE(dark);
 }
 
 }  // namespace

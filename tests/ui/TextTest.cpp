@@ -83,6 +83,43 @@ TEST_F(TextTest, ReplacementModes) {
     }
 }
 
+// Glyphs with more than one picture: a stick direction draws its arrow then
+// the stick; the d-pad's left is its right mirrored; the menu arrows draw a
+// second, highlighted copy unless squeezed.
+TEST_F(TextTest, CompositeGlyphs) {
+    std::string stick = Utf8::Encode(Text::CHAR_L_ANALOG_UP);
+    auto quads = Capture([&] { Text::DrawText(stick, {0, 100}, Color::White(), 1, 0); });
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(int(quads[0].srcX), FontCells::STICK_ARROW.X);
+    EXPECT_EQ(int(quads[1].srcX), FontCells::LEFT_STICK.X);
+
+    std::string left = Utf8::Encode(Text::CHAR_DPAD_LEFT);
+    quads = Capture([&] { Text::DrawText(left, {0, 100}, Color::White(), 1, 0); });
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_TRUE(quads[0].flipped);
+    EXPECT_EQ(int(quads[0].srcX), FontCells::ButtonRect(FontCells::BUTTON_DPAD_RIGHT, false).X);
+
+    std::string arrows = Utf8::Encode(Text::CHAR_ARROW_LEFT) + "x" + Utf8::Encode(Text::CHAR_ARROW_RIGHT);
+    Text::arrowHighlight = -0.5f;
+    quads = Capture([&] { Text::DrawText(arrows, {0, 100}, Color::White(), 1, 0); });
+    ASSERT_EQ(quads.size(), 5u);
+    EXPECT_FLOAT_EQ(quads[1].color.R, 0.5f);   // the left arrow lit while the highlight is negative
+    EXPECT_FLOAT_EQ(quads[4].color.R, 1);
+    EXPECT_EQ(Capture([&] { Text::DrawText(arrows, {0, 100}, Color::White(), 1, 0, 500.f); }).size(), 3u);
+    Text::arrowHighlight = 0;
+}
+
+// Double-size text lays out at twice the width and centres on it.
+TEST_F(TextTest, BigText) {
+    std::string title = "Keep";
+    const float w = Text::GetStringSpace(title, 0.8f, nullptr, 0);
+    auto quads = Capture([&] { Text::DrawBigText(title, {640, 300}, Color::White(), 1, Text::ALIGN_CENTER); });
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_NEAR(quads[0].left, 640 - w, 0.01);
+    EXPECT_EQ(int(quads[0].srcX), FontCells::BigRect('K').X);
+    EXPECT_NEAR(quads[1].left - quads[0].left, 2 * Text::GetCharWidth('K') * 0.8f, 0.01);
+}
+
 TEST_F(TextTest, WidthAlignmentAndSqueeze) {
     // A token counts its '[' only until it is replaced.
     EXPECT_FLOAT_EQ(Text::GetStringSpace("[a]", 1, nullptr, 0), Text::TOKEN_WIDTH);

@@ -409,6 +409,49 @@ void Bar(Canvas& c, int x, int y, int w, int h, float, const Args&) {
     });
 }
 
+// The distance from (u, v) to a named status symbol (negative inside), in the
+// unit square of a round plate.
+float SymbolDistance(const std::string& shape, float u, float v) {
+    auto seg = [&](float ax, float ay, float bx, float by, float r) { return SegmentDistance(u, v, ax, ay, bx, by) - r; };
+    auto disc = [&](float cx, float cy, float r) { return std::sqrt((u - cx) * (u - cx) + (v - cy) * (v - cy)) - r; };
+    if (shape == "sword")
+        return std::min({seg(0, -0.6f, 0, 0.25f, 0.09f), seg(-0.25f, 0.25f, 0.25f, 0.25f, 0.06f), seg(0, 0.25f, 0, 0.55f, 0.06f)});
+    if (shape == "swords")
+        return std::min(seg(-0.45f, -0.45f, 0.35f, 0.35f, 0.08f), seg(0.45f, -0.45f, -0.35f, 0.35f, 0.08f));
+    if (shape == "shield") {
+        float half = v < 0.05f ? 0.45f : 0.45f * (1 - (v - 0.05f) / 0.6f);
+        return std::max({-v - 0.5f, std::abs(u) - half, v - 0.65f});
+    }
+    if (shape == "cross") return std::min(seg(0, -0.5f, 0, 0.5f, 0.13f), seg(-0.4f, -0.1f, 0.4f, -0.1f, 0.13f));
+    if (shape == "drop") return std::min(disc(0, 0.15f, 0.35f), std::max(std::abs(u) - (0.55f + v) * 0.45f, std::max(-v - 0.6f, v - 0.15f)));
+    if (shape == "eye") return std::min(std::abs(disc(0, 0, 0.38f)) - 0.07f, disc(0, 0, 0.13f));
+    if (shape == "coin") return std::min(std::abs(disc(0, 0, 0.42f)) - 0.08f, seg(0, -0.2f, 0, 0.2f, 0.07f));
+    if (shape == "star") {
+        float a = std::atan2(v, u), r = std::sqrt(u * u + v * v);
+        return r - (0.28f + 0.25f * std::pow(std::abs(std::cos(2.5f * a)), 3.f));
+    }
+    if (shape == "bolt") return std::min({seg(0.2f, -0.6f, -0.15f, 0.0f, 0.08f), seg(-0.15f, 0.0f, 0.15f, 0.0f, 0.08f), seg(0.15f, 0.0f, -0.2f, 0.6f, 0.08f)});
+    if (shape == "flask") return std::min(disc(0, 0.2f, 0.35f), seg(0, -0.55f, 0, 0.0f, 0.1f));
+    return 1;   // "plate": the plate alone
+}
+
+// A status icon: a light symbol on a dark round plate (tinted when drawn).
+void Symbol(Canvas& c, int x, int y, int w, int h, float seed, const Args& a) {
+    const std::string shape = SArg(a, 0, "plate");
+    PaintUnit(c, x, y, w, h, [&](float u, float v) {
+        float r = std::sqrt(u * u + v * v);
+        float plate = Smooth(0.92f, 0.85f, r);
+        float mark = Smooth(0.04f, -0.04f, SymbolDistance(shape, u, v));
+        float ring = Smooth(0.06f, 0.0f, std::abs(r - 0.82f)) * 0.8f;
+        float n = 0.85f + 0.15f * Fbm(u * 4, v * 4, seed, 3);
+        float ps = 0.16f * n;
+        float ms = 0.92f - 0.15f * v;
+        RGBA p{ps, ps * 0.95f, ps * 0.9f, plate * 0.9f};
+        RGBA m{ms, ms, ms, plate};
+        return Mix(Mix(p, RGBA{0.75f, 0.72f, 0.66f, plate}, ring), m, mark);
+    });
+}
+
 // A corner of the HUD's background trim: a dark wash fading away from the
 // top-left corner, crossed by a faint carved arc.
 void Trim(Canvas& c, int x, int y, int w, int h, float seed, const Args&) {
@@ -432,6 +475,7 @@ const std::map<std::string, void (*)(Canvas&, int, int, int, int, float, const A
         {"stars", Stars},     {"earth", Earth},   {"alignment", Alignment}, {"relic", Relic},
         {"orb", Orb},         {"text", Lettering}, {"panel", Panel},        {"frame", Frame},
         {"icon", Icon},       {"arrow", Arrow},   {"bar", Bar},             {"trim", Trim},
+        {"symbol", Symbol},
     };
     return p;
 }

@@ -1,6 +1,7 @@
 // The world step: reads the text source of the world map (content-src/world/),
 // paints the map sheets it names, appends them to the texture catalog, and
 // writes "map/data/fortress.zax". Also the dumper of map files.
+#include <cctype>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -72,6 +73,28 @@ struct Parser {
     WorldDesc world;
     std::map<std::string, std::vector<CellPaint>> paint;
     std::map<std::string, std::pair<int, int>> labels;
+    // Markers that name the sequence they fire: layer, segment, name, line.
+    struct SequenceRef {
+        int layer, seg;
+        std::string name;
+        int line;
+    };
+    std::vector<SequenceRef> sequenceRefs;
+
+    // Gives each marker that names a sequence that sequence's index.
+    void ResolveSequenceRefs() {
+        for (const SequenceRef& r : sequenceRefs) {
+            int found = -1;
+            for (size_t i = 0; i < world.map.sequences.size(); i++)
+                if (world.map.sequences[i].name == r.name)
+                    found = int(i);
+            if (found < 0) {
+                lineNo = r.line;
+                return Error("no sequence named " + r.name);
+            }
+            world.map.layers[r.layer][r.seg].intFlag = found;
+        }
+    }
     bool ok = true;
 
     void Error(const std::string& what) {
@@ -320,7 +343,7 @@ struct Parser {
                 paint[sheet.name].push_back(CellPaint{w[7], seed});
             } else if (d == "seg" || d == "marker") {
                 // seg LAYER SHEET CELL X Y [ROT SX SY] [@label]
-                // marker LAYER SHEET CELL X Y INT "STR" [ROT SX SY]
+                // marker LAYER SHEET CELL X Y INT|SEQUENCE "STR" [ROT SX SY]
                 std::vector<std::string> v = w;
                 std::string label;
                 if (v.back()[0] == '@') {
@@ -336,8 +359,15 @@ struct Parser {
                 if (!s)
                     return;
                 if (d == "marker") {
-                    if (!Int(v[6], s->intFlag))
-                        return;
+                    // A number, or the name of the sequence the marker fires
+                    // (looked up once every sequence is read).
+                    bool number = !v[6].empty() && (std::isdigit(static_cast<unsigned char>(v[6][0])) || v[6][0] == '-');
+                    if (number) {
+                        if (!Int(v[6], s->intFlag))
+                            return;
+                    } else {
+                        sequenceRefs.push_back({layer, int(world.map.layers[layer].size()) - 1, v[6], lineNo});
+                    }
                     s->strFlag = v[7];
                 }
                 if (v.size() >= base + 3 &&
@@ -383,6 +413,14 @@ struct Parser {
                 for (float y = y0; y <= y1; y += step)
                     if (!AddSeg(layer, w[2], w[3], x, y))
                         return;
+            } else if (d == "place") {
+                // place NAME X Y [W H]: a named block of cells for tests and readers of
+                // the source to find; it changes nothing in the world.
+                int x, y, pw = 1, ph = 1;
+                if (!need(4) || !Int(w[2], x) || !Int(w[3], y) || (w.size() >= 6 && (!Int(w[4], pw) || !Int(w[5], ph))))
+                    return;
+                if (x < 0 || y < 0 || pw < 1 || ph < 1 || x + pw > world.map.xUnits || y + ph > world.map.yUnits)
+                    return Error("place " + w[1] + " lies outside the grid");
             } else if (d == "dress") {
                 Dress(w);
             } else if (d == "entity") {
@@ -475,6 +513,8 @@ bool BuildWorld(const BuildContext& ctx) {
     }
     Parser p(ctx, src);
     p.Parse(in);
+    if (p.ok)
+        p.ResolveSequenceRefs();
     if (!p.ok)
         return false;
 

@@ -2,6 +2,7 @@
 
 #include "audio/Sound.h"
 #include "character/Character.h"
+#include "combat/HitManager.h"
 #include "gfx/QuakeManager.h"
 
 void Hit::Init(Particle& p, Vector2 loc, Vector2 traj, float, float rotation, int flags, int owner) {
@@ -15,10 +16,11 @@ void Hit::Init(Particle& p, Vector2 loc, Vector2 traj, float, float rotation, in
 }
 
 void Hit::Update(Particle& p, float frameTime) {
-    // AWAITS(combat): HitManager::CheckHit(p) resolves the probe against every character
-    // A charged swing lands with a thump in proportion to its charge, once.
-    if (Character* owner = GetOwner(p); owner != nullptr && owner->script.chargeVal > 0) {
-        if (owner->script.chargeVal > 0.8f) Sound::Play3D("bass", p.loc);
+    HitManager::CheckHit(p);
+    // A held charge is spent on the blow it powered.
+    if (Character* owner = GetOwner(p); owner && owner->script.chargeVal > 0) {
+        if (owner->script.chargeVal > 0.8f)
+            Sound::Play3D("bass", p.loc);
         QuakeManager::SetQuake(owner->script.chargeVal / 2, p.loc);
         owner->script.chargeVal = 0;
     }
