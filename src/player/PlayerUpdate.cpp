@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/Sound.h"
+#include "character/CharCols.h"
 #include "character/CharMgr.h"
 #include "content/MonsterDef.h"
 #include "content/Rings.h"
@@ -206,7 +207,21 @@ void Player::Update() {
                 if (ID == GameStateManager::coopPlayerIdx)
                     owner = PlayerMgr::GetMainPlayer();
                 owner->respawnLoc = fastTravelDest;
-                // AWAITS(characters): ground the point, respawn c there, scroll to it, refresh the Aldrenes, "prayout".
+                owner->respawnLoc.Y = CharCols::GetGround(fastTravelDest);
+                c->update.CheckDropTorch(this);
+                c->update.Respawn(this);
+                // AWAITS(aldrenes): MapMgr::AldreneRefresh() once the party has arrived.
+                c->anim.SetAnimation("prayout");
+                if (GameStateManager::coopPlayerIdx >= 0 && GameStateManager::coopPlayerIdx != GameStateManager::mainPlayerIdx) {
+                    Player* partner = ID == GameStateManager::coopPlayerIdx ? PlayerMgr::GetMainPlayer()
+                                                                            : PlayerMgr::GetCoopPlayer();
+                    if (Character* pc = partner->GetCharacter(); pc && partner != this) {
+                        pc->anim.SetAnimation("prayout");
+                        pc->update.Respawn(partner);
+                        partner->fastTravelFrame = 0;
+                    }
+                }
+                camMgr.SnapTo(*c, 16);
             }
         }
         if (runeGetFrame > 0) {
