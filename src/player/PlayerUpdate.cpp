@@ -187,8 +187,12 @@ void Player::Update() {
         if (respawnFrame > 0) {
             float before = respawnFrame;
             respawnFrame -= ft;
-            if (Crossed(before, respawnFrame, 2.9f)) {
-                // AWAITS(characters): a character holding c lets go and c plays "rescuedgetup".
+            if (Crossed(before, respawnFrame, 2.9f) && c->grabbedBy > -1) {
+                // Whatever held the hero is gone when it rises again.
+                if (Character* holder = CharMgr::Get(c->grabbedBy))
+                    holder->update.KillMe();
+                c->grabbedBy = -1;
+                c->anim.SetAnimation("rescuedgetup");
             }
         }
         if (zoneEnterFrame > 0) {
@@ -233,13 +237,17 @@ void Player::Update() {
                 QuakeManager::SetQuake(0.25f, c->loc);
                 camMgr.ZoomBump(2);
             }
-            // AWAITS(characters): "prayout" when the rune overlay ends.
+            if (runeGetFrame <= 0 && c->anim.animName == "pray")
+                c->anim.SetAnimation("prayout");
         }
         if (levelupFrame > 0) {
             float before = levelupFrame;
             levelupFrame -= 1.5f * ft;
-            if (Crossed(before, levelupFrame, 2.1f))
+            if (Crossed(before, levelupFrame, 2.1f)) {
                 Sound::PlayCue("levelhit");
+                QuakeManager::SetQuake(0.25f, c->loc);
+                // AWAITS(cameras): the world zoom + 2.
+            }
             if (Crossed(before, levelupFrame, 2.0f))
                 PayLevels();
             // AWAITS(particles): the rising rings of kind 14 around c while levelupFrame - 2 > 0.
