@@ -181,31 +181,21 @@ void MenuMgr::OpenPause() {
 
 void MenuMgr::ClosePause() {
     pauseOpen = false;
+    if (player != nullptr) player->playerInv.active = false;
     transMode = TRANS_NONE;
     for (auto& l : menuLevel) l->alpha = 0;
 }
 
 void MenuMgr::UpdateInPlay() {
     UpdateWhiteOut(Game1::realTime);
-    if (player == nullptr || transMode == TRANS_ALL_IN) return;
-    const GamePadState pad = GamePad::GetState(player->gamepadIdx);
-    const bool startDown = pad.IsConnected && pad.Buttons.Start == ButtonState::Pressed;
-    const bool start = startDown && !prevStart && GSM::activeFocus;
-    prevStart = startDown;
-    if (!pauseOpen) {
-        // AWAITS(inventory): the inventory screen opens the pause screen from its settings page.
-        if ((player->keyEscape || start) && GSM::quitGameFrame <= 0) {
-            OpenPause();
-            PlayAccept();
-        }
-        return;
-    }
-    if (start) {
-        ClosePause();
-        PlayCancel();
-        return;
-    }
-    Update();
+    if (player == nullptr) return;
+    // The inventory's opening shows the pause screen; closing it hides it.
+    // AWAITS(inventory): the inventory screen hosts the pause and bestiary screens on its own tabs.
+    const bool inv = player->playerInv.active;
+    if (inv && !prevInvActive && !pauseOpen && GSM::quitGameFrame <= 0) OpenPause();
+    else if (!inv && pauseOpen) ClosePause();
+    prevInvActive = inv;
+    if (pauseOpen && transMode != TRANS_ALL_IN) Update();
 }
 
 void MenuMgr::DrawInPlay() {

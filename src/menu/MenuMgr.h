@@ -29,7 +29,6 @@ public:
                          LEVEL_CHALLENGE_OPTIONS = 33, LEVEL_CONTROLS = 34, LEVEL_KEY_MAPPING = 35,
                          LEVEL_REMAP_KEY = 36, LEVEL_KEY_CONTROLS = 37, LEVEL_ACCEPT_SAME_KEY_YOU_SURE = 38,
                          TOTAL_LEVELS = 39;
-    static constexpr int SCREEN_CREATE_CHARACTER = LEVEL_CREATE_CHARACTER;
     static constexpr int TRANS_NONE = 0, TRANS_OUT = 1, TRANS_IN = 2, TRANS_ALL_OUT = 3, TRANS_ALL_IN = 4;
     static constexpr int SPECIAL_NEW_GAME = 0, SPECIAL_LOAD_GAME = 1;
 
@@ -60,11 +59,10 @@ public:
     // In play the menu is not updated; the white-out still fades out there.
     void UpdateWhiteOut(float frameTime);
 
-    // The in-game menu. Until the inventory screen hosts it, the inventory
-    // key (Escape or a pad's Start) opens the pause screen over play and
-    // cancel closes it.
+    // The in-game menu. Until the inventory screen hosts it, opening the
+    // inventory shows the pause screen over play and cancel closes both.
     bool pauseOpen = false;
-    bool prevStart = false;
+    bool prevInvActive = false;
     void OpenPause();
     void ClosePause();
     // Per play frame: the pause screen's key, its screens and the white-out.

@@ -488,7 +488,7 @@ void Game1::DrawMenu(Player* p, bool logo) {
 
     if (p != nullptr) {
         int level = p->menuMgr.curLev;
-        if (level == MenuMgr::LEVEL_CREATE_CHARACTER || p->menuMgr.GetParent(level) == MenuMgr::SCREEN_CREATE_CHARACTER)
+        if (level == MenuMgr::LEVEL_CREATE_CHARACTER || p->menuMgr.GetParent(level) == MenuMgr::LEVEL_CREATE_CHARACTER)
             MenuMgr::PrepareCreateCharacter(p, device);
     }
     if (logo) {
@@ -526,6 +526,11 @@ void Game1::DrawMenu(Player* p, bool logo) {
     DrawTarg(backTarg);
     SpriteTools::End();
     Water::Draw();
+    // The title hero and any other characters stand between the water and
+    // the foreground layers, as in play.
+    SpriteTools::BeginAlpha();
+    CharMgr::Draw();
+    SpriteTools::End();
     SpriteTools::BeginPMAlpha();
     MapMgr::DrawFore(detailBloomTintEffect, 1, nullptr);
     SpriteTools::End();

@@ -9,6 +9,7 @@
 #include "content/SuppliesCatalog.h"
 #include "core/GameConsole.h"
 #include "gfx/MapBlood.h"
+#include "map/Map.h"
 #include "map/MapMgr.h"
 #include "menu/CharSaveList.h"
 #include "menu/CreateCharacter.h"
@@ -80,7 +81,9 @@ void StartPlay(Player* p, Character* c) {
 
 Vector2 NewGameManager::GroundBelow(Vector2 at) {
     if (MapMgr::map == nullptr) return at;
-    return Vector2{at.X, CharCols::GetGround(at)};
+    const float ground = CharCols::GetGround(at);
+    // No ground below (the grid's bottom is returned): stay where asked.
+    return ground < float(MapMgr::map->yUnits * Map::CELL_H) ? Vector2{at.X, ground} : at;
 }
 
 void NewGameManager::ResetWorld() {
@@ -91,34 +94,6 @@ void NewGameManager::ResetWorld() {
     if (!MapMgr::LoadWorld()) GameConsole::WriteLine("The world could not be read again; play goes on in the world as it was.");
     // AWAITS(pickups): all 256 pickups clear.
     MapBlood::Reset();
-}
-
-void NewGameManager::SetUpTitleScene(Player& p) {
-    Character* c = AddHero(&p, LOAD_LOC);
-    if (c == nullptr) return;   // a content set without the hero: the title shows the world alone
-    c->loc = GroundBelow(LOAD_LOC);
-    p.respawnLoc = c->loc;
-    CharEquipment& e = c->equipment;
-    e.boots.SetAndAddToInventory(LootCatalog::CATEGORY_ARMOR, "cleric_boots", c, false);
-    e.armor.SetAndAddToInventory(LootCatalog::CATEGORY_ARMOR, "knight_armor", c, false);
-    e.gloves.SetAndAddToInventory(LootCatalog::CATEGORY_ARMOR, "shroud_gloves", c, false);
-    e.loadout[0][0].SetAndAddToInventory(LootCatalog::CATEGORY_WEAPON, "sword", c, false);
-    e.loadout[1][0].SetAndAddToInventory(LootCatalog::CATEGORY_WEAPON, "halberd", c, false);
-    e.loadout[0][1].SetAndAddToInventory(LootCatalog::CATEGORY_SHIELD, "shield_tower", c, false);
-    e.consumable[0].SetAndAddToInventory(LootCatalog::CATEGORY_CONSUMABLE, "orul1", c, false);
-    e.consumable[1].SetAndAddToInventory(LootCatalog::CATEGORY_CONSUMABLE, "orul2", c, false);
-    e.consumable[2].SetAndAddToInventory(LootCatalog::CATEGORY_CONSUMABLE, "icon_three", c, false);
-    p.stats.UpdateStats();
-    c->hp = c->stats.GetMaxHP();
-    c->mp = c->stats.GetMaxMP();
-    c->stamina = c->stats.GetMaxSP();
-    p.hair = e.hair = 3;
-    p.hairColor = e.hairColor = 0;
-    p.skinIdx = e.skinIdx = 2;
-    p.skinClass = e.skinClass = 1;
-    p.eyeColor = e.eyeColor = 2;
-    p.camMgr.scroll = c->loc;
-    // AWAITS(entities): MapMgr.ProcessEntities spawns the map's monsters and props.
 }
 
 void NewGameManager::EquipClass(CharEquipment& e, Character* c, const PortableClass& cls, int supplies, bool naked,

@@ -28,8 +28,6 @@ public:
     };
 
     static void ResetWorld();
-    // The hero behind the title: player 0's, dressed for show.
-    static void SetUpTitleScene(Player& p);
     // Starts a new game for p with the choices of p's creation screen.
     static void NewGame(Player* p);
     static void NewGame(Player* p, const Choices& choices);
