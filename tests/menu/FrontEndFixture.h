@@ -24,6 +24,8 @@ struct FrontEnd : ::testing::Test {
         ASSERT_TRUE(h.RunToTitle()) << Loader::failMessage;
     }
     void TearDown() override {
+        // Saves still queued go to this test's folder, never beside the game.
+        WaitForStorage();
         InputState::Reset();
         StorageJobMgr::finishDelayMs = 100;
         SaveSlotFile::folderOverride.clear();
