@@ -217,8 +217,9 @@ void MenuLevel::Draw(Player* p, float scale, Rectangle dRect) {
     }
     for (size_t i = 0; i < item.size(); i++) {
         MenuItem& it = item[i];
-        float y = int(i) == selected ? selectedScroll : baseY + 40.f * i;
-        if (int(i) != selected && !playing) y = selectedScroll + 40.f * (int(i) - selected);
+        // In play the entries stand in a list; on the title they turn on a wheel
+        // whose selected entry sits at the centre.
+        float y = playing ? baseY + 40.f * i : selectedScroll + 40.f * (int(i) - selected);
         float a = alpha;
         if (!playing) {
             if (intro) y -= 16;
