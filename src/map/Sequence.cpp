@@ -220,8 +220,9 @@ void Sequence::PlaceSeg(Map& map, int layerIdx, const SequenceSeg& a, const Sequ
 void Sequence::UpdateMap(Map& map) {
     if (playNode < 0 || playNode >= NodeCount())
         return;
-    // A zero-length node has no in-between: it stands at whichever end the frame is.
-    float t = duration > 0 ? playFrame / duration : (playFrame > 0 ? 1.f : 0.f);
+    // A zero-length node has no in-between: it stands at the end it is heading for.
+    float t = duration > 0 ? playFrame / duration
+                           : (playState == STATE_ON || playState == STATE_ACTIVATING ? 1.f : 0.f);
     t = std::clamp(t, 0.f, 1.f);
     if (taper)
         t = 0.5f - 0.5f * std::cos(3.14159265f * t);
