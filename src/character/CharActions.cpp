@@ -251,7 +251,7 @@ void CharUpdate::StartUseConsumableItem(const LootDef* def, bool air, Player* p,
     // AWAITS(inventory): the egg of wrath, the crystal sphere, the bells and the message bottles.
     if (anim) {
         c->anim.SetAnimation(anim);
-        // AWAITS(draw): the held image is the item's first value.
+        c->draw.heldConsumableImage = int(def->Value(0));
     }
 }
 
@@ -423,7 +423,8 @@ std::vector<std::string> CharUpdate::TryDrop(int lastHitBy) {
             if (d.dropLoot.empty()) continue;
             if (!killer->stats.GetDropSuccess(d.dropRate)) continue;
             list.push_back(d.dropCount > 1 ? d.dropLoot + "/" + std::to_string(d.dropCount) : d.dropLoot);
-            // AWAITS(player): a player killer records the drop in the bestiary.
+            if (Player* kp = killer->GetPlayer())
+                kp->playerBeasts.AddDrop(*def, static_cast<int>(&d - def->monsterDrop.data()));
         }
     }
     for (const std::string& s : c->drops) list.push_back(s);
@@ -509,7 +510,7 @@ void CharUpdate::Respawn(Player* p) {
     lastGroundedLoc = lastSafeGroundedLoc = lastSafeLoc = c->loc;
     // AWAITS(aldrenes): inside an Aldrene its creed loadout is applied.
     p->camMgr.SnapTo(*c, 16);
-    // AWAITS(storage): the character save is written.
+    p->WriteCharSave(c);
     if (p->IsHardcoreChallenge() && !ShipLayer(CharCols::GetLayer(c->loc))) GameStateManager::quitGameFrame = 0.1f;
     if (ShipLayer(CharCols::GetLayer(c->loc))) {
         c->face = Character::FACE_RIGHT;

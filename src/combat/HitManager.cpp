@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "audio/Sound.h"
+#include "character/CharCols.h"
 #include "character/CharMgr.h"
 #include "player/Player.h"
 #include "character/Character.h"
@@ -371,9 +372,7 @@ bool HitManager::MayBehead(int t) {
 }
 
 bool HitManager::GibAllowedAt(Vector2 loc) {
-    if (!MapMgr::map)
-        return true;
-    int layer = MapMgr::map->GetLayer(Map::CellX(loc.X), Map::CellY(loc.Y));
+    int layer = CharCols::GetLayer(loc);
     return layer != 6 && layer != 7;
 }
 

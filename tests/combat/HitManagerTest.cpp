@@ -491,3 +491,18 @@ TEST_F(HitTest, APlayersDefenceLiveAndInTheStatsScreenPreview) {
 }
 
 }  // namespace
+
+#include "sim/SimWorld.h"
+
+namespace {
+
+TEST_F(HitTest, NothingBurstsOnMapLayersSixAndSeven) {
+    sim::SimWorld world({"....", "....", "####"});
+    Vector2 at = sim::SimWorld::Feet(1, 1);
+    for (int layer : {0, 5, 6, 7, 8}) {
+        world.map->At(1, 0).layer = layer;
+        EXPECT_EQ(HitManager::GibAllowedAt(at - Vector2(0, 10)), layer != 6 && layer != 7) << layer;
+    }
+}
+
+}  // namespace

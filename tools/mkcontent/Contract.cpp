@@ -255,6 +255,10 @@ public:
             int idx = 0;
             if (w.size() != 3 || !ToIndex(w[2], idx)) return bad("cell SHEET INDEX");
             CellPresent(w[1], idx, "");
+        } else if (kind == "worn") {
+            int part = 0;
+            if (w.size() != 3 || !ToIndex(w[2], part)) return bad("worn SHEET BODYCELL");
+            WornPresent(w[1], part);
         } else if (kind == "chardef") {
             if (w.size() != 2) return bad("chardef NAME");
             if (w[1] == "*") {
@@ -375,6 +379,17 @@ private:
         const Textures::SheetRecord* s = SheetPresent(sheet, why);
         if (s && (idx >= int(s->cells.size()) || !s->cells[idx].present))
             Missing("cell " + sheet + " " + std::to_string(idx), why);
+    }
+
+    // A present cell of an armour sheet whose flags name the body cell it is worn on.
+    void WornPresent(const std::string& sheet, int part) {
+        const Textures::SheetRecord* s = SheetPresent(sheet, "");
+        if (!s)
+            return;
+        for (const XTexture::Cell& c : s->cells)
+            if (c.present && c.flags == part)
+                return;
+        Missing("worn " + sheet + " " + std::to_string(part), "");
     }
 
     CharDef* DefPresent(const std::string& name, const std::string& why) {

@@ -13,6 +13,7 @@
 //   file PATH                  a file under the content folder ("gfx/1x1.png")
 //   sheet NAME                 a catalog sheet whose picture "gfx/NAME.png" exists
 //   cell SHEET INDEX           a present cell of a sheet
+//   worn SHEET BODYCELL        a present cell of an armour sheet worn over that body cell (its flags)
 //   chardef NAME | chardef *   a character definition; "*" is every name the game's table holds
 //   anim DEF NAME              an animation of a character definition
 //   kind NAME                  a character kind of the monster catalog
