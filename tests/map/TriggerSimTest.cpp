@@ -211,4 +211,63 @@ TEST_F(TriggerSim, AnArenaBindsAtMostThreeBossesAndVanquishesThemTogether) {
     EXPECT_TRUE(h.ThePlayer().HasFlag("cutqueen"));
 }
 
+TEST_F(TriggerSim, ALadderPatchedInIsClimbableAndPatchedOutIsNot) {
+    Sequence ladder;
+    ladder.name = "ladder";
+    ladder.states.resize(2);
+    for (int e = 0; e < 2; e++) {
+        SequenceState& st = ladder.states[size_t(e)];
+        st.colX = 5;
+        st.colY = 2;
+        st.w = 1;
+        st.h = 6;
+        st.col.assign(6, e ? Map::COL_LADDER_RIGHT : Map::COL_NONE);
+    }
+    map.sequenceMgr.sequences = {ladder};
+    Character& c = h.Hero();
+    auto climbable = [&] {
+        c.loc = {340, 256};
+        return c.update.movement.JumpOnLadder(Map::COL_LADDER_RIGHT);
+    };
+    EXPECT_FALSE(climbable());
+    MapMgr::SetSequenceToOn({"ladder"});
+    EXPECT_TRUE(climbable());
+    map.sequenceMgr.sequences[0].playState = Sequence::STATE_ON;
+    MapMgr::SetSequenceToOff({"ladder"});
+    EXPECT_FALSE(climbable());
+}
+
+TEST_F(TriggerSim, ALiftCarriesTheCharacterStandingOnIt) {
+    // A one-cell lift in a shaft at column 12 rises from the floor (row 8) to row 4 in four steps.
+    for (int y = 4; y < 9; y++)
+        map.At(12, y).col = y == 8 ? Map::COL_FULL : Map::COL_NONE;
+    Sequence lift;
+    lift.name = "lift";
+    lift.duration = 0.25f;
+    for (int n = 0; n < 4; n++)
+        for (int e = 0; e < 2; e++) {
+            SequenceState st;
+            st.colX = 12;
+            st.colY = 4;
+            st.w = 1;
+            st.h = 5;
+            int top = 8 - n - e;
+            for (int y = 4; y < 9; y++)
+                st.col.push_back(y == top ? Map::COL_FULL : Map::COL_NONE);
+            lift.states.push_back(st);
+        }
+    map.sequenceMgr.sequences = {lift};
+    h.Hero().loc = SimWorld::Feet(12, 8);
+    h.Run(10);
+    MapMgr::FireSequence({"lift"});
+    for (int i = 0; i < 90; i++) {
+        map.sequenceMgr.Update(map, SimHarness::FRAME);
+        h.Run(1);
+    }
+    EXPECT_EQ(map.sequenceMgr.sequences[0].playState, Sequence::STATE_ON);
+    EXPECT_EQ(map.GetCol(12, 4), Map::COL_FULL);
+    EXPECT_NEAR(h.Hero().loc.Y, 4 * 32.f, 1.f);
+    EXPECT_EQ(h.Hero().state, Character::STATE_GROUND);
+}
+
 }  // namespace
