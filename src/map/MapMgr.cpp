@@ -3,6 +3,8 @@
 #include <string>
 
 #include "map/Map.h"
+#include "player/Player.h"
+#include "shell/Game1.h"
 #include "map/ScrollManager.h"
 #include "platform/Content.h"
 #include "shell/DebugMgr.h"
@@ -52,6 +54,45 @@ void MapMgr::Update() {
     if (DebugMgr::disableMapUpdates || !map)
         return;
     Map::UpdateDelta();
+    map->sequenceMgr.Update(*map, Game1::frameTime);
+}
+
+void MapMgr::FireSequence(const std::vector<std::string>& names) {
+    if (!map)
+        return;
+    for (const std::string& n : names) {
+        for (Sequence& s : map->sequenceMgr.sequences)
+            if (s.name == n && s.playState == Sequence::STATE_OFF)
+                s.Activate();
+        // AWAITS(platforms): switches on each platform of that name
+    }
+}
+
+void MapMgr::SetSequenceToOn(const std::vector<std::string>& names) {
+    if (!map)
+        return;
+    for (const std::string& n : names) {
+        for (Sequence& s : map->sequenceMgr.sequences)
+            if (s.name == n && s.playState == Sequence::STATE_OFF)
+                s.SetToOn(*map);
+        // AWAITS(platforms): switches on each platform of that name
+    }
+}
+
+void MapMgr::ApplyPlayerProgress(const Player& player) {
+    if (!map)
+        return;
+    SetSequenceToOn(player.flags);
+    map->triggerMgr.SetFromPlayer(*map, player);
+}
+
+void MapMgr::SetSequenceToOff(const std::vector<std::string>& names) {
+    if (!map)
+        return;
+    for (const std::string& n : names)
+        for (Sequence& s : map->sequenceMgr.sequences)
+            if (s.name == n && s.playState == Sequence::STATE_ON)
+                s.SetToOff(*map);
 }
 
 void MapMgr::DrawRange(int start, int end, Effect* effect, float alpha, Player* player) {
