@@ -131,6 +131,22 @@ TEST_F(NewGame, OneChallengePerCategory) {
     EXPECT_EQ(Main().challenge.Active(PlayerChallenges::CATEGORY_LOADOUT), -1);
 }
 
+TEST_F(NewGame, LoadingRestoresTheSavedCharacterWhereItRested) {
+    Start(ClassCatalog::CLASS_KNIGHT, 0);
+    Player& p = PlayerMgr::player[0];
+    p.SetFlag("gate_one");
+    p.respawnLoc = Vector2{900, 14800};
+    p.WriteCharSave(p.GetCharacter());
+    WaitForStorage();
+    Game1::charSaveList->Init(&p);
+    WaitForStorage();
+    ASSERT_TRUE(Game1::charSaveList->charSaveChar[p.dataIdx].exists);
+    ASSERT_TRUE(NGM::LoadGame(&p, p.dataIdx));   // the world is read again first
+    EXPECT_TRUE(p.HasFlag("gate_one"));
+    EXPECT_EQ(p.GetCharacter()->loc.X, 900);
+    EXPECT_FALSE(NGM::LoadGame(&p, 9));   // an empty slot loads nothing
+}
+
 TEST(NameEntry, SixteenCodePointsShiftRulesAndSafeBackspace) {
     auto type = [](std::string name, std::initializer_list<Keys> keys, bool shift = false) {
         KeyboardState prev;
