@@ -8,6 +8,8 @@
 #include "menu/CreateCharacter.h"
 #include "player/PlayerChallenges.h"
 #include "menu/TitleScreens.h"
+#include "content/SkinCatalog.h"
+#include "player/PlayerSave.h"
 #include "shell/NewGameManager.h"
 
 namespace {
@@ -145,6 +147,39 @@ TEST_F(NewGame, LoadingRestoresTheSavedCharacterWhereItRested) {
     EXPECT_TRUE(p.HasFlag("gate_one"));
     EXPECT_EQ(p.GetCharacter()->loc.X, 900);
     EXPECT_FALSE(NGM::LoadGame(&p, 9));   // an empty slot loads nothing
+}
+
+TEST_F(NewGame, ACoopJoinerGetsOneBell) {
+    Start(ClassCatalog::CLASS_KNIGHT, 0);
+    Player& main = PlayerMgr::player[0];
+    Player& coop = PlayerMgr::player[1];
+    auto bells = [&] {
+        int n = 0;
+        for (const auto& l : coop.playerInv.inventory) n += l && l->name == "coop_bell";
+        return n;
+    };
+    auto save = std::make_shared<PlayerSave>();
+    main.ToSave(*save, &main.GetCharacter()->equipment);
+    CharSaveChar slot;
+    slot.exists = true;
+    slot.p = save;
+    ASSERT_TRUE(NGM::AddCoopCharacter(&coop, slot));
+    EXPECT_EQ(bells(), 1);
+    EXPECT_EQ(coop.GetCharacter()->loc.X, main.GetCharacter()->loc.X);
+    coop.ToSave(*save, &coop.GetCharacter()->equipment);   // now the saved one owns a bell
+    ASSERT_TRUE(NGM::AddCoopCharacter(&coop, slot));
+    EXPECT_EQ(bells(), 1);
+}
+
+TEST(SkinMap, DirectionsPickTheNearestOriginThatWay) {
+    SkinCatalog::Init();
+    // From Askaria (233, 178): up on the map goes to a smaller y, never back to itself.
+    const int up = SelectSkin::Step(SkinCatalog::SKIN_ASKARIAN, 0, 1);
+    EXPECT_LT(SkinCatalog::skin[up].mapVec.Y, SkinCatalog::skin[SkinCatalog::SKIN_ASKARIAN].mapVec.Y);
+    const int left = SelectSkin::Step(SkinCatalog::SKIN_ASKARIAN, -1, 0);
+    EXPECT_LT(SkinCatalog::skin[left].mapVec.X, SkinCatalog::skin[SkinCatalog::SKIN_ASKARIAN].mapVec.X);
+    EXPECT_EQ(SelectSkin::Step(SkinCatalog::SKIN_ASKARIAN, 0, 0), SkinCatalog::SKIN_ASKARIAN);
+    SkinCatalog::Reset();
 }
 
 TEST(NameEntry, SixteenCodePointsShiftRulesAndSafeBackspace) {
