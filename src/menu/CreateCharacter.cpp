@@ -9,6 +9,7 @@
 #include "content/EyeCatalog.h"
 #include "content/HairCatalog.h"
 #include "content/LocStrings.h"
+#include "content/LootCatalog.h"
 #include "content/SkinCatalog.h"
 #include "content/SuppliesCatalog.h"
 #include "core/Trig.h"
@@ -55,6 +56,13 @@ void DrawYesNo(MenuLevel& l, float a) {
         const float x = box.X + box.Width * (i + 1) / 3.f;
         DrawLabel(l.item[i].Text(0), Vector2{x, float(box.Y + 96)}, a, 0.55f, Text::ALIGN_CENTER, Color{b, b, b, 1});
     }
+}
+// An item's title in the current language, from its key.
+std::string ItemTitle(const std::string& key) {
+    int count = 1, cat = -1, idx = -1;
+    const std::string name(LootCatalog::ParseKey(key, count));
+    if (Game1::lootCatalog == nullptr || !Game1::lootCatalog->FindLoot(name, cat, idx)) return name;
+    return Game1::lootCatalog->category[cat].loot[idx].Title(Game1::language);
 }
 }  // namespace
 
@@ -212,7 +220,7 @@ void CreateCharacter::SelectedDraw(Player* p, float a, float, Rectangle) {
     const PortableClass& kit = ClassCatalog::startingClass[std::clamp(startingClass, 0, 7)];
     std::vector<std::string> kitLines;
     for (const std::string* s : {&kit.helm, &kit.armor, &kit.gloves, &kit.boots, &kit.loadout[0][0], &kit.loadout[0][1]})
-        if (!s->empty()) kitLines.push_back(*s);
+        if (!s->empty()) kitLines.push_back(ItemTitle(*s));
     for (size_t i = 0; i < kitLines.size(); i++)
         DrawLabel(kitLines[i], Vector2{left + 688, top + 130 + 26.f * i}, a, 0.45f, Text::ALIGN_LEFT, Color{0.8f, 0.8f, 0.8f, 1});
     // The challenges box.
