@@ -12,6 +12,7 @@
 #include "core/Rand.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
+#include "player/PlayerMgr.h"
 #include "player/Player.h"
 #include "shell/Game1.h"
 #include "particles/ParticleManager.h"
@@ -886,7 +887,11 @@ void CharUpdate::UpdateLocomotion(float frameTime, float speed) {
     } else if (Is(a, {"jump", "fly", "hjump", "hfly", "djump", "dfly", "blockfly", "blockjump"})) {
         if (c->state == Character::STATE_AIR) LocomoteAir();
     } else if (a == "inactive") {
-        // AWAITS(triggers): a boss of the arena framing the main character plays "activate".
+        // A boss wakes once the main player's camera frames its arena.
+        const Player* mp = PlayerMgr::GetMainPlayer();
+        const int arena = mp ? mp->camMgr.prevArena : -1;
+        if (arena >= 0 && MapMgr::map && MapMgr::map->triggerMgr.GetArenaBossOk(arena, c->ID))
+            an.SetAnimation("activate");
     } else if (Is(a, {"hit", "bblockabs", "jmid", "jfall", "hitland", "jstagger"})) {
         calm = true;
     } else if (a == "jhit") {
