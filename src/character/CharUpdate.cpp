@@ -576,7 +576,16 @@ void CharUpdate::UpdateHoverCharacter(Vector2 pLoc, float frameTime) {
         c->loc.Y = CharCols::GetMinY(c->loc);
         c->state = Character::STATE_GROUND;
     }
-    // AWAITS(triggers): an AI non-boss hovering into the main camera's arena steps back.
+    // An AI non-boss hovering into the main camera's arena steps back.
+    if (c->playerIdx < 0 && !c->boss && MapMgr::map) {
+        const Player* mp = PlayerMgr::GetMainPlayer();
+        const int arena = mp ? mp->camMgr.prevArena : -1;
+        const TriggerMgr& tm = MapMgr::map->triggerMgr;
+        if (arena >= 0 && arena < tm.totalArenas) {
+            const Vector2 before = c->loc - c->traj * frameTime;
+            if (!tm.arena[size_t(arena)].Contains(before) && tm.arena[size_t(arena)].Contains(c->loc)) c->loc = before;
+        }
+    }
     if (!c->hoverSlide) {
         float goal = Is(a, {"idle", "hover", "die"}) ? c->traj.X : 0.f;
         c->hoverAngle = Toward(c->hoverAngle, goal, 2000 * frameTime);
