@@ -232,7 +232,8 @@ bool NewGameManager::LoadGame(Player* p, int slot) {
     StartPlay(p, c);
     c->stamina = c->stats.GetMaxSP();
     p->challenge.ReadFlags();
-    // AWAITS(world): every sequence and platform named by p's flags is set on, the triggers and shrines take p's state, and a hero in a hostile shrine is moved to safety.
+    MapMgr::ApplyPlayerProgress(*p);
+    // AWAITS(world): the platforms named by p's flags are set on, the shrines take p's state, and a hero in a hostile shrine is moved to safety.
     // AWAITS(world): GlobalFlagsMgr.SetBossFlagsFromPlayer fills the boss outcome record under its lock.
     p->playerInv.RefreshEquipped();
     p->RepairCoopChar();
