@@ -3,14 +3,19 @@
 #include <algorithm>
 
 #include "audio/Sound.h"
+#include "character/CharMgr.h"
 #include "character/Character.h"
+#include "content/MonsterDef.h"
 #include "core/Rand.h"
 #include "gfx/CamMgr.h"
 #include "map/Map.h"
+#include "map/MapMgr.h"
+#include "map/TriggerMgr.h"
 #include "platform/Audio.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
 #include "shell/ConfigMgr.h"
+#include "shell/BossToast.h"
 #include "shell/DebugMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
@@ -38,11 +43,17 @@ bool InCreedShrine(const Character&) {
     return false;
 }
 
-// The definition name of the first boss of the arena the character stands in,
-// once its banner has been confirmed; empty outside such an arena.
-std::string ArenaBossDef(const Character&) {
-    // AWAITS(triggers): the arena under the character and its first boss's definition
-    return {};
+// Whether the character stands in a boss arena that has a boss, once the
+// boss banner has been confirmed; `def` is then the first boss's definition.
+bool InBossArena(const Character& c, std::string& def) {
+    def.clear();
+    if (MapMgr::map == nullptr || !BossToast::confirmedOkay) return false;
+    const TriggerMgr& t = MapMgr::map->triggerMgr;
+    int a = t.GetArenaIdx(c);
+    if (a < 0 || t.GetArenaBossCount(a) <= 0) return false;
+    if (const Character* boss = CharMgr::Get(t.GetArenaBossIdx(a, 0)))
+        if (const MonsterDef* d = boss->exists ? boss->GetDef() : nullptr) def = d->def;
+    return true;
 }
 
 }  // namespace
@@ -86,8 +97,8 @@ int Music::ChooseGoal(float frameTime) {
         int area = AreaOf(*c1);
         if (area == Map::LAYER_PALACE || area == Map::LAYER_INNER_PALACE || area == Map::LAYER_WELL)
             g = TRACK_CATHEDRAL;
-        std::string boss = ArenaBossDef(tested);
-        if (!boss.empty()) {
+        std::string boss;
+        if (InBossArena(tested, boss)) {
             g = TRACK_DREAD;
             for (const char* n : {"bull", "leviathan", "torturetree", "pirate", "clay", "inquisitor", "monster",
                                   "monsterwitch", "butterfly"})

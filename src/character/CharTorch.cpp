@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/Sound.h"
 #include "character/Character.h"
 #include "core/Rand.h"
 #include "gfx/Textures.h"
@@ -26,7 +27,7 @@ void CharTorch::Set(Vector2 loc) {
     if (addParticle && c && c->playerIdx >= 0) {
         // AWAITS(particles): runes on the torch give nodes 4 to 7 a 10% chance each of a BLOCK_GLOW into FORE_ADD
     }
-    // AWAITS(sound): plays the torch's burning loop (PlaySpre 3) at loc
+    Sound::PlaySpre(Sound::SPRE_TORCH, loc, Sound::RANGE_CLOSE);   // the torch's burning loop
     if (frame <= 0) {
         frame = MAX_FRAME;
         for (int i = MAX_NODES - 1; i > 0; --i)

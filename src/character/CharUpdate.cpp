@@ -12,6 +12,7 @@
 #include "core/Rand.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
+#include "player/PlayerMgr.h"
 #include "player/Player.h"
 #include "shell/Game1.h"
 #include "particles/ParticleManager.h"
@@ -575,7 +576,16 @@ void CharUpdate::UpdateHoverCharacter(Vector2 pLoc, float frameTime) {
         c->loc.Y = CharCols::GetMinY(c->loc);
         c->state = Character::STATE_GROUND;
     }
-    // AWAITS(triggers): an AI non-boss hovering into the main camera's arena steps back.
+    // An AI non-boss hovering into the main camera's arena steps back.
+    if (c->playerIdx < 0 && !c->boss && MapMgr::map) {
+        const Player* mp = PlayerMgr::GetMainPlayer();
+        const int arena = mp ? mp->camMgr.prevArena : -1;
+        const TriggerMgr& tm = MapMgr::map->triggerMgr;
+        if (arena >= 0 && arena < tm.totalArenas) {
+            const Vector2 before = c->loc - c->traj * frameTime;
+            if (!tm.arena[size_t(arena)].Contains(before) && tm.arena[size_t(arena)].Contains(c->loc)) c->loc = before;
+        }
+    }
     if (!c->hoverSlide) {
         float goal = Is(a, {"idle", "hover", "die"}) ? c->traj.X : 0.f;
         c->hoverAngle = Toward(c->hoverAngle, goal, 2000 * frameTime);
@@ -886,7 +896,11 @@ void CharUpdate::UpdateLocomotion(float frameTime, float speed) {
     } else if (Is(a, {"jump", "fly", "hjump", "hfly", "djump", "dfly", "blockfly", "blockjump"})) {
         if (c->state == Character::STATE_AIR) LocomoteAir();
     } else if (a == "inactive") {
-        // AWAITS(triggers): a boss of the arena framing the main character plays "activate".
+        // A boss wakes once the main player's camera frames its arena.
+        const Player* mp = PlayerMgr::GetMainPlayer();
+        const int arena = mp ? mp->camMgr.prevArena : -1;
+        if (arena >= 0 && MapMgr::map && MapMgr::map->triggerMgr.GetArenaBossOk(arena, c->ID))
+            an.SetAnimation("activate");
     } else if (Is(a, {"hit", "bblockabs", "jmid", "jfall", "hitland", "jstagger"})) {
         calm = true;
     } else if (a == "jhit") {

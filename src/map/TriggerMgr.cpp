@@ -12,6 +12,7 @@
 #include "map/MapMgr.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
+#include "shell/Game1.h"
 
 namespace {
 
@@ -297,7 +298,7 @@ void TriggerMgr::Update(Map& map, Player& player) {
         }
     }
     for (int i = 0; i < totalArenas; i++)
-        arena[size_t(i)].Update(1.0f / 60.0f);
+        arena[size_t(i)].Update(Game1::frameTime);
 }
 
 int TriggerMgr::GetDoorIntersect(const Player& player) const {

@@ -232,9 +232,8 @@ bool NewGameManager::LoadGame(Player* p, int slot) {
     StartPlay(p, c);
     c->stamina = c->stats.GetMaxSP();
     p->challenge.ReadFlags();
-    // World progress: the sequences and platforms p's flags name stand on, the triggers take p's state.
     MapMgr::ApplyPlayerProgress(*p);
-    // AWAITS(aldrenes): the shrines take p's state (AldreneMgr.InitFromPlayer) and a hero in a hostile shrine is moved to safety.
+    // AWAITS(world): the platforms named by p's flags are set on, the shrines take p's state, and a hero in a hostile shrine is moved to safety.
     // AWAITS(world): GlobalFlagsMgr.SetBossFlagsFromPlayer fills the boss outcome record under its lock.
     p->playerInv.RefreshEquipped();
     p->RepairCoopChar();

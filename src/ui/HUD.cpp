@@ -6,6 +6,10 @@
 
 #include "gfx/SpriteTools.h"
 #include "map/ScrollManager.h"
+#include "character/CharMgr.h"
+#include "content/MonsterDef.h"
+#include "map/MapMgr.h"
+#include "map/Map.h"
 #include "particles/ParticleManager.h"
 #include "shell/DebugMgr.h"
 #include "ui/Text.h"
@@ -77,7 +81,28 @@ void HUD::DrawBossHUD() {
     if (!DebugMgr::hudMode || GameStateManager::wordsFrame > 0 || GameStateManager::uberDeadFrame > 0 ||
         !BossToast::confirmedOkay || BossToast::active)
         return;
-    // AWAITS(triggers): the arena of the main character (the co-op character's when the main one is in none); each boss slot holding a boss (not of AI kind 32, and past the first not of 32 to 34) is made aggressive and drawn with DrawBossBar
+    if (!MapMgr::map)
+        return;
+    const TriggerMgr& tm = MapMgr::map->triggerMgr;
+    int arena = -1;
+    if (const Character* mc = GameStateManager::GetMainCharacter()) arena = tm.GetArenaIdx(*mc);
+    if (arena < 0)
+        if (const Player* cp = PlayerMgr::GetCoopPlayer())
+            if (const Character* cc = cp->GetCharacter()) arena = tm.GetArenaIdx(*cc);
+    if (arena < 0)
+        return;
+    int drawn = 0;
+    for (int s = 0; s < Arena::MAX_BOSSES; s++) {
+        Character* b = CharMgr::Get(tm.GetArenaBossIdx(arena, s));
+        if (b == nullptr || !b->exists) continue;
+        const MonsterDef* def = b->GetDef();
+        const int ai = def ? def->ai : 0;
+        if (ai == MonsterDef::AI_RUIN_GHOST) continue;
+        // The ruin companions share the first bar.
+        if (s > 0 && (ai == MonsterDef::AI_RUIN_KNIGHT || ai == MonsterDef::AI_RUIN_AXE)) continue;
+        b->aggrod = true;
+        DrawBossBar(*b, drawn++);
+    }
 }
 
 void HUD::DrawBossBar(Character& boss, int drawn) {

@@ -51,7 +51,8 @@ TEST_F(SampleWorld, TitleViewHasSceneryOnEveryBackLayer) {
         EXPECT_GT(n, 0u) << "layer " << L;
     }
     // The fortress gate and the plate that opens it.
-    ASSERT_EQ(map.sequenceMgr.sequences.size(), 1u);
-    EXPECT_EQ(map.sequenceMgr.sequences[0].sequenceType, Sequence::SEQ_WOOD_DOOR);
+    int gate = map.sequenceMgr.Find("gate_one");
+    ASSERT_GE(gate, 0);
+    EXPECT_EQ(map.sequenceMgr.sequences[size_t(gate)].sequenceType, Sequence::SEQ_WOOD_DOOR);
     EXPECT_EQ(map.GetLayer(Map::CellX(3377), Map::CellY(4951)), Map::LAYER_FORTRESS);
 }

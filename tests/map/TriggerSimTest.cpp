@@ -270,4 +270,29 @@ TEST_F(TriggerSim, ALiftCarriesTheCharacterStandingOnIt) {
     EXPECT_EQ(h.Hero().state, Character::STATE_GROUND);
 }
 
+TEST_F(TriggerSim, ArenaRebindsItsBossWhenItComesBackInAnotherSlot) {
+    int first = h.Add("soldier", SimWorld::Feet(12, 8));
+    CharMgr::character[size_t(first)].boss = true;
+    CharMgr::character[size_t(first)].mapIdx = 9;
+    ASSERT_TRUE(tm.AddArena(Marker({832, 200}), {352, 100}));
+    World(1);
+    ASSERT_EQ(tm.GetArenaBossIdx(0, 0), first);
+    // The boss streams out and back in: a new character of the same entity.
+    CharMgr::character[size_t(first)].exists = false;
+    World(40);
+    EXPECT_FALSE(tm.arena[0].active);
+    EXPECT_EQ(tm.GetArenaBossIdx(0, 0), -1);
+    int other = h.Add("bat", SimWorld::Feet(3, 8));   // takes the freed slot first
+    int again = h.Add("soldier", SimWorld::Feet(14, 8));
+    CharMgr::character[size_t(again)].mapIdx = 9;
+    ASSERT_NE(again, other);
+    World(40);
+    EXPECT_TRUE(tm.arena[0].active);
+    EXPECT_EQ(tm.GetArenaBossIdx(0, 0), again);
+    // Far from the players the arena sleeps.
+    h.Hero().loc = {20000, 20000};
+    World(1);
+    EXPECT_FALSE(tm.arena[0].active);
+}
+
 }  // namespace

@@ -444,6 +444,8 @@ struct Parser {
     }
 
     // sequence NAME "SCRIPT" / move LAYER @label X0 Y0 R0 X1 Y1 R1 / patch X Y W H START END / end
+    // "node" starts a further node; the moves and the patch after it belong to it. START and END
+    // are one cell character for the whole patch, or w x h of them column by column.
     void ParseSequence(std::istream& in, const std::vector<std::string>& head) {
         if (head.size() < 2)
             return Error("sequence needs a name");
@@ -456,6 +458,7 @@ struct Parser {
                 seq.script.lines.push_back(SequenceScriptLine::Parse(l));
         }
         seq.states.resize(2);
+        size_t base = 0;
         std::string line;
         while (std::getline(in, line)) {
             lineNo++;
@@ -464,7 +467,10 @@ struct Parser {
                 continue;
             if (w[0] == "end")
                 break;
-            if (w[0] == "move" && w.size() >= 9) {
+            if (w[0] == "node") {
+                base = seq.states.size();
+                seq.states.resize(base + 2);
+            } else if (w[0] == "move" && w.size() >= 9) {
                 auto it = labels.find(w[2]);
                 if (it == labels.end())
                     return Error("no segment labelled " + w[2]);
@@ -474,9 +480,9 @@ struct Parser {
                     if (!Num(w[3 + i], v[i]))
                         return;
                 const Seg& s = world.map.layers[layer][it->second.second];
-                for (int st = 0; st < 2; st++) {
-                    seq.states[st].hasLayer[layer] = true;
-                    seq.states[st].layer[layer].seg.push_back(
+                for (size_t st = 0; st < 2; st++) {
+                    seq.states[base + st].hasLayer[layer] = true;
+                    seq.states[base + st].layer[layer].seg.push_back(
                         SequenceSeg{it->second.second, {v[st * 3], v[st * 3 + 1]}, s.scaling, v[st * 3 + 2]});
                 }
             } else if (w[0] == "patch" && w.size() >= 7) {
@@ -485,14 +491,18 @@ struct Parser {
                     return;
                 if (ww < 0 || hh < 0 || ww * hh > 4096)
                     return Error("patch size out of range");
-                for (int st = 0; st < 2; st++) {
-                    int v = w[5 + st] == "-" ? -1 : w[5 + st].size() == 1 ? ColOfChar(w[5 + st][0]) : -1;
-                    auto& s = seq.states[st];
+                for (size_t st = 0; st < 2; st++) {
+                    const std::string& cells = w[5 + st];
+                    auto& s = seq.states[base + st];
                     s.colX = x;
                     s.colY = y;
                     s.w = ww;
                     s.h = hh;
-                    s.col.assign(size_t(ww) * hh, v);
+                    s.col.assign(size_t(ww) * hh, -1);
+                    for (size_t i = 0; i < s.col.size(); i++) {
+                        char ch = cells.size() == s.col.size() ? cells[i] : cells.size() == 1 ? cells[0] : '-';
+                        s.col[i] = ch == '-' ? -1 : ColOfChar(ch);
+                    }
                 }
             } else {
                 return Error("unknown sequence line \"" + w[0] + "\"");
