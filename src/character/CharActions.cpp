@@ -334,7 +334,7 @@ void CharUpdate::UpdateDying(float frameTime) {
                 CheckDropTorch(p);
                 Respawn(p);
                 p->camMgr.SnapTo(*c, 10);
-                // AWAITS(aldrenes): the shrines refresh.
+                MapMgr::AldreneRefresh();
             } else {
                 return;
             }

@@ -13,6 +13,7 @@
 #include "core/RecordWriter.h"
 #include "input/InputMgr.h"
 #include "map/AreaCatalog.h"
+#include "map/MapMgr.h"
 #include "player/LevelMgr.h"
 #include "player/PlayClock.h"
 #include "player/PlayerDraw.h"
@@ -331,7 +332,7 @@ void Player::SetFlag(const std::string& f) {
     // AWAITS(online): achievements 23, 22 and 24 for "masterless_6_talk_2", "4_desp_talk_3", "3_choppy_talk_4".
     flags.push_back(f);
     if (ID != GameStateManager::coopPlayerIdx) {
-        // AWAITS(map): MapMgr::ProcessFlagSet(this) lets the world react to the flag.
+        MapMgr::ProcessFlagSet(this);
     }
 }
 

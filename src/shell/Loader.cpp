@@ -165,6 +165,7 @@ bool SetUpTitleScene() {
     Player* p = PlayerMgr::Get(0);
     p->active = true;
     p->gamepadIdx = 0;
+    MapMgr::ProcessEntities();
     return true;
 }
 
