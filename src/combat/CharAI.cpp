@@ -1065,8 +1065,10 @@ void CharAI::PickOnce(const MonsterDef& kind, Character* target, Vector2 T, bool
         }
         int r = Rand::GetRandomInt(0, kind.ai == MonsterDef::AI_BANDAGES ? 7 : 5);
         if (r <= 2) {
-            SetAttack(ATTACK_IDLE, 1, 3);
+            // The warp-spot search may touch the timer, so it is drawn after the leap.
+            attackType = ATTACK_IDLE;
             TryLeap();
+            attackFrame = Rand::GetRandomFloat(1, 3);
         } else if (kind.ai == MonsterDef::AI_HAWK) {
             SetAttack(ATTACK_STRONG, 1, 3);
         } else if (kind.ai == MonsterDef::AI_BANDAGES) {
