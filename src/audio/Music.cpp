@@ -1,3 +1,178 @@
 #include "audio/Music.h"
 
-void Music::Init(ContentManager*) {}
+#include <algorithm>
+
+#include "audio/Sound.h"
+#include "character/Character.h"
+#include "core/Rand.h"
+#include "gfx/CamMgr.h"
+#include "map/Map.h"
+#include "platform/Audio.h"
+#include "player/Player.h"
+#include "player/PlayerMgr.h"
+#include "shell/ConfigMgr.h"
+#include "shell/DebugMgr.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+
+namespace {
+
+using GSM = GameStateManager;
+
+struct TrackDef {
+    const char* name;
+    bool mood, alwaysStart;
+};
+constexpr TrackDef TRACKS[Music::TOTAL_TRACKS] = {
+    {"dread", false, true},      {"shrine", false, true},  {"moods", true, false}, {"gitchime", true, false},
+    {"synthmood", true, false},  {"raindrone", false, false}, {"terror", false, true}, {"shimmer", false, true},
+    {"credits", false, true},    {"final", false, true},   {"cathedral", false, true},
+};
+
+int AreaOf(const Character& c) { return CamMgr::GetAreaAt(c.loc + Vector2{0, -16}); }
+
+// The shrine that has a creed, is not plain and is not being desecrated,
+// around the character.
+bool InCreedShrine(const Character&) {
+    // AWAITS(world): asks the Aldrenes whether the character stands in a claimed shrine
+    return false;
+}
+
+// The definition name of the first boss of the arena the character stands in,
+// once its banner has been confirmed; empty outside such an arena.
+std::string ArenaBossDef(const Character&) {
+    // AWAITS(triggers): the arena under the character and its first boss's definition
+    return {};
+}
+
+}  // namespace
+
+void Music::Init(ContentManager*) {
+    for (int i = 0; i < TOTAL_TRACKS; ++i) {
+        Track& t = library[i];
+        t.name = TRACKS[i].name;
+        t.mood = TRACKS[i].mood;
+        t.alwaysStart = TRACKS[i].alwaysStart;
+        t.cue = Sound::engine ? Sound::engine->GetCue(t.name) : nullptr;
+    }
+    if (Sound::engine) Sound::engine->Update();
+    currentTrack = goalTrack = -1;
+    vol = 0;
+    ambientFrame = 0;
+    isInited = true;
+}
+
+void Music::Reset() {
+    for (Track& t : library) t = Track{};
+    currentTrack = goalTrack = -1;
+    vol = 0;
+    ambientFrame = 0;
+    isInited = false;
+}
+
+void Music::SetMusicVolume(float v) { Sound::SetMusicVol(v * std::clamp(ConfigMgr::bgm, 0, 10) / 10.0f); }
+
+int Music::ChooseGoal(float frameTime) {
+    int g = -1;
+    Player* main = PlayerMgr::Get(GSM::mainPlayerIdx);
+    Player* coop = GSM::coopPlayerIdx >= 0 ? PlayerMgr::Get(GSM::coopPlayerIdx) : nullptr;
+    if (coop && !coop->active) coop = nullptr;
+    Character* c1 = main ? main->GetCharacter() : nullptr;
+    Character* c2 = coop ? coop->GetCharacter() : nullptr;
+    if (c1 && c1->exists) {
+        if (c2 == nullptr) c2 = c1;
+        const Character& tested = c1->hp <= 0 && coop ? *c2 : *c1;
+        if (InCreedShrine(tested)) g = TRACK_SHRINE;
+        int area = AreaOf(*c1);
+        if (area == Map::LAYER_PALACE || area == Map::LAYER_INNER_PALACE || area == Map::LAYER_WELL)
+            g = TRACK_CATHEDRAL;
+        std::string boss = ArenaBossDef(tested);
+        if (!boss.empty()) {
+            g = TRACK_DREAD;
+            for (const char* n : {"bull", "leviathan", "torturetree", "pirate", "clay", "inquisitor", "monster",
+                                  "monsterwitch", "butterfly"})
+                if (boss == n) g = TRACK_TERROR;
+            if (boss == "nameless") g = TRACK_FINAL;
+        }
+        if (GSM::wordsMode == GSM::WORDS_INTRO_2 && GSM::wordsFrame > 0) g = -1;
+    }
+    for (Player* p : {main, coop})
+        if (p && p->active && p->camMgr.scarecrowfreak > 0.5f) g = TRACK_DRONE;
+
+    ambientFrame += frameTime;
+    if (g == -1 && goalTrack >= 0 && goalTrack < TOTAL_TRACKS && library[goalTrack].mood) g = goalTrack;
+    if (ambientFrame > MOOD_ROLL_SECONDS) {
+        bool ship = false;
+        if (c1) {
+            int area = AreaOf(*c1);
+            ship = area == Map::LAYER_SHIP_IN || area == Map::LAYER_SHIP_OUT;
+        }
+        if (g == -1 && GSM::gameState == GSM::GAME_STATE_PLAYING && !ship) {
+            static constexpr int MOODS[] = {TRACK_MOODS, TRACK_GIT_CHIME, TRACK_SYNTH_MOOD};
+            g = MOODS[Rand::GetRandomInt(0, 3)];
+        }
+        ambientFrame = -240 + static_cast<float>(Rand::NextDouble()) * 40;
+    }
+    if (DebugMgr::vidMode != DebugMgr::VID_MODE_OFF) g = -1;
+    if (GSM::gameState != GSM::GAME_STATE_PLAYING) {
+        g = GSM::gameState == GSM::GAME_STATE_CREDITS ? TRACK_CREDITS : -1;
+        GSM::endGameMusicFrame = 0;
+    }
+    if (GSM::endGameMusicFrame > 0) {
+        g = TRACK_SHIMMER;
+        GSM::endGameMusicFrame += Game1::realTime;
+        // AWAITS(ending): EndGameMgr::UpdateWisps moves the ending's wisps
+    }
+    return g;
+}
+
+bool Music::CueStopped(int index) {
+    if (index < 0 || index >= TOTAL_TRACKS) return true;
+    const Track& t = library[index];
+    return !t.cue || t.cue->IsStopped();
+}
+
+void Music::StopCurrent() {
+    if (currentTrack >= 0 && currentTrack < TOTAL_TRACKS && library[currentTrack].cue) library[currentTrack].cue->Stop();
+}
+
+void Music::Start(int index) {
+    StopCurrent();
+    currentTrack = index;
+    Track& t = library[index];
+    // A fresh cue each start, so a track always begins from its start.
+    t.cue = Sound::engine ? Sound::engine->GetCue(t.name) : nullptr;
+    if (t.cue) t.cue->Play();
+    if (t.alwaysStart) vol = 1;
+}
+
+void Music::Update() {
+    if (!isInited) return;
+    const float ft = Game1::frameTime;
+    goalTrack = ChooseGoal(ft);
+
+    if (goalTrack != currentTrack) {
+        if (vol > 0) {
+            vol = std::max(0.f, vol - ft);
+            if (vol == 0) StopCurrent();
+        }
+        if (goalTrack >= 0) {
+            if (library[goalTrack].alwaysStart || vol == 0) Start(goalTrack);
+        } else if (vol == 0) {
+            currentTrack = -1;
+        }
+        SetMusicVolume(vol);
+        return;
+    }
+    if (currentTrack >= 0 && CueStopped(currentTrack)) {
+        if (library[currentTrack].mood) {
+            goalTrack = currentTrack = -1;   // a mood plays once
+            return;
+        }
+        Start(currentTrack);   // loops
+    }
+    if (currentTrack >= 0 && vol < 1) {
+        vol = std::min(1.f, vol + ft);
+        SetMusicVolume(vol);
+    }
+}

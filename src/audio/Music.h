@@ -1,9 +1,53 @@
 #pragma once
+#include <array>
+#include <memory>
+#include <string>
 
 class ContentManager;
+class Character;
+#include "platform/Audio.h"
 
-// The music engine and its cues.
+// One music track: its cue name, whether it is a mood piece (played once)
+// and whether it starts at once at full volume.
+struct Track {
+    std::string name;
+    bool mood = false;
+    bool alwaysStart = false;
+    std::unique_ptr<Cue> cue;
+};
+
+// One of eleven tracks chosen every frame from the situation (shrine, palace,
+// boss arena, scare, ending, credits, an occasional mood piece), cross-faded
+// at 1 per second: the old track fades out, then the new one starts, fading
+// in unless it starts at full volume.
 class Music {
 public:
+    static constexpr int TRACK_DREAD = 0, TRACK_SHRINE = 1, TRACK_MOODS = 2, TRACK_GIT_CHIME = 3,
+                         TRACK_SYNTH_MOOD = 4, TRACK_DRONE = 5, TRACK_TERROR = 6, TRACK_SHIMMER = 7,
+                         TRACK_CREDITS = 8, TRACK_FINAL = 9, TRACK_CATHEDRAL = 10, TOTAL_TRACKS = 11;
+    static constexpr float MOOD_ROLL_SECONDS = 60;
+
+    inline static std::array<Track, TOTAL_TRACKS> library{};
+    inline static int currentTrack = -1, goalTrack = -1;
+    inline static float vol = 0;
+    inline static float ambientFrame = 0;
+    inline static bool isInited = false;
+
+    // Content thread, after the sound banks and the music engine exist.
     static void Init(ContentManager* content);
+    static void Reset();
+    static void SetMusic(int index) { goalTrack = index; }
+    // The "Music" category volume: v x the music setting / 10.
+    static void SetMusicVolume(float v);
+    static void UpdateMusicVolume() { SetMusicVolume(vol); }
+    // Every frame, from the sound update.
+    static void Update();
+
+    // The goal the situation gives this frame (step 1 of the update).
+    static int ChooseGoal(float frameTime);
+
+private:
+    static void Start(int index);
+    static void StopCurrent();
+    static bool CueStopped(int index);
 };

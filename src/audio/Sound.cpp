@@ -1,17 +1,235 @@
 #include "audio/Sound.h"
 
-#include "core/DrawTrace.h"
+#include <algorithm>
 
-void Sound::Init(ContentManager*) {}
-void Sound::Update() { DrawTrace::Step("Sound.Update"); }
+#include "audio/Music.h"
+#include "core/DrawTrace.h"
+#include "core/GameConsole.h"
+#include "gfx/CamMgr.h"
+#include "map/ScrollManager.h"
+#include "platform/Audio.h"
+#include "platform/Content.h"
+#include "player/Player.h"
+#include "player/PlayerMgr.h"
+#include "shell/ConfigMgr.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+
+namespace {
+
+constexpr float GROW = 200;
+
+struct SpreDef {
+    const char* cue;
+    float interval;
+};
+constexpr SpreDef SPRE_DEFS[Sound::TOTAL_SPRES] = {
+    {"waves", 3.0f},     {"smallwaves", 3.0f}, {"smallwaves", 3.2f},   {"torch", 3.0f},      {"chimes", 3.0f},
+    {"storm", 3.0f},     {"rain", 3.05f},      {"rainin", 3.1f},       {"creak", 3.15f},     {"cave", 3.15f},
+    {"drips", 3.15f},    {"raindrips", 3.15f}, {"bugs", 3.15f},        {"lightrain", 3.15f}, {"dungeon", 3.15f},
+    {"dchains", 3.15f},  {"flamejetstart", 0.35f}, {"flamejetbit", 0.35f}, {"trickle", 2.5f}, {"stream", 2.5f},
+};
+
+float SfxVolume() { return std::clamp(ConfigMgr::sfx, 0, 10) / 10.0f; }
+
+bool Playing(const std::unique_ptr<SoundEffectInstance>& i) { return i && i->State() == SoundState::Playing; }
+
+Player* CoopPlayer() {
+    if (GameStateManager::coopPlayerIdx < 0) return nullptr;
+    Player* p = PlayerMgr::Get(GameStateManager::coopPlayerIdx);
+    return p && p->active ? p : nullptr;
+}
+
+bool Inside(Vector2 loc, Vector2 tL, Vector2 bR) {
+    return loc.X >= tL.X - GROW && loc.X <= bR.X + GROW && loc.Y >= tL.Y - GROW && loc.Y <= bR.Y + GROW;
+}
+
+}  // namespace
+
+void Sound::Init(ContentManager* content) {
+    auto mgr = std::make_unique<SoundManager>();
+    if (mgr->Read(SoundManager::PATH)) {
+        mgr->LoadWaves(content);
+    } else {
+        GameConsole::WriteLine("Sound: no sound banks, effects stay silent");
+        mgr->soundBank.clear();
+        mgr->waveBank.clear();
+    }
+    sndMgr = std::move(mgr);
+    sound = sndMgr->GetSoundBank("sfx");
+    voxSound = sndMgr->GetSoundBank("vox");
+
+    auto eng = std::make_unique<AudioEngine>();
+    std::string manifest = content ? content->ResolvePath(MUSIC_MANIFEST) : std::string("Content/") + MUSIC_MANIFEST;
+    if (!manifest.empty()) eng->Load(manifest);
+    eng->Update();
+    engine = std::move(eng);
+
+    for (int i = 0; i < TOTAL_SPRES; ++i) spres[i] = Spre{SPRE_DEFS[i].cue, 0, SPRE_DEFS[i].interval};
+    for (Cue3D& c : cueBank) c = Cue3D{};
+    for (auto& cat : categorySoundInstances)
+        for (CategorySoundInstance& c : cat) c = CategorySoundInstance{};
+}
+
+void Sound::Reset() {
+    for (Cue3D& c : cueBank) c = Cue3D{};
+    for (auto& cat : categorySoundInstances)
+        for (CategorySoundInstance& c : cat) c = CategorySoundInstance{};
+    for (int i = 0; i < TOTAL_SPRES; ++i) spres[i] = Spre{SPRE_DEFS[i].cue, 0, SPRE_DEFS[i].interval};
+    sound = voxSound = nullptr;
+    sndMgr.reset();
+    Music::Reset();
+    engine.reset();
+}
+
+float Sound::ListenerX() {
+    Player* main = PlayerMgr::Get(GameStateManager::mainPlayerIdx);
+    Player* coop = CoopPlayer();
+    if (main && coop) return (main->camMgr.scroll.X + coop->camMgr.scroll.X) / 2;
+    return ScrollManager::scroll.X;
+}
+
+float Sound::GetPan(Vector2 loc) { return std::clamp((loc.X - ListenerX()) / PAN_WIDTH, -1.f, 1.f); }
+
+bool Sound::InRangeOfListener(Vector2 loc) {
+    Vector2 d = loc - ScrollManager::scroll;
+    return d.X * d.X + d.Y * d.Y < MAX_DIST;
+}
+
+bool Sound::InView(Vector2 loc) {
+    Player* coop = CoopPlayer();
+    if (coop == nullptr) return Inside(loc, ScrollManager::tL, ScrollManager::bR);
+    Player* main = PlayerMgr::Get(GameStateManager::mainPlayerIdx);
+    return (main && Inside(loc, main->camMgr.tL, main->camMgr.bR)) || Inside(loc, coop->camMgr.tL, coop->camMgr.bR);
+}
+
+void Sound::PlayBankCue(MgrSoundBank* bank, const std::string& name, float volume, float pan) {
+    if (bank == nullptr || !sndMgr) return;
+    BankCue* cue = bank->GetCue(name);
+    if (cue == nullptr) return;
+    BankSound* s = sndMgr->PickSound(*bank, *cue);
+    if (s == nullptr) return;
+    for (const auto& pair : s->resolved) {
+        BankWave* w = sndMgr->GetWave(pair);
+        if (w == nullptr) continue;
+        if (!w->Play(s->volume * volume * SfxVolume(), s->pitch, pan))
+            GameConsole::WriteLine("*** Can't get sound effect instance: " + w->name + " *** no voice free");
+    }
+}
+
+void Sound::Play3DFromBank(MgrSoundBank* bank, const std::string& name, Vector2 loc) {
+    if (bank == nullptr || !sndMgr) return;
+    Cue3D* slot = nullptr;
+    for (Cue3D& c : cueBank)
+        if (!Playing(c.instance)) {
+            slot = &c;
+            break;
+        }
+    if (slot == nullptr) return;   // 64 playing: this one is dropped
+    BankCue* cue = bank->GetCue(name);
+    if (cue == nullptr) return;
+    BankSound* s = sndMgr->PickSound(*bank, *cue);
+    if (s == nullptr) return;
+    slot->instance.reset();
+    for (const auto& pair : s->resolved) {
+        BankWave* w = sndMgr->GetWave(pair);
+        if (w == nullptr) continue;
+        auto inst = w->GetInstance();
+        if (!inst) continue;
+        inst->SetVolume(std::clamp(s->volume * SfxVolume(), 0.f, 1.f));
+        inst->SetPitch(std::clamp(s->pitch, -1.f, 1.f));
+        inst->SetPan(GetPan(loc));
+        inst->Play();
+        slot->instance = std::move(inst);
+        slot->loc = loc;
+        return;
+    }
+}
+
+void Sound::Play3DSound(const std::string& name, Vector2 loc, int range) {
+    if (range == RANGE_CLOSE) {
+        // Only sounds in the listener's own area: a cave's drips are not heard outside.
+        Player* main = PlayerMgr::Get(GameStateManager::mainPlayerIdx);
+        if (main && CamMgr::GetAreaAt(loc + Vector2{0, -16}) != main->camMgr.curLayer) return;
+        if (!InView(loc)) return;
+    }
+    Play3DFromBank(sound, name, loc);
+}
+
+void Sound::Play3DVox(const std::string& name, Vector2 loc, int range) {
+    if (range == RANGE_CLOSE && CoopPlayer() == nullptr && !InRangeOfListener(loc)) return;
+    Play3DFromBank(voxSound, name, loc);
+}
+
+void Sound::PlaySnd(const std::string& name) {
+    if (sound == nullptr || !sndMgr) return;
+    BankCue* cue = sound->GetCue(name);
+    if (cue == nullptr) return;
+    sndMgr->Resolve(*sound, *cue);
+    int category = -1;
+    if (!cue->sndIdx.empty() && cue->sndIdx[0] >= 0) category = sound->bankSound[cue->sndIdx[0]].category;
+    if (category == BankSound::CAT_OUTDOORS || category == BankSound::CAT_INDOORS) {
+        for (CategorySoundInstance& slot : categorySoundInstances[category]) {
+            if (Playing(slot.instance)) continue;
+            slot.instance.reset();
+            BankSound* s = sndMgr->PickSound(*sound, *cue);
+            if (s == nullptr) return;
+            for (const auto& pair : s->resolved) {
+                BankWave* w = sndMgr->GetWave(pair);
+                if (w == nullptr) continue;
+                slot.instance = w->GetInstance();
+                if (slot.instance) break;
+            }
+            if (!slot.instance) return;
+            slot.gVol = s->volume * SfxVolume();
+            slot.instance->SetPitch(std::clamp(s->pitch, -1.f, 1.f));
+            slot.instance->SetVolume(0);   // the next update fades it to its place
+            slot.instance->Play();
+            return;
+        }
+    }
+    PlayBankCue(sound, name, 1, 0);
+}
+
 void Sound::PlayCue(const std::string& name) {
+    // Tests follow which interface and state cues a frame plays.
     if (DrawTrace::Active()) DrawTrace::Step(("Sound.PlayCue " + name).c_str());
-    // AWAITS(sound): plays the cue by name; a missing name plays nothing
+    PlaySnd(name);
 }
-void Sound::PlaySpre(int) {}
-void Sound::Play3DVox(const std::string&, Vector2, float) {
-    // AWAITS(sound): plays the voice cue panned and faded by its distance to the camera
+
+void Sound::PlaySpre(int idx) {
+    if (idx < 0 || idx >= TOTAL_SPRES) return;
+    Spre& s = spres[idx];
+    if (s.wait > 0) return;
+    PlaySnd(s.cue);
+    s.wait = s.maxWait;
 }
-void Sound::Play3D(const std::string&, Vector2) {
-    // AWAITS(sound): plays the cue panned and faded by its distance to the camera
+
+void Sound::PlaySpre(int idx, Vector2 loc, int range) {
+    if (idx < 0 || idx >= TOTAL_SPRES) return;
+    if (range == RANGE_CLOSE && !InRangeOfListener(loc)) return;
+    Spre& s = spres[idx];
+    if (s.wait > 0) return;
+    Play3DSound(s.cue, loc, range);
+    s.wait = s.maxWait;
+}
+
+void Sound::SetMusicVol(float v) {
+    if (engine) engine->GetCategory("Music").SetVolume(std::clamp(v, 0.f, 1.f));
+}
+
+void Sound::Update() {
+    DrawTrace::Step("Sound.Update");
+    for (Spre& s : spres) s.wait -= Game1::frameTime;
+    for (Cue3D& c : cueBank)
+        if (Playing(c.instance)) c.instance->SetPan(GetPan(c.loc));
+    Music::Update();
+    if (engine) engine->Update();
+    Player* main = PlayerMgr::Get(GameStateManager::mainPlayerIdx);
+    if (main == nullptr) return;
+    const float in = std::clamp(main->camMgr.indoors, 0.f, 1.f);
+    for (int cat = 0; cat < TOTAL_CATEGORIES; ++cat)
+        for (CategorySoundInstance& slot : categorySoundInstances[cat])
+            if (Playing(slot.instance))
+                slot.instance->SetVolume(std::clamp(slot.gVol * (cat == BankSound::CAT_OUTDOORS ? 1 - in : in), 0.f, 1.f));
 }

@@ -1,21 +1,94 @@
 #pragma once
+#include <array>
+#include <memory>
 #include <string>
 
+#include "audio/SoundBank.h"
 #include "platform/Types.h"
 
+class AudioEngine;
 class ContentManager;
+#include "platform/Audio.h"
 
-// Sound effects by cue name; a missing name plays nothing.
+// A positional sound: its instance and where in the world it plays.
+struct Cue3D {
+    std::unique_ptr<SoundEffectInstance> instance;
+    Vector2 loc;
+};
+// An ambient sound of the outdoor or indoor category and its full volume.
+struct CategorySoundInstance {
+    std::unique_ptr<SoundEffectInstance> instance;
+    float gVol = 0;
+};
+// An ambient loop: its cue and the seconds until it may play again.
+struct Spre {
+    std::string cue;
+    float wait = 0;
+    float maxWait = 3;
+};
+
+// Sound effects by cue name from the banks "sfx" and "vox": positional
+// sounds panned by their distance from the listener, ambient sounds that fade
+// with the camera's indoor weight, and ambient loops re-triggered on a fixed
+// interval while they are asked for. A missing name plays nothing.
 class Sound {
 public:
+    static constexpr int RANGE_CLOSE = 0, RANGE_FAR = 1, RANGE_CLOSE_ANY_LAYER = 2;
+    // A squared distance (about 2236 px).
+    static constexpr float MAX_DIST = 5000000.0f;
+    static constexpr int TOTAL_CUE3D = 64;
+    static constexpr int TOTAL_CATEGORIES = 2, TOTAL_CATEGORY_INSTANCES = 16;
+    static constexpr float PAN_WIDTH = 1280;
+
+    static constexpr int SPRE_WAVES = 0, SPRE_SMALL_WAVES = 1, SPRE_SMALL_WAVES_2 = 2, SPRE_TORCH = 3,
+                         SPRE_CHIMES = 4, SPRE_STORM = 5, SPRE_RAIN = 6, SPRE_RAIN_IN = 7, SPRE_CREAK = 8,
+                         SPRE_CAVE = 9, SPRE_CAVE_DRIPS = 10, SPRE_RAIN_DRIPS = 11, SPRE_BUGS = 12,
+                         SPRE_LIGHT_RAIN = 13, SPRE_DUNGEON = 14, SPRE_RED_CHAINS = 15, SPRE_FLAMEJET_START = 16,
+                         SPRE_FLAMEJET_BIT = 17, SPRE_TRICKLE = 18, SPRE_STREAM = 19, TOTAL_SPRES = 20;
+
+    // The music engine's manifest of cues beside the banks.
+    static constexpr const char* MUSIC_MANIFEST = "sfx/music.txt";
+
+    inline static std::unique_ptr<SoundManager> sndMgr;
+    inline static MgrSoundBank* sound = nullptr;      // the bank "sfx"
+    inline static MgrSoundBank* voxSound = nullptr;   // the bank "vox"
+    inline static std::unique_ptr<AudioEngine> engine;
+    inline static std::array<Cue3D, TOTAL_CUE3D> cueBank{};
+    inline static std::array<std::array<CategorySoundInstance, TOTAL_CATEGORY_INSTANCES>, TOTAL_CATEGORIES>
+        categorySoundInstances{};
+    inline static std::array<Spre, TOTAL_SPRES> spres{};
+
+    // Content thread: reads the banks and loads their waves, makes the music
+    // engine, sets up the loops. Missing banks leave everything silent.
     static void Init(ContentManager* content);
+    // Back to the start state: no banks, no engine, every slot empty.
+    static void Reset();
+    // Once per frame after loading.
     static void Update();
-    static void PlayCue(const std::string& name);
-    // Keeps an ambient loop going (0: the title's).
+
+    static void Play3DSound(const std::string& name, Vector2 loc, int range);
+    static void PlaySnd(const std::string& name);
+    static void Play3DVox(const std::string& name, Vector2 loc, int range);
     static void PlaySpre(int idx);
-    // A voice cue placed in the world at loc.
-    static void Play3DVox(const std::string& name, Vector2 loc, float pan);
-    // A cue placed in the world at loc.
-    static void Play3D(const std::string& name, Vector2 loc);
-    static void Reset() {}
+    static void PlaySpre(int idx, Vector2 loc, int range);
+    static void PlaySelect() { PlaySnd("select"); }
+    static void PlayConfirm() { PlaySnd("confirm"); }
+    static void PlayAccept() { PlaySnd("accept"); }
+    static void PlayCancel() { PlaySnd("cancel"); }
+    // The music engine's "Music" category.
+    static void SetMusicVol(float v);
+
+    static void PlayCue(const std::string& name);
+    static void Play3D(const std::string& name, Vector2 loc) { Play3DSound(name, loc, RANGE_CLOSE); }
+
+    // Whether a world point is close enough to the listener for a close sound.
+    static bool InRangeOfListener(Vector2 loc);
+    // The listener's x: the scroll point, or the mean of both cameras' in co-op.
+    static float ListenerX();
+    static float GetPan(Vector2 loc);
+
+private:
+    static void PlayBankCue(MgrSoundBank* bank, const std::string& name, float volume, float pan);
+    static void Play3DFromBank(MgrSoundBank* bank, const std::string& name, Vector2 loc);
+    static bool InView(Vector2 loc);
 };

@@ -17,7 +17,11 @@
 #include "gfx/QuakeManager.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
+#include "particles/ParticleCatalog.h"
+#include "particles/ParticleManager.h"
+#include "content/Magic.h"
 #include "player/Player.h"
+#include "player/PlayerInv.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
@@ -138,14 +142,17 @@ void CharUpdate::CheckAttack(int wType) {
     // 9: the special toggles the grip.
     if (k.keySpecial && c->equipment.active && wType != 8 && wType != 10) {
         c->stats.PlayMoveSound();
-        // AWAITS(combat): the two-handed grip toggles.
+        bool& grip = c->equipment.twoHanded[c->equipment.loadoutIdx & 1];
+        grip = !grip;
         an.SetAnimation("land");
     }
     // 10: switch loadouts.
     if (k.keyToggleWeapon && player) {
         CheckDropTorch(c->GetPlayer());
-        // AWAITS(combat): the other loadout becomes active; weapon gore 0; the switch banner for 1 s.
+        c->equipment.loadoutIdx = 1 - (c->equipment.loadoutIdx & 1);
         an.SetAnimation("land");
+        // AWAITS(draw): the weapon gore returns to 0.
+        if (Player* p = c->GetPlayer()) p->switchFrame = 1;
     }
     // 11: AWAITS(player): the prompt of the ship captain counts as a use press.
     // 12.
@@ -169,7 +176,60 @@ void CharUpdate::CheckAttack(int wType) {
 }
 
 void CharUpdate::StartUseItem() {
-    // AWAITS(inventory): scans the quick items and incantations for the selection and uses it.
+    Player* p = c->GetPlayer();
+    CharEquipment* e = p ? p->GetEquipment() : nullptr;
+    if (!e) return;
+    // From the selection, the twelve quick positions (six consumables, then
+    // six incantations, wrapping) are scanned for the first filled one.
+    constexpr int N = CharEquipment::CONSUMABLE_TOTAL, TOTAL = N + CharEquipment::INCANTATION_TOTAL;
+    const bool incRow = e->selectedUseRow == CharEquipment::SELECTED_USE_INCANTATION;
+    const int start = incRow ? N + std::clamp(e->selIncantation, 0, N - 1) : std::clamp(e->selConsumable, 0, N - 1);
+    int pos = -1;
+    for (int i = 0; i < TOTAL && pos < 0; i++) {
+        const int q = (start + i) % TOTAL;
+        const CharEquipment::EquippedLoot& s = q < N ? e->consumable[size_t(q)] : e->incantation[size_t(q - N)];
+        if (s.catalogIdx >= 0 && s.invIdx >= 0) pos = q;
+    }
+    if (pos < 0) return;
+    const bool air = c->state == Character::STATE_AIR;
+    if (pos < N) {
+        e->selectedUseRow = CharEquipment::SELECTED_USE_CONSUMABLE;
+        e->selConsumable = pos;
+        const int inv = e->consumable[size_t(pos)].invIdx;
+        const LootDef* def = p->playerInv.GetLootFromIdx(inv);
+        const auto& item = inv >= 0 && inv < PlayerInv::TOTAL_SLOTS ? p->playerInv.inventory[size_t(inv)] : std::nullopt;
+        if (!def || !item || item->count <= 0 || def->category != LootCatalog::CATEGORY_CONSUMABLE) return;
+        e->useConsumable = pos;
+        e->useUseRow = CharEquipment::SELECTED_USE_CONSUMABLE;
+        // AWAITS(aldrenes): in a claimable Aldrene the creed's item desecrates it ("desec") instead.
+        StartUseConsumableItem(def, air, p, -1);
+        return;
+    }
+    e->selectedUseRow = CharEquipment::SELECTED_USE_INCANTATION;
+    e->selIncantation = pos - N;
+    const int inv = e->incantation[size_t(pos - N)].invIdx;
+    const LootDef* def = p->playerInv.GetLootFromIdx(inv);
+    if (!def || def->category != LootCatalog::CATEGORY_MAGIC) return;
+    // AWAITS(player): the stats' permission to wield the incantation.
+    bool usable = true;
+    if (def->flags == Magic::FLAGS_BUFF_WEAPON || def->flags == Magic::FLAGS_GREAT_BUFF_WEAPON)
+        usable = c->equipment.CanBuff();
+    if (def->flags == Magic::FLAGS_REVIVE) {
+        Player* partner = GameStateManager::coopPlayerIdx >= 0
+                              ? PlayerMgr::Get(p->ID == GameStateManager::coopPlayerIdx ? GameStateManager::mainPlayerIdx
+                                                                                       : GameStateManager::coopPlayerIdx)
+                              : nullptr;
+        Character* pc = partner ? CharMgr::Get(partner->charIdx) : nullptr;
+        usable = pc && pc->exists && pc->dyingFrame > 0;
+    }
+    if (!usable || !c->stats.GetCanCast()) return;
+    e->useIncantation = pos - N;
+    e->useUseRow = CharEquipment::SELECTED_USE_INCANTATION;
+    if (def->type == 1) Sound::Play3D("magic", c->loc);
+    else if (def->type == 5) Sound::Play3D("holy", c->loc);
+    c->anim.SetAnimation(air ? "fchant" : "chant");
+    c->anim.mouthFrame = 0.5f;
+    c->anim.mouthMode = Rand::GetRandomInt(CharAnim::MOUTHMODE_TALK1, CharAnim::MOUTHMODE_TALK5 + 1);
 }
 
 void CharUpdate::StartUseConsumableItem(const LootDef* def, bool air, Player* p, int aldrenIn) {
@@ -191,7 +251,7 @@ void CharUpdate::StartUseConsumableItem(const LootDef* def, bool air, Player* p,
     // AWAITS(inventory): the egg of wrath, the crystal sphere, the bells and the message bottles.
     if (anim) {
         c->anim.SetAnimation(anim);
-        // AWAITS(draw): the held image is the item's first value.
+        c->draw.heldConsumableImage = int(def->Value(0));
     }
 }
 
@@ -251,7 +311,7 @@ void CharUpdate::Damage(Vector2 loc, float amount, int attackType) {
             hitP = 3;
         }
     }
-    // AWAITS(particles): a damage number (normal pool type 127) with the amount, attack type and ID.
+    ParticleManager::AddNormalParticle(ParticleCatalog::HIT_NUMBER, loc, {}, amount, 0, attackType, c->ID);
 }
 
 // ---- dying ----
@@ -313,8 +373,8 @@ void CharUpdate::UpdateDying(float frameTime) {
                 p->gold -= p->gold / 10;
                 Character* killer = CharMgr::Get(c->lastHitBy);
                 const MonsterDef* kd = killer ? killer->GetDef() : nullptr;
-                if (killer && killer->exists && killer->origVec.X > 0 && killer->origVec.Y > 0 && killer->hp > 0 &&
-                    !(kd && kd->ai == MonsterDef::AI_ORUL_BAT))
+                if (killer && killer != c && killer->exists && killer->origVec.X > 0 && killer->origVec.Y > 0 &&
+                    killer->hp > 0 && !(kd && kd->ai == MonsterDef::AI_ORUL_BAT))
                     SetOrulTaker(killer->ID);
                 else
                     SetOrulTaker(lastSafeGroundedLoc);
@@ -363,7 +423,8 @@ std::vector<std::string> CharUpdate::TryDrop(int lastHitBy) {
             if (d.dropLoot.empty()) continue;
             if (!killer->stats.GetDropSuccess(d.dropRate)) continue;
             list.push_back(d.dropCount > 1 ? d.dropLoot + "/" + std::to_string(d.dropCount) : d.dropLoot);
-            // AWAITS(player): a player killer records the drop in the bestiary.
+            if (Player* kp = killer->GetPlayer())
+                kp->playerBeasts.AddDrop(*def, static_cast<int>(&d - def->monsterDrop.data()));
         }
     }
     for (const std::string& s : c->drops) list.push_back(s);
@@ -380,7 +441,9 @@ int CharUpdate::DropGold() {
         if (k->stats.GetRingFlag(Rings::RING_GOLD_FIND)) m *= 1.1f;
         if (k->buffs.GetGoldenBuff()) m *= 2;
     }
-    if (Player* mp = GameStateManager::GetMainPlayer(); mp && mp->aldreneBonus[2]) m *= 1.1f;
+    const Character* killer = CharMgr::Get(c->lastHitBy);
+    const bool playerKill = killer && killer->exists && killer->playerIdx >= 0;
+    if (Player* mp = GameStateManager::GetMainPlayer(); playerKill && mp && mp->aldreneBonus[2]) m *= 1.1f;
     float a = float(def->orul) * m;
     if (!c->boss) a = Rand::GetRandomFloat(0, a);
     const int n = c->boss ? 10 : Rand::GetRandomInt(0, 4);
@@ -389,10 +452,7 @@ int CharUpdate::DropGold() {
     for (int i = 0; i < n; i++) {
         Vector2 at = c->loc + Vector2{Rand::GetRandomFloat(-40, 40), -Rand::GetRandomFloat(40, 50)};
         float size = Rand::GetRandomFloat(0, c->boss ? 5.f : 1.f);
-        (void)at;
-        (void)size;
-        (void)worth;
-        // AWAITS(particles): a gold piece (additive pool type 112) worth `worth` at `at` with `size`.
+        ParticleManager::AddAdditiveParticle(ParticleCatalog::GOLD, at, {}, size, 0, worth, c->ID);
     }
     return n;
 }
@@ -413,7 +473,12 @@ void CharUpdate::SetOrulTaker(Vector2 loc) {
 
 void CharUpdate::KillMe() {
     // AWAITS(triggers): a boss is vanquished in its arena and in the game state.
-    // AWAITS(sequences): a flagged character fires its flag's sequence and sets the main player's flag.
+    const MonsterDef* def = c->GetDef();
+    if (!c->flag.empty() && !(def && def->type == MonsterDef::TYPE_DESTRUCTIBLE_TRAP)) {
+        // AWAITS(sequences): the flag's map sequence fires.
+        if (!c->boss)
+            if (Player* main = GameStateManager::GetMainPlayer()) main->SetFlag(c->flag);
+    }
     // AWAITS(aldrenes): a shrine resident frees its slot.
     c->exists = false;
 }
@@ -438,7 +503,7 @@ void CharUpdate::Respawn(Player* p) {
     lastGroundedLoc = lastSafeGroundedLoc = lastSafeLoc = c->loc;
     // AWAITS(aldrenes): inside an Aldrene its creed loadout is applied.
     p->camMgr.SnapTo(*c, 16);
-    // AWAITS(storage): the character save is written.
+    p->WriteCharSave(c);
     if (p->IsHardcoreChallenge() && !ShipLayer(CharCols::GetLayer(c->loc))) GameStateManager::quitGameFrame = 0.1f;
     if (ShipLayer(CharCols::GetLayer(c->loc))) {
         c->face = Character::FACE_RIGHT;

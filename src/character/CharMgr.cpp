@@ -1,6 +1,7 @@
 #include "character/CharMgr.h"
 
 #include "core/GameConsole.h"
+#include "gfx/CharEffects.h"
 #include "map/Seg.h"
 #include "player/Player.h"
 #include "shell/DebugMgr.h"
@@ -74,7 +75,7 @@ void CharMgr::Update(float frameTime) {
 }
 
 void CharMgr::Draw() {
-    // AWAITS(draw): clears the dying-boss shader mode
+    CharEffects::dyingBossMode = false;
     if (DebugMgr::disableCharDraw || !DebugMgr::drawChars) return;
     // AWAITS(cloth): robe and cape mesh projections to the screen size
     // AWAITS(online): the fallen-body props draw

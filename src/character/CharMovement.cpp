@@ -11,6 +11,9 @@
 #include "gfx/QuakeManager.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
+#include "particles/ParticleCatalog.h"
+#include "particles/ParticleManager.h"
+#include "core/Rand.h"
 #include "shell/Game1.h"
 
 namespace {
@@ -277,7 +280,7 @@ bool CharMovement::JumpOnLadder(int gCol) {
 }
 
 void CharMovement::Die(bool playerDeath) {
-    Sound::PlayCue("crunch");
+    Sound::Play3D("crunch", c->loc);
     c->hp = 0;
     if (playerDeath) {
         c->lastHitBy = -1;
@@ -296,9 +299,12 @@ void CharMovement::Land(bool setLoc) {
     // Below the bottom of the world there is nothing to stand on: it lands as on spikes.
     if (MapMgr::map && c->loc.Y > 32.f * MapMgr::map->yUnits + BELOW_GRID_MARGIN) c0 = Map::COL_SPIKES;
 
-    // AWAITS(combat): the stats' step sound.
+    c->stats.PlayStep();
     u.leapGoal = {};
-    // AWAITS(particles): five dust puffs (normal pool type 2) within 50 px.
+    for (int i = 0; i < 5; i++)
+        ParticleManager::AddNormalParticle(ParticleCatalog::DUST, c->loc + Vector2{Rand::GetRandomFloat(-50, 50), 0},
+                                           {Rand::GetRandomFloat(-50, 50), Rand::GetRandomFloat(-50, 0)},
+                                           Rand::GetRandomFloat(0.5f, 1.f), 0, 0, c->ID);
 
     int severity = 0;
     const float maxHp = c->stats.GetMaxHealth();
@@ -308,7 +314,7 @@ void CharMovement::Land(bool setLoc) {
             if (IsOneWayKind(c0) && c0 != Map::COL_SPIKES) {
                 // The floor gives way under the fall: hurt, and the fall goes on.
                 u.ReduceHealth(maxHp * 0.49f);
-                Sound::PlayCue("crunch");
+                Sound::Play3D("crunch", c->loc);
                 u.lastGroundedLoc.Y += 900;
                 c->anim.SetAnimation("jstagger");
                 c->state = Character::STATE_AIR;
@@ -339,13 +345,17 @@ void CharMovement::Land(bool setLoc) {
         } else if (IsAnyOf(a, {"jhit", "jmid", "jfall", "jlift", "jspin", "jstagger"})) {
             c->anim.SetAnimation("hitland");
             c->traj.X *= 0.5f;
+            for (int i = 0; i < 5; i++)
+                ParticleManager::AddNormalParticle(ParticleCatalog::DUST, c->loc + Vector2{Rand::GetRandomFloat(-50, 50), 0},
+                                                   {Rand::GetRandomFloat(-50, 50), Rand::GetRandomFloat(-50, 0)},
+                                                   Rand::GetRandomFloat(0.5f, 1.f), 0, 0, c->ID);
         } else if (a == "spinatk") {
             c->traj.X += c->face == Character::FACE_RIGHT ? 400.f : -400.f;
             if (std::fabs(c->traj.X) > 1500) {
                 c->anim.SetAnimation("spinatkland");
                 QuakeManager::SetQuake(0.5f, c->loc);
             } else {
-                Sound::PlayCue("crashbig");
+                Sound::Play3D("crashbig", c->loc);
                 // AWAITS(particles): five debris bits (type 20) and a shock wave (type 30, 800 px/s, size 0.25).
                 c->anim.SetAnimation("spinatk", true, true);
                 c->traj.Y = -600;
@@ -365,7 +375,7 @@ void CharMovement::Land(bool setLoc) {
                 c->anim.SetAnimation(block ? "blockland" : "land");
             } else {
                 c->anim.SetAnimation(severity == 1 ? "hardland" : "heavyland");
-                Sound::PlayCue("crunch");
+                Sound::Play3D("crunch", c->loc);
                 QuakeManager::SetQuake(severity == 1 ? 0.2f : 0.4f, c->loc);
             }
         }

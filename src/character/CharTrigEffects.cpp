@@ -5,6 +5,7 @@
 #include "character/Character.h"
 #include "character/CharTrigs.h"
 #include "content/CharDef.h"
+#include "content/LootDef.h"
 #include "content/MonsterDef.h"
 #include "core/Rand.h"
 #include "gfx/QuakeManager.h"
@@ -28,7 +29,12 @@ void CharTrigEffects::SetClock(float before, float now) { emits = BaseParticle::
 
 void CharTrigEffects::UpdatePart(const Frame& frame, int slot, const Frame* next, float prog) {
     const Part& part = frame.GetPart(slot);
-    if (c == nullptr || part.idx < 0 || part.idx >= CharDef::BODY_MAX) return;
+    if (c == nullptr || part.idx < 0) return;
+    if (part.idx >= CharDef::WEAP_IDX && part.idx < CharDef::WEAP_MAX) {
+        UpdateWeaponPart(frame, slot, next, prog);
+        return;
+    }
+    if (part.idx >= CharDef::BODY_MAX) return;
     XTexture* sheet = Textures::Get(c->draw.texIdx);
     if (sheet == nullptr || !sheet->HasCell(part.idx)) return;
     const int flag = sheet->cell[part.idx].flags;
@@ -50,11 +56,27 @@ void CharTrigEffects::UpdatePart(const Frame& frame, int slot, const Frame* next
         AddTrigParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, g.P, {R(-20, 20), R(-100, -40)}, R(0.125f, 0.25f));
         break;
     case CHAR_FLAGS_GHOSTWAIST:
-        // AWAITS(combat): a player character with the vision buff always shows its wisps
-        if (Rand::CoinToss(0.01f)) AddTrigParticle(PM::FORE_ADD, PC::WISP, g.P, {0, R(-40, 0)}, R(0.25f, 0.5f));
+        // A player with the vision buff sees every wisp.
+        if ((c->playerIdx >= 0 && c->buffs.HasBuff(CharBuffs::CHAR_BUFF_VISION)) || Rand::CoinToss(0.01f)) AddTrigParticle(PM::FORE_ADD, PC::WISP, g.P, {0, R(-40, 0)}, R(0.25f, 0.5f));
         break;
     default: break;
     }
+}
+
+void CharTrigEffects::UpdateWeaponPart(const Frame& frame, int slot, const Frame* next, float prog) {
+    const int cellIdx = frame.GetPart(slot).idx - CharDef::WEAP_IDX;
+    const bool swoosh = cellIdx >= CharDef::SWOOSH_1 && cellIdx <= CharDef::SWOOSH_4;
+    if (!emits || !c->equipment.active || swoosh) return;
+    const int mb = c->buffs.GetMagicBuff();
+    if (mb <= 0) return;
+    if (c->draw.heldConsumableImage >= 0 && c->anim.animName != "buff") return;
+    const LootDef* weapon = c->equipment.GetMainWeapon();
+    XTexture* sheet = weapon != nullptr ? Textures::Get(weapon->texIdx) : nullptr;
+    if (sheet == nullptr || !sheet->HasCell(cellIdx)) return;
+    const XTexture::Cell& cell = sheet->cell[cellIdx];
+    const Vector2 centre{cell.srcRect.X + cell.srcRect.Width * 0.5f, cell.srcRect.Y + cell.srcRect.Height * 0.5f};
+    CharTrigs::Geometry g = c->trigs.GetGeometry(frame, slot, next, prog, -1);
+    for (int i = 0; i < 4; i++) UpdateMagicBuff(mb, g.P, g.r, cell.origin, centre);
 }
 
 void CharTrigEffects::UpdateDreadHelm(int flag, Vector2 P, float r) {

@@ -36,5 +36,8 @@ public:
     void MakeStep(Character& ch, Vector2 location);
 
 private:
+    // Sparks along the blade while the weapon carries a magic buff.
+    void UpdateWeaponPart(const Frame& frame, int slot, const Frame* next, float prog);
+
     bool emits = false;   // the clock crossed a 1/60 s step this frame
 };

@@ -22,8 +22,10 @@
 #include "particles/BaseParticle.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
+#include "player/LevelMgr.h"
 #include "player/Player.h"
 #include "player/PlayerInv.h"
+#include "player/PlayerMgr.h"
 #include "shell/DebugMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
@@ -214,8 +216,7 @@ void CharTrigs::Run(int frameIdx, bool continuous, int next, float prog, float p
         const Part& part = frame.GetPart(slot);
         if (part.idx < 0) continue;
         effects.UpdatePart(frame, slot, nextFrame, prog);
-        if (obelisk) {
-            // AWAITS(player): the glow shows only while the main player holds rune 0
+        if (obelisk && PlayerMgr::GetMainPlayer()->runes[0]) {
             int list = Rand::CoinToss(0.5f) ? PM::BACK_ADD : PM::FORE_ADD;
             PM::AddParticle(list, PC::OBELISK_GLOW, c->loc + Vector2{R(-50, 50), -R(0, 200)},
                             {R(-1, 1), R(-100, -20)}, R(0, 0.1f), 0, 0, -1);
@@ -243,7 +244,12 @@ void CharTrigs::PayStamina(int id) {
     c->update.BurnStamina(cost, s.hold);
     if (player && c->stats.HasCharmFlag(14))
         c->buffs.SetBuff(CharBuffs::CHAR_DEBUFF_POISON, c->stats.GetMaxHealth() * 0.05f, 1);
-    // AWAITS(player): a player with charm flag 15 loses 1 % of its level's orul price, not below 0
+    if (player && c->stats.HasCharmFlag(15)) {
+        if (Player* p = c->GetPlayer()) {
+            int price = LevelMgr::GetLevelOrulDifference(p->stats.level, p->stats.level + 1) / 100;
+            p->orul = std::max(0, p->orul - price);
+        }
+    }
 }
 
 void CharTrigs::GuardHeld(Vector2 P) {
@@ -944,7 +950,7 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         Character* victim = CharMgr::Get(c->grabbingExe);
         if (victim == nullptr) break;
         victim->anim.SetAnimation("stomped");
-        // AWAITS(input): a player's pad vibrates at 1
+        if (Player* player = c->GetPlayer()) player->hitVibration = 1;
         HitManager::MakeBloodsplosion(P, c, victim);
         victim->grabbedByExe = -1;
         c->grabbingExe = -1;
@@ -1117,7 +1123,7 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         // AWAITS(online): a player's bottle message is placed at P
         break;
     case T::TRIGGER_ITEM_THROW:
-        // AWAITS(player): PlayerInv::FireUseItem throws the selected item from P along the steered aim x 10
+        if (Player* player = c->GetPlayer()) player->playerInv.FireUseItem(c, P, GetSteeredSTraj() * 10);
         break;
     case T::TRIGGER_SMOKE:
         if (c->state == Character::STATE_GROUND) add(PM::FORE_NORMAL, PC::DUST, P, Jitter(50), R(0.5f, 1), 0, 0, me);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/Sound.h"
 #include "character/CharCols.h"
 #include "character/CharMgr.h"
 #include "character/Character.h"
@@ -13,6 +14,10 @@
 #include "map/MapMgr.h"
 #include "player/Player.h"
 #include "shell/Game1.h"
+#include "particles/ParticleManager.h"
+#include "particles/ParticleCatalog.h"
+#include "shell/GameStateManager.h"
+#include "shell/DebugMgr.h"
 
 namespace {
 
@@ -34,13 +39,17 @@ bool IsType(const MonsterDef* def, int type) { return def && def->type == type; 
 
 bool CharUpdate::IsUpsideDown() const { return c->UpsideDown(); }
 
-// AWAITS(player): the player's runes (rune 1 air dash, rune 2 wall cling).
-bool CharUpdate::PlayerHasRune(int) const { return false; }
-
-float CharUpdate::MaxStamina() const {
-    const MonsterDef* def = c->GetDef();
-    return def ? def->stamina : 0;
+bool CharUpdate::PlayerHasRune(int rune) const {
+    const Player* p = c->GetPlayer();
+    return p && rune >= 0 && rune < Player::TOTAL_RUNES && p->runes[rune];
 }
+
+bool CharUpdate::InventoryOpen() const {
+    const Player* p = c->GetPlayer();
+    return p && p->CheckingInv();
+}
+
+float CharUpdate::MaxStamina() const { return c->stats.GetMaxSP(); }
 
 float CharUpdate::GetRunSpeed() const {
     const MonsterDef* def = c->GetDef();
@@ -55,7 +64,7 @@ float CharUpdate::GetRunSpeed() const {
 }
 
 void CharUpdate::UpdateBars(float frameTime) {
-    // AWAITS(debug): the monster info switch shows every health bar.
+    if (DebugMgr::monsterInfoMode) showHP = 1;
     if (c->playerIdx >= 0) showHP = 0;
     if (showHP > 0) {
         showHP -= Game1::frameTime;
@@ -100,7 +109,9 @@ bool CharUpdate::SpawnIn(float frameTime) {
             int shown = 0;
             for (int i = 0; i < CharMgr::maxChars; i++) {
                 const Character& o = CharMgr::character[i];
-                if (&o != c && o.exists && o.team == Character::TEAM_BAD_GUYS && o.spawnin <= 0 && o.hp > 0) shown++;
+                if (&o != c && o.exists && o.team == Character::TEAM_BAD_GUYS && o.spawnin <= 0 && o.hp > 0 &&
+                    CamMgr::IsInView(o.loc, Vector2{100, 100}))
+                    shown++;
             }
             if (shown < 4) c->anim.SetAnimation("deadin", true, true);
             else c->spawnin = 1 + Rand::GetRandomFloat(1.5f, 3.f);
@@ -135,7 +146,8 @@ void CharUpdate::CheckTripwire() {
 
 void CharUpdate::RegenerateStamina(float frameTime) {
     const float maxSp = MaxStamina();
-    // AWAITS(buffs): the will buff adds 15 per second below the maximum, also while held.
+    const bool will = c->buffs.GetWillBuff() > 0;
+    if (will && c->stamina < maxSp) c->stamina += 15 * frameTime;
     if (c->staminaHold > 0) {
         c->staminaHold -= 1.5f * frameTime;
     } else if (c->stamina < maxSp) {
@@ -146,6 +158,7 @@ void CharUpdate::RegenerateStamina(float frameTime) {
         }
         f *= 1.5f;
         if (c->equipment.active && c->stats.HasRingFlag(12)) f += 0.5f;
+        if (will) f += 1.5f;
         if (c->boss) f *= 2;
         c->stamina += (c->keys.keyBlock ? STAMINA_REGEN_BLOCKING : STAMINA_REGEN) * f * frameTime;
     }
@@ -192,8 +205,7 @@ void CharUpdate::Update(float frameTime) {
     if (c->grabbing > -1) {
         Character* held = CharMgr::Get(c->grabbing);
         if (!held || held->grabbedBy != c->ID) {
-            if (held && held->grabbedBy == c->ID) held->grabbedBy = -1;
-            c->grabbing = -1;
+            c->grabbing = -1;   // the victim got away: let go
         } else {
             return;
         }
@@ -211,12 +223,37 @@ void CharUpdate::Update(float frameTime) {
     if (c->playerIdx >= 0) {
         // AWAITS(aldrenes): note the Aldrene stood in (pAldren).
         // AWAITS(online): the ghost replay records the frame.
-        if (c->equipment.active && c->hp > 0 && c->stats.HasRingFlag(10)) c->AddHP(0.25f * frameTime);
+        if (DebugMgr::godMode) {
+            c->hp = c->stats.GetMaxHealth();
+            c->mp = c->stats.GetMaxMP();
+        }
+        // AWAITS(debug): no-clip flies with the right stick at 2000 px/s.
+        if (c->equipment.active) {
+            if (c->hp > 0 && c->stats.HasRingFlag(10)) c->AddHP(0.25f * frameTime);
+            const Player* p = c->GetPlayer();
+            if (p && p->corruption >= 100 && c->stats.HasRingFlag(39) && c->hp > 1)
+                c->hp = std::max(1.f, c->hp - 2 * frameTime);
+            if (c->stats.HasRingFlag(24) && !c->buffs.HasBuff(CharBuffs::CHAR_BUFF_LIGHT))
+                c->buffs.SetBuff(CharBuffs::CHAR_BUFF_LIGHT, 1);
+        }
         int under = CharCols::GetCol(c->loc + Vector2{0, 4});
         if (CharCols::IsRotWood(under) && MapMgr::entityMgr.StandOnRotWood(under - Map::COL_ROT_WOOD_START_IDX))
-            ;   // AWAITS(sound): "woodcreak" at the wood
+            Sound::Play3D("woodcreak", c->loc);
     }
-    // 13: AWAITS(bosses): a boss with spawned parts shares their health.
+    // 13: a boss with spawned parts shares their health.
+    if (c->boss && c->bossChildCount > 0) {
+        const float maxHp = c->stats.GetMaxHealth();
+        float parts = 0;
+        bool any = false;
+        for (int i = 0; i < CharMgr::maxChars; i++) {
+            const Character& o = CharMgr::character[i];
+            if (&o == c || !o.exists || o.bossParentIdx != c->ID) continue;
+            any = true;
+            parts += std::max(0.f, o.hp);
+        }
+        if (any) c->hp = std::min(maxHp, maxHp / 2 + parts);
+        else if (c->hp >= maxHp / 2) c->hp = maxHp / 2 - 1;
+    }
     // 14.
     UpdateBars(frameTime);
     UpdateDeath();
@@ -226,7 +263,9 @@ void CharUpdate::Update(float frameTime) {
         if (const LootDef* w = c->equipment.GetMainWeapon()) mainWeaponType = w->type;
     // 16.
     CheckTripwire();
-    // 17: AWAITS(combat): a bow forces the two-handed grip, a staff the one-handed.
+    // 17: a bow is held in both hands, a staff in one.
+    if (mainWeaponType == LootDef::WEAP_TYPE_BOW) c->equipment.twoHanded[c->equipment.loadoutIdx & 1] = true;
+    else if (mainWeaponType == LootDef::WEAP_TYPE_STAFF) c->equipment.twoHanded[c->equipment.loadoutIdx & 1] = false;
     // 18: poise.
     c->poise = std::min(c->poise + frameTime, def->poise);
     // 19: run speed; a wading player is slowed.
@@ -244,7 +283,13 @@ void CharUpdate::Update(float frameTime) {
     // 23: leaving the upside-down world.
     if (c->UpsideDown() && CharCols::GetCol(pLoc + Vector2{0, 10}) == Map::COL_OBELISK_LIMIT) {
         c->loc.Y += 110;
-        // AWAITS(buffs): the upside-down buff ends; rune and obelisk glows.
+        c->buffs.CleanseDebuff(CharBuffs::CHAR_BUFF_UPSIDE_DOWN);
+        ParticleManager::AddAdditiveParticle(ParticleCatalog::RUNE_GLOW, c->loc, {}, 1, 0, 0, c->ID);
+        for (int i = 0; i < 20; i++)
+            ParticleManager::AddAdditiveParticle(ParticleCatalog::OBELISK_GLOW,
+                                                 c->loc + Vector2{Rand::GetRandomFloat(-50, 50), -Rand::GetRandomFloat(0, 200)},
+                                                 {Rand::GetRandomFloat(-1, 1), Rand::GetRandomFloat(-100, -20)},
+                                                 Rand::GetRandomFloat(0, 0.1f), 0, 0, -1);
         c->anim.SetAnimation("vertigo1");
         if (c->state != Character::STATE_AIR) {
             c->state = Character::STATE_AIR;
@@ -586,9 +631,7 @@ void CharUpdate::LocomoteIdleOrRunning(float frameTime, float speed) {
     const MonsterDef* def = c->GetDef();
     CharKeys& k = c->keys;
     CharAnim& an = c->anim;
-    const Player* p = c->GetPlayer();
-    const bool inv = false;   // AWAITS(inventory): the player's inventory screen is open
-    (void)p;
+    const bool inv = InventoryOpen();
     calm = true;
     const std::string a = an.animName;
     const bool runKey = k.keyLeftRun || k.keyRightRun;
@@ -695,7 +738,7 @@ void CharUpdate::LocomoteAir() {
     CharKeys& k = c->keys;
     CharAnim& an = c->anim;
     const MonsterDef* def = c->GetDef();
-    const bool inv = false;   // AWAITS(inventory): the player's inventory screen is open
+    const bool inv = InventoryOpen();
     calm = true;
     if (def->ai != MonsterDef::AI_RUIN_AXE) {
         if (k.keyRightRun) c->face = Character::FACE_RIGHT;
@@ -709,11 +752,19 @@ void CharUpdate::LocomoteAir() {
     }
     if (inv) return;
     if (k.keyToggleWeapon) {
-        // AWAITS(combat): the other loadout becomes active; weapon gore 0; the switch banner.
+        c->equipment.loadoutIdx = 1 - (c->equipment.loadoutIdx & 1);
+        // AWAITS(draw): the weapon gore returns to 0.
         an.SetAnimation("fly", true, true);
+        if (Player* p = c->GetPlayer()) p->switchFrame = 1;
     }
     if (k.keyRoll && c->playerIdx >= 0 && PlayerHasRune(1) && canAirGlide > 0) {
-        // AWAITS(particles): the dash's jump glows and rune glow; AWAITS(sound): "dart".
+        Sound::Play3D("dart", c->loc);
+        const float up = IsUpsideDown() ? 30.f : -30.f;
+        for (int i = 0; i < 8; i++)
+            ParticleManager::AddAdditiveParticle(ParticleCatalog::JUMP_GLOW, c->loc + Vector2{0, up},
+                                                 Vector2{100 * c->FaceSign(), up} * Rand::GetRandomFloat(0.5f, 1.5f),
+                                                 Rand::GetRandomFloat(0.5f, 1.f), 0, 0, c->ID);
+        ParticleManager::AddAdditiveParticle(ParticleCatalog::RUNE_GLOW, c->loc, {}, 1, 0, 0, c->ID);
         BurnStamina(30, 1);
         an.SetAnimation("dart");
         canAirGlide--;
@@ -786,7 +837,7 @@ void CharUpdate::UpdateLocomotion(float frameTime, float speed) {
     CharKeys& k = c->keys;
     CharAnim& an = c->anim;
     const std::string a = an.animName;
-    const bool inv = false;   // AWAITS(inventory): the player's inventory screen is open
+    const bool inv = InventoryOpen();
     auto isKind = [&](const std::string& field) { return !field.empty() && a == field; };
 
     if (def->GetIdleOrRunning(a)) {
@@ -806,7 +857,9 @@ void CharUpdate::UpdateLocomotion(float frameTime, float speed) {
     } else if (a == "wall") {
         canDoubleJump = true;
         if (k.keyJump && !inv) {
-            // AWAITS(sound): "dart"; AWAITS(particles): a rune glow at the feet.
+            Sound::Play3D("dart", c->loc);
+            ParticleManager::AddAdditiveParticle(ParticleCatalog::RUNE_GLOW, c->loc + Vector2{0, IsUpsideDown() ? -120.f : 0.f},
+                                                 {}, 1, 0, 0, c->ID);
             c->face = 1 - c->face;
             an.SetAnimation("walljump");
         }
@@ -878,7 +931,8 @@ void CharUpdate::CheckCharCols(float frameTime) {
     for (int i = 0; i < CharMgr::maxChars; i++) {
         Character& o = CharMgr::character[i];
         if (&o == c || !o.exists || excluded(o)) continue;
-        if (c->playerIdx >= 0 && o.playerIdx >= 0) continue;   // AWAITS(player): player-versus-player mode pushes
+        if (c->playerIdx >= 0 && o.playerIdx >= 0 && !GameStateManager::pvpMode) continue;
+        if ((c->npcIdx > -1 && o.playerIdx >= 0) || (o.npcIdx > -1 && c->playerIdx >= 0)) continue;
         if (c->grabbingExe == o.ID || c->grabbedByExe == o.ID || o.grabbing == c->ID) continue;
         const MonsterDef* od = o.GetDef();
         Vector2 d = o.loc - c->loc;

@@ -83,6 +83,7 @@ public:
     void CheckFalloff(Vector2 pLoc);
     bool IsUpsideDown() const;
     bool PlayerHasRune(int rune) const;
+    bool InventoryOpen() const;
 
     // Ground actions.
     void CheckAttack();

@@ -10,6 +10,7 @@
 #include "core/GameConsole.h"
 #include "core/Trig.h"
 #include "map/Map.h"
+#include "map/ScrollManager.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
@@ -186,9 +187,8 @@ void Character::Draw(bool dyingBossMode) {
     if (bossParentIdx > -1) return;
     // AWAITS(platforms): moves the character with the platform it rides
     // AWAITS(orul): the lost-orul wisps and tint around the holder
-    // AWAITS(draw): the screen location and layer depth from the player's scroll
-    draw.Draw(loc, 1.0f, dyingBossMode);
-    // AWAITS(draw): the aim reticle while aiming
+    draw.Draw(ScrollManager::GetScreenLoc(loc, 0), ScrollManager::GetSize(0), dyingBossMode);
+    if (aiming) draw.DrawAimReticle();
 }
 
 Player* Character::GetPlayer() const { return playerIdx >= 0 ? PlayerMgr::Get(playerIdx) : nullptr; }

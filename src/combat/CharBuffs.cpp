@@ -176,7 +176,18 @@ void CharBuffs::Update(float frameTime) {
     else if (magBalance < 0)
         magBalance = std::min(0.0f, magBalance + 0.5f * frameTime);
 
-    // AWAITS(drawing): the weapon imbue display (draw.weaponElemType and draw.weaponElem) follows GetMagicBuff()
+    if (c) {
+        // The weapon's imbue glow: it fades in over a quarter second, out with
+        // the imbue's last second, and away by a second once it is gone.
+        CharDraw& d = c->draw;
+        d.weaponElemType = GetMagicBuff();
+        if (d.weaponElemType > 0) {
+            float left = charbuffs[d.weaponElemType].totalVal;
+            d.weaponElem = left < 1 ? std::max(0.0f, left) : std::min(1.0f, d.weaponElem + 4 * frameTime);
+        } else {
+            d.weaponElem = std::max(0.0f, d.weaponElem - frameTime);
+        }
+    }
 
     auto level = [frameTime](float& v, bool on) {
         v = on ? std::min(1.0f, v + frameTime) : std::max(0.0f, v - frameTime);

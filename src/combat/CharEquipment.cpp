@@ -13,8 +13,6 @@
 #include "core/RecordWriter.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
-#include "player/EquipRecord.h"
-#include "player/Player.h"
 #include "shell/Game1.h"
 
 namespace {
@@ -251,39 +249,6 @@ void CharEquipment::CopyFrom(const CharEquipment& e) {
     selectedUseRow = e.selectedUseRow;
     loadoutIdx = e.loadoutIdx;
     usePickerConsumableInvIdx = -1;
-}
-
-void CharEquipment::CopyFrom(const EquipRecord& r, const Player& player) {
-    auto take = [](EquippedLoot& to, const EquippedSlot& from) {
-        to.catalogIdx = from.catalogIdx;
-        to.category = from.category;
-        to.invIdx = from.invIdx;
-    };
-    take(helm, r.helm);
-    take(armor, r.armor);
-    take(gloves, r.gloves);
-    take(boots, r.boots);
-    for (int s = 0; s < LOADOUT_TOTAL; ++s)
-        for (int k = 0; k < LOADOUT_ITEMS; ++k)
-            take(loadout[s][k], r.loadout[s][k]);
-    for (int i = 0; i < CONSUMABLE_TOTAL; ++i)
-        take(consumable[i], r.consumable[i]);
-    for (int i = 0; i < INCANTATION_TOTAL; ++i)
-        take(incantation[i], r.incantation[i]);
-    for (int i = 0; i < RING_TOTAL; ++i)
-        take(ring[i], r.ring[i]);
-    twoHanded = r.twoHanded;
-    selConsumable = r.selConsumable;
-    selIncantation = r.selIncantation;
-    selectedUseRow = r.selectedUseRow;
-    loadoutIdx = r.SafeLoadoutIdx();
-    hair = player.hair;
-    hairColor = player.hairColor;
-    beard = player.beard;
-    beardColor = player.beardColor;
-    skinIdx = player.skinIdx;
-    skinClass = player.skinClass;
-    eyeColor = player.eyeColor;
 }
 
 void CharEquipment::SetTwoHandeds() {

@@ -7,8 +7,6 @@
 
 class Character;
 class LootDef;
-class Player;
-struct EquipRecord;
 class MonsterDef;
 class RecordReader;
 class RecordWriter;
@@ -101,8 +99,6 @@ public:
 
     void SetForNPC(const MonsterDef& mDef);
     void CopyFrom(const CharEquipment& equip);
-    // Takes the slots, selections and looks a player's record keeps for its hero.
-    void CopyFrom(const EquipRecord& record, const Player& player);
     void SetTwoHandeds();
     bool IsEquippedLoot(int s) const;
     bool IsContentLoaded() const;

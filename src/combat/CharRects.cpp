@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "audio/Sound.h"
+#include "character/CharCols.h"
 #include "character/Character.h"
 #include "content/Animation.h"
 #include "content/CharDef.h"
@@ -356,7 +357,7 @@ void CharRects::MakeOrulBomb() {
 void CharRects::MakeRealOrulBomb() {
     if (!c)
         return;
-    if (MapMgr::map && MapMgr::map->GetLayer(Map::CellX(c->loc.X), Map::CellY(c->loc.Y)) == 7)
+    if (CharCols::GetLayer(c->loc) == 7)
         return;
     const MonsterDef* kind = c->GetDef();
     if (c->boss)

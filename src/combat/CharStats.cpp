@@ -16,6 +16,9 @@
 #include "core/Rand.h"
 #include "particles/Particle.h"
 #include "particles/ParticleCatalog.h"
+#include "player/InvLoot.h"
+#include "player/Player.h"
+#include "player/PlayerStats.h"
 #include "shell/DebugMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
@@ -923,4 +926,156 @@ void CharStats::PlayMove() const {
         return;
     int w = GetWeightClass();
     Sound::Play3D(w == WEIGHT_LIGHT ? "move" : w == WEIGHT_MID ? "mmove" : "hmove", c->loc);
+}
+
+// ---- Previews --------------------------------------------------------------
+
+namespace {
+
+// The ring slot under the equipment page's cursor, -1 for none.
+int CursorRingSlot(const Player& p) {
+    int s = p.playerInv.selItem - 16;
+    return s >= 0 && s < CharEquipment::RING_TOTAL ? s : -1;
+}
+
+bool IsRingCandidate(const LootDef* d) {
+    return d && d->category == LootCatalog::CATEGORY_RING && d->type == Rings::TYPE_RING;
+}
+
+}  // namespace
+
+float CharStats::GetDefense(int stat, const PlayerStats& stats) const {
+    if (!IsPlayer() || !stats.p)
+        return GetDefense(stat);
+    return GetDefense(stat, *stats.p, nullptr);
+}
+
+float CharStats::GetDefense(int stat, const Player& p, const InvLoot* replaceLoot) const {
+    if (!IsPlayer())
+        return GetDefense(stat);
+    const CharEquipment& e = c->equipment;
+    const LootDef* cand = replaceLoot ? replaceLoot->GetDef() : nullptr;
+    float d = 0;
+    const CharEquipment::EquippedLoot* pieces[4] = {&e.helm, &e.armor, &e.gloves, &e.boots};
+    for (int type = 0; type < 4; ++type) {
+        if (cand && cand->category == LootCatalog::CATEGORY_ARMOR && cand->type == type) {
+            if (p.stats.Equippable(cand, -1) == LootDef::EQUIPPABLE_TRUE)
+                d += replaceLoot->GetValue(stat, &p);
+            continue;
+        }
+        const CharEquipment::EquippedLoot* s = pieces[type];
+        const LootDef* def = CharEquipment::GetDef(LootCatalog::CATEGORY_ARMOR, s->catalogIdx);
+        if (!def || !PlayerLink::InvValid(*c, s->invIdx) || p.stats.Equippable(def, -1) != LootDef::EQUIPPABLE_TRUE)
+            continue;
+        d += PlayerLink::ItemValue(*c, LootCatalog::CATEGORY_ARMOR, s->catalogIdx, s->invIdx, stat);
+    }
+    if (stat >= 0 && stat <= DEF_POISE) {
+        bool ringCand = IsRingCandidate(cand);
+        int cursor = CursorRingSlot(p);
+        for (int i = 0; i < CharEquipment::RING_TOTAL; ++i) {
+            const LootDef* def = CharEquipment::GetDef(LootCatalog::CATEGORY_RING, e.ring[i].catalogIdx);
+            if (ringCand && (i == cursor || e.ring[i].catalogIdx == replaceLoot->catalogIdx))
+                continue;
+            if (def && def->type == Rings::TYPE_RING && def->flags == RING_DEFENSE[stat])
+                d += 50;
+        }
+        if (ringCand && cand->flags == RING_DEFENSE[stat])
+            d += 50;
+    }
+    if (stat != DEF_POISE)
+        d += p.stats.level * 0.125f;
+    return d;
+}
+
+bool CharStats::GetRingFlag(int flag, const Player& p, const InvLoot* replaceLoot) const {
+    const LootDef* cand = replaceLoot ? replaceLoot->GetDef() : nullptr;
+    if (!IsRingCandidate(cand))
+        return GetRingFlag(flag);
+    if (cand->flags == flag)
+        return true;
+    int cursor = CursorRingSlot(p);
+    const CharEquipment& e = c->equipment;
+    for (int i = 0; i < CharEquipment::RING_TOTAL; ++i) {
+        if (i == cursor || e.ring[i].catalogIdx == replaceLoot->catalogIdx)
+            continue;
+        const LootDef* def = CharEquipment::GetDef(LootCatalog::CATEGORY_RING, e.ring[i].catalogIdx);
+        if (def && def->type == Rings::TYPE_RING && def->flags == flag)
+            return true;
+    }
+    return false;
+}
+
+bool CharStats::GetCharmFlag(int flag, const Player& p, const InvLoot* replaceLoot) const {
+    int sel = p.playerInv.selItem;
+    int cursorSet = sel >= 7 && sel <= 9 ? 1 : sel >= 4 && sel <= 6 ? 0 : -1;
+    if (cursorSet >= 0 && cursorSet != c->equipment.loadoutIdx)
+        return GetCharmFlag(flag);
+    const LootDef* cand = replaceLoot ? replaceLoot->GetDef() : nullptr;
+    if (cand && cand->category == LootCatalog::CATEGORY_RING && cand->type == Rings::TYPE_CHARM)
+        return cand->flags == flag;
+    return GetCharmFlag(flag);
+}
+
+float CharStats::GetEquipWeight(const Player& p, const InvLoot* replaceLoot) const {
+    if (!IsPlayer())
+        return 0;
+    const LootDef* cand = replaceLoot ? replaceLoot->GetDef() : nullptr;
+    if (!cand || cand->category == LootCatalog::CATEGORY_CONSUMABLE)
+        return GetEquipWeight();
+    const CharEquipment& e = c->equipment;
+    float w = GetEquipWeight();
+    if (cand->category == LootCatalog::CATEGORY_ARMOR) {
+        if (const LootDef* worn = e.GetArmorDef(cand->type))
+            w -= worn->weight;
+        return w + cand->weight;
+    }
+    int sel = p.playerInv.selItem;
+    int cursorSet = sel >= 7 && sel <= 9 ? 1 : 0;
+    if (cursorSet != e.loadoutIdx)
+        return w;
+    bool offhand = cand->category == LootCatalog::CATEGORY_SHIELD ||
+                   (cand->category == LootCatalog::CATEGORY_WEAPON &&
+                    (cand->type == LootDef::WEAP_TYPE_CROSSBOW || cand->type == LootDef::WEAP_TYPE_WAND ||
+                     cand->type == LootDef::WEAP_TYPE_FLINTLOCK));
+    if (offhand) {
+        if (e.HasSwordShieldLoadout()) {
+            const CharEquipment::EquippedLoot& off = e.Slot(CharEquipment::LOADOUT_SHIELD);
+            if (const LootDef* weapon = e.GetOffhandWeapon())
+                w -= weapon->weight;
+            else if (off.category != LootCatalog::CATEGORY_CONSUMABLE)
+                if (const LootDef* shield = CharEquipment::GetDef(LootCatalog::CATEGORY_SHIELD, off.catalogIdx))
+                    w -= shield->weight;
+        }
+        return w + cand->weight;
+    }
+    if (cand->category == LootCatalog::CATEGORY_WEAPON) {
+        if (const LootDef* main = e.GetMainWeapon())
+            w -= main->weight;
+        return w + cand->weight;
+    }
+    return w;
+}
+
+float CharStats::GetMaxEquipWeight(const Player& p, const InvLoot* replaceLoot) const {
+    return IsPlayer() ? p.stats.GetMaxEquipWeight(replaceLoot) : 30;
+}
+
+int CharStats::GetWeightClass(const Player& p, const InvLoot* replaceLoot) const {
+    if (!IsPlayer())
+        return WEIGHT_HEAVY;
+    float w = GetEquipWeight(p, replaceLoot), max = GetMaxEquipWeight(p, replaceLoot);
+    if (w <= 0.25f * max)
+        return WEIGHT_LIGHT;
+    if (w <= 0.5f * max)
+        return WEIGHT_MID;
+    if (w <= 0.75f * max)
+        return WEIGHT_MID_HEAVY;
+    if (w <= max)
+        return WEIGHT_HEAVY;
+    return WEIGHT_OVERBURDENED;
+}
+
+float CharStats::GetWeightPerc(const Player& p, const InvLoot* replaceLoot) const {
+    float max = GetMaxEquipWeight(p, replaceLoot);
+    return max > 0 ? GetEquipWeight(p, replaceLoot) / max : 0;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 class Character;
+class InvLoot;
 class Particle;
+class Player;
+class PlayerStats;
 
 // The combat calculator of one character: maxima, defences and the damage
 // left after them, attack values of damaging particles in the ten damage
@@ -57,6 +60,18 @@ public:
 
     void PlayStep() const;
     void PlayMove() const;
+
+    // Previews for the stats screen: the worn items with the candidate under
+    // the cursor (replaceLoot, may be null) in place of the one it would
+    // replace; defences without the flat level term and without buffs.
+    float GetDefense(int stat, const PlayerStats& stats) const;
+    float GetDefense(int stat, const Player& p, const InvLoot* replaceLoot) const;
+    bool GetRingFlag(int flag, const Player& p, const InvLoot* replaceLoot) const;
+    bool GetCharmFlag(int flag, const Player& p, const InvLoot* replaceLoot) const;
+    float GetEquipWeight(const Player& p, const InvLoot* replaceLoot) const;
+    float GetMaxEquipWeight(const Player& p, const InvLoot* replaceLoot) const;
+    int GetWeightClass(const Player& p, const InvLoot* replaceLoot) const;
+    float GetWeightPerc(const Player& p, const InvLoot* replaceLoot) const;
 
     // The defence stat of a damage channel, -1 for the unnamed channels 1, 4 and 7.
     static int ChannelDefense(int channel);

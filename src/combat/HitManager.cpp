@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "audio/Sound.h"
+#include "character/CharCols.h"
 #include "character/CharMgr.h"
+#include "player/Player.h"
 #include "character/Character.h"
 #include "combat/HitPoint.h"
 #include "combat/PlayerLink.h"
@@ -370,9 +372,7 @@ bool HitManager::MayBehead(int t) {
 }
 
 bool HitManager::GibAllowedAt(Vector2 loc) {
-    if (!MapMgr::map)
-        return true;
-    int layer = MapMgr::map->GetLayer(Map::CellX(loc.X), Map::CellY(loc.Y));
+    int layer = CharCols::GetLayer(loc);
     return layer != 6 && layer != 7;
 }
 
@@ -700,7 +700,12 @@ HitManager::Outcome HitManager::Resolve(Particle& p, Character& c, Character& ow
         if (IsKnockable(p.type))
             p.aux = 0;
         if (c.playerIdx >= 0) {
-            // AWAITS(camera): the player's camera scroll kicks by (s, 0.5) x a random vector x 20 and zooms by 1
+            if (Player* pl = c.GetPlayer()) {
+                const float s = p.traj.X > 0 ? 1.f : -1.f;
+                const Vector2 r = Rand::GetRandomVec2(0.8f, 1.3f, 0.5f, 1);
+                pl->camMgr.scroll += Vector2{s * r.X, 0.5f * r.Y} * 20;
+                pl->camMgr.ZoomBump(1);
+            }
             Vector2 at(c.loc.X + 30 * (c.face == Character::FACE_RIGHT ? 1 : -1), p.loc.Y);
             for (int i = 0; i < 10; ++i) {
                 Vector2 v = Rand::GetRandomVec2(100, 1200, -800, 400);
@@ -851,7 +856,7 @@ HitManager::Outcome HitManager::Resolve(Particle& p, Character& c, Character& ow
         if (grabbed) {
             c.grabbing = owner.ID;
             owner.grabbedBy = c.ID;
-            // AWAITS(camera): a player's camera zoom bump of 1
+            if (Player* pl = c.GetPlayer()) pl->camMgr.ZoomBump(1);
         }
     }
     if (owner.playerIdx >= 0) {
@@ -1072,7 +1077,8 @@ void HitManager::Kill(Character& c, const Particle& p, Character& owner, float h
             gibKind = gibKind == TYPE_GIBBED ? TYPE_GROUND_GIBBED : TYPE_GROUND_DECAPPED;
         // AWAITS(gibs): draw.charGib.Init(c, gibKind, (hit direction +1 or -1, 0), c.ID) bursts the body
         (void)gibKind;
-        // AWAITS(camera): the player of lastHitBy gets a zoom bump of 1
+        if (Character* killer = CharMgr::Get(c.lastHitBy); killer != nullptr && killer->exists)
+            if (Player* pl = killer->GetPlayer()) pl->camMgr.ZoomBump(1);
         if (c.dyingFrame <= 0) {
             if (!corpseFalling)
                 c.vox.Die();
@@ -1117,7 +1123,10 @@ void HitManager::MakeBloodsplosion(Vector2 location, Character* c, Character* ot
     Sound::Play3D("crush", location);
     Sound::Play3D("crunch", location);
     if (c && c->playerIdx >= 0) {
-        // AWAITS(camera): zoom bump of 3, scroll 60 px down and 40 px against the facing
+        if (Player* pl = c->GetPlayer()) {
+            pl->camMgr.ZoomBump(3);
+            pl->camMgr.scroll += Vector2{-40 * c->FaceSign(), 60};
+        }
     }
     QuakeManager::SetQuake(0.5f, location);
 }

@@ -99,8 +99,7 @@ void MouseMgr::Draw() {
     float rot = std::numbers::pi_v<float> / 4;
     Vector2 pivot(0, 32);
     if (aimCursor) {
-        // AWAITS(draw): the character's draw centre on screen
-        Vector2 centre = c->loc;
+        Vector2 centre = c->draw.GetScreenCenter();
         rot = Trig::GetAngle(Vector2(), mLoc - centre);
         pivot = Vector2(32, 32);
     }

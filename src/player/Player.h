@@ -231,6 +231,8 @@ public:
 
     void Update();
     void UpdateGamepad();
+    // Opens and closes the inventory screen on the character's inventory key.
+    void UpdateInventoryKey(Character& c);
     void UpdateCounters(float frameTime);
     void PayLevels();
     void Draw();

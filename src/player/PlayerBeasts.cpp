@@ -69,7 +69,6 @@ void PlayerBeasts::Write(RecordWriter& w) const {
 bool PlayerBeasts::Read(RecordReader& r) {
     int n = r.ReadCount("bestiary entry count", MIN_ENTRY_BYTES);
     std::vector<std::pair<std::string, PlayerBeast>> read;
-    read.reserve(n);
     for (int i = 0; i < n && r.Ok(); i++) {
         std::string name = r.ReadString();
         PlayerBeast b;

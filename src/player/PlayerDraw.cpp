@@ -145,7 +145,8 @@ void PlayerDraw::DrawStatusBars(const Character& c, float s, bool flip, int leve
     Text::DrawScore(level, centre + Vector2{(off - 16) * s, 0}, Color{1, 1, 1, alpha}, 0.6f * s, Text::ALIGN_LEFT);
     if (level < 100) {
         std::string label = LocStrings::GetLocString(LocStrings::STR_LEVEL);
-        Text::DrawText(label, centre + Vector2{-20 * s, 0}, Color{1, 1, 1, 0.7f * alpha}, 0.3f * s, Text::ALIGN_RIGHT);
+        Text::DrawText(label, centre + Vector2{(off - 18) * s, 2 * s}, Color{1, 1, 1, 0.7f * alpha}, 0.22f * s,
+                       Text::ALIGN_RIGHT);
     }
 }
 

@@ -8,7 +8,11 @@
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
 #include "character/Character.h"
+#include "content/DialogMgr.h"
+#include "content/LocStrings.h"
 #include "content/Rings.h"
+#include "map/AreaCatalog.h"
+#include "ui/Text.h"
 #include "gfx/SpriteTools.h"
 #include "map/ScrollManager.h"
 #include "particles/ParticleManager.h"
@@ -66,6 +70,7 @@ void PlayerDrawOverlays::DrawUpgradeGlows(float scale) {
 namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
+constexpr int TOTAL_AREA_NAMES = 23;   // the localised area names follow one another from the Ashen Shore
 
 void Cell(int sheetIdx, Vector2 at, int cell, float size, float rot, Color col) {
     XTexture* t = Textures::Get(sheetIdx);
@@ -163,7 +168,19 @@ void PlayerDrawOverlays::DrawZoneTransition(Vector2 bR) {
         Cell(LogoRender::logoTexIdx, Vector2{cx, y}, 14, 1 + 0.06f * grow, 0, Color{1, 1, 1, 0.5f * a});
     }
     Cell(LogoRender::logoTexIdx, Vector2{cx, y}, 13, 1 + 0.05f * grow, 0, Color{1, 1, 1, 0.5f * a});
-    // AWAITS(areas): the area's English name in big text and its localised name in parentheses below
+    // The area's English name in double-size text; in another language its
+    // own name in parentheses on a band below.
+    const int area = std::clamp(AreaCatalog::GetAreaIndexFromSpriteFlags(p->zoneEnter), 0, TOTAL_AREA_NAMES - 1);
+    if (Game1::dialog == nullptr) return;
+    std::string eng = Game1::dialog->GetEnglishLocStr(LocStrings::STR_AREA_ASHEN_SHORE + area);
+    Text::DrawBigText(eng, Vector2{cx, y}, Color{1, 1, 1, a}, 1, Text::ALIGN_CENTER);
+    if (Game1::language != 0) {
+        std::string local = "(" + Game1::dialog->GetLocStr(LocStrings::STR_AREA_ASHEN_SHORE + area) + ")";
+        if (Game1::nullTex != nullptr)
+            SpriteTools::sprite->Draw(Game1::nullTex, Rectangle{int(cx - 260), int(y + 42), 520, 28},
+                                      Color{0, 0, 0, 0.5f * a});
+        Text::DrawText(local, Vector2{cx, y + 56}, Color{1, 1, 1, a}, 0.7f, Text::ALIGN_CENTER);
+    }
 }
 
 void PlayerDrawOverlays::DrawOrulOwner(const Character& c) {

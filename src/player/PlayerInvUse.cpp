@@ -37,10 +37,10 @@ float MaxHP(Character* c) { return c ? c->stats.GetMaxHP() : 0; }
 
 void Sip(Character*) { Sound::PlayCue("sip"); }
 
-constexpr int CHAR_BUFF_PROTECT = 7, CHAR_BUFF_FLAME = 8, CHAR_BUFF_LIT = 9, CHAR_BUFF_FROST = 10,
-              CHAR_BUFF_POISON = 11, CHAR_BUFF_HOLY = 12, CHAR_BUFF_DARK = 13, CHAR_BUFF_ALL = 17,
-              CHAR_BUFF_VISION = 18, CHAR_BUFF_WILL = 21, CHAR_DEBUFF_DRUNK = 22, CHAR_BUFF_MAG_ATK = 25,
-              CHAR_BUFF_FOCUS = 27;
+// Buff ids; the six weapon buffs run from flame (8) to dark (13) in the
+// order of the six imbue items.
+constexpr int CHAR_BUFF_PROTECT = 7, CHAR_BUFF_FLAME = 8, CHAR_BUFF_ALL = 17, CHAR_BUFF_VISION = 18,
+              CHAR_BUFF_WILL = 21, CHAR_DEBUFF_DRUNK = 22, CHAR_BUFF_MAG_ATK = 25, CHAR_BUFF_FOCUS = 27;
 
 }  // namespace
 
@@ -107,8 +107,7 @@ bool PlayerInv::UseConsumableEffect(const LootDef& def, Character* c) {
         // AWAITS(aldrenes): in an Aldrene, each member creed in turn re-initialises it.
         return true;
     default:
-        // Throwables act through the thrown use; bottles, bells and torches through their own Parts.
-        (void)CHAR_BUFF_POISON; (void)CHAR_BUFF_LIT; (void)CHAR_BUFF_FROST; (void)CHAR_BUFF_HOLY; (void)CHAR_BUFF_DARK;
+        // Throwables act through the thrown use; bottles, bells and torches where their use starts.
         return true;
     }
 }
@@ -167,7 +166,7 @@ void PlayerInv::FireUseItem(Character* c, Vector2, Vector2) {
         return;
     }
     if (emptied && q == e->selConsumable) {
-        // AWAITS(characters): the character's canKeyItem is cleared.
+        if (c) c->update.canKeyItem = false;
         SelectNextConsumable(c);
     }
 }

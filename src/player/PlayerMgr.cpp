@@ -177,5 +177,15 @@ void PlayerMgr::MoveCoopCharToMainChar(Character* moved, Character* target) {
         return;
     moved->loc = target->loc;
     moved->state = target->state;
-    // AWAITS(characters): platform, last grounded spot, the "idle"/"fly"/"ladder" animation and the upside-down buff.
+    moved->platform = target->platform;
+    moved->update.lastGroundedLoc = target->update.lastGroundedLoc;
+    moved->anim.SetAnimation(moved->state == Character::STATE_GROUND ? "idle" : "fly");
+    const std::string& a = target->anim.animName;
+    if (a == "ladder" || a == "ladderup" || a == "ladderdown" || a == "ladderslide") {
+        moved->anim.SetAnimation("ladder");
+        moved->face = target->face;
+        moved->traj = {};
+    }
+    if (target->buffs.HasBuff(CharBuffs::CHAR_BUFF_UPSIDE_DOWN)) moved->buffs.SetBuff(CharBuffs::CHAR_BUFF_UPSIDE_DOWN, 30);
+    else if (moved->buffs.HasBuff(CharBuffs::CHAR_BUFF_UPSIDE_DOWN)) moved->buffs.CleanseDebuff(CharBuffs::CHAR_BUFF_UPSIDE_DOWN);
 }

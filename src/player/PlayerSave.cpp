@@ -180,8 +180,8 @@ bool PlayerSave::Read(RecordReader& r) {
     }
     int beasts = r.ReadCount("bestiary entry count", PlayerBeasts::MIN_ENTRY_BYTES);
     if (!ok("bestiary")) return false;
+    // No reserve from the stored counts: memory grows only with what is read.
     bestiary.clear();
-    bestiary.reserve(beasts);
     for (int i = 0; i < beasts; i++) {
         std::string n = r.ReadString();
         PlayerBeast b;
@@ -194,7 +194,6 @@ bool PlayerSave::Read(RecordReader& r) {
     int flagCount = r.ReadCount("flag count", 1);
     if (!ok("flags")) return false;
     flags.clear();
-    flags.reserve(flagCount);
     for (int i = 0; i < flagCount; i++) {
         flags.push_back(r.ReadString());
         if (!ok("flags")) return false;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/Sound.h"
+#include "character/CharCols.h"
 #include "character/CharMgr.h"
 #include "content/MonsterDef.h"
 #include "content/Rings.h"
@@ -186,8 +187,12 @@ void Player::Update() {
         if (respawnFrame > 0) {
             float before = respawnFrame;
             respawnFrame -= ft;
-            if (Crossed(before, respawnFrame, 2.9f)) {
-                // AWAITS(characters): a character holding c lets go and c plays "rescuedgetup".
+            if (Crossed(before, respawnFrame, 2.9f) && c->grabbedBy > -1) {
+                // Whatever held the hero is gone when it rises again.
+                if (Character* holder = CharMgr::Get(c->grabbedBy))
+                    holder->update.KillMe();
+                c->grabbedBy = -1;
+                c->anim.SetAnimation("rescuedgetup");
             }
         }
         if (zoneEnterFrame > 0) {
@@ -206,7 +211,21 @@ void Player::Update() {
                 if (ID == GameStateManager::coopPlayerIdx)
                     owner = PlayerMgr::GetMainPlayer();
                 owner->respawnLoc = fastTravelDest;
-                // AWAITS(characters): ground the point, respawn c there, scroll to it, refresh the Aldrenes, "prayout".
+                owner->respawnLoc.Y = CharCols::GetGround(fastTravelDest);
+                c->update.CheckDropTorch(this);
+                c->update.Respawn(this);
+                // AWAITS(aldrenes): MapMgr::AldreneRefresh() once the party has arrived.
+                c->anim.SetAnimation("prayout");
+                if (GameStateManager::coopPlayerIdx >= 0 && GameStateManager::coopPlayerIdx != GameStateManager::mainPlayerIdx) {
+                    Player* partner = ID == GameStateManager::coopPlayerIdx ? PlayerMgr::GetMainPlayer()
+                                                                            : PlayerMgr::GetCoopPlayer();
+                    if (Character* pc = partner->GetCharacter(); pc && partner != this) {
+                        pc->anim.SetAnimation("prayout");
+                        pc->update.Respawn(partner);
+                        partner->fastTravelFrame = 0;
+                    }
+                }
+                camMgr.SnapTo(*c, 16);
             }
         }
         if (runeGetFrame > 0) {
@@ -218,13 +237,17 @@ void Player::Update() {
                 QuakeManager::SetQuake(0.25f, c->loc);
                 camMgr.ZoomBump(2);
             }
-            // AWAITS(characters): "prayout" when the rune overlay ends.
+            if (runeGetFrame <= 0 && c->anim.animName == "pray")
+                c->anim.SetAnimation("prayout");
         }
         if (levelupFrame > 0) {
             float before = levelupFrame;
             levelupFrame -= 1.5f * ft;
-            if (Crossed(before, levelupFrame, 2.1f))
+            if (Crossed(before, levelupFrame, 2.1f)) {
                 Sound::PlayCue("levelhit");
+                QuakeManager::SetQuake(0.25f, c->loc);
+                // AWAITS(cameras): the world zoom + 2.
+            }
             if (Crossed(before, levelupFrame, 2.0f))
                 PayLevels();
             // AWAITS(particles): the rising rings of kind 14 around c while levelupFrame - 2 > 0.
@@ -243,6 +266,8 @@ void Player::Update() {
     if (drawGoldAddFrame > 0) drawGoldAddFrame -= ft;
 
     if (playing && c) {
+        if (c->keys.keyToggleWeapon)
+            auxPickerFrame.fill(0);
         for (int i = 0; i < 2; i++) {
             if (auxPickerFrame[i] > 0) {
                 auxPickerAlpha[i] = std::min(1.0f, auxPickerAlpha[i] + 10 * ft);
@@ -266,9 +291,36 @@ void Player::Update() {
         if (levelupFrame <= 0 && runeGetFrame <= 0 && respawnFrame <= 0 && GameStateManager::vanquishedFrame <= 0 &&
             GameStateManager::wordsFrame <= 0)
             PlayerDrawPickups::Age(pickup, hasPickup, pickupFrame, ft);
-        // AWAITS(menus): the inventory screen opens and closes on c's inventory key.
+        UpdateInventoryKey(*c);
     }
     playerInv.UpdateEquipped();
+}
+
+void Player::UpdateInventoryKey(Character& c) {
+    // AWAITS(hud): nothing here runs while the dialog box is open.
+    if (c.dyingFrame > 1) {
+        playerInv.active = false;
+        c.hp = 0;
+    }
+    if (playerInv.active && keyBCancel)
+        c.keys.keyInv = false;
+    else if (!playerInv.active && keyEscape)
+        c.keys.keyInv = true;
+    bool endingFall = c.loc.Y > END_GAME_START;
+    bool remapping = playerInv.selCategory == 9 && menuMgr.level == 36;
+    if (!c.keys.keyInv || c.dyingFrame > 0 || respawnFrame != 0 || endingFall || namelessEndFrame != 0 || remapping)
+        return;
+    playerInv.active = !playerInv.active;
+    if (playerInv.active) {
+        // AWAITS(characters): c drops a held torch. AWAITS(sound): the accept sound.
+        keyAccept = false;
+        playerInv.selCategory = 0;
+        playerInv.pickMode = 0;
+        // AWAITS(menus): the equipment page shows, the picker hidden and every category fade at 0.
+    } else {
+        PlayerMgr::CloseCoopPlayers(this);
+        // AWAITS(sound): the cancel sound.
+    }
 }
 
 void Player::UpdateGamepad() {

@@ -508,6 +508,11 @@ void Game1::DrawMenu(Player* p, bool logo) {
     DrawTarg(backTarg);
     SpriteTools::End();
     Water::Draw();
+    // The title hero and any other characters stand between the water and
+    // the foreground layers, as in play.
+    SpriteTools::BeginAlpha();
+    CharMgr::Draw();
+    SpriteTools::End();
     SpriteTools::BeginPMAlpha();
     MapMgr::DrawFore(detailBloomTintEffect, 1, nullptr);
     SpriteTools::End();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "gfx/CamMgr.h"
+#include "player/InvLoot.h"
 #include "sim/SimHarness.h"
 
 using namespace sim;
@@ -11,14 +15,18 @@ const std::vector<std::string> ROOM = {"........", "........", "........", "####
 TEST(ActionsTest, StaminaBurnsDownToMinusTheCostAndHoldsRegeneration) {
     SimHarness h(ROOM, SimWorld::Feet(1, 3));
     Character& c = h.Hero();
+    const float max = c.update.MaxStamina();
     struct Case {
         float before, cost, after;
-    } cases[] = {{100, 40, 60}, {10, 40, -30}, {-30, 40, -40}, {-50, 40, -50}, {150, 40, 60}};
+    } cases[] = {{max, 40, max - 40}, {10, 40, -30}, {-30, 40, -40}, {-50, 40, -50}, {max + 50, 40, max - 40}};
     for (const Case& tc : cases) {
+        c.spCapDmg = 0;
         c.stamina = tc.before;
         c.update.BurnStamina(tc.cost, 1);
         EXPECT_FLOAT_EQ(c.stamina, tc.after) << tc.before;
         EXPECT_FLOAT_EQ(c.staminaHold, 1);
+        // Players tire: a quarter of a percent of the cost lowers the maximum.
+        EXPECT_FLOAT_EQ(c.spCapDmg, tc.cost * 0.0025f);
     }
 }
 
@@ -97,19 +105,57 @@ TEST(ActionsTest, DropsCarryStuckArrowsAndBoltsOnlyWhenThereAreAny) {
     EXPECT_TRUE(m.update.TryDrop(-1).empty());
 }
 
-TEST(ActionsTest, ADeadPlayersOrulGoesToTheLastSafeFootingWithoutALivingPlacedKiller) {
+TEST(ActionsTest, ADeadPlayersOrulGoesToALivingPlacedKillerElseToTheLastSafeFooting) {
+    struct Case {
+        const char* name;
+        bool placed, alive;
+        bool toKiller;
+    } cases[] = {{"placed and alive", true, true, true},
+                 {"not placed", false, true, false},
+                 {"placed but dead", true, false, false}};
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        SimHarness h(ROOM, SimWorld::Feet(1, 3));
+        Character& c = h.Hero();
+        Character& killer = CharMgr::character[h.Add("soldier", SimWorld::Feet(5, 3))];
+        if (tc.placed) killer.origVec = {500, 700};
+        if (!tc.alive) killer.hp = 0;
+        c.update.lastSafeGroundedLoc = {111, 96};
+        c.lastHitBy = killer.ID;
+        h.ThePlayer().orul = 500;
+        h.ThePlayer().gold = 95;
+        c.anim.animName = "idle";
+        c.hp = 0;
+        c.update.UpdateDeath();
+        ASSERT_FLOAT_EQ(c.dyingFrame, 1);
+        for (int i = 0; i < 60 && c.dyingFrame < 1.8f; i++) c.update.UpdateDying(SimHarness::FRAME);
+        EXPECT_EQ(h.ThePlayer().orul, 0);
+        EXPECT_EQ(h.ThePlayer().orulTiedUp, 500);
+        EXPECT_EQ(h.ThePlayer().gold, 86);
+        EXPECT_EQ(h.ThePlayer().orulOwnerVec, tc.toKiller ? Vector2(500, 700) : Vector2(111, 96));
+    }
+}
+
+TEST(ActionsTest, ADormantMonsterWaitsInTheAirUntilItIsAggroed) {
     SimHarness h(ROOM, SimWorld::Feet(1, 3));
-    Character& c = h.Hero();
-    h.ThePlayer().orul = 500;
-    h.ThePlayer().gold = 95;
-    c.anim.animName = "idle";
-    c.hp = 0;
-    c.update.UpdateDeath();
-    ASSERT_FLOAT_EQ(c.dyingFrame, 1);
-    for (int i = 0; i < 60 && c.dyingFrame < 1.8f; i++) c.update.UpdateDying(SimHarness::FRAME);
-    EXPECT_EQ(h.ThePlayer().orul, 0);
-    EXPECT_EQ(h.ThePlayer().orulTiedUp, 500);
-    EXPECT_EQ(h.ThePlayer().gold, 86);
+    Character& m = CharMgr::character[h.Add("soldier", {5 * 64 + 32, 10})];
+    m.state = Character::STATE_AIR;
+    m.team = h.Hero().team;   // a friend, so its aggro scan leaves it dormant
+    h.Run(30);
+    EXPECT_FLOAT_EQ(m.loc.Y, 10);
+    m.aggrod = true;
+    h.Run(60);
+    EXPECT_FLOAT_EQ(m.loc.Y, 96);
+    EXPECT_EQ(m.state, Character::STATE_GROUND);
+}
+
+TEST(ActionsTest, AWadingPlayerIsSlowedAndPoisoned) {
+    SimHarness h({"................", "................", "....~~~~~~~~~~~~", "....~~~~~~~~~~~~", "################"},
+                 SimWorld::Feet(1, 4));
+    auto rec = h.Run(90, {{0, 90, RUN_RIGHT}});
+    EXPECT_LE(std::fabs(rec.back().traj.X), CharUpdate::WADE_SPEED + 0.01f);
+    EXPECT_GT(rec.back().loc.X, 5 * 64);
+    EXPECT_TRUE(h.Hero().buffs.HasBuff(CharBuffs::CHAR_DEBUFF_POISON));
 }
 
 TEST(ActionsTest, AMonsterKilledInTheAirStartsDyingOnlyWhenItLands) {
@@ -126,6 +172,80 @@ TEST(ActionsTest, AMonsterKilledInTheAirStartsDyingOnlyWhenItLands) {
     // The body is removed after five seconds.
     for (int i = 0; i < 300 && m.exists; i++) m.update.UpdateDying(SimHarness::FRAME);
     EXPECT_FALSE(m.exists);
+}
+
+TEST(ActionsTest, ABossWithLivingPartsSharesTheirHealthAndFallsBelowHalfWithoutThem) {
+    SimHarness h(ROOM, SimWorld::Feet(1, 3));
+    Character& boss = CharMgr::character[h.Add("soldier", SimWorld::Feet(3, 3))];
+    Character& part = CharMgr::character[h.Add("soldier", SimWorld::Feet(5, 3))];
+    boss.boss = true;
+    boss.aggrod = part.aggrod = true;
+    boss.bossChildCount = 1;
+    part.bossParentIdx = boss.ID;
+    const float maxHp = boss.stats.GetMaxHealth();
+    part.hp = 10;
+    boss.update.Update(SimHarness::FRAME);
+    EXPECT_FLOAT_EQ(boss.hp, maxHp / 2 + 10);
+    part.exists = false;
+    boss.update.Update(SimHarness::FRAME);
+    EXPECT_FLOAT_EQ(boss.hp, maxHp / 2 - 1);
+}
+
+TEST(ActionsTest, AFlaggedMonsterThatIsRemovedSetsTheFlagForTheMainPlayer) {
+    SimHarness h(ROOM, SimWorld::Feet(1, 3));
+    Character& m = CharMgr::character[h.Add("soldier", SimWorld::Feet(4, 3))];
+    m.flag = "yard_guard";
+    m.update.KillMe();
+    EXPECT_FALSE(m.exists);
+    EXPECT_TRUE(h.ThePlayer().HasFlag("yard_guard"));
+}
+
+TEST(ActionsTest, TheItemKeyUsesTheFirstFilledQuickSlotFromTheSelection) {
+    SimHarness h(ROOM, SimWorld::Feet(1, 3));
+    Player& p = h.ThePlayer();
+    CharEquipment* e = p.GetEquipment();
+    ASSERT_NE(e, nullptr);
+    for (auto& slot : e->consumable) slot.Clear();
+    for (auto& slot : e->incantation) slot.Clear();
+    const int inv = p.AddInvItem("potion");
+    ASSERT_GE(inv, 0);
+    const InvLoot& item = *p.playerInv.inventory[size_t(inv)];
+    e->consumable[4] = {item.catalogIdx, item.category, inv};
+    e->selConsumable = 1;
+    e->useConsumable = -1;
+    h.Hero().update.StartUseItem();
+    EXPECT_EQ(e->selConsumable, 4);
+    EXPECT_EQ(e->useConsumable, 4);
+    EXPECT_EQ(e->useUseRow, CharEquipment::SELECTED_USE_CONSUMABLE);
+    // An empty stack is not used.
+    p.playerInv.inventory[size_t(inv)]->count = 0;
+    e->useConsumable = -1;
+    h.Hero().update.StartUseItem();
+    EXPECT_EQ(e->useConsumable, -1);
+}
+
+TEST(ActionsTest, AMonsterSpawnsInOnlyInViewAndWaitsWhileFourEnemiesShow) {
+    SimHarness h(ROOM, SimWorld::Feet(1, 3));
+    CamMgr& cam = h.ThePlayer().camMgr;
+    cam.tL = {5000, 5000};   // looking elsewhere
+    cam.bR = {6000, 6000};
+    Character& m = CharMgr::character[h.Add("soldier", SimWorld::Feet(4, 3))];
+    m.spawnin = 3;
+    m.aggrod = true;   // a dormant monster does not even count down
+    for (int i = 0; i < 300; i++) m.update.Update(SimHarness::FRAME);
+    EXPECT_FLOAT_EQ(m.spawnin, 3);
+    cam.tL = {-1000, -1000};
+    cam.bR = {2000, 1000};
+    for (int i = 0; i < 125; i++) m.update.Update(SimHarness::FRAME);
+    EXPECT_LE(m.spawnin, 1);
+    // With four enemies already in view it waits another 1.5 to 3 s.
+    for (int i = 0; i < 4; i++) h.Add("soldier", SimWorld::Feet(2 + i, 3));
+    Character& n = CharMgr::character[h.Add("soldier", SimWorld::Feet(6, 3))];
+    n.spawnin = 1.01f;
+    n.aggrod = true;
+    n.update.Update(SimHarness::FRAME);
+    EXPECT_GE(n.spawnin, 2.5f);
+    EXPECT_LE(n.spawnin, 4.f);
 }
 
 }  // namespace

@@ -28,22 +28,24 @@ constexpr int FLOOR_ROW = 12;
 struct LandCase {
     float drop;
     float hpLeft;
-    bool dead;
+    const char* anim;
 };
 
 TEST(MovementTest, LandingHurtsByTheHeightOfTheFall) {
     const LandCase cases[] = {
-        {300, 100, false},  {720, 100, false}, {721, 75, false},  {1080, 75, false},
-        {1081, 51, false},  {1439, 51, false}, {1440, 0, true},
+        {300, 100, "land"},       {720, 100, "land"},       {721, 75, "hardland"},  {1080, 75, "hardland"},
+        {1081, 51, "heavyland"},  {1439, 51, "heavyland"},  {1440, 0, "hitlanddie"},
     };
     for (const LandCase& tc : cases) {
         SimHarness h(FLOOR, SimWorld::Feet(3, FLOOR_ROW));
         Character& c = h.Hero();
         c.state = Character::STATE_AIR;
+        c.anim.SetAnimation("fly");
         c.traj = {0, 900};
         c.update.lastGroundedLoc = c.loc - Vector2{0, tc.drop};
         c.update.movement.Land(true);
         EXPECT_FLOAT_EQ(c.hp, tc.hpLeft) << tc.drop;
+        EXPECT_EQ(c.anim.animName, tc.anim) << tc.drop;
         EXPECT_EQ(c.state, Character::STATE_GROUND) << tc.drop;
         EXPECT_FLOAT_EQ(c.loc.Y, 32.f * FLOOR_ROW) << tc.drop;
     }

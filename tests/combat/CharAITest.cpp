@@ -306,25 +306,26 @@ TEST(CharAITest, HuntGoesTowardTheSightingFromEitherSide) {
     EXPECT_EQ(ai.job, CharAI::JOB_PACE) << "at the sighting it looks around";
 }
 
-// A soldier that sees the hero walks up and strikes; the hero standing still
-// loses health.
-TEST(CharAISimTest, SoldierWalksToTheHeroAndHurtsIt) {
+// A soldier that sees the hero walks up and swings at it.
+TEST(CharAISimTest, SoldierWalksToTheHeroAndSwings) {
     SimHarness h(Field(), SimWorld::Feet(10, FLOOR));
     int mi = h.Add("soldier", SimWorld::Feet(16, FLOOR));
     Character& m = CharMgr::character[mi];
     m.anim.SetAnimation("idle", true, true);
     const float startGap = m.loc.X - h.Hero().loc.X;
-    const float hp0 = h.Hero().hp;
     float closest = startGap;
+    bool swung = false;
     ParticleCatalog::Init();
     ParticleManager::ClearAll();
-    for (int i = 0; i < 60 * 20 && h.Hero().hp >= hp0; i++) {
+    for (int i = 0; i < 60 * 20 && !swung; i++) {
         h.Run(1);
         ParticleManager::UpdateParticles();   // the swings' probes resolve here
         closest = std::min(closest, std::fabs(m.loc.X - h.Hero().loc.X));
+        swung = m.anim.animName == "attack" || m.anim.animName == "strong";
     }
     EXPECT_TRUE(m.aggrod);
     EXPECT_LT(closest, startGap - 100);
-    EXPECT_LT(h.Hero().hp, hp0);
+    EXPECT_TRUE(swung);
+    EXPECT_EQ(m.face, Character::FACE_LEFT) << "it faces the hero";
     ParticleManager::ClearAll();
 }

@@ -6,6 +6,7 @@
 #include "combat/HitPoint.h"
 #include "content/Triggers.h"
 #include "particles/Particle.h"
+#include "content/Rings.h"
 #include "player/InvLoot.h"
 
 namespace {
@@ -460,6 +461,47 @@ TEST_F(HitTest, AHolyBlowAddsTenBeamsToItsSplash) {
         ASSERT_TRUE(HitManager::CheckHit(p));
         EXPECT_EQ(CountType(ParticleManager::FORE_ADD, PC::ALDRENE_BEAM), holy ? 10 : 0);
         (void)target;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HitTest, APlayersDefenceLiveAndInTheStatsScreenPreview) {
+    Character& hero = Hero(10);
+    Player& pl = PlayerMgr::player[0];
+    for (int stat = 0; stat <= 6; ++stat) {
+        EXPECT_NEAR(hero.stats.GetDefense(stat), 11.25f, TOL) << stat;
+        EXPECT_NEAR(hero.stats.GetDefense(stat, pl.stats), 1.25f, TOL) << stat;
+    }
+    // A ring of physical defence under the cursor adds 50 to blunt only.
+    InvLoot ring;
+    ring.category = 3;
+    ring.catalogIdx = TestLoot::RING_PHYS;
+    EXPECT_NEAR(hero.stats.GetDefense(CharStats::DEF_BLUNT, pl, &ring), 51.25f, TOL);
+    EXPECT_NEAR(hero.stats.GetDefense(CharStats::DEF_FIRE, pl, &ring), 1.25f, TOL);
+    EXPECT_TRUE(hero.stats.GetRingFlag(Rings::RING_PHYS_DEFENSE, pl, &ring));
+    EXPECT_FALSE(hero.stats.GetRingFlag(Rings::RING_PHYS_DEFENSE));
+    // The golden buff adds to the live defence only.
+    hero.buffs.SetBuff(CharBuffs::CHAR_BUFF_ALL, 5);
+    EXPECT_NEAR(hero.stats.GetDefense(CharStats::DEF_BLUNT), 211.25f, TOL);
+    EXPECT_NEAR(hero.stats.GetDefense(CharStats::DEF_FIRE), 111.25f, TOL);
+    EXPECT_NEAR(hero.stats.GetDefense(CharStats::DEF_BLUNT, pl.stats), 1.25f, TOL);
+}
+
+}  // namespace
+
+#include "sim/SimWorld.h"
+
+namespace {
+
+TEST_F(HitTest, NothingBurstsOnMapLayersSixAndSeven) {
+    sim::SimWorld world({"....", "....", "####"});
+    Vector2 at = sim::SimWorld::Feet(1, 1);
+    for (int layer : {0, 5, 6, 7, 8}) {
+        world.map->At(1, 0).layer = layer;
+        EXPECT_EQ(HitManager::GibAllowedAt(at - Vector2(0, 10)), layer != 6 && layer != 7) << layer;
     }
 }
 

@@ -68,6 +68,11 @@ protected:
             s.cells.resize(2);
             s.cells[0].present = without != std::string("cell ") + name;
             s.cells[0].srcRect = {0, 0, 16, without == "cell outside" ? 17 : 16};
+            if (name != std::string("weapons")) {   // armour: the piece worn over body cell 12
+                s.type = XTexture::TYPE_CLOTHES;
+                s.cells[1].present = true;
+            }
+            s.cells[1].flags = without == "worn rags" ? 11 : 12;
             sheets.push_back(s);
             if (without != std::string("picture ") + name)
                 WritePicture(std::string("gfx/") + name + ".png", 16, 16);
@@ -159,6 +164,7 @@ protected:
         "file gfx/1x1.png\n"
         "sheet weapons   # trailing comment\n"
         "cell weapons 0\n"
+        "worn rags 12\n"
         "chardef skin\n"
         "anim skin idle\n"
         "kind hero\n"
@@ -198,6 +204,7 @@ TEST_F(ContractCheck, EachRemovedNameIsReportedByName) {
         {"sheet rags2", "missing: sheet rags2   (item rags)"},   // the second shape of female armour
         {"cell rags", "missing: cell rags 0   (item rags)"},       // an item's icon cell
         {"cell outside", "cell weapons 0 lies outside its 16x16 picture"},
+        {"worn rags", "missing: worn rags 12"},
         {"truncated loot", "missing: damaged loot/data/loot.zlx"},
         {"picture rags2", "missing: file gfx/rags2.png   (picture of sheet rags2)"},
         {"path item", "missing: item golden_rags   (upgrade path of item rags)"},

@@ -7,6 +7,7 @@
 #include "TriggerFixture.h"
 #include "core/Trig.h"
 #include "content/LootCatalog.h"
+#include "gfx/Textures.h"
 #include "player/PlayerMgr.h"
 
 using fixture::TriggerTest;
@@ -310,4 +311,29 @@ TEST_F(TriggerTest, AHeldCharacterPosedOverNothingWalksBackTowardSafeGround) {
         EXPECT_FLOAT_EQ(held.loc.X, k.moved ? 105 : 100);
         c->grabbing = -1;
     }
+}
+
+TEST_F(TriggerTest, SpriteEffectsEmitOncePerSixtiethOfTheTriggerClock) {
+    // The body sheet: cell 3 is a golem helm, cell 4 a wraith's smoking heart.
+    auto sheet = std::make_unique<XTexture>();
+    sheet->cell.resize(5);
+    sheet->cell[3].present = sheet->cell[4].present = true;
+    sheet->cell[3].flags = CharTrigEffects::CHAR_FLAGS_GOLEM_HELM;
+    sheet->cell[4].flags = CharTrigEffects::CHAR_FLAGS_PHANTASM_HEART;
+    Textures::tex.push_back(std::move(sheet));
+    c->draw.texIdx = static_cast<int>(Textures::tex.size()) - 1;
+    int pose = AddPose({{3, 0, -100}, {4, 0, -60}});
+    struct Case {
+        float before, after;
+        bool emits;
+    };
+    for (Case k : {Case{1.0f, 1.01f, false}, Case{1.01f, 1.02f, true}}) {
+        ParticleManager::Reset();
+        c->trigs.trigDelta = k.after;
+        c->trigs.UpdateTrigs(pose, k.before);
+        EXPECT_EQ(Live(PM::FORE_ADD, PC::MAGIC_BUILD).size(), k.emits ? 1u : 0u) << k.before;
+        EXPECT_EQ(Live(PM::BACK_SUB, PC::WISP).size(), k.emits ? 1u : 0u) << k.before;
+        EXPECT_EQ(Live(PM::FORE_SUB, PC::ASH).size(), k.emits ? 1u : 0u) << k.before;
+    }
+    Textures::Reset();
 }

@@ -20,6 +20,7 @@ class TriggerTest : public ParticleTest {
 protected:
     void SetUp() override {
         ParticleTest::SetUp();
+        if (Game1::monsterCatalog != &catalog) previousCatalog = Game1::monsterCatalog;
         CharDefMgr::Reset();
         SetKinds({"tester"});
         c = &CharMgr::character[1];
@@ -32,7 +33,7 @@ protected:
         c->equipment.active = false;
     }
     void TearDown() override {
-        Game1::monsterCatalog = nullptr;
+        Game1::monsterCatalog = previousCatalog;
         CharDefMgr::Reset();
         PlayerMgr::Reset();
         ParticleTest::TearDown();
@@ -79,6 +80,7 @@ protected:
         return out;
     }
     MonsterCatalog catalog;
+    MonsterCatalog* previousCatalog = nullptr;
     Character* c = nullptr;
 };
 

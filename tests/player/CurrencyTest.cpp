@@ -1,6 +1,7 @@
 #include "PlayerFixture.h"
 
 #include "content/MonsterDef.h"
+#include "shell/StorageJobMgr.h"
 
 namespace {
 
@@ -133,6 +134,24 @@ TEST_F(CurrencyTest, MainAndCoopLookupsNeverFail) {
     EXPECT_EQ(PlayerMgr::GetMainPlayer(), &PlayerMgr::player[0]);
     GameStateManager::coopPlayerIdx = 7;
     EXPECT_EQ(PlayerMgr::GetCoopPlayer(), &PlayerMgr::player[0]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CurrencyTest, FastTravelArrivesAtTheDestination) {
+    Character& hero = CharMgr::character[0];
+    hero.loc = Vector2{100, 200};
+    p->fastTravelDest = Vector2{500, 120};
+    p->fastTravelFrame = 2.02f;
+    Run(*p, 2.0f / 60);
+    EXPECT_FLOAT_EQ(p->aldreneRespawnLoc.X, 100);   // where the journey began
+    EXPECT_FLOAT_EQ(p->respawnLoc.X, 500);
+    EXPECT_FLOAT_EQ(hero.loc.X, 500);
+    // Arriving saves the game.
+    ASSERT_EQ(StorageJobMgr::storageJob.size(), 1u);
+    EXPECT_EQ(StorageJobMgr::storageJob.front()->job, StorageJob::JOB_WRITE_CHAR_SAVE);
 }
 
 }  // namespace

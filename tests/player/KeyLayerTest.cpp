@@ -89,3 +89,28 @@ TEST_F(KeyLayerTest, GamepadOwners) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeyLayerTest, InventoryKeyOpensAndClosesExceptWhileDying) {
+    GameStateManager::gameState = GameStateManager::GAME_STATE_PLAYING;
+    Character& c = CharMgr::character[0];
+    c.keys.keyInv = true;
+    p->Update();
+    EXPECT_TRUE(p->playerInv.active);
+    c.keys.keyInv = true;
+    p->Update();
+    EXPECT_FALSE(p->playerInv.active);
+    c.dyingFrame = 0.5f;
+    c.keys.keyInv = true;
+    p->Update();
+    EXPECT_FALSE(p->playerInv.active);
+    // Escape opens it from the keyboard.
+    c.dyingFrame = 0;
+    c.keys.keyInv = false;
+    InputState::keyboard.SetKey(Keys::Escape, true);
+    p->Update();
+    EXPECT_TRUE(p->playerInv.active);
+}
+
+}  // namespace

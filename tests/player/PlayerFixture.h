@@ -18,6 +18,7 @@
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
+#include "shell/StorageJobMgr.h"
 
 // A small item catalog and the four player records in their start state;
 // player 0 is the main player and owns the hero in character slot 0.
@@ -115,6 +116,9 @@ struct PlayerFixture : ::testing::Test {
     }
 
     void TearDown() override {
+        // Saves queued by the code under test are dropped unwritten.
+        if (!StorageJobMgr::busy)
+            StorageJobMgr::storageJob.clear();
         Game1::lootCatalog = nullptr;
         PlayerMgr::Reset();
         CharMgr::Reset();

@@ -1,5 +1,6 @@
 #include "PlayerFixture.h"
 
+#include "AllocTrack.h"
 #include "ByteFixture.h"
 
 #include <cmath>
@@ -158,6 +159,10 @@ TEST_F(SaveRecordTest, HandBuiltRecordReadsAndWritesBackByteForByte) {
 
 TEST_F(SaveRecordTest, DamagedRecordsNeverRead) {
     std::vector<uint8_t> fixture = Fixture();
+    // Nothing a damaged file says makes the reader ask for more than the
+    // record's fixed part (the 1024 inventory slots, about 150 KB) needs.
+    const size_t ceiling = 1 << 20;
+    alloc_track::Start();
     for (size_t n = 0; n < fixture.size(); n++) {
         PlayerSave s;
         RecordReader r(std::vector<uint8_t>(fixture.begin(), fixture.begin() + n), "prefix");
@@ -182,6 +187,19 @@ TEST_F(SaveRecordTest, DamagedRecordsNeverRead) {
                 if (item) EXPECT_TRUE(item->category >= 0 && item->category < 8);
         }
     }
+    // A flag count the file cannot hold is refused before anything is made for it.
+    std::vector<uint8_t> huge = fixture;
+    const size_t flagCount = fixture.size() - 960 - 13 - 25 - (12 + 9 + 6) - 4;
+    ASSERT_EQ(huge[flagCount], 3);
+    huge[flagCount] = huge[flagCount + 1] = huge[flagCount + 2] = 0xff;
+    huge[flagCount + 3] = 0x7f;
+    PlayerSave s;
+    RecordReader r(huge, "huge");
+    EXPECT_FALSE(s.Read(r));
+    EXPECT_EQ(s.field, "flags");
+    size_t largest = alloc_track::Stop();
+    EXPECT_GT(largest, 10000u);   // the tracker saw the inventory slots
+    EXPECT_LT(largest, ceiling);
 }
 
 TEST_F(SaveRecordTest, ImpossibleValuesAreRefusedWithTheField) {

@@ -95,9 +95,12 @@ TEST_F(SaveSlotTest, SaveWritesTheStateWhenQueuedAndSlotsReadBack) {
     EXPECT_EQ(list.GetFreeSlot(), 0);
     EXPECT_TRUE(list.HasSaves());
 
+    // Play time counts from the moment the slot is copied in, not from the read.
     Player& q = PlayerMgr::player[1];
     CharEquipment e;
+    PlayClock::Freeze(PlayClock::Now() + 1000 * PlayClock::TICKS_PER_SECOND);
     ASSERT_TRUE(list.Load(3, q, e));
+    EXPECT_EQ(q.sessionStartTicks, PlayClock::Now());
     EXPECT_EQ(q.orul, 100);
     EXPECT_FALSE(list.Load(4, q, e));
 }

@@ -19,6 +19,8 @@
 #include "core/Rand.h"
 #include "map/BlinkPlatMgr.h"
 #include "map/Map.h"
+#include "particles/ParticleCatalog.h"
+#include "particles/ParticleManager.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
 #include "player/PlayerMgr.h"
@@ -58,6 +60,9 @@ struct FrameRecord {
     std::string anim;
     float hp = 0, stamina = 0;
     bool exists = false;
+    // Hit probes of the hero alive after the characters' update, and where the first one is.
+    int probes = 0;
+    Vector2 probeAt;
     bool operator==(const FrameRecord&) const = default;
 };
 
@@ -66,30 +71,30 @@ public:
     static constexpr float FRAME = 1.0f / 60.0f;
 
     // Loads the catalogs and definitions the content tool built beside the
-    // tests, once per process.
-    // A fixture that puts the shared state back to its start (Game1::Reset)
-    // makes the next harness read again what was dropped.
+    // tests; again whenever another fixture has put its own in their place or
+    // put the shared state back to its start (Game1::Reset) and dropped them.
     static void LoadContent() {
-        static bool done = false;
-        if (!done) {
-            done = true;
+        static MonsterCatalog* loaded = nullptr;
+        static bool platform = false;
+        if (!platform) {
+            platform = true;
             Platform::Init(BackendKind::Null);
-            FileMgr::content = nullptr;   // data files under "Content" beside the tests
+        }
+        FileMgr::content = nullptr;   // data files under "Content" beside the tests
+        if (!ScriptCommandParser::IsReady()) ScriptCommandParser::Init();
+        const bool ours = loaded && Game1::monsterCatalog == loaded && Game1::lootCatalog;
+        if (!ours || !CharDefMgr::loaded) ASSERT_TRUE(CharDefMgr::Init());
+        if (!ours) {
             Game1::lootCatalog = new LootCatalog();
             ASSERT_TRUE(Game1::lootCatalog->ReadMaster());
             Game1::monsterCatalog = new MonsterCatalog();
             ASSERT_TRUE(Game1::monsterCatalog->ReadMaster());
-        }
-        if (!ScriptCommandParser::IsReady()) ScriptCommandParser::Init();
-        if (!CharDefMgr::loaded) {
-            ASSERT_TRUE(CharDefMgr::Init());
-        }
-        if (!Game1::monsterCatalog) {
-            Game1::monsterCatalog = new MonsterCatalog();
-            ASSERT_TRUE(Game1::monsterCatalog->ReadMaster());
+            loaded = Game1::monsterCatalog;
         }
         if (!PlayerMgr::inited) PlayerMgr::Init();
         CharMgr::Init();
+        ParticleCatalog::Init();
+        ParticleManager::Init();
     }
 
     // A world from rows; the hero stands at `heroAt` (feet) facing right.
@@ -105,6 +110,7 @@ public:
         GameStateManager::Reset();
         InputState::Reset();
         BlinkPlatMgr::Reset();
+        ParticleManager::Reset();
         Rand::Reset();
     }
 
@@ -146,11 +152,16 @@ public:
         r.hp = h.hp;
         r.stamina = h.stamina;
         r.exists = h.exists;
+        r.probes = probes;
+        r.probeAt = probeAt;
         return r;
     }
 
     int frame = 0;
     int heroIdx = -1;
+    int probes = 0;
+    Vector2 probeAt;
+    std::vector<bool> probeSeen[2];
     std::unique_ptr<SimWorld> world;
 
 private:
@@ -163,6 +174,7 @@ private:
         GameStateManager::coopPlayerIdx = -1;
         InputState::Reset();
         BlinkPlatMgr::Reset();
+        ParticleManager::Reset();
         Rand::Seed(seed);
         Game1::frameTime = Game1::realTime = FRAME;
         Map::delta = Map::pDelta = 0;
@@ -176,6 +188,7 @@ private:
         ASSERT_GE(heroIdx, 0);
         Hero().SetPlayerIdx(0);
         Hero().state = Character::STATE_GROUND;
+        Hero().stamina = Hero().update.MaxStamina();
         Hero().anim.SetAnimation("idle", true, true);
     }
 
@@ -220,8 +233,28 @@ private:
         Map::UpdateDelta(FRAME);
         GameStateManager::Update();
         CharMgr::Update(FRAME);
+        CountProbes();
         CharMgr::Draw();
         frame++;
+    }
+
+    // Counts the hero's hit probes that appeared since the last frame. The
+    // harness does not run the particle pools, so a probe stays until a test
+    // takes it away.
+    void CountProbes() {
+        probes = 0;
+        int k = 0;
+        for (int pool : {ParticleManager::FORE_NORMAL, ParticleManager::FORE_ADD}) {
+            ParticleList& list = ParticleManager::particleList[pool];
+            auto& seen = probeSeen[k++];
+            seen.resize(size_t(list.Size()), false);
+            for (int i = 0; i < list.Size(); i++) {
+                const Particle* p = list.Get(i);
+                const bool probe = p->exists && p->type == ParticleCatalog::HIT && p->owner == heroIdx;
+                if (probe && !seen[size_t(i)] && probes++ == 0) probeAt = p->loc;
+                seen[size_t(i)] = probe;
+            }
+        }
     }
 };
 

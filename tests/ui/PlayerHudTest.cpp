@@ -3,6 +3,8 @@
 #include "character/Character.h"
 #include "map/ScrollManager.h"
 #include "character/CharMgr.h"
+#include "content/DialogMgr.h"
+#include "content/LocStrings.h"
 #include "player/PlayerDraw.h"
 #include "player/PlayerMgr.h"
 #include "shell/GameStateManager.h"
@@ -182,6 +184,73 @@ TEST_F(CoopHudTest, CoopDisplayKeepsToTheRightHalf) {
         }
     }
     EXPECT_TRUE(dark);
+}
+
+}  // namespace
+
+namespace {
+
+// The upgrade presentation runs six seconds; at its middle the 32 wisps fly
+// out and die within about a second.
+TEST(PlayerHud, UpgradePresentationLaunchesItsWisps) {
+    Game1::frameTime = 1.f / 60;
+    PlayerDraw d;
+    d.InitUpgradeGlow(-1, nullptr, nullptr, PlayerDraw::UPGRADE_BLACK);
+    EXPECT_FLOAT_EQ(d.upgradeFrame, 6);
+    auto live = [&] {
+        int n = 0;
+        for (const auto& w : d.playerDrawOverlays.upgradeWisp) n += w.frame > 0;
+        return n;
+    };
+    for (int f = 0; f < 179; ++f) d.Update();
+    EXPECT_EQ(live(), 0);
+    for (int f = 0; f < 3; ++f) d.Update();
+    EXPECT_EQ(live(), PlayerDrawOverlays::TOTAL_WISPS);
+    for (int f = 0; f < 70; ++f) d.Update();
+    EXPECT_EQ(live(), 0);
+    for (int f = 0; f < 200; ++f) d.Update();
+    EXPECT_LE(d.upgradeFrame, 0);
+}
+
+}  // namespace
+
+namespace {
+
+struct ZoneBannerTest : uitest::UiTest {
+    void SetUp() override {
+        UiTest::SetUp();
+        ASSERT_TRUE(strings.ReadLocText());
+        Game1::dialog = &strings;
+        PlayerMgr::Init();
+    }
+    void TearDown() override {
+        Game1::dialog = nullptr;
+        Game1::language = 0;
+        PlayerMgr::Reset();
+        UiTest::TearDown();
+    }
+    DialogMgr strings;
+};
+
+// Entering a zone names it in double-size letters; in another language its
+// own name follows in parentheses.
+TEST_F(ZoneBannerTest, NamesTheAreaInEnglishAndInTheLanguage) {
+    Player& p = PlayerMgr::player[0];
+    p.zoneEnter = 0;
+    p.zoneEnterFrame = 2;
+    p.zoneEnterFirstTime = true;
+    PlayerDrawOverlays o;
+    o.p = &p;
+    const std::string eng = strings.GetEnglishLocStr(LocStrings::STR_AREA_ASHEN_SHORE);
+    ASSERT_FALSE(eng.empty());
+    int letters = 0;
+    for (char ch : eng) letters += ch != ' ';
+    auto quads = Capture([&] { o.DrawZoneTransition(ScrollManager::screenSize); });
+    const int english = Count(quads, TextHandle());
+    EXPECT_GE(english, letters);
+    Game1::language = 1;
+    quads = Capture([&] { o.DrawZoneTransition(ScrollManager::screenSize); });
+    EXPECT_GT(Count(quads, TextHandle()), english + 2);   // the parentheses and the name
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <stb_image.h>
 
+#include "audio/SoundBank.h"
 #include "content/CharDef.h"
 #include "content/CharDefMgr.h"
 #include "content/DialogMgr.h"
@@ -116,6 +117,23 @@ public:
         return ReadOnce(kinds, kindsRead, MonsterCatalog::MONSTERS_PATH,
                         [](MonsterCatalog& c, RecordReader& r) { return c.Read(r); });
     }
+    SoundManager* Sounds() {
+        return ReadOnce(sounds, soundsRead, SoundManager::PATH, [](SoundManager& c, RecordReader& r) { return c.Read(r); });
+    }
+    // The cue names of the music manifest.
+    const std::set<std::string>& MusicCues() {
+        if (!musicRead) {
+            musicRead = true;
+            std::ifstream in(Path("sfx/music.txt"));
+            std::string line;
+            while (std::getline(in, line)) {
+                std::istringstream words(line);
+                std::string name, file;
+                if (words >> name >> file && name[0] != '#' && Exists("sfx/" + file)) musicCues.insert(name);
+            }
+        }
+        return musicCues;
+    }
     DialogMgr* Strings() {
         return ReadOnce(strings, stringsRead, DialogMgr::STRINGS_PATH,
                         [](DialogMgr& c, RecordReader& r) { return c.ReadLocText(r); });
@@ -210,6 +228,10 @@ private:
     bool kindsRead = false;
     std::unique_ptr<DialogMgr> strings;
     bool stringsRead = false;
+    std::unique_ptr<SoundManager> sounds;
+    bool soundsRead = false;
+    std::set<std::string> musicCues;
+    bool musicRead = false;
     std::map<std::string, std::unique_ptr<CharDef>> defs;
     std::map<std::string, std::unique_ptr<MapFile>> maps;
 };
@@ -233,6 +255,10 @@ public:
             int idx = 0;
             if (w.size() != 3 || !ToIndex(w[2], idx)) return bad("cell SHEET INDEX");
             CellPresent(w[1], idx, "");
+        } else if (kind == "worn") {
+            int part = 0;
+            if (w.size() != 3 || !ToIndex(w[2], part)) return bad("worn SHEET BODYCELL");
+            WornPresent(w[1], part);
         } else if (kind == "chardef") {
             if (w.size() != 2) return bad("chardef NAME");
             if (w[1] == "*") {
@@ -268,12 +294,19 @@ public:
                 if (id < 0) return report.errors.push_back(e.where + ": no string id " + w[1]);
                 StringPresent(id);
             }
+        } else if (kind == "cue") {
+            if (w.size() != 3 || (w[1] != "sfx" && w[1] != "vox")) return bad("cue sfx|vox NAME");
+            CuePresent(w[1], w[2], "");
+        } else if (kind == "music") {
+            if (w.size() != 2) return bad("music NAME");
+            if (!content.MusicCues().count(w[1]))
+                Missing("music " + w[1], "");
         } else if (kind == "each") {
             static const std::set<std::string> RULES = {"sheet",    "item-art",  "item-path",
-                                                             "kind-def", "kind-anim", "kind-drop"};
+                                                             "kind-def", "kind-anim", "kind-drop", "kind-sound"};
             bool mapRule = w.size() == 3 && (w[1] == "map-cell" || w[1] == "map-kind");
             if (!mapRule && (w.size() != 2 || !RULES.count(w[1])))
-                return bad("each sheet|item-art|item-path|kind-def|kind-anim|kind-drop|map-cell MAP|map-kind MAP");
+                return bad("each sheet|item-art|item-path|kind-def|kind-anim|kind-drop|kind-sound|map-cell MAP|map-kind MAP");
             if (w[1] == "sheet")
                 AllSheets();
             else if (w[1] == "item-art")
@@ -286,6 +319,8 @@ public:
                 KindAnims();
             else if (w[1] == "kind-drop")
                 KindDrops();
+            else if (w[1] == "kind-sound")
+                KindSounds();
             else
                 MapNames(w[2], w[1] == "map-cell");
         } else {
@@ -344,6 +379,17 @@ private:
         const Textures::SheetRecord* s = SheetPresent(sheet, why);
         if (s && (idx >= int(s->cells.size()) || !s->cells[idx].present))
             Missing("cell " + sheet + " " + std::to_string(idx), why);
+    }
+
+    // A present cell of an armour sheet whose flags name the body cell it is worn on.
+    void WornPresent(const std::string& sheet, int part) {
+        const Textures::SheetRecord* s = SheetPresent(sheet, "");
+        if (!s)
+            return;
+        for (const XTexture::Cell& c : s->cells)
+            if (c.present && c.flags == part)
+                return;
+        Missing("worn " + sheet + " " + std::to_string(part), "");
     }
 
     CharDef* DefPresent(const std::string& name, const std::string& why) {
@@ -419,6 +465,43 @@ private:
     }
 
     // Every item key a kind drops.
+    // A cue of a bank whose every sound plays a wave that is in the folder.
+    void CuePresent(const std::string& bankName, const std::string& name, const std::string& why) {
+        SoundManager* m = content.Sounds();
+        MgrSoundBank* bank = m ? m->GetSoundBank(bankName) : nullptr;
+        BankCue* cue = bank ? bank->GetCue(name) : nullptr;
+        if (!cue || cue->bankSnd.empty()) {
+            Missing("cue " + bankName + " " + name, why);
+            return;
+        }
+        m->Resolve(*bank, *cue);
+        for (int idx : cue->sndIdx) {
+            if (idx < 0) {
+                Missing("cue " + bankName + " " + name, "a sound it names is not in the bank");
+                return;
+            }
+            for (const auto& pair : bank->bankSound[static_cast<size_t>(idx)].resolved) {
+                BankWave* wave = m->GetWave(pair);
+                if (!wave || !content.Exists(BankWave::AssetName(wave->path) + ".wav")) {
+                    Missing("cue " + bankName + " " + name, "a wave it plays is missing");
+                    return;
+                }
+            }
+        }
+    }
+
+    // Every kind's step sound in "sfx" and its voices in "vox".
+    void KindSounds() {
+        MonsterCatalog* k = content.Kinds();
+        if (!k) return;
+        for (const MonsterDef& m : k->catalog) {
+            if (!m.stepSnd.empty()) CuePresent("sfx", m.stepSnd, "step sound of kind " + m.name);
+            for (const std::string* v : {&m.jabSnd, &m.fierceSnd, &m.hitSnd, &m.growlSnd, &m.laughSnd, &m.dieSnd,
+                                         &m.screamSnd})
+                if (!v->empty()) CuePresent("vox", *v, "voice of kind " + m.name);
+        }
+    }
+
     void KindDrops() {
         MonsterCatalog* k = content.Kinds();
         LootCatalog* l = content.Loot();

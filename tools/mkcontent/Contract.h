@@ -13,17 +13,21 @@
 //   file PATH                  a file under the content folder ("gfx/1x1.png")
 //   sheet NAME                 a catalog sheet whose picture "gfx/NAME.png" exists
 //   cell SHEET INDEX           a present cell of a sheet
+//   worn SHEET BODYCELL        a present cell of an armour sheet worn over that body cell (its flags)
 //   chardef NAME | chardef *   a character definition; "*" is every name the game's table holds
 //   anim DEF NAME              an animation of a character definition
 //   kind NAME                  a character kind of the monster catalog
 //   item CATEGORY NAME         an item key (weapon shield armor ring consumable magic keys materials)
 //   string STR_NAME | string * a string id with English text; "*" is every id
+//   cue BANK NAME              a cue of the sound bank "sfx" or "vox" whose every wave is present
+//   music NAME                 a music cue of "sfx/music.txt" whose file is present
 //   each sheet                 every catalog sheet has its picture, its cells inside it
 //   each item-art              every item's sheet and icon cell (and the second sheet of female armour)
 //   each item-path             every item an upgrade path consumes or makes
 //   each kind-def              every kind's character definition
 //   each kind-anim             every animation a kind (not an NPC) names, in its definition
 //   each kind-drop             every item key a kind drops
+//   each kind-sound            every kind's step sound (in "sfx") and voices (in "vox")
 //   each map-cell MAP          every placed sprite's sheet cell of "map/data/MAP.zax"
 //   each map-kind MAP          every entity's character kind of that map ("deadprop" apart)
 // '#' starts a comment. waived.txt in the same folder holds missing names

@@ -17,6 +17,7 @@
 
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
+#include "character/HeldArt.h"
 #include "mkcontent/Paint.h"
 #include "mkcontent/Tool.h"
 #include "core/RecordReader.h"
@@ -302,9 +303,10 @@ RGBA MatColour(Mat m, const RGBA* tone, const RGBA* glow) {
 // Paints one icon into the cell at (x0, y0): a dark rim around the union of
 // the layers, then each layer shaded with a bevel, light from the upper left
 // and painterly noise; glowing layers get a soft halo.
-void PaintIcon(Canvas& c, int x0, int y0, const Shape& sh, const RGBA* tone, const RGBA* glow, float seed) {
-    const float half = CELL / 2.0f, px = 1.0f / half;
-    c.Paint(x0, y0, CELL, CELL, [&](float lx, float ly) {
+void PaintIcon(Canvas& c, int x0, int y0, const Shape& sh, const RGBA* tone, const RGBA* glow, float seed,
+               int size = CELL) {
+    const float half = size / 2.0f, px = 1.0f / half;
+    c.Paint(x0, y0, size, size, [&](float lx, float ly) {
         float x = (lx - half) / half * 1.08f, y = (ly - half) / half * 1.08f;
         float u = 1e9f;
         for (const Layer& l : sh.layers)
@@ -315,7 +317,7 @@ void PaintIcon(Canvas& c, int x0, int y0, const Shape& sh, const RGBA* tone, con
     });
     for (const Layer& l : sh.layers) {
         RGBA base = l.main && tone && l.mat != GEM && l.mat != GLOW ? *tone : MatColour(l.mat, tone, glow);
-        c.Paint(x0, y0, CELL, CELL, [&](float lx, float ly) {
+        c.Paint(x0, y0, size, size, [&](float lx, float ly) {
             float x = (lx - half) / half * 1.08f, y = (ly - half) / half * 1.08f;
             float d = l.sdf(x, y);
             if (l.mat == GLOW) {
@@ -455,7 +457,25 @@ struct SheetJob {
     bool second = false;   // the second shape of armour: slimmer, a shade lighter
     std::map<int, const LootDef*> cells;
     const LootDef* worn = nullptr;   // the armour whose pieces the sheet carries
+    const LootDef* held = nullptr;   // the weapon or shield whose held cells the sheet carries
 };
+
+// Held cells: a weapon or shield sheet carries the item as the hand, back and
+// arm draw it (cells 0-3, see character/HeldArt.h) before its icon. Bodies
+// draw at half scale, so a weapon cell is painted at twice its size in play.
+constexpr int HELD_WEAPON = 160;
+constexpr int HELD_LONG_WEAPON = 256;   // spears, halberds, staves and two-handers stand taller than the body
+constexpr int HELD_SHIELD = 128;
+
+// The shape rule's shape for an item, or "" when no rule matches.
+std::string ShapeFor(const Rules& rules, const LootDef& d) {
+    std::string category = CATEGORY_NAMES[d.category];
+    for (const ShapeRule& rule : rules.shapes)
+        if (rule.category == category && (rule.type == "*" || rule.type == std::to_string(d.type)) &&
+            (rule.word == "*" || d.name.find(rule.word) != std::string::npos))
+            return rule.shape;
+    return "";
+}
 
 bool BuildItemArt(const BuildContext& ctx) {
     Rules rules;
@@ -491,12 +511,25 @@ bool BuildItemArt(const BuildContext& ctx) {
                 job.cells.emplace(d.img, &d);   // the first item of a cell draws it
                 if (c == LootCatalog::CATEGORY_ARMOR && !job.worn)
                     job.worn = &d;
+                if ((c == LootCatalog::CATEGORY_WEAPON || c == LootCatalog::CATEGORY_SHIELD) && !job.held)
+                    job.held = &d;
             }
         }
     }
     for (auto& [name, job] : jobs) {
         int count = job.cells.rbegin()->first + 1;
         int rows = (count + COLS - 1) / COLS;
+        if (job.held && job.cells.begin()->first < HeldArt::HELD_CELLS) {
+            ctx.Error("item " + job.cells.begin()->second->name + ": sheet " + name + " holds held cells 0-" +
+                      std::to_string(HeldArt::HELD_CELLS - 1) + ", its icon cell must be " +
+                      std::to_string(HeldArt::HELD_CELLS) + " or more");
+            return false;
+        }
+        const bool isShield = job.held && job.held->category == LootCatalog::CATEGORY_SHIELD;
+        const int heldSize = isShield                             ? HELD_SHIELD
+                             : job.held && HeldArt::IsBackWeapType(job.held->type) ? HELD_LONG_WEAPON
+                                                                                  : HELD_WEAPON;
+        const int heldY = rows * CELL;
         // Armour pieces go below the icons, packed in rows, each a new cell
         // whose flags name the body cell it is worn on.
         std::vector<Cover> covers;
@@ -529,7 +562,9 @@ bool BuildItemArt(const BuildContext& ctx) {
             px += w + 2;
             rowH = std::max(rowH, h + 2);
         }
-        Canvas canvas(COLS * CELL, py + rowH);
+        if (job.held)
+            py = std::max(py, heldY + heldSize);
+        Canvas canvas(std::max(COLS * CELL, job.held ? HeldArt::HELD_CELLS * heldSize : 0), py + rowH);
         Textures::SheetRecord sheet;
         sheet.name = name;
         sheet.type = job.clothes ? XTexture::TYPE_CLOTHES : XTexture::TYPE_NORMAL;
@@ -565,6 +600,33 @@ bool BuildItemArt(const BuildContext& ctx) {
             cell.flags = job.clothes ? -1 : 0;
             float scale = CELL / 2.0f / 1.08f;
             cell.origin = {x + CELL / 2.0f + shape.ox * scale, y + CELL / 2.0f + shape.oy * scale};
+        }
+        if (job.held) {
+            const LootDef& d = *job.held;
+            const Colour* tone = FindColour(rules.tones, d.name);
+            const Colour* glow = FindColour(rules.glows, d.name);
+            Shape shape = MakeShape(ShapeFor(rules, d));
+            float scale = heldSize / 2.0f / 1.08f;
+            for (int k = 0; k < HeldArt::HELD_CELLS; ++k) {
+                int x = k * heldSize, y = heldY;
+                PaintIcon(canvas, x, y, shape, tone ? &tone->c : nullptr, glow ? &glow->c : nullptr,
+                          float(k) + 41.0f, heldSize);
+                XTexture::Cell& cell = sheet.cells[k];
+                cell.present = true;
+                cell.name = d.name + "_held_" + std::to_string(k);
+                cell.srcRect = {x, y, heldSize, heldSize};
+                cell.flags = job.clothes ? -1 : 0;
+                Vector2 grip{x + heldSize / 2.0f + shape.ox * scale, y + heldSize / 2.0f + shape.oy * scale};
+                Vector2 middle{x + heldSize / 2.0f, y + heldSize / 2.0f};
+                // Drawing shifts the pivot of the off-hand cells; store them so
+                // the shifted pivot lands on the item's middle.
+                if (isShield)
+                    cell.origin = k == HeldArt::SHIELD_CELL_FRONT  ? middle - HeldArt::FrontShieldShift()
+                                  : k == HeldArt::SHIELD_CELL_BACK ? middle - HeldArt::BackShieldShift(d.type)
+                                                                   : middle;
+                else
+                    cell.origin = k == HeldArt::WEAP_CELL_BACK ? middle - HeldArt::BackWeapShift(d.type) : grip;
+            }
         }
         if (!pieces.empty()) {
             const LootDef& d = *job.worn;

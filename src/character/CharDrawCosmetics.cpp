@@ -1,0 +1,231 @@
+#include "character/CharDrawCosmetics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "character/Character.h"
+#include "character/HeldArt.h"
+#include "content/LootCatalog.h"
+#include "content/LootDef.h"
+#include "gfx/SpriteTools.h"
+#include "gfx/Textures.h"
+#include "shell/Game1.h"
+
+namespace {
+
+constexpr float PI = 3.1415927f;
+
+float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
+
+const LootDef* Item(int category, int idx) {
+    return Game1::lootCatalog ? Game1::lootCatalog->GetLoot(category, idx) : nullptr;
+}
+
+// A set's slot-1 shield when the set can hold one: not ammunition, not an off-hand weapon.
+const LootDef* SetShield(const CharEquipment& e, int set) {
+    if (set < 0 || set >= CharEquipment::LOADOUT_TOTAL || !e.HasSwordShieldLoadout(set))
+        return nullptr;
+    const CharEquipment::EquippedLoot& s = e.loadout[set][CharEquipment::LOADOUT_SHIELD];
+    if (s.category != LootCatalog::CATEGORY_SHIELD || s.catalogIdx < 0 ||
+        s.catalogIdx >= CharEquipment::LOADOUT_OFFHAND_WEAP_IDX)
+        return nullptr;
+    return Item(LootCatalog::CATEGORY_SHIELD, s.catalogIdx);
+}
+
+}  // namespace
+
+void CharDrawCosmetics::DrawCell(XTexture* sheet, int idx, Vector2 loc, Vector2 scale, float rotation, Color color,
+                                 bool mirror, Vector2 originShift) {
+    if (!sheet || !sheet->HasCell(idx) || !SpriteTools::sprite || !sheet->IsLoaded())
+        return;
+    const XTexture::Cell& cell = sheet->cell[idx];
+    const Rectangle& src = cell.srcRect;
+    Vector2 pivot{cell.origin.X - src.X + originShift.X, cell.origin.Y - src.Y + originShift.Y};
+    if (mirror)
+        pivot.X = src.Width - pivot.X;
+    Vector2 at{Finite(loc.X), Finite(loc.Y)};
+    Vector2 s{std::isfinite(scale.X) ? scale.X : 1.0f, std::isfinite(scale.Y) ? scale.Y : 1.0f};
+    SpriteTools::sprite->Draw(sheet->GetTexture(), at, &src, color, Finite(rotation), pivot, s,
+                              mirror ? SpriteEffects::FlipHorizontally : SpriteEffects::None, 0);
+}
+
+const LootDef* CharDrawCosmetics::ShownShield() const {
+    if (!c)
+        return nullptr;
+    const CharEquipment& e = c->equipment;
+    const LootDef* s = SetShield(e, e.loadoutIdx);
+    // AWAITS(player): a held off-hand torch (update.offhandTorchCatalogIdx, an inventory index) shows as the shield
+    if (!s)
+        s = SetShield(e, e.loadoutIdx == 1 ? 0 : 1);
+    if (s && s->type == LootDef::SHIELD_TYPE_1H_HACK)
+        return nullptr;
+    return s;
+}
+
+void CharDrawCosmetics::DrawEyesAndMouth(int, Vector2, bool, Color, float, Vector2) {
+    // AWAITS(appearance): mouth, eye, lid and eyebrow cells from the skin's eye sheet
+}
+
+void CharDrawCosmetics::DrawCape(float, float, bool, bool, bool, bool) {
+    // AWAITS(cloth): the cape, coat or surcoat mesh from the armour sheet's cells 59 to 64
+}
+
+void CharDrawCosmetics::DrawFrontShield(int partIdx, Vector2 location, bool flip, float rotation, float scaling,
+                                        Color color) {
+    const LootDef* s = ShownShield();
+    if (!s)
+        return;
+    float tilt = partIdx == 17 ? (flip ? -0.3f : 0.3f) : 0.0f;
+    Vector2 at = location;
+    if (partIdx == 17)
+        at.Y -= 20 * scaling;
+    DrawCell(Textures::Get(s->texIdx), HeldArt::SHIELD_CELL_FRONT, at, Vector2(scaling, scaling) * 0.5f,
+             rotation + tilt, color, flip, HeldArt::FrontShieldShift());
+}
+
+void CharDrawCosmetics::DrawBackShield(int partIdx, Vector2 location, bool flip, float rotation, float scaling,
+                                       Color color) {
+    const LootDef* s = ShownShield();
+    if (!s)
+        return;
+    bool tilted = partIdx == 13 || partIdx == 15;
+    Vector2 at = location;
+    if (tilted)
+        at.Y -= 20 * scaling;
+    DrawCell(Textures::Get(s->texIdx), HeldArt::SHIELD_CELL_BACK, at, Vector2(scaling, scaling) * 0.5f,
+             rotation + (tilted ? (flip ? -0.3f : 0.3f) : 0.0f), color, flip, HeldArt::BackShieldShift(s->type));
+}
+
+void CharDrawCosmetics::DrawBackWeap(int partIdx, Vector2 location, bool flip, float rotation, float scaling,
+                                     Color color, float) {
+    if (!c)
+        return;
+    const LootDef* w = c->equipment.GetMainWeapon();
+    if (!w || !HeldArt::IsBackWeapType(w->type))
+        return;
+    bool tilted = partIdx == 13 || partIdx == 15;
+    Vector2 at = location;
+    if (partIdx == 13)
+        at.Y -= 20 * scaling;
+    // AWAITS(cloth): on the ground the back weapon is cut at the feet line (outside the ledge and ladder poses)
+    DrawCell(Textures::Get(w->texIdx), HeldArt::WEAP_CELL_BACK, at, Vector2(scaling, scaling) * 0.5f,
+             rotation + (tilted ? (flip ? -0.3f : 0.3f) : 0.0f), color, flip, HeldArt::BackWeapShift(w->type));
+    if (c->playerIdx >= 0)
+        CheckWeaponCharm(w->type, HeldArt::WEAP_CELL_BACK, w->special, w->flags, scaling, rotation, location, flip,
+                         color.A, scaling, true);
+}
+
+void CharDrawCosmetics::DrawConsumable(int partIdx, int consumableIdx, bool flip, Vector2 location, float scaling,
+                                       float rotation, float b, float alpha) {
+    if (!c || c->playerIdx < 0 || partIdx < 12 || partIdx > 17 || consumableIdx > -1)
+        return;
+    const CharEquipment& e = c->equipment;
+    if (e.selectedUseRow != CharEquipment::SELECTED_USE_CONSUMABLE || e.selConsumable < 0 ||
+        e.selConsumable >= CharEquipment::CONSUMABLE_TOTAL)
+        return;
+    const CharEquipment::EquippedLoot& slot = e.consumable[e.selConsumable];
+    const LootDef* d = Item(LootCatalog::CATEGORY_CONSUMABLE, slot.catalogIdx);
+    if (!d)
+        return;
+    float shift = partIdx <= 13 ? -23.0f : partIdx <= 15 ? -10.0f : 15.0f;
+    if (flip)
+        shift = -shift;
+    Vector2 at = location + Vector2(std::cos(rotation), std::sin(rotation)) * shift * scaling;
+    DrawCell(Textures::Get(d->texIdx), d->img, at, Vector2(scaling, scaling) * 0.5f, rotation,
+             Color(b, b, b, alpha * 0.5f), flip);
+}
+
+bool CharDrawCosmetics::CharmPoint(int wType, int cell, int wSpecial, int wFlags, Vector2& out) {
+    if (wType == LootDef::WEAP_TYPE_BOW || wType == LootDef::WEAP_TYPE_STAFF || cell < 0)
+        return false;
+    int limit = wType == LootDef::WEAP_TYPE_WHIP           ? 2
+                : wType == LootDef::WEAP_TYPE_WHIPSWORD    ? 10
+                : wType == LootDef::WEAP_TYPE_GREATSCISSOR ? 13
+                                                           : 9;
+    if (cell >= limit)
+        return false;
+    Vector2 p;
+    if (wType == LootDef::WEAP_TYPE_WHIP) {
+        p = {155, 0};
+    } else {
+        switch (cell) {
+        case 0: case 1: case 9: case 10: p = {155, 0}; break;
+        case 2: p = {110, -62}; break;
+        case 3: case 12: p = {0, -86}; break;
+        case 4: p = {-111, -63}; break;
+        case 5: case 11: p = {111, 62}; break;
+        case 6: p = {0, 86}; break;
+        case 7: p = {-111, 62}; break;
+        default: p = {-155, 0}; break;   // 8
+        }
+    }
+    p *= 0.1f;
+    bool move = wSpecial == LootDef::WEAP_SPECIAL_CHARM_MOVE || wFlags == LootDef::WEAP_FLAG_CHARM_MOVE;
+    float k = 1;
+    switch (wType) {
+    case LootDef::WEAP_TYPE_SWORD:
+    case LootDef::WEAP_TYPE_WHIP: k = 0.8f; break;
+    case LootDef::WEAP_TYPE_HAMMER: k = -3.75f; break;
+    case LootDef::WEAP_TYPE_AXE: k = move ? -1.5f : -3.75f; break;
+    case LootDef::WEAP_TYPE_SPEAR:
+        k = wFlags == LootDef::WEAP_FLAG_CHARM_MOVE ? -7.0f : wFlags == LootDef::WEAP_FLAG_CHARM_MOVE2 ? -5.5f : -8.5f;
+        break;
+    case LootDef::WEAP_TYPE_HALBERD: k = 1.2f; break;
+    case LootDef::WEAP_TYPE_GREATSWORD: k = 1.15f; break;
+    case LootDef::WEAP_TYPE_GREATHAMMER: k = 3.3f; break;
+    case LootDef::WEAP_TYPE_GREATAXE: k = 3; break;
+    case LootDef::WEAP_TYPE_POLEAXE: k = wFlags == LootDef::WEAP_FLAG_CHARM_MOVE ? -7.0f : 4.6f; break;
+    case LootDef::WEAP_TYPE_LONGSWORD: k = -0.75f; break;
+    default: break;
+    }
+    out = p * k;
+    return true;
+}
+
+void CharDrawCosmetics::CheckWeaponCharm(int wType, int wIdx, int wSpecial, int wFlags, float scale, float rotation,
+                                         Vector2 location, bool flip, float alpha, float partScaling, bool backWeap) {
+    if (!c)
+        return;
+    const CharEquipment::EquippedLoot& slot = c->equipment.Slot(CharEquipment::LOADOUT_CHARM);
+    if (slot.category != LootCatalog::CATEGORY_RING || !Item(LootCatalog::CATEGORY_RING, slot.catalogIdx))
+        return;
+    Vector2 p;
+    if (!CharmPoint(wType, wIdx, wSpecial, wFlags, p))
+        return;
+    p *= partScaling;
+    if (!flip)
+        p.X = -p.X;
+    p = -p;
+    float cr = std::cos(rotation), sr = std::sin(rotation);
+    Vector2 at = location + Vector2(cr * p.X - sr * p.Y, sr * p.X + cr * p.Y);
+    if (backWeap && c->state == Character::STATE_GROUND && at.Y > location.Y + 200 * scale)
+        return;
+    SetWeaponRopeVec(at);
+    DrawCharm(at, scale, alpha);
+}
+
+void CharDrawCosmetics::DrawCharm(Vector2 location, float scale, float alpha) {
+    if (!c)
+        return;
+    const LootDef* charm = Item(LootCatalog::CATEGORY_RING, c->equipment.Slot(CharEquipment::LOADOUT_CHARM).catalogIdx);
+    if (!charm)
+        return;
+    XTexture* sheet = Textures::Get(Textures::GetTextureIdx("consumables"));
+    int k = int(charm->Value(0));
+    if (!sheet || k < 0 || k >= sheet->CellCount() - 2)
+        return;
+    // AWAITS(cloth): the charm hangs on its rope (weaponRope); until then knot, cord and pendant hang straight down
+    DrawCell(sheet, k, location, Vector2(0.35f, 0.35f) * scale, 0, Color(1, 1, 1, 0.6f * alpha), false);
+    DrawCell(sheet, k + 1, location + Vector2(0, 12) * scale, Vector2(0.4f, 0.4f) * scale, 0,
+             Color(1, 1, 1, alpha), false);
+    DrawCell(sheet, k + 2, location + Vector2(0, 25) * scale, Vector2(0.4f, 0.4f) * scale, 0,
+             Color(1, 1, 1, 0.7f * alpha), false);
+    if (c->draw.updateCharm) {
+        // AWAITS(particles): the charm's particles are made once per pose refresh
+        c->draw.updateCharm = false;
+    }
+}
+
+void CharDrawCosmetics::UpdateRope(float) {
+    // AWAITS(cloth): moves the charm's rope
+}

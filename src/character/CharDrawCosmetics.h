@@ -1,0 +1,49 @@
+#pragma once
+#include <array>
+
+#include "platform/Types.h"
+
+class Character;
+class LootDef;
+class XTexture;
+
+// What a human character carries that its poses do not: eyes and mouth,
+// cape and coat cloth, shields and long weapons on the back, the shield on
+// the arm, the selected consumable at the belt and the charm that dangles
+// from the weapon.
+class CharDrawCosmetics {
+public:
+    Character* c = nullptr;
+    Vector2 weaponRopeVec;                 // world point where the charm hangs
+    std::array<Vector2, 5> charmVec{};     // the charm rope's points at the last pose refresh
+
+    // Draws cell idx of a sheet with its pivot moved by originShift (texture
+    // pixels, before mirroring), mirrored horizontally when `mirror`. Skips a
+    // missing sheet or cell; a non-finite position or angle draws at 0.
+    static void DrawCell(XTexture* sheet, int idx, Vector2 loc, Vector2 scale, float rotation, Color color,
+                         bool mirror, Vector2 originShift = {});
+
+    // The shield shown on the body: the current set's shield when the set can
+    // hold one, else the other set's; never the one-handed hack shield.
+    const LootDef* ShownShield() const;
+
+    void DrawEyesAndMouth(int partIdx, Vector2 location, bool flip, Color color, float rotation, Vector2 scaling);
+    void DrawCape(float alpha, float gore, bool tint, bool fore, bool foreOnly, bool surcoat);
+    // The shield on the arm (part 17) or on the back (parts 12 to 15).
+    void DrawFrontShield(int partIdx, Vector2 location, bool flip, float rotation, float scaling, Color color);
+    void DrawBackShield(int partIdx, Vector2 location, bool flip, float rotation, float scaling, Color color);
+    // A long main weapon on the back; cut at the feet line while on the ground.
+    void DrawBackWeap(int partIdx, Vector2 location, bool flip, float rotation, float scaling, Color color,
+                      float feetY);
+    void DrawConsumable(int partIdx, int consumableIdx, bool flip, Vector2 location, float scaling, float rotation,
+                        float b, float alpha);
+
+    // Where a charm hangs on weapon cell `cell`, in unscaled pixels from the
+    // cell's pivot before the part's pose; false when this weapon shows no charm.
+    static bool CharmPoint(int weapType, int cell, int weapSpecial, int weapFlags, Vector2& out);
+    void CheckWeaponCharm(int wType, int wIdx, int wSpecial, int wFlags, float scale, float rotation, Vector2 location,
+                          bool flip, float alpha, float partScaling, bool backWeap);
+    void DrawCharm(Vector2 location, float scale, float alpha);
+    void UpdateRope(float frameTime);
+    void SetWeaponRopeVec(Vector2 v) { weaponRopeVec = v; }
+};

@@ -1,0 +1,101 @@
+#include "character/CharTorch.h"
+
+#include <cmath>
+
+#include "character/Character.h"
+#include "core/Rand.h"
+#include "gfx/Textures.h"
+#include "map/ScrollManager.h"
+#include "particles/ParticleManager.h"
+
+void CharTorch::Set(Vector2 loc) {
+    if (!std::isfinite(loc.X) || !std::isfinite(loc.Y))
+        loc = {};
+    active = true;
+    if (!inited) {
+        inited = true;
+        for (TorchNode& n : node) {
+            n.loc = loc;
+            n.traj = Rand::GetRandomVec2(-1000, 1000, -1000, 1000);
+            n.idx = Rand::GetRandomInt(5, 9);
+            n.frame = 0;
+            n.active = true;
+        }
+    }
+    node[0].loc = loc;
+    if (addParticle && c && c->playerIdx >= 0) {
+        // AWAITS(particles): runes on the torch give nodes 4 to 7 a 10% chance each of a BLOCK_GLOW into FORE_ADD
+    }
+    // AWAITS(sound): plays the torch's burning loop (PlaySpre 3) at loc
+    if (frame <= 0) {
+        frame = MAX_FRAME;
+        for (int i = MAX_NODES - 1; i > 0; --i)
+            node[i] = node[i - 1];
+        TorchNode& h = node[0];
+        h.loc = loc;
+        h.idx = Rand::GetRandomInt(5, 9);
+        h.traj = {Rand::GetRandomFloat(-200, 300), Rand::GetRandomFloat(-300, -100)};
+        if (Rand::CoinToss(0.1f))
+            h.traj += Rand::GetRandomVec2(-1000, 1000, -1000, 1000);
+        h.frame = Rand::GetRandomFloat(0.35f, 0.4f);
+        h.active = true;
+        if (c && c->UpsideDown())
+            h.traj.Y = -h.traj.Y;
+    }
+}
+
+void CharTorch::Update(float frameTime) {
+    frame -= frameTime;
+    if (active) {
+        float before = uberFrame;
+        uberFrame += frameTime;
+        if (uberFrame >= 1)
+            uberFrame -= 1;
+        addParticle = std::floor(before * 60) != std::floor(uberFrame * 60);
+    }
+    for (TorchNode& n : node) {
+        if (n.frame <= 0)
+            continue;
+        n.loc += n.traj * frameTime;
+        n.frame -= frameTime;
+    }
+    for (int i = 1; i < MAX_NODES - 1; ++i) {
+        Vector2 sum = node[i - 1].loc + node[i + 1].loc;
+        if (sum.X * sum.X + sum.Y * sum.Y > 500000) {
+            Vector2 mid = sum * 0.5f;
+            float k = std::fmin(1.0f, 20 * frameTime);
+            node[i].loc += (mid - node[i].loc) * k;
+        }
+    }
+    // No flame for over a second: the trail goes out, and the next Set starts
+    // it again from the flame rather than from where it was left.
+    if (frame < -1) {
+        active = false;
+        inited = false;
+    }
+}
+
+void CharTorch::Draw() {
+    if (!inited)
+        return;
+    XTexture* sheet = Textures::Get(ParticleManager::spritesTexIdx);
+    if (!sheet)
+        return;
+    float r = 1, g = 1, b = 1;
+    // AWAITS(combat): the torch runes tint the trail (both (1, 0.25, 1), red (1, 0.5, 0.5), blue (0.5, 0.6, 1))
+    float depth = ScrollManager::GetSize(0);
+    for (int i = 1; i < MAX_NODES; ++i) {
+        const TorchNode& n = node[i];
+        const TorchNode& prev = node[i - 1];
+        if (n.frame <= 0.1f)
+            continue;
+        Vector2 a = ScrollManager::GetScreenLoc(n.loc, 0), z = ScrollManager::GetScreenLoc(prev.loc, 0);
+        Vector2 d = z - a;
+        float len = std::sqrt(d.X * d.X + d.Y * d.Y);
+        float rot = std::atan2(d.Y, d.X);
+        sheet->Draw((a + z) * 0.5f, n.idx, Vector2(len * 0.0115f, 0.25f * (n.frame + 0.4f)) * depth, rot, r, g, b,
+                    2 * n.frame);
+    }
+    const TorchNode& h = node[0];
+    sheet->Draw(ScrollManager::GetScreenLoc(h.loc, 0), h.idx, Vector2(0.2f, 0.2f) * depth, h.frame, r, g, b, 1);
+}

@@ -1,0 +1,553 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "character/CharDraw.h"
+#include "character/CharDrawCosmetics.h"
+#include "character/CharMgr.h"
+#include "character/CharTorch.h"
+#include "character/Character.h"
+#include "content/CharDefMgr.h"
+#include "content/LootCatalog.h"
+#include "content/LootDef.h"
+#include "content/MonsterCatalog.h"
+#include "core/Rand.h"
+#include "core/RecordReader.h"
+#include "core/RecordWriter.h"
+#include "gfx/CharEffects.h"
+#include "gfx/SpriteTools.h"
+#include "gfx/Textures.h"
+#include "map/ScrollManager.h"
+#include "particles/ParticleManager.h"
+#include "platform/Content.h"
+#include "platform/NullVideo.h"
+#include "platform/Platform.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+
+namespace {
+
+constexpr int DEF = 0;   // the definition slot the fixture's bodies use
+
+// A two-pose body: a root torso (cell 0) with a head (cell 1) hanging from
+// it, a weapon in the hand and a swing trail; pose 1 moves the torso 8 px
+// forward. Animation "idle" blends pose 0 into pose 1 over `duration` ticks.
+CharDef MakeDef(int duration) {
+    CharDef d;
+    d.path = "skin";
+    d.frame.resize(3);
+    for (int f = 0; f < 3; ++f) {
+        d.frame[f] = std::make_unique<Frame>();
+        Frame& fr = *d.frame[f];
+        Part& torso = fr.part[0];
+        torso.idx = 0;
+        torso.location = {-20.0f - 8 * (f == 1), -60};
+        torso.rotation = 0.3f;
+        Part& head = fr.part[1];
+        head.idx = 1;
+        head.parent = 0;
+        head.location = torso.location + Vector2(0, -30);
+        head.parentLocOffset = {0, -30};
+        Part& weapon = fr.part[2];
+        weapon.idx = CharDef::WEAP_IDX;
+        weapon.location = {-40, -50};
+        Part& swoosh = fr.part[3];
+        swoosh.idx = CharDef::WEAP_IDX + CharDef::SWOOSH_1;
+        swoosh.location = {-50, -60};
+        fr.parts = 4;
+    }
+    // Pose 2 holds the holder of a grabbed character.
+    d.frame[2]->part[4].idx = CharDef::ACTOR_IDX + 0;
+    d.frame[2]->part[4].location = {-30, -10};
+    d.frame[2]->parts = 5;
+    auto add = [&](int slot, const char* name, int frameRef, int dur, bool lerp) {
+        d.animation[slot] = std::make_unique<Animation>();
+        Animation& a = *d.animation[slot];
+        a.name = name;
+        a.keyFrame[0].frameRef = frameRef;
+        a.keyFrame[0].duration = dur;
+        a.keyFrame[0].lerp = lerp;
+        a.keyFrame[1].frameRef = 1;
+        a.keyFrame[1].duration = dur;
+        a.keyFrames = 2;
+    };
+    add(0, "idle", 0, duration, true);
+    add(1, "grabbed", 2, duration, false);
+    return d;
+}
+
+struct CharDrawFixture : ::testing::Test {
+    NullVideo* video = nullptr;
+    MonsterCatalog kinds;
+    LootCatalog loot;
+    std::vector<std::unique_ptr<Texture2D>> pictures;
+    int bodySheet = -1, swordSheet = -1, armorSheet = -1;
+
+    int AddSheet(const std::string& name, int cells, int type, const std::vector<int>& flags = {}) {
+        auto t = std::make_unique<XTexture>();
+        t->name = name;
+        t->type = type;
+        t->cell.resize(cells);
+        for (int i = 0; i < cells; ++i) {
+            t->cell[i].present = true;
+            t->cell[i].srcRect = {i * 16, 0, 16, 32};
+            t->cell[i].origin = {i * 16 + 8.0f, 16};
+            t->cell[i].flags = i < int(flags.size()) ? flags[i] : 0;
+        }
+        std::vector<uint8_t> px(size_t(16 * cells) * 32 * 4, 255);
+        pictures.push_back(CreateTextureAnyThread(16 * cells, 32, px.data()));
+        t->texture = pictures.back().get();
+        t->isLoaded = true;
+        Textures::textures[name] = int(Textures::tex.size());
+        Textures::tex.push_back(std::move(t));
+        return int(Textures::tex.size()) - 1;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(Platform::Init(BackendKind::Null));
+        video = GetNullVideo();
+        SpriteTools::Init();
+        ScrollManager::Init(&Platform::Device(), {1280, 720});
+        AddSheet("none", 1, XTexture::TYPE_NORMAL);
+        ParticleManager::spritesTexIdx = AddSheet("sprites", 160, XTexture::TYPE_NORMAL);
+        ParticleManager::swooshesTexIdx = AddSheet("swooshes", 4, XTexture::TYPE_NORMAL);
+        bodySheet = AddSheet("body", 2, XTexture::TYPE_CHAR);
+        swordSheet = AddSheet("sword", 5, XTexture::TYPE_CLOTHES);
+        // Armour: its icon (worn on nothing) and a piece worn over body cell 0.
+        armorSheet = AddSheet("plate", 2, XTexture::TYPE_CLOTHES, {-1, 0});
+
+        MonsterCatalog src;
+        auto kind = [&](const char* name, int type, int flags) {
+            MonsterDef m;
+            m.name = name;
+            m.def = "skin";
+            m.texture = "body";
+            m.type = type;
+            m.flags = flags;
+            m.hp = 80;
+            m.boxWidth = 100;
+            m.boxHeight = 100;
+            src.catalog.push_back(m);
+        };
+        kind("soldier", MonsterDef::TYPE_MONSTER, MonsterDef::FLAGS_NONE);
+        kind("horsehead", MonsterDef::TYPE_MONSTER, MonsterDef::FLAGS_HORSEHEAD);
+        kind("ghost", MonsterDef::TYPE_MONSTER, MonsterDef::FLAGS_NONE);
+        src.catalog.back().creature = MonsterDef::CREATURE_GHOST;
+        RecordWriter kw;
+        src.Write(kw);
+        RecordReader kr(kw.Bytes(), "kinds");
+        ASSERT_TRUE(kinds.Read(kr));
+        for (MonsterDef& m : kinds.catalog)
+            m.defIdx = DEF;
+
+        LootCatalog items;
+        auto item = [&](int category, const char* name, int type, const char* texture) {
+            LootDef d;
+            d.name = name;
+            d.category = category;
+            d.type = type;
+            d.texture = texture;
+            d.img = 4;
+            d.SizeForCategory();
+            items.category[category].loot.push_back(d);
+        };
+        item(LootCatalog::CATEGORY_WEAPON, "sword", LootDef::WEAP_TYPE_SWORD, "sword");
+        item(LootCatalog::CATEGORY_WEAPON, "torch", LootDef::WEAP_TYPE_TORCH, "sword");
+        item(LootCatalog::CATEGORY_ARMOR, "plate", LootDef::ARMOR_TYPE_ARMOR, "plate");
+        items.category[LootCatalog::CATEGORY_WEAPON].loot[0].values[LootDef::WEAP_SWOOSH_1_ALPHA] = 1;
+        items.category[LootCatalog::CATEGORY_WEAPON].loot[0].values[LootDef::WEAP_SWOOSH_1_SIZE] = 1;
+        RecordWriter lw;
+        items.Write(lw);
+        RecordReader lr(lw.Bytes(), "loot");
+        ASSERT_TRUE(loot.Read(lr));
+        loot.BindTextures();
+
+        Game1::monsterCatalog = &kinds;
+        Game1::lootCatalog = &loot;
+        CharDefMgr::charDefList[DEF] = MakeDef(6);
+        CharMgr::Reset();
+        GameStateManager::gameState = GameStateManager::GAME_STATE_PLAYING;
+    }
+
+    void TearDown() override {
+        CharMgr::Reset();
+        CharDefMgr::charDefList[DEF] = CharDef();
+        Game1::monsterCatalog = nullptr;
+        Game1::lootCatalog = nullptr;
+        GameStateManager::gameState = GameStateManager::GAME_STATE_LOADING;
+        CharEffects::Reset();
+        ParticleManager::ClearAll();
+        Textures::Reset();
+        pictures.clear();
+        SpriteTools::Reset();
+        ScrollManager::Reset();
+        Platform::Shutdown();
+    }
+
+    Character& Spawn(int slot, const char* kind, Vector2 loc, int face) {
+        Character& c = CharMgr::character[slot];
+        c.Init(kind, loc, face, -1, Character::TEAM_BAD_GUYS);
+        c.anim.anim = 0;
+        c.anim.animName = "idle";
+        c.anim.key = 0;
+        c.anim.frame = 0;
+        return c;
+    }
+
+    // Draws one character at screen position `at` and returns the sprites sent.
+    std::vector<NullVideo::RecordedDraw> DrawOnce(Character& c, Vector2 at = {640, 500}) {
+        video->record.clear();
+        video->recording = true;
+        SpriteTools::BeginAlpha();
+        c.draw.Draw(at, 1, false);
+        SpriteTools::End();
+        video->recording = false;
+        std::vector<NullVideo::RecordedDraw> out;
+        for (auto& r : video->record)
+            if (r.kind == NullVideo::RecordedDraw::Sprites)
+                out.push_back(r);
+        return out;
+    }
+
+    uint32_t Handle(int sheet) { return Textures::tex[sheet]->texture->Handle(); }
+
+    // Centres of the quads drawn from one sheet.
+    std::vector<Vector2> Centres(const std::vector<NullVideo::RecordedDraw>& draws, int sheet) {
+        std::vector<Vector2> out;
+        for (const auto& r : draws) {
+            if (r.texture != Handle(sheet))
+                continue;
+            for (size_t q = 0; q + 3 < r.vertices.size(); q += 4) {
+                Vector2 c;
+                for (int k = 0; k < 4; ++k)
+                    c += Vector2(r.vertices[q + k].x, r.vertices[q + k].y);
+                out.push_back(c * 0.25f);
+            }
+        }
+        return out;
+    }
+    int Count(const std::vector<NullVideo::RecordedDraw>& draws, int sheet) { return int(Centres(draws, sheet).size()); }
+
+    void Arm(Character& c) {
+        c.equipment.active = true;
+        c.equipment.loadout[0][0] = {0, LootCatalog::CATEGORY_WEAPON, -1};
+        c.equipment.armor = {0, LootCatalog::CATEGORY_ARMOR, -1};
+    }
+};
+
+TEST_F(CharDrawFixture, FacingRightMirrorsThePose) {
+    Character& left = Spawn(1, "soldier", {0, 0}, Character::FACE_LEFT);
+    std::vector<Vector2> l = Centres(DrawOnce(left), bodySheet);
+    Character& right = Spawn(2, "soldier", {0, 0}, Character::FACE_RIGHT);
+    std::vector<Vector2> r = Centres(DrawOnce(right), bodySheet);
+    ASSERT_EQ(l.size(), 2u);
+    ASSERT_EQ(r.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NEAR(l[i].X - 640, -(r[i].X - 640), 0.01f) << "part " << i;
+        EXPECT_NEAR(l[i].Y, r[i].Y, 0.01f) << "part " << i;
+    }
+    Frame& f = CharDefMgr::charDefList[DEF].GetFrame(0);
+    EXPECT_NEAR(f.part[0].drawRotation, -0.3f, 1e-5f);   // the last drawn (facing right) negates rotations
+    // The head hangs from the mirrored torso: left of it facing left, right of it facing right.
+    EXPECT_LT(l[0].X, 640);
+    EXPECT_GT(r[0].X, 640);
+}
+
+TEST(CharDrawStepping, InterpolationMovesInWholeSteps) {
+    struct Case {
+        float cFrame;
+        int duration;
+        bool stepped, charging;
+        float t;
+    } cases[] = {
+        {2.7f, 4, true, false, 0.5f},        // whole ticks
+        {3.9f, 8, true, false, 3.0f / 8},    // still whole ticks at 8
+        {3.9f, 10, true, false, 0.2f},       // two-tick steps above 8: floor(3.9 / 2) / 5
+        {5.5f, 10, true, true, 0.5f},        // twelve steps while a charge is held: floor(6.6) / 12
+        {2.7f, 4, false, false, 0.675f},     // traps and slides stay smooth
+        {9.0f, 4, true, false, 1.0f},        // never past the next pose
+        {NAN, 4, true, false, 0.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(CharDraw::SteppedProgress(c.cFrame, c.duration, c.stepped, c.charging), c.t, 1e-5f)
+            << c.cFrame << " of " << c.duration;
+}
+
+TEST_F(CharDrawFixture, SkeletonBlendsTowardTheNextPoseInWholeTicks) {
+    Character& c = Spawn(1, "soldier", {0, 0}, Character::FACE_LEFT);
+    c.anim.frame = 3.9f;   // of 6 ticks: 3 whole ticks, half way
+    DrawOnce(c);
+    EXPECT_NEAR(CharDefMgr::charDefList[DEF].GetFrame(0).part[0].drawLoc.X, -24, 1e-4f);
+}
+
+TEST_F(CharDrawFixture, HitFlashShowsForExactlyOneFrame) {
+    std::string error;
+    CharEffects::hitTintEffect = new Effect("fx/hittint", "uniform float r;\nuniform float g;\nuniform float b;\n"
+                                                          "uniform float p;\nvoid main() { fragColor = vColor; }\n");
+    ASSERT_TRUE(Platform::Video().CompileEffect(*CharEffects::hitTintEffect, error)) << error;
+    std::unique_ptr<Effect> own(CharEffects::hitTintEffect);
+    Character& c = Spawn(1, "soldier", {0, 0}, Character::FACE_LEFT);
+    c.update.hitR = c.update.hitG = c.update.hitB = c.update.hitP = 1;
+    auto tinted = [&](const std::vector<NullVideo::RecordedDraw>& draws) {
+        for (const auto& r : draws)
+            if (r.texture == Handle(bodySheet) && r.effect == "fx/hittint")
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(tinted(DrawOnce(c)));
+    EXPECT_EQ(c.update.hitP, 0);
+    EXPECT_FALSE(tinted(DrawOnce(c)));
+    CharEffects::hitTintEffect = nullptr;
+}
+
+TEST_F(CharDrawFixture, HeldCharacterIsPlacedByThePoseAndReleasedWithout) {
+    Character& victim = Spawn(1, "soldier", {1000, 2000}, Character::FACE_LEFT);
+    Character& holder = Spawn(2, "soldier", {0, 0}, Character::FACE_LEFT);
+    victim.grabbedBy = holder.ID;
+    holder.grabbing = victim.ID;
+    victim.anim.anim = 1;   // pose 2 carries the holder's part
+    victim.anim.animName = "grabbed";
+    auto draws = DrawOnce(victim);
+    EXPECT_EQ(holder.loc.X, 1000 - 30);
+    EXPECT_EQ(holder.loc.Y, 2000 - 10);
+    EXPECT_EQ(Count(draws, bodySheet), 4);   // both bodies
+    EXPECT_EQ(victim.grabbedBy, holder.ID);
+
+    victim.anim.anim = 0;   // a pose with no place for the holder: let go
+    holder.traj = {300, 300};
+    holder.state = Character::STATE_GROUND;
+    DrawOnce(victim);
+    EXPECT_EQ(victim.grabbedBy, -1);
+    EXPECT_EQ(holder.grabbing, -1);
+    EXPECT_EQ(holder.state, Character::STATE_AIR);
+    EXPECT_EQ(holder.traj.X, 0);
+    EXPECT_EQ(holder.traj.Y, 0);
+}
+
+TEST_F(CharDrawFixture, FlaggedNpcDisappearsOnceOffScreen) {
+    Character& c = Spawn(1, "soldier", {0, 0}, Character::FACE_LEFT);
+    Character& other = Spawn(2, "soldier", {0, 0}, Character::FACE_LEFT);
+    c.flagForNPCRemoval = true;
+    DrawOnce(c, {640, 500});
+    EXPECT_TRUE(c.exists);
+    EXPECT_EQ(Count(DrawOnce(c, {-300, 500}), bodySheet), 0);
+    EXPECT_FALSE(c.exists);
+    DrawOnce(other, {-300, 500});
+    EXPECT_TRUE(other.exists);   // off screen but not flagged: only culled
+    // Outside play (the title, menus) nothing is culled or removed.
+    GameStateManager::gameState = GameStateManager::GAME_STATE_MENU;
+    c.exists = true;
+    EXPECT_EQ(Count(DrawOnce(c, {-300, 500}), bodySheet), 2);
+    EXPECT_TRUE(c.exists);
+}
+
+TEST_F(CharDrawFixture, PlayerFallingIntoTheAbyssTumbles) {
+    Character& c = Spawn(1, "soldier", {0, 49000}, Character::FACE_LEFT);
+    c.playerIdx = 0;
+    Frame& f = CharDefMgr::charDefList[DEF].GetFrame(0);
+    DrawOnce(c);
+    float standing = f.part[0].drawRotation;
+    c.loc.Y = 49950;   // just below the line: not yet turning
+    DrawOnce(c);
+    EXPECT_NEAR(f.part[0].drawRotation, standing, 1e-5f);
+    c.loc.Y = 52000;
+    DrawOnce(c);
+    EXPECT_NEAR(f.part[0].drawRotation, standing - 3.1415927f, 1e-4f);
+    c.playerIdx = -1;   // monsters fall straight
+    DrawOnce(c);
+    EXPECT_NEAR(f.part[0].drawRotation, standing, 1e-5f);
+}
+
+TEST_F(CharDrawFixture, SpawningInCharacterIsNotDrawnExceptHorseHeads) {
+    Character& c = Spawn(1, "soldier", {0, 0}, Character::FACE_LEFT);
+    c.spawnin = 1.5f;
+    int sprites = 0;
+    for (const auto& r : DrawOnce(c))
+        sprites += r.spriteCount;
+    EXPECT_EQ(sprites, 0);   // not even its shadow
+    Character& h = Spawn(2, "horsehead", {0, 0}, Character::FACE_LEFT);
+    h.spawnin = 1.5f;
+    EXPECT_EQ(Count(DrawOnce(h), bodySheet), 2);
+    c.spawnin = 0.25f;   // fading in
+    auto draws = DrawOnce(c);
+    ASSERT_EQ(Count(draws, bodySheet), 2);
+    for (const auto& r : draws)
+        if (r.texture == Handle(bodySheet))
+            EXPECT_NEAR(r.vertices[0].a, 0.75f, 1e-3f);
+}
+
+TEST_F(CharDrawFixture, ArmedHumanDrawsWeaponTrailAndArmourPieces) {
+    Character& c = Spawn(1, "soldier", {0, 0}, Character::FACE_LEFT);
+    EXPECT_EQ(Count(DrawOnce(c), swordSheet), 0);   // no equipment: no weapon
+    Arm(c);
+    auto draws = DrawOnce(c);
+    EXPECT_EQ(Count(draws, swordSheet), 1);
+    EXPECT_EQ(Count(draws, ParticleManager::swooshesTexIdx), 1);   // one colour layer has alpha
+    EXPECT_TRUE(c.draw.swooshDraw);
+    std::vector<Vector2> piece = Centres(draws, armorSheet);
+    std::vector<Vector2> body = Centres(draws, bodySheet);
+    ASSERT_EQ(piece.size(), 1u);   // the piece worn over body cell 0 only, never the icon
+    EXPECT_NEAR(piece[0].X, body[0].X, 0.01f);
+    EXPECT_NEAR(piece[0].Y, body[0].Y, 0.01f);
+}
+
+TEST_F(CharDrawFixture, MissingCellsAndNanPosesDrawSafely) {
+    Character& c = Spawn(1, "soldier", {0, 0}, Character::FACE_LEFT);
+    Arm(c);
+    Frame& f = CharDefMgr::charDefList[DEF].GetFrame(0);
+    f.part[0].location = {NAN, NAN};
+    f.part[0].rotation = NAN;
+    f.part[2].idx = CharDef::WEAP_IDX + 40;   // no such weapon cell
+    f.part[3].idx = 200;                       // no such body cell
+    f.part[4].idx = 511;                       // no such shield cell, and no shield
+    auto draws = DrawOnce(c, {640, 500});
+    EXPECT_EQ(Count(draws, swordSheet), 0);
+    for (const auto& r : draws)
+        for (const auto& v : r.vertices) {
+            EXPECT_TRUE(std::isfinite(v.x));
+            EXPECT_TRUE(std::isfinite(v.y));
+        }
+    std::vector<Vector2> body = Centres(draws, bodySheet);
+    ASSERT_FALSE(body.empty());
+    EXPECT_NEAR(body[0].X, 640, 0.01f);   // the torso drawn at the feet
+    c.equipment.loadout[0][0] = {9999, LootCatalog::CATEGORY_WEAPON, -1};   // beyond the catalog
+    c.equipment.armor = {-5, LootCatalog::CATEGORY_ARMOR, -1};
+    EXPECT_NO_FATAL_FAILURE(DrawOnce(c));
+}
+
+TEST_F(CharDrawFixture, HealthBarLengths) {
+    Character& c = Spawn(1, "soldier", {0, 0}, Character::FACE_LEFT);   // 80 health
+    c.hp = 20;
+    c.update.gHP = 60;
+    c.update.dmgVal = 0.2f;
+    CharDraw::HPBars bars = c.draw.GetHPBars();
+    EXPECT_FLOAT_EQ(bars.hp, 25);
+    EXPECT_FLOAT_EQ(bars.trail, 75);
+    EXPECT_EQ(bars.stamina, -1);
+    EXPECT_EQ(bars.attack, -1);
+    EXPECT_EQ(bars.damage, 1);   // at least 1
+    c.hp = 500;                  // healed beyond the maximum: a full bar, not a longer one
+    c.update.gHP = NAN;
+    bars = c.draw.GetHPBars();
+    EXPECT_FLOAT_EQ(bars.hp, 100);
+    EXPECT_FLOAT_EQ(bars.trail, 0);
+}
+
+TEST(CharDrawCharm, HangingPointsByWeapon) {
+    Vector2 p;
+    ASSERT_TRUE(CharDrawCosmetics::CharmPoint(LootDef::WEAP_TYPE_GREATSWORD, 0, 0, 0, p));
+    EXPECT_NEAR(p.X, 15.5f * 1.15f, 1e-4f);
+    EXPECT_NEAR(p.Y, 0, 1e-4f);
+    ASSERT_TRUE(CharDrawCosmetics::CharmPoint(LootDef::WEAP_TYPE_GREATSWORD, 2, 0, 0, p));
+    EXPECT_NEAR(p.Y, -6.2f * 1.15f, 1e-4f);
+    EXPECT_FALSE(CharDrawCosmetics::CharmPoint(LootDef::WEAP_TYPE_BOW, 0, 0, 0, p));
+    EXPECT_FALSE(CharDrawCosmetics::CharmPoint(LootDef::WEAP_TYPE_STAFF, 0, 0, 0, p));
+    EXPECT_FALSE(CharDrawCosmetics::CharmPoint(LootDef::WEAP_TYPE_SWORD, 9, 0, 0, p));
+    EXPECT_FALSE(CharDrawCosmetics::CharmPoint(LootDef::WEAP_TYPE_WHIP, 2, 0, 0, p));
+    EXPECT_TRUE(CharDrawCosmetics::CharmPoint(LootDef::WEAP_TYPE_GREATSCISSOR, 12, 0, 0, p));
+    EXPECT_FALSE(CharDrawCosmetics::CharmPoint(LootDef::WEAP_TYPE_SWORD, -1, 0, 0, p));
+}
+
+TEST(CharTorchTrail, StopsWhenHeldAwayAndRestartsFromTheFlame) {
+    Rand::Seed(7);
+    CharTorch t(nullptr);
+    t.Set({100, 100});
+    for (int i = 0; i < 10; ++i) {
+        t.Update(1 / 60.0f);
+        t.Set({100 + 10.0f * i, 100});
+    }
+    EXPECT_TRUE(t.active);
+    for (int i = 0; i < 70; ++i)
+        t.Update(1 / 60.0f);   // no flame for over a second
+    EXPECT_FALSE(t.active);
+    Rand::Reset();
+    t.Set({500, 500});
+    EXPECT_TRUE(t.active);
+    for (const CharTorch::TorchNode& n : t.node) {
+        EXPECT_EQ(n.loc.X, 500);
+        EXPECT_EQ(n.loc.Y, 500);
+    }
+}
+
+}  // namespace
+
+TEST(CharDrawAim, ReticleAngleStaysOutOfTheVerticalBands) {
+    struct Case {
+        Vector2 look, move;
+        bool aims;
+        float angle;
+    } cases[] = {
+        {{1, 0}, {0, 0}, true, 0},
+        {{0, 0}, {-1, 0}, true, 3.1415927f},          // the move stick when the look stick rests
+        {{0, 1}, {1, 0}, true, 3.1415927f - 1.1f},    // straight down: the nearest slant
+        {{0.2f, 1}, {0, 0}, true, 1.1f},
+        {{0, -1}, {0, 0}, true, 2 * 3.1415927f - 1.1f},
+        {{-0.2f, -1}, {0, 0}, true, 3.1415927f + 1.1f},
+        {{0.5f, 0.4f}, {0.3f, 0.3f}, false, 0},       // neither pushed far enough
+    };
+    for (const Case& c : cases) {
+        float a = -1;
+        EXPECT_EQ(CharDraw::AimAngle(c.look, c.move, a), c.aims) << c.look.X << ", " << c.look.Y;
+        if (c.aims)
+            EXPECT_NEAR(a, c.angle, 1e-4f) << c.look.X << ", " << c.look.Y;
+    }
+}
+
+namespace {
+
+TEST_F(CharDrawFixture, WeaponImbueGlowFadesInAndOut) {
+    Character& c = Spawn(1, "soldier", {0, 0}, Character::FACE_LEFT);
+    c.buffs.charbuffs[CharBuffs::CHAR_BUFF_FLAME].totalVal = 30;
+    c.buffs.Update(0.1f);
+    EXPECT_EQ(c.draw.weaponElemType, CharBuffs::CHAR_BUFF_FLAME);
+    EXPECT_NEAR(c.draw.weaponElem, 0.4f, 1e-4f);
+    for (int i = 0; i < 5; ++i)
+        c.buffs.Update(0.1f);
+    EXPECT_NEAR(c.draw.weaponElem, 1, 1e-4f);
+    c.buffs.charbuffs[CharBuffs::CHAR_BUFF_FLAME].totalVal = 0.5f;   // its last second
+    c.buffs.Update(0.0f);
+    EXPECT_NEAR(c.draw.weaponElem, 0.5f, 1e-4f);
+    c.buffs.charbuffs[CharBuffs::CHAR_BUFF_FLAME].totalVal = 0;
+    c.buffs.Update(0.25f);
+    EXPECT_EQ(c.draw.weaponElemType, 0);
+    EXPECT_NEAR(c.draw.weaponElem, 0.25f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CharDrawFixture, ArmedHumanWaitsForItsWholeKitBehindWisps) {
+    Character& c = Spawn(1, "soldier", {0, 0}, Character::FACE_LEFT);
+    Arm(c);
+    for (int sheet : {bodySheet, swordSheet}) {
+        Textures::tex[sheet]->isLoaded = false;   // still loading: no armour floats without it
+        auto draws = DrawOnce(c);
+        EXPECT_EQ(Count(draws, armorSheet), 0) << Textures::tex[sheet]->name;
+        EXPECT_EQ(Count(draws, bodySheet), 0) << Textures::tex[sheet]->name;
+        EXPECT_EQ(Count(draws, ParticleManager::spritesTexIdx), 4) << "four wisps (in the air: no shadow)";
+        Textures::tex[sheet]->isLoaded = true;
+    }
+    EXPECT_EQ(Count(DrawOnce(c), armorSheet), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CharDrawFixture, GhostsShowOnlyToAPlayerWithVision) {
+    Character& ghost = Spawn(1, "ghost", {0, 0}, Character::FACE_LEFT);
+    Character& player = Spawn(2, "soldier", {0, 0}, Character::FACE_LEFT);
+    player.playerIdx = 0;
+    CharMgr::maxChars = 3;
+    EXPECT_EQ(Count(DrawOnce(ghost), bodySheet), 0);
+    player.buffs.vision = 0.5f;
+    auto draws = DrawOnce(ghost);
+    EXPECT_EQ(Count(draws, bodySheet), 2);
+    for (const auto& r : draws)
+        if (r.texture == Handle(bodySheet))
+            EXPECT_NEAR(r.vertices[0].a, 0.5f, 1e-3f);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// The title hero on real OpenGL (SDL's offscreen driver): the game runs to the
+// title on the sample content, then the title scene is drawn with the camera
+// on the hero and read back, with and without the hero and its armour.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "character/CharMgr.h"
+#include "character/Character.h"
+#include "gfx/Textures.h"
+#include "map/MapMgr.h"
+#include "map/ScrollManager.h"
+#include "platform/Graphics.h"
+#include "platform/Platform.h"
+#include "shell/ConfigMgr.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+#include "shell/Loader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using GSM = GameStateManager;
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    // Pixels whose colour differs from the other picture's by more than a trace,
+    // inside [x0, x1) x [y0, y1).
+    int Differing(const Picture& o, int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(h, y1); y++)
+            for (int x = std::max(0, x0); x < std::min(w, x1); x++) {
+                const uint8_t* a = &px[(size_t(y) * w + x) * 4];
+                const uint8_t* b = &o.px[(size_t(y) * w + x) * 4];
+                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 12)
+                    n++;
+            }
+        return n;
+    }
+};
+
+class HeroTitleGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        Game1::Reset();
+        ConfigMgr::Reset();
+        if (!Platform::Init(BackendKind::SdlGl)) GTEST_SKIP() << "no OpenGL context on SDL's offscreen driver";
+        started = true;
+        dir = fs::temp_directory_path() / ("aldrene-herogl-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        ConfigMgr::configDir = (dir / "config").string();
+        game = std::make_unique<Game1>();
+        game->RunFrames(1);
+        while (!Loader::threadDone) {
+            Platform::DrainMainThreadQueue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (int i = 0; i < 60 * 40 && GSM::gameState != GSM::GAME_STATE_MENU_INTRO; i++) game->RunFrames(1);
+        ASSERT_EQ(GSM::gameState, GSM::GAME_STATE_MENU_INTRO) << Loader::failMessage;
+    }
+    void TearDown() override {
+        if (!started) return;
+        game.reset();
+        Game1::Reset();
+        ConfigMgr::Reset();
+        Platform::Shutdown();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    Picture Frame(Vector2 at) {
+        ScrollManager::scroll = at;
+        ScrollManager::zoom = -10;
+        ScrollManager::UpdateCannedValues();
+        game->DrawMenu(nullptr, false);
+        RenderTarget2D* scene = Game1::sceneTarg;
+        return Picture{scene->Width, scene->Height, scene->GetData()};
+    }
+
+    bool started = false;
+    fs::path dir;
+    std::unique_ptr<Game1> game;
+};
+
+}  // namespace
+
+TEST_F(HeroTitleGl, HeroStandsOnTheBeachInItsArmour) {
+    Character* hero = nullptr;
+    for (Character& c : CharMgr::character)
+        if (c.exists && c.playerIdx == 0) hero = &c;
+    ASSERT_NE(hero, nullptr) << "the title scene adds a hero for player 0";
+    EXPECT_GT(hero->loc.Y, 14000) << "the hero lands on the beach, not in the sky";
+    ASSERT_TRUE(hero->equipment.active);
+
+    const Vector2 at = hero->loc;
+    // Body and armour sheets load on first use, on the loader thread.
+    for (int i = 0; i < 500; i++) {
+        Frame(at);
+        Platform::DrainMainThreadQueue();
+        bool all = true;
+        for (const char* name : {"skin", "knight_armor", "cleric_boots", "shroud_gloves", "sword", "shield_tower"})
+            all = all && Textures::Get(Textures::GetTextureIdx(name))->isLoaded;
+        if (all) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Picture with = Frame(at);
+    hero->exists = false;
+    Picture without = Frame(at);
+    hero->exists = true;
+
+    // The feet are at the view's centre; the body stands about 120 world px above them.
+    const int cx = with.w / 2, cy = with.h / 2;
+    const float s = ScrollManager::GetSize(0);
+    auto box = [&](const Picture& a, const Picture& b, float x0, float y0, float x1, float y1) {
+        return a.Differing(b, cx + int(x0 * s), cy + int(y0 * s), cx + int(x1 * s), cy + int(y1 * s));
+    };
+    const int inside = box(with, without, -70, -150, 70, 10);
+    const int outside = with.Differing(without, 0, 0, with.w, with.h) - inside;
+    EXPECT_GT(inside, 1500) << "the hero's silhouette is missing from its box";
+    EXPECT_LT(outside, inside / 4) << "the hero draws far from where it stands";
+
+    // Its armour pieces cover the torso cells: without them the chest changes.
+    CharEquipment::EquippedLoot armor = hero->equipment.armor;
+    hero->equipment.armor = {};
+    Picture bare = Frame(at);
+    hero->equipment.armor = armor;
+    EXPECT_GT(box(with, bare, -40, -110, 40, -40), 300);
+}

@@ -1,0 +1,116 @@
+// The sample content's bodies on the null backend: the game runs to the title,
+// then the title hero, a soldier and a bat are drawn with the draws recorded.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <thread>
+
+#include "character/CharMgr.h"
+#include "character/Character.h"
+#include "gfx/SpriteTools.h"
+#include "gfx/Textures.h"
+#include "map/ScrollManager.h"
+#include "platform/NullVideo.h"
+#include "platform/Platform.h"
+#include "shell/ConfigMgr.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+#include "shell/Loader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using GSM = GameStateManager;
+
+class SampleBodies : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Game1::Reset();
+        ConfigMgr::Reset();
+        ASSERT_TRUE(Platform::Init(BackendKind::Null));
+        dir = fs::temp_directory_path() / ("aldrene-bodies-" + std::to_string(::getpid()));
+        ConfigMgr::configDir = (dir / "config").string();
+        game = std::make_unique<Game1>();
+        game->RunFrames(1);
+        while (!Loader::threadDone) {
+            Platform::DrainMainThreadQueue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (int i = 0; i < 60 * 40 && GSM::gameState != GSM::GAME_STATE_MENU_INTRO; i++) game->RunFrames(1);
+        ASSERT_EQ(GSM::gameState, GSM::GAME_STATE_MENU_INTRO) << Loader::failMessage;
+    }
+    void TearDown() override {
+        game.reset();
+        Game1::Reset();
+        ConfigMgr::Reset();
+        Platform::Shutdown();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // Sheets load on first use, on the loader thread: ask for them and wait.
+    static void Load(std::initializer_list<const char*> names) {
+        for (int i = 0; i < 500; i++) {
+            bool all = true;
+            for (const char* n : names) {
+                XTexture* t = Textures::Get(Textures::GetTextureIdx(n));
+                all = t && t->IsLoaded() && all;
+            }
+            if (all) return;
+            Platform::DrainMainThreadQueue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    // The sheets whose pictures one draw of the character used, by name.
+    static std::set<std::string> SheetsDrawn(Character& c) {
+        NullVideo* video = GetNullVideo();
+        video->record.clear();
+        video->recording = true;
+        SpriteTools::BeginAlpha();
+        c.Draw(false);
+        SpriteTools::End();
+        video->recording = false;
+        std::set<std::string> names;
+        for (const auto& r : video->record)
+            for (const auto& t : Textures::tex)
+                if (t->texture && r.texture == t->texture->Handle())
+                    names.insert(t->name);
+        return names;
+    }
+
+    fs::path dir;
+    std::unique_ptr<Game1> game;
+};
+
+}  // namespace
+
+TEST_F(SampleBodies, HeroSoldierAndBatDrawFromTheirOwnSheets) {
+    Character* hero = nullptr;
+    for (Character& c : CharMgr::character)
+        if (c.exists && c.playerIdx == 0) hero = &c;
+    ASSERT_NE(hero, nullptr);
+    ScrollManager::scroll = hero->loc + Vector2(0, -100);
+    ScrollManager::UpdateCannedValues();
+
+    Load({"skin", "knight_armor", "cleric_boots", "shroud_gloves", "sword", "shield_tower", "soldier", "bat"});
+    std::set<std::string> kit = SheetsDrawn(*hero);
+    for (const char* s : {"skin", "knight_armor", "cleric_boots", "shroud_gloves", "sword", "shield_tower"})
+        EXPECT_TRUE(kit.count(s)) << "the title hero draws nothing from \"" << s << "\"";
+
+    for (const char* kind : {"soldier", "bat"}) {
+        int slot = CharMgr::AddCharacter(kind, hero->loc + Vector2(-150, 0), Character::FACE_LEFT, -1,
+                                         Character::TEAM_BAD_GUYS);
+        Character* c = CharMgr::Get(slot);
+        ASSERT_TRUE(c && c->exists) << kind;
+        std::set<std::string> sheets = SheetsDrawn(*c);
+        EXPECT_TRUE(sheets.count(kind)) << kind << " draws from its own sheet";
+        EXPECT_FALSE(sheets.count("skin")) << kind;
+        c->exists = false;
+    }
+}
