@@ -6,6 +6,7 @@
 #include "character/Character.h"
 #include "core/Rand.h"
 #include "gfx/CamMgr.h"
+#include "map/AldreneMgr.h"
 #include "map/Map.h"
 #include "platform/Audio.h"
 #include "player/Player.h"
@@ -33,9 +34,9 @@ int AreaOf(const Character& c) { return CamMgr::GetAreaAt(c.loc + Vector2{0, -16
 
 // The shrine that has a creed, is not plain and is not being desecrated,
 // around the character.
-bool InCreedShrine(const Character&) {
-    // AWAITS(world): asks the Aldrenes whether the character stands in a claimed shrine
-    return false;
+bool InCreedShrine(const Character& c) {
+    const Aldrene* a = AldreneMgr::Get(AldreneMgr::GetAldreneIn(c));
+    return a && a->creed != 0 && !a->shrine && a->desecrationFrame <= 0;
 }
 
 // The definition name of the first boss of the arena the character stands in,

@@ -12,6 +12,7 @@
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
 #include "input/InputMgr.h"
+#include "map/AldreneMgr.h"
 #include "map/AreaCatalog.h"
 #include "map/MapMgr.h"
 #include "player/LevelMgr.h"
@@ -370,7 +371,10 @@ void Player::SetAldreneBonuses(int zone) {
     int creed = aldreneCreed[aldrene];
     if (creed <= 0 || creed >= TOTAL_CREEDS || creedLevel[creed] <= 0)
         return;
-    // AWAITS(aldrenes): each merchant kind housed in Aldrene `aldrene` sets aldreneBonus[kind].
+    if (const Aldrene* a = AldreneMgr::Get(aldrene)) {
+        for (int kind : a->merchant)
+            if (kind > 0 && kind < int(aldreneBonus.size())) aldreneBonus[kind] = true;
+    }
 }
 
 void Player::ResetAldrenes() {
