@@ -494,7 +494,7 @@ void CharUpdate::Respawn(Player* p) {
     Player* main = GameStateManager::GetMainPlayer();
     const bool coop = GameStateManager::coopPlayerIdx >= 0 && p->ID == GameStateManager::coopPlayerIdx;
     c->loc = coop && main ? main->respawnLoc : p->respawnLoc;
-    // AWAITS(world): the Aldrene safety check of the world manager.
+    MapMgr::CheckSafeAldrene(*c, p);
     c->traj = {};
     c->state = Character::STATE_GROUND;
     c->anim.SetAnimation("prayout", true, true);

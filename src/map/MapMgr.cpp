@@ -1,5 +1,6 @@
 #include "map/MapMgr.h"
 
+#include <cmath>
 #include <string>
 
 #include "character/CharCols.h"
@@ -306,6 +307,35 @@ void MapMgr::ProcessFlagSet(Player* player, bool verbose) {
             es.charIdx = -1;
             GameConsole::WriteLine("*** Removed character " + seg.texture + " (flagged for removal): " + Where(seg.loc));
         }
+    }
+}
+
+void MapMgr::CheckSafeAldrene(Character& c, Player* player) {
+    if (!player)
+        return;
+    auto hostile = [](const Player* p, const Aldrene* a) {
+        return p && a && a->creed > 0 && a->creed < Player::TOTAL_CREEDS && p->creedStanding[a->creed] < 0;
+    };
+    auto moveTo = [&](Vector2 at) {
+        c.loc = {64.0f * std::trunc(at.X / 64) + 32, at.Y};
+    };
+    const Aldrene* in = AldreneMgr::Get(AldreneMgr::GetAldreneIn(c));
+    if (!in)
+        return;
+    Player* main = GameStateManager::GetMainPlayer();
+    if (player->ID == GameStateManager::coopPlayerIdx) {
+        if (main && hostile(main, in))
+            moveTo(main->aldreneRespawnLoc);
+        return;
+    }
+    if (!hostile(player, in))
+        return;
+    moveTo(player->aldreneRespawnLoc);
+    if (!player->playerInv.HasInvItem("bloody_writ"))
+        player->AddInvItem("bloody_writ");
+    if (hostile(player, AldreneMgr::Get(AldreneMgr::GetAldreneIn(c)))) {
+        c.loc = {900, 14800};
+        c.loc.Y = CharCols::GetGround(c.loc);
     }
 }
 

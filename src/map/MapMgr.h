@@ -4,6 +4,7 @@
 
 #include "map/MapEntityMgr.h"
 
+class Character;
 class ContentManager;
 class Effect;
 class GlowMgr;
@@ -45,6 +46,9 @@ public:
     static void CreateMonster(int i, Player* player, bool refresh, bool withProps);
     // Re-evaluates the flag-gated entities after the player gained a flag.
     static void ProcessFlagSet(Player* player, bool verbose = false);
+    // After a respawn, a load or a co-op join: a character standing in an
+    // Aldrene whose creed its player stands against is moved out of it.
+    static void CheckSafeAldrene(Character& c, Player* player);
     // The world refresh on rest and respawn: the map's monsters come back.
     static void AldreneRefresh();
     // Cuts a script into lines at "\n" (a trailing "\r" dropped) and lines into words at single spaces.

@@ -143,3 +143,27 @@ TEST(AldreneTest, RespawnAfterDeathAtTheRestingPlace) {
     EXPECT_FLOAT_EQ(hero.loc.X, shrineSpot.X);
     EXPECT_GT(hero.hp, 0);
 }
+
+// A respawn inside an Aldrene of a creed the player stands against moves the
+// hero to its Aldrene respawn point; when that is hostile too, to the beach.
+TEST(AldreneTest, RespawnInAHostileAldreneIsMovedOut) {
+    ShrineWorld w;
+    Character& hero = w.h.Hero();
+    w.A().creed = 5;
+    const Vector2 inside = hero.loc;
+    MapMgr::CheckSafeAldrene(hero, &w.P());
+    EXPECT_EQ(hero.loc, inside) << "no quarrel with the creed";
+
+    w.P().creedStanding[5] = -1;
+    w.P().aldreneRespawnLoc = SimWorld::Feet(5, FLOOR) + Vector2(10, 0);
+    MapMgr::CheckSafeAldrene(hero, &w.P());
+    EXPECT_EQ(hero.loc, SimWorld::Feet(5, FLOOR)) << "snapped to the cell's centre";
+    int cat = 0, idx = 0;
+    if (Game1::lootCatalog->FindLoot("bloody_writ", cat, idx))
+        EXPECT_TRUE(w.P().playerInv.HasInvItem("bloody_writ"));
+
+    hero.loc = inside;
+    w.P().aldreneRespawnLoc = inside;
+    MapMgr::CheckSafeAldrene(hero, &w.P());
+    EXPECT_FLOAT_EQ(hero.loc.X, 900);
+}
