@@ -472,10 +472,17 @@ void CharUpdate::SetOrulTaker(Vector2 loc) {
 }
 
 void CharUpdate::KillMe() {
-    // AWAITS(triggers): a boss is vanquished in its arena and in the game state.
+    if (c->boss && MapMgr::map) {
+        TriggerMgr& tm = MapMgr::map->triggerMgr;
+        int self = int(c - CharMgr::character.data());
+        if (!tm.OtherArenaBossAlive(c->mapIdx, self))
+            tm.VanquishBoss(c->mapIdx);
+        // AWAITS(shell): the game state's vanquished banner for the arena's bosses
+    }
     const MonsterDef* def = c->GetDef();
     if (!c->flag.empty() && !(def && def->type == MonsterDef::TYPE_DESTRUCTIBLE_TRAP)) {
-        // AWAITS(sequences): the flag's map sequence fires.
+        if (MapMgr::map)
+            MapMgr::map->sequenceMgr.Fire(c->flag);
         if (!c->boss)
             if (Player* main = GameStateManager::GetMainPlayer()) main->SetFlag(c->flag);
     }

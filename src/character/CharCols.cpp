@@ -1,4 +1,6 @@
 #include "character/CharCols.h"
+#include "player/Player.h"
+#include "audio/Sound.h"
 
 #include <algorithm>
 #include <cmath>
@@ -183,7 +185,20 @@ bool CharCols::CheckInteraction(Character& c) {
     if (c.playerIdx < 0) return false;
     // AWAITS(aldrenes): shrine services, and the statue's "candle" before the checks below.
     // AWAITS(player): a talking NPC of the prompt system opens its dialogue.
-    // AWAITS(triggers): a door trigger plays "door", "ladderkick" or "candle" and fires.
+    if (Player* p = c.GetPlayer(); p && MapMgr::map) {
+        TriggerMgr& tm = MapMgr::map->triggerMgr;
+        int d = tm.GetDoorIntersect(*p);
+        if (d >= 0) {
+            int type = tm.GetTriggerType(d);
+            Sound::Play3D(type == Trigger::TYPE_LADDER_KICK   ? "ladderkick"
+                          : type == Trigger::TYPE_CANDLE_TREE ? "candle"
+                                                              : "door",
+                          c.loc);
+            if (type != Trigger::TYPE_CANDLE_TREE)
+                tm.Fire(*MapMgr::map, d, *p);
+            return true;
+        }
+    }
     // AWAITS(pickups): a pickup goes into the inventory ("land").
     // AWAITS(player): chests, switches, executions and stomps named by the prompt system.
     // AWAITS(online): a bottle message is read ("bottleread").

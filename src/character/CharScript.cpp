@@ -404,7 +404,7 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
         case P::COMMAND_FIRE_CHANT: break;
         case P::COMMAND_ACTIVATE_SWITCH:
             if (!c.flag.empty()) PlayerMgr::SetMainPlayerFlag(c.flag);
-            // AWAITS(sequences): the drop strings fire as map sequences
+            MapMgr::FireSequence(c.drops);
             break;
         case P::COMMAND_VOX_JAB: c.vox.Jab(); break;
         case P::COMMAND_VOX_FIERCE: c.vox.Fierce(); break;

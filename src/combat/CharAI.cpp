@@ -36,11 +36,8 @@ bool InAnim(const Character& ch, std::initializer_list<const char*> names) {
 
 bool Alive(const Character* t) { return t && t->exists && t->hp > 0 && t->dyingFrame <= 1; }
 
-// The boss arena a character stands in; arenas come with the trigger manager.
-int ArenaIdx(const Character&) {
-    // AWAITS(triggers): TriggerMgr.GetArenaIdx, the boss arena holding the point
-    return -1;
-}
+// The boss arena a character stands in, -1 none.
+int ArenaIdx(const Character& c) { return MapMgr::map ? MapMgr::map->triggerMgr.GetArenaIdx(c) : -1; }
 
 }   // namespace
 

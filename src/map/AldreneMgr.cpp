@@ -105,7 +105,8 @@ bool Aldrene::Contains(Vector2 p) const {
 
 void Aldrene::Claim(int f, Player* player) {
     // AWAITS(online): achievement 19
-    // AWAITS(sequences): fires the `trigger` sequence when there is one
+    if (!trigger.empty())
+        MapMgr::FireSequence({trigger});
     // AWAITS(cameras): a quake of 0.8 at the statue
     claimFrame = 0;
     visitcount = 1;
@@ -327,7 +328,8 @@ void AldreneMgr::InitFromPlayer(Player* p) {
         }
         a.visitcount = p->aldreneVisitCount[i];
         a.claimFrame = 0;
-        // AWAITS(sequences): the `trigger` sequence is set on without animation
+        if (!a.trigger.empty())
+            MapMgr::SetSequenceToOn({a.trigger});
         for (AldreneChar& ac : a.aldreneChar)
             ac.charIdx = -1;
     }

@@ -78,7 +78,7 @@ void MapMgr::Update() {
     thunderFrame = lightningFrame <= 0;
     if (thunderFrame)
         lightningFrame = Rand::GetRandomFloat(3, 10);
-    // AWAITS(sequences): every sequence is updated with the frame time
+    map->sequenceMgr.Update(*map, ft);
     for (int i = 0; i < PlayerMgr::MAX_PLAYERS; i++) {
         Player* p = PlayerMgr::Get(i);
         if (!p || !p->active)
@@ -259,7 +259,8 @@ void MapMgr::CreateMonster(int i, Player* player, bool refresh, bool withProps) 
         case MonsterDef::TYPE_CHEST: c->anim.SetAnimation("opened"); break;
         case MonsterDef::TYPE_SWITCH:
             c->anim.SetAnimation("fired");
-            // AWAITS(sequences): unless an obelisk, the switch's drop sequences are set on
+            if (def->flags != MonsterDef::FLAGS_OBELISK)
+                SetSequenceToOn(c->drops);
             break;
         case MonsterDef::TYPE_DESTRUCTIBLE_TRAP:
             if (def->ai == MonsterDef::AI_RUIN_AXE)
@@ -366,6 +367,44 @@ void MapMgr::AldreneRefresh() {
     }
     // AWAITS(reserve): reserve entries of types 1 and 4-8, and of type 0 with an NPC index, are dropped
     CreateMonsters(true, false);
+}
+
+void MapMgr::FireSequence(const std::vector<std::string>& names) {
+    if (!map)
+        return;
+    for (const std::string& n : names) {
+        for (Sequence& s : map->sequenceMgr.sequences)
+            if (s.name == n && s.playState == Sequence::STATE_OFF)
+                s.Activate();
+        // AWAITS(platforms): switches on each platform of that name
+    }
+}
+
+void MapMgr::SetSequenceToOn(const std::vector<std::string>& names) {
+    if (!map)
+        return;
+    for (const std::string& n : names) {
+        for (Sequence& s : map->sequenceMgr.sequences)
+            if (s.name == n && s.playState == Sequence::STATE_OFF)
+                s.SetToOn(*map);
+        // AWAITS(platforms): switches on each platform of that name
+    }
+}
+
+void MapMgr::ApplyPlayerProgress(const Player& player) {
+    if (!map)
+        return;
+    SetSequenceToOn(player.flags);
+    map->triggerMgr.SetFromPlayer(*map, player);
+}
+
+void MapMgr::SetSequenceToOff(const std::vector<std::string>& names) {
+    if (!map)
+        return;
+    for (const std::string& n : names)
+        for (Sequence& s : map->sequenceMgr.sequences)
+            if (s.name == n && s.playState == Sequence::STATE_ON)
+                s.SetToOff(*map);
 }
 
 void MapMgr::DrawRange(int start, int end, Effect* effect, float alpha, Player* player) {

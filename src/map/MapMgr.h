@@ -55,6 +55,15 @@ public:
     static std::vector<std::vector<std::string>> CutScript(const std::string& text);
     // Whether the player's flags allow the entity's script (its disabledflag and enabledflag lines).
     static bool EntityAllowed(const EntityScript& es, const Player* player, bool verbose, const std::string& what);
+    // Sequences and platforms by name. FireSequence activates each sequence
+    // of a name that is off; SetSequenceToOn jumps each that is off to its
+    // final pose; SetSequenceToOff returns each that is on to its first pose.
+    static void FireSequence(const std::vector<std::string>& names);
+    static void SetSequenceToOn(const std::vector<std::string>& names);
+    static void SetSequenceToOff(const std::vector<std::string>& names);
+    // After a load: every sequence named in the player's flags stands in its
+    // final pose and the triggers that fired them stay shut.
+    static void ApplyPlayerProgress(const Player& player);
 
     static void DrawBack(Effect* effect, float alpha, Player* player);
     static void DrawFore(Effect* effect, float alpha, Player* player);

@@ -1,6 +1,12 @@
 #include "map/Sequence.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "audio/Sound.h"
+#include "core/GameConsole.h"
+#include "gfx/QuakeManager.h"
+#include "map/Map.h"
 
 namespace {
 constexpr size_t SEQ_SEG_BYTES = 4 + 4 * 5;
@@ -149,4 +155,167 @@ void Sequence::ComputeCenter() {
                     n++;
                 }
     center = n > 0 ? Vector2{float(sx / n), float(sy / n)} : Vector2{0, 0};
+}
+
+void Sequence::Warn(const std::string& what) {
+    if (warned)
+        return;
+    warned = true;
+    GameConsole::WriteLine("Sequence " + name + ": " + what + " skipped");
+}
+
+void Sequence::Activate() {
+    playState = STATE_ACTIVATING;
+    const char* cue = sequenceType == SEQ_WOOD_DOOR    ? "door"
+                      : sequenceType == SEQ_STONE_DOOR ? "stonedoor"
+                      : sequenceType == SEQ_LADDER     ? "ladderkick"
+                                                       : nullptr;
+    if (cue) {
+        Sound::Play3D(cue, center);
+        QuakeManager::SetQuake(0.4f, center);
+    }
+}
+
+void Sequence::SetCols(Map& map, int stateIdx) {
+    if (stateIdx < 0 || stateIdx >= int(states.size()))
+        return;
+    const SequenceState& s = states[size_t(stateIdx)];
+    for (int i = 0; i < s.w; i++)
+        for (int j = 0; j < s.h; j++) {
+            size_t k = size_t(i) * size_t(s.h) + size_t(j);
+            if (k >= s.col.size())
+                return;
+            int v = s.col[k];
+            if (v == -1)
+                continue;
+            long long x = (long long)s.colX + i, y = (long long)s.colY + j;
+            if (x < 0 || y < 0 || x >= map.xUnits || y >= map.yUnits) {
+                Warn("cell (" + std::to_string(x) + ", " + std::to_string(y) + ") outside the grid");
+                continue;
+            }
+            map.At(int(x), int(y)).col = v;
+        }
+}
+
+void Sequence::PlaceSeg(Map& map, int layerIdx, const SequenceSeg& a, const SequenceSeg& b, float t) {
+    if (a.ID < 0)
+        return;
+    auto& segs = map.layer[size_t(layerIdx)].seg;
+    if (a.ID >= int(segs.size())) {
+        Warn("segment " + std::to_string(a.ID) + " of layer " + std::to_string(layerIdx) + " (not in the map)");
+        return;
+    }
+    Seg& seg = segs[size_t(a.ID)];
+    seg.loc = a.loc + (b.loc - a.loc) * t;
+    seg.scaling = a.scaling + (b.scaling - a.scaling) * t;
+    float d = b.rotation - a.rotation;
+    constexpr float PI = 3.14159265f;
+    while (d > PI)
+        d -= 2 * PI;
+    while (d < -PI)
+        d += 2 * PI;
+    seg.rotation = a.rotation + d * t;
+}
+
+void Sequence::UpdateMap(Map& map) {
+    if (playNode < 0 || playNode >= NodeCount())
+        return;
+    // A zero-length node has no in-between: it stands at the end it is heading for.
+    float t = duration > 0 ? playFrame / duration
+                           : (playState == STATE_ON || playState == STATE_ACTIVATING ? 1.f : 0.f);
+    t = std::clamp(t, 0.f, 1.f);
+    if (taper)
+        t = 0.5f - 0.5f * std::cos(3.14159265f * t);
+    const SequenceState& a = states[size_t(playNode) * 2];
+    const SequenceState& b = states[size_t(playNode) * 2 + 1];
+    for (int L = 0; L < SequenceState::LAYERS; L++) {
+        if (!a.hasLayer[L])
+            continue;
+        const auto& as = a.layer[L].seg;
+        const auto* bs = b.hasLayer[L] ? &b.layer[L].seg : nullptr;
+        for (size_t j = 0; j < as.size(); j++)
+            PlaceSeg(map, L, as[j], bs && j < bs->size() ? (*bs)[j] : as[j], t);
+    }
+}
+
+void Sequence::Update(Map& map, float frameTime) {
+    int nodes = NodeCount();
+    if (playState == STATE_ACTIVATING) {
+        playFrame += frameTime;
+        if (playFrame > duration) {
+            if (playNode + 1 < nodes) {
+                playFrame -= duration;
+                playNode++;
+                SetCols(map, playNode * 2);
+                if (sequenceType == SEQ_LADDER)
+                    Sound::Play3D("laddermid", center);
+            } else {
+                playFrame = duration;
+                SetCols(map, playNode * 2 + 1);
+                playState = STATE_ON;
+                if (sequenceType == SEQ_LADDER) {
+                    Sound::Play3D("ladderbottom", center);
+                    QuakeManager::SetQuake(0.4f, center);
+                } else if (sequenceType == SEQ_WOOD_DOOR) {
+                    Sound::Play3D("doorclick", center);
+                }
+            }
+        }
+        UpdateMap(map);
+    } else if (playState == STATE_DEACTIVATING) {
+        playFrame -= frameTime;
+        if (playFrame < 0) {
+            if (playNode > 0) {
+                playFrame += duration;
+                playNode--;
+                SetCols(map, playNode * 2 + 1);
+            } else {
+                playFrame = 0;
+                SetCols(map, 0);
+                playState = STATE_OFF;
+            }
+        }
+        UpdateMap(map);
+    }
+}
+
+void Sequence::SetToOn(Map& map) {
+    for (int n = 0; n < NodeCount(); n++) {
+        const SequenceState& e = states[size_t(n) * 2 + 1];
+        for (int L = 0; L < SequenceState::LAYERS; L++)
+            if (e.hasLayer[L])
+                for (const SequenceSeg& ss : e.layer[L].seg)
+                    PlaceSeg(map, L, ss, ss, 0);
+        SetCols(map, n * 2 + 1);
+    }
+}
+
+void Sequence::SetToOff(Map& map) {
+    playState = STATE_OFF;
+    for (int n = NodeCount() - 1; n >= 0; n--) {
+        const SequenceState& s = states[size_t(n) * 2];
+        for (int L = 0; L < SequenceState::LAYERS; L++)
+            if (s.hasLayer[L])
+                for (const SequenceSeg& ss : s.layer[L].seg)
+                    PlaceSeg(map, L, ss, ss, 0);
+        SetCols(map, n * 2);
+    }
+}
+
+void SequenceMgr::Fire(const std::string& name) {
+    for (Sequence& s : sequences)
+        if (s.name == name)
+            s.Activate();
+}
+
+void SequenceMgr::Update(Map& map, float frameTime) {
+    for (Sequence& s : sequences)
+        s.Update(map, frameTime);
+}
+
+int SequenceMgr::Find(const std::string& name) const {
+    for (size_t i = 0; i < sequences.size(); i++)
+        if (sequences[i].name == name)
+            return int(i);
+    return -1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -76,10 +77,37 @@ public:
     // Applies the script lines in order and computes the centre.
     void ApplyScript();
     void ComputeCenter();
+
+    // Starts the animation toward the final pose from wherever it stands,
+    // with the opening sound and a quake at the centre.
+    void Activate();
+    // Advances an activating or deactivating sequence, patching cells as
+    // nodes begin and end, and poses its segments.
+    void Update(Map& map, float frameTime);
+    // Jump to the final or first pose without animation.
+    void SetToOn(Map& map);
+    void SetToOff(Map& map);
+    // Poses the current node's segments at the current frame.
+    void UpdateMap(Map& map);
+    // Writes the patch of state idx into the grid; cells outside it are skipped.
+    void SetCols(Map& map, int stateIdx);
+
+    // True once a console line has named this sequence's missing segment or cell.
+    bool warned = false;
+
+private:
+    void PlaceSeg(Map& map, int layerIdx, const SequenceSeg& a, const SequenceSeg& b, float t);
+    void Warn(const std::string& what);
 };
 
 // The sequences of the map, in file order (names need not be unique).
 class SequenceMgr {
 public:
     std::vector<Sequence> sequences;
+
+    // Activates every sequence of that name, whatever its state.
+    void Fire(const std::string& name);
+    void Update(Map& map, float frameTime);
+    // Index of the first sequence of that name, or -1.
+    int Find(const std::string& name) const;
 };

@@ -12,6 +12,8 @@
 #include "input/MouseMgr.h"
 #include "player/LevelMgr.h"
 #include "player/Player.h"
+#include "map/Map.h"
+#include "map/MapMgr.h"
 #include "player/PlayerDraw.h"
 #include "player/PlayerMgr.h"
 #include "gfx/QuakeManager.h"
@@ -286,7 +288,8 @@ void Player::Update() {
         bool spellRow = GetEquipment() && GetEquipment()->selectedUseRow == CharEquipment::SELECTED_USE_INCANTATION;
         useRowFrame = spellRow ? std::min(1.0f, useRowFrame + 10 * ft) : std::max(0.0f, useRowFrame - 10 * ft);
         UpdateCounters(ft);
-        // AWAITS(map): MapMgr::map->triggerMgr.Update(this).
+        if (MapMgr::map)
+            MapMgr::map->triggerMgr.Update(*MapMgr::map, *this);
         // The pickup list waits while a full-screen overlay runs.
         if (levelupFrame <= 0 && runeGetFrame <= 0 && respawnFrame <= 0 && GameStateManager::vanquishedFrame <= 0 &&
             GameStateManager::wordsFrame <= 0)

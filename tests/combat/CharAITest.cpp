@@ -329,3 +329,25 @@ TEST(CharAISimTest, SoldierWalksToTheHeroAndSwings) {
     EXPECT_EQ(m.face, Character::FACE_LEFT) << "it faces the hero";
     ParticleManager::ClearAll();
 }
+
+// A boss inside its arena takes the player in the same arena even beyond
+// its search box; outside the arena the box holds.
+TEST(CharAITest, BossInItsArenaTargetsThePlayerOutsideItsBox) {
+    SimHarness h(Field(), SimWorld::Feet(10, FLOOR));
+    int mi = h.Add("soldier", SimWorld::Feet(30, FLOOR));
+    Character& boss = CharMgr::character[mi];
+    boss.boss = true;
+    boss.aggrod = true;
+    TriggerMgr& tm = MapMgr::map->triggerMgr;
+    tm.arena[0].loc = SimWorld::Feet(20, FLOOR - 5);
+    tm.arena[0].srcScale = {64 * 15, 32 * 10};
+    tm.totalArenas = 1;
+    boss.charAI.FindNewTarg();
+    EXPECT_EQ(boss.charAI.targetIdx, h.heroIdx);
+    EXPECT_EQ(boss.charAI.alertMode, CharAI::ALERT_MODE_ACTIVE);
+
+    boss.charAI.Init();
+    tm.totalArenas = 0;
+    boss.charAI.FindNewTarg();
+    EXPECT_EQ(boss.charAI.targetIdx, -1) << "1280 px away is beyond a soldier's box";
+}

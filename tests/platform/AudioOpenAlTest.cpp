@@ -98,7 +98,9 @@ TEST_F(OpenAlTest, VoicesShareAFixedPoolOfSources) {
 }
 
 TEST_F(OpenAlTest, FireAndForgetVoicesGiveTheirSourcesBackWhenTheyEnd) {
-    uint32_t shortTone = Tone(0.02f), longTone = Tone(5.0f);
+    // The short sound lasts long enough that none ends while the loop fills
+    // every source, however busy the machine is.
+    uint32_t shortTone = Tone(0.3f), longTone = Tone(5.0f);
     // Fill every source with short one-shot sounds whose voices are let go at once.
     int started = 0;
     for (int i = 0; i < 200; ++i) {
