@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "audio/Sound.h"
 #include "character/CharCols.h"
 #include "character/CharMgr.h"
 #include "content/MonsterCatalog.h"
@@ -61,6 +62,60 @@ void MapMgr::Reset() {
     scarecrowShake = 0;
 }
 
+// The ambient loops of the area a player stands in, for this frame; thunder
+// on the frame the lightning timer restarts.
+void MapMgr::PlayAmbience(int area) {
+    switch (area) {
+    case Map::LAYER_OUTSIDE: Sound::PlaySpre(Sound::SPRE_WAVES); break;
+    case Map::LAYER_DUNGEON:
+    case Map::LAYER_FORTRESS:
+    case Map::LAYER_DOME:
+    case Map::LAYER_RUINS: Sound::PlaySpre(Sound::SPRE_DUNGEON); break;
+    case Map::LAYER_FOREST:
+    case Map::LAYER_LAKE: Sound::PlaySpre(Sound::SPRE_BUGS); break;
+    case Map::LAYER_VILLAGE:
+        Sound::PlaySpre(Sound::SPRE_LIGHT_RAIN);
+        Sound::PlaySpre(Sound::SPRE_RAIN_DRIPS);
+        Sound::PlaySpre(Sound::SPRE_BUGS);
+        break;
+    case Map::LAYER_SHIP_IN:
+        Sound::PlaySpre(Sound::SPRE_CREAK);
+        Sound::PlaySpre(Sound::SPRE_RAIN_IN);
+        break;
+    case Map::LAYER_SHIP_OUT:
+        Sound::PlaySpre(Sound::SPRE_STORM);
+        Sound::PlaySpre(Sound::SPRE_RAIN);
+        Sound::PlaySpre(Sound::SPRE_CREAK);
+        if (thunderFrame)
+            Sound::PlaySnd("rainthunder");
+        break;
+    case Map::LAYER_DARK_CAVE:
+    case Map::LAYER_LAB: Sound::PlaySpre(Sound::SPRE_CAVE); break;
+    case Map::LAYER_RED_DUNGEON:
+        Sound::PlaySpre(Sound::SPRE_DUNGEON);
+        Sound::PlaySpre(Sound::SPRE_RED_CHAINS);
+        break;
+    case Map::LAYER_BLUE_CAVE:
+        Sound::PlaySpre(Sound::SPRE_CAVE);
+        Sound::PlaySpre(Sound::SPRE_CAVE_DRIPS);
+        break;
+    case Map::LAYER_SWAMP:
+        Sound::PlaySpre(Sound::SPRE_BUGS);
+        Sound::PlaySpre(Sound::SPRE_RAIN_DRIPS);
+        break;
+    case Map::LAYER_STORMY:
+        Sound::PlaySpre(Sound::SPRE_STORM);
+        if (thunderFrame)
+            Sound::PlaySnd("rainthunder");
+        break;
+    case Map::LAYER_TOMB:
+        Sound::PlaySpre(Sound::SPRE_WAVES);
+        Sound::PlaySpre(Sound::SPRE_CAVE_DRIPS);
+        break;
+    default: break;
+    }
+}
+
 // The world update of the playing state, in its fixed order.
 void MapMgr::Update() {
     if (DebugMgr::disableMapUpdates || !map)
@@ -86,9 +141,7 @@ void MapMgr::Update() {
         Character* c = CharMgr::GetPlayerCharacter(p);
         if (!c || !c->exists)
             continue;
-        const int area = CharCols::GetLayer(c->loc - Vector2(0, 16));
-        (void)area;
-        // AWAITS(sound): the area's ambient loops this frame, and "rainthunder" on a thunder frame in the ship and stormy areas
+        PlayAmbience(CharCols::GetLayer(c->loc - Vector2(0, 16)));
     }
 }
 

@@ -51,6 +51,8 @@ public:
     static void CheckSafeAldrene(Character& c, Player* player);
     // The world refresh on rest and respawn: the map's monsters come back.
     static void AldreneRefresh();
+    // Starts the ambient loops of an area kind for this frame.
+    static void PlayAmbience(int area);
     // Cuts a script into lines at "\n" (a trailing "\r" dropped) and lines into words at single spaces.
     static std::vector<std::vector<std::string>> CutScript(const std::string& text);
     // Whether the player's flags allow the entity's script (its disabledflag and enabledflag lines).
