@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "combat/CharAI.h"
+#include "content/LootCatalog.h"
+#include "player/InvLoot.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "sim/SimHarness.h"
@@ -350,4 +352,38 @@ TEST(CharAITest, BossInItsArenaTargetsThePlayerOutsideItsBox) {
     tm.totalArenas = 0;
     boss.charAI.FindNewTarg();
     EXPECT_EQ(boss.charAI.targetIdx, -1) << "1280 px away is beyond a soldier's box";
+}
+
+// The hero cuts down an awake soldier and gains its orul.
+TEST(CharAISimTest, KillingASoldierGivesOrul) {
+    SimHarness h(Field(), SimWorld::Feet(10, FLOOR));
+    Character& hero = h.Hero();
+    InvLoot sword;
+    sword.InitFromName("sword");
+    ASSERT_GE(sword.catalogIdx, 0);
+    PlayerMgr::Get(0)->playerInv.inventory[0] = sword;
+    hero.equipment.loadout[0][CharEquipment::LOADOUT_WEAPON] = {sword.catalogIdx, LootCatalog::CATEGORY_WEAPON, 0};
+    hero.equipment.active = true;
+    PlayerMgr::Get(0)->stats.itemClass[PlayerStats::CLASS_SWORD] = 20;
+    int mi = h.Add("soldier", hero.loc + Vector2(70, 0));
+    Character& m = CharMgr::character[mi];
+    m.hp = 1;
+    const int orul0 = h.ThePlayer().orul + h.ThePlayer().orulTiedUp;
+    ParticleCatalog::Init();
+    ParticleManager::ClearAll();
+    for (int swing = 0; swing < 10 && m.exists && m.hp > 0; swing++) {
+        for (int f = 0; f < 40; f++) {
+            h.Run(1, {{h.frame, h.frame + 1, f == 0 ? ATTACK : 0u}});
+            ParticleManager::UpdateParticles();
+        }
+        hero.loc.X = m.loc.X - 70;
+        hero.face = Character::FACE_RIGHT;
+    }
+    EXPECT_LE(m.hp, 0);
+    h.Run(60 * 4);
+    ParticleManager::UpdateParticles();
+    int orulNow = h.ThePlayer().orul + h.ThePlayer().orulTiedUp;
+    for (const auto& add : h.ThePlayer().orulAdd) orulNow += add.frame > 0 ? add.count : 0;
+    EXPECT_GT(orulNow, orul0);
+    ParticleManager::ClearAll();
 }
