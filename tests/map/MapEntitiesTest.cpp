@@ -165,3 +165,18 @@ TEST(MapEntitiesTest, RefreshBringsBackMonstersButNotOpenedChests) {
     EXPECT_TRUE(CharMgr::character[resident].exists) << "an Aldrene's resident stays";
     EXPECT_TRUE(w.h.Hero().exists);
 }
+
+// The lightning timer restarts at 3-10 s, and the restart frame alone is a
+// thunder frame.
+TEST(MapEntitiesTest, LightningRestartsAndThunders) {
+    SimHarness h(Field(), SimWorld::Feet(2, FLOOR));
+    MapMgr::lightningFrame = 0.01f;
+    MapMgr::Update();
+    EXPECT_TRUE(MapMgr::thunderFrame);
+    EXPECT_GE(MapMgr::lightningFrame, 3);
+    EXPECT_LT(MapMgr::lightningFrame, 10);
+    MapMgr::Update();
+    EXPECT_FALSE(MapMgr::thunderFrame);
+    MapMgr::lightningFrame = 0;
+    MapMgr::thunderFrame = false;
+}
