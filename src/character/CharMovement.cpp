@@ -14,6 +14,9 @@
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "core/Rand.h"
+#include "player/Player.h"
+#include "player/PlayerMgr.h"
+#include "shell/GameStateManager.h"
 #include "shell/Game1.h"
 
 namespace {
@@ -63,6 +66,21 @@ void CharMovement::Move(Vector2 pLoc, Vector2 move) {
     }
 }
 
+bool CharMovement::ArenaHoldsBack(float step) const {
+    if (!MapMgr::map) return false;
+    const bool coopChar = GameStateManager::coopPlayerIdx >= 0 && c->playerIdx == GameStateManager::coopPlayerIdx;
+    const Player* cam = coopChar ? PlayerMgr::GetCoopPlayer() : PlayerMgr::GetMainPlayer();
+    const int a = cam ? cam->camMgr.prevArena : -1;
+    const TriggerMgr& tm = MapMgr::map->triggerMgr;
+    if (a < 0 || a >= tm.totalArenas) return false;
+    const Vector2 before{c->loc.X - step, c->loc.Y};
+    // Once in a fight nobody walks out of the arenas; monsters that are not
+    // its bosses cannot walk into it.
+    if (tm.GetArenaIdx(before) > -1 && tm.GetArenaIdx(c->loc) < 0) return true;
+    const Arena& arena = tm.arena[size_t(a)];
+    return c->playerIdx < 0 && !c->boss && !arena.Contains(before) && arena.Contains(c->loc);
+}
+
 bool CharMovement::MoveHorizontal(Vector2 pLoc, Vector2 move, bool& cling) {
     CharUpdate& u = c->update;
     const float s = u.IsUpsideDown() ? -1.f : 1.f;
@@ -74,7 +92,7 @@ bool CharMovement::MoveHorizontal(Vector2 pLoc, Vector2 move, bool& cling) {
         const int feetCode = CharCols::GetCol(c->loc + Vector2{0, 4 * s});
         const int oldColumn = Map::CellX(c->loc.X);
         c->loc.X += step;
-        // AWAITS(triggers): arena confinement of the main camera's arena.
+        if (ArenaHoldsBack(step)) c->loc.X -= step;
         // AWAITS(aldrenes): shrine residents stay inside their shrine.
         const bool newColumn = Map::CellX(c->loc.X) != oldColumn;
 

@@ -27,6 +27,8 @@ public:
     Character* c = nullptr;
 
 private:
+    // True when the step just taken crosses an arena edge it may not cross.
+    bool ArenaHoldsBack(float step) const;
     bool MoveHorizontal(Vector2 pLoc, Vector2 move, bool& cling);
     void MoveVertical(Vector2 pLoc, Vector2 move);
     bool TryLedgeGrab(Vector2 pLoc);

@@ -95,16 +95,11 @@ float CreedStanding(const Character& player, int aldreneIdx) {
 }
 
 int CannedArenaIdx(const Character& c) {
-    (void)c;
-    // AWAITS(arenas): TriggerMgr.GetCannedArenaIdx(c); until arenas exist every place counts as one
-    return 0;
+    return MapMgr::map ? MapMgr::map->triggerMgr.GetCannedArenaIdx(c) : -1;
 }
 
 bool ArenaBossOk(int arena, int bossId) {
-    (void)arena;
-    (void)bossId;
-    // AWAITS(arenas): TriggerMgr.GetArenaBossOk(arena, bossId)
-    return true;
+    return MapMgr::map && MapMgr::map->triggerMgr.GetArenaBossOk(arena, bossId);
 }
 
 bool IsBlocking(const Character& c) {

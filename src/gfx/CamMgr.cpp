@@ -42,8 +42,8 @@ Character* PlayerChar(int playerIdx) {
 
 bool Dying(const Character* c) { return c == nullptr || c->dyingFrame > 1; }
 
-// AWAITS(triggers): the index of the active boss arena that contains the point, -1 for none
-int FindArena(Vector2) { return -1; }
+// The index of the active boss arena that contains the point, -1 for none.
+int FindArena(Vector2 p) { return MapMgr::map ? MapMgr::map->triggerMgr.GetActiveArenaIdx(p) : -1; }
 
 }  // namespace
 
@@ -289,7 +289,15 @@ void CamMgr::Update() {
     if (DebugMgr::vidMode == DebugMgr::VID_MODE_SHELLZOOM) z += 5;
 
     if (arena < 0) bossDarkAlpha = std::max(0.f, bossDarkAlpha - ft);
-    // AWAITS(triggers): with an arena, FrameArena with its bosses, centre and size
+    if (arena >= 0 && MapMgr::map) {
+        const TriggerMgr& tm = MapMgr::map->triggerMgr;
+        const Character* bosses[Arena::MAX_BOSSES] = {};
+        int n = 0;
+        for (int s = 0; s < Arena::MAX_BOSSES; s++)
+            if (const Character* b = CharMgr::Get(tm.GetArenaBossIdx(arena, s)); b != nullptr && b->exists)
+                bosses[n++] = b;
+        FrameArena(*ch, partner, bosses, n, tm.GetArenaLoc(arena), tm.GetArenaScale(arena), z);
+    }
     candleAlpha = std::max(0.f, candleAlpha - ft);
 
     float rate = 3;

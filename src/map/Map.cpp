@@ -207,6 +207,9 @@ void Map::Install(MapFile&& file, const MapSheetLookup& sheets) {
         particleSheetIdx = -1;
     MapMgr::GameInit(*this);
     triggerMgr.Init(*this);
+    // The areas, and the arenas of the bosses made so far; the world's character
+    // creation rebuilds the arenas once its bosses stand.
+    triggerMgr.InitArenas(*this);
     mapGrid.needsUpdate = true;
 }
 

@@ -4,6 +4,8 @@
 #include <charconv>
 
 #include "audio/Sound.h"
+#include "character/CharMgr.h"
+#include "character/Character.h"
 #include "core/GameConsole.h"
 #include "gfx/QuakeManager.h"
 #include "map/Map.h"
@@ -194,7 +196,21 @@ void Sequence::SetCols(Map& map, int stateIdx) {
                 continue;
             }
             map.At(int(x), int(y)).col = v;
+            if (v == Map::COL_FULL || v == Map::COL_LEDGE)
+                LiftStanding(int(x), int(y));
         }
+}
+
+// A cell filled under a character's feet (a lift rising a cell) carries the
+// character up onto its top instead of leaving it inside the block.
+void Sequence::LiftStanding(int x, int y) {
+    for (Character& c : CharMgr::character) {
+        if (!c.exists || Map::CellX(c.loc.X) != x || Map::CellY(c.loc.Y - 1) != y)
+            continue;
+        c.loc.Y = float(y * Map::CELL_H);
+        if (c.traj.Y > 0)
+            c.traj.Y = 0;
+    }
 }
 
 void Sequence::PlaceSeg(Map& map, int layerIdx, const SequenceSeg& a, const SequenceSeg& b, float t) {

@@ -98,6 +98,7 @@ public:
 private:
     void PlaceSeg(Map& map, int layerIdx, const SequenceSeg& a, const SequenceSeg& b, float t);
     void Warn(const std::string& what);
+    void LiftStanding(int x, int y);
 };
 
 // The sequences of the map, in file order (names need not be unique).

@@ -339,6 +339,12 @@ int TriggerMgr::GetActiveArenaIdx(Vector2 p) const {
 }
 int TriggerMgr::GetActiveArenaIdx(const Character& c) const { return GetActiveArenaIdx(c.loc); }
 
+int TriggerMgr::GetCannedArenaIdx(const Character& c) const {
+    const Player* p = c.GetPlayer();
+    int a = p ? p->camMgr.prevArena : -1;
+    return a >= 0 && a < totalArenas ? a : -1;
+}
+
 Vector2 TriggerMgr::GetArenaLoc(int idx) const {
     return idx >= 0 && idx < totalArenas ? arena[size_t(idx)].loc : Vector2{};
 }

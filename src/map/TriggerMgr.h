@@ -97,6 +97,8 @@ public:
     int GetArenaIdx(Vector2 p) const;
     int GetActiveArenaIdx(const Character& c) const;
     int GetActiveArenaIdx(Vector2 p) const;
+    // A player character's camera's latest arena, else -1.
+    int GetCannedArenaIdx(const Character& c) const;
     Vector2 GetArenaLoc(int idx) const;
     Vector2 GetArenaScale(int idx) const;
     int GetArenaBossCount(int idx) const;

@@ -45,6 +45,7 @@ void CharSaveList::Apply(std::array<SaveSlotFile::SlotRead, TOTAL_SLOTS>& slots)
         c.p = std::move(s.save);
     }
     readPending = false;
+    inited = true;
 }
 
 int CharSaveList::GetFreeSlot() const {

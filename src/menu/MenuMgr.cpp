@@ -1,11 +1,253 @@
 #include "menu/MenuMgr.h"
 
-void MenuMgr::Update() {}
-void MenuMgr::Draw(float, Rectangle) {}
-void MenuMgr::DrawVersionInfo() {}
-void MenuMgr::SetLevel(int screen, int mode, float frame) {
-    level = screen;
-    transitionMode = mode;
-    transitionFrame = frame;
+#include <algorithm>
+
+#include "audio/Sound.h"
+#include "menu/CharListLevel.h"
+#include "menu/CreateCharacter.h"
+#include "menu/TitleScreens.h"
+#include "platform/Graphics.h"
+#include "platform/Input.h"
+#include "player/Player.h"
+#include "shell/DebugMgr.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+#include "shell/LogoRender.h"
+#include "shell/NewGameManager.h"
+#include "map/ScrollManager.h"
+#include "gfx/SpriteTools.h"
+#include "ui/ReleaseNotes.h"
+#include "ui/Text.h"
+#include "online/SteamAPI.h"
+
+using GSM = GameStateManager;
+
+MenuMgr::MenuMgr() { Init(); }
+MenuMgr::~MenuMgr() = default;
+
+void MenuMgr::Init() {
+    auto put = [&](int i, MenuLevel* l) {
+        menuLevel[i].reset(l);
+        l->mgr = this;
+    };
+    put(LEVEL_PRESSSTART, new PressStart());
+    put(LEVEL_MAIN, new Main());
+    put(LEVEL_QUIT_YOU_SURE, new QuitYouSure());
+    put(LEVEL_CREATE_CHARACTER, new CreateCharacter());
+    put(LEVEL_SELECT_CLASS, new SelectClass());
+    put(LEVEL_SELECT_SKIN, new SelectSkin());
+    put(LEVEL_SELECT_HAIR, new SelectHair());
+    put(LEVEL_SELECT_HAIR_COLOR, new SelectHairColor());
+    put(LEVEL_SELECT_EYE_COLOR, new SelectEyeColor());
+    put(LEVEL_SELECT_SKIN_CLASS, new SelectSkinClass());
+    put(LEVEL_SELECT_NAME, new SelectName());
+    put(LEVEL_VENTURE_FORTH, new VentureForth());
+    put(LEVEL_CANCEL_CREATE, new CancelCreate());
+    put(LEVEL_SELECT_BEARD, new SelectBeard());
+    put(LEVEL_SELECT_BEARD_COLOR, new SelectBeardColor());
+    put(LEVEL_CHAR_LIST_LEVEL, new CharListLevel());
+    put(LEVEL_NAME_CHARACTER, new NameCharacter());
+    put(LEVEL_PAUSE, new Pause());
+    put(LEVEL_END_GAME_YOU_SURE, new EndGameYouSure());
+    put(LEVEL_MENU_NOTES, new MenuNotes());
+    put(LEVEL_DELETE_CHAR_YOU_SURE, new DeleteCharYouSure());
+    put(LEVEL_REALLY_DELETE_CHAR_YOU_SURE, new ReallyDeleteCharYouSure());
+    put(LEVEL_SELECT_SUPPLIES, new SelectSupplies());
+    put(LEVEL_CHALLENGE_OPTIONS, new SelectChallenge());
+    // Screens whose subsystems are still to come stand as empty screens.
+    for (int i = 0; i < TOTAL_LEVELS; i++)
+        if (!menuLevel[i]) put(i, new MenuLevel());
+    // AWAITS(options): screens 19-21, 28, 30-32 and 35-38 take their option entries.
+    // AWAITS(bestiary): screens 24 and 25 list the met monsters.
+    menuLevel[LEVEL_SELECT_SKIN]->selected = 5;
+    menuLevel[LEVEL_SELECT_HAIR]->selected = 2;
+    curLev = 0;
+    transMode = TRANS_IN;
+    transFrame = 0;
+    transLevel = 0;
 }
-void MenuMgr::PrepareCreateCharacter(Player*, GraphicsDevice*) {}
+
+int MenuMgr::GetParent(int screen) const {
+    return screen >= 0 && screen < TOTAL_LEVELS && menuLevel[screen] ? menuLevel[screen]->showParent : -1;
+}
+
+void MenuMgr::SetLevel(int screen, int mode, float frame) {
+    curLev = std::clamp(screen, 0, TOTAL_LEVELS - 1);
+    transMode = mode;
+    transFrame = frame;
+}
+
+void MenuMgr::DoLevelTrans(int level) {
+    if (transMode != TRANS_NONE || level < 0 || level >= TOTAL_LEVELS) return;
+    transLevel = level;
+    transMode = TRANS_OUT;
+    transFrame = 0;
+    if (GetParent(level) == curLev) {
+        curLev = level;
+        transMode = TRANS_IN;
+        transFrame = 0;
+    }
+}
+
+void MenuMgr::DoSpecialTrans(int special) {
+    if (transMode != TRANS_NONE) return;
+    transSpecial = special;
+    transMode = TRANS_ALL_OUT;
+    transFrame = 0;
+}
+
+void MenuMgr::Update() {
+    const float ft = Game1::realTime;
+    const bool playing = GSM::gameState == GSM::GAME_STATE_PLAYING;
+    const bool title = GSM::gameState == GSM::GAME_STATE_MENU_INTRO || GSM::gameState == GSM::GAME_STATE_MENU;
+    if (Text::arrowHighlight > 0) Text::arrowHighlight = std::max(0.f, Text::arrowHighlight - ft);
+    else if (Text::arrowHighlight < 0) Text::arrowHighlight = std::min(0.f, Text::arrowHighlight + ft);
+
+    switch (transMode) {
+        case TRANS_OUT: {
+            const int curParent = GetParent(curLev), targetParent = GetParent(transLevel);
+            transFrame += ft;
+            if (transLevel == curParent || (targetParent >= 0 && targetParent == curParent)) transFrame += 3 * ft;
+            if (playing) transFrame += 3 * ft;
+            if (transFrame > 1) {
+                if (transLevel == curParent) {
+                    curLev = transLevel;
+                    transMode = TRANS_NONE;
+                    transFrame = 0;
+                } else {
+                    if (GSM::gameState == GSM::GAME_STATE_MENU_INTRO && transLevel == LEVEL_CREATE_CHARACTER) {
+                        GSM::gameState = GSM::GAME_STATE_MENU;
+                    } else if (GSM::gameState == GSM::GAME_STATE_MENU && transLevel == LEVEL_MAIN) {
+                        GSM::gameState = GSM::GAME_STATE_MENU_INTRO;
+                        LogoRender::drawFrame = -1;
+                        LogoRender::drawAlpha = 0;
+                    }
+                    curLev = transLevel;
+                    transFrame = 0;
+                    transMode = TRANS_IN;
+                    menuLevel[curLev]->scroll = 0;
+                }
+            }
+            break;
+        }
+        case TRANS_ALL_OUT:
+            transFrame += ft;
+            if (transFrame > 1) {
+                curLev = transLevel;
+                transFrame = 0;
+                transMode = TRANS_ALL_IN;
+                if (transSpecial == SPECIAL_NEW_GAME) NewGameManager::NewGame(player);
+                else NewGameManager::LoadGame(player, GSM::GetMainPlayer()->dataIdx);
+            }
+            break;
+        case TRANS_IN:
+        case TRANS_ALL_IN: {
+            MenuLevel* l = menuLevel[curLev].get();
+            if (title) {
+                // The wheel restarts on every frame of a fade-in; the selection
+                // the caller set before the move is kept.
+                l->scroll = l->selectedScroll = 100;
+                for (size_t i = 0; i < l->item.size(); i++) l->item[i].sel = int(i) == l->selected ? 1.f : 0.f;
+            }
+            const bool waitLogo = transMode == TRANS_IN && GSM::gameState == GSM::GAME_STATE_MENU_INTRO &&
+                                  LogoRender::drawFrame <= 3;
+            if (!waitLogo) transFrame += ft;
+            if (playing && transMode == TRANS_IN) transFrame += 3 * ft;
+            if (transMode == TRANS_IN && GetParent(curLev) >= 0) transFrame += 3 * ft;
+            if (transFrame > 1) transMode = TRANS_NONE;
+            break;
+        }
+        default:
+            break;
+    }
+
+    for (int i = 0; i < TOTAL_LEVELS; i++) menuLevel[i]->Update(player, i);
+}
+
+void MenuMgr::UpdateWhiteOut(float frameTime) {
+    if (transMode != TRANS_ALL_IN) return;
+    transFrame += frameTime;
+    if (transFrame > 1) transMode = TRANS_NONE;
+}
+
+void MenuMgr::OpenPause() {
+    pauseOpen = true;
+    curLev = LEVEL_PAUSE;
+    transMode = TRANS_IN;
+    transFrame = 0.1f;
+    menuLevel[LEVEL_PAUSE]->alpha = 0;
+    menuLevel[LEVEL_PAUSE]->selected = Pause::EXIT;
+}
+
+void MenuMgr::ClosePause() {
+    pauseOpen = false;
+    if (player != nullptr) player->playerInv.active = false;
+    transMode = TRANS_NONE;
+    for (auto& l : menuLevel) l->alpha = 0;
+}
+
+void MenuMgr::UpdateInPlay() {
+    UpdateWhiteOut(Game1::realTime);
+    if (player == nullptr) return;
+    // The inventory's opening shows the pause screen; closing it hides it.
+    // AWAITS(inventory): the inventory screen hosts the pause and bestiary screens on its own tabs.
+    const bool inv = player->playerInv.active;
+    if (inv && !prevInvActive && !pauseOpen && GSM::quitGameFrame <= 0) OpenPause();
+    else if (!inv && pauseOpen) ClosePause();
+    prevInvActive = inv;
+    if (pauseOpen && transMode != TRANS_ALL_IN) Update();
+}
+
+void MenuMgr::DrawInPlay() {
+    if (pauseOpen) {
+        const Vector2 v = ScrollManager::screenSize;
+        const Rectangle panel{int(v.X / 2 - 300), int(v.Y / 2 - 200), 600, 400};
+        for (int i = 0; i < TOTAL_LEVELS; i++)
+            if (menuLevel[i]->alpha > 0) menuLevel[i]->Draw(player, 1, panel);
+    }
+    DrawWhiteOut();
+}
+
+float MenuMgr::WhiteOutAlpha() const {
+    if (transMode == TRANS_ALL_OUT) return std::min(1.f, transFrame);
+    if (transMode == TRANS_ALL_IN) return std::max(0.f, 1 - transFrame);
+    return 0;
+}
+
+void MenuMgr::DrawWhiteOut() const {
+    const float a = WhiteOutAlpha();
+    if (a <= 0 || Game1::nullTex == nullptr) return;
+    const Vector2 view = ScrollManager::screenSize;
+    SpriteTools::sprite->Draw(Game1::nullTex, Rectangle{0, 0, int(view.X), int(view.Y)}, Color{1, 1, 1, a});
+}
+
+void MenuMgr::Draw(float scale, Rectangle dRect) {
+    for (int i = 0; i < TOTAL_LEVELS; i++)
+        if (menuLevel[i]->alpha > 0) menuLevel[i]->Draw(player, scale, dRect);
+    DrawWhiteOut();
+}
+
+void MenuMgr::DrawVersionInfo() {
+    if (!Text::loaded) return;
+    if (versionStr.empty()) {
+        if (!ReleaseNotes::inited) ReleaseNotes::Read();
+        const std::string first = ReleaseNotes::GetVersion();
+        versionStr.push_back("Ver. " + first);
+        versionStr.push_back(SteamAPI::IsInitialized() ? "Online" : "Offline");
+    }
+    const Vector2 view = ScrollManager::screenSize;
+    const int n = int(versionStr.size());
+    for (int i = 0; i < n; i++)
+        Text::DrawText(versionStr[i], Vector2{view.X - 90, view.Y - 90 - 30.f * (n - i)}, Color{1, 1, 1, 0.5f}, 0.45f,
+                       Text::ALIGN_RIGHT);
+}
+
+void MenuMgr::PrepareCreateCharacter(Player* p, GraphicsDevice* device) {
+    if (p == nullptr) return;
+    if (auto* cc = p->menuMgr.Get<CreateCharacter>(LEVEL_CREATE_CHARACTER)) cc->PrepareCreateCharacter(p, device);
+}
+
+void MenuMgr::PlaySelect() { Sound::PlayCue("select"); }
+void MenuMgr::PlayAccept() { Sound::PlayCue("accept"); }
+void MenuMgr::PlayCancel() { Sound::PlayCue("cancel"); }
+void MenuMgr::PlayConfirm() { Sound::PlayCue("confirm"); }

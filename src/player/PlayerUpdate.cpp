@@ -310,7 +310,7 @@ void Player::UpdateInventoryKey(Character& c) {
     else if (!playerInv.active && keyEscape)
         c.keys.keyInv = true;
     bool endingFall = c.loc.Y > END_GAME_START;
-    bool remapping = playerInv.selCategory == 9 && menuMgr.level == 36;
+    bool remapping = playerInv.selCategory == 9 && menuMgr.curLev == 36;
     if (!c.keys.keyInv || c.dyingFrame > 0 || respawnFrame != 0 || endingFall || namelessEndFrame != 0 || remapping)
         return;
     playerInv.active = !playerInv.active;
@@ -407,9 +407,11 @@ void Player::UpdateGamepad() {
         keyUp |= press(Keys::Up);
         keyDown |= press(Keys::Down);
         int state = GameStateManager::gameState;
-        // AWAITS(menus): the name screen also tells whether its entry is confirmed.
+        // Letters go into the name while the name prompt's field or the name line shows.
         bool typingName = (state == GameStateManager::GAME_STATE_MENU || state == GameStateManager::GAME_STATE_MENU_INTRO) &&
-                          menuMgr.level == 16;
+                          ((menuMgr.curLev == MenuMgr::LEVEL_NAME_CHARACTER &&
+                            menuMgr.Level(MenuMgr::LEVEL_NAME_CHARACTER)->selected == 0) ||
+                           menuMgr.curLev == MenuMgr::LEVEL_SELECT_NAME);
         if (!typingName) {
             int dl = dialogMenu.level;
             keyAccept |= press(Keys::Space);

@@ -25,6 +25,12 @@
 #include "map/OrulStatueMgr.h"
 #include "map/ScrollManager.h"
 #include "map/SmashMgr.h"
+#include "content/BeardCatalog.h"
+#include "content/ClassCatalog.h"
+#include "content/EyeCatalog.h"
+#include "content/HairCatalog.h"
+#include "content/SkinCatalog.h"
+#include "content/SuppliesCatalog.h"
 #include "menu/CharSaveList.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
@@ -192,6 +198,12 @@ void Game1::Reset() {
     GSM::Reset();
     Loader::Reset();
     LogoRender::Reset();
+    SkinCatalog::Reset();
+    HairCatalog::Reset();
+    BeardCatalog::Reset();
+    EyeCatalog::Reset();
+    ClassCatalog::Reset();
+    SuppliesCatalog::Reset();
     BossToast::Reset();
     Credits::Reset();
     CharEffects::Reset();
@@ -408,6 +420,7 @@ void Game1::UpdateGame() {
     Water::Update();
     MapBlood::Update(nullptr);
     PlayerMgr::Update();
+    if (Player* main = GSM::GetMainPlayer()) main->menuMgr.UpdateInPlay();
     if (DebugMgr::perfMode) PerfMgr::Update(updateTicks / 1e7f, drawTicks / 1e7f);
     updateTicks = NowTicks() - start;
 }
@@ -446,6 +459,11 @@ void Game1::Draw(const GameTime&) {
                 HUD::DrawPostHUD();
                 SpriteTools::End();
             }
+            if (main != nullptr) {
+                SpriteTools::BeginAlpha();
+                main->menuMgr.DrawInPlay();
+                SpriteTools::End();
+            }
             break;
         }
         default:
@@ -469,8 +487,8 @@ void Game1::DrawMenu(Player* p, bool logo) {
     DotsMgr* dots = p ? &p->camMgr.dotsMgr : nullptr;
 
     if (p != nullptr) {
-        int level = p->menuMgr.level;
-        if (level == MenuMgr::SCREEN_CREATE_CHARACTER || p->menuMgr.GetParent(level) == MenuMgr::SCREEN_CREATE_CHARACTER)
+        int level = p->menuMgr.curLev;
+        if (level == MenuMgr::LEVEL_CREATE_CHARACTER || p->menuMgr.GetParent(level) == MenuMgr::LEVEL_CREATE_CHARACTER)
             MenuMgr::PrepareCreateCharacter(p, device);
     }
     if (logo) {

@@ -247,7 +247,11 @@ void GameStateManager::Update() {
             LogoRender::logoAlpha = 1;
             coopPlayerIdx = -1;
             Game1::SetCoopTargs();
-            for (Player& pl : PlayerMgr::player) pl.menuMgr.SetLevel(0, 2, 0);
+            for (Player& pl : PlayerMgr::player) {
+                pl.menuMgr.SetLevel(MenuMgr::LEVEL_PRESSSTART, MenuMgr::TRANS_IN, 0);
+                pl.menuMgr.pauseOpen = false;
+                for (auto& l : pl.menuMgr.menuLevel) l->alpha = 0;
+            }
         }
     }
 }

@@ -20,6 +20,12 @@
 #include "map/OrulStatueMgr.h"
 #include "map/ScrollManager.h"
 #include "map/SmashMgr.h"
+#include "content/BeardCatalog.h"
+#include "content/ClassCatalog.h"
+#include "content/EyeCatalog.h"
+#include "content/HairCatalog.h"
+#include "content/SkinCatalog.h"
+#include "content/SuppliesCatalog.h"
 #include "menu/CharSaveList.h"
 #include "particles/ParticleManager.h"
 #include "platform/Content.h"
@@ -203,14 +209,16 @@ void AddTitleHero(Player* p) {
         p->eyeColor = 2;
         p->respawnLoc = c->loc;
     }
-    // AWAITS(player): health, magic and stamina come from the player's stats
+    if (p) p->stats.UpdateStats();
+    c->hp = c->stats.GetMaxHP();
+    c->mp = c->stats.GetMaxMP();
+    c->stamina = c->stats.GetMaxSP();
     ScrollManager::scroll = c->loc;
 }
 
 bool SetUpTitleScene() {
     Player* p = PlayerMgr::Get(0);
-    p->active = true;
-    p->gamepadIdx = 0;
+    p->Activate(0);
     AddTitleHero(p);
     MapMgr::ProcessEntities();
     return true;
@@ -243,13 +251,13 @@ const std::vector<Loader::LoadStep> LOAD_STEPS = {
     {"breakable props", [] { return Loader::Check(SmashMgr::Init(), "\"smash/data/master.zsx\""); }},
     {"title logo", InitLogo},
     {"skill tree", nullptr},
-    {"hair catalog", nullptr},
-    {"beard catalog", nullptr},
-    {"class catalog", nullptr},
-    {"skin catalog", nullptr},
+    {"hair catalog", [] { HairCatalog::Init(); return true; }},
+    {"beard catalog", [] { BeardCatalog::Init(); return true; }},
+    {"class catalog", [] { ClassCatalog::Init(); return true; }},
+    {"skin catalog", [] { SkinCatalog::Init(); return true; }},
     {"areas", [] { AreaCatalog::Init(); return true; }},
-    {"eye catalog", nullptr},
-    {"supplies catalog", nullptr},
+    {"eye catalog", [] { EyeCatalog::Init(); return true; }},
+    {"supplies catalog", [] { SuppliesCatalog::Init(); return true; }},
     {"consumables", [] { Consumables::Init(); return true; }},
     {"inventory picker", nullptr},
     {"level costs", [] { LevelMgr::Init(); return true; }},

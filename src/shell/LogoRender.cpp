@@ -86,7 +86,7 @@ constexpr Piece PIECES[] = {
 };
 
 bool MovingToward(const MenuMgr& m, int a, int b) {
-    return m.transitionMode == 1 && (m.transitionTarget == a || m.transitionTarget == b);
+    return m.transMode == 1 && (m.transLevel == a || m.transLevel == b);
 }
 
 }  // namespace
@@ -127,10 +127,10 @@ void LogoRender::Update(Player* mainPlayer) {
     float target = 0;
     if (mainPlayer != nullptr) {
         const MenuMgr& m = mainPlayer->menuMgr;
-        target = ShowsLogo(m.level) ? 1.f : 0.f;
-        if (m.transitionMode == 1) {
-            if (m.transitionTarget == 1) target = 1;
-            else if (m.transitionTarget == 3 || m.transitionTarget == 15) target = 0;
+        target = ShowsLogo(m.curLev) ? 1.f : 0.f;
+        if (m.transMode == 1) {
+            if (m.transLevel == 1) target = 1;
+            else if (m.transLevel == 3 || m.transLevel == 15) target = 0;
         }
     }
     if (logoAlpha < target) logoAlpha = std::min(target, logoAlpha + ft);
@@ -145,8 +145,8 @@ void LogoRender::Prepare(Player* p, GraphicsDevice* device, RenderTarget2D* auxT
     float s0 = view.Y / 1180.f * (1 - drawFrame / 100);
     float s = view.Y / 1180.f * (1 - drawFrame / 100 + 0.005f * std::cos(frame));
     if (p != nullptr && MovingToward(p->menuMgr, 3, 15)) {
-        s0 += 0.05f * p->menuMgr.transitionFrame;
-        s += 0.05f * p->menuMgr.transitionFrame;
+        s0 += 0.05f * p->menuMgr.transFrame;
+        s += 0.05f * p->menuMgr.transFrame;
     }
     scale = s;
 

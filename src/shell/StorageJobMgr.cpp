@@ -9,6 +9,10 @@
 #include "core/Rand.h"
 #include "gfx/Textures.h"
 #include "menu/CharSaveList.h"
+#include "menu/MenuMgr.h"
+#include "menu/TitleScreens.h"
+#include "player/Player.h"
+#include "shell/GameStateManager.h"
 #include "player/Player.h"
 #include "player/PlayerSave.h"
 #include "shell/Game1.h"
@@ -100,7 +104,12 @@ void StorageJobMgr::FinishHead() {
     StorageJob* head = storageJob.front().get();
     if (head->job == StorageJob::JOB_READ_CHAR_SAVE && Game1::charSaveList) {
         Game1::charSaveList->Apply(head->slots);
-        // AWAITS(menus): on the title's first two screens, Continue is preselected when a slot holds a character.
+        // On the title's first two screens Continue is preselected when a slot holds a character.
+        if (Player* main = GameStateManager::GetMainPlayer()) {
+            MenuMgr& m = main->menuMgr;
+            if (m.curLev <= MenuMgr::LEVEL_MAIN && Game1::charSaveList->HasSaves())
+                m.Level(MenuMgr::LEVEL_MAIN)->selected = Main::LOAD_GAME;
+        }
     } else if (head->job == StorageJob::JOB_READ_HIRE_MENU) {
         // AWAITS(menus): the hire menu's roster takes head->slots.
     }

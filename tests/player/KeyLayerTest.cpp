@@ -68,7 +68,7 @@ TEST_F(KeyLayerTest, KeyboardAndQueuedPresses) {
     InputState::keyboard.SetKey(Keys::Enter, false);
     InputState::keyboard.SetKey(Keys::Space, true);
     GameStateManager::gameState = GameStateManager::GAME_STATE_MENU;
-    p->menuMgr.level = 16;
+    p->menuMgr.curLev = 16;
     p->UpdateGamepad();
     EXPECT_FALSE(p->keyAccept);
 

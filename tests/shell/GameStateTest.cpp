@@ -197,7 +197,7 @@ TEST_F(GameStateTest, QuitGameReturnsToTheTitle) {
     GSM::vanquishedFrame = 3;
     LogoRender::drawFrame = 5;
     LogoRender::logoAlpha = 0;
-    p0.menuMgr.level = 12;
+    p0.menuMgr.curLev = 12;
     GSM::quitGameFrame = 2.5f * STEP;
     Step();
     Step();
@@ -209,8 +209,8 @@ TEST_F(GameStateTest, QuitGameReturnsToTheTitle) {
     EXPECT_EQ(GSM::vanquishedFrame, 0);
     EXPECT_EQ(LogoRender::drawFrame, 0);
     EXPECT_EQ(LogoRender::logoAlpha, 1);
-    EXPECT_EQ(p0.menuMgr.level, 0);
-    EXPECT_EQ(p0.menuMgr.transitionMode, 2);
+    EXPECT_EQ(p0.menuMgr.curLev, 0);
+    EXPECT_EQ(p0.menuMgr.transMode, 2);
 }
 
 TEST_F(GameStateTest, CoopPadIsIgnoredByTheFirstProfileOnlyWhilePlaying) {
@@ -262,7 +262,7 @@ TEST_F(GameStateTest, TitleLogoStartsItsSoundAndFadesWithTheMenuScreen) {
     });
     LogoRender::drawFrame = -1;
     LogoRender::logoAlpha = 1;
-    p0.menuMgr.level = 1;
+    p0.menuMgr.curLev = 1;
     auto frames = [&](int n) {
         for (int i = 0; i < n; i++) LogoRender::Update(&p0);
     };
@@ -271,12 +271,12 @@ TEST_F(GameStateTest, TitleLogoStartsItsSoundAndFadesWithTheMenuScreen) {
     frames(2);
     EXPECT_EQ(cues, std::vector<std::string>{"omistart"});
 
-    p0.menuMgr.level = 5;   // a screen without the logo: gone within a second
+    p0.menuMgr.curLev = 5;   // a screen without the logo: gone within a second
     frames(30);
     EXPECT_NEAR(LogoRender::logoAlpha, 0.5f, 0.02f);
     frames(31);
     EXPECT_EQ(LogoRender::logoAlpha, 0);
-    p0.menuMgr.level = 1;   // back on screen 1: it returns
+    p0.menuMgr.curLev = 1;   // back on screen 1: it returns
     frames(61);
     EXPECT_EQ(LogoRender::logoAlpha, 1);
     DrawTrace::Remove();

@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "menu/MenuLevel.h"
+
+// Screen 15: the roster of the ten save slots.
+class CharListLevel : public MenuLevel {
+public:
+    CharListLevel();
+    // Builds each slot's texts from the save list.
+    void Init();
+    // The slot texts of one saved character: name (cut to 9 + "..." past
+    // 10 code points), level, play time and the new-game-plus label.
+    static std::string ShortName(const std::string& name);
+    static std::string PlaythroughLabel(int playthrough);
+
+    void Select(Player* p, int o) override;
+    void Cancel(Player* p, int o) override;
+    void SelectedUpdate(Player* p) override;
+    void SelectedDraw(Player* p, float alpha, float scale, Rectangle dRect) override;
+};
+
+// Screens 26 and 27: the two delete confirms.
+class DeleteCharYouSure : public MenuLevel {
+public:
+    static constexpr int YES = 0, NO = 1;
+    DeleteCharYouSure();
+    void Select(Player* p, int o) override;
+    void Cancel(Player* p, int o) override;
+    void SelectedDraw(Player* p, float alpha, float scale, Rectangle dRect) override;
+};
+class ReallyDeleteCharYouSure : public MenuLevel {
+public:
+    static constexpr int YES = 0, NO = 1;
+    ReallyDeleteCharYouSure();
+    void Select(Player* p, int o) override;
+    void Cancel(Player* p, int o) override;
+    void SelectedDraw(Player* p, float alpha, float scale, Rectangle dRect) override;
+};

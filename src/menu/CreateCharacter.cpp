@@ -1,0 +1,628 @@
+#include "menu/CreateCharacter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/Sound.h"
+#include "content/BeardCatalog.h"
+#include "content/ClassCatalog.h"
+#include "content/EyeCatalog.h"
+#include "content/HairCatalog.h"
+#include "content/LocStrings.h"
+#include "content/SkinCatalog.h"
+#include "content/SuppliesCatalog.h"
+#include "core/Trig.h"
+#include "gfx/SpriteTools.h"
+#include "input/MouseMgr.h"
+#include "map/ScrollManager.h"
+#include "menu/MenuMgr.h"
+#include "platform/Graphics.h"
+#include "player/Player.h"
+#include "player/PlayerChallenges.h"
+#include "player/PlayerMgr.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+#include "ui/InterfaceRender.h"
+#include "ui/Text.h"
+#include "ui/Utf8.h"
+#include "ui/WordWrap.h"
+
+using L = LocStrings;
+using GSM = GameStateManager;
+
+namespace {
+Vector2 Centre() { return ScrollManager::screenSize * 0.5f; }
+Rectangle Panel() {
+    const Vector2 c = Centre();
+    return Rectangle{int(c.X - 480), int(c.Y - 250), 960, 500};
+}
+void DrawLabel(const std::string& text, Vector2 at, float a, float size = 0.55f, int align = Text::ALIGN_LEFT,
+               Color col = Color{1, 1, 1, 1}, float maxLen = -1) {
+    std::string s = text;
+    col.A *= a;
+    if (maxLen > 0) Text::DrawText(s, at, col, size, align, maxLen);
+    else Text::DrawText(s, at, col, size, align);
+}
+// A yes/no box in the middle of the creation panel.
+void DrawYesNo(MenuLevel& l, float a) {
+    if (!Text::loaded) return;
+    const Vector2 c = Centre();
+    const Rectangle box{int(c.X - 175), int(c.Y - 70), 350, 140};
+    InterfaceRender::DrawRect(box, a, InterfaceRender::RECT_SOLID);
+    DrawLabel(l.TitleText(), Vector2{c.X, float(box.Y + 30)}, a, 0.65f, Text::ALIGN_CENTER);
+    for (size_t i = 0; i < l.item.size(); i++) {
+        const float b = 0.5f + 0.6f * l.item[i].sel;
+        const float x = box.X + box.Width * (i + 1) / 3.f;
+        DrawLabel(l.item[i].Text(0), Vector2{x, float(box.Y + 96)}, a, 0.55f, Text::ALIGN_CENTER, Color{b, b, b, 1});
+    }
+}
+}  // namespace
+
+CreateCharacter::CreateCharacter() {
+    hijackDraw = true;
+    const int ids[TOTAL_LINES - 1] = {L::STR_NAME,       L::STR_SEX,       L::STR_HAIR,      L::STR_HAIR_COLOR,
+                                      L::STR_WHISKERS,   L::STR_WHISKERS_COLOR, L::STR_EYE_COLOR, L::STR_ORIGIN,
+                                      L::STR_CLASS,      L::STR_EFFECTS,   L::STR_VENTURE_FORTH};
+    for (int id : ids) AddItem(id);
+    item.emplace_back(CHALLENGES, std::string("Challenges"));
+}
+
+CreateCharacter::~CreateCharacter() = default;
+
+void CreateCharacter::Init(Player* p) {
+    startingHair = 2;
+    startingSkin = 5;
+    startingHairColor = 2;
+    startingClass = 0;
+    if (p != nullptr) {
+        p->challenge.Reset();
+        if (auto* ch = mgr->Get<SelectChallenge>(MenuMgr::LEVEL_CHALLENGE_OPTIONS)) ch->summary.clear();
+    }
+    selected = NAME;
+    needsEquipmentUpdate = true;
+    ConfirmChange();
+}
+
+void CreateCharacter::ConfirmChange() {
+    pstartingClass = startingClass, pstartingSkin = startingSkin, pstartingEyes = startingEyes;
+    pstartingSkinClass = startingSkinClass, pstartingHair = startingHair, pstartingHairColor = startingHairColor;
+    pstartingBeard = startingBeard, pstartingBeardColor = startingBeardColor, pstartingSupplies = startingSupplies;
+}
+
+void CreateCharacter::CancelChange() {
+    startingClass = pstartingClass, startingSkin = pstartingSkin, startingEyes = pstartingEyes;
+    startingSkinClass = pstartingSkinClass, startingHair = pstartingHair, startingHairColor = pstartingHairColor;
+    startingBeard = pstartingBeard, startingBeardColor = pstartingBeardColor, startingSupplies = pstartingSupplies;
+    needsEquipmentUpdate = true;
+}
+
+NewGameManager::Choices CreateCharacter::GetChoices() const {
+    NewGameManager::Choices c;
+    c.startingClass = startingClass, c.startingSupplies = startingSupplies, c.startingSkin = startingSkin;
+    c.startingSkinClass = startingSkinClass, c.startingHair = startingHair, c.startingHairColor = startingHairColor;
+    c.startingBeard = startingBeard, c.startingBeardColor = startingBeardColor, c.startingEyes = startingEyes;
+    c.name = name;
+    return c;
+}
+
+void CreateCharacter::OpenLine(int line) {
+    static constexpr int SCREEN[TOTAL_LINES] = {
+        MenuMgr::LEVEL_SELECT_NAME,       MenuMgr::LEVEL_SELECT_SKIN_CLASS, MenuMgr::LEVEL_SELECT_HAIR,
+        MenuMgr::LEVEL_SELECT_HAIR_COLOR, MenuMgr::LEVEL_SELECT_BEARD,      MenuMgr::LEVEL_SELECT_BEARD_COLOR,
+        MenuMgr::LEVEL_SELECT_EYE_COLOR,  MenuMgr::LEVEL_SELECT_SKIN,       MenuMgr::LEVEL_SELECT_CLASS,
+        MenuMgr::LEVEL_SELECT_SUPPLIES,   MenuMgr::LEVEL_VENTURE_FORTH,     MenuMgr::LEVEL_CHALLENGE_OPTIONS};
+    if (line < 0 || line >= TOTAL_LINES) return;
+    if (line == HAIR_COLOR && startingHair == 0) return;
+    if (line == BEARD_COLOR && startingBeard == 0) return;
+    MenuLevel* screen = mgr->Level(SCREEN[line]);
+    if (auto* picker = dynamic_cast<Picker*>(screen)) {
+        picker->EnsureItems();
+        picker->selected = this->*(picker->choice);
+    } else if (line == VENTURE_FORTH) {
+        screen->selected = VentureForth::YES;
+    } else if (line == CHALLENGES) {
+        static_cast<SelectChallenge*>(screen)->Init(mgr->player);
+    }
+    ConfirmChange();
+    mgr->DoLevelTrans(SCREEN[line]);
+}
+
+void CreateCharacter::Select(Player*, int) { OpenLine(selected); }
+
+void CreateCharacter::Cancel(Player*, int) {
+    mgr->Level(MenuMgr::LEVEL_CANCEL_CREATE)->selected = CancelCreate::NO;
+    mgr->DoLevelTrans(MenuMgr::LEVEL_CANCEL_CREATE);
+}
+
+void CreateCharacter::SelectedUpdate(Player* p) {
+    if (needsEquipmentUpdate) {
+        needsEquipmentUpdate = false;
+        preview.Reset();
+        const int cls = std::clamp(startingClass, 0, ClassCatalog::TOTAL_STARTING_CLASSES - 1);
+        NewGameManager::EquipClass(preview, nullptr, ClassCatalog::startingClass[cls], startingSupplies, false, -1);
+    }
+    preview.skinClass = startingSkinClass, preview.skinIdx = startingSkin, preview.hair = startingHair;
+    preview.hairColor = startingHairColor, preview.beard = startingBeard, preview.beardColor = startingBeardColor;
+    preview.eyeColor = startingEyes;
+    if (p != nullptr) {
+        const PortableClass& kit = ClassCatalog::startingClass[std::clamp(startingClass, 0, 7)];
+        p->stats.stat.fill(10);
+        for (int i = 0; i < 2; i++) p->stats.classUnlocks[i] = kit.startingSkill[i];
+        p->stats.level = kit.startingLevel;
+        p->stats.UpdateStats();
+    }
+}
+
+std::string CreateCharacter::LineValue(int line) const {
+    auto at = [](const auto& arr, int i) -> const auto& { return arr[std::clamp(i, 0, int(arr.size()) - 1)]; };
+    switch (line) {
+        case NAME: return name;
+        case SEX: return at(SkinCatalog::skinClasses, startingSkinClass);
+        case HAIR: return at(HairCatalog::hairType, startingHair).name;
+        case HAIR_COLOR: return at(HairCatalog::hairColor, startingHairColor).name;
+        case BEARD: return at(BeardCatalog::beardType, startingBeard).name;
+        case BEARD_COLOR: return at(HairCatalog::hairColor, startingBeardColor).name;
+        case EYE_COLOR: return at(EyeCatalog::eyeColor, startingEyes).name;
+        case SKIN: return at(SkinCatalog::skin, startingSkin).skinName;
+        case CLASS: return at(ClassCatalog::startingClass, startingClass).name;
+        case SUPPLIES: return at(SuppliesCatalog::supplies, startingSupplies).name;
+        default: return {};
+    }
+}
+
+void CreateCharacter::PrepareCreateCharacter(Player*, GraphicsDevice* device) {
+    if (device == nullptr) return;
+    if (!ownedTarg) {
+        ownedTarg = std::make_unique<RenderTarget2D>(280, 320);
+        charTarg = ownedTarg.get();
+    }
+    device->SetRenderTarget(charTarg);
+    device->Clear(Color{0.1f, 0.1f, 0.1f, 1});
+    device->SetRenderTarget(nullptr);
+    // AWAITS(character drawing): the preview hero in the chosen looks and kit is drawn into the target.
+}
+
+void CreateCharacter::SelectedDraw(Player* p, float a, float, Rectangle) {
+    if (!Text::loaded) return;
+    const Rectangle panel = Panel();
+    const bool pickerShows = mgr->curLev != MenuMgr::LEVEL_CREATE_CHARACTER;
+    InterfaceRender::DrawRect(panel, 0.8f * a, InterfaceRender::RECT_SOLID);
+    const float left = float(panel.X), top = float(panel.Y);
+    if (charTarg) SpriteTools::sprite->Draw(charTarg, Rectangle{int(left + 400), int(top + 83), 280, 324}, Color{1, 1, 1, a});
+    for (int i = 0; i <= SUPPLIES; i++) {
+        const float y = top + 100 + LINE * i;
+        float b = 1;
+        if ((i == HAIR_COLOR && startingHair == 0) || (i == BEARD_COLOR && startingBeard == 0)) b = 0.5f;
+        if (pickerShows) b *= 0.6f;
+        const float hi = 0.5f + 0.6f * item[i].sel;
+        DrawLabel(item[i].Text(0), Vector2{left + 20, y}, a, 0.55f, Text::ALIGN_LEFT, Color{b * hi, b * hi, b * hi, 1}, 158);
+        const Rectangle box{int(left + 186), int(y - 18), 200, 36};
+        InterfaceRender::DrawRect(box, a * (0.4f + 0.4f * item[i].sel), InterfaceRender::RECT_PLAIN);
+        DrawLabel(LineValue(i), Vector2{left + 190, y}, a, 0.55f, Text::ALIGN_LEFT, Color{b, b, b, 1}, 184);
+        if (p && !pickerShows && mgr->transMode == MenuMgr::TRANS_NONE &&
+            MouseMgr::IsMouseInRect(p, Rectangle{int(left + 16), int(y - 18), 380, 36})) {
+            selected = i;
+            if (MouseMgr::IsClick(p)) p->keyQueueAccept = true;
+        }
+    }
+    const float vb = 0.5f + 0.6f * item[VENTURE_FORTH].sel;
+    DrawLabel(item[VENTURE_FORTH].Text(0), Vector2{left + 200, top + 455}, a, 0.65f, Text::ALIGN_CENTER,
+              Color{vb, vb, vb, 1});
+    // The class kit, as names beside the preview.
+    const PortableClass& kit = ClassCatalog::startingClass[std::clamp(startingClass, 0, 7)];
+    std::vector<std::string> kitLines;
+    for (const std::string* s : {&kit.helm, &kit.armor, &kit.gloves, &kit.boots, &kit.loadout[0][0], &kit.loadout[0][1]})
+        if (!s->empty()) kitLines.push_back(*s);
+    for (size_t i = 0; i < kitLines.size(); i++)
+        DrawLabel(kitLines[i], Vector2{left + 688, top + 130 + 26.f * i}, a, 0.45f, Text::ALIGN_LEFT, Color{0.8f, 0.8f, 0.8f, 1});
+    // The challenges box.
+    auto* ch = mgr->Get<SelectChallenge>(MenuMgr::LEVEL_CHALLENGE_OPTIONS);
+    const Rectangle chBox{int(left + 688), int(top + 350), 252, 112};
+    InterfaceRender::DrawRect(chBox, a * (0.4f + 0.4f * item[CHALLENGES].sel), InterfaceRender::RECT_PLAIN);
+    bool any = false;
+    if (p)
+        for (int c = 0; c < PlayerChallenges::TOTAL_CATEGORIES; c++) any = any || p->challenge.Active(c) > -1;
+    const Color chCol = any ? Color{1, 1, 0.5f, 1} : Color{0.6f, 0.6f, 0.6f, 1};
+    if (!ch || ch->summary.size() < 3) DrawLabel(item[CHALLENGES].Text(0), Vector2{left + 700, top + 370}, a, 0.55f);
+    if (ch)
+        for (size_t i = 0; i < ch->summary.size(); i++)
+            DrawLabel(ch->summary[i], Vector2{left + 700, top + 400 + 30.f * i}, a, 0.5f, Text::ALIGN_LEFT, chCol);
+}
+
+// Pickers.
+
+Picker::Picker(int CreateCharacter::*c) : choice(c) {
+    hijackDraw = true;
+    showParent = MenuMgr::LEVEL_CREATE_CHARACTER;
+}
+
+CreateCharacter* Picker::Creation() { return mgr->Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER); }
+
+void Picker::EnsureItems() {
+    if (int(item.size()) == Count()) return;
+    item.clear();
+    for (int i = 0; i < Count(); i++) item.emplace_back(i, std::string());
+}
+
+void Picker::SelectedUpdate(Player* p) {
+    EnsureItems();
+    MenuLevel::SelectedUpdate(p);
+    CreateCharacter* cc = Creation();
+    if (mgr->transMode == MenuMgr::TRANS_NONE && ValidSelection()) {
+        if (cc->*choice != selected) cc->needsEquipmentUpdate = true;
+        cc->*choice = selected;
+    }
+    cc->SelectedUpdate(p);
+}
+
+void Picker::Select(Player*, int) {
+    Creation()->ConfirmChange();
+    mgr->DoLevelTrans(MenuMgr::LEVEL_CREATE_CHARACTER);
+}
+
+void Picker::Cancel(Player*, int) {
+    Creation()->CancelChange();
+    mgr->DoLevelTrans(MenuMgr::LEVEL_CREATE_CHARACTER);
+}
+
+void Picker::SelectedDraw(Player* p, float a, float, Rectangle) {
+    if (!Text::loaded) return;
+    EnsureItems();
+    const Vector2 c = Centre();
+    const bool grid = gridButtons;
+    const int n = int(item.size());
+    bool hit = false;
+    for (int i = 0; i < n; i++) {
+        Rectangle cell;
+        if (grid) {
+            cell = Rectangle{int(c.X - 440 + 64 * (i % GRID_ITEMS_PER_LINE)), int(c.Y - 168 + 64 * (i / GRID_ITEMS_PER_LINE)), 64, 64};
+        } else {
+            cell = Rectangle{int(c.X - 288), int(c.Y + firstY + 36 * i), 200, 36};
+        }
+        InterfaceRender::DrawRect(cell, a * (0.5f + 0.5f * item[i].sel), i == selected ? InterfaceRender::RECT_PLAIN
+                                                                                       : InterfaceRender::RECT_SOLID);
+        std::string s = EntryText(i);
+        if (grid) DrawLabel(std::to_string(i + 1), Vector2{cell.X + 32.f, cell.Y + 32.f}, a, 0.45f, Text::ALIGN_CENTER);
+        else DrawLabel(s, Vector2{cell.X + 4.f, cell.Y + 17.f}, a, 0.55f, Text::ALIGN_LEFT, Color{1, 1, 1, 1}, 192);
+        if (p && mgr->transMode == MenuMgr::TRANS_NONE && MouseMgr::IsMouseInRect(p, cell)) {
+            hit = true;
+            if (selected != i) Creation()->needsEquipmentUpdate = true;
+            selected = i;
+            if (MouseMgr::IsClick(p)) p->keyQueueAccept = true;
+        }
+    }
+    if (grid && ValidSelection()) DrawLabel(EntryText(selected), Vector2{c.X - 440, c.Y - 198}, a, 0.6f);
+    if (p && !hit && mgr->transMode == MenuMgr::TRANS_NONE && mgr->curLev != MenuMgr::LEVEL_CREATE_CHARACTER &&
+        MouseMgr::IsClick(p))
+        p->keyQueueCancel = true;
+}
+
+SelectClass::SelectClass() : Picker(&CreateCharacter::startingClass) { firstY = -35; }
+std::string SelectClass::EntryText(int i) const { return ClassCatalog::startingClass[i].name; }
+int SelectClass::Count() const { return ClassCatalog::TOTAL_STARTING_CLASSES; }
+
+SelectSkinClass::SelectSkinClass() : Picker(&CreateCharacter::startingSkinClass) { firstY = -134; }
+std::string SelectSkinClass::EntryText(int i) const { return SkinCatalog::skinClasses[i]; }
+int SelectSkinClass::Count() const { return SkinCatalog::SKIN_TOTAL_CLASSES; }
+
+SelectSupplies::SelectSupplies() : Picker(&CreateCharacter::startingSupplies) {
+    firstY = 166 - 36 * SuppliesCatalog::TOTAL_SUPPLIES;
+}
+std::string SelectSupplies::EntryText(int i) const { return SuppliesCatalog::supplies[i].name; }
+int SelectSupplies::Count() const { return SuppliesCatalog::TOTAL_SUPPLIES; }
+
+SelectHair::SelectHair() : Picker(&CreateCharacter::startingHair) { gridButtons = true; }
+std::string SelectHair::EntryText(int i) const { return HairCatalog::hairType[i].name; }
+int SelectHair::Count() const { return HairCatalog::TOTAL_HAIR; }
+
+SelectHairColor::SelectHairColor() : Picker(&CreateCharacter::startingHairColor) { gridButtons = true; }
+std::string SelectHairColor::EntryText(int i) const { return HairCatalog::hairColor[i].name; }
+int SelectHairColor::Count() const { return HairCatalog::TOTAL_HAIR_COLOR; }
+
+SelectBeard::SelectBeard() : Picker(&CreateCharacter::startingBeard) { gridButtons = true; }
+std::string SelectBeard::EntryText(int i) const { return BeardCatalog::beardType[i].name; }
+int SelectBeard::Count() const { return BeardCatalog::TOTAL_BEARDS; }
+
+SelectBeardColor::SelectBeardColor() : Picker(&CreateCharacter::startingBeardColor) { gridButtons = true; }
+std::string SelectBeardColor::EntryText(int i) const { return HairCatalog::hairColor[i].name; }
+int SelectBeardColor::Count() const { return HairCatalog::TOTAL_HAIR_COLOR; }
+
+SelectEyeColor::SelectEyeColor() : Picker(&CreateCharacter::startingEyes) { gridButtons = true; }
+std::string SelectEyeColor::EntryText(int i) const { return EyeCatalog::eyeColor[i].name; }
+int SelectEyeColor::Count() const { return EyeCatalog::TOTAL_EYES; }
+
+SelectSkin::SelectSkin() : Picker(&CreateCharacter::startingSkin) { selected = 5; }
+std::string SelectSkin::EntryText(int i) const { return SkinCatalog::skin[i].skinName; }
+int SelectSkin::Count() const { return SkinCatalog::SKIN_TOTAL_SKINS; }
+
+int SelectSkin::Step(int from, float x, float y) {
+    if (from < 0 || from >= SkinCatalog::SKIN_TOTAL_SKINS || (x == 0 && y == 0)) return from;
+    const float a = Trig::GetAngle(Vector2{0, 0}, Vector2{-x, y});
+    const Vector2 at = SkinCatalog::skin[from].mapVec;
+    int best = from;
+    float bestScore = 0;
+    for (int i = 0; i < SkinCatalog::SKIN_TOTAL_SKINS; i++) {
+        if (i == from) continue;
+        const Vector2 v = SkinCatalog::skin[i].mapVec;
+        const float b = Trig::GetAngle(v, at);
+        float d = a - b;
+        while (d > Trig::PI) d -= Trig::TWO_PI;
+        while (d < -Trig::PI) d += Trig::TWO_PI;
+        if (std::fabs(d) >= 1) continue;
+        const float score = std::fabs(d) * 80 + Trig::GetDist(v, at);
+        if (best == from || score < bestScore) {
+            best = i;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+void SelectSkin::SelectedUpdate(Player* p) {
+    if (p != nullptr && mgr->transMode == MenuMgr::TRANS_NONE) {
+        float x = p->keyLAnalog.X, y = p->keyLAnalog.Y;
+        if (x == 0 && y == 0) {
+            if (p->keyLeft) x = -1;
+            if (p->keyRight) x = 1;
+            if (p->keyUp) y = 1;
+            if (p->keyDown) y = -1;
+        }
+        if (x != 0 || y != 0) {
+            MenuMgr::PlaySelect();
+            const int next = Step(selected, x, y);
+            if (next != selected) Creation()->needsEquipmentUpdate = true;
+            selected = next;
+        }
+    }
+    Picker::SelectedUpdate(p);
+}
+
+// Name entry.
+
+void NameCharacter::UpdateName(std::string& name, const KeyboardState& ks, const KeyboardState& pks, bool& enter) {
+    enter = false;
+    const bool shift = ks.IsKeyDown(Keys::LeftShift) || ks.IsKeyDown(Keys::RightShift);
+    for (Keys k : ks.GetPressedKeys()) {
+        if (pks.IsKeyDown(k)) continue;
+        const bool room = Utf8::Length(name) < CreateCharacter::NAME_LIMIT;
+        if (k == Keys::Back) {
+            // Remove the last code point, never half of one.
+            size_t end = name.size();
+            while (end > 0 && (static_cast<unsigned char>(name[end - 1]) & 0xC0) == 0x80) end--;
+            if (end > 0) name.erase(end - 1);
+        } else if (k >= Keys::A && k <= Keys::Z) {
+            if (room) name += char((shift ? 'A' : 'a') + (int(k) - int(Keys::A)));
+        } else if (k == Keys::OemQuotes) {
+            if (room && !shift) name += '\'';
+        } else if (k == Keys::OemMinus) {
+            if (room && !shift) name += '-';
+        } else if (k == Keys::Space) {
+            if (room) name += ' ';
+        } else if (k == Keys::Enter) {
+            enter = true;
+            return;
+        }
+    }
+}
+
+void NameCharacter::UpdateName(Player* p, const KeyboardState& ks, const KeyboardState& pks, bool selectedField,
+                               bool initialNameScreen) {
+    if (p == nullptr || !selectedField) return;
+    CreateCharacter* cc = p->menuMgr.Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER);
+    bool enter = false;
+    std::string n = cc->name;
+    UpdateName(n, ks, pks, enter);
+    if (n != cc->name) cc->SetName(n);
+    if (enter && !initialNameScreen && p->menuMgr.transMode == MenuMgr::TRANS_NONE) {
+        MenuMgr::PlayConfirm();
+        p->menuMgr.DoLevelTrans(MenuMgr::LEVEL_CREATE_CHARACTER);
+    }
+}
+
+NameCharacter::NameCharacter() {
+    hijackDraw = true;
+    horizontalButtons = true;
+    item.emplace_back(FIELD, std::string());
+    AddItem(L::STR_ACCEPT);
+    AddItem(L::STR_CANCEL);
+}
+
+void NameCharacter::SelectedUpdate(Player* p) {
+    const KeyboardState ks = Keyboard::GetState();
+    if (p != nullptr && mgr->transMode == MenuMgr::TRANS_NONE) {
+        if (p->ID == GSM::mainPlayerIdx && (p->keyUp || p->keyDown)) {
+            selected = selected == FIELD ? ACCEPT : FIELD;
+            MenuMgr::PlaySelect();
+            p->keyUp = p->keyDown = false;
+        }
+        if (GSM::activeFocus) UpdateName(p, ks, pks, selected == FIELD, true);
+    }
+    pks = ks;
+}
+
+void NameCharacter::Select(Player* p, int) {
+    switch (selected) {
+        case FIELD:
+            selected = ACCEPT;
+            break;
+        case ACCEPT:
+            mgr->Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER)->Init(p);
+            mgr->DoLevelTrans(MenuMgr::LEVEL_CREATE_CHARACTER);
+            break;
+        default:
+            mgr->DoLevelTrans(MenuMgr::LEVEL_MAIN);
+            break;
+    }
+}
+
+void NameCharacter::Cancel(Player*, int) {
+    if (selected != CANCEL) selected = CANCEL;
+    else mgr->DoLevelTrans(MenuMgr::LEVEL_MAIN);
+}
+
+void NameCharacter::SelectedDraw(Player* p, float a, float, Rectangle) {
+    if (!Text::loaded) return;
+    const Vector2 c = Centre();
+    const Rectangle panel{int(c.X - 200), int(c.Y - 100), 400, 200};
+    InterfaceRender::DrawRect(panel, a, InterfaceRender::RECT_SOLID);
+    DrawLabel(L::GetLocString(L::STR_WHAT_IS_YOUR_NAME), Vector2{c.X, panel.Y + 40.f}, a, 0.6f, Text::ALIGN_CENTER);
+    const Rectangle field{int(c.X - 100), panel.Y + 78 - 18, 200, 36};
+    InterfaceRender::DrawRect(field, a * (0.4f + 0.5f * item[FIELD].sel), InterfaceRender::RECT_PLAIN);
+    const std::string& name = mgr->Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER)->name;
+    DrawLabel(name + (selected == FIELD && Utf8::Length(name) < CreateCharacter::NAME_LIMIT ? "_" : ""),
+              Vector2{c.X - 92, panel.Y + 78.f}, a, 0.55f, Text::ALIGN_LEFT, Color{1, 1, 1, 1}, 184);
+    for (int i = ACCEPT; i <= CANCEL; i++) {
+        const float b = 0.5f + 0.6f * item[i].sel;
+        const Vector2 at{panel.X + panel.Width * i / 3.f, panel.Y + 142.f};
+        DrawLabel(item[i].Text(0), at, a, 0.55f, Text::ALIGN_CENTER, Color{b, b, b, 1});
+        if (p && mgr->transMode == MenuMgr::TRANS_NONE &&
+            MouseMgr::IsMouseInRect(p, Rectangle{int(at.X - 60), int(at.Y - 18), 120, 36})) {
+            selected = i;
+            if (MouseMgr::IsClick(p)) p->keyQueueAccept = true;
+        }
+    }
+    if (p && MouseMgr::IsMouseInRect(p, field) && MouseMgr::IsClick(p)) selected = FIELD;
+}
+
+SelectName::SelectName() {
+    hijackDraw = true;
+    showParent = MenuMgr::LEVEL_CREATE_CHARACTER;
+}
+
+void SelectName::SelectedUpdate(Player* p) {
+    MenuLevel::SelectedUpdate(p);
+    const KeyboardState ks = Keyboard::GetState();
+    if (p != nullptr && GSM::activeFocus) NameCharacter::UpdateName(p, ks, pks, true, false);
+    pks = ks;
+}
+
+void SelectName::Select(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_CREATE_CHARACTER); }
+void SelectName::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_CREATE_CHARACTER); }
+
+void SelectName::SelectedDraw(Player*, float a, float, Rectangle) {
+    if (!Text::loaded) return;
+    const Vector2 c = Centre();
+    const Rectangle panel{int(c.X - 288), int(c.Y - 167), 240, 60};
+    InterfaceRender::DrawRect(panel, a, InterfaceRender::RECT_PLAIN);
+    const std::string& name = mgr->Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER)->name;
+    const bool cursor = Utf8::Length(name) < CreateCharacter::NAME_LIMIT &&
+                        Text::GetStringSpace(name, 0.44f, nullptr, Text::REPLACE_ICONS_NONE) < 180;
+    DrawLabel(name + (cursor ? "_" : ""), Vector2{panel.X + 20.f, panel.Y + 30.f}, a, 0.55f);
+}
+
+// The confirms.
+
+namespace {
+void YesNoItems(MenuLevel& l) {
+    l.hijackDraw = true;
+    l.horizontalButtons = true;
+    l.showParent = MenuMgr::LEVEL_CREATE_CHARACTER;
+    l.titleSuffix = "?";
+    l.AddItem(L::STR_YES);
+    l.AddItem(L::STR_NO);
+}
+}  // namespace
+
+VentureForth::VentureForth() {
+    YesNoItems(*this);
+    titleId = L::STR_VENTURE_FORTH;
+}
+
+void VentureForth::Select(Player*, int) {
+    if (selected == YES) mgr->DoSpecialTrans(MenuMgr::SPECIAL_NEW_GAME);
+    else mgr->DoLevelTrans(MenuMgr::LEVEL_CREATE_CHARACTER);
+}
+void VentureForth::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_CREATE_CHARACTER); }
+void VentureForth::SelectedDraw(Player*, float a, float, Rectangle) { DrawYesNo(*this, a); }
+
+CancelCreate::CancelCreate() {
+    YesNoItems(*this);
+    titleId = L::STR_CANCEL_CREATION;
+}
+
+void CancelCreate::Select(Player*, int) {
+    mgr->DoLevelTrans(selected == YES ? MenuMgr::LEVEL_MAIN : MenuMgr::LEVEL_CREATE_CHARACTER);
+}
+void CancelCreate::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_CREATE_CHARACTER); }
+void CancelCreate::SelectedDraw(Player*, float a, float, Rectangle) { DrawYesNo(*this, a); }
+
+// Challenges.
+
+SelectChallenge::SelectChallenge() {
+    hijackDraw = true;
+    showParent = MenuMgr::LEVEL_CREATE_CHARACTER;
+    titleId = L::STR_CHG_CHALLENGE;
+}
+
+void SelectChallenge::Init(Player* p) {
+    item.clear();
+    itemCat.clear();
+    itemChallenge.clear();
+    if (p == nullptr) return;
+    for (int c = 0; c < PlayerChallenges::TOTAL_CATEGORIES; c++) {
+        const auto& cat = *p->challenge.category[c];
+        for (size_t i = 0; i < cat.itemStr.size(); i++) {
+            item.emplace_back(int(item.size()), cat.itemStr[i]);
+            itemCat.push_back(c);
+            itemChallenge.push_back(int(i));
+        }
+    }
+    BuildSummary(p);
+}
+
+void SelectChallenge::BuildSummary(Player* p) {
+    summary.clear();
+    if (p == nullptr) return;
+    std::string joined;
+    for (int c = 0; c < PlayerChallenges::TOTAL_CATEGORIES; c++) {
+        const auto& cat = *p->challenge.category[c];
+        if (cat.activeChallenge < 0 || cat.activeChallenge >= int(cat.itemStr.size())) continue;
+        if (!joined.empty()) joined += " / ";
+        joined += cat.itemStr[cat.activeChallenge];
+    }
+    if (joined.empty()) joined = L::GetLocString(L::STR_CHG_NONE);
+    summary = WordWrap::Wrap(joined, 20);
+    if (summary.size() > 3) {
+        summary.resize(3);
+        std::u32string last = Utf8::Decode(summary[2]);
+        if (last.size() >= 3) last.resize(last.size() - 3);
+        summary[2] = Utf8::Encode(last) + "...";
+    }
+}
+
+void SelectChallenge::Select(Player* p, int) {
+    if (p == nullptr || !ValidSelection()) return;
+    auto& cat = *p->challenge.category[itemCat[selected]];
+    const int ch = itemChallenge[selected];
+    cat.activeChallenge = cat.activeChallenge == ch ? -1 : ch;
+    MenuMgr::PlayConfirm();
+    BuildSummary(p);
+}
+
+void SelectChallenge::Cancel(Player* p, int) {
+    BuildSummary(p);
+    mgr->Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER)->CancelChange();
+    mgr->DoLevelTrans(MenuMgr::LEVEL_CREATE_CHARACTER);
+}
+
+void SelectChallenge::SelectedDraw(Player* p, float a, float, Rectangle) {
+    if (!Text::loaded || p == nullptr) return;
+    const Rectangle panel = Panel();
+    const float x = panel.X + 692.f;
+    const float bottom = panel.Y + 350.f;
+    const float top = bottom - 36.f * item.size();
+    InterfaceRender::DrawRect(Rectangle{int(x), int(top), 246, int(36 * item.size())}, a, InterfaceRender::RECT_SOLID);
+    for (size_t i = 0; i < item.size(); i++) {
+        const float y = top + 36.f * i;
+        const bool on = p->challenge.Active(itemCat[i]) == itemChallenge[i];
+        const float b = 0.5f + 0.6f * item[i].sel;
+        InterfaceRender::DrawRect(Rectangle{int(x + 4), int(y + 2), 32, 32}, a, InterfaceRender::RECT_PLAIN);
+        if (on) DrawLabel("x", Vector2{x + 20, y + 18}, a, 0.55f, Text::ALIGN_CENTER, Color{1, 1, 0.5f, 1});
+        DrawLabel(item[i].Text(0), Vector2{x + 44, y + 18}, a, 0.45f, Text::ALIGN_LEFT, Color{b, b, b, 1}, 196);
+        if (mgr->transMode == MenuMgr::TRANS_NONE &&
+            MouseMgr::IsMouseInRect(p, Rectangle{int(x), int(y), 246, 36})) {
+            selected = int(i);
+            if (MouseMgr::IsClick(p)) p->keyQueueAccept = true;
+        }
+    }
+}

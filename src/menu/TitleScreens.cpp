@@ -1,0 +1,197 @@
+#include "menu/TitleScreens.h"
+
+#include <algorithm>
+
+#include "content/LocStrings.h"
+#include "map/ScrollManager.h"
+#include "menu/CharListLevel.h"
+#include "menu/CharSaveList.h"
+#include "menu/CreateCharacter.h"
+#include "menu/MenuMgr.h"
+#include "online/SteamAPI.h"
+#include "player/Player.h"
+#include "player/PlayerMgr.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+#include "ui/HUD.h"
+#include "ui/InterfaceRender.h"
+#include "ui/ReleaseNotes.h"
+#include "ui/Text.h"
+#include "ui/WordWrap.h"
+
+using GSM = GameStateManager;
+using L = LocStrings;
+
+PressStart::PressStart() { AddItem(L::STR_PRESS_A); }
+
+void PressStart::Select(Player* p, int o) {
+    (void)o;
+    if (p == nullptr) return;
+    mgr->DoLevelTrans(MenuMgr::LEVEL_MAIN);
+    const int pad = p->gamepadIdx;
+    for (Player& other : PlayerMgr::player) other.Deactivate();
+    p->Activate(pad);
+    GSM::mainPlayerIdx = p->ID;
+    GSM::coopPlayerIdx = -1;
+    GSM::pvpMode = false;
+    if (Game1::charSaveList != nullptr) {
+        const bool known = Game1::charSaveList->inited && Game1::charSaveList->HasSaves();
+        Game1::charSaveList->Init(p);
+        // Saves already known from an earlier read: Continue is the likely choice.
+        if (known) mgr->Level(MenuMgr::LEVEL_MAIN)->selected = Main::LOAD_GAME;
+    }
+}
+
+Main::Main() {
+    for (int id : {L::STR_NEW_GAME, L::STR_CONTINUE, L::STR_OPTIONS, L::STR_NOTES, L::STR_EXIT}) AddItem(id);
+    // AWAITS(options): the options screens; until then the entry stays locked.
+    item[OPTIONS].locked = true;
+}
+
+std::string Main::DefaultName(const std::string& persona) {
+    if (!persona.empty() && persona[0] == '[') {
+        const size_t close = persona.rfind(']');
+        if (close != std::string::npos) return persona.substr(close + 1);
+    }
+    return persona;
+}
+
+void Main::Select(Player* p, int o) {
+    (void)o;
+    CharSaveList* list = Game1::charSaveList;
+    switch (selected) {
+        case NEW_GAME: {
+            // The slot read decides which slot is free; a damaged slot is never taken.
+            if (list == nullptr || !list->IsReady()) return;
+            const int slot = list->GetFreeSlot();
+            if (slot < 0) {
+                HUD::AddModalDialog(p ? p->ID : 0, L::GetLocString(L::STR_MSG_ROSTERFULL),
+                                    L::GetLocString(L::STR_MSG_ROSTERFULL_MSG));
+                return;
+            }
+            if (p) p->dataIdx = slot;
+            if (auto* cc = mgr->Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER)) {
+                const std::string persona = SteamAPI::IsInitialized() ? SteamFriends::GetPersonaName() : std::string();
+                if (!persona.empty()) cc->SetName(DefaultName(persona));
+            }
+            mgr->Level(MenuMgr::LEVEL_NAME_CHARACTER)->selected = 0;
+            mgr->DoLevelTrans(MenuMgr::LEVEL_NAME_CHARACTER);
+            break;
+        }
+        case LOAD_GAME:
+            if (list == nullptr || !list->IsReady()) return;
+            mgr->Get<CharListLevel>(MenuMgr::LEVEL_CHAR_LIST_LEVEL)->Init();
+            mgr->DoLevelTrans(MenuMgr::LEVEL_CHAR_LIST_LEVEL);
+            break;
+        case OPTIONS:
+            break;
+        case NOTES:
+            mgr->DoLevelTrans(MenuMgr::LEVEL_MENU_NOTES);
+            break;
+        case EXIT:
+            mgr->DoLevelTrans(MenuMgr::LEVEL_QUIT_YOU_SURE);
+            break;
+        default:
+            break;
+    }
+}
+
+void Main::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_PRESSSTART); }
+
+QuitYouSure::QuitYouSure() {
+    showTitle = true;
+    titleId = L::STR_QUIT;
+    titleSuffix = "?";
+    AddItem(L::STR_YES);
+    AddItem(L::STR_NO);
+}
+
+void QuitYouSure::Select(Player*, int) {
+    if (selected == YES) {
+        mgr->DoLevelTrans(MenuMgr::LEVEL_MAIN);
+        GSM::quitFrame = 1;
+    } else {
+        mgr->DoLevelTrans(MenuMgr::LEVEL_MAIN);
+    }
+}
+
+void QuitYouSure::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_MAIN); }
+
+namespace {
+// The panel the in-game screens draw on while the inventory screen is not there to host them.
+Rectangle PlayPanel() {
+    const Vector2 v = ScrollManager::screenSize;
+    return Rectangle{int(v.X / 2 - 300), int(v.Y / 2 - 200), 600, 400};
+}
+}  // namespace
+
+Pause::Pause() {
+    showTitle = true;
+    titleId = L::STR_MENU;
+    for (int id : {L::STR_VIDEO, L::STR_AUDIO, L::STR_GAME, L::STR_END_GAME}) AddItem(id);
+    // AWAITS(options): the video, audio and game settings screens; locked until then.
+    item[VIDEO_SETTINGS].locked = item[AUDIO_SETTINGS].locked = item[GAME_SETTINGS].locked = true;
+    selected = EXIT;
+}
+
+void Pause::Select(Player*, int) {
+    if (selected == EXIT) mgr->DoLevelTrans(MenuMgr::LEVEL_END_GAME_YOU_SURE);
+}
+
+void Pause::Cancel(Player*, int) { mgr->ClosePause(); }
+
+void Pause::SelectedDraw(Player*, float a, float, Rectangle) {
+    if (GSM::gameState == GSM::GAME_STATE_PLAYING) InterfaceRender::DrawRect(PlayPanel(), a, InterfaceRender::RECT_SOLID);
+}
+
+EndGameYouSure::EndGameYouSure() {
+    showTitle = true;
+    titleId = L::STR_END_GAME;
+    titleSuffix = "?";
+    AddItem(L::STR_YES);
+    AddItem(L::STR_NO);
+}
+
+void EndGameYouSure::Select(Player* p, int) {
+    if (selected != YES) {
+        mgr->DoLevelTrans(MenuMgr::LEVEL_PAUSE);
+        return;
+    }
+    mgr->ClosePause();
+    if (p) p->WriteCharSave(p->GetCharacter());
+    if (GSM::coopPlayerIdx >= 0 && GSM::coopPlayerIdx != (p ? p->ID : -1))
+        if (Player* coop = PlayerMgr::GetCoopPlayer()) coop->WriteCharSave(coop->GetCharacter());
+    GSM::quitGameFrame = 1;
+}
+
+void EndGameYouSure::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_PAUSE); }
+
+void EndGameYouSure::SelectedDraw(Player*, float a, float, Rectangle) {
+    if (infos.empty() && Text::loaded) infos = WordWrap::Wrap(L::GetLocString(L::STR_STATS_WILL_BE_SAVED), 30);
+    if (GSM::gameState == GSM::GAME_STATE_PLAYING) InterfaceRender::DrawRect(PlayPanel(), a, InterfaceRender::RECT_SOLID);
+}
+
+void MenuNotes::SelectedUpdate(Player* p) {
+    if (p == nullptr) return;
+    const float maxScroll = std::max(0.f, float(ReleaseNotes::notes.size()) * 32 - 300);
+    noteScroll = std::clamp(noteScroll - p->keyScroll * Game1::realTime * 100, 0.f, maxScroll);
+}
+
+void MenuNotes::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_MAIN); }
+
+void MenuNotes::SelectedDraw(Player*, float a, float, Rectangle) {
+    if (!Text::loaded) return;
+    if (!ReleaseNotes::inited) ReleaseNotes::Read();
+    const Vector2 v = ScrollManager::screenSize;
+    InterfaceRender::DrawRect(Rectangle{int(v.X / 2 - 300), int(v.Y / 2 - 245), 600, 490}, a, InterfaceRender::RECT_PARCHMENT);
+    for (size_t i = 0; i < ReleaseNotes::notes.size(); i++) {
+        const float y = 32.f * i - noteScroll;
+        float la = 0;
+        if (y > -30 && y < 0) la = (y + 30) / 30;
+        else if (y >= 0 && y <= 400) la = 1;
+        else if (y > 400 && y < 430) la = (430 - y) / 30;
+        if (la <= 0) continue;
+        std::string s = ReleaseNotes::notes[i];
+        Text::DrawText(s, Vector2{v.X / 2 - 260, v.Y / 2 - 200 + y}, Color{1, 1, 1, a * la}, 0.55f, Text::ALIGN_LEFT);
+    }
+}

@@ -1,0 +1,271 @@
+#include "shell/NewGameManager.h"
+
+#include "character/CharCols.h"
+#include "character/CharMgr.h"
+#include "character/Character.h"
+#include "combat/CharEquipment.h"
+#include "content/ClassCatalog.h"
+#include "content/LootCatalog.h"
+#include "content/SuppliesCatalog.h"
+#include "core/GameConsole.h"
+#include "gfx/MapBlood.h"
+#include "map/Map.h"
+#include "map/MapMgr.h"
+#include "menu/CharSaveList.h"
+#include "menu/CreateCharacter.h"
+#include "menu/MenuMgr.h"
+#include "particles/ParticleManager.h"
+#include "player/InvLoot.h"
+#include "player/PlayClock.h"
+#include "player/Player.h"
+#include "player/PlayerChallenges.h"
+#include "player/PlayerMgr.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+
+using GSM = GameStateManager;
+
+namespace {
+
+// The category of an item key as the catalog files it, -1 when unknown.
+int CategoryOf(const std::string& key) {
+    if (key.empty() || Game1::lootCatalog == nullptr) return -1;
+    int count = 1, cat = -1, idx = -1;
+    std::string_view name = LootCatalog::ParseKey(key, count);
+    return Game1::lootCatalog->FindLoot(name, cat, idx) ? cat : -1;
+}
+
+// Fills an equipment slot from a key. Players' slots take the item into the
+// inventory too; the preview character (no player) only wears it.
+void Put(CharEquipment::EquippedLoot& slot, int category, const std::string& key, Character* c) {
+    if (key.empty()) {
+        slot.Clear();
+        return;
+    }
+    if (c != nullptr && c->playerIdx >= 0) slot.SetAndAddToInventory(category, key, c, false);
+    else slot.SetForNPC(category, key);
+}
+
+Character* AddHero(Player* p, Vector2 at) {
+    const int idx = CharMgr::AddCharacter("hero", at, Character::FACE_RIGHT, p->ID, Character::TEAM_GOOD_GUYS);
+    if (idx < 0) {
+        GameConsole::WriteLine("No room for the hero in the character pool.");
+        return nullptr;
+    }
+    Character* c = CharMgr::Get(idx);
+    c->SetPlayerIdx(p->ID);
+    p->charIdx = idx;
+    return c;
+}
+
+void StartPlay(Player* p, Character* c) {
+    c->hp = c->stats.GetMaxHP();
+    c->mp = c->stats.GetMaxMP();
+    c->state = Character::STATE_GROUND;
+    c->dyingFrame = 0;
+    c->anim.SetAnimation("prayout", true, true);
+    p->latestBossStr.clear();
+    p->camMgr.scroll = c->loc;
+    p->zoneEnter = -1;
+    p->respawnFrame = 0;
+    p->endGameFrame = p->namelessEndFrame = 0;
+    GSM::gameState = GSM::GAME_STATE_PLAYING;
+    GSM::playthroughCount = p->playthroughNumber;
+    GSM::pvpMode = false;
+    GSM::newGameFrame = 1;
+    // AWAITS(entities): MapMgr.ProcessEntities spawns the map's monsters and props.
+    // AWAITS(online): GameServicesMgr.Start starts the world values.
+}
+
+}  // namespace
+
+Vector2 NewGameManager::GroundBelow(Vector2 at) {
+    if (MapMgr::map == nullptr) return at;
+    const float ground = CharCols::GetGround(at);
+    // No ground below (the grid's bottom is returned): stay where asked.
+    return ground < float(MapMgr::map->yUnits * Map::CELL_H) ? Vector2{at.X, ground} : at;
+}
+
+void NewGameManager::ResetWorld() {
+    ParticleManager::Reset();
+    CharMgr::Reset();
+    // AWAITS(props): the breakable props and the reserve of streamed-out entities empty.
+    GSM::pvpMode = false;
+    if (!MapMgr::LoadWorld()) GameConsole::WriteLine("The world could not be read again; play goes on in the world as it was.");
+    // AWAITS(pickups): all 256 pickups clear.
+    MapBlood::Reset();
+}
+
+void NewGameManager::EquipClass(CharEquipment& e, Character* c, const PortableClass& cls, int supplies, bool naked,
+                                int challengeLoadout) {
+    constexpr int ARMOR = LootCatalog::CATEGORY_ARMOR, WEAPON = LootCatalog::CATEGORY_WEAPON;
+    Put(e.helm, ARMOR, naked ? "" : cls.helm, c);
+    Put(e.armor, ARMOR, naked ? "" : cls.armor, c);
+    Put(e.gloves, ARMOR, naked ? "" : cls.gloves, c);
+    Put(e.boots, ARMOR, naked ? "" : cls.boots, c);
+
+    for (int set = 0; set < CharEquipment::LOADOUT_TOTAL; set++) {
+        for (int slot = 0; slot < CharEquipment::LOADOUT_ITEMS; slot++) {
+            CharEquipment::EquippedLoot& l = e.loadout[set][slot];
+            if (challengeLoadout == 1 || challengeLoadout == 2) {
+                Put(l, WEAPON, slot == 0 ? (challengeLoadout == 1 ? "mace_pot" : "spear_oar") : "", c);
+                continue;
+            }
+            const std::string& key = cls.loadout[set][slot];
+            Put(l, CategoryOf(key), key, c);
+            // A weapon in the off hand is marked by its index raised by 128.
+            if (slot == 1 && l.category == WEAPON && l.catalogIdx >= 0)
+                l.catalogIdx += CharEquipment::LOADOUT_OFFHAND_WEAP_IDX;
+        }
+    }
+
+    int nextConsumable = 0, nextRing = 0;
+    for (int i = 0; i < CharEquipment::CONSUMABLE_TOTAL; i++) {
+        Put(e.consumable[i], LootCatalog::CATEGORY_CONSUMABLE, cls.consumable[i], c);
+        if (!cls.consumable[i].empty()) nextConsumable = i + 1;
+    }
+    for (int i = 0; i < CharEquipment::RING_TOTAL; i++) {
+        Put(e.ring[i], LootCatalog::CATEGORY_RING, cls.ring[i], c);
+        if (!cls.ring[i].empty()) nextRing = i + 1;
+    }
+    if (supplies >= 0 && supplies < SuppliesCatalog::TOTAL_SUPPLIES) {
+        for (const std::string& key : SuppliesCatalog::supplies[supplies].loot) {
+            if (nextConsumable >= CharEquipment::CONSUMABLE_TOTAL) break;
+            CharEquipment::EquippedLoot& slot = e.consumable[nextConsumable];
+            Put(slot, CategoryOf(key), key, c);
+            if (slot.category == LootCatalog::CATEGORY_CONSUMABLE) {
+                nextConsumable++;
+            } else if (slot.category == LootCatalog::CATEGORY_RING && nextRing < CharEquipment::RING_TOTAL) {
+                e.ring[nextRing++] = slot;
+                slot.Clear();
+            } else {
+                slot.Clear();   // kept in the inventory only
+            }
+        }
+    }
+    for (int i = 0; i < CharEquipment::INCANTATION_TOTAL; i++)
+        Put(e.incantation[i], LootCatalog::CATEGORY_MAGIC, cls.incantation[i], c);
+}
+
+void NewGameManager::NewGame(Player* p) {
+    if (p == nullptr) return;
+    Choices ch;
+    if (auto* cc = p->menuMgr.Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER)) ch = cc->GetChoices();
+    NewGame(p, ch);
+}
+
+void NewGameManager::NewGame(Player* p, const Choices& ch) {
+    if (p == nullptr) return;
+    // The challenges chosen at creation live on the player; keep them over the reset.
+    int chosen[PlayerChallenges::TOTAL_CATEGORIES];
+    for (int i = 0; i < PlayerChallenges::TOTAL_CATEGORIES; i++) chosen[i] = p->challenge.Active(i);
+    p->Reset();
+    for (int i = 0; i < PlayerChallenges::TOTAL_CATEGORIES; i++) p->challenge.category[i]->activeChallenge = chosen[i];
+    p->sessionStartTicks = PlayClock::Now();
+    p->stats.Reset();
+    p->playerInv.Reset();
+    p->respawnFrame = p->endGameFrame = p->namelessEndFrame = 0;
+
+    ResetWorld();
+    Character* c = AddHero(p, NEW_GAME_LOC);
+    if (c == nullptr) return;
+    c->loc = GroundBelow(NEW_GAME_LOC);
+
+    const int cls = ch.startingClass >= 0 && ch.startingClass < ClassCatalog::TOTAL_STARTING_CLASSES ? ch.startingClass : 0;
+    const PortableClass& kit = ClassCatalog::startingClass[cls];
+    const bool naked = p->challenge.Active(PlayerChallenges::CATEGORY_ARMOR) == 0;
+    const int loadoutChallenge = p->challenge.Active(PlayerChallenges::CATEGORY_LOADOUT);
+    for (int i = 0; i < 2; i++) p->stats.classUnlocks[i] = kit.startingSkill[i];
+    p->challenge.WriteFlags();
+    EquipClass(c->equipment, c, kit, ch.startingSupplies, naked, loadoutChallenge);
+    InvLoot torch;
+    torch.InitFromName("torch");
+    p->playerInv.Add(torch, false, 1);
+    c->equipment.SetTwoHandeds();
+
+    p->stats.level = kit.startingLevel;
+    p->skinIdx = c->equipment.skinIdx = ch.startingSkin;
+    p->skinClass = c->equipment.skinClass = ch.startingSkinClass;
+    p->hair = c->equipment.hair = ch.startingHair;
+    p->hairColor = c->equipment.hairColor = ch.startingHairColor;
+    p->beard = c->equipment.beard = ch.startingBeard;
+    p->beardColor = c->equipment.beardColor = ch.startingBeardColor;
+    p->eyeColor = c->equipment.eyeColor = ch.startingEyes;
+    p->name = ch.name;
+    p->nameStr = ch.name;
+    p->needsOrulStatue = false;
+    p->createOrulStatueFrame = -1;
+    p->statue = Player::Statue{};
+    p->stats.UpdateStats();
+
+    c->stamina = 0;
+    p->respawnLoc = GroundBelow(NEW_GAME_RESPAWN);
+    p->aldreneRespawnLoc = p->respawnLoc;
+    p->ResetAldreneBonuses();
+    StartPlay(p, c);
+    c->stamina = 0;
+    // AWAITS(aldrenes): AldreneMgr.InitToPlayer copies the shrines' state into p.
+    // AWAITS(world): GlobalFlagsMgr.SetBossFlagsFromPlayer fills the boss outcome record under its lock.
+    p->WriteCharSave(c);
+    GSM::SetWordsMode(GSM::WORDS_INTRO_1);
+    p->playerInv.RefreshEquipped();
+}
+
+bool NewGameManager::LoadGame(Player* p, int slot) {
+    if (p == nullptr || Game1::charSaveList == nullptr) return false;
+    const CharSaveList& list = *Game1::charSaveList;
+    if (slot < 0 || slot >= CharSaveList::TOTAL_SLOTS || !list.charSaveChar[slot].exists) {
+        GameConsole::WriteLine("Slot " + std::to_string(slot) + " holds no character to load.");
+        return false;
+    }
+    p->sessionStartTicks = PlayClock::Now();
+    p->playerInv.Reset();
+    p->endGameFrame = p->namelessEndFrame = 0;
+    ResetWorld();
+    Character* c = AddHero(p, LOAD_LOC);
+    if (c == nullptr) return false;
+    list.Load(slot, *p, c->equipment);
+    p->dataIdx = slot;
+    c->SetPlayerIdx(p->ID);
+    p->stats.UpdateStats();
+    c->loc = p->respawnLoc;
+    StartPlay(p, c);
+    c->stamina = c->stats.GetMaxSP();
+    p->challenge.ReadFlags();
+    // AWAITS(world): every sequence and platform named by p's flags is set on, the triggers and shrines take p's state, and a hero in a hostile shrine is moved to safety.
+    // AWAITS(world): GlobalFlagsMgr.SetBossFlagsFromPlayer fills the boss outcome record under its lock.
+    p->playerInv.RefreshEquipped();
+    p->RepairCoopChar();
+    return true;
+}
+
+bool NewGameManager::AddCoopCharacter(Player* p, const CharSaveChar& slot) {
+    if (p == nullptr || !slot.exists || !slot.p) return false;
+    p->playerInv.Reset();
+    Character* c = AddHero(p, LOAD_LOC);
+    if (c == nullptr) return false;
+    p->FromSave(*slot.p, &c->equipment);
+    c->SetPlayerIdx(p->ID);
+    p->stats.UpdateStats();
+    c->hp = c->stats.GetMaxHP();
+    c->mp = c->stats.GetMaxMP();
+    c->stamina = c->stats.GetMaxSP();
+    if (Character* mc = GSM::GetMainCharacter()) c->loc = mc->loc;
+    c->state = Character::STATE_GROUND;
+    c->dyingFrame = 0;
+    c->anim.SetAnimation("prayout", true, true);
+    p->latestBossStr.clear();
+    if (Player* main = GSM::GetMainPlayer()) {
+        p->camMgr.scroll = main->camMgr.scroll;
+        p->camMgr.zoom = main->camMgr.zoom;
+    }
+    p->zoneEnter = -1;
+    p->respawnFrame = p->endGameFrame = p->namelessEndFrame = 0;
+    p->playerInv.RefreshEquipped();
+    p->challenge.ReadFlags();
+    bool hasBell = false;
+    for (const auto& l : p->playerInv.inventory)
+        if (l && l->name == "coop_bell") hasBell = true;
+    if (!hasBell) p->AddInvItem("coop_bell");   // with its pickup notice
+    return true;
+}

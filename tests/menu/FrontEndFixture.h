@@ -1,0 +1,82 @@
+#pragma once
+// The real program on the null back end and the sample content, driven by
+// keyboard and pad presses the way a player gives them.
+#include <gtest/gtest.h>
+
+#include "menu/CharSaveList.h"
+#include "menu/MenuMgr.h"
+#include "platform/Input.h"
+#include "player/PlayerMgr.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+#include "shell/SaveSlotFile.h"
+#include "shell/StorageJobMgr.h"
+#include "shell/ScenarioFixture.h"
+
+using GSM = GameStateManager;
+
+struct FrontEnd : ::testing::Test {
+    fixture::Harness h{fixture::Harness::SAMPLE};
+
+    void SetUp() override {
+        StorageJobMgr::finishDelayMs = 0;
+        SaveSlotFile::folderOverride = (h.dir / "savedata").string();
+        ASSERT_TRUE(h.RunToTitle()) << Loader::failMessage;
+    }
+    void TearDown() override {
+        // Saves still queued go to this test's folder, never beside the game.
+        WaitForStorage();
+        InputState::Reset();
+        StorageJobMgr::finishDelayMs = 100;
+        SaveSlotFile::folderOverride.clear();
+    }
+
+    Player& Main() { return *GSM::GetMainPlayer(); }
+    MenuMgr& Menu() { return Main().menuMgr; }
+
+    void Frames(int n) { h.game->RunFrames(n); }
+    // Holds a key for two frames, then lets go for two.
+    void Key(Keys k) {
+        InputState::keyboard.SetKey(k, true);
+        Frames(2);
+        InputState::keyboard.SetKey(k, false);
+        Frames(2);
+    }
+    void Pad(int pad, ButtonState GamePadButtons::*button) {
+        InputState::pads[pad].IsConnected = true;
+        InputState::pads[pad].Buttons.*button = ButtonState::Pressed;
+        Frames(2);
+        InputState::pads[pad].Buttons.*button = ButtonState::Released;
+        Frames(2);
+    }
+    // Runs until no menu move is under way (at most s seconds).
+    void Settle(float s = 3) {
+        for (int i = 0; i < int(s * 60) && (Menu().transMode != MenuMgr::TRANS_NONE || StorageJobMgr::busy); i++)
+            Frames(1);
+    }
+    void WaitForStorage() {
+        // The worker is a real thread: give it real time.
+        for (int i = 0; i < 2500 && (StorageJobMgr::busy || !StorageJobMgr::storageJob.empty()); i++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            Frames(1);
+        }
+    }
+    // From the title to the creation screen with the keyboard, naming the hero.
+    void ToCreation(const char* name) {
+        Frames(60 * 6);   // the screens wait for the logo
+        Key(Keys::Enter);
+        Settle();
+        WaitForStorage();
+        ASSERT_EQ(Menu().curLev, MenuMgr::LEVEL_MAIN);
+        ASSERT_TRUE(Game1::charSaveList->IsReady());
+        Key(Keys::Enter);   // New game
+        Settle();
+        ASSERT_EQ(Menu().curLev, MenuMgr::LEVEL_NAME_CHARACTER);
+        for (int i = 0; i < 12; i++) Key(Keys::Back);
+        for (const char* c = name; *c; c++) Key(Keys(int(Keys::A) + (*c | 0x20) - 'a'));
+        Key(Keys::Enter);   // the field: on to accept
+        Key(Keys::Enter);   // accept
+        Settle();
+        ASSERT_EQ(Menu().curLev, MenuMgr::LEVEL_CREATE_CHARACTER);
+    }
+};
