@@ -93,8 +93,8 @@ Vector2 Aldrene::GetPilgrimLoc(int stall) const {
 }
 
 bool Aldrene::ContainsAldreneChar(int charIdx) const {
-    for (int i = 0; i < BASE_CHARS; i++)
-        if (aldreneChar[i].charIdx == charIdx && charIdx >= 0) return true;
+    for (const AldreneChar& ac : aldreneChar)
+        if (ac.charIdx == charIdx && charIdx >= 0) return true;
     return false;
 }
 
