@@ -617,7 +617,7 @@ void CharTrigs::FireBossPart(int id, const Geometry& g) {
         c->bossChildCount++;
     }
     part->loc = g.P + Vector2{0, 220};
-    // AWAITS(ai): the part's hover target is set 220 px below the trigger
+    part->charAI.hoverTarg = part->loc;
 }
 
 void CharTrigs::FireCompanion(int id, const Geometry& g) {

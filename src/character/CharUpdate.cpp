@@ -531,8 +531,7 @@ void CharUpdate::UpdateHoverCharacter(Vector2 pLoc, float frameTime) {
     (void)pLoc;
     const MonsterDef* def = c->GetDef();
     if (!def) return;
-    // AWAITS(ai): the AI's hover target; until then the character holds its place.
-    Vector2 T = c->loc;
+    Vector2 T = c->charAI.hoverTarg;
     Vector2 D{};
     float k = 5, M = 500, acc = 200;
     const float t = Map::delta + float(c->ID);

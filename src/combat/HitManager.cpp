@@ -8,6 +8,7 @@
 #include "audio/Sound.h"
 #include "character/CharCols.h"
 #include "character/CharMgr.h"
+#include "map/AldreneMgr.h"
 #include "player/Player.h"
 #include "character/Character.h"
 #include "combat/HitPoint.h"
@@ -75,23 +76,20 @@ void DealDamage(Character& c, Vector2 loc, float amount, int channel) {
 }
 
 bool AldreneDesecrated(int aldreneIdx) {
-    (void)aldreneIdx;
-    // AWAITS(aldrenes): the shrine's desecrationFrame is above 0
-    return false;
+    const Aldrene* a = AldreneMgr::Get(aldreneIdx);
+    return a && a->desecrationFrame > 0;
 }
 
 bool AldreneContains(int aldreneIdx, int charId) {
-    (void)aldreneIdx;
-    (void)charId;
-    // AWAITS(aldrenes): Aldrene.ContainsAldreneChar(charId), one of its eight residents
-    return false;
+    const Aldrene* a = AldreneMgr::Get(aldreneIdx);
+    return a && a->ContainsAldreneChar(charId);
 }
 
 float CreedStanding(const Character& player, int aldreneIdx) {
-    (void)player;
-    (void)aldreneIdx;
-    // AWAITS(aldrenes): the player's creedStanding for the shrine's creed (Aldrene.creed)
-    return 0;
+    const Aldrene* a = AldreneMgr::Get(aldreneIdx);
+    const Player* p = player.GetPlayer();
+    if (!a || !p || a->creed <= 0 || a->creed >= Player::TOTAL_CREEDS) return 0;
+    return float(p->creedStanding[a->creed]);
 }
 
 int CannedArenaIdx(const Character& c) {

@@ -216,7 +216,7 @@ void Player::Update() {
                 owner->respawnLoc.Y = CharCols::GetGround(fastTravelDest);
                 c->update.CheckDropTorch(this);
                 c->update.Respawn(this);
-                // AWAITS(aldrenes): MapMgr::AldreneRefresh() once the party has arrived.
+                MapMgr::AldreneRefresh();
                 c->anim.SetAnimation("prayout");
                 if (GameStateManager::coopPlayerIdx >= 0 && GameStateManager::coopPlayerIdx != GameStateManager::mainPlayerIdx) {
                     Player* partner = ID == GameStateManager::coopPlayerIdx ? PlayerMgr::GetMainPlayer()
