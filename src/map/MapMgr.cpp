@@ -233,7 +233,8 @@ void MapMgr::CreateMonsters(bool refresh, bool orulBatsOnly) {
         entityScript[i].reserveCharIdx = -1;
         CreateMonster(int(i), main, refresh, true);
     }
-    // AWAITS(triggers): the trigger manager binds the arenas to their bosses
+    // The arenas bind the bosses that now stand in them.
+    map->triggerMgr.InitArenas(*map);
 }
 
 void MapMgr::CreateMonster(int i, Player* player, bool refresh, bool withProps) {
