@@ -225,8 +225,8 @@ void CharUpdate::StartUseItem() {
     if (!usable || !c->stats.GetCanCast()) return;
     e->useIncantation = pos - N;
     e->useUseRow = CharEquipment::SELECTED_USE_INCANTATION;
-    if (def->type == 1) Sound::Play3D("magic", c->loc);
-    else if (def->type == 5) Sound::Play3D("holy", c->loc);
+    if (def->type == 1) Sound::Play3DSound("magic", c->loc, Sound::RANGE_CLOSE);
+    else if (def->type == 5) Sound::Play3DSound("holy", c->loc, Sound::RANGE_CLOSE);
     c->anim.SetAnimation(air ? "fchant" : "chant");
     c->anim.mouthFrame = 0.5f;
     c->anim.mouthMode = Rand::GetRandomInt(CharAnim::MOUTHMODE_TALK1, CharAnim::MOUTHMODE_TALK5 + 1);

@@ -1,5 +1,7 @@
 #include "map/AldreneMgr.h"
 
+#include "audio/Sound.h"
+
 #include <cmath>
 
 #include "character/CharCols.h"
@@ -118,7 +120,8 @@ void Aldrene::Claim(int f, Player* player) {
 void Aldrene::RefreshChar(Player* player) {
     if (!player) return;
     player->lastAldreneIdx = ID;
-    // AWAITS(sound): "creed" at the statue, and the 64 rising sparks (particle 32) over the rectangle
+    Sound::Play3DSound("creed", loc, Sound::RANGE_CLOSE);
+    // AWAITS(particles): the 64 rising sparks (particle 32) over the rectangle
     const bool coop = player->ID == GameStateManager::coopPlayerIdx;
     if (Character* c = CharMgr::GetPlayerCharacter(player)) {
         c->buffs.Cleanse(true);
@@ -240,7 +243,7 @@ void Aldrene::Update(float ft) {
     }
     if (creed != 0) {
         claimFrame += ft;
-        // AWAITS(sound): the positional loop SPRE_CHIMES at the statue
+        Sound::PlaySpre(Sound::SPRE_CHIMES, loc, Sound::RANGE_CLOSE);
         for (int s = 0; s < BASE_CHARS; s++) {
             if (merchant[s] == MERCHANT_OFF) continue;
             AldreneChar& ac = aldreneChar[s];
