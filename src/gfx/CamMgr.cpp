@@ -48,9 +48,10 @@ int FindArena(Vector2 p) { return MapMgr::map ? MapMgr::map->triggerMgr.GetActiv
 }  // namespace
 
 float CamMgr::GetIndoorf(int area) {
-    // AWAITS(grading): the indoor flag of the area's grading record; until the grading table lands, the roofed kinds
+    // AWAITS(grading): the indoor flag of the area's grading record; until the grading table lands, the roofed
+    // kinds (the sample world builds its fortress halls on the indoor layers, so the fortress is roofed too)
     switch (area) {
-        case Map::LAYER_DUNGEON: case Map::LAYER_ALDRENE: case Map::LAYER_SHIP_IN: case Map::LAYER_DARK_CAVE:
+        case Map::LAYER_DUNGEON: case Map::LAYER_FORTRESS: case Map::LAYER_ALDRENE: case Map::LAYER_SHIP_IN: case Map::LAYER_DARK_CAVE:
         case Map::LAYER_RED_DUNGEON: case Map::LAYER_BLUE_CAVE: case Map::LAYER_PYRAMID: case Map::LAYER_MINE:
         case Map::LAYER_LAB: case Map::LAYER_TOMB: case Map::LAYER_INNER_PALACE: case Map::LAYER_WELL:
         case Map::LAYER_INNER_DUNGEON:

@@ -88,6 +88,7 @@ TEST_F(PlayGl, HudOverAFrameOfPlay) {
     p->charIdx = idx;
     Character* c = CharMgr::Get(idx);
     c->hp = c->stats.GetMaxHealth() * 0.6f;
+    c->stamina = c->stats.GetMaxSP();   // a full stamina bar stands out from any wall behind it
     p->drawOrul = 1234;
     GSM::gameState = GSM::GAME_STATE_PLAYING;
     ConfigMgr::hudVis = ConfigMgr::HUD_VIS_NO_TRIM;
