@@ -119,7 +119,8 @@ void BestiaryBeast::Init(Player* p, int defIdx) {
     title = d->Title(Game1::language);
     titleId = -1;
     titleSuffix = title;
-    // AWAITS(character): a display character of this kind at the origin plays "idle" in the portrait.
+    character.Init(d->name, Vector2{0, 0}, 1, -1, 0);
+    character.anim.SetAnimation("idle", true, false);
     const LootCatalog* loot = Game1::lootCatalog;
     for (int i = 0; i < 6; i++) {
         BestiaryDrop& dr = drops[i];
@@ -163,6 +164,7 @@ void BestiaryBeast::SelectedUpdate(Player* p) {
             Init(p, next);
         }
     }
+    character.anim.Update(Game1::realTime, false);
     const float maxScroll = std::max(0.f, float(desc.size()) * 24 - 76);
     descScroll = std::clamp(descScroll - p->keyScroll * Game1::realTime * 100, 0.f, maxScroll);
 }
@@ -175,6 +177,7 @@ void BestiaryBeast::SelectedDraw(Player* p, float a, float scale, Rectangle dRec
     const float x = dRect.X + 38.f, y = dRect.Y + 112.f;
     DrawTitle(x, p, scale, dRect, 275);
     InterfaceRender::DrawRect(Rectangle{int(x), int(y - 36), 160, 160}, a, InterfaceRender::RECT_PARCHMENT);
+    // AWAITS(character drawing): the portrait character is drawn at (x + 75, y + 110), fitted to 140 px, and the glow lists' counts restored after.
     std::string k = std::to_string(kills), d = std::to_string(killedBy);
     InterfaceRender::DrawIcon(4, Vector2{x + 390, y - 70}, 0.45f, a);
     Text::DrawText(k, Vector2{x + 390 - 13, y - 70}, Color{1, 1, 1, a}, 0.45f, Text::ALIGN_RIGHT);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "character/Character.h"
 #include "menu/MenuLevel.h"
 
 class MonsterCatalog;
@@ -49,6 +50,7 @@ public:
     BestiaryDrop drops[6];
     std::vector<std::string> desc;
     std::string title;
+    Character character;   // the portrait, made once and re-initialised per monster
 
     BestiaryBeast();
     void Init(Player* p, int monsterDefIdx);

@@ -183,6 +183,8 @@ void MenuMgr::OpenPause() {
 
 void MenuMgr::OpenBestiary() {
     pauseOpen = true;
+    // The tab lives in the open inventory.
+    if (player != nullptr) player->playerInv.active = prevInvActive = true;
     if (auto* b = Get<Bestiary>(LEVEL_BESTIARY)) b->Init(player);
     curLev = LEVEL_BESTIARY;
     transMode = TRANS_IN;

@@ -135,3 +135,36 @@ TEST_F(BestiaryScreens, MonsterPageShowsCountsDropsAndWrappedText) {
     Beast().Init(&Main(), 2);
     EXPECT_EQ(Beast().kills, 7);
 }
+
+// In play on the sample world: a met kind opens with its portrait character
+// animating, and cancel goes back to the list.
+TEST_F(BestiaryScreens, SampleKindOpensWithItsPortraitAnimating) {
+    const MonsterCatalog& sample = *Game1::monsterCatalog;
+    int first = -1;
+    for (int i = 0; i < int(sample.catalog.size()) && first < 0; i++)
+        if (sample.catalog[i].bestiary) first = i;
+    ASSERT_GE(first, 0);
+    ASSERT_NO_FATAL_FAILURE(ToCreation("Bea"));
+    for (int i = 0; i < 10; i++) Key(Keys::Down);   // to Venture forth
+    Key(Keys::Enter);
+    Settle();
+    ASSERT_EQ(Menu().curLev, MenuMgr::LEVEL_VENTURE_FORTH);
+    Key(Keys::Enter);
+    for (int i = 0; i < 120 && GSM::gameState != GSM::GAME_STATE_PLAYING; i++) Frames(1);
+    ASSERT_EQ(GSM::gameState, GSM::GAME_STATE_PLAYING);
+    Frames(90);
+    Main().playerBeasts.Get(sample.catalog[first].name).kills = 3;
+    Menu().OpenBestiary();
+    ASSERT_FALSE(List().item.empty());
+    EXPECT_FALSE(List().item[0].locked);
+    Settle();
+    List().Select(&Main(), 0);
+    Settle();
+    ASSERT_EQ(Menu().curLev, MenuMgr::LEVEL_BESTIARY_BEAST);
+    EXPECT_EQ(Beast().kills, 3);
+    EXPECT_NE(Beast().character.GetDef(), nullptr);
+    Frames(30);
+    Key(Keys::Escape);
+    Settle();
+    EXPECT_EQ(Menu().curLev, MenuMgr::LEVEL_BESTIARY);
+}
