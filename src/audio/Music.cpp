@@ -8,6 +8,7 @@
 #include "content/MonsterDef.h"
 #include "core/Rand.h"
 #include "gfx/CamMgr.h"
+#include "map/AldreneMgr.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
 #include "map/TriggerMgr.h"
@@ -38,9 +39,9 @@ int AreaOf(const Character& c) { return CamMgr::GetAreaAt(c.loc + Vector2{0, -16
 
 // The shrine that has a creed, is not plain and is not being desecrated,
 // around the character.
-bool InCreedShrine(const Character&) {
-    // AWAITS(world): asks the Aldrenes whether the character stands in a claimed shrine
-    return false;
+bool InCreedShrine(const Character& c) {
+    const Aldrene* a = AldreneMgr::Get(AldreneMgr::GetAldreneIn(c));
+    return a && a->creed != 0 && !a->shrine && a->desecrationFrame <= 0;
 }
 
 // Whether the character stands in a boss arena that has a boss, once the

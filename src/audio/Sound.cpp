@@ -162,6 +162,12 @@ void Sound::Play3DVox(const std::string& name, Vector2 loc, int range) {
 }
 
 void Sound::PlaySnd(const std::string& name) {
+    // Tests follow which interface and state cues a frame plays.
+    if (DrawTrace::Active()) DrawTrace::Step(("Sound.PlaySnd " + name).c_str());
+    PlayNamed(name);
+}
+
+void Sound::PlayNamed(const std::string& name) {
     if (sound == nullptr || !sndMgr) return;
     BankCue* cue = sound->GetCue(name);
     if (cue == nullptr) return;
@@ -191,17 +197,11 @@ void Sound::PlaySnd(const std::string& name) {
     PlayBankCue(sound, name, 1, 0);
 }
 
-void Sound::PlayCue(const std::string& name) {
-    // Tests follow which interface and state cues a frame plays.
-    if (DrawTrace::Active()) DrawTrace::Step(("Sound.PlayCue " + name).c_str());
-    PlaySnd(name);
-}
-
 void Sound::PlaySpre(int idx) {
     if (idx < 0 || idx >= TOTAL_SPRES) return;
     Spre& s = spres[idx];
     if (s.wait > 0) return;
-    PlaySnd(s.cue);
+    PlayNamed(s.cue);
     s.wait = s.maxWait;
 }
 

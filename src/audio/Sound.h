@@ -78,8 +78,6 @@ public:
     // The music engine's "Music" category.
     static void SetMusicVol(float v);
 
-    static void PlayCue(const std::string& name);
-    static void Play3D(const std::string& name, Vector2 loc) { Play3DSound(name, loc, RANGE_CLOSE); }
 
     // Whether a world point is close enough to the listener for a close sound.
     static bool InRangeOfListener(Vector2 loc);
@@ -88,6 +86,8 @@ public:
     static float GetPan(Vector2 loc);
 
 private:
+    // PlaySnd without the trace: the ambient loops, asked for every frame.
+    static void PlayNamed(const std::string& name);
     static void PlayBankCue(MgrSoundBank* bank, const std::string& name, float volume, float pan);
     static void Play3DFromBank(MgrSoundBank* bank, const std::string& name, Vector2 loc);
     static bool InView(Vector2 loc);

@@ -225,8 +225,8 @@ void CharUpdate::StartUseItem() {
     if (!usable || !c->stats.GetCanCast()) return;
     e->useIncantation = pos - N;
     e->useUseRow = CharEquipment::SELECTED_USE_INCANTATION;
-    if (def->type == 1) Sound::Play3D("magic", c->loc);
-    else if (def->type == 5) Sound::Play3D("holy", c->loc);
+    if (def->type == 1) Sound::Play3DSound("magic", c->loc, Sound::RANGE_CLOSE);
+    else if (def->type == 5) Sound::Play3DSound("holy", c->loc, Sound::RANGE_CLOSE);
     c->anim.SetAnimation(air ? "fchant" : "chant");
     c->anim.mouthFrame = 0.5f;
     c->anim.mouthMode = Rand::GetRandomInt(CharAnim::MOUTHMODE_TALK1, CharAnim::MOUTHMODE_TALK5 + 1);
@@ -394,7 +394,7 @@ void CharUpdate::UpdateDying(float frameTime) {
                 CheckDropTorch(p);
                 Respawn(p);
                 p->camMgr.SnapTo(*c, 10);
-                // AWAITS(aldrenes): the shrines refresh.
+                MapMgr::AldreneRefresh();
             } else {
                 return;
             }
@@ -501,7 +501,7 @@ void CharUpdate::Respawn(Player* p) {
     Player* main = GameStateManager::GetMainPlayer();
     const bool coop = GameStateManager::coopPlayerIdx >= 0 && p->ID == GameStateManager::coopPlayerIdx;
     c->loc = coop && main ? main->respawnLoc : p->respawnLoc;
-    // AWAITS(world): the Aldrene safety check of the world manager.
+    MapMgr::CheckSafeAldrene(*c, p);
     c->traj = {};
     c->state = Character::STATE_GROUND;
     c->anim.SetAnimation("prayout", true, true);
@@ -540,8 +540,7 @@ Vector2 CharUpdate::GetWarpVec(bool lineOfSight) {
             if (m->GetCol(col, r) != 0 && m->GetCol(col, r - 1) == 0 && m->GetLayer(col, r - 1) == ownLayer) {
                 Vector2 pt{64.f * col + 32.f, 32.f * r - 32.f};
                 pt.Y = CharCols::GetGround(pt);
-                // AWAITS(ai): with lineOfSight the AI must see the point from 16 px above the feet.
-                (void)lineOfSight;
+                if (lineOfSight && !CharAI::CheckLineOfSight(c->loc - Vector2{0, 16}, pt - Vector2{0, 16})) break;
                 return pt;
             }
         }

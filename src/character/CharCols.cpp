@@ -190,10 +190,10 @@ bool CharCols::CheckInteraction(Character& c) {
         int d = tm.GetDoorIntersect(*p);
         if (d >= 0) {
             int type = tm.GetTriggerType(d);
-            Sound::Play3D(type == Trigger::TYPE_LADDER_KICK   ? "ladderkick"
+            Sound::Play3DSound(type == Trigger::TYPE_LADDER_KICK   ? "ladderkick"
                           : type == Trigger::TYPE_CANDLE_TREE ? "candle"
                                                               : "door",
-                          c.loc);
+                          c.loc, Sound::RANGE_CLOSE);
             if (type != Trigger::TYPE_CANDLE_TREE)
                 tm.Fire(*MapMgr::map, d, *p);
             return true;

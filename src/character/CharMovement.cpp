@@ -298,7 +298,7 @@ bool CharMovement::JumpOnLadder(int gCol) {
 }
 
 void CharMovement::Die(bool playerDeath) {
-    Sound::Play3D("crunch", c->loc);
+    Sound::Play3DSound("crunch", c->loc, Sound::RANGE_CLOSE);
     c->hp = 0;
     if (playerDeath) {
         c->lastHitBy = -1;
@@ -332,7 +332,7 @@ void CharMovement::Land(bool setLoc) {
             if (IsOneWayKind(c0) && c0 != Map::COL_SPIKES) {
                 // The floor gives way under the fall: hurt, and the fall goes on.
                 u.ReduceHealth(maxHp * 0.49f);
-                Sound::Play3D("crunch", c->loc);
+                Sound::Play3DSound("crunch", c->loc, Sound::RANGE_CLOSE);
                 u.lastGroundedLoc.Y += 900;
                 c->anim.SetAnimation("jstagger");
                 c->state = Character::STATE_AIR;
@@ -373,7 +373,7 @@ void CharMovement::Land(bool setLoc) {
                 c->anim.SetAnimation("spinatkland");
                 QuakeManager::SetQuake(0.5f, c->loc);
             } else {
-                Sound::Play3D("crashbig", c->loc);
+                Sound::Play3DSound("crashbig", c->loc, Sound::RANGE_CLOSE);
                 // AWAITS(particles): five debris bits (type 20) and a shock wave (type 30, 800 px/s, size 0.25).
                 c->anim.SetAnimation("spinatk", true, true);
                 c->traj.Y = -600;
@@ -393,7 +393,7 @@ void CharMovement::Land(bool setLoc) {
                 c->anim.SetAnimation(block ? "blockland" : "land");
             } else {
                 c->anim.SetAnimation(severity == 1 ? "hardland" : "heavyland");
-                Sound::Play3D("crunch", c->loc);
+                Sound::Play3DSound("crunch", c->loc, Sound::RANGE_CLOSE);
                 QuakeManager::SetQuake(severity == 1 ? 0.2f : 0.4f, c->loc);
             }
         }

@@ -45,7 +45,7 @@ Vector2 Unit(Vector2 v) { return BaseParticle::Unit(v); }
 float AngleOf(Vector2 v) { return BaseParticle::AngleAlong(v); }
 Vector2 FromAngle(float a, float speed) { return Vector2{std::cos(a), std::sin(a)} * speed; }
 
-void Play(const char* cue, Vector2 at) { Sound::Play3D(cue, at); }
+void Play(const char* cue, Vector2 at) { Sound::Play3DSound(cue, at, Sound::RANGE_CLOSE); }
 
 // A spawn that an effect may edit afterwards: nullptr when the pool refused it.
 Particle* Spawned(int list, int idx) { return ParticleManager::GetParticle(list, idx); }
@@ -617,7 +617,7 @@ void CharTrigs::FireBossPart(int id, const Geometry& g) {
         c->bossChildCount++;
     }
     part->loc = g.P + Vector2{0, 220};
-    // AWAITS(ai): the part's hover target is set 220 px below the trigger
+    part->charAI.hoverTarg = part->loc;
 }
 
 void CharTrigs::FireCompanion(int id, const Geometry& g) {

@@ -239,7 +239,7 @@ void CharUpdate::Update(float frameTime) {
         }
         int under = CharCols::GetCol(c->loc + Vector2{0, 4});
         if (CharCols::IsRotWood(under) && MapMgr::entityMgr.StandOnRotWood(under - Map::COL_ROT_WOOD_START_IDX))
-            Sound::Play3D("woodcreak", c->loc);
+            Sound::Play3DSound("woodcreak", c->loc, Sound::RANGE_CLOSE);
     }
     // 13: a boss with spawned parts shares their health.
     if (c->boss && c->bossChildCount > 0) {
@@ -531,8 +531,7 @@ void CharUpdate::UpdateHoverCharacter(Vector2 pLoc, float frameTime) {
     (void)pLoc;
     const MonsterDef* def = c->GetDef();
     if (!def) return;
-    // AWAITS(ai): the AI's hover target; until then the character holds its place.
-    Vector2 T = c->loc;
+    Vector2 T = c->charAI.hoverTarg;
     Vector2 D{};
     float k = 5, M = 500, acc = 200;
     const float t = Map::delta + float(c->ID);
@@ -769,7 +768,7 @@ void CharUpdate::LocomoteAir() {
         if (Player* p = c->GetPlayer()) p->switchFrame = 1;
     }
     if (k.keyRoll && c->playerIdx >= 0 && PlayerHasRune(1) && canAirGlide > 0) {
-        Sound::Play3D("dart", c->loc);
+        Sound::Play3DSound("dart", c->loc, Sound::RANGE_CLOSE);
         const float up = IsUpsideDown() ? 30.f : -30.f;
         for (int i = 0; i < 8; i++)
             ParticleManager::AddAdditiveParticle(ParticleCatalog::JUMP_GLOW, c->loc + Vector2{0, up},
@@ -868,7 +867,7 @@ void CharUpdate::UpdateLocomotion(float frameTime, float speed) {
     } else if (a == "wall") {
         canDoubleJump = true;
         if (k.keyJump && !inv) {
-            Sound::Play3D("dart", c->loc);
+            Sound::Play3DSound("dart", c->loc, Sound::RANGE_CLOSE);
             ParticleManager::AddAdditiveParticle(ParticleCatalog::RUNE_GLOW, c->loc + Vector2{0, IsUpsideDown() ? -120.f : 0.f},
                                                  {}, 1, 0, 0, c->ID);
             c->face = 1 - c->face;

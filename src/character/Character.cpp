@@ -238,8 +238,8 @@ void Character::Aggro(bool aggrodByFriend) {
         anim.SetAnimation("wake");
         charAI.alertMode = 2;
         charAI.alertFrame = 10;
-        charAI.searchFrame = -1;
-        charAI.FindTarget();
+        charAI.findFrame = -1;
+        charAI.FindNewTarg();
         charAI.attackFrame = -1;
         charAI.job = 3;
         charAI.jobFrame = -1;
@@ -262,7 +262,7 @@ void Character::Aggro(bool aggrodByFriend) {
         if (!od || (od->type >= MonsterDef::TYPE_CHEST && od->type <= MonsterDef::TYPE_DESTRUCTIBLE_TRAP)) continue;
         if (std::fabs(o.loc.X - loc.X) >= 400 || std::fabs(o.loc.Y - loc.Y) >= 200) continue;
         if (CharCols::GetLayer(o.loc) != CharCols::GetLayer(loc)) continue;
-        // AWAITS(ai): line of sight between points 60 px above both feet
+        if (!CharAI::CheckLineOfSight(o.loc - Vector2(0, 60), loc - Vector2(0, 60))) continue;
         o.Aggro(true);
     }
 }

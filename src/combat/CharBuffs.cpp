@@ -79,9 +79,9 @@ void CharBuffs::SetBuff(int stat, float val, float buildAdd) {
     }
     if (c) {
         if (stat == CHAR_DEBUFF_FIRE && b.totalVal <= 0)
-            Sound::Play3D("flametrap", c->loc);
+            Sound::Play3DSound("flametrap", c->loc, Sound::RANGE_CLOSE);
         else if (stat == CHAR_DEBUFF_LIGHTNING)
-            Sound::Play3D("zelem", c->loc);
+            Sound::Play3DSound("zelem", c->loc, Sound::RANGE_CLOSE);
     }
     b.totalVal += val;
     if (b.buffPeriod > 0)

@@ -340,17 +340,17 @@ void CharRects::MakeOrulBomb() {
         return;
     const MonsterDef* kind = c->GetDef();
     if (c->boss) {
-        Sound::Play3D("bosslight", c->loc - Vector2(0, kind ? kind->boxHeight / 2 : 0));
+        Sound::Play3DSound("bosslight", c->loc - Vector2(0, kind ? kind->boxHeight / 2 : 0), Sound::RANGE_CLOSE);
         return;
     }
     switch (kind ? kind->creature : -1) {
     case MonsterDef::CREATURE_DEMON:
-        Sound::Play3D("flametrap", c->loc);
-        Sound::Play3D("flame", c->loc);
+        Sound::Play3DSound("flametrap", c->loc, Sound::RANGE_CLOSE);
+        Sound::Play3DSound("flame", c->loc, Sound::RANGE_CLOSE);
         break;
-    case MonsterDef::CREATURE_BLOB: Sound::Play3D("goo", c->loc); break;
-    case MonsterDef::CREATURE_METAL: Sound::Play3D("metalfire", c->loc); break;
-    default: Sound::Play3D("skinless", c->loc); break;
+    case MonsterDef::CREATURE_BLOB: Sound::Play3DSound("goo", c->loc, Sound::RANGE_CLOSE); break;
+    case MonsterDef::CREATURE_METAL: Sound::Play3DSound("metalfire", c->loc, Sound::RANGE_CLOSE); break;
+    default: Sound::Play3DSound("skinless", c->loc, Sound::RANGE_CLOSE); break;
     }
 }
 
@@ -361,7 +361,7 @@ void CharRects::MakeRealOrulBomb() {
         return;
     const MonsterDef* kind = c->GetDef();
     if (c->boss)
-        Sound::Play3D("bossdie", c->loc - Vector2(0, kind ? kind->boxHeight / 2 : 0));
+        Sound::Play3DSound("bossdie", c->loc - Vector2(0, kind ? kind->boxHeight / 2 : 0), Sound::RANGE_CLOSE);
     Rebuild(false);
     float l = c->loc.X, r = c->loc.X, t = c->loc.Y, b = c->loc.Y;
     for (int i = 0; i < total; ++i) {

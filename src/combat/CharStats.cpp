@@ -914,9 +914,9 @@ void CharStats::PlayStep() const {
         return;
     if (def->type == MonsterDef::TYPE_NPC) {
         int w = GetWeightClass();
-        Sound::Play3D(w == WEIGHT_LIGHT ? "footstep" : w == WEIGHT_MID ? "mfootstep" : "hfootstep", c->loc);
+        Sound::Play3DSound(w == WEIGHT_LIGHT ? "footstep" : w == WEIGHT_MID ? "mfootstep" : "hfootstep", c->loc, Sound::RANGE_CLOSE);
     } else if (!def->stepSnd.empty()) {
-        Sound::Play3D(def->stepSnd, c->loc);
+        Sound::Play3DSound(def->stepSnd, c->loc, Sound::RANGE_CLOSE);
     }
 }
 
@@ -925,7 +925,7 @@ void CharStats::PlayMove() const {
     if (!def || def->type != MonsterDef::TYPE_NPC)
         return;
     int w = GetWeightClass();
-    Sound::Play3D(w == WEIGHT_LIGHT ? "move" : w == WEIGHT_MID ? "mmove" : "hmove", c->loc);
+    Sound::Play3DSound(w == WEIGHT_LIGHT ? "move" : w == WEIGHT_MID ? "mmove" : "hmove", c->loc, Sound::RANGE_CLOSE);
 }
 
 // ---- Previews --------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "audio/Sound.h"
 #include "character/CharCols.h"
 #include "character/CharMgr.h"
+#include "map/AldreneMgr.h"
 #include "player/Player.h"
 #include "character/Character.h"
 #include "combat/HitPoint.h"
@@ -75,23 +76,20 @@ void DealDamage(Character& c, Vector2 loc, float amount, int channel) {
 }
 
 bool AldreneDesecrated(int aldreneIdx) {
-    (void)aldreneIdx;
-    // AWAITS(aldrenes): the shrine's desecrationFrame is above 0
-    return false;
+    const Aldrene* a = AldreneMgr::Get(aldreneIdx);
+    return a && a->desecrationFrame > 0;
 }
 
 bool AldreneContains(int aldreneIdx, int charId) {
-    (void)aldreneIdx;
-    (void)charId;
-    // AWAITS(aldrenes): Aldrene.ContainsAldreneChar(charId), one of its eight residents
-    return false;
+    const Aldrene* a = AldreneMgr::Get(aldreneIdx);
+    return a && a->ContainsAldreneChar(charId);
 }
 
 float CreedStanding(const Character& player, int aldreneIdx) {
-    (void)player;
-    (void)aldreneIdx;
-    // AWAITS(aldrenes): the player's creedStanding for the shrine's creed (Aldrene.creed)
-    return 0;
+    const Aldrene* a = AldreneMgr::Get(aldreneIdx);
+    const Player* p = player.GetPlayer();
+    if (!a || !p || a->creed <= 0 || a->creed >= Player::TOTAL_CREEDS) return 0;
+    return float(p->creedStanding[a->creed]);
 }
 
 int CannedArenaIdx(const Character& c) {
@@ -660,7 +658,7 @@ HitManager::Outcome HitManager::Resolve(Particle& p, Character& c, Character& ow
                 blocked = false;
         }
         if (blocked) {
-            Sound::Play3D("shield", p.loc);
+            Sound::Play3DSound("shield", p.loc, Sound::RANGE_CLOSE);
             Damage(c, p, &owner, true);
         }
     }
@@ -709,9 +707,9 @@ HitManager::Outcome HitManager::Resolve(Particle& p, Character& c, Character& ow
                 PM::AddParticle(PM::FORE_ADD, PC::SPARK, at, v, 1, 0, 0, c.ID);
             }
         }
-        Sound::Play3D("shield", p.loc);
-        Sound::Play3D("throw", p.loc);
-        Sound::Play3D("bass", p.loc);
+        Sound::Play3DSound("shield", p.loc, Sound::RANGE_CLOSE);
+        Sound::Play3DSound("throw", p.loc, Sound::RANGE_CLOSE);
+        Sound::Play3DSound("bass", p.loc, Sound::RANGE_CLOSE);
         if (probe)
             owner.anim.SetAnimation("stagger", true);
         finish();
@@ -832,8 +830,8 @@ HitManager::Outcome HitManager::Resolve(Particle& p, Character& c, Character& ow
             owner.anim.SetAnimation("devour", true);
             grabbed = true;
         } else if (trig == T::TRIGGER_BITEGRAB) {
-            Sound::Play3D("hit", c.loc);
-            Sound::Play3D("chunk", c.loc);
+            Sound::Play3DSound("hit", c.loc, Sound::RANGE_CLOSE);
+            Sound::Play3DSound("chunk", c.loc, Sound::RANGE_CLOSE);
             c.loc = owner.loc;
             if (owner.state == Character::STATE_AIR)
                 owner.traj.Y = std::max(owner.traj.Y, 100.0f);
@@ -843,8 +841,8 @@ HitManager::Outcome HitManager::Resolve(Particle& p, Character& c, Character& ow
             owner.loc = c.loc;
             owner.state = Character::STATE_GROUND;
             owner.traj.X *= 0.25f;
-            Sound::Play3D("hit", c.loc);
-            Sound::Play3D("chunk", c.loc);
+            Sound::Play3DSound("hit", c.loc, Sound::RANGE_CLOSE);
+            Sound::Play3DSound("chunk", c.loc, Sound::RANGE_CLOSE);
             owner.anim.SetAnimation("slime", true);
             grabbed = true;
         }
@@ -1114,9 +1112,9 @@ void HitManager::MakeBloodsplosion(Vector2 location, Character* c, Character* ot
             PM::AddParticle(lists[k], PC::BRAIN_BIT, location, Rand::GetRandomVec2(-1, 1, -1, 1) * 800,
                             Rand::GetRandomFloat(0.5f, 1), 0, flags[k], -1);
     }
-    Sound::Play3D("bass", location);
-    Sound::Play3D("crush", location);
-    Sound::Play3D("crunch", location);
+    Sound::Play3DSound("bass", location, Sound::RANGE_CLOSE);
+    Sound::Play3DSound("crush", location, Sound::RANGE_CLOSE);
+    Sound::Play3DSound("crunch", location, Sound::RANGE_CLOSE);
     if (c && c->playerIdx >= 0) {
         if (Player* pl = c->GetPlayer()) {
             pl->camMgr.ZoomBump(3);
@@ -1127,8 +1125,8 @@ void HitManager::MakeBloodsplosion(Vector2 location, Character* c, Character* ot
 }
 
 void HitManager::MakeBloodSplash(const Character& c, const Particle& p) {
-    Sound::Play3D("chunk", p.loc);
-    Sound::Play3D("splat", p.loc);
+    Sound::Play3DSound("chunk", p.loc, Sound::RANGE_CLOSE);
+    Sound::Play3DSound("splat", p.loc, Sound::RANGE_CLOSE);
     Vector2 v = p.traj * Rand::GetRandomVec2(-5, 5, -20, -10);
     if (IsProbe(p) && p.face == 1)
         v.Y = -v.Y;
@@ -1185,7 +1183,7 @@ void HitManager::HitEffects(Character& c, const Particle& p, Character& owner, b
     int creature = kind ? kind->creature : MonsterDef::CREATURE_HUMAN;
     bool crushable = creature != MonsterDef::CREATURE_STONE && creature != MonsterDef::CREATURE_SKELETON &&
                      creature != MonsterDef::CREATURE_GHOST;
-    auto play = [&p](const char* cue) { Sound::Play3D(cue, p.loc); };
+    auto play = [&p](const char* cue) { Sound::Play3DSound(cue, p.loc, Sound::RANGE_CLOSE); };
     auto hitCrush = [&]() {
         play("hit");
         if (crushable)
@@ -1357,7 +1355,7 @@ void HitManager::HitEffects(Character& c, const Particle& p, Character& owner, b
         break;
     case PC::SPELL_WORD:
         if (!bp)
-            Sound::Play3D("flametrap", c.loc);
+            Sound::Play3DSound("flametrap", c.loc, Sound::RANGE_CLOSE);
         break;
     case PC::BLOOD_HIT:
         if (!bp) {

@@ -19,7 +19,7 @@ void Water::Update(int, int, Map*, Player*) {
         LogoRender::frame += Game1::frameTime;
         if (state == GameStateManager::GAME_STATE_MENU_INTRO && LogoRender::drawFrame > 1 &&
             static_cast<int>(prev / 4) != static_cast<int>(LogoRender::frame / 4))
-            Sound::PlayCue("omiloop");
+            Sound::PlaySnd("omiloop");
     }
 }
 void Water::Prepare(RenderTarget2D*) { DrawTrace::Step("Water.Prepare"); }

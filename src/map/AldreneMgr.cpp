@@ -1,5 +1,344 @@
 #include "map/AldreneMgr.h"
 
+#include "audio/Sound.h"
+
+#include <cmath>
+
+#include "character/CharCols.h"
+#include "character/CharMgr.h"
+#include "character/Character.h"
+#include "content/MonsterCatalog.h"
+#include "core/Rand.h"
+#include "gfx/Textures.h"
+#include "gfx/XTexture.h"
+#include "map/Map.h"
+#include "map/MapFlags.h"
+#include "map/MapMgr.h"
+#include "player/Player.h"
+#include "player/PlayerMgr.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+
+namespace {
+
+bool IsAldreneMarker(const Seg& s) {
+    const XTexture* t = Textures::Get(s.textureIdx);
+    return t && t->type == XTexture::TYPE_MAP && t->HasCell(s.idx) &&
+           t->cell[s.idx].flags == MapFlags::MAP_FLAGS_ALDRENE;
+}
+
+Character* MainChar() { return CharMgr::GetPlayerCharacter(GameStateManager::GetMainPlayer()); }
+
+}   // namespace
+
+int Aldrene::CreedFromName(const std::string& name) {
+    static const char* const NAMES[] = {"iron", "cleric", "three", "woods", "dark", "splendor", "fool", "fire", "bones"};
+    for (int i = 0; i < 9; i++)
+        if (name == NAMES[i]) return i + 1;
+    return 0;
+}
+
+const char* Aldrene::MerchantKind(int type) {
+    static const char* const KINDS[] = {"", "priest", "merchant", "smith", "mage", "chemist", "guide", "leader",
+                                        "sellsword"};
+    return type > 0 && type < TOTAL_MERCHANT_TYPES ? KINDS[type] : "";
+}
+
+void Aldrene::InitFromMarker(int id, Vector2 markerLoc, const std::string& script) {
+    *this = Aldrene{};
+    ID = id;
+    x = int(markerLoc.X / 64);
+    y = int(markerLoc.Y / 32);
+    loc = {64.0f * x + 32, 32.0f * y + 6.4f};
+    for (const auto& words : MapMgr::CutScript(script)) {
+        const std::string& k = words[0];
+        const std::string arg = words.size() > 1 ? words[1] : std::string();
+        if (k == "trigger" && !arg.empty()) trigger = arg;
+        else if (k == "hasmerchant") AddMerchant(MERCHANT_MERCHANT);
+        else if (k == "hasblacksmith") AddMerchant(MERCHANT_BLACKSMITH);
+        else if (k == "hasmage") AddMerchant(MERCHANT_MAGE);
+        else if (k == "hasalchemist") AddMerchant(MERCHANT_ALCHEMIST);
+        else if (k == "hasleader") AddMerchant(MERCHANT_LEADER);
+        else if (k == "hassellsword") AddMerchant(MERCHANT_SELLSWORD);
+        else if (k == "hascleric" || k == "haspriest") AddMerchant(MERCHANT_PRIEST);
+        else if (k == "shrine") shrine = true;
+        else if (k == "creed" && words.size() > 1) {
+            creed = CreedFromName(arg);
+            if (creed > 0) claimFrame = 1;
+            // AWAITS(items): imgIdx from the consumable whose flag is the creed
+        }
+    }
+    int halfW = shrine ? 5 : 12, up = shrine ? 10 : 12;
+    left = x - halfW;
+    right = x + halfW;
+    top = y - up;
+    bottom = y + 2;
+}
+
+int Aldrene::AddMerchant(int type) {
+    for (int m : merchant)
+        if (m == type) return -1;
+    static constexpr int ORDER[2][4] = {{1, 2, 0, 3}, {2, 1, 3, 0}};
+    const int* order = ORDER[Rand::GetRandomInt(0, 2)];
+    for (int i = 0; i < 4; i++) {
+        if (merchant[order[i]] == MERCHANT_OFF) {
+            merchant[order[i]] = type;
+            return order[i];
+        }
+    }
+    return -2;
+}
+
+Vector2 Aldrene::GetPilgrimLoc(int stall) const {
+    static constexpr float D[4] = {-500, -250, 250, 500};
+    return {loc.X + D[std::clamp(stall, 0, 3)], 32.0f * (bottom + 1)};
+}
+
+bool Aldrene::ContainsAldreneChar(int charIdx) const {
+    for (const AldreneChar& ac : aldreneChar)
+        if (ac.charIdx == charIdx && charIdx >= 0) return true;
+    return false;
+}
+
+bool Aldrene::Contains(Vector2 p) const {
+    int cx = Map::CellX(p.X), cy = Map::CellY(p.Y);
+    return cx >= left && cx <= right && cy >= top && cy <= bottom + 1;
+}
+
+void Aldrene::Claim(int f, Player* player) {
+    // AWAITS(online): achievement 19
+    if (!trigger.empty())
+        MapMgr::FireSequence({trigger});
+    // AWAITS(cameras): a quake of 0.8 at the statue
+    claimFrame = 0;
+    visitcount = 1;
+    if (f >= 1 && f <= 9) creed = f;
+    // AWAITS(items): imgIdx from the last consumable whose flag is f
+    if (player && ID >= 0 && ID < Player::TOTAL_ALDRENES) player->aldreneCreed[ID] = creed;
+}
+
+void Aldrene::RefreshChar(Player* player) {
+    if (!player) return;
+    player->lastAldreneIdx = ID;
+    Sound::Play3DSound("creed", loc, Sound::RANGE_CLOSE);
+    // AWAITS(particles): the 64 rising sparks (particle 32) over the rectangle
+    const bool coop = player->ID == GameStateManager::coopPlayerIdx;
+    if (Character* c = CharMgr::GetPlayerCharacter(player)) {
+        c->buffs.Cleanse(true);
+        c->hpCapDmg = c->spCapDmg = 0;
+        c->hp = c->stats.GetMaxHealth();
+        c->mp = c->stats.GetMaxMP();
+        c->stamina = c->update.MaxStamina();
+        if (!coop) player->respawnLoc = c->loc;
+    }
+    MapMgr::AldreneRefresh();
+    // AWAITS(items): SetCreedLoadout refills the creed consumables and fills the online record
+    if (!coop && ID >= 0 && ID < Player::TOTAL_ALDRENES) player->aldreneVisitCount[ID]++;
+    player->WriteCharSave(CharMgr::GetPlayerCharacter(player));
+}
+
+void Aldrene::StartDesecration(Player* player) {
+    if (desecrationFrame > 0 || shrine || creed == 0) return;
+    desecrationFrame = 1;
+    desecrationWave = 1;
+    desecrationWavesTotal = 3;
+    if (player && creed < Player::TOTAL_CREEDS) player->creedStanding[creed] = -1;
+}
+
+bool Aldrene::AnyBoundChar() const {
+    for (int i = 0; i < CharMgr::maxChars; i++) {
+        const Character& o = CharMgr::character[i];
+        if (o.exists && o.aldreneIdx == ID && o.playerIdx < 0 && o.hp > 0) return true;
+    }
+    return false;
+}
+
+void Aldrene::SpawnGuardians() {
+    std::string a = desecrationWave == 2 ? "guardmage" : "horseman";
+    std::string b = desecrationWave == 2 ? "guardian" : "guardmage";
+    if (Rand::CoinToss(0.5f)) std::swap(a, b);
+    auto creedKind = [&](const std::string& k) -> std::string {
+        if (k == "guardian")
+            return creed == 2 ? "guardian_cleric" : creed == 5 ? "guardian_rotten" : creed == 3 ? "guardian" : "guardian_gen";
+        if (k == "guardmage" && creed == 2) return "guardmage_cleric";
+        return k;
+    };
+    Character* target = MainChar();
+    if (Character* co = CharMgr::GetPlayerCharacter(PlayerMgr::Get(GameStateManager::coopPlayerIdx))) {
+        if (co->exists && (!target || std::fabs(co->loc.X - loc.X) + std::fabs(co->loc.Y - loc.Y) <
+                                          std::fabs(target->loc.X - loc.X) + std::fabs(target->loc.Y - loc.Y)))
+            target = co;
+    }
+    const float floorY = 32.0f * bottom - 64;
+    const Vector2 at[2] = {{64.0f * right + 64, floorY}, {64.0f * left, floorY}};
+    const std::string kinds[2] = {creedKind(a), creedKind(b)};
+    for (int i = 0; i < 2; i++) {
+        int idx = CharMgr::AddCharacter(kinds[i], at[i], i == 0 ? Character::FACE_LEFT : Character::FACE_RIGHT, -1,
+                                        Character::TEAM_BAD_GUYS);
+        Character* g = CharMgr::Get(idx);
+        if (!g) continue;
+        g->loc.Y = CharCols::GetGround(g->loc);
+        g->state = Character::STATE_GROUND;
+        g->aldreneIdx = ID;
+        g->aggrod = true;
+        g->charAI.targetIdx = target ? target->ID : -1;
+        g->charAI.alertMode = CharAI::ALERT_MODE_ACTIVE;
+        g->charAI.alertFrame = 20;
+        g->charAI.job = CharAI::JOB_ATTACK;
+        g->charAI.jobFrame = 10;
+        g->charAI.attackFrame = -1;
+    }
+}
+
+void Aldrene::SpawnResident(int stall) {
+    std::string kind = MerchantKind(merchant[stall]);
+    // AWAITS(npcs): the creed's suffix on the kind name when the catalog has it
+    bool rightSide = Rand::CoinToss(0.5f);
+    Vector2 at = rightSide ? Vector2(64.0f * right + 64, 32.0f * bottom - 64) : Vector2(64.0f * left, 32.0f * bottom - 64);
+    int idx = CharMgr::AddCharacter(kind, at, rightSide ? Character::FACE_LEFT : Character::FACE_RIGHT, -1,
+                                    Character::TEAM_GOOD_GUYS);
+    Character* r = CharMgr::Get(idx);
+    if (!r) return;
+    r->loc.Y = CharCols::GetGround(r->loc);
+    r->state = Character::STATE_GROUND;
+    r->anim.SetAnimation("idle");
+    r->aldreneIdx = ID;
+    aldreneChar[stall].charIdx = idx;
+}
+
+void Aldrene::Update(float ft) {
+    frame += ft;
+    if (desecrationFrame > 0) {
+        float prev = desecrationFrame;
+        desecrationFrame += ft;
+        desecrationAlpha = std::min(1.0f, desecrationAlpha + ft);
+        const bool tick = std::floor(prev) != std::floor(desecrationFrame);
+        if (desecrationFrame > 10 && tick) {
+            if (!AnyBoundChar()) {
+                desecrationWave++;
+                if (desecrationWave <= desecrationWavesTotal) {
+                    SpawnGuardians();
+                } else {
+                    desecrationFrame = 0;
+                    // AWAITS(shell): the expunge banner, and the item "expunged_heart"
+                    if (Player* p = GameStateManager::GetMainPlayer()) {
+                        p->expungedCount++;
+                        if (ID >= 0 && ID < Player::TOTAL_ALDRENES) {
+                            p->aldrenePilgrim[ID].fill(0);
+                            p->aldreneCreed[ID] = 0;
+                        }
+                    }
+                    merchant.fill(MERCHANT_OFF);
+                    creed = 0;
+                }
+            }
+        } else if (desecrationFrame < 6) {
+            Character* m = MainChar();
+            Character* co = CharMgr::GetPlayerCharacter(PlayerMgr::Get(GameStateManager::coopPlayerIdx));
+            bool inside = (m && m->exists && Contains(m->loc)) || (co && co->exists && Contains(co->loc));
+            if (!inside) desecrationFrame = 0;
+        }
+    } else {
+        desecrationAlpha = std::max(0.0f, desecrationAlpha - ft);
+    }
+    if (creed != 0) {
+        claimFrame += ft;
+        Sound::PlaySpre(Sound::SPRE_CHIMES, loc, Sound::RANGE_CLOSE);
+        for (int s = 0; s < BASE_CHARS; s++) {
+            if (merchant[s] == MERCHANT_OFF) continue;
+            AldreneChar& ac = aldreneChar[s];
+            ac.settingAlpha = std::min(1.0f, ac.settingAlpha + ft);
+            if (ac.charIdx >= 0 && ac.charIdx != AldreneChar::ALDRENE_RESERVE_IDX) {
+                Character* r = CharMgr::Get(ac.charIdx);
+                if (!r || !r->exists || r->aldreneIdx != ID) ac.charIdx = -1;
+            }
+            if (ac.charIdx < 0 && desecrationFrame <= 0) SpawnResident(s);
+        }
+    } else {
+        claimFrame = std::max(0.0f, std::min(claimFrame, 1.5f) - ft / 4);
+        for (int s = 0; s < BASE_CHARS; s++)
+            aldreneChar[s].settingAlpha = std::max(0.0f, aldreneChar[s].settingAlpha - ft);
+    }
+}
+
+void AldreneMgr::Reset() {
+    for (Aldrene& a : aldrenes)
+        a = Aldrene{};
+    count = 0;
+}
+
+void AldreneMgr::InitFromMap() {
+    Reset();
+    if (!MapMgr::map) return;
+    for (int L : {15, 5}) {
+        for (const Seg& s : MapMgr::map->layer[L].seg) {
+            if (!IsAldreneMarker(s)) continue;
+            if (count >= MAX_ALDRENES) return;
+            aldrenes[count].InitFromMarker(count, s.loc, s.strFlag);
+            count++;
+        }
+    }
+}
+
+void AldreneMgr::Update(float ft) {
+    for (int i = 0; i < count; i++)
+        aldrenes[i].Update(ft);
+}
+
+int AldreneMgr::GetAldreneIn(const Character& c) {
+    for (int i = 0; i < count; i++)
+        if (aldrenes[i].Contains(c.loc)) return i;
+    return -1;
+}
+
+int AldreneMgr::GetAldreneClaim(const Player* player, int id) {
+    if (!player || player->ID == GameStateManager::coopPlayerIdx) return -1;
+    const Aldrene* a = Get(id);
+    const Character* c = CharMgr::GetPlayerCharacter(player);
+    if (!a || !c) return -1;
+    if (!(a->loc.Y < c->loc.Y && c->loc.Y <= a->loc.Y + 128)) return -1;
+    if (std::fabs(c->loc.X - a->loc.X) >= 120) return -1;
+    return a->creed != 0 ? a->ID + ALDRENE_OTHER_CREED : a->ID;
+}
+
+int AldreneMgr::GetAldreneCreed(const Player* player) {
+    const Character* c = CharMgr::GetPlayerCharacter(player);
+    if (!c) return 0;
+    const Aldrene* a = Get(GetAldreneIn(*c));
+    return a ? a->creed : 0;
+}
+
+void AldreneMgr::InitToPlayer(Player* p) {
+    if (!p) return;
+    for (int i = 0; i < Player::TOTAL_ALDRENES; i++) {
+        const Aldrene* a = Get(i);
+        p->aldreneCreed[i] = a ? a->creed : 0;
+        p->aldreneVisitCount[i] = a ? a->visitcount : 0;
+        for (int s = 0; s < Player::PILGRIMS; s++)
+            p->aldrenePilgrim[i][s] = a ? a->merchant[s] : 0;
+    }
+}
+
+void AldreneMgr::InitFromPlayer(Player* p) {
+    if (!p) return;
+    for (int i = 0; i < count && i < Player::TOTAL_ALDRENES; i++) {
+        Aldrene& a = aldrenes[i];
+        a.creed = p->aldreneCreed[i];
+        if (a.creed <= 0) continue;
+        for (int s = 0; s < Aldrene::BASE_CHARS; s++) {
+            int m = p->aldrenePilgrim[i][s];
+            a.merchant[s] = m >= 0 && m < Aldrene::TOTAL_MERCHANT_TYPES ? m : 0;
+        }
+        a.visitcount = p->aldreneVisitCount[i];
+        a.claimFrame = 0;
+        if (!a.trigger.empty())
+            MapMgr::SetSequenceToOn({a.trigger});
+        for (AldreneChar& ac : a.aldreneChar)
+            ac.charIdx = -1;
+    }
+}
+
+// The statues, stalls and creed décor are drawn by the shrine art pass.
 void AldreneMgr::DrawMapBack(float) {}
 void AldreneMgr::Draw(float) {}
 void AldreneMgr::DrawFore(float) {}

@@ -1,14 +1,24 @@
 #include "map/MapMgr.h"
 
+#include <cmath>
 #include <string>
 
+#include "audio/Sound.h"
+#include "character/CharCols.h"
+#include "character/CharMgr.h"
+#include "content/MonsterCatalog.h"
+#include "core/Rand.h"
+#include "map/AldreneMgr.h"
 #include "map/Map.h"
 #include "player/Player.h"
+#include "player/PlayerMgr.h"
 #include "shell/Game1.h"
+#include "shell/GameStateManager.h"
 #include "map/ScrollManager.h"
 #include "platform/Content.h"
 #include "shell/DebugMgr.h"
 #include "core/GameConsole.h"
+#include <cstdlib>
 #include "gfx/SpriteTools.h"
 
 void MapMgr::Init(ContentManager*) {
@@ -43,18 +53,374 @@ void MapMgr::Reset() {
     for (auto*& t : mapBack)
         t = nullptr;
     lightningFrame = 0;
+    thunderFrame = false;
+    entityScript.clear();
+    entityScriptsBuilt = false;
+    AldreneMgr::Reset();
     backCurArea = backPrevArea = -1;
     backTransition = 1;
     scarecrowShake = 0;
 }
 
-// The world update of the playing state. So far the world clock runs; the
-// ambient emitters, the managers and the sequences join it with their owners.
+// The ambient loops of the area a player stands in, for this frame; thunder
+// on the frame the lightning timer restarts.
+void MapMgr::PlayAmbience(int area) {
+    switch (area) {
+    case Map::LAYER_OUTSIDE: Sound::PlaySpre(Sound::SPRE_WAVES); break;
+    case Map::LAYER_DUNGEON:
+    case Map::LAYER_FORTRESS:
+    case Map::LAYER_DOME:
+    case Map::LAYER_RUINS: Sound::PlaySpre(Sound::SPRE_DUNGEON); break;
+    case Map::LAYER_FOREST:
+    case Map::LAYER_LAKE: Sound::PlaySpre(Sound::SPRE_BUGS); break;
+    case Map::LAYER_VILLAGE:
+        Sound::PlaySpre(Sound::SPRE_LIGHT_RAIN);
+        Sound::PlaySpre(Sound::SPRE_RAIN_DRIPS);
+        Sound::PlaySpre(Sound::SPRE_BUGS);
+        break;
+    case Map::LAYER_SHIP_IN:
+        Sound::PlaySpre(Sound::SPRE_CREAK);
+        Sound::PlaySpre(Sound::SPRE_RAIN_IN);
+        break;
+    case Map::LAYER_SHIP_OUT:
+        Sound::PlaySpre(Sound::SPRE_STORM);
+        Sound::PlaySpre(Sound::SPRE_RAIN);
+        Sound::PlaySpre(Sound::SPRE_CREAK);
+        if (thunderFrame)
+            Sound::PlaySnd("rainthunder");
+        break;
+    case Map::LAYER_DARK_CAVE:
+    case Map::LAYER_LAB: Sound::PlaySpre(Sound::SPRE_CAVE); break;
+    case Map::LAYER_RED_DUNGEON:
+        Sound::PlaySpre(Sound::SPRE_DUNGEON);
+        Sound::PlaySpre(Sound::SPRE_RED_CHAINS);
+        break;
+    case Map::LAYER_BLUE_CAVE:
+        Sound::PlaySpre(Sound::SPRE_CAVE);
+        Sound::PlaySpre(Sound::SPRE_CAVE_DRIPS);
+        break;
+    case Map::LAYER_SWAMP:
+        Sound::PlaySpre(Sound::SPRE_BUGS);
+        Sound::PlaySpre(Sound::SPRE_RAIN_DRIPS);
+        break;
+    case Map::LAYER_STORMY:
+        Sound::PlaySpre(Sound::SPRE_STORM);
+        if (thunderFrame)
+            Sound::PlaySnd("rainthunder");
+        break;
+    case Map::LAYER_TOMB:
+        Sound::PlaySpre(Sound::SPRE_WAVES);
+        Sound::PlaySpre(Sound::SPRE_CAVE_DRIPS);
+        break;
+    default: break;
+    }
+}
+
+// The world update of the playing state, in its fixed order.
 void MapMgr::Update() {
     if (DebugMgr::disableMapUpdates || !map)
         return;
+    const float ft = Game1::frameTime;
     Map::UpdateDelta();
-    map->sequenceMgr.Update(*map, Game1::frameTime);
+    // AWAITS(weather): the ambient emitters of flagged scenery (torches, fires, trickles, wooshes)
+    // AWAITS(platforms): the entity manager's platforms, rot wood and blink blocks
+    // AWAITS(pickups): the pickups' update
+    // AWAITS(glows): the portal glows' update
+    AldreneMgr::Update(ft);
+    // AWAITS(glows): the glow manager's update
+    // AWAITS(reserve): the reserve of streamed-out entities
+    lightningFrame -= ft;
+    thunderFrame = lightningFrame <= 0;
+    if (thunderFrame)
+        lightningFrame = Rand::GetRandomFloat(3, 10);
+    map->sequenceMgr.Update(*map, ft);
+    for (int i = 0; i < PlayerMgr::MAX_PLAYERS; i++) {
+        Player* p = PlayerMgr::Get(i);
+        if (!p || !p->active)
+            continue;
+        Character* c = CharMgr::GetPlayerCharacter(p);
+        if (!c || !c->exists)
+            continue;
+        PlayAmbience(CharCols::GetLayer(c->loc - Vector2(0, 16)));
+    }
+}
+
+std::vector<std::vector<std::string>> MapMgr::CutScript(const std::string& text) {
+    std::vector<std::vector<std::string>> lines;
+    if (text.empty()) return lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> words;
+        size_t w = 0;
+        while (true) {
+            size_t sp = line.find(' ', w);
+            words.push_back(line.substr(w, sp == std::string::npos ? std::string::npos : sp - w));
+            if (sp == std::string::npos) break;
+            w = sp + 1;
+        }
+        lines.push_back(std::move(words));
+        start = end + 1;
+    }
+    return lines;
+}
+
+
+bool MapMgr::EntityAllowed(const EntityScript& es, const Player* player, bool verbose, const std::string& what) {
+    for (const auto& words : es.script) {
+        if (words.size() < 2)
+            continue;
+        const bool dis = words[0] == "disabledflag", en = words[0] == "enabledflag";
+        if (!dis && !en)
+            continue;
+        const bool has = player && player->HasFlag(words[1]);
+        if ((dis && has) || (en && !has)) {
+            if (verbose)
+                GameConsole::WriteLine(std::to_string(player ? player->ID : -1) + " disabled " + what +
+                                       (has ? ", has flag " : ", doesn't have flag ") + words[1]);
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+bool RefreshType(int type) {
+    return type == MonsterDef::TYPE_NPC || type == MonsterDef::TYPE_MONSTER ||
+           (type >= MonsterDef::TYPE_TRIPWIRE && type <= MonsterDef::TYPE_MIMIC);
+}
+
+std::string Where(Vector2 v) { return std::to_string(int(v.X)) + ", " + std::to_string(int(v.Y)); }
+
+}   // namespace
+
+void MapMgr::ProcessEntities() {
+    // AWAITS(props): the breakable props of layers 5 and 15 are placed
+    CreateMonsters(false, false);
+    AldreneMgr::InitFromMap();
+}
+
+void MapMgr::CreateMonsters(bool refresh, bool orulBatsOnly) {
+    if (!map)
+        return;
+    if (orulBatsOnly) {
+        for (int i = 0; i < CharMgr::maxChars; i++) {
+            Character& c = CharMgr::character[i];
+            const MonsterDef* d = c.exists ? c.GetDef() : nullptr;
+            if (d && d->name == "orulbat")
+                c.exists = false;
+        }
+    } else {
+        // AWAITS(online): the fallen-body props are reset
+    }
+    // AWAITS(orul): a player with a lost-orul position needs an orul bat there unless an entity stands on it
+    const std::vector<Seg>& ents = map->layer[Layer::LAYER_ENTITIES].seg;
+    if (!orulBatsOnly && (!entityScriptsBuilt || entityScript.size() != ents.size())) {
+        entityScript.assign(ents.size(), EntityScript{});
+        for (size_t i = 0; i < ents.size(); i++)
+            entityScript[i].script = CutScript(ents[i].strFlag);
+        entityScriptsBuilt = true;
+    }
+    if (orulBatsOnly)
+        return;
+    Player* main = GameStateManager::GetMainPlayer();
+    for (size_t i = 0; i < entityScript.size(); i++) {
+        entityScript[i].charIdx = -1;
+        entityScript[i].reserveCharIdx = -1;
+        CreateMonster(int(i), main, refresh, true);
+    }
+    // The arenas bind the bosses that now stand in them.
+    map->triggerMgr.InitArenas(*map);
+}
+
+void MapMgr::CreateMonster(int i, Player* player, bool refresh, bool withProps) {
+    if (!map || i < 0 || i >= int(entityScript.size()) || i >= int(map->layer[Layer::LAYER_ENTITIES].seg.size()))
+        return;
+    const Seg& seg = map->layer[Layer::LAYER_ENTITIES].seg[i];
+    EntityScript& es = entityScript[i];
+    if (seg.texture == "deadprop") {
+        (void)withProps;
+        // AWAITS(online): a fallen-body prop when props are asked for
+        return;
+    }
+    const MonsterCatalog* cat = Game1::monsterCatalog;
+    const MonsterDef* def = cat ? cat->Get(cat->GetIdxFromString(seg.texture)) : nullptr;
+    if (!def)
+        return;
+    if (refresh && !RefreshType(def->type))
+        return;
+    if (!EntityAllowed(es, player, false, seg.texture))
+        return;
+    // AWAITS(reserve): an entity outside the players' chunks goes to the reserve instead
+    int idx = CharMgr::AddCharacter(seg.texture, seg.loc, seg.intFlag, -1, Character::TEAM_BAD_GUYS);
+    Character* c = CharMgr::Get(idx);
+    if (!c)
+        return;
+    c->mapIdx = i;
+    c->origVec = seg.loc;
+    if (def->hover) {
+        c->state = Character::STATE_HOVER;
+        c->charAI.hoverTarg = seg.loc;
+    } else {
+        c->loc.Y = CharCols::GetGround(seg.loc);
+        c->state = Character::STATE_GROUND;
+    }
+    c->anim.SetAnimation("idle");
+    if (def->ai == MonsterDef::AI_BAT || def->ai == MonsterDef::AI_CROW || def->ai == MonsterDef::AI_BLOB)
+        c->anim.SetAnimation("sleep");
+    if (def->type == MonsterDef::TYPE_MIMIC)
+        c->anim.SetAnimation("chest");
+    c->face = 1 - seg.intFlag;
+    // AWAITS(platforms): a ship-battle kind is grabbed by a "marauder" added at its place
+    std::vector<std::string> drops;
+    for (const auto& words : es.script) {
+        if (words[0] == "deadin") {
+            c->spawnin = 3;
+            c->anim.SetAnimation("deadin");
+            continue;
+        }
+        if (words.size() < 2)
+            continue;
+        const std::string& k = words[0];
+        const std::string& arg = words[1];
+        if (k == "npcstyle") {
+            c->npcStyle = std::atoi(arg.c_str());
+            // AWAITS(npcs): the NPC idle animation is chosen again
+        } else if (k == "brandfire") {
+            // AWAITS(npcs): the kind's brand fire is set
+        } else if (k == "trap") {
+            c->anim.SetAnimation(arg);
+        } else if (k == "boss") {
+            c->flag = arg;
+            c->boss = true;
+            c->hp = c->stats.GetMaxHealth();
+            c->anim.SetAnimation("inactive");
+        } else if (k == "flag") {
+            c->flag = arg;
+            c->boss = false;
+        } else if (k == "chest" || k == "drop" || k == "switch") {
+            drops.push_back(arg);
+        }
+    }
+    c->drops = std::move(drops);
+    Player* main = GameStateManager::GetMainPlayer();
+    if (main && !c->flag.empty() && main->HasFlag(c->flag)) {
+        switch (def->type) {
+        case MonsterDef::TYPE_CHEST: c->anim.SetAnimation("opened"); break;
+        case MonsterDef::TYPE_SWITCH:
+            c->anim.SetAnimation("fired");
+            if (def->flags != MonsterDef::FLAGS_OBELISK)
+                SetSequenceToOn(c->drops);
+            break;
+        case MonsterDef::TYPE_DESTRUCTIBLE_TRAP:
+            if (def->ai == MonsterDef::AI_RUIN_AXE)
+                c->exists = false;
+            else
+                c->anim.SetAnimation("trap");
+            break;
+        default: c->exists = false; break;
+        }
+    }
+    es.charIdx = c->exists ? idx : -1;
+    es.reserveCharIdx = -1;
+}
+
+void MapMgr::ProcessFlagSet(Player* player, bool verbose) {
+    if (!map)
+        return;
+    const std::vector<Seg>& ents = map->layer[Layer::LAYER_ENTITIES].seg;
+    for (size_t i = 0; i < entityScript.size() && i < ents.size(); i++) {
+        EntityScript& es = entityScript[i];
+        bool gated = false;
+        for (const auto& words : es.script)
+            if (words.size() >= 2 && (words[0] == "disabledflag" || words[0] == "enabledflag"))
+                gated = true;
+        if (!gated)
+            continue;
+        const Seg& seg = ents[i];
+        const std::string what = seg.texture + " : " + Where(seg.loc);
+        Character* live = CharMgr::Get(es.charIdx);
+        if (live && (!live->exists || live->mapIdx != int(i))) {
+            es.charIdx = -1;
+            live = nullptr;
+        }
+        if (EntityAllowed(es, player, verbose, what)) {
+            if (!live && es.reserveCharIdx < 0) {
+                CreateMonster(int(i), player, true, false);
+                GameConsole::WriteLine("*** Added character " + what);
+            }
+        } else if (es.reserveCharIdx >= 0) {
+            // AWAITS(reserve): the reserve entry is dropped
+            es.reserveCharIdx = -1;
+            GameConsole::WriteLine("***Removed reserve character " + what);
+        } else if (live) {
+            live->flagForNPCRemoval = true;
+            es.charIdx = -1;
+            GameConsole::WriteLine("*** Removed character " + seg.texture + " (flagged for removal): " + Where(seg.loc));
+        }
+    }
+}
+
+void MapMgr::CheckSafeAldrene(Character& c, Player* player) {
+    if (!player)
+        return;
+    auto hostile = [](const Player* p, const Aldrene* a) {
+        return p && a && a->creed > 0 && a->creed < Player::TOTAL_CREEDS && p->creedStanding[a->creed] < 0;
+    };
+    auto moveTo = [&](Vector2 at) {
+        c.loc = {64.0f * std::trunc(at.X / 64) + 32, at.Y};
+    };
+    const Aldrene* in = AldreneMgr::Get(AldreneMgr::GetAldreneIn(c));
+    if (!in)
+        return;
+    Player* main = GameStateManager::GetMainPlayer();
+    if (player->ID == GameStateManager::coopPlayerIdx) {
+        if (main && hostile(main, in))
+            moveTo(main->aldreneRespawnLoc);
+        return;
+    }
+    if (!hostile(player, in))
+        return;
+    moveTo(player->aldreneRespawnLoc);
+    if (!player->playerInv.HasInvItem("bloody_writ"))
+        player->AddInvItem("bloody_writ");
+    if (hostile(player, AldreneMgr::Get(AldreneMgr::GetAldreneIn(c)))) {
+        c.loc = {900, 14800};
+        c.loc.Y = CharCols::GetGround(c.loc);
+    }
+}
+
+void MapMgr::AldreneRefresh() {
+    for (int a = 0; a < AldreneMgr::count; a++) {
+        Aldrene& al = AldreneMgr::aldrenes[a];
+        if (al.desecrationFrame <= 0)
+            continue;
+        for (int i = 0; i < CharMgr::maxChars; i++) {
+            Character& c = CharMgr::character[i];
+            if (c.exists && c.aldreneIdx == al.ID && c.playerIdx < 0)
+                c.exists = false;
+        }
+        al.desecrationFrame = 0;
+        al.desecrationAlpha = 0;
+    }
+    for (int i = 0; i < CharMgr::maxChars; i++) {
+        Character& c = CharMgr::character[i];
+        if (!c.exists || c.playerIdx >= 0)
+            continue;
+        if (c.mapIdx >= 0) {
+            const MonsterDef* d = c.GetDef();
+            if (d && RefreshType(d->type))
+                c.exists = false;
+        } else if (c.aldreneIdx < 0) {
+            c.exists = false;
+        }
+    }
+    // AWAITS(reserve): reserve entries of types 1 and 4-8, and of type 0 with an NPC index, are dropped
+    CreateMonsters(true, false);
 }
 
 void MapMgr::FireSequence(const std::vector<std::string>& names) {

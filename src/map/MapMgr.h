@@ -4,12 +4,21 @@
 
 #include "map/MapEntityMgr.h"
 
+class Character;
 class ContentManager;
 class Effect;
 class GlowMgr;
 class Map;
 class Player;
 class Texture2D;
+
+// One layer-19 entity's script and the character made from it.
+struct EntityScript {
+    // Lines of words (a line cut at single spaces, so two spaces make an empty word).
+    std::vector<std::vector<std::string>> script;
+    int charIdx = -1;
+    int reserveCharIdx = -1;
+};
 
 // Owner of the world map and the world managers. The draw passes each draw
 // one range of map layers.
@@ -29,6 +38,25 @@ public:
 
     static void Update();
 
+    // After every map read: breakable props, then the entities' characters, then the Aldrenes.
+    static void ProcessEntities();
+    // Makes the entities of layer 19 (with refresh only the kinds that come back after a rest).
+    static void CreateMonsters(bool refresh, bool orulBatsOnly);
+    // Makes entity i's character, its script applied with that player's flags.
+    static void CreateMonster(int i, Player* player, bool refresh, bool withProps);
+    // Re-evaluates the flag-gated entities after the player gained a flag.
+    static void ProcessFlagSet(Player* player, bool verbose = false);
+    // After a respawn, a load or a co-op join: a character standing in an
+    // Aldrene whose creed its player stands against is moved out of it.
+    static void CheckSafeAldrene(Character& c, Player* player);
+    // The world refresh on rest and respawn: the map's monsters come back.
+    static void AldreneRefresh();
+    // Starts the ambient loops of an area kind for this frame.
+    static void PlayAmbience(int area);
+    // Cuts a script into lines at "\n" (a trailing "\r" dropped) and lines into words at single spaces.
+    static std::vector<std::vector<std::string>> CutScript(const std::string& text);
+    // Whether the player's flags allow the entity's script (its disabledflag and enabledflag lines).
+    static bool EntityAllowed(const EntityScript& es, const Player* player, bool verbose, const std::string& what);
     // Sequences and platforms by name. FireSequence activates each sequence
     // of a name that is off; SetSequenceToOn jumps each that is off to its
     // final pose; SetSequenceToOff returns each that is on to its first pose.
@@ -55,6 +83,11 @@ public:
     inline static GlowMgr* glowMgr = nullptr;
     inline static Texture2D* mapBack[3] = {};
     inline static float lightningFrame = 0;
+    // True on the frame the lightning timer restarted.
+    inline static bool thunderFrame = false;
+    // One per layer-19 entity; built on the first spawn and kept across world resets.
+    inline static std::vector<EntityScript> entityScript;
+    inline static bool entityScriptsBuilt = false;
 
     // What the background pass needs of the drawing player's camera: the
     // area kinds of this and the previous frame's area and the transition

@@ -173,7 +173,7 @@ void Sequence::Activate() {
                       : sequenceType == SEQ_LADDER     ? "ladderkick"
                                                        : nullptr;
     if (cue) {
-        Sound::Play3D(cue, center);
+        Sound::Play3DSound(cue, center, Sound::RANGE_CLOSE);
         QuakeManager::SetQuake(0.4f, center);
     }
 }
@@ -264,16 +264,16 @@ void Sequence::Update(Map& map, float frameTime) {
                 playNode++;
                 SetCols(map, playNode * 2);
                 if (sequenceType == SEQ_LADDER)
-                    Sound::Play3D("laddermid", center);
+                    Sound::Play3DSound("laddermid", center, Sound::RANGE_CLOSE);
             } else {
                 playFrame = duration;
                 SetCols(map, playNode * 2 + 1);
                 playState = STATE_ON;
                 if (sequenceType == SEQ_LADDER) {
-                    Sound::Play3D("ladderbottom", center);
+                    Sound::Play3DSound("ladderbottom", center, Sound::RANGE_CLOSE);
                     QuakeManager::SetQuake(0.4f, center);
                 } else if (sequenceType == SEQ_WOOD_DOOR) {
-                    Sound::Play3D("doorclick", center);
+                    Sound::Play3DSound("doorclick", center, Sound::RANGE_CLOSE);
                 }
             }
         }

@@ -260,7 +260,7 @@ void MenuMgr::PrepareCreateCharacter(Player* p, GraphicsDevice* device) {
     if (auto* cc = p->menuMgr.Get<CreateCharacter>(LEVEL_CREATE_CHARACTER)) cc->PrepareCreateCharacter(p, device);
 }
 
-void MenuMgr::PlaySelect() { Sound::PlayCue("select"); }
-void MenuMgr::PlayAccept() { Sound::PlayCue("accept"); }
-void MenuMgr::PlayCancel() { Sound::PlayCue("cancel"); }
-void MenuMgr::PlayConfirm() { Sound::PlayCue("confirm"); }
+void MenuMgr::PlaySelect() { Sound::PlaySelect(); }
+void MenuMgr::PlayAccept() { Sound::PlayAccept(); }
+void MenuMgr::PlayCancel() { Sound::PlayCancel(); }
+void MenuMgr::PlayConfirm() { Sound::PlayConfirm(); }

@@ -12,7 +12,9 @@
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
 #include "input/InputMgr.h"
+#include "map/AldreneMgr.h"
 #include "map/AreaCatalog.h"
+#include "map/MapMgr.h"
 #include "player/LevelMgr.h"
 #include "player/PlayClock.h"
 #include "player/PlayerDraw.h"
@@ -331,7 +333,7 @@ void Player::SetFlag(const std::string& f) {
     // AWAITS(online): achievements 23, 22 and 24 for "masterless_6_talk_2", "4_desp_talk_3", "3_choppy_talk_4".
     flags.push_back(f);
     if (ID != GameStateManager::coopPlayerIdx) {
-        // AWAITS(map): MapMgr::ProcessFlagSet(this) lets the world react to the flag.
+        MapMgr::ProcessFlagSet(this);
     }
 }
 
@@ -369,7 +371,10 @@ void Player::SetAldreneBonuses(int zone) {
     int creed = aldreneCreed[aldrene];
     if (creed <= 0 || creed >= TOTAL_CREEDS || creedLevel[creed] <= 0)
         return;
-    // AWAITS(aldrenes): each merchant kind housed in Aldrene `aldrene` sets aldreneBonus[kind].
+    if (const Aldrene* a = AldreneMgr::Get(aldrene)) {
+        for (int kind : a->merchant)
+            if (kind > 0 && kind < int(aldreneBonus.size())) aldreneBonus[kind] = true;
+    }
 }
 
 void Player::ResetAldrenes() {

@@ -159,7 +159,7 @@ void PlayerDraw::InitUpgradeGlow(int npcIdx, const LootDef* prev, const LootDef*
     nextLoot = next;
     upgradeFrame = 6;
     upgradeType = type;
-    if (type == UPGRADE_ALCHEMY) Sound::PlayCue("alchemy");
+    if (type == UPGRADE_ALCHEMY) Sound::PlaySnd("alchemy");
 }
 
 void PlayerDraw::Update() {
@@ -170,7 +170,7 @@ void PlayerDraw::Update() {
         upgradeFrame -= ft;
         if (before > 3 && upgradeFrame <= 3) {
             playerDrawOverlays.LaunchWisps(ScrollManager::screenSize * 0.5f + Vector2{0, -100 * scale});
-            Sound::PlayCue("upgrade");
+            Sound::PlaySnd("upgrade");
         }
         playerDrawOverlays.UpdateWisps(ft);
     }

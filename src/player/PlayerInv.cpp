@@ -200,7 +200,7 @@ bool PlayerInv::StepQuickRow(int dir) {
     e->selectedUseRow = pos < n ? CharEquipment::SELECTED_USE_CONSUMABLE : CharEquipment::SELECTED_USE_INCANTATION;
     bool changed = startC != e->selConsumable || startI != e->selIncantation || startRow != e->selectedUseRow;
     if (changed) {
-        Sound::PlayCue("select");
+        Sound::PlaySnd("select");
         if (p) p->consumableScroll = dir > 0 ? 1.0f : -1.0f;
     }
     return changed;

@@ -35,7 +35,7 @@ void Cleanse(Character* c) {
 }
 float MaxHP(Character* c) { return c ? c->stats.GetMaxHP() : 0; }
 
-void Sip(Character*) { Sound::PlayCue("sip"); }
+void Sip(Character*) { Sound::PlaySnd("sip"); }
 
 // Buff ids; the six weapon buffs run from flame (8) to dark (13) in the
 // order of the six imbue items.

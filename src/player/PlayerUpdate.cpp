@@ -51,7 +51,7 @@ void Player::OrulAdd::Update(Player& p, float frameTime) {
     frame -= frameTime;
     if (frame > 0)
         return;
-    Sound::PlayCue("orul");
+    Sound::PlaySnd("orul");
     p.orul = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(p.orul) + count, 0, INT32_MAX));
     if (p.drawOrulAddFrame > 0)
         p.drawOrulAdd += count;
@@ -201,7 +201,7 @@ void Player::Update() {
             float before = zoneEnterFrame;
             zoneEnterFrame -= zoneEnterFirstTime ? ft * 0.5f : ft;
             if (zoneEnterFirstTime && Crossed(before, zoneEnterFrame, 2.8f))
-                Sound::PlayCue("zone");
+                Sound::PlaySnd("zone");
         }
         if (fastTravelFrame > 0) {
             float before = fastTravelFrame;
@@ -216,7 +216,7 @@ void Player::Update() {
                 owner->respawnLoc.Y = CharCols::GetGround(fastTravelDest);
                 c->update.CheckDropTorch(this);
                 c->update.Respawn(this);
-                // AWAITS(aldrenes): MapMgr::AldreneRefresh() once the party has arrived.
+                MapMgr::AldreneRefresh();
                 c->anim.SetAnimation("prayout");
                 if (GameStateManager::coopPlayerIdx >= 0 && GameStateManager::coopPlayerIdx != GameStateManager::mainPlayerIdx) {
                     Player* partner = ID == GameStateManager::coopPlayerIdx ? PlayerMgr::GetMainPlayer()
@@ -234,7 +234,7 @@ void Player::Update() {
             float before = runeGetFrame;
             runeGetFrame -= 1.5f * ft;
             if (Crossed(before, runeGetFrame, 2.1f))
-                Sound::PlayCue("levelhit");
+                Sound::PlaySnd("levelhit");
             if (Crossed(before, runeGetFrame, 2.1f)) {
                 QuakeManager::SetQuake(0.25f, c->loc);
                 camMgr.ZoomBump(2);
@@ -246,7 +246,7 @@ void Player::Update() {
             float before = levelupFrame;
             levelupFrame -= 1.5f * ft;
             if (Crossed(before, levelupFrame, 2.1f)) {
-                Sound::PlayCue("levelhit");
+                Sound::PlaySnd("levelhit");
                 QuakeManager::SetQuake(0.25f, c->loc);
                 // AWAITS(cameras): the world zoom + 2.
             }
@@ -315,14 +315,15 @@ void Player::UpdateInventoryKey(Character& c) {
         return;
     playerInv.active = !playerInv.active;
     if (playerInv.active) {
-        // AWAITS(characters): c drops a held torch. AWAITS(sound): the accept sound.
+        // AWAITS(characters): c drops a held torch.
+        Sound::PlayAccept();
         keyAccept = false;
         playerInv.selCategory = 0;
         playerInv.pickMode = 0;
         // AWAITS(menus): the equipment page shows, the picker hidden and every category fade at 0.
     } else {
         PlayerMgr::CloseCoopPlayers(this);
-        // AWAITS(sound): the cancel sound.
+        Sound::PlayCancel();
     }
 }
 

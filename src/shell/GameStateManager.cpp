@@ -122,14 +122,14 @@ void GameStateManager::SetWordsMode(int mode) {
 void GameStateManager::Vanquish() {
     vanquishedMode = VANQUISHED_MODE_VANQUISHED;
     vanquishedFrame = 2;
-    Sound::PlayCue("vanquished");
+    Sound::PlaySnd("vanquished");
     RandomWisps();
 }
 
 void GameStateManager::Expunge() {
     vanquishedMode = VANQUISHED_MODE_EXPUNGED;
     vanquishedFrame = 2;
-    Sound::PlayCue("vanquished");
+    Sound::PlaySnd("vanquished");
     RandomWisps();
 }
 
@@ -182,7 +182,7 @@ void GameStateManager::Update() {
         }
         float prevWords = wordsFrame;
         wordsFrame -= Game1::frameTime;
-        if (static_cast<int>(prevWords / 4) != static_cast<int>(wordsFrame / 4)) Sound::PlayCue("omiloop");
+        if (static_cast<int>(prevWords / 4) != static_cast<int>(wordsFrame / 4)) Sound::PlaySnd("omiloop");
         if (wordsMode == WORDS_INTRO_2) {
             if (wordsFrame > 15) QuakeManager::SetQuake(1, ScrollManager::scroll);
             if (prevWords > 13 && wordsFrame <= 13) {
@@ -201,7 +201,7 @@ void GameStateManager::Update() {
         if (p && coop && IsDying(mainChar) && IsDying(coopChar) && uberDeadFrame < 1) {
             obliteratedStr = {LocStrings::GetLocString(LocStrings::STR_PARTY_HAS_FALLEN), LocStrings::GetLocString(LocStrings::STR_RISE_AGAIN_RECLAIM)};
             uberDeadFrame = 1;
-            Sound::PlayCue("obliterated");
+            Sound::PlaySnd("obliterated");
             RandomWisps();
         }
     } else if (mainChar != nullptr && mainChar->exists) {
@@ -213,7 +213,7 @@ void GameStateManager::Update() {
                 SetObliteratedMessage(PlayerMgr::Get(mainChar->playerIdx), killerKind);
             }
             uberDeadFrame = 1;
-            Sound::PlayCue("obliterated");
+            Sound::PlaySnd("obliterated");
             RandomWisps();
         }
         if (mainChar->loc.Y > FALL_START_Y_49900) simulationGravity.Y -= 20 * FallProgress(mainChar->loc.Y);

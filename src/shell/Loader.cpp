@@ -220,6 +220,7 @@ bool SetUpTitleScene() {
     Player* p = PlayerMgr::Get(0);
     p->Activate(0);
     AddTitleHero(p);
+    MapMgr::ProcessEntities();
     return true;
 }
 

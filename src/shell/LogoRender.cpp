@@ -122,7 +122,7 @@ void LogoRender::Update(Player* mainPlayer) {
     if (drawAlpha < 5) drawAlpha = std::min(5.f, drawAlpha + ft);
     float prev = drawFrame;
     drawFrame = std::min(5.f, drawFrame + ft);
-    if (prev <= 0.2f && drawFrame > 0.2f) Sound::PlayCue("omistart");
+    if (prev <= 0.2f && drawFrame > 0.2f) Sound::PlaySnd("omistart");
 
     float target = 0;
     if (mainPlayer != nullptr) {

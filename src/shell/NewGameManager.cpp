@@ -9,6 +9,7 @@
 #include "content/SuppliesCatalog.h"
 #include "core/GameConsole.h"
 #include "gfx/MapBlood.h"
+#include "map/AldreneMgr.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
 #include "menu/CharSaveList.h"
@@ -73,7 +74,7 @@ void StartPlay(Player* p, Character* c) {
     GSM::playthroughCount = p->playthroughNumber;
     GSM::pvpMode = false;
     GSM::newGameFrame = 1;
-    // AWAITS(entities): MapMgr.ProcessEntities spawns the map's monsters and props.
+    MapMgr::ProcessEntities();
     // AWAITS(online): GameServicesMgr.Start starts the world values.
 }
 
@@ -204,7 +205,7 @@ void NewGameManager::NewGame(Player* p, const Choices& ch) {
     p->ResetAldreneBonuses();
     StartPlay(p, c);
     c->stamina = 0;
-    // AWAITS(aldrenes): AldreneMgr.InitToPlayer copies the shrines' state into p.
+    AldreneMgr::InitToPlayer(p);
     // AWAITS(world): GlobalFlagsMgr.SetBossFlagsFromPlayer fills the boss outcome record under its lock.
     p->WriteCharSave(c);
     GSM::SetWordsMode(GSM::WORDS_INTRO_1);
@@ -233,7 +234,8 @@ bool NewGameManager::LoadGame(Player* p, int slot) {
     c->stamina = c->stats.GetMaxSP();
     p->challenge.ReadFlags();
     MapMgr::ApplyPlayerProgress(*p);
-    // AWAITS(world): the platforms named by p's flags are set on, the shrines take p's state, and a hero in a hostile shrine is moved to safety.
+    AldreneMgr::InitFromPlayer(p);
+    MapMgr::CheckSafeAldrene(*c, p);
     // AWAITS(world): GlobalFlagsMgr.SetBossFlagsFromPlayer fills the boss outcome record under its lock.
     p->playerInv.RefreshEquipped();
     p->RepairCoopChar();

@@ -40,7 +40,7 @@ void ModalDialog::Update() {
         if (outAlpha > 1)
             active = false;
     } else if (GetAccept(owner) > -1) {
-        Sound::PlayCue("accept");
+        Sound::PlaySnd("accept");
         outAlpha = 0;
     }
 }

@@ -140,6 +140,7 @@ TEST(ActionsTest, ADormantMonsterWaitsInTheAirUntilItIsAggroed) {
     SimHarness h(ROOM, SimWorld::Feet(1, 3));
     Character& m = CharMgr::character[h.Add("soldier", {5 * 64 + 32, 10})];
     m.state = Character::STATE_AIR;
+    m.team = h.Hero().team;   // a friend, so its aggro scan leaves it dormant
     h.Run(30);
     EXPECT_FLOAT_EQ(m.loc.Y, 10);
     m.aggrod = true;

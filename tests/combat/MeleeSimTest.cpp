@@ -84,3 +84,31 @@ TEST_F(MeleeSimTest, TheHeroCutsDownASoldierWithTheSword) {
 }
 
 }  // namespace
+
+namespace {
+
+// The other way round: a sample soldier's lunge puts its blade into the hero.
+TEST_F(MeleeSimTest, ASoldiersSwingWoundsTheHero) {
+    SimHarness h(FLOOR, SimWorld::Feet(6, FLOOR_ROW));
+    Character& hero = h.Hero();
+    hero.face = Character::FACE_RIGHT;
+    int idx = h.Add("soldier", hero.loc + Vector2(60, 0), Character::FACE_LEFT);
+    ASSERT_GE(idx, 0);
+    Character& soldier = CharMgr::character[idx];
+    const float full = hero.hp;
+    ASSERT_GT(full, 0);
+    for (int swing = 0; swing < 6 && hero.hp >= full; ++swing) {
+        soldier.anim.SetAnimation("attack", true, true);
+        for (int f = 0; f < 40; ++f) {
+            h.Run(1);
+            ParticleManager::UpdateParticles();
+            hero.etherealFrame = 0;
+        }
+        soldier.loc.X = hero.loc.X + 60;
+        soldier.face = Character::FACE_LEFT;
+    }
+    EXPECT_LT(hero.hp, full);
+    EXPECT_EQ(hero.lastHitBy, soldier.ID);
+}
+
+}  // namespace

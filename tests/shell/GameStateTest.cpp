@@ -258,7 +258,7 @@ TEST_F(GameStateTest, FallBelowTheWorldReversesGravity) {
 TEST_F(GameStateTest, TitleLogoStartsItsSoundAndFadesWithTheMenuScreen) {
     std::vector<std::string> cues;
     DrawTrace::Install([&](const char* step) {
-        if (std::string(step).starts_with("Sound.PlayCue ")) cues.push_back(std::string(step).substr(14));
+        if (std::string(step).starts_with("Sound.PlaySnd ")) cues.push_back(std::string(step).substr(14));
     });
     LogoRender::drawFrame = -1;
     LogoRender::logoAlpha = 1;

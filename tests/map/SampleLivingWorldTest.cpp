@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "gfx/Textures.h"
+#include "map/AldreneMgr.h"
+#include "map/MapMgr.h"
+#include "platform/Content.h"
+#include "sim/SimHarness.h"
+
+using namespace sim;
+
+// The sample world, read as the game reads it, is inhabited once its
+// entities are processed: the watch of the yard, a gated pair at the gate, a
+// chest with its gifts, and two Aldrenes (one where a new game starts).
+TEST(SampleLivingWorld, EntitiesAndAldrenes) {
+    SimHarness::LoadContent();
+    ContentManager content;
+    ASSERT_TRUE(Textures::Init(&content));
+    ASSERT_TRUE(MapMgr::LoadWorld());
+    SimHarness h({3377, 4951}, 1);
+    MapMgr::entityScript.clear();
+    MapMgr::entityScriptsBuilt = false;
+    h.ThePlayer().flags.clear();
+    MapMgr::ProcessEntities();
+
+    ASSERT_EQ(AldreneMgr::count, 2);
+    EXPECT_GE(AldreneMgr::GetAldreneIn(h.Hero()), 0) << "a new game starts in an Aldrene";
+
+    auto count = [](const std::string& kind) {
+        int n = 0;
+        for (int i = 0; i < CharMgr::maxChars; i++) {
+            const Character& c = CharMgr::character[i];
+            n += c.exists && c.mapIdx >= 0 && c.GetDef()->name == kind;
+        }
+        return n;
+    };
+    EXPECT_GE(count("soldier"), 3);
+    EXPECT_GE(count("dog"), 2);
+    EXPECT_EQ(count("knight"), 1);
+    EXPECT_GE(count("bat"), 2);
+    ASSERT_EQ(count("chest"), 1);
+    for (int i = 0; i < CharMgr::maxChars; i++) {
+        const Character& c = CharMgr::character[i];
+        if (c.exists && c.GetDef()->name == "chest")
+            EXPECT_EQ(c.drops, (std::vector<std::string>{"potion", "orul2", "arrow/10"}));
+    }
+
+    // Opening the gate swaps its guard for a loose hound.
+    const int soldiers = count("soldier"), dogs = count("dog");
+    h.ThePlayer().SetFlag("gate_one");
+    EXPECT_EQ(count("dog"), dogs + 1);
+    int flagged = 0;
+    for (int i = 0; i < CharMgr::maxChars; i++) flagged += CharMgr::character[i].flagForNPCRemoval;
+    EXPECT_EQ(flagged, 1);
+    EXPECT_EQ(count("soldier"), soldiers) << "the guard goes only once off screen";
+
+    h.ThePlayer().flags.clear();
+    MapMgr::Reset();
+    Textures::Reset();
+}
