@@ -166,7 +166,7 @@ void BestiaryBeast::SelectedUpdate(Player* p) {
     }
     character.anim.Update(Game1::realTime, false);
     const float maxScroll = std::max(0.f, float(desc.size()) * 24 - 76);
-    descScroll = std::clamp(descScroll - p->keyScroll * Game1::realTime * 100, 0.f, maxScroll);
+    descScroll = std::clamp(descScroll - p->keyRAnalog.Y * Game1::realTime * 100, 0.f, maxScroll);
 }
 
 void BestiaryBeast::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_BESTIARY); }
