@@ -4,6 +4,7 @@
 
 #include "audio/Sound.h"
 #include "menu/Bestiary.h"
+#include "menu/BestiaryBeast.h"
 #include "menu/CharListLevel.h"
 #include "menu/CreateCharacter.h"
 #include "menu/TitleScreens.h"

@@ -5,6 +5,7 @@
 #include "content/LootCatalog.h"
 #include "content/MonsterCatalog.h"
 #include "menu/Bestiary.h"
+#include "menu/BestiaryBeast.h"
 #include "FrontEndFixture.h"
 
 namespace {
