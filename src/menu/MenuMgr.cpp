@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "audio/Sound.h"
+#include "menu/Bestiary.h"
+#include "menu/BestiaryBeast.h"
 #include "menu/CharListLevel.h"
 #include "menu/CreateCharacter.h"
 #include "menu/TitleScreens.h"
@@ -54,11 +56,12 @@ void MenuMgr::Init() {
     put(LEVEL_REALLY_DELETE_CHAR_YOU_SURE, new ReallyDeleteCharYouSure());
     put(LEVEL_SELECT_SUPPLIES, new SelectSupplies());
     put(LEVEL_CHALLENGE_OPTIONS, new SelectChallenge());
+    put(LEVEL_BESTIARY, new Bestiary());
+    put(LEVEL_BESTIARY_BEAST, new BestiaryBeast());
     // Screens whose subsystems are still to come stand as empty screens.
     for (int i = 0; i < TOTAL_LEVELS; i++)
         if (!menuLevel[i]) put(i, new MenuLevel());
     // AWAITS(options): screens 19-21, 28, 30-32 and 35-38 take their option entries.
-    // AWAITS(bestiary): screens 24 and 25 list the met monsters.
     menuLevel[LEVEL_SELECT_SKIN]->selected = 5;
     menuLevel[LEVEL_SELECT_HAIR]->selected = 2;
     curLev = 0;
@@ -177,6 +180,17 @@ void MenuMgr::OpenPause() {
     transFrame = 0.1f;
     menuLevel[LEVEL_PAUSE]->alpha = 0;
     menuLevel[LEVEL_PAUSE]->selected = Pause::EXIT;
+}
+
+void MenuMgr::OpenBestiary() {
+    pauseOpen = true;
+    // The tab lives in the open inventory.
+    if (player != nullptr) player->playerInv.active = prevInvActive = true;
+    if (auto* b = Get<Bestiary>(LEVEL_BESTIARY)) b->Init(player);
+    curLev = LEVEL_BESTIARY;
+    transMode = TRANS_IN;
+    transFrame = 0.1f;
+    menuLevel[LEVEL_BESTIARY]->alpha = 0;
 }
 
 void MenuMgr::ClosePause() {

@@ -64,6 +64,9 @@ public:
     bool pauseOpen = false;
     bool prevInvActive = false;
     void OpenPause();
+    // The bestiary tab: lists the bestiary monsters from the first page.
+    // The inventory's bestiary tab opens it; cancel closes the tab.
+    void OpenBestiary();
     void ClosePause();
     // Per play frame: the pause screen's key, its screens and the white-out.
     void UpdateInPlay();
