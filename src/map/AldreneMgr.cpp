@@ -2,6 +2,7 @@
 
 #include "audio/Sound.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "character/CharCols.h"
@@ -14,6 +15,8 @@
 #include "map/Map.h"
 #include "map/MapFlags.h"
 #include "map/MapMgr.h"
+#include "map/ScrollManager.h"
+#include "particles/ParticleManager.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
@@ -339,6 +342,214 @@ void AldreneMgr::InitFromPlayer(Player* p) {
 }
 
 // The statues, stalls and creed décor are drawn by the shrine art pass.
-void AldreneMgr::DrawMapBack(float) {}
-void AldreneMgr::Draw(float) {}
-void AldreneMgr::DrawFore(float) {}
+namespace {
+
+// Cells of the particle sheet each stall draws behind and in front of its
+// resident, by resident type (-1 none).
+struct StallCells {
+    int back0, back1, front;
+    bool frontMirrored;
+};
+constexpr std::array<StallCells, Aldrene::TOTAL_MERCHANT_TYPES> STALL_CELLS{{
+    {-1, -1, -1, false},   // off
+    {-1, -1, 86, false},   // priest
+    {82, 83, 84, false},   // merchant
+    {80, 81, 79, false},   // smith
+    {-1, -1, 85, false},   // mage
+    {-1, -1, 127, false},  // chemist
+    {128, -1, 129, false}, // guide
+    {-1, -1, 85, true},    // leader: the banner is its back
+    {131, -1, -1, false},  // sellsword
+}};
+constexpr float STALL_OFFSETS[Aldrene::BASE_CHARS] = {-500, -250, 250, 500};
+
+XTexture* Sheet(int idx) {
+    XTexture* t = Textures::Get(idx);
+    return t && t->isLoaded ? t : nullptr;
+}
+XTexture* ParticleSheet() { return Sheet(ParticleManager::spritesTexIdx); }
+XTexture* ConsumableSheet() { return Sheet(Textures::GetTextureIdx("consumables")); }
+
+// Draws a cell at a world point of the play plane; a missing sheet or cell draws nothing.
+void DrawWorldCell(XTexture* sheet, int idx, Vector2 world, float scale, float rotation, Color c, bool mirror = false,
+                   float depth = 1) {
+    if (!sheet || !sheet->HasCell(idx) || c.A <= 0)
+        return;
+    const float size = ScrollManager::GetSize(depth);
+    const Vector2 at = ScrollManager::GetScreenLoc(world, depth);
+    if (mirror)
+        sheet->DrawFlipped(at, idx, Vector2(scale * size, scale * size), rotation, c.R, c.G, c.B, c.A);
+    else
+        sheet->Draw(at, idx, Vector2(scale * size, scale * size), rotation, c.R, c.G, c.B, c.A);
+}
+
+Color CreedTint(int creed) {
+    switch (creed) {
+    case 1: return Color(0.9f, 0.95f, 1, 1);
+    case 2: return Color(0.73f, 0.65f, 0.69f, 1);
+    case 3: return Color(1, 0.66f, 0.34f, 1);
+    case 4: return Color(0.4f, 0.5f, 0.4f, 1);
+    case 5: return Color(0.2f, 0.1f, 0.1f, 1);
+    case 6: return Color(1, 1, 0.5f, 1);
+    case 8: return Color(0.67f, 0.53f, 0.72f, 1);
+    default: return Color(1, 1, 1, 1);
+    }
+}
+
+// The Aldrene's own alpha: the caller's, lowered by a desecration past its
+// first second; 0 means it is not drawn at all, as is one out of view.
+float DrawAlpha(const Aldrene& a, float alpha) {
+    const Vector2 d = a.loc - ScrollManager::scroll;
+    if (!(std::fabs(d.X) < 1200 && std::fabs(d.Y) < 600))
+        return 0;
+    if (a.desecrationFrame > 1)
+        alpha -= 0.2f * (a.desecrationFrame - 1);
+    return std::clamp(alpha, 0.f, 1.f);
+}
+
+Vector2 TopCentre(const Aldrene& a) { return Vector2(32.f * (a.left + a.right) + 32, 32.f * a.top - 32); }
+
+Vector2 StallLoc(const Aldrene& a, int i) { return Vector2(a.loc.X + STALL_OFFSETS[i], 32.f * (a.bottom + 1)); }
+
+float StallScale(int type) { return type == Aldrene::MERCHANT_SELLSWORD ? 0.7f : 0.5f; }
+
+void DrawStalls(const Aldrene& a, float alpha, bool front) {
+    XTexture* sheet = ParticleSheet();
+    for (int i = 0; i < Aldrene::BASE_CHARS; i++) {
+        const int type = a.merchant[i];
+        if (type <= 0 || type >= Aldrene::TOTAL_MERCHANT_TYPES)
+            continue;
+        const float al = alpha * std::clamp(a.aldreneChar[i].settingAlpha, 0.f, 1.f);
+        const StallCells& cells = STALL_CELLS[type];
+        const Vector2 at = StallLoc(a, i);
+        const float s = StallScale(type);
+        if (front) {
+            DrawWorldCell(sheet, cells.front, at, s, 0, Color(1, 1, 1, al), cells.frontMirrored);
+            continue;
+        }
+        DrawWorldCell(sheet, cells.back0, at, s, 0, Color(1, 1, 1, al));
+        DrawWorldCell(sheet, cells.back1, at, s, 0, Color(1, 1, 1, al));
+        if (type == Aldrene::MERCHANT_LEADER) {
+            Color tint = CreedTint(a.creed);
+            tint.A = al;
+            DrawWorldCell(sheet, 168, at, s, 0, tint);
+            DrawWorldCell(sheet, 167, at, s, 0, tint);
+            // AWAITS(ui): the creed's emblem from the interface sheet at alpha 0.1 on the banner
+            if (a.creed == 1 || a.creed == 4 || a.creed == 7 || a.creed == 9)
+                DrawWorldCell(ConsumableSheet(), a.imgIdx, at + Vector2(0, -60), s, 0, Color(1, 1, 1, al));
+        }
+    }
+}
+
+// Creed décor behind the stalls, for full Aldrenes with a creed.
+void DrawBack(const Aldrene& a, float alpha) {
+    XTexture* sheet = ParticleSheet();
+    const Vector2 t = TopCentre(a);
+    const Color c(1, 1, 1, alpha);
+    switch (a.creed) {
+    case 8: {
+        DrawWorldCell(sheet, 0, t, 4, 0, Color(0, 0, 0, 0.6f * alpha));
+        for (int k = 0; k < 9; k++) {
+            const float r = a.frame * 0.2f + k * 0.7f;
+            DrawWorldCell(sheet, 41 + k, t, 1, r, Color(1, 0.8f, 0.6f, 0.3f * alpha));
+            DrawWorldCell(sheet, 50 - k, t, 1, -r, Color(0.6f, 0.8f, 1, 0.3f * alpha));
+        }
+        break;
+    }
+    case 3:
+        DrawWorldCell(sheet, 87, t, 0.5f, 0, c);
+        DrawWorldCell(sheet, 88, t + Vector2(-250, 50), 0.5f, 0, c);
+        DrawWorldCell(sheet, 89, t + Vector2(250, 50), 0.5f, 0, c);
+        break;
+    case 4:
+        for (int k = -1; k <= 1; k++)
+            DrawWorldCell(sheet, 118, t + Vector2(k * 300.f, 100), 0.5f, float(k), c);
+        break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+// The caller passes its indoor fraction; an Aldrene stands in the play plane
+// whichever layer shows, so it draws at full alpha.
+void AldreneMgr::DrawMapBack(float) {
+    XTexture* sheet = ParticleSheet();
+    for (int i = 0; i < count; i++) {
+        const Aldrene& a = aldrenes[i];
+        if (a.shrine || a.creed <= 0)
+            continue;
+        const float alpha = DrawAlpha(a, 1) * std::min(a.claimFrame, 1.f);
+        if (alpha <= 0)
+            continue;
+        const Vector2 t = TopCentre(a);
+        const Color c(1, 1, 1, alpha);
+        switch (a.creed) {
+        case 8: {
+            const float pulse = 0.5f + 0.5f * std::sin(a.frame * 2);
+            for (int k = -1; k <= 1; k += 2)
+                DrawWorldCell(sheet, 135, t + Vector2(k * 400.f, 0), 1, 0, c, k > 0, 2);
+            for (int k = -1; k <= 1; k += 2)
+                DrawWorldCell(sheet, 136, t + Vector2(k * 400.f, 0), 1, 0, Color(1, 1, 1, alpha * pulse), k > 0, 2);
+            break;
+        }
+        case 3:
+            DrawWorldCell(sheet, 87, t, 1, 0, c, false, 2);
+            DrawWorldCell(sheet, 88, t + Vector2(-250, 50), 1, 0, c, false, 2);
+            DrawWorldCell(sheet, 89, t + Vector2(250, 50), 1, 0, c, false, 2);
+            break;
+        case 2: DrawWorldCell(sheet, 90, t, 1, 0, c, false, 2); break;
+        case 4:
+            DrawWorldCell(sheet, 117, t, 1, 0, c, false, 1);
+            for (int k = -1; k <= 1; k++)
+                DrawWorldCell(sheet, 118, t + Vector2(k * 300.f, 100), 1, float(k), c, k < 0, 1);
+            break;
+        case 1:
+            DrawWorldCell(sheet, 115, t + Vector2(-200, 0), 1, 0, c, false, 2);
+            DrawWorldCell(sheet, 116, t + Vector2(200, 0), 1, 0, c, false, 2);
+            break;
+        default: break;
+        }
+    }
+}
+
+void AldreneMgr::Draw(float) {
+    XTexture* particles = ParticleSheet();
+    XTexture* consumables = ConsumableSheet();
+    for (int i = 0; i < count; i++) {
+        const Aldrene& a = aldrenes[i];
+        const float alpha = DrawAlpha(a, 1);
+        if (alpha <= 0)
+            continue;
+        // The statue: a wayside shrine's own stone, or a claimed Aldrene's idol.
+        if (a.shrine) {
+            DrawWorldCell(consumables, 71, a.loc, 0.5f, 0, Color(1, 1, 1, alpha));
+            // AWAITS(character): a claimed wayside shrine adds the candle of the lit-candle look
+        } else if (a.creed > 0) {
+            DrawWorldCell(consumables, a.imgIdx, a.loc, 0.5f, 0, Color(1, 1, 1, alpha));
+        }
+        if (a.creed > 0) {
+            if (a.claimFrame < 1) {
+                const float s = (2 + a.claimFrame) * 2;
+                DrawWorldCell(particles, 0, a.loc + Vector2(0, -30), s, 0, Color(1, 0.8f, 0.6f, alpha * (1 - a.claimFrame)));
+            } else {
+                DrawWorldCell(particles, 0, a.loc + Vector2(0, -30), 2, 0,
+                              Color(1, 0.8f, 0.6f, alpha * 0.1f * std::min(2 * a.claimFrame, 1.f)));
+            }
+        }
+        if (!a.shrine && a.creed > 0) {
+            const float decor = alpha * std::min(std::max(a.claimFrame, 0.f), 1.f);
+            DrawBack(a, decor);
+        }
+        DrawStalls(a, alpha, false);
+    }
+}
+
+void AldreneMgr::DrawFore(float) {
+    for (int i = 0; i < count; i++) {
+        const Aldrene& a = aldrenes[i];
+        const float alpha = DrawAlpha(a, 1);
+        if (alpha > 0)
+            DrawStalls(a, alpha, true);
+    }
+}
