@@ -8,11 +8,14 @@
 #include "character/Character.h"
 #include "character/HeldArt.h"
 #include "content/Animation.h"
+#include "content/BeardCatalog.h"
 #include "content/CharDef.h"
 #include "content/Frame.h"
+#include "content/HairCatalog.h"
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
 #include "content/MonsterDef.h"
+#include "content/SkinCatalog.h"
 #include "content/Triggers.h"
 #include "core/Rand.h"
 #include "gfx/CharEffects.h"
@@ -363,7 +366,7 @@ void CharDraw::Draw(CharDef& cDef, Vector2 loc, int face, float scale, int frame
 
     CharEquipment& eq = c->equipment;
     p.humanSkin = eq.active && m->def == "skin";
-    // AWAITS(appearance): a human skin draws from the skin catalog's sheet of its skin and body shape
+    int bodyTex = texIdx;
     if (p.humanSkin) {
         if (const Player* pl = c->GetPlayer()) {
             // A player's looks follow its record, whatever changed them.
@@ -376,9 +379,17 @@ void CharDraw::Draw(CharDef& cDef, Vector2 loc, int face, float scale, int frame
             e.skinClass = pl->skinClass;
             e.eyeColor = pl->eyeColor;
         }
+        // A human skin draws from its origin's sheet for its body shape; an
+        // out-of-range choice keeps the kind's own sheet.
+        if (eq.skinIdx >= 0 && eq.skinIdx < SkinCatalog::SKIN_TOTAL_SKINS && eq.skinClass >= 0 &&
+            eq.skinClass < SkinCatalog::SKIN_TOTAL_CLASSES) {
+            int t = SkinCatalog::skin[eq.skinIdx].skinTextureIdx[eq.skinClass];
+            if (t > 0)
+                bodyTex = t;
+        }
     }
     // AWAITS(cloth): the armour's flags choose the robe, cape, coat or surcoat cloth
-    p.body = Textures::Get(texIdx);
+    p.body = Textures::Get(bodyTex);
 
     if (eq.active && !(eq.IsContentLoaded() && KitLoaded(p.body))) {
         DrawLoadingWisps(loc, p.scale);
@@ -593,11 +604,8 @@ void CharDraw::DrawOverlays(Pass& p, const Part& part, const Placed& pl, float b
         return slot.category == LootCatalog::CATEGORY_ARMOR ? Item(LootCatalog::CATEGORY_ARMOR, slot.catalogIdx)
                                                             : nullptr;
     };
-    auto layer = [&](const LootDef* d, Color col, Vector2 stretch) {
-        if (!d)
-            return;
-        int tex = LootDef::IsFem2Flag(d->flags) && eq.skinClass == 1 ? d->texIdx2 : d->texIdx;
-        XTexture* sheet = Textures::Get(tex);
+    // Draws an overlay sheet's cells that belong to this body part at its pose.
+    auto overlaySheet = [&](XTexture* sheet, Color col, Vector2 stretch) {
         if (!sheet)
             return;
         Vector2 screen = Screen(p, pl.pos);
@@ -605,6 +613,12 @@ void CharDraw::DrawOverlays(Pass& p, const Part& part, const Placed& pl, float b
         for (int i = 0; i < sheet->CellCount(); ++i)
             if (sheet->cell[i].present && sheet->cell[i].flags == part.idx)
                 CharDrawCosmetics::DrawCell(sheet, i, screen, s, pl.rot, col, pl.mirror);
+    };
+    auto layer = [&](const LootDef* d, Color col, Vector2 stretch) {
+        if (!d)
+            return;
+        int tex = LootDef::IsFem2Flag(d->flags) && eq.skinClass == 1 ? d->texIdx2 : d->texIdx;
+        overlaySheet(Textures::Get(tex), col, stretch);
     };
     Color col(b, b, b, a);
     const LootDef* boots = armor(eq.boots);
@@ -622,8 +636,43 @@ void CharDraw::DrawOverlays(Pass& p, const Part& part, const Placed& pl, float b
     if (maskHelm) {
         layer(helm, col, {1, 1});   // a mask helm goes over everything and hides beard and hair
     } else {
-        // AWAITS(appearance): beard and hair from the hair catalog in their colours (hat hair under hats)
+        DrawBeardAndHair(eq, helm, col, [&](int tex, Color tint, Vector2 stretch) {
+            overlaySheet(Textures::Get(tex), tint, stretch);
+        });
         layer(helm, col, {1, 1});
+    }
+}
+
+void CharDraw::DrawBeardAndHair(const CharEquipment& eq, const LootDef* helm, Color col,
+                                const std::function<void(int, Color, Vector2)>& draw) const {
+    // Colours index the hair colour table; a stored choice outside it draws untinted.
+    auto tint = [&](int idx) {
+        if (idx < 0 || idx >= HairCatalog::TOTAL_HAIR_COLOR)
+            return col;
+        Color h = HairCatalog::hairColor[idx].color;
+        return Color(h.R * col.R, h.G * col.G, h.B * col.B, col.A);
+    };
+    if (eq.beard > BeardCatalog::BEARD_NONE && eq.beard < BeardCatalog::TOTAL_BEARDS) {
+        const BeardType& bt = BeardCatalog::beardType[eq.beard];
+        bool covered = (helm && helm->flags == LootDef::ARMOR_FLAGS_BEARD_COVER_HELM) ||
+                       specialCosmeticMode >= SPECIAL_COSMETIC_MODE_HELM_BEARD;
+        int tex = covered ? bt.baseTextureIdx : bt.textureIdx;
+        // An open mouth pulls the beard down with the jaw.
+        float stretch = 1;
+        if (c->anim.mouthFrame > 0)
+            stretch = eq.beard == 4 ? 1.05f : 1.1f;
+        if (tex > 0)
+            draw(tex, tint(eq.beardColor), {1, stretch});
+    }
+    if (eq.hair > HairCatalog::HAIR_BALD && eq.hair < HairCatalog::TOTAL_HAIR) {
+        const HairType& ht = HairCatalog::hairType[eq.hair];
+        int tex = ht.textureIdx;
+        if (helm)
+            tex = helm->flags == LootDef::ARMOR_FLAGS_HAT ? ht.hatHairTextureIdx : ht.baseTextureIdx;
+        else if (specialCosmeticMode >= SPECIAL_COSMETIC_MODE_HELM_HAIR)
+            tex = ht.baseTextureIdx;
+        if (tex > 0)
+            draw(tex, tint(eq.hairColor), {1, 1});
     }
 }
 

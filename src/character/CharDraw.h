@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "character/CharDrawCosmetics.h"
@@ -11,6 +12,7 @@ class CharDef;
 class Frame;
 class Animation;
 class LootDef;
+class CharEquipment;
 class XTexture;
 
 // Poses and draws one character from its animation definition: body cells
@@ -136,6 +138,10 @@ private:
     Placed PlacePart(const Pass& p, const Part& part) const;
     void DrawBodyPart(Pass& p, const Part& part, const Placed& pl);
     void DrawOverlays(Pass& p, const Part& part, const Placed& pl, float b, float a);
+    // Hands the beard then the hair sheet (by index), tint and stretch to `draw`;
+    // bald, clean-shaven and unknown choices draw nothing.
+    void DrawBeardAndHair(const CharEquipment& eq, const LootDef* helm, Color col,
+                          const std::function<void(int, Color, Vector2)>& draw) const;
     void DrawWeaponPart(Pass& p, const Part& part, const Placed& pl, float b, float a);
     void DrawShieldPart(Pass& p, const Part& part, const Placed& pl, float b, float a);
     void DrawTriggerPart(Pass& p, const Part& part, const Placed& pl, float a);

@@ -8,7 +8,9 @@
 #include "character/CharMgr.h"
 #include "character/CharTorch.h"
 #include "character/Character.h"
+#include "content/BeardCatalog.h"
 #include "content/CharDefMgr.h"
+#include "content/HairCatalog.h"
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
 #include "content/MonsterCatalog.h"
@@ -551,3 +553,34 @@ TEST_F(CharDrawFixture, GhostsShowOnlyToAPlayerWithVision) {
 }
 
 }  // namespace
+
+TEST_F(CharDrawFixture, HairAndBeardChoicesDrawOverTheHeadInTheirColours) {
+    // Each sheet holds one piece worn over body cell 0.
+    int hair = AddSheet("hair_test", 1, XTexture::TYPE_CLOTHES, {0});
+    int beard = AddSheet("beard_test", 1, XTexture::TYPE_CLOTHES, {0});
+    HairCatalog::hairType[2] = {"messy", hair, -1, -1};
+    BeardCatalog::beardType[1] = {"beard", beard, beard};
+    HairCatalog::hairColor[7] = {"auburn", Color(0.5f, 0.25f, 0.1f)};
+    Character& c = Spawn(1, "soldier", {0, 0}, Character::FACE_LEFT);
+    Arm(c);
+    c.equipment.armor = {};
+
+    struct Case {
+        int hair, beard, hairCount, beardCount;
+    } cases[] = {{2, 1, 1, 1}, {HairCatalog::HAIR_BALD, BeardCatalog::BEARD_NONE, 0, 0}, {99, -3, 0, 0}};
+    for (const Case& k : cases) {
+        c.equipment.hair = k.hair;
+        c.equipment.beard = k.beard;
+        c.equipment.hairColor = 7;
+        auto draws = DrawOnce(c);
+        EXPECT_EQ(Count(draws, hair), k.hairCount) << k.hair;
+        EXPECT_EQ(Count(draws, beard), k.beardCount) << k.beard;
+        if (k.hairCount == 0)
+            continue;
+        std::vector<Vector2> h = Centres(draws, hair), body = Centres(draws, bodySheet);
+        EXPECT_NEAR(h[0].X, body[0].X, 0.01f);
+        EXPECT_NEAR(h[0].Y, body[0].Y, 0.01f);
+    }
+    HairCatalog::Reset();
+    BeardCatalog::Reset();
+}
