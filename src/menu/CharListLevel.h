@@ -26,7 +26,7 @@ public:
     void SelectedDraw(Player* p, float alpha, float scale, Rectangle dRect) override;
 
     // Each slot's portrait hero, dressed from the saved record it was made for.
-    static constexpr float PORTRAIT_SCALE = 0.55f;
+    static constexpr float PORTRAIT_SCALE = 0.5f;
     std::array<Character, CharSaveList::TOTAL_SLOTS> portrait{};
     std::array<const PlayerSave*, CharSaveList::TOTAL_SLOTS> portraitOf{};
     // Makes, re-dresses or frees each slot's portrait to match the save list.

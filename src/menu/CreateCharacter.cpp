@@ -181,6 +181,9 @@ std::string CreateCharacter::LineValue(int line) const {
     }
 }
 
+// The sample hero stands about 125 px tall at scale 1: this keeps the head inside the 320 px box.
+constexpr float kPreviewScale = 1.9f;
+
 bool CreateCharacter::PreparePreviewChar() {
     if (!createChar.exists) {
         createChar.Init("hero", Vector2{0, 0}, 1, -1, 0);
@@ -211,7 +214,7 @@ void CreateCharacter::PrepareCreateCharacter(Player*, GraphicsDevice* device) {
         createChar.draw.specialCosmeticMode =
             cur == MenuMgr::LEVEL_SELECT_CLASS ? CharDraw::SPECIAL_COSMETIC_MODE_NONE : CharDraw::SPECIAL_COSMETIC_MODE_HIDE_HELM;
         SpriteTools::BeginAlpha();
-        MenuCharDraw::Draw(createChar, Vector2{150 + 20 * k, 280 + 120 * k}, 2.25f + k);
+        MenuCharDraw::Draw(createChar, Vector2{150 + 20 * k, 280 + 120 * k}, kPreviewScale + k);
         SpriteTools::End();
     }
     device->SetRenderTarget(nullptr);
