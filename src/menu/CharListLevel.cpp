@@ -113,6 +113,7 @@ void CharListLevel::SyncPortraits() {
         portrait[i].Init("hero", Vector2{0, 0}, 1, -1, 0);
         if (!portrait[i].exists) continue;
         rec->equipment.CopyTo(portrait[i].equipment);
+        portrait[i].equipment.active = true;
         portrait[i].anim.SetAnimation("idle");
     }
 }

@@ -192,6 +192,8 @@ bool CreateCharacter::PreparePreviewChar() {
         createChar.anim.SetAnimation("idle");
     }
     createChar.equipment = preview;
+    // Dressed like a player: drawn in its skin and kit.
+    createChar.equipment.active = true;
     return true;
 }
 

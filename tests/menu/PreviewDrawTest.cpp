@@ -25,6 +25,11 @@ TEST_F(FrontEnd, CreationPreviewDrawsTheHeroInsideItsBox) {
     ASSERT_NE(GetNullVideo(), nullptr);
     ASSERT_NO_FATAL_FAILURE(ToCreation("Ada"));
     auto* cc = Menu().Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER);
+    // The kit's sheets load in the background first.
+    for (int i = 0; i < 300; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Frames(1);
+    }
     Frames(2);
     ASSERT_NE(cc->charTarg, nullptr);
     ASSERT_TRUE(cc->createChar.exists);
