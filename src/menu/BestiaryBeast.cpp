@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "character/MenuCharDraw.h"
 #include "content/LootCatalog.h"
 #include "content/MonsterCatalog.h"
 #include "menu/Bestiary.h"
@@ -94,7 +95,7 @@ void BestiaryBeast::SelectedDraw(Player* p, float a, float scale, Rectangle dRec
     const float x = dRect.X + 38.f, y = dRect.Y + 112.f;
     DrawTitle(x, p, scale, dRect, 275);
     InterfaceRender::DrawRect(Rectangle{int(x), int(y - 36), 160, 160}, a, InterfaceRender::RECT_PARCHMENT);
-    // AWAITS(character drawing): the portrait character is drawn at (x + 75, y + 110), fitted to 140 px, and the glow lists' counts restored after.
+    MenuCharDraw::Draw(character, Vector2{x + 75, y + 110}, MenuCharDraw::FitScale(character, 140));
     std::string k = std::to_string(kills), d = std::to_string(killedBy);
     InterfaceRender::DrawIcon(4, Vector2{x + 390, y - 70}, 0.45f, a);
     Text::DrawText(k, Vector2{x + 390 - 13, y - 70}, Color{1, 1, 1, a}, 0.45f, Text::ALIGN_RIGHT);

@@ -1,5 +1,6 @@
 #include "menu/CharListLevel.h"
 
+#include "character/MenuCharDraw.h"
 #include "content/LocStrings.h"
 #include "input/MouseMgr.h"
 #include "map/ScrollManager.h"
@@ -96,7 +97,25 @@ void CharListLevel::SelectedUpdate(Player* p) {
         mgr->Level(MenuMgr::LEVEL_DELETE_CHAR_YOU_SURE)->selected = DeleteCharYouSure::NO;
         mgr->DoLevelTrans(MenuMgr::LEVEL_DELETE_CHAR_YOU_SURE);
     }
-    // AWAITS(character drawing): the existing slots' portrait characters idle and are drawn in their boxes.
+    SyncPortraits();
+    for (Character& c : portrait) MenuCharDraw::Idle(c, Game1::frameTime);
+}
+
+void CharListLevel::SyncPortraits() {
+    const CharSaveList* list = Game1::charSaveList;
+    for (int i = 0; i < CharSaveList::TOTAL_SLOTS; i++) {
+        const CharSaveChar* s = list ? &list->charSaveChar[i] : nullptr;
+        const PlayerSave* rec = s && s->exists ? s->p.get() : nullptr;
+        if (rec == portraitOf[i]) continue;
+        portraitOf[i] = rec;
+        portrait[i].exists = false;
+        if (rec == nullptr) continue;
+        portrait[i].Init("hero", Vector2{0, 0}, 1, -1, 0);
+        if (!portrait[i].exists) continue;
+        rec->equipment.CopyTo(portrait[i].equipment);
+        portrait[i].equipment.active = true;
+        portrait[i].anim.SetAnimation("idle");
+    }
 }
 
 void CharListLevel::SelectedDraw(Player* p, float a, float, Rectangle) {
@@ -128,6 +147,9 @@ void CharListLevel::SelectedDraw(Player* p, float a, float, Rectangle) {
         } else {
             Label(it.Text(0), Vector2{box.X + 140.f, box.Y + 36.f}, a, 0.5f, Text::ALIGN_CENTER, Color{0.7f, 0.7f, 0.7f, 1});
         }
+        // The portrait stands in the box's left end once the screen has nearly faded in.
+        if (a > 0.8f && s && s->exists && portraitOf[i] == s->p.get())
+            MenuCharDraw::Draw(portrait[i], Vector2{box.X + 32.f, box.Y + 70.f}, PORTRAIT_SCALE);
         if (p && current && MouseMgr::IsMouseInRect(p, box)) {
             if (MouseMgr::isClick) {
                 if (selected == i) p->keyQueueAccept = true;

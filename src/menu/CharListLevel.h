@@ -1,8 +1,13 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
+#include "character/Character.h"
+#include "menu/CharSaveList.h"
 #include "menu/MenuLevel.h"
+
+class PlayerSave;
 
 // Screen 15: the roster of the ten save slots.
 class CharListLevel : public MenuLevel {
@@ -19,6 +24,13 @@ public:
     void Cancel(Player* p, int o) override;
     void SelectedUpdate(Player* p) override;
     void SelectedDraw(Player* p, float alpha, float scale, Rectangle dRect) override;
+
+    // Each slot's portrait hero, dressed from the saved record it was made for.
+    static constexpr float PORTRAIT_SCALE = 0.5f;
+    std::array<Character, CharSaveList::TOTAL_SLOTS> portrait{};
+    std::array<const PlayerSave*, CharSaveList::TOTAL_SLOTS> portraitOf{};
+    // Makes, re-dresses or frees each slot's portrait to match the save list.
+    void SyncPortraits();
 };
 
 // Screens 26 and 27: the two delete confirms.

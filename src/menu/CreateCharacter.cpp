@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "audio/Sound.h"
+#include "character/CharMgr.h"
+#include "character/MenuCharDraw.h"
 #include "content/BeardCatalog.h"
 #include "content/ClassCatalog.h"
 #include "content/EyeCatalog.h"
@@ -152,6 +154,7 @@ void CreateCharacter::SelectedUpdate(Player* p) {
     preview.skinClass = startingSkinClass, preview.skinIdx = startingSkin, preview.hair = startingHair;
     preview.hairColor = startingHairColor, preview.beard = startingBeard, preview.beardColor = startingBeardColor;
     preview.eyeColor = startingEyes;
+    if (PreparePreviewChar()) MenuCharDraw::Idle(createChar, Game1::frameTime);
     if (p != nullptr) {
         const PortableClass& kit = ClassCatalog::startingClass[std::clamp(startingClass, 0, 7)];
         p->stats.stat.fill(10);
@@ -178,6 +181,22 @@ std::string CreateCharacter::LineValue(int line) const {
     }
 }
 
+// The sample hero stands about 125 px tall at scale 1: this keeps the head inside the 320 px box.
+constexpr float kPreviewScale = 1.9f;
+
+bool CreateCharacter::PreparePreviewChar() {
+    if (!createChar.exists) {
+        createChar.Init("hero", Vector2{0, 0}, 1, -1, 0);
+        if (!createChar.exists) return false;
+        createChar.ID = CharMgr::MAX_CHARS - 1;
+        createChar.anim.SetAnimation("idle");
+    }
+    createChar.equipment = preview;
+    // Dressed like a player: drawn in its skin and kit.
+    createChar.equipment.active = true;
+    return true;
+}
+
 void CreateCharacter::PrepareCreateCharacter(Player*, GraphicsDevice* device) {
     if (device == nullptr) return;
     if (!ownedTarg) {
@@ -186,8 +205,21 @@ void CreateCharacter::PrepareCreateCharacter(Player*, GraphicsDevice* device) {
     }
     device->SetRenderTarget(charTarg);
     device->Clear(Color{0.1f, 0.1f, 0.1f, 1});
+    if (PreparePreviewChar()) {
+        // Zoom to the head while a looks picker shows; the helm only shows while choosing the class.
+        const int cur = mgr ? mgr->curLev : MenuMgr::LEVEL_CREATE_CHARACTER;
+        float k = 0;
+        if (mgr && (cur == MenuMgr::LEVEL_SELECT_HAIR || cur == MenuMgr::LEVEL_SELECT_HAIR_COLOR ||
+                    cur == MenuMgr::LEVEL_SELECT_EYE_COLOR || cur == MenuMgr::LEVEL_SELECT_BEARD ||
+                    cur == MenuMgr::LEVEL_SELECT_BEARD_COLOR))
+            k = Trig::GetCosProg(mgr->Level(cur)->alpha);
+        createChar.draw.specialCosmeticMode =
+            cur == MenuMgr::LEVEL_SELECT_CLASS ? CharDraw::SPECIAL_COSMETIC_MODE_NONE : CharDraw::SPECIAL_COSMETIC_MODE_HIDE_HELM;
+        SpriteTools::BeginAlpha();
+        MenuCharDraw::Draw(createChar, Vector2{150 + 20 * k, 280 + 120 * k}, kPreviewScale + k);
+        SpriteTools::End();
+    }
     device->SetRenderTarget(nullptr);
-    // AWAITS(character drawing): the preview hero in the chosen looks and kit is drawn into the target.
 }
 
 void CreateCharacter::SelectedDraw(Player* p, float a, float, Rectangle) {

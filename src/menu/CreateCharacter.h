@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "character/Character.h"
 #include "combat/CharEquipment.h"
 #include "menu/MenuLevel.h"
 #include "platform/Input.h"
@@ -27,6 +28,8 @@ public:
     std::string nameStr;
     // The preview's equipment: the chosen class kit and looks.
     CharEquipment preview;
+    // The preview hero drawn in the box, made on first use.
+    Character createChar;
     bool needsEquipmentUpdate = true;
     RenderTarget2D* charTarg = nullptr;
 
@@ -47,6 +50,8 @@ public:
     void SelectedUpdate(Player* p) override;
     void SelectedDraw(Player* p, float alpha, float scale, Rectangle dRect) override;
     void PrepareCreateCharacter(Player* p, GraphicsDevice* device);
+    // Makes the preview hero when missing and dresses it; false when the catalog has no hero.
+    bool PreparePreviewChar();
     // The text of a line's value box.
     std::string LineValue(int line) const;
 
