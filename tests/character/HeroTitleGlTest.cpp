@@ -3,6 +3,8 @@
 // on the hero and read back, with and without the hero and its armour.
 #include <gtest/gtest.h>
 
+#include "GlTitleFixture.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -48,36 +50,9 @@ struct Picture {
     }
 };
 
-class HeroTitleGl : public ::testing::Test {
+class HeroTitleGl : public GlTitleFixture {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        Game1::Reset();
-        ConfigMgr::Reset();
-        if (!Platform::Init(BackendKind::SdlGl)) GTEST_SKIP() << "no OpenGL context on SDL's offscreen driver";
-        started = true;
-        dir = fs::temp_directory_path() / ("aldrene-herogl-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        ConfigMgr::configDir = (dir / "config").string();
-        game = std::make_unique<Game1>();
-        game->RunFrames(1);
-        while (!Loader::threadDone) {
-            Platform::DrainMainThreadQueue();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        for (int i = 0; i < 60 * 40 && GSM::gameState != GSM::GAME_STATE_MENU_INTRO; i++) game->RunFrames(1);
-        ASSERT_EQ(GSM::gameState, GSM::GAME_STATE_MENU_INTRO) << Loader::failMessage;
-    }
-    void TearDown() override {
-        if (!started) return;
-        game.reset();
-        Game1::Reset();
-        ConfigMgr::Reset();
-        Platform::Shutdown();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    HeroTitleGl() : GlTitleFixture("herogl") {}
 
     Picture Frame(Vector2 at) {
         ScrollManager::scroll = at;
@@ -87,10 +62,6 @@ protected:
         RenderTarget2D* scene = Game1::sceneTarg;
         return Picture{scene->Width, scene->Height, scene->GetData()};
     }
-
-    bool started = false;
-    fs::path dir;
-    std::unique_ptr<Game1> game;
 };
 
 }  // namespace

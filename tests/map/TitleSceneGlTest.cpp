@@ -3,6 +3,8 @@
 // passes are drawn and read back. Set ALDRENE_SNAPSHOT_DIR to also write the
 // title and two play views there as PNG files.
 #include <gtest/gtest.h>
+
+#include "GlTitleFixture.h"
 #include <stb_image_write.h>
 
 #include <unistd.h>
@@ -102,37 +104,9 @@ int BestShift(const Picture& a, const Picture& b, int maxShift) {
     return best;
 }
 
-class TitleSceneGl : public ::testing::Test {
+class TitleSceneGl : public GlTitleFixture {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        Game1::Reset();
-        ConfigMgr::Reset();
-        if (!Platform::Init(BackendKind::SdlGl)) GTEST_SKIP() << "no OpenGL context on SDL's offscreen driver";
-        started = true;
-        dir = fs::temp_directory_path() / ("aldrene-titlegl-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        ConfigMgr::configDir = (dir / "config").string();
-        game = std::make_unique<Game1>();
-        game->RunFrames(1);
-        while (!Loader::threadDone) {
-            Platform::DrainMainThreadQueue();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        for (int i = 0; i < 60 * 40 && GSM::gameState != GSM::GAME_STATE_MENU_INTRO; i++) game->RunFrames(1);
-        ASSERT_EQ(GSM::gameState, GSM::GAME_STATE_MENU_INTRO) << Loader::failMessage;
-        ASSERT_NE(MapMgr::map, nullptr);
-    }
-    void TearDown() override {
-        if (!started) return;
-        game.reset();
-        Game1::Reset();
-        ConfigMgr::Reset();
-        Platform::Shutdown();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    TitleSceneGl() : GlTitleFixture("titlegl") {}
 
     static void Look(Vector2 at) {
         ScrollManager::scroll = at;
@@ -168,10 +142,6 @@ protected:
         Picture p{target.Width, target.Height, target.GetData()};
         return p;
     }
-
-    bool started = false;
-    fs::path dir;
-    std::unique_ptr<Game1> game;
 };
 
 }  // namespace

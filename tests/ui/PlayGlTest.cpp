@@ -4,6 +4,8 @@
 // boxes and counters change the pixels inside their places; the middle of the
 // view keeps the world.
 #include <gtest/gtest.h>
+
+#include "GlTitleFixture.h"
 #include <stb_image_write.h>
 
 #include <unistd.h>
@@ -32,38 +34,15 @@ namespace {
 namespace fs = std::filesystem;
 using GSM = GameStateManager;
 
-class PlayGl : public ::testing::Test {
+class PlayGl : public GlTitleFixture {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        Game1::Reset();
-        ConfigMgr::Reset();
-        if (!Platform::Init(BackendKind::SdlGl)) GTEST_SKIP() << "no OpenGL context on SDL's offscreen driver";
-        started = true;
-        dir = fs::temp_directory_path() / ("aldrene-playgl-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        ConfigMgr::configDir = (dir / "config").string();
-        game = std::make_unique<Game1>();
-        game->RunFrames(1);
-        while (!Loader::threadDone) {
-            Platform::DrainMainThreadQueue();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        for (int i = 0; i < 60 * 40 && GSM::gameState != GSM::GAME_STATE_MENU_INTRO; i++) game->RunFrames(1);
-        ASSERT_EQ(GSM::gameState, GSM::GAME_STATE_MENU_INTRO) << Loader::failMessage;
-        ASSERT_NE(MapMgr::map, nullptr);
-    }
+    PlayGl() : GlTitleFixture("playgl") {}
     void TearDown() override {
-        if (!started) return;
-        DebugMgr::hudMode = true;
-        PlayerDraw::Reset();
-        game.reset();
-        Game1::Reset();
-        ConfigMgr::Reset();
-        Platform::Shutdown();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        if (started) {
+            DebugMgr::hudMode = true;
+            PlayerDraw::Reset();
+        }
+        GlTitleFixture::TearDown();
     }
 
     std::vector<uint8_t> Scene(Player* p, bool hud, int& w, int& h) {
@@ -73,10 +52,6 @@ protected:
         game->DrawGame(p, &goal);
         return goal.GetData();
     }
-
-    bool started = false;
-    fs::path dir;
-    std::unique_ptr<Game1> game;
 };
 
 TEST_F(PlayGl, HudOverAFrameOfPlay) {
