@@ -90,8 +90,9 @@ void MouseMgr::Draw() {
     Character* c = p ? CharMgr::Get(p->charIdx) : nullptr;
     bool aimCursor = false;
     if (GameStateManager::gameState == GameStateManager::GAME_STATE_PLAYING && p) {
-        // AWAITS(player): the inventory and dialog being open also show the cursor
-        if (ConfigMgr::mouseControl == ConfigMgr::MOUSE_CONTROL_OFF) return;
+        // Without mouse control the cursor shows only over the inventory or a dialog.
+        if (ConfigMgr::mouseControl == ConfigMgr::MOUSE_CONTROL_OFF && !p->playerInv.active && !p->dialogMenu.active)
+            return;
         aimCursor = c && c->exists && c->aiming;
     }
     float alpha = std::min(activeFrame, 1.0f);
@@ -99,8 +100,7 @@ void MouseMgr::Draw() {
     float rot = std::numbers::pi_v<float> / 4;
     Vector2 pivot(0, 32);
     if (aimCursor) {
-        // AWAITS(draw): the character's draw centre on screen
-        Vector2 centre = c->loc;
+        Vector2 centre = c->draw.GetScreenCenter();
         rot = Trig::GetAngle(Vector2(), mLoc - centre);
         pivot = Vector2(32, 32);
     }
