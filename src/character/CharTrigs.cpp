@@ -526,7 +526,7 @@ void CharTrigs::FireFlame(Vector2 P, Vector2 v, int list, int headType, int flag
 
 void CharTrigs::FireFlameJet(int id, const Geometry& g) {
     const bool charge = id == T::TRIGGER_FLAMEJET_CHARGE;
-    Sound::PlaySpre(charge ? 16 : 17);   // AWAITS(sound): the ambient loop is kept going at P
+    Sound::PlaySpre(charge ? 16 : 17, g.P, Sound::RANGE_CLOSE);   // the loop is kept going at the jet
     ClearHitList(0.5f);
     Vector2 v = g.A * Vector2{R(0.9f, 1.1f), R(-1.1f, -0.9f)} * 50;
     if (charge) {
