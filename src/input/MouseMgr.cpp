@@ -90,8 +90,9 @@ void MouseMgr::Draw() {
     Character* c = p ? CharMgr::Get(p->charIdx) : nullptr;
     bool aimCursor = false;
     if (GameStateManager::gameState == GameStateManager::GAME_STATE_PLAYING && p) {
-        // AWAITS(player): the inventory and dialog being open also show the cursor
-        if (ConfigMgr::mouseControl == ConfigMgr::MOUSE_CONTROL_OFF) return;
+        // Without mouse control the cursor shows only over the inventory or a dialog.
+        if (ConfigMgr::mouseControl == ConfigMgr::MOUSE_CONTROL_OFF && !p->playerInv.active && !p->dialogMenu.active)
+            return;
         aimCursor = c && c->exists && c->aiming;
     }
     float alpha = std::min(activeFrame, 1.0f);
