@@ -61,6 +61,13 @@ PlayerDraw& PlayerDraw::Get(int playerID) {
     return d;
 }
 
+bool PlayerDraw::GetDesecrationCount(float t, int& count, float& fade) {
+    if (!(t > 0 && 6 - t > 0)) return false;
+    count = int(6 - t + 1);
+    fade = std::clamp(t > 5 ? 6 - t : t < 2 ? t - 1 : 1, 0.f, 1.f);
+    return true;
+}
+
 int PlayerDraw::GetHealthBarLength(float maxHealth) {
     const int natural = int(maxHealth * 1.5f * 0.75f);
     return int((natural - 300) * 0.1f + 300);
@@ -263,15 +270,16 @@ void DrawDesecrationCountdown(const Character& c, float s) {
     const Aldrene* a = AldreneMgr::Get(AldreneMgr::GetAldreneIn(c));
     if (a == nullptr) return;
     const float t = a->desecrationFrame;
-    if (!(t > 0 && 6 - t > 0)) return;
-    const float fade = t > 5 ? 6 - t : t < 2 ? t - 1 : 1;
+    int count = 0;
+    float fade = 0;
+    if (!PlayerDraw::GetDesecrationCount(t, count, fade)) return;
     const Vector2 at = ScrollManager::GetScreenLoc(a->loc + Vector2{0, -100}, 1);
     if (XTexture* sheet = Sheet(ParticleManager::spritesTexIdx)) {
         const float size = ScrollManager::GetSize(1);
         for (int cell = 41; cell <= 49; cell++)
             sheet->Draw(at, cell, Vector2{size, size}, t * (cell - 40) / 30 * t, 1, 1, 1, 0.5f * fade);
     }
-    Text::DrawScore(int(6 - t + 1), at, Color{1, 1, 1, fade}, 1.2f * s, Text::ALIGN_CENTER);
+    Text::DrawScore(count, at, Color{1, 1, 1, fade}, 1.2f * s, Text::ALIGN_CENTER);
 }
 
 }  // namespace

@@ -192,6 +192,31 @@ TEST(AldreneTest, TheUseKeyBelowTheStatueLightsTheCandleAndRests) {
     GameStateManager::coopPlayerIdx = -1;
 }
 
+// The item key below an unclaimed statue offers the selected icon of the
+// player's creed: the hero kneels with it, and the Aldrene is the creed's.
+TEST(AldreneTest, TheItemKeyOffersTheCreedsIcon) {
+    ShrineWorld w("");
+    Character& hero = w.h.Hero();
+    const int icon = w.P().AddInvItem("icon_three");
+    ASSERT_GE(icon, 0);
+    CharEquipment& e = hero.equipment;
+    e.selectedUseRow = CharEquipment::SELECTED_USE_CONSUMABLE;
+    for (int q = 0; q < CharEquipment::CONSUMABLE_TOTAL; q++)
+        if (e.consumable[q].invIdx == icon) e.selConsumable = q;
+    hero.update.CheckAldreneClaim();
+    EXPECT_NE(hero.anim.animName, "icon") << "no rank in the icon's creed";
+
+    w.P().creedLevel[3] = 1;
+    hero.face = Character::FACE_LEFT;
+    hero.update.CheckAldreneClaim();
+    EXPECT_EQ(hero.anim.animName, "icon");
+    EXPECT_FLOAT_EQ(hero.loc.X, w.A().loc.X + CharUpdate::STATUE_STAND);
+    w.h.Run(90);
+    EXPECT_EQ(w.A().creed, 3);
+    EXPECT_EQ(w.P().aldreneCreed[0], 3);
+    EXPECT_TRUE(w.P().playerInv.inventory[icon]) << "the icon is kept";
+}
+
 // Walking into the Aldrene of a creed the player wronged starts its
 // desecration; the way in is kept, and after 6 s there is no way out.
 TEST(AldreneTest, AWrongedCreedTurnsOnThePlayerWhoWalksIn) {
