@@ -9,6 +9,7 @@
 #include "content/MonsterCatalog.h"
 #include "core/Rand.h"
 #include "map/AldreneMgr.h"
+#include "map/GlowMgr.h"
 #include "map/Map.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
@@ -57,6 +58,7 @@ void MapMgr::Reset() {
     entityScript.clear();
     entityScriptsBuilt = false;
     AldreneMgr::Reset();
+    GlowMgr::Reset();
     backCurArea = backPrevArea = -1;
     backTransition = 1;
     scarecrowShake = 0;
@@ -121,13 +123,12 @@ void MapMgr::Update() {
     if (DebugMgr::disableMapUpdates || !map)
         return;
     const float ft = Game1::frameTime;
-    Map::UpdateDelta();
-    // AWAITS(weather): the ambient emitters of flagged scenery (torches, fires, trickles, wooshes)
+    map->Update();
     // AWAITS(platforms): the entity manager's platforms, rot wood and blink blocks
     // AWAITS(pickups): the pickups' update
     // AWAITS(glows): the portal glows' update
     AldreneMgr::Update(ft);
-    // AWAITS(glows): the glow manager's update
+    GlowMgr::Update(ft);
     // AWAITS(reserve): the reserve of streamed-out entities
     lightningFrame -= ft;
     thunderFrame = lightningFrame <= 0;
