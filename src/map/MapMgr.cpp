@@ -10,6 +10,7 @@
 #include "core/Rand.h"
 #include "map/AldreneMgr.h"
 #include "map/GlowMgr.h"
+#include "map/PortalGlowMgr.h"
 #include "map/Map.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
@@ -59,6 +60,7 @@ void MapMgr::Reset() {
     entityScriptsBuilt = false;
     AldreneMgr::Reset();
     GlowMgr::Reset();
+    PortalGlowMgr::Reset();
     backCurArea = backPrevArea = -1;
     backTransition = 1;
     scarecrowShake = 0;
@@ -126,7 +128,7 @@ void MapMgr::Update() {
     map->Update();
     // AWAITS(platforms): the entity manager's platforms, rot wood and blink blocks
     // AWAITS(pickups): the pickups' update
-    // AWAITS(glows): the portal glows' update
+    PortalGlowMgr::Update(ft);
     AldreneMgr::Update(ft);
     GlowMgr::Update(ft);
     // AWAITS(reserve): the reserve of streamed-out entities
@@ -135,10 +137,14 @@ void MapMgr::Update() {
     if (thunderFrame)
         lightningFrame = Rand::GetRandomFloat(3, 10);
     map->sequenceMgr.Update(*map, ft);
+    bool firstActive = true;
     for (int i = 0; i < PlayerMgr::MAX_PLAYERS; i++) {
         Player* p = PlayerMgr::Get(i);
         if (!p || !p->active)
             continue;
+        if (firstActive)
+            PortalGlowMgr::Update(p);
+        firstActive = false;
         Character* c = CharMgr::GetPlayerCharacter(p);
         if (!c || !c->exists)
             continue;
@@ -542,5 +548,10 @@ void MapMgr::DrawForeAdditives(float indoors) {
         map->DrawAdditives(15);
 }
 
-// The portal glows come with the glow manager.
-void MapMgr::DrawPortals(Player*) {}
+void MapMgr::DrawPortals(Player* player) {
+    if (!SpriteTools::sprite || PortalGlowMgr::totalVecs == 0)
+        return;
+    SpriteTools::BeginAdditive();
+    PortalGlowMgr::Draw(player);
+    SpriteTools::End();
+}
