@@ -14,6 +14,7 @@
 #include "map/Map.h"
 #include "map/MapFlags.h"
 #include "map/MapMgr.h"
+#include "map/PortalGlowMgr.h"
 #include "map/ScrollManager.h"
 #include "map/WorldWriter.h"
 #include "particles/ParticleCatalog.h"
@@ -97,7 +98,8 @@ struct AmbientGlowFixture : ::testing::Test {
         Platform::Shutdown();
     }
 
-    void Load(const WorldDesc& w) {
+    void Load(const WorldDesc& w) { Load(w, map); }
+    void Load(const WorldDesc& w, Map& into) {
         WorldWriter::InstallCatalog(WorldWriter::BuildCatalog(w));
         for (auto& t : Textures::tex) {
             std::vector<uint8_t> px(256 * 64 * 4, 255);
@@ -106,7 +108,7 @@ struct AmbientGlowFixture : ::testing::Test {
             t->isLoaded = true;
         }
         RecordReader r(WorldWriter::WriteMap(w), "map/data/test.zax");
-        ASSERT_TRUE(map.Read(r, LoadedSheetLookup()));
+        ASSERT_TRUE(into.Read(r, LoadedSheetLookup()));
     }
 
     // Live particles of a type in a pool.
@@ -285,4 +287,41 @@ TEST_F(AmbientGlowFixture, TorchesLightTheListsAndTheGlowsShineAfterTheNearLayer
     for (const auto& d : video->record)
         cleared |= d.kind == NullVideo::RecordedDraw::Clear && d.clearColor == Color::White();
     EXPECT_TRUE(cleared);
+}
+
+TEST_F(AmbientGlowFixture, DoorwaysLieBetweenOpenCellsOfWhichOneIsIndoors) {
+    WorldDesc w = MakeWorld();
+    for (int x = 11; x <= 15; x++)
+        w.map.At(x, 20).layer = Map::LAYER_FORTRESS;
+    w.map.At(21, 20).layer = Map::LAYER_FORTRESS;   // walled: its left side is solid
+    w.map.At(21, 20).col = Map::COL_FULL;
+    w.map.At(30, 20).layer = Map::LAYER_FORTRESS;   // fortress to dungeon: both roofed
+    w.map.At(31, 20).layer = Map::LAYER_DUNGEON;
+    w.map.At(29, 20).col = w.map.At(32, 20).col = Map::COL_FULL;   // walls either side of that pair
+    w.map.At(30, 21).layer = Map::LAYER_FORTRESS;   // out of the window below the camera
+    MapMgr::map = new Map();
+    Load(w, *MapMgr::map);
+    Player& player = PlayerMgr::player[0];
+    player.camMgr.scroll = {64 * 20, 32 * 5};   // row 20 is the window's lowest
+    player.camMgr.prevArena = -1;
+    PortalGlowMgr::Update(&player);
+    ASSERT_EQ(PortalGlowMgr::totalVecs, 2);
+    EXPECT_EQ(PortalGlowMgr::glowVec[0], Vector2(64 * 10 + 64, 32 * 20));
+    EXPECT_EQ(PortalGlowMgr::vecDir[0], 1);    // outdoors on the left
+    EXPECT_EQ(PortalGlowMgr::glowVec[1], Vector2(64 * 15 + 64, 32 * 20));
+    EXPECT_EQ(PortalGlowMgr::vecDir[1], -1);
+
+    // Each tenth of a second the doorways send a mote into both additive pools.
+    PortalGlowMgr::Update(0.11f);
+    PortalGlowMgr::Update(&player);
+    EXPECT_EQ(Count(PM::FORE_ADD, PC::DOOR_GLOW), 2);
+    EXPECT_EQ(Count(PM::BACK_ADD, PC::DOOR_GLOW), 2);
+
+    // A camera framing a boss arena shows none.
+    player.camMgr.prevArena = 0;
+    PortalGlowMgr::Update(&player);
+    EXPECT_EQ(PortalGlowMgr::totalVecs, 0);
+    player.camMgr.prevArena = -1;
+    player.camMgr.scroll = {};
+    PortalGlowMgr::Reset();
 }
