@@ -17,6 +17,7 @@
 #include "content/SkinCatalog.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
+#include "player/Player.h"
 #include "shell/Game1.h"
 
 namespace {
@@ -62,7 +63,12 @@ const LootDef* CharDrawCosmetics::ShownShield() const {
         return nullptr;
     const CharEquipment& e = c->equipment;
     const LootDef* s = SetShield(e, e.loadoutIdx);
-    // AWAITS(player): a held off-hand torch (update.offhandTorchCatalogIdx, an inventory index) shows as the shield
+    // While a torch is out, the shield it replaced (remembered by inventory slot) still shows.
+    if (!s && c->update.offhandTorchCatalogIdx >= 0)
+        if (const Player* pl = c->GetPlayer())
+            if (const LootDef* d = pl->playerInv.GetLootFromIdx(c->update.offhandTorchCatalogIdx);
+                d && d->category == LootCatalog::CATEGORY_SHIELD)
+                s = d;
     if (!s)
         s = SetShield(e, e.loadoutIdx == 1 ? 0 : 1);
     if (s && s->type == LootDef::SHIELD_TYPE_1H_HACK)

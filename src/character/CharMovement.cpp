@@ -328,7 +328,7 @@ void CharMovement::Land(bool setLoc) {
     const float maxHp = c->stats.GetMaxHealth();
     if (c->playerIdx >= 0) {
         if (c->FallingDeath() || c0 == Map::COL_SPIKES) {
-            // AWAITS(input): full pad vibration.
+            if (Player* pl = c->GetPlayer()) pl->hitVibration = 1;
             if (IsOneWayKind(c0) && c0 != Map::COL_SPIKES) {
                 // The floor gives way under the fall: hurt, and the fall goes on.
                 u.ReduceHealth(maxHp * 0.49f);
@@ -344,10 +344,12 @@ void CharMovement::Land(bool setLoc) {
             return;
         }
         if (c->FallingMajorPain()) {
+            if (Player* pl = c->GetPlayer()) pl->hitVibration = std::max(pl->hitVibration, 0.5f);
             u.ReduceHealth(maxHp * 0.49f);
             if (c->hp <= 0) return Die(true);
             severity = 2;
         } else if (c->FallingPain()) {
+            if (Player* pl = c->GetPlayer()) pl->hitVibration = std::max(pl->hitVibration, 0.25f);
             u.ReduceHealth(maxHp * 0.25f);
             if (c->hp <= 0) return Die(true);
             severity = 1;
@@ -404,5 +406,5 @@ void CharMovement::Land(bool setLoc) {
         }
     }
     c->state = Character::STATE_GROUND;
-    // AWAITS(triggers): a plain landing leaves a footstep effect.
+    if (severity == 0) c->trigs.effects.MakeStep(*c, c->loc);
 }
