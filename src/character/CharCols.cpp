@@ -196,7 +196,8 @@ bool CharCols::CheckAldreneInteraction(Character& c) {
                 c.loc.X = r->loc.X + (c.face == Character::FACE_RIGHT ? -CharUpdate::STATUE_STAND : CharUpdate::STATUE_STAND);
             // AWAITS(npc dialogue): NPCDialogCatalog.Activate opens the dialogue of the stall's resident
         } else if (buy == AldreneMgr::CHAR_ICON) {
-            // AWAITS(dialog): PlayerDialog.Activate(4, -1) counts the rest, plays "pray", refreshes the player and opens the statue menu
+            a->RestAtStatue(p);
+            // AWAITS(dialog): PlayerDialog.Activate(4, -1) takes this rest over, plays "pray" and opens the statue menu
         } else {
             // AWAITS(npc dialogue): NPCDialogCatalog.Activate opens the dialogue with no resident
         }

@@ -521,11 +521,22 @@ void Aldrene::RemoveBoundChars() {
         ac.charIdx = -1;
 }
 
+void Aldrene::RestAtStatue(Player* player) {
+    if (!player) return;
+    player->aldreneRestCount++;
+    Character* c = CharMgr::GetPlayerCharacter(player);
+    if (c) {
+        c->update.CheckDropTorch(player);
+        if (shrine) c->anim.SetAnimation("shrine");
+    }
+    RefreshChar(player);
+    player->WriteCharSave(c);
+}
+
 void Aldrene::ClaimAndRest(int f, Player* player) {
     if (!player) return;
     Claim(f, player);
     if (ID >= 0 && ID < Player::TOTAL_ALDRENES) player->aldreneCreed[ID] = creed;
-    RemoveBoundChars();
     RefreshChar(player);
     player->SetAldreneBonuses(player->zoneEnter);
     player->WriteCharSave(CharMgr::GetPlayerCharacter(player));

@@ -79,6 +79,9 @@ public:
     // Claimed by creed f (kept as it is when f is not a creed), then the
     // player rests here and the character is saved.
     void ClaimAndRest(int f, Player* player);
+    // Praying at the statue: the rest is counted, a held torch put away, the
+    // player rests here and the character is saved.
+    void RestAtStatue(Player* player);
 
 private:
     void SpawnResident(int stall);

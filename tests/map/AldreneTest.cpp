@@ -48,6 +48,7 @@ struct ShrineWorld {
         p.creedStanding.fill(0);
         p.creedLevel.fill(0);
         p.corruption = 0;
+        p.aldreneRestCount = 0;
         p.respawnFrame = 0;
         p.lastAldreneIdx = -1;
         p.aldreneVisitCount.fill(0);
@@ -213,6 +214,22 @@ TEST(AldreneTest, TheUseKeyBelowTheStatueLightsTheCandleAndRests) {
     CharCols::CheckAldreneInteraction(hero);
     EXPECT_EQ(hero.anim.animName, "idle");
     GameStateManager::coopPlayerIdx = -1;
+}
+
+// Facing a claimed statue, the use key prays there: a counted rest, saved.
+TEST(AldreneTest, TheUseKeyFacingAClaimedStatueRestsThere) {
+    ShrineWorld w("creed three");
+    Character& hero = w.h.Hero();
+    hero.loc.X -= 30;
+    hero.face = Character::FACE_RIGHT;
+    hero.hp = 1;
+    const size_t jobs = StorageJobMgr::storageJob.size();
+    w.h.Run(2, {{0, 1, USE}});
+    EXPECT_EQ(w.P().aldreneRestCount, 1);
+    EXPECT_EQ(w.P().lastAldreneIdx, 0);
+    EXPECT_FLOAT_EQ(hero.hp, hero.stats.GetMaxHealth());
+    EXPECT_GT(StorageJobMgr::storageJob.size(), jobs);
+    EXPECT_NE(hero.anim.animName, "candle");
 }
 
 // The item key below an unclaimed statue offers the selected icon of the
