@@ -1,4 +1,9 @@
 #include "character/CharDrawCosmetics.h"
+#include "particles/ParticleManager.h"
+#include "particles/ParticleCatalog.h"
+#include "map/ScrollManager.h"
+#include "core/Rand.h"
+#include "content/Rings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +17,7 @@
 #include "content/SkinCatalog.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
+#include "player/Player.h"
 #include "shell/Game1.h"
 
 namespace {
@@ -57,7 +63,12 @@ const LootDef* CharDrawCosmetics::ShownShield() const {
         return nullptr;
     const CharEquipment& e = c->equipment;
     const LootDef* s = SetShield(e, e.loadoutIdx);
-    // AWAITS(player): a held off-hand torch (update.offhandTorchCatalogIdx, an inventory index) shows as the shield
+    // While a torch is out, the shield it replaced (remembered by inventory slot) still shows.
+    if (!s && c->update.offhandTorchCatalogIdx >= 0)
+        if (const Player* pl = c->GetPlayer())
+            if (const LootDef* d = pl->playerInv.GetLootFromIdx(c->update.offhandTorchCatalogIdx);
+                d && d->category == LootCatalog::CATEGORY_SHIELD)
+                s = d;
     if (!s)
         s = SetShield(e, e.loadoutIdx == 1 ? 0 : 1);
     if (s && s->type == LootDef::SHIELD_TYPE_1H_HACK)
@@ -292,8 +303,38 @@ void CharDrawCosmetics::DrawCharm(Vector2 location, float scale, float alpha) {
     DrawCell(sheet, k + 2, location + Vector2(0, 25) * scale, Vector2(0.4f, 0.4f) * scale, 0,
              Color(1, 1, 1, 0.7f * alpha), false);
     if (c->draw.updateCharm) {
-        // AWAITS(particles): the charm's particles are made once per pose refresh
+        MakeCharmParticles(charm->flags, ScrollManager::GetRealLoc(location + Vector2(0, 12) * scale, 0));
         c->draw.updateCharm = false;
+    }
+}
+
+// What an elemental charm sheds from the middle of its cord when the pose refreshes.
+void CharDrawCosmetics::MakeCharmParticles(int kind, Vector2 at) {
+    using PC = ParticleCatalog;
+    using PM = ParticleManager;
+    const int me = c ? c->ID : -1;
+    auto R = [](float a, float b) { return Rand::GetRandomFloat(a, b); };
+    auto decay = [&](int list, int element) {
+        PM::AddParticle(list, PC::ELEMENTAL_DECAY, at, {R(-20, 20), R(-40, 0)}, R(0.05f, 0.1f), 0, element, me);
+    };
+    switch (kind) {
+    case Rings::CHARM_FIRE:
+        PM::AddAdditiveParticle(PC::FIRE, at, {R(-10, 10), R(-60, -30)}, R(0.1f, 0.2f), 0, 0, me);
+        PM::AddSubtractiveParticle(PC::SMOKE, at, {R(-10, 10), R(-100, -50)}, R(0.1f, 0.2f), 0, 0, me);
+        break;
+    case Rings::CHARM_LIT: decay(PM::FORE_ADD, 2); break;
+    case Rings::CHARM_POISON:
+    case Rings::CHARM_HEAVY_POISON:
+        decay(PM::FORE_NORMAL, 3);
+        PM::AddBackSubtractiveParticle(PC::POISON, at, {R(-10, 10), R(-40, 0)}, R(0.1f, 0.2f), 0, 0, me);
+        break;
+    case Rings::CHARM_POISE: PM::AddNormalParticle(PC::DUST, at, {R(-10, 10), R(-20, 0)}, R(0.1f, 0.2f), 0, 3, me); break;
+    case Rings::CHARM_DARK: decay(PM::FORE_SUB, 6); break;
+    case Rings::CHARM_HOLY:
+        decay(PM::FORE_ADD, 5);
+        decay(PM::BACK_ADD, 5);
+        break;
+    default: break;
     }
 }
 

@@ -51,6 +51,7 @@ public:
     void CheckWeaponCharm(int wType, int wIdx, int wSpecial, int wFlags, float scale, float rotation, Vector2 location,
                           bool flip, float alpha, float partScaling, bool backWeap);
     void DrawCharm(Vector2 location, float scale, float alpha);
+    void MakeCharmParticles(int kind, Vector2 at);
     void UpdateRope(float frameTime);
     void SetWeaponRopeVec(Vector2 v) { weaponRopeVec = v; }
 };

@@ -30,6 +30,7 @@
 #include "platform/Platform.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
+#include "ui/InterfaceRender.h"
 
 namespace {
 
@@ -437,6 +438,36 @@ TEST_F(CharDrawFixture, HealthBarLengths) {
     bars = c.draw.GetHPBars();
     EXPECT_FLOAT_EQ(bars.hp, 100);
     EXPECT_FLOAT_EQ(bars.trail, 0);
+}
+
+TEST_F(CharDrawFixture, TheHealthBarFillsItsHundredPixelsByHealth) {
+    Character& c = Spawn(1, "soldier", {0, 0}, Character::FACE_LEFT);   // 80 health
+    std::vector<uint8_t> px(size_t(1024) * 1024 * 4, 255);
+    pictures.push_back(CreateTextureAnyThread(1024, 1024, px.data()));
+    InterfaceRender::interfaceTex = pictures.back().get();
+    // The red fill's width on screen, from the quads tinted in the bar's red.
+    auto redWidth = [&]() {
+        video->record.clear();
+        video->recording = true;
+        SpriteTools::BeginAlpha();
+        c.draw.DrawHP();
+        SpriteTools::End();
+        video->recording = false;
+        float lo = 1e9f, hi = -1e9f;
+        for (const auto& r : video->record)
+            for (const auto& v : r.vertices)
+                if (std::fabs(v.r - 0.9f) < 0.01f && std::fabs(v.g - 0.2f) < 0.01f && v.a > 0.5f) {
+                    lo = std::min(lo, v.x);
+                    hi = std::max(hi, v.x);
+                }
+        return hi > lo ? hi - lo : 0.f;
+    };
+    c.update.hpAlpha = 1;
+    c.hp = c.update.gHP = 40;
+    EXPECT_NEAR(redWidth(), 50 + 2, 1.5f);   // half of the 100 px bar (the caps reach 2 px further)
+    c.hp = c.update.gHP = 80;
+    EXPECT_NEAR(redWidth(), 100 + 2, 1.5f);
+    InterfaceRender::interfaceTex = nullptr;
 }
 
 TEST(CharDrawCharm, HangingPointsByWeapon) {
