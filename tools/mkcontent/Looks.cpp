@@ -150,6 +150,19 @@ bool Read(const BuildContext& ctx, Looks& out) {
             ctx.Error(file + ":" + std::to_string(n) + ": " + what);
             return false;
         };
+        // A misspelt field would silently change a look: refuse any the word does not take.
+        static const std::map<std::string, std::vector<std::string>> fields = {
+            {"head", {}}, {"skincells", {}}, {"basetone", {}}, {"eyespot", {"at"}}, {"mouth", {"at"}},
+            {"body", {"tone", "slim", "lashes"}}, {"eyes", {"tone", "lashes"}},
+            {"sheet", {"copy", "cut", "grain"}}, {"cap", {"thick", "front", "back", "crown", "bow", "grain"}},
+            {"jaw", {"thick", "front", "back", "bow", "grain"}}, {"lock", {"from", "to", "width", "bend", "grain"}},
+            {"blob", {"at", "size", "turn", "grain"}}};
+        if (auto known = fields.find(word); known != fields.end())
+            for (const auto& [key, value] : f)
+                if (std::find(known->second.begin(), known->second.end(), key) == known->second.end()) {
+                    ctx.Error(file + ":" + std::to_string(n) + ": " + word + " takes no field \"" + key + "\"");
+                    return false;
+                }
         auto point = [&](const char* key, Vector2& p) { return f.count(key) && Point(f[key], p); };
         auto pair = [&](const char* key, float& x, float& y) {
             Vector2 p;
