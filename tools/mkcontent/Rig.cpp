@@ -46,6 +46,7 @@ struct CellStyle {
     float tx = 0, ty = 0, r0 = 4, r1 = 4;
     float r = 0.5f, g = 0.5f, b = 0.5f;
     float seed = 0;
+    bool lashes = false;   // heads: a heavier lash line over the eye
 };
 
 std::map<std::string, std::map<int, CellStyle>>& Styles() {
@@ -431,6 +432,28 @@ bool RigBuilder::AddPoint(const std::vector<std::string>& f, int idx, std::strin
 
 // ---- painting ------------------------------------------------------------
 
+bool RepaintRigSheet(const std::string& from, const std::string& to, const RigRepaint& how) {
+    auto s = Styles().find(from);
+    if (s == Styles().end() || s->second.empty())
+        return false;
+    std::map<int, CellStyle> cells = s->second;
+    for (auto& [idx, st] : cells) {
+        if (auto t = how.tint.find(idx); t != how.tint.end()) {
+            st.r = std::clamp(st.r * t->second[0], 0.f, 1.f);
+            st.g = std::clamp(st.g * t->second[1], 0.f, 1.f);
+            st.b = std::clamp(st.b * t->second[2], 0.f, 1.f);
+        }
+        if (auto k = how.slim.find(idx); k != how.slim.end()) {
+            float f = std::clamp(k->second, 0.5f, 1.f);
+            st.r0 *= f;
+            st.r1 *= f;
+        }
+        st.lashes = how.lashes;
+    }
+    Styles()[to] = std::move(cells);
+    return true;
+}
+
 bool PaintRigCell(const std::string& sheet, int idx, Image& img, int x0, int y0, int w, int h) {
     auto s = Styles().find(sheet);
     if (s == Styles().end())
@@ -508,14 +531,31 @@ bool PaintRigCell(const std::string& sheet, int idx, Image& img, int x0, int y0,
         float shade = lit + grain;
         RGBA c{st.r * shade, st.g * shade, st.b * shade, alpha};
         if (st.shape == SHAPE_HEAD) {
-            // Dark cropped hair over the back and crown, a shadowed eye socket at the front.
+            // A bare head: hair, brows, the iris and the mouth are drawn over it
+            // from the looks sheets. Here the ear, a shaded brow ridge and the
+            // white of the eye under a dark upper lid.
             float cx = st.tx * 0.5f, cy = st.ty * 0.55f, r = std::max(st.r0, st.r1);
-            float hair = (y - cy) + (x - cx) * -0.45f + r * 0.15f;
-            if (hair < 0 && std::hypot(x - cx, y - cy) < r * 1.02f)
-                c = paint::Mix(c, RGBA{0.09f, 0.07f, 0.06f, alpha}, paint::Clamp01(-hair * 0.4f));
-            float eye = std::hypot(x - (cx - r * 0.58f), (y - (cy + r * 0.02f)) * 1.6f);
-            if (eye < r * 0.2f)
-                c = paint::Mix(c, RGBA{0.12f, 0.08f, 0.07f, alpha}, 0.75f);
+            float ear = std::hypot((x - (cx + r * 0.12f)) * 1.3f, y - (cy + r * 0.15f));
+            if (ear < r * 0.26f)
+                c = paint::Mix(c, RGBA{st.r * 0.62f, st.g * 0.55f, st.b * 0.52f, alpha},
+                               paint::Smooth(r * 0.12f, r * 0.24f, ear));
+            float ex = cx - r * 0.7f, ey = cy - r * 0.05f;   // the eye's middle
+            float brow = std::hypot((x - ex) * 0.7f, (y - (ey - r * 0.22f)) * 1.5f);
+            if (brow < r * 0.38f)
+                c = paint::Mix(c, RGBA{st.r * 0.7f, st.g * 0.62f, st.b * 0.6f, alpha},
+                               0.35f * (1 - brow / (r * 0.38f)));
+            float eye = std::hypot((x - ex) / 1.35f, (y - ey) * 1.05f);
+            if (eye < r * 0.13f) {
+                c = paint::Mix(c, RGBA{0.93f, 0.91f, 0.88f, alpha}, paint::Smooth(r * 0.13f, r * 0.08f, eye));
+                if (y < ey - r * 0.02f && eye > r * 0.075f)   // the upper lid's rim
+                    c = paint::Mix(c, RGBA{0.1f, 0.06f, 0.05f, alpha}, st.lashes ? 0.95f : 0.7f);
+            }
+            if (st.lashes) {
+                // A flick of lashes past the eye's front corner.
+                float flick = paint::SegmentDistance(x, y, ex - r * 0.14f, ey - r * 0.07f, ex - r * 0.26f, ey - r * 0.14f);
+                if (flick < 0.45f)
+                    c = paint::Mix(c, RGBA{0.08f, 0.05f, 0.04f, alpha}, 0.85f);
+            }
         } else if (st.shape == SHAPE_HELM) {
             // A steel cap over the crown and the back of the head, its rim riveted,
             // a nasal down over the nose; the eye shadowed under it.
