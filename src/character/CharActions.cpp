@@ -6,21 +6,26 @@
 
 #include "audio/Sound.h"
 #include "character/CharCols.h"
+#include "combat/PlayerLink.h"
 #include "character/CharMgr.h"
+#include "character/CharTorch.h"
 #include "character/CharUpdate.h"
 #include "character/Character.h"
 #include "content/LootCatalog.h"
+#include "content/Consumables.h"
 #include "content/LootDef.h"
 #include "content/MonsterDef.h"
 #include "content/Rings.h"
 #include "core/Rand.h"
 #include "gfx/QuakeManager.h"
 #include "map/Map.h"
+#include "map/AldreneMgr.h"
 #include "map/MapMgr.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "content/Magic.h"
 #include "player/Player.h"
+#include "player/InvLoot.h"
 #include "player/PlayerInv.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
@@ -77,10 +82,11 @@ void CharUpdate::CheckAttack(int wType) {
     CharKeys& k = c->keys;
     CharAnim& an = c->anim;
     const bool player = c->playerIdx >= 0;
-    // 1-2: the torch.
+    // 1-2: the torch. A torch in hand with no torch item left is put away.
+    if (c->equipment.active && HoldsTorch() && !HasTorch()) k.keyDpadDown = true;
     if (player && c->equipment.active && k.keyDpadDown) {
         if (CheckDropTorch(c->GetPlayer())) an.SetAnimation("land");
-        // AWAITS(inventory): with a torch item, the torch goes into the off hand ("torch").
+        else if (HasTorch()) TakeOutTorch(c->GetPlayer());
     }
     // 3: attack, or a parry from a guard.
     if (k.keyAttack) {
@@ -129,9 +135,7 @@ void CharUpdate::CheckAttack(int wType) {
     if (k.keyOff || k.pendingKey == CharKeys::PENDING_KEY_OFF) {
         if (c->equipment.CanOffhandAttack()) {
             k.pendingKey = CharKeys::PENDING_KEY_NONE;
-            // AWAITS(combat): flintlock and wand by the off hand's weapon type; the crossbow family here.
-            an.SetAnimation(c->state == Character::STATE_AIR ? "fcrossbow" : "crossbow");
-            lastAttackIdx = 1;
+            PlayOffhandRanged(c->state == Character::STATE_AIR);
         } else if (!player && k.keyOff) {
             an.SetAnimation("rangeatk");
         } else if (CheckDropTorch(c->GetPlayer())) {
@@ -151,7 +155,7 @@ void CharUpdate::CheckAttack(int wType) {
         CheckDropTorch(c->GetPlayer());
         c->equipment.loadoutIdx = 1 - (c->equipment.loadoutIdx & 1);
         an.SetAnimation("land");
-        // AWAITS(draw): the weapon gore returns to 0.
+        c->draw.weaponGore = 0;
         if (Player* p = c->GetPlayer()) p->switchFrame = 1;
     }
     // 11: AWAITS(player): the prompt of the ship captain counts as a use press.
@@ -173,6 +177,21 @@ void CharUpdate::CheckAttack(int wType) {
         k.pendingKey = CharKeys::PENDING_KEY_NONE;
         DoJump();
     }
+}
+
+void CharUpdate::PlayOffhandRanged(bool air) {
+    const LootDef* off = c->equipment.GetOffhand();
+    const int type = off ? off->type : -1;
+    if (type == LootDef::WEAP_TYPE_FLINTLOCK) {
+        c->anim.SetAnimation(air ? "fflintlock" : "flintlock");
+    } else if (type == LootDef::WEAP_TYPE_WAND) {
+        c->anim.SetAnimation(air ? "fwand" : "wand");
+        c->anim.mouthFrame = 0.5f;
+        c->anim.mouthMode = Rand::GetRandomInt(CharAnim::MOUTHMODE_TALK1, CharAnim::MOUTHMODE_TALK5 + 1);
+    } else {
+        c->anim.SetAnimation(air ? "fcrossbow" : "crossbow");
+    }
+    lastAttackIdx = 1;
 }
 
 void CharUpdate::StartUseItem() {
@@ -202,7 +221,7 @@ void CharUpdate::StartUseItem() {
         e->useConsumable = pos;
         e->useUseRow = CharEquipment::SELECTED_USE_CONSUMABLE;
         // AWAITS(aldrenes): in a claimable Aldrene the creed's item desecrates it ("desec") instead.
-        StartUseConsumableItem(def, air, p, -1);
+        StartUseConsumableItem(def, air, p, AldreneMgr::GetAldreneIn(*c));
         return;
     }
     e->selectedUseRow = CharEquipment::SELECTED_USE_INCANTATION;
@@ -210,8 +229,7 @@ void CharUpdate::StartUseItem() {
     const int inv = e->incantation[size_t(pos - N)].invIdx;
     const LootDef* def = p->playerInv.GetLootFromIdx(inv);
     if (!def || def->category != LootCatalog::CATEGORY_MAGIC) return;
-    // AWAITS(player): the stats' permission to wield the incantation.
-    bool usable = true;
+    bool usable = !c->equipment.active || PlayerLink::Equippable(*c, *def) == LootDef::EQUIPPABLE_TRUE;
     if (def->flags == Magic::FLAGS_BUFF_WEAPON || def->flags == Magic::FLAGS_GREAT_BUFF_WEAPON)
         usable = c->equipment.CanBuff();
     if (def->flags == Magic::FLAGS_REVIVE) {
@@ -233,8 +251,6 @@ void CharUpdate::StartUseItem() {
 }
 
 void CharUpdate::StartUseConsumableItem(const LootDef* def, bool air, Player* p, int aldrenIn) {
-    (void)p;
-    (void)aldrenIn;
     if (!def) return;
     const int f = def->flags;
     auto in = [f](std::initializer_list<int> set) { return std::find(set.begin(), set.end(), f) != set.end(); };
@@ -248,7 +264,25 @@ void CharUpdate::StartUseConsumableItem(const LootDef* def, bool air, Player* p,
     else if (in({74, 75, 86})) anim = air ? nullptr : "horn";
     else if (in({59, 60, 64, 89})) anim = air ? "fthrow" : "throw";
     else if (in({61, 62, 63, 69, 94, 95})) anim = air ? "dfthrow" : "dthrow";
-    // AWAITS(inventory): the egg of wrath, the crystal sphere, the bells and the message bottles.
+    else if (f == Consumables::FLAGS_EGG_WRATH) {
+        // The egg calls a partner's wrath: only out in the world, in co-op, with the partner alive.
+        Character* partner = nullptr;
+        if (p && GameStateManager::coopPlayerIdx >= 0) {
+            Player* other = PlayerMgr::Get(p->ID == GameStateManager::coopPlayerIdx ? GameStateManager::mainPlayerIdx
+                                                                                     : GameStateManager::coopPlayerIdx);
+            partner = other && other != p ? other->GetCharacter() : nullptr;
+        }
+        if (!air && aldrenIn < 0 && !GameStateManager::pvpMode && partner && partner->exists && partner->hp > 0 &&
+            partner->dyingFrame <= 0)
+            anim = "crystal";
+    } else if (f == Consumables::FLAGS_CRYSTAL_SPHERE) {
+        // The sphere works in another creed's Aldrene that the main player has no rank in.
+        const Aldrene* a = AldreneMgr::Get(aldrenIn);
+        if (p && p == PlayerMgr::GetMainPlayer() && a && !a->shrine && a->creed > 0 && a->creed < Player::TOTAL_CREEDS &&
+            a->desecrationWave <= 0 && p->creedLevel[size_t(a->creed)] <= 0)
+            anim = "crystal";
+    }
+    // AWAITS(menus): the return and co-op bells open the bell-travel dialogue, the message bottles the writer.
     if (anim) {
         c->anim.SetAnimation(anim);
         c->draw.heldConsumableImage = int(def->Value(0));
@@ -259,19 +293,95 @@ void CharUpdate::CheckAldreneClaim() {
     // AWAITS(aldrenes): inside a claimable Aldrene the selected quick item is offered.
 }
 
+bool CharUpdate::HoldsTorch() const {
+    const LootDef* w = c->equipment.GetOffhandWeapon();
+    return w && w->type == LootDef::WEAP_TYPE_TORCH;
+}
+
+void CharUpdate::TakeOutTorch(Player* p) {
+    if (!p) return;
+    CharEquipment& e = c->equipment;
+    auto bowOrStaff = [&](int set) {
+        const LootDef* w = e.GetMainWeapon(set);
+        return w && (w->type == LootDef::WEAP_TYPE_BOW || w->type == LootDef::WEAP_TYPE_STAFF);
+    };
+    // Bows and staves need both hands: the torch goes with the other loadout.
+    const int set = e.loadoutIdx == 1 ? 1 : 0;
+    if (bowOrStaff(set) && bowOrStaff(1 - set)) return;
+    if (bowOrStaff(set)) {
+        e.loadoutIdx = 1 - set;
+        p->switchFrame = 1;
+    }
+    int torchIdx = -1;
+    for (int i = 0; i < PlayerInv::TOTAL_SLOTS && torchIdx < 0; i++) {
+        const auto& item = p->playerInv.inventory[size_t(i)];
+        if (item && item->name == "torch" && item->category == LootCatalog::CATEGORY_WEAPON && item->catalogIdx >= 0)
+            torchIdx = i;
+    }
+    if (torchIdx < 0) return;
+    CharEquipment::EquippedLoot& off = e.Slot(CharEquipment::LOADOUT_SHIELD);
+    offhandTorchCatalogIdx = off.catalogIdx >= 0 ? off.invIdx : -1;
+    off.invIdx = torchIdx;
+    off.category = LootCatalog::CATEGORY_WEAPON;
+    off.catalogIdx = p->playerInv.inventory[size_t(torchIdx)]->catalogIdx + CharEquipment::LOADOUT_OFFHAND_WEAP_IDX;
+    e.twoHanded[size_t(e.loadoutIdx == 1 ? 1 : 0)] = false;
+    c->anim.SetAnimation("torch");
+    // The trail starts afresh from the flame.
+    if (c->draw.charTorch) c->draw.charTorch->inited = false;
+    p->playerInv.RefreshEquipped();
+}
+
 bool CharUpdate::CheckDropTorch(Player* p) {
-    (void)p;
-    // AWAITS(combat): a stowed torch in the off hand is put away and the remembered item returns.
-    return false;
+    if (!HoldsTorch()) return false;
+    CharEquipment& e = c->equipment;
+    CharEquipment::EquippedLoot& off = e.Slot(CharEquipment::LOADOUT_SHIELD);
+    bool& twoHanded = e.twoHanded[size_t(e.loadoutIdx == 1 ? 1 : 0)];
+    const int back = offhandTorchCatalogIdx;
+    offhandTorchCatalogIdx = -1;
+    // The remembered item returns when the player still owns it.
+    const InvLoot* item = p && back >= 0 && back < PlayerInv::TOTAL_SLOTS && p->playerInv.inventory[size_t(back)]
+                              ? &*p->playerInv.inventory[size_t(back)]
+                              : nullptr;
+    if (item && item->catalogIdx >= 0) {
+        off.invIdx = back;
+        off.category = item->category;
+        off.catalogIdx = item->category == LootCatalog::CATEGORY_WEAPON
+                             ? item->catalogIdx + CharEquipment::LOADOUT_OFFHAND_WEAP_IDX
+                             : item->catalogIdx;
+        if (item->category == LootCatalog::CATEGORY_CONSUMABLE) twoHanded = true;
+    } else {
+        off.Clear();
+        twoHanded = true;
+    }
+    if (p) p->playerInv.RefreshEquipped();
+    return true;
 }
 
-bool CharUpdate::HasTorch() const {
-    // AWAITS(inventory): an inventory consumable with the torch flag (68).
-    return false;
+int CharUpdate::TorchItemIdx() const {
+    const Player* p = c->GetPlayer();
+    if (!p) return -1;
+    for (int i = 0; i < PlayerInv::TOTAL_SLOTS; i++) {
+        const auto& item = p->playerInv.inventory[size_t(i)];
+        if (!item || item->count <= 0 || item->category != LootCatalog::CATEGORY_CONSUMABLE) continue;
+        const LootDef* def = item->GetDef();
+        if (def && def->flags == Consumables::FLAGS_TORCH_CONSUMABLE) return i;
+    }
+    return -1;
 }
 
-void CharUpdate::BurnTorch(float) {
-    // AWAITS(inventory): the first torch loses durability; at 0 one torch is used up.
+bool CharUpdate::HasTorch() const { return TorchItemIdx() >= 0; }
+
+void CharUpdate::BurnTorch(float frameTime) {
+    Player* p = c->GetPlayer();
+    const int idx = TorchItemIdx();
+    if (!p || idx < 0) return;
+    InvLoot& torch = *p->playerInv.inventory[size_t(idx)];
+    torch.durability -= frameTime;
+    if (torch.durability > 0) return;
+    const LootDef* def = torch.GetDef();
+    const float fresh = def ? def->durability : 0;
+    // One torch burns out; the next of the stack starts whole.
+    if (!p->playerInv.RemoveConsumable(idx, c, true)) torch.durability = fresh;
 }
 
 // ---- health and stamina ----
@@ -327,7 +437,8 @@ void CharUpdate::UpdateDeath() {
     // A monster's death is a kill for the players; a holder gives their lost orul back.
     if (c->playerIdx < 0)
         if (const MonsterDef* kind = c->GetDef()) PlayerMgr::AddBeastKill(*kind, c);
-    if (PlayerMgr::IsOrulCharacter(c)) PlayerMgr::RecoverOrul(c);
+    const bool orulHolder = PlayerMgr::IsOrulCharacter(c);
+    if (orulHolder) PlayerMgr::RecoverOrul(c);
     if (c->playerIdx >= 0) {
         c->buffs.Clear();
         orulStatueTime = Rand::GetRandomFloat(1.1f, 1.75f);
@@ -335,7 +446,8 @@ void CharUpdate::UpdateDeath() {
         GameStateManager::pvpMode = false;
         // AWAITS(online): the "DEATHS" statistic, killed-by records and boss outcomes.
     }
-    // AWAITS(combat): the orul burst of the body.
+    c->rects.MakeOrulBomb();
+    if (orulHolder) c->rects.MakeRealOrulBomb();
     if (Is(a, {"stomped", "gibbed", "devouredend", "slimed", "eatenend", "hitlanddie"})) {
     } else if (a == "hitland" && c->anim.CheckAnim("hitlanddie") > -1) {
         c->anim.SetAnimation("hitlanddie");
@@ -555,6 +667,60 @@ void CharUpdate::Warp() {
     c->charAI.attackFrame = 0;
 }
 
+// The element a swing carries: the player's weapon's own, the weapon kind's,
+// then a magic buff, each replacing the one before; 0 for none.
+int CharUpdate::GetSwooshElement() const {
+    int e = 0;
+    const LootDef* w = c->equipment.GetMainWeapon();
+    if (const Player* p = c->GetPlayer()) {
+        const int idx = c->equipment.Slot(CharEquipment::LOADOUT_WEAPON).invIdx;
+        if (idx >= 0 && idx < PlayerInv::TOTAL_SLOTS && p->playerInv.inventory[idx])
+            e = p->playerInv.inventory[idx]->elemental;
+    }
+    if (w && w->flags >= 1 && w->flags <= 6)
+        e = w->flags;
+    switch (c->buffs.GetMagicBuff()) {
+    case CharBuffs::CHAR_BUFF_FLAME: e = InvLoot::ELEMENTAL_FIRE; break;
+    case CharBuffs::CHAR_BUFF_LIT: e = InvLoot::ELEMENTAL_LIGHTNING; break;
+    case CharBuffs::CHAR_BUFF_FROST: e = InvLoot::ELEMENTAL_FROST; break;
+    case CharBuffs::CHAR_BUFF_POISON: e = InvLoot::ELEMENTAL_POISON; break;
+    case CharBuffs::CHAR_BUFF_HOLY: e = InvLoot::ELEMENTAL_HOLY; break;
+    case CharBuffs::CHAR_BUFF_DARK: e = InvLoot::ELEMENTAL_DARK; break;
+    default: break;
+    }
+    return e;
+}
+
 void CharUpdate::MakeSwooshDraws() {
-    // AWAITS(particles): elemental sparks along a pending weapon swoosh.
+    CharDraw& d = c->draw;
+    if (!d.swooshDraw)
+        return;
+    d.swooshDraw = false;
+    const int e = GetSwooshElement();
+    const std::vector<Vector3>* shape = ParticleManager::GetSwoosh(ParticleManager::SWOOSH_FIRST_KIND + d.swooshIdx);
+    if (e <= 0 || !shape || shape->empty())
+        return;
+    const int list = e == InvLoot::ELEMENTAL_POISON ? ParticleManager::FORE_NORMAL
+                     : e == InvLoot::ELEMENTAL_DARK ? ParticleManager::FORE_SUB
+                                                    : ParticleManager::FORE_ADD;
+    const bool swing = d.swooshIdx <= 1;   // the two arcs; the thrusts have no direction of travel
+    const float cr = std::cos(d.swooshRotation), sr = std::sin(d.swooshRotation);
+    auto place = [&](const Vector3& q) {
+        Vector2 v{(d.swooshFlip ? -q.X : q.X) * d.swooshSize, q.Y * d.swooshSize};
+        return d.swooshLoc + Vector2{v.X * cr - v.Y * sr, v.X * sr + v.Y * cr};
+    };
+    const int n = int(shape->size());
+    for (int i = swing ? 1 : 0; i < n; i++) {
+        const Vector3& q = (*shape)[i];
+        const Vector2 at = place(q);
+        const float along = n > 1 ? float(i) / float(n - 1) : 0;
+        const float t = along < 0.5f ? along : 1 - along;
+        // The bits drift back along the arc (their behaviour turns the step around).
+        const Vector2 traj = swing ? (at - place((*shape)[i - 1])) * 0.1f : Vector2{0, 0};
+        const float rot = (d.swooshFlip ? -q.Z : q.Z) + d.swooshRotation;
+        ParticleManager::AddParticle(list, ParticleCatalog::ELEMENTAL_BIT, at, traj, 0.025f + 0.1f * t, rot, e, c->ID);
+        if (Rand::CoinToss(0.4f))
+            ParticleManager::AddParticle(list, ParticleCatalog::ELEMENTAL_DECAY, at, traj, 0.025f + 0.1f * t, rot, e,
+                                         c->ID);
+    }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "character/CharCols.h"
 #include "character/CharMgr.h"
 #include "character/Character.h"
 #include "character/HeldArt.h"
@@ -21,6 +22,7 @@
 #include "gfx/CharEffects.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
+#include "map/GlowMgr.h"
 #include "map/Map.h"
 #include "map/ScrollManager.h"
 #include "particles/ParticleCatalog.h"
@@ -167,7 +169,7 @@ void CharDraw::UpdateLerpedSkeleton(const Animation& animation, int keyframe, fl
     if (c && c->trigs.torsoAngle != 0) {
         mode = Frame::ADJUST_IDX_TORSO;
         value = -c->trigs.torsoAngle;
-    } else if (c && c->playerIdx >= 0 && c->update.offhandTorchCatalogIdx > -1 &&
+    } else if (c && c->playerIdx >= 0 && c->update.HoldsTorch() &&
                FindSlot(frame, CharDef::SHIELD_IDX, CharDef::SHIELD_MAX) >= 0 && !c->IsAttacking() &&
                !In(c->anim.animName, {"torch", "hitland", "jhit", "jmid", "jfall"})) {
         mode = Frame::ADJUST_IDX_TORCH;
@@ -260,6 +262,9 @@ void CharDraw::Draw(Vector2 loc, float scale, float gore, bool dyingBossMode) {
         CharEffects::RestartAlpha();
         c->update.hitP = 0;
     }
+    // The collision overlay shows a giant's body squares.
+    if (DebugMgr::showCol && m->giant)
+        c->rects.Draw();
 }
 
 void CharDraw::DrawOrulTint(Vector2 loc, float scale) {
@@ -328,8 +333,8 @@ void CharDraw::Draw(CharDef& cDef, Vector2 loc, int face, float scale, int frame
 
     if (dyingBossMode) {
         CharEffects::dyingBossVal = c->dyingFrame * 0.001f + 0.01f;
-    } else if (c->boss && c->dyingFrame > 0 && c->dyingFrame < 1.6f) {
-        // AWAITS(collision): bosses on map layer 7 keep their plain death
+    } else if (c->boss && c->dyingFrame > 0 && c->dyingFrame < 1.6f && CharCols::GetLayer(c->loc) != 7) {
+        // The bosses of the ship's wreck (layer 7) keep their plain death.
         CharEffects::dyingBossMode = true;
         gore = 0;
     }
@@ -438,7 +443,17 @@ void CharDraw::Draw(CharDef& cDef, Vector2 loc, int face, float scale, int frame
                 }
             }
         }
-        // AWAITS(player): an off-hand torch held without a shield part goes to body part 28 or 22
+        // A torch held where the frame has no shield part burns in the hand of part 28, else 22.
+        if (offWeap && offWeap->type == LootDef::WEAP_TYPE_TORCH && an != "buff" && !p.offhandAtAnchor &&
+            p.shieldSlot < 0) {
+            for (int idx : {28, 22}) {
+                if (FindSlot(frame, idx, idx) >= 0) {
+                    p.offhandAtAnchor = true;
+                    p.offhandAnchorIdx = idx;
+                    break;
+                }
+            }
+        }
         for (int i = 0; i < Frame::MAX_PARTS; ++i)
             if (frame.part[i].idx >= 12 && frame.part[i].idx <= 15) {
                 p.backAnchor = i;
@@ -566,7 +581,17 @@ void CharDraw::DrawBodyPart(Pass& p, const Part& part, const Placed& pl) {
         Vector2 goal = c->loc + at.pos + Vector2(0, 40);
         float k = std::min(1.0f, 10 * Game1::frameTime);
         lanternLoc = Finite(lanternLoc + (goal - lanternLoc) * k);
-        // AWAITS(glows): four lantern glows and the green-lantern marker on the glow list
+        // The lantern's green light, and the marker that dims a player's own
+        // light while a lit lantern walks in the middle of the screen.
+        Vector2 lamp = ScrollManager::GetScreenLoc(lanternLoc, 0);
+        GlowMgr::Add(GlowMgr::GLOW_LIGHTMAP, lamp, 1, 1, 1, 8 * p.scale);
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, lamp, 0.1f, 0.3f, 0.1f, 6 * p.scale);
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, lamp, 0.2f, 0.5f, 0.2f, 2 * p.scale);
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, lamp, 0.5f, 1, 0.5f, 0.3f * Rand::GetRandomFloat(0.9f, 1.1f) * p.scale);
+        const Vector2 view = ScrollManager::screenSize;
+        if (c->hp > 0 && lamp.X > 0.2f * view.X && lamp.X < 0.8f * view.X && lamp.Y > 0.2f * view.Y &&
+            lamp.Y < 0.8f * view.Y)
+            GlowMgr::greenLanternFrame = 0.1f;
         break;
     }
     case CHAR_FLAGS_TREE_BAR:
@@ -706,6 +731,7 @@ void CharDraw::DrawWeaponPart(Pass& p, const Part& part, const Placed& pl, float
         swooshLoc = c->loc + pl.pos;
         swooshRotation = pl.rot;
         swooshFlip = pl.mirror;
+        swooshIdx = cell - CharDef::SWOOSH_1;
         return;
     }
     const std::string& an = c->anim.animName;
@@ -807,8 +833,8 @@ void CharDraw::DrawHeldCharacter(Pass& p, const Part& part, const Placed& pl, in
     if (!hDef || !anim || !hDef->HasFrame(hFrame))
         return;
     holder->loc = c->loc + pl.pos;
-    // AWAITS(collision): the holder's last grounded place is the ground below this point
-    holder->update.lastGroundedLoc = holder->loc;
+    const float ground = CharCols::GetGround(holder->loc);
+    holder->update.lastGroundedLoc = Vector2(holder->loc.X, ground);
     holder->face = pl.mirror ? Character::FACE_RIGHT : Character::FACE_LEFT;
     int hFace = 1 - holder->face;
     int hNext = nextIdx >= 0 ? nextIdx - CharDef::ACTOR_IDX + 1 : -1;
@@ -818,11 +844,12 @@ void CharDraw::DrawHeldCharacter(Pass& p, const Part& part, const Placed& pl, in
     holder->draw.UpdateLerpedSkeleton(*anim, c->anim.key, c->anim.frame, hf, *hDef,
                                       hNext >= 0 && hDef->HasFrame(hNext) ? hNext : hFrame, hFace);
     Vector2 screen = Screen(p, pl.pos);
-    // AWAITS(collision): a shadow under the holder within 10 px of its ground
+    // A holder within 10 px of its ground casts its shadow there.
+    if (std::fabs(ground - holder->loc.Y) <= 10)
+        holder->draw.DrawShadow(ScrollManager::GetScreenLoc(Vector2(holder->loc.X, ground), 0), p.scale);
     holder->draw.Draw(*hDef, screen, hFace, p.scale, hFrame, -1, true, -1, false, p.orulTint, false);
-    if (c->anim.animName == "rescued") {
-        // AWAITS(glows): a soft glow while rescued
-    }
+    if (c->anim.animName == "rescued")
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, screen, 0.2f, 0.2f, 0.2f, 4 * p.scale, Glow::TYPE_WARM);
     charDraweffects.c = charDrawCosmetics.c = c;
 }
 
@@ -954,13 +981,14 @@ void CharDraw::DrawHP() {
     HPBars bars = GetHPBars();
     Vector2 at = Finite(ScrollManager::GetScreenLoc(c->loc - Vector2(0, c->rects.height + 50), 0));
     float alpha = std::clamp(Finite(c->update.hpAlpha), 0.0f, 1.0f);
-    InterfaceRender::DrawTinyBar(at + Vector2(-50, 10), Vector2(100, 5), bars.hp / 100, bars.trail / 100, 0.9f, 0.2f,
-                                 0.2f, 1, alpha);
+    // The bars are 100 px long, so the lengths out of 100 are the pixel lengths.
+    InterfaceRender::DrawTinyBar(at + Vector2(-50, 10), Vector2(100, 5), bars.hp, bars.trail, 0.9f, 0.2f, 0.2f, 1,
+                                 alpha);
     if (bars.stamina >= 0)
-        InterfaceRender::DrawTinyBar(at + Vector2(-50, 15), Vector2(100, 5), bars.stamina / 100, bars.stamina / 100,
-                                     0.2f, 0.9f, 0.2f, 1, alpha);
+        InterfaceRender::DrawTinyBar(at + Vector2(-50, 15), Vector2(100, 5), bars.stamina, bars.stamina, 0.2f, 0.9f,
+                                     0.2f, 1, alpha);
     if (bars.attack >= 0)
-        InterfaceRender::DrawTinyBar(at + Vector2(-50, 20), Vector2(100, 5), bars.attack / 100, bars.attack / 100,
-                                     0.2f, 0.2f, 0.9f, 1, alpha);
+        InterfaceRender::DrawTinyBar(at + Vector2(-50, 20), Vector2(100, 5), bars.attack, bars.attack, 0.2f, 0.2f,
+                                     0.9f, 1, alpha);
     Text::DrawScore(bars.damage, at + Vector2(46, -3), Color(1, 1, 1, 0.8f * alpha), 0.4f, Text::ALIGN_LEFT);
 }

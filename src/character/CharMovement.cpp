@@ -328,7 +328,7 @@ void CharMovement::Land(bool setLoc) {
     const float maxHp = c->stats.GetMaxHealth();
     if (c->playerIdx >= 0) {
         if (c->FallingDeath() || c0 == Map::COL_SPIKES) {
-            // AWAITS(input): full pad vibration.
+            if (Player* pl = c->GetPlayer()) pl->hitVibration = 1;
             if (IsOneWayKind(c0) && c0 != Map::COL_SPIKES) {
                 // The floor gives way under the fall: hurt, and the fall goes on.
                 u.ReduceHealth(maxHp * 0.49f);
@@ -344,10 +344,12 @@ void CharMovement::Land(bool setLoc) {
             return;
         }
         if (c->FallingMajorPain()) {
+            if (Player* pl = c->GetPlayer()) pl->hitVibration = std::max(pl->hitVibration, 0.5f);
             u.ReduceHealth(maxHp * 0.49f);
             if (c->hp <= 0) return Die(true);
             severity = 2;
         } else if (c->FallingPain()) {
+            if (Player* pl = c->GetPlayer()) pl->hitVibration = std::max(pl->hitVibration, 0.25f);
             u.ReduceHealth(maxHp * 0.25f);
             if (c->hp <= 0) return Die(true);
             severity = 1;
@@ -374,7 +376,12 @@ void CharMovement::Land(bool setLoc) {
                 QuakeManager::SetQuake(0.5f, c->loc);
             } else {
                 Sound::Play3DSound("crashbig", c->loc, Sound::RANGE_CLOSE);
-                // AWAITS(particles): five debris bits (type 20) and a shock wave (type 30, 800 px/s, size 0.25).
+                for (int i = 0; i < 5; i++)
+                    ParticleManager::AddNormalParticle(ParticleCatalog::SMASH_DUST, c->loc,
+                                                       {Rand::GetRandomFloat(-10, 10), Rand::GetRandomFloat(-500, 0)},
+                                                       Rand::GetRandomFloat(1, 2), 0, 0, c->ID);
+                ParticleManager::AddNormalParticle(ParticleCatalog::DUST_FARM, c->loc, {800 * c->FaceSign(), 0}, 0.25f,
+                                                   0, 0, c->ID);
                 c->anim.SetAnimation("spinatk", true, true);
                 c->traj.Y = -600;
                 c->state = Character::STATE_AIR;
@@ -399,5 +406,5 @@ void CharMovement::Land(bool setLoc) {
         }
     }
     c->state = Character::STATE_GROUND;
-    // AWAITS(triggers): a plain landing leaves a footstep effect.
+    if (severity == 0) c->trigs.effects.MakeStep(*c, c->loc);
 }

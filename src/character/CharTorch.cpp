@@ -4,10 +4,15 @@
 
 #include "audio/Sound.h"
 #include "character/Character.h"
+#include "content/Rings.h"
 #include "core/Rand.h"
+#include "player/Player.h"
 #include "gfx/Textures.h"
 #include "map/ScrollManager.h"
+#include "content/Rings.h"
+#include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
+#include "player/Player.h"
 
 void CharTorch::Set(Vector2 loc) {
     if (!std::isfinite(loc.X) || !std::isfinite(loc.Y))
@@ -25,7 +30,16 @@ void CharTorch::Set(Vector2 loc) {
     }
     node[0].loc = loc;
     if (addParticle && c && c->playerIdx >= 0) {
-        // AWAITS(particles): runes on the torch give nodes 4 to 7 a 10% chance each of a BLOCK_GLOW into FORE_ADD
+        // A torch carried with the block runes sheds their glows from the middle of its trail.
+        if (const Player* p = c->GetPlayer()) {
+            const bool runes[2] = {p->runes[Rings::RUNE_RED_BLOCK], p->runes[Rings::RUNE_BLUE_ETHER]};
+            for (int i = 4; i <= 7; ++i)
+                for (int blue = 0; blue < 2; ++blue)
+                    if (runes[blue] && Rand::CoinToss(0.1f))
+                        ParticleManager::AddAdditiveParticle(ParticleCatalog::BLOCK_GLOW, node[i].loc,
+                                                             node[i].traj * 0.1f, Rand::GetRandomFloat(0.01f, 0.2f),
+                                                             0, blue, c->ID);
+        }
     }
     Sound::PlaySpre(Sound::SPRE_TORCH, loc, Sound::RANGE_CLOSE);   // the torch's burning loop
     if (frame <= 0) {
@@ -83,7 +97,13 @@ void CharTorch::Draw() {
     if (!sheet)
         return;
     float r = 1, g = 1, b = 1;
-    // AWAITS(combat): the torch runes tint the trail (both (1, 0.25, 1), red (1, 0.5, 0.5), blue (0.5, 0.6, 1))
+    // A player's torch runes tint the trail.
+    if (const Player* p = c ? c->GetPlayer() : nullptr) {
+        const bool red = p->runes[Rings::RUNE_RED_BLOCK], blue = p->runes[Rings::RUNE_BLUE_ETHER];
+        if (red && blue) g = 0.25f;
+        else if (red) g = b = 0.5f;
+        else if (blue) r = 0.5f, g = 0.6f;
+    }
     float depth = ScrollManager::GetSize(0);
     for (int i = 1; i < MAX_NODES; ++i) {
         const TorchNode& n = node[i];

@@ -763,7 +763,7 @@ void CharUpdate::LocomoteAir() {
     if (inv) return;
     if (k.keyToggleWeapon) {
         c->equipment.loadoutIdx = 1 - (c->equipment.loadoutIdx & 1);
-        // AWAITS(draw): the weapon gore returns to 0.
+        c->draw.weaponGore = 0;
         an.SetAnimation("fly", true, true);
         if (Player* p = c->GetPlayer()) p->switchFrame = 1;
     }
@@ -787,9 +787,7 @@ void CharUpdate::LocomoteAir() {
     if (k.keyOff || k.pendingKey == CharKeys::PENDING_KEY_OFF) {
         k.pendingKey = CharKeys::PENDING_KEY_NONE;
         if (c->equipment.CanOffhandAttack()) {
-            // AWAITS(combat): flintlock "fflintlock", wand "fwand"; the crossbow family below.
-            an.SetAnimation("fcrossbow");
-            lastAttackIdx = 1;
+            PlayOffhandRanged(true);
         } else if (c->playerIdx < 0) {
             an.SetAnimation("rangeatk");
         }
@@ -953,7 +951,19 @@ void CharUpdate::CheckCharCols(float frameTime) {
         if (c->UpsideDown()) d.Y -= 110;
         if (o.UpsideDown()) d.Y += 110;
         if (od->giant) {
-            // AWAITS(combat): giants push by the overlap of their body rectangles.
+            // A giant pushes out of its body by where this one stands across it.
+            if (c->anim.animName == "roll") continue;
+            float p = o.rects.CheckCol(*c);
+            if (p > 0) {
+                p = 1 - p;
+                if (c->traj.X < 0) c->traj.X = 0;
+                if (c->traj.X < 100) c->traj.X += 800 * frameTime;
+            } else if (p < 0) {
+                p = -1 - p;
+                if (c->traj.X > 0) c->traj.X = 0;
+                if (c->traj.X > -100) c->traj.X -= 800 * frameTime;
+            }
+            if (p != 0) c->traj.X = std::clamp(c->traj.X + p * 2000 * 8 * frameTime, -500.f, 500.f);
             continue;
         }
         if (std::fabs(d.X) >= 75 || std::fabs(d.Y) >= 100) continue;

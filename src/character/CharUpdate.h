@@ -95,8 +95,18 @@ public:
     void StartUseItem();
     void StartUseConsumableItem(const LootDef* def, bool air, Player* p, int aldrenIn);
     void CheckAldreneClaim();
+    // The off hand's ranged attack by its weapon type: flintlock, wand (with
+    // a talking mouth) or the crossbow family; "f" forms in the air.
+    void PlayOffhandRanged(bool air);
     bool CheckDropTorch(Player* p);
+    // The off hand holds a torch (a stowed weapon entry of the torch type).
+    bool HoldsTorch() const;
+    // The torch key with a torch item owned: the first "torch" goes into the
+    // off hand and the item it replaces is remembered.
+    void TakeOutTorch(Player* p);
     bool HasTorch() const;
+    // The inventory slot of the first torch consumable, -1 none.
+    int TorchItemIdx() const;
     void BurnTorch(float frameTime);
 
     // Health and stamina entry points.
@@ -120,6 +130,7 @@ public:
     void Warp();
     Vector2 GetWarpVec(bool lineOfSight);
     void MakeSwooshDraws();
+    int GetSwooshElement() const;
 
 private:
     void UpdateLocomotion(float frameTime, float speed);

@@ -5,6 +5,7 @@
 
 #include "character/CharCols.h"
 #include "character/CharMgr.h"
+#include "character/CharTorch.h"
 #include "content/LootCatalog.h"
 #include "content/MonsterCatalog.h"
 #include "core/GameConsole.h"
@@ -152,7 +153,11 @@ void Character::Update(float frameTime) {
         draw.UpdateCloth(ground, frameTime);
     }
 
-    update.BurnTorch(frameTime);
+    // A burning torch moves its trail and eats its fuel.
+    if (draw.charTorch && draw.charTorch->active) {
+        draw.charTorch->Update(frameTime);
+        update.BurnTorch(frameTime);
+    }
     buffs.Update(frameTime);
 
     if (bossParentIdx > -1) {

@@ -96,10 +96,12 @@ void PlayerDraw::DrawStatusBars(const Character& c, float s, bool flip, int leve
     const float maxSp = std::max(1.f, c.stats.GetAldreneMaxSP()), castMin = c.stats.GetCastMin();
     const float hpLen = float(GetHealthBarLength(maxHp)) * s, spLen = float(GetStaminaBarLength(maxSp)) * s;
     const float hpFrac = std::clamp(c.hp / maxHp, 0.f, 1.f), spFrac = std::clamp(c.stamina / maxSp, 0.f, 1.f);
-    // AWAITS(character): the ghost fills of recently lost health and stamina
+    // The ghost fills trail behind what was just lost.
+    auto ghost = [](float v, float max) { return std::isfinite(v) ? std::clamp(v / max, 0.f, 1.f) : 0.f; };
+    const float hpGhost = ghost(c.update.gHP, maxHp), spGhost = ghost(c.update.gSP, maxSp);
     const float x = (w + 42) * s;
 
-    IR::DrawStatusBar(x, w * s, hpLen, 12 * s, hpFrac * hpLen, hpFrac * hpLen, 0.9f, 0.2f, 0.2f, 1, alpha, true,
+    IR::DrawStatusBar(x, w * s, hpLen, 12 * s, hpFrac * hpLen, hpGhost * hpLen, 0.9f, 0.2f, 0.2f, 1, alpha, true,
                       c.hpCapDmg / maxHp * hpLen, flip);
     // The casting band under the stamina bar: from the stamina a cast needs to the bar's end.
     const bool canCast = c.stats.GetCanCast();
@@ -112,7 +114,7 @@ void PlayerDraw::DrawStatusBars(const Character& c, float s, bool flip, int leve
                                            int(2 * s)},
                                  flip),
          Color{1, 1, 1, 0.6f * alpha});
-    IR::DrawStatusBar(x, (w + 17) * s, spLen, 12 * s, spFrac * spLen, spFrac * spLen, 0.2f, 0.9f, 0.8f, 1, alpha, true,
+    IR::DrawStatusBar(x, (w + 17) * s, spLen, 12 * s, spFrac * spLen, spGhost * spLen, 0.2f, 0.9f, 0.8f, 1, alpha, true,
                       c.spCapDmg / maxSp * spLen, flip);
 
     // The emblem: a dark disc, three bars for the balance of the stat pairs, the level.
@@ -542,7 +544,14 @@ void PlayerDraw::Draw() {
             const Rectangle frame = IR::COOP_FRAME;
             const Vector2 at{std::clamp(centerDraw.X, 70 * s, view.X - 70 * s), std::clamp(centerDraw.Y, 70 * s, view.Y - 70 * s)};
             SpriteTools::sprite->Draw(IR::interfaceTex, at, &frame, Color{1, 1, 1, 1}, 0, Vector2{64, 64}, 1.f);
-            // AWAITS(draw): the character drawn again inside the frame, seen at zoom -16
+            // The character again inside the frame, seen from further away (zoom -16).
+            const float zoomWas = ScrollManager::zoom;
+            ScrollManager::zoom = -16;
+            ScrollManager::UpdateCannedValues();
+            const float depth = ScrollManager::GetSize(0);
+            c->draw.Draw(at + Vector2{0, 50 * depth}, depth, false);
+            ScrollManager::zoom = zoomWas;
+            ScrollManager::UpdateCannedValues();
         }
     }
     const Vector2 drawCentre = ScrollManager::GetScreenLoc(c->loc + Vector2{0, -100}, 1);
