@@ -26,6 +26,7 @@
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
+#include "ui/InterfaceRender.h"
 
 namespace {
 
@@ -559,7 +560,8 @@ void DrawStalls(const Aldrene& a, float alpha, bool front) {
             DrawWorldCell(sheet, CELL_BANNER_POLE, at, s, 0, Color(1, 1, 1, al));
             DrawWorldCell(sheet, CELL_BANNER_CLOTH, at, s, 0, tint);
             const Vector2 emblem = at + Vector2(0, -BANNER_EMBLEM_RISE);
-            // AWAITS(ui): the creed's emblem from the interface sheet at alpha 0.1 on the banner
+            InterfaceRender::DrawCreed(a.creed, ScrollManager::GetScreenLoc(emblem, 0), ScrollManager::GetSize(0),
+                                       0.1f * al);
             if (a.creed == 1 || a.creed == 4 || a.creed == 7 || a.creed == 9)
                 DrawWorldCell(ConsumableSheet(), a.imgIdx, emblem, s * 0.5f, 0, Color(1, 1, 1, al));
         }
