@@ -296,6 +296,7 @@ void Player::Update() {
             PlayerDrawPickups::Age(pickup, hasPickup, pickupFrame, ft);
         UpdateInventoryKey(*c);
     }
+    prompts.Update(ft);
     playerInv.UpdateEquipped();
 }
 
