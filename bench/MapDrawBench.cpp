@@ -4,6 +4,10 @@
 #include <memory>
 
 #include "map/Map.h"
+#include "map/MapFlags.h"
+#include "particles/ParticleCatalog.h"
+#include "particles/ParticleManager.h"
+#include "shell/Game1.h"
 #include "map/MapFixture.h"
 #include "map/ScrollManager.h"
 #include "platform/Content.h"
@@ -81,10 +85,65 @@ void DrawDenseView(benchmark::State& state, BackendKind kind) {
     Platform::Shutdown();
 }
 
+// The world update of a busy play layer: 3 x 3 chunks of 400 sprites each,
+// one in ten a torch and one in forty a camp fire, every emitting tick, with
+// the particle pools updated as in play.
+void BM_MapUpdateEmitters(benchmark::State& state) {
+    if (!Platform::Init(BackendKind::Null)) {
+        state.SkipWithError("no null platform");
+        return;
+    }
+    ScrollManager::Init(&Platform::Device(), {1280, 720});
+    ParticleCatalog::Init();
+    ParticleManager::ClearAll();
+    {
+        WorldDesc w = mapfix::MakeWorld();
+        w.SetGridSize(150, 150);
+        WorldSheetDesc lit{"lit", XTexture::TYPE_MAP, 256, {}};
+        lit.cells.push_back(WorldCellDesc{"torch", 32, 64, {16, 64}, MapFlags::MAP_FLAGS_TORCH});
+        lit.cells.push_back(WorldCellDesc{"fire", 64, 32, {32, 30}, MapFlags::MAP_FLAGS_CAMP_FIRE});
+        w.sheets.push_back(lit);
+        unsigned h = 777;
+        auto next = [&h]() {
+            h = h * 1664525u + 1013904223u;
+            return float(h >> 8) / float(1 << 24);
+        };
+        for (int cx = 0; cx < 3; cx++)
+            for (int cy = 0; cy < 3; cy++)
+                for (int i = 0; i < 400; i++) {
+                    Vector2 at{(cx + next()) * MapGrid::CHUNK_W, (cy + next()) * MapGrid::CHUNK_H};
+                    Seg s = i % 40 == 0 ? mapfix::MakeSeg(1, at.X, at.Y, "lit")
+                            : i % 10 == 0 ? mapfix::MakeSeg(0, at.X, at.Y, "lit")
+                                          : mapfix::MakeSeg(mapfix::PLAIN, at.X, at.Y);
+                    w.map.layers[5].push_back(s);
+                }
+        WorldWriter::InstallCatalog(WorldWriter::BuildCatalog(w));
+        Map map;
+        RecordReader r(WorldWriter::WriteMap(w), "map/data/bench.zax");
+        if (!map.Read(r, LoadedSheetLookup())) {
+            state.SkipWithError("the busy map did not read");
+        } else {
+            ScrollManager::scroll = {1.5f * MapGrid::CHUNK_W, 1.5f * MapGrid::CHUNK_H};
+            ScrollManager::UpdateCannedValues();
+            Game1::frameTime = 1 / 30.f;   // every update an emitting tick
+            for (auto _ : state) {
+                map.Update();
+                ParticleManager::UpdateParticles();
+            }
+            Game1::frameTime = 1 / 60.f;
+        }
+        Textures::Reset();
+    }
+    ParticleManager::ClearAll();
+    ScrollManager::Reset();
+    Platform::Shutdown();
+}
+
 void BM_MapDrawDenseNull(benchmark::State& state) { DrawDenseView(state, BackendKind::Null); }
 void BM_MapDrawDenseGl(benchmark::State& state) { DrawDenseView(state, BackendKind::SdlGl); }
 
 }  // namespace
 
+BENCHMARK(BM_MapUpdateEmitters)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MapDrawDenseNull)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MapDrawDenseGl)->Unit(benchmark::kMicrosecond);

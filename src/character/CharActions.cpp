@@ -25,6 +25,7 @@
 #include "particles/ParticleManager.h"
 #include "content/Magic.h"
 #include "player/Player.h"
+#include "player/InvLoot.h"
 #include "player/PlayerInv.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
@@ -666,6 +667,60 @@ void CharUpdate::Warp() {
     c->charAI.attackFrame = 0;
 }
 
+// The element a swing carries: the player's weapon's own, the weapon kind's,
+// then a magic buff, each replacing the one before; 0 for none.
+int CharUpdate::GetSwooshElement() const {
+    int e = 0;
+    const LootDef* w = c->equipment.GetMainWeapon();
+    if (const Player* p = c->GetPlayer()) {
+        const int idx = c->equipment.Slot(CharEquipment::LOADOUT_WEAPON).invIdx;
+        if (idx >= 0 && idx < PlayerInv::TOTAL_SLOTS && p->playerInv.inventory[idx])
+            e = p->playerInv.inventory[idx]->elemental;
+    }
+    if (w && w->flags >= 1 && w->flags <= 6)
+        e = w->flags;
+    switch (c->buffs.GetMagicBuff()) {
+    case CharBuffs::CHAR_BUFF_FLAME: e = InvLoot::ELEMENTAL_FIRE; break;
+    case CharBuffs::CHAR_BUFF_LIT: e = InvLoot::ELEMENTAL_LIGHTNING; break;
+    case CharBuffs::CHAR_BUFF_FROST: e = InvLoot::ELEMENTAL_FROST; break;
+    case CharBuffs::CHAR_BUFF_POISON: e = InvLoot::ELEMENTAL_POISON; break;
+    case CharBuffs::CHAR_BUFF_HOLY: e = InvLoot::ELEMENTAL_HOLY; break;
+    case CharBuffs::CHAR_BUFF_DARK: e = InvLoot::ELEMENTAL_DARK; break;
+    default: break;
+    }
+    return e;
+}
+
 void CharUpdate::MakeSwooshDraws() {
-    // AWAITS(particles): elemental sparks along a pending weapon swoosh.
+    CharDraw& d = c->draw;
+    if (!d.swooshDraw)
+        return;
+    d.swooshDraw = false;
+    const int e = GetSwooshElement();
+    const std::vector<Vector3>* shape = ParticleManager::GetSwoosh(ParticleManager::SWOOSH_FIRST_KIND + d.swooshIdx);
+    if (e <= 0 || !shape || shape->empty())
+        return;
+    const int list = e == InvLoot::ELEMENTAL_POISON ? ParticleManager::FORE_NORMAL
+                     : e == InvLoot::ELEMENTAL_DARK ? ParticleManager::FORE_SUB
+                                                    : ParticleManager::FORE_ADD;
+    const bool swing = d.swooshIdx <= 1;   // the two arcs; the thrusts have no direction of travel
+    const float cr = std::cos(d.swooshRotation), sr = std::sin(d.swooshRotation);
+    auto place = [&](const Vector3& q) {
+        Vector2 v{(d.swooshFlip ? -q.X : q.X) * d.swooshSize, q.Y * d.swooshSize};
+        return d.swooshLoc + Vector2{v.X * cr - v.Y * sr, v.X * sr + v.Y * cr};
+    };
+    const int n = int(shape->size());
+    for (int i = swing ? 1 : 0; i < n; i++) {
+        const Vector3& q = (*shape)[i];
+        const Vector2 at = place(q);
+        const float along = n > 1 ? float(i) / float(n - 1) : 0;
+        const float t = along < 0.5f ? along : 1 - along;
+        // The bits drift back along the arc (their behaviour turns the step around).
+        const Vector2 traj = swing ? (at - place((*shape)[i - 1])) * 0.1f : Vector2{0, 0};
+        const float rot = (d.swooshFlip ? -q.Z : q.Z) + d.swooshRotation;
+        ParticleManager::AddParticle(list, ParticleCatalog::ELEMENTAL_BIT, at, traj, 0.025f + 0.1f * t, rot, e, c->ID);
+        if (Rand::CoinToss(0.4f))
+            ParticleManager::AddParticle(list, ParticleCatalog::ELEMENTAL_DECAY, at, traj, 0.025f + 0.1f * t, rot, e,
+                                         c->ID);
+    }
 }

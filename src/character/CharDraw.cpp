@@ -22,6 +22,7 @@
 #include "gfx/CharEffects.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
+#include "map/GlowMgr.h"
 #include "map/Map.h"
 #include "map/ScrollManager.h"
 #include "particles/ParticleCatalog.h"
@@ -580,7 +581,17 @@ void CharDraw::DrawBodyPart(Pass& p, const Part& part, const Placed& pl) {
         Vector2 goal = c->loc + at.pos + Vector2(0, 40);
         float k = std::min(1.0f, 10 * Game1::frameTime);
         lanternLoc = Finite(lanternLoc + (goal - lanternLoc) * k);
-        // AWAITS(glows): four lantern glows and the green-lantern marker on the glow list
+        // The lantern's green light, and the marker that dims a player's own
+        // light while a lit lantern walks in the middle of the screen.
+        Vector2 lamp = ScrollManager::GetScreenLoc(lanternLoc, 0);
+        GlowMgr::Add(GlowMgr::GLOW_LIGHTMAP, lamp, 1, 1, 1, 8 * p.scale);
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, lamp, 0.1f, 0.3f, 0.1f, 6 * p.scale);
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, lamp, 0.2f, 0.5f, 0.2f, 2 * p.scale);
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, lamp, 0.5f, 1, 0.5f, 0.3f * Rand::GetRandomFloat(0.9f, 1.1f) * p.scale);
+        const Vector2 view = ScrollManager::screenSize;
+        if (c->hp > 0 && lamp.X > 0.2f * view.X && lamp.X < 0.8f * view.X && lamp.Y > 0.2f * view.Y &&
+            lamp.Y < 0.8f * view.Y)
+            GlowMgr::greenLanternFrame = 0.1f;
         break;
     }
     case CHAR_FLAGS_TREE_BAR:
@@ -720,6 +731,7 @@ void CharDraw::DrawWeaponPart(Pass& p, const Part& part, const Placed& pl, float
         swooshLoc = c->loc + pl.pos;
         swooshRotation = pl.rot;
         swooshFlip = pl.mirror;
+        swooshIdx = cell - CharDef::SWOOSH_1;
         return;
     }
     const std::string& an = c->anim.animName;
@@ -836,9 +848,8 @@ void CharDraw::DrawHeldCharacter(Pass& p, const Part& part, const Placed& pl, in
     if (std::fabs(ground - holder->loc.Y) <= 10)
         holder->draw.DrawShadow(ScrollManager::GetScreenLoc(Vector2(holder->loc.X, ground), 0), p.scale);
     holder->draw.Draw(*hDef, screen, hFace, p.scale, hFrame, -1, true, -1, false, p.orulTint, false);
-    if (c->anim.animName == "rescued") {
-        // AWAITS(glows): a soft glow while rescued
-    }
+    if (c->anim.animName == "rescued")
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, screen, 0.2f, 0.2f, 0.2f, 4 * p.scale, Glow::TYPE_WARM);
     charDraweffects.c = charDrawCosmetics.c = c;
 }
 

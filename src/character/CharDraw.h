@@ -52,6 +52,7 @@ public:
     bool swooshFlip = false;
     Vector2 swooshLoc;
     float swooshRotation = 0;
+    int swooshIdx = 0;              // the swoosh cell drawn (0-3 for the four shapes)
     Vector2 lanternLoc;
     float angle = 0;
     int partCount = 0;

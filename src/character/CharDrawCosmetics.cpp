@@ -1,12 +1,20 @@
 #include "character/CharDrawCosmetics.h"
+#include "particles/ParticleManager.h"
+#include "particles/ParticleCatalog.h"
+#include "map/ScrollManager.h"
+#include "core/Rand.h"
+#include "content/Rings.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "character/Character.h"
 #include "character/HeldArt.h"
+#include "content/EyeCatalog.h"
+#include "content/HairCatalog.h"
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
+#include "content/SkinCatalog.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "player/Player.h"
@@ -68,8 +76,76 @@ const LootDef* CharDrawCosmetics::ShownShield() const {
     return s;
 }
 
-void CharDrawCosmetics::DrawEyesAndMouth(int, Vector2, bool, Color, float, Vector2) {
-    // AWAITS(appearance): mouth, eye, lid and eyebrow cells from the skin's eye sheet
+Vector2 CharDrawCosmetics::MouthShift(int partIdx) {
+    switch (partIdx) {
+    case 0: return {-2, 2};
+    case 1: return {-10, 0};
+    case 2: return {-22, 2};
+    default: return {};
+    }
+}
+
+void CharDrawCosmetics::DrawEyesAndMouth(int partIdx, Vector2 location, bool flip, Color color, float rotation,
+                                         Vector2 scaling) {
+    if (!c || partIdx < 0 || partIdx > 4)
+        return;
+    const CharEquipment& e = c->equipment;
+    if (e.skinIdx < 0 || e.skinIdx >= SkinCatalog::SKIN_TOTAL_SKINS || e.skinClass < 0 ||
+        e.skinClass >= SkinCatalog::SKIN_TOTAL_CLASSES)
+        return;
+    const Skin& skin = SkinCatalog::skin[e.skinIdx];
+    const CharAnim& a = c->anim;
+    const Vector2 cellScale = scaling * 0.5f;   // body sheets are painted at twice their size
+    auto tinted = [&](Color t) { return Color(t.R * color.R, t.G * color.G, t.B * color.B, t.A * color.A); };
+    int eyeTex = skin.eyeTextureIdx[e.skinClass];
+    XTexture* eyes = eyeTex > 0 ? Textures::Get(eyeTex) : nullptr;
+
+    if (eyes && partIdx <= 2) {
+        int cell = 32 + 3 * a.mouth + partIdx;
+        Vector2 k{1, 1};
+        switch (a.mouthShape) {
+        case CharAnim::MOUTHSHAPE_SMALL: k = {0.5f, 0.5f}; break;
+        case CharAnim::MOUTHSHAPE_TALL: k = {0.5f, 1}; break;
+        case CharAnim::MOUTHSHAPE_WIDE: k = {1, 0.5f}; break;
+        case CharAnim::MOUTHSHAPE_MEDIUM: k = {0.75f, 0.75f}; break;
+        default: break;
+        }
+        Vector2 shift = MouthShift(partIdx);
+        if (a.mouth >= 0 && eyes->HasCell(cell)) {
+            // A mouth shape shrinks the mouth about its own middle, not about
+            // the head's pivot, so it stays on the lips.
+            const XTexture::Cell& mc = eyes->cell[cell];
+            Vector2 pivot{mc.origin.X - mc.srcRect.X + shift.X, mc.origin.Y - mc.srcRect.Y + shift.Y};
+            Vector2 d = Vector2(mc.srcRect.Width * 0.5f, mc.srcRect.Height * 0.5f) - pivot;
+            Vector2 m{(flip ? -d.X : d.X) * cellScale.X, d.Y * cellScale.Y};
+            float cr = std::cos(Finite(rotation)), sr = std::sin(Finite(rotation));
+            Vector2 at = location + Vector2(cr * m.X - sr * m.Y, sr * m.X + cr * m.Y);
+            DrawCell(eyes, cell, at, cellScale * k, rotation, color, flip, shift + d);
+        }
+    }
+    if (eyes) {
+        Color eyeColor = color;   // a colour outside the table draws the plain iris
+        if (e.eyeColor >= 0 && e.eyeColor < EyeCatalog::TOTAL_EYES)
+            eyeColor = tinted(EyeCatalog::eyeColor[e.eyeColor].color);
+        if (a.eyePos >= 0 && a.eyePos < 3)
+            DrawCell(eyes, a.eyePos + 3 * partIdx, location, cellScale, rotation, eyeColor, flip);
+        if (a.blinkFrame < 0.15f) {
+            // Half shut, shut, half shut again.
+            int lid = 24 + 2 * partIdx + (a.blinkFrame >= 0.05f && a.blinkFrame < 0.1f ? 1 : 0);
+            DrawCell(eyes, lid, location, cellScale, rotation, color, flip);
+        }
+    }
+    if (skin.eyebrows && HairCatalog::eyebrowTexIdx > 0) {
+        XTexture* brows = Textures::Get(HairCatalog::eyebrowTexIdx);
+        if (!brows)
+            return;
+        Color browColor = color;
+        if (e.hairColor >= 0 && e.hairColor < HairCatalog::TOTAL_HAIR_COLOR)
+            browColor = tinted(HairCatalog::hairColor[e.hairColor].color);
+        for (int i = 0; i < brows->CellCount(); ++i)
+            if (brows->cell[i].present && brows->cell[i].flags == partIdx)
+                DrawCell(brows, i, location, cellScale, rotation, browColor, flip);
+    }
 }
 
 void CharDrawCosmetics::DrawCape(float, float, bool, bool, bool, bool) {
@@ -227,8 +303,38 @@ void CharDrawCosmetics::DrawCharm(Vector2 location, float scale, float alpha) {
     DrawCell(sheet, k + 2, location + Vector2(0, 25) * scale, Vector2(0.4f, 0.4f) * scale, 0,
              Color(1, 1, 1, 0.7f * alpha), false);
     if (c->draw.updateCharm) {
-        // AWAITS(particles): the charm's particles are made once per pose refresh
+        MakeCharmParticles(charm->flags, ScrollManager::GetRealLoc(location + Vector2(0, 12) * scale, 0));
         c->draw.updateCharm = false;
+    }
+}
+
+// What an elemental charm sheds from the middle of its cord when the pose refreshes.
+void CharDrawCosmetics::MakeCharmParticles(int kind, Vector2 at) {
+    using PC = ParticleCatalog;
+    using PM = ParticleManager;
+    const int me = c ? c->ID : -1;
+    auto R = [](float a, float b) { return Rand::GetRandomFloat(a, b); };
+    auto decay = [&](int list, int element) {
+        PM::AddParticle(list, PC::ELEMENTAL_DECAY, at, {R(-20, 20), R(-40, 0)}, R(0.05f, 0.1f), 0, element, me);
+    };
+    switch (kind) {
+    case Rings::CHARM_FIRE:
+        PM::AddAdditiveParticle(PC::FIRE, at, {R(-10, 10), R(-60, -30)}, R(0.1f, 0.2f), 0, 0, me);
+        PM::AddSubtractiveParticle(PC::SMOKE, at, {R(-10, 10), R(-100, -50)}, R(0.1f, 0.2f), 0, 0, me);
+        break;
+    case Rings::CHARM_LIT: decay(PM::FORE_ADD, 2); break;
+    case Rings::CHARM_POISON:
+    case Rings::CHARM_HEAVY_POISON:
+        decay(PM::FORE_NORMAL, 3);
+        PM::AddBackSubtractiveParticle(PC::POISON, at, {R(-10, 10), R(-40, 0)}, R(0.1f, 0.2f), 0, 0, me);
+        break;
+    case Rings::CHARM_POISE: PM::AddNormalParticle(PC::DUST, at, {R(-10, 10), R(-20, 0)}, R(0.1f, 0.2f), 0, 3, me); break;
+    case Rings::CHARM_DARK: decay(PM::FORE_SUB, 6); break;
+    case Rings::CHARM_HOLY:
+        decay(PM::FORE_ADD, 5);
+        decay(PM::BACK_ADD, 5);
+        break;
+    default: break;
     }
 }
 

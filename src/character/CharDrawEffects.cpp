@@ -1,5 +1,6 @@
 #include "character/CharDrawEffects.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "character/Character.h"
@@ -8,7 +9,11 @@
 #include "gfx/CharEffects.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
+#include "map/GlowMgr.h"
 #include "map/Map.h"
+#include "map/ScrollManager.h"
+#include "particles/ParticleCatalog.h"
+#include "player/Player.h"
 #include "particles/ParticleManager.h"
 
 namespace {
@@ -112,7 +117,17 @@ void CharDrawEffects::DrawGlowEffects(float alpha, Vector2 location, float scale
             s->Draw(location, 0, Vector2(0.25f, 0.25f) * scale, 1.57f * i,
                     flags == CHAR_FLAGS_STONE_HEART ? 1.0f : 1.0f, flags == CHAR_FLAGS_STONE_HEART ? 0.3f : 1.0f,
                     1, 0.3f * a);
-        // AWAITS(particles): a crushed head sheds WISP particles into BACK_SUB; the stone heart adds glow-list lights
+        if (flags == CHAR_FLAGS_CRUSHED_HEAD && c && Rand::CoinToss(0.2f)) {
+            // A wisp rises from below the crushed head and keeps pace with its body.
+            Vector2 world = ScrollManager::GetRealLoc(location, 0) + Vector2(0, 16);
+            ParticleManager::AddBackSubtractiveParticle(ParticleCatalog::WISP, world, c->traj,
+                                                        Rand::GetRandomFloat(0.5f, 1), 0, 0, c->ID);
+        }
+        if (flags == CHAR_FLAGS_STONE_HEART) {
+            GlowMgr::Add(GlowMgr::GLOW_NORMAL, location, 0, 0.45f, 0, 1.5f * a * scale);
+            GlowMgr::Add(GlowMgr::GLOW_NORMAL, location, 0, 0.25f, 0, 3 * a * scale);
+            GlowMgr::Add(GlowMgr::GLOW_LIGHTMAP, location, 1, 1, 1, 5 * a * scale);
+        }
         RestartEffect(-1, gore, mDef);
         break;
     case CHAR_FLAGS_GOLEM_HELM:
@@ -163,10 +178,41 @@ void CharDrawEffects::DrawGlowEffects(float alpha, Vector2 location, float scale
     }
 }
 
-void CharDrawEffects::DrawLight(int partIdx, Vector2, float, const MonsterDef*) {
-    if (!c || c->playerIdx < 0 || (partIdx != 37 && partIdx != 38))
+void CharDrawEffects::DrawLight(int partIdx, Vector2 location, float scale, const MonsterDef* mDef) {
+    if (!c)
         return;
-    // AWAITS(glows): the warm player light, the torch's orange glow and the light buff go to the glow list
+    if (partIdx == 0 && mDef && mDef->type == MonsterDef::TYPE_SWITCH && mDef->flags == MonsterDef::FLAGS_OBELISK) {
+        // An obelisk's crown glows over its stone.
+        Vector2 crown = ScrollManager::GetScreenLoc(c->loc - Vector2(0, 173), 0);
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, crown, 0.2f, 0.05f, 0.2f, 2 * scale);
+        GlowMgr::Add(GlowMgr::GLOW_LIGHTMAP, crown, 1, 0.1f, 1, 5 * scale);
+    }
+    if (c->playerIdx < 0 || (partIdx != 37 && partIdx != 38))
+        return;
+    const Player* player = c->GetPlayer();
+    if (!player)
+        return;
+    // The camera's layer factor: lights reach further in the dark caves, with a halo there.
+    const CamMgr& cam = player->camMgr;
+    auto blend = [&](float inCave, float elsewhere) {
+        float cur = cam.curLayer == Map::LAYER_DARK_CAVE ? inCave : elsewhere;
+        float prev = cam.prevLayer == Map::LAYER_DARK_CAVE ? inCave : elsewhere;
+        return prev + (cur - prev) * std::clamp(cam.layerTransitionFrame, 0.f, 1.f);
+    };
+    const float m = blend(1.75f, 1), halo = blend(0.75f, 0);
+    const float torch = c->buffs.GetTorch();
+    const float l = std::max(c->buffs.GetLight(), torch) * (1 - GlowMgr::greenLanternAlpha);
+    GlowMgr::Add(GlowMgr::GLOW_NORMAL, location, 1.1f * l, 0.9f * l, 0.8f * l, (7 + 8 * l) * m);
+    if (halo > 0)
+        GlowMgr::Add(GlowMgr::GLOW_LIGHTMAP, location, 1, 1, 1, (7 + 8 * l) * m * halo);
+    if (torch > 0)
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, location, 0.3f * torch, 0.15f * torch, 0.01f * torch,
+                     Rand::GetRandomFloat(9.5f, 10) * m);
+    if (c->buffs.GetLight() > 0) {
+        const Vector2 above = location - Vector2(0, 90 * scale);
+        for (int k = 0; k < 3; ++k)
+            GlowMgr::Add(GlowMgr::GLOW_NORMAL, above, 0.3f, 0.28f, 0.25f, (1 + k) * scale, Glow::TYPE_WARM);
+    }
 }
 
 void CharDrawEffects::DrawPriestRune(Vector2 loc, float scale) {

@@ -376,7 +376,12 @@ void CharMovement::Land(bool setLoc) {
                 QuakeManager::SetQuake(0.5f, c->loc);
             } else {
                 Sound::Play3DSound("crashbig", c->loc, Sound::RANGE_CLOSE);
-                // AWAITS(particles): five debris bits (type 20) and a shock wave (type 30, 800 px/s, size 0.25).
+                for (int i = 0; i < 5; i++)
+                    ParticleManager::AddNormalParticle(ParticleCatalog::SMASH_DUST, c->loc,
+                                                       {Rand::GetRandomFloat(-10, 10), Rand::GetRandomFloat(-500, 0)},
+                                                       Rand::GetRandomFloat(1, 2), 0, 0, c->ID);
+                ParticleManager::AddNormalParticle(ParticleCatalog::DUST_FARM, c->loc, {800 * c->FaceSign(), 0}, 0.25f,
+                                                   0, 0, c->ID);
                 c->anim.SetAnimation("spinatk", true, true);
                 c->traj.Y = -600;
                 c->state = Character::STATE_AIR;

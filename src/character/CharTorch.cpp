@@ -9,7 +9,10 @@
 #include "player/Player.h"
 #include "gfx/Textures.h"
 #include "map/ScrollManager.h"
+#include "content/Rings.h"
+#include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
+#include "player/Player.h"
 
 void CharTorch::Set(Vector2 loc) {
     if (!std::isfinite(loc.X) || !std::isfinite(loc.Y))
@@ -27,7 +30,16 @@ void CharTorch::Set(Vector2 loc) {
     }
     node[0].loc = loc;
     if (addParticle && c && c->playerIdx >= 0) {
-        // AWAITS(particles): runes on the torch give nodes 4 to 7 a 10% chance each of a BLOCK_GLOW into FORE_ADD
+        // A torch carried with the block runes sheds their glows from the middle of its trail.
+        if (const Player* p = c->GetPlayer()) {
+            const bool runes[2] = {p->runes[Rings::RUNE_RED_BLOCK], p->runes[Rings::RUNE_BLUE_ETHER]};
+            for (int i = 4; i <= 7; ++i)
+                for (int blue = 0; blue < 2; ++blue)
+                    if (runes[blue] && Rand::CoinToss(0.1f))
+                        ParticleManager::AddAdditiveParticle(ParticleCatalog::BLOCK_GLOW, node[i].loc,
+                                                             node[i].traj * 0.1f, Rand::GetRandomFloat(0.01f, 0.2f),
+                                                             0, blue, c->ID);
+        }
     }
     Sound::PlaySpre(Sound::SPRE_TORCH, loc, Sound::RANGE_CLOSE);   // the torch's burning loop
     if (frame <= 0) {

@@ -130,6 +130,7 @@ public:
     void Warp();
     Vector2 GetWarpVec(bool lineOfSight);
     void MakeSwooshDraws();
+    int GetSwooshElement() const;
 
 private:
     void UpdateLocomotion(float frameTime, float speed);

@@ -14,6 +14,8 @@
 #include "map/AldreneMgr.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
+#include "particles/ParticleCatalog.h"
+#include "particles/ParticleManager.h"
 #include "player/PlayerMgr.h"
 #include "shell/GameStateManager.h"
 
@@ -832,9 +834,13 @@ void CharAI::UpdateAttack(const MonsterDef& kind) {
             k.keyAttack = true;
             attackFrame = -1;
         }
-        if (c->hp > 0 && Reached(1200000) && HitManager::GetSameTeam(*target, *c))
+        if (c->hp > 0 && Reached(1200000) && HitManager::GetSameTeam(*target, *c)) {
             target->buffs.SetBuff(CharBuffs::CHAR_BUFF_INVINCIBLE, 1);
-        // AWAITS(particles): the eye glow (134, additive) on each 1/20 s tick, gazing 40 px above the target's feet
+            // The eyeball's gaze on its ward, renewed every twentieth of a second of world time.
+            if (int(Map::pDelta * 20) != int(Map::delta * 20))
+                ParticleManager::AddAdditiveParticle(ParticleCatalog::EYE_GLOW, c->loc - Vector2(0, 70),
+                                                     target->loc - Vector2(0, 40), 1, 0, 0, c->ID);
+        }
         Face(T.X);
         break;
     case ATTACK_BE_A_HORSE:

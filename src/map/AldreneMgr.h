@@ -24,6 +24,8 @@ public:
                          MERCHANT_SELLSWORD = 8;
     static constexpr int TOTAL_MERCHANT_TYPES = 9;
     static constexpr int BASE_CHARS = 4, TOTAL_CHARS = 8;
+    // The sparks a rest scatters over the shrine.
+    static constexpr int REST_SPARKS = 64;
 
     int ID = 0;
     int x = 0, y = 0;
@@ -63,6 +65,9 @@ public:
 
 private:
     void SpawnResident(int stall);
+    // The creed's motes, the wayside smoke and the alchemist's fumes, on the
+    // ticks of the shrine's clock between prev and now, for points on screen.
+    void AmbientParticles(float prev, float now);
     void SpawnGuardians();
     bool AnyBoundChar() const;
 };
@@ -73,6 +78,8 @@ class AldreneMgr {
 public:
     static constexpr int MAX_ALDRENES = 40;
     static constexpr int ALDRENE_OTHER_CREED = 1000;
+    // The sheet of the shrines' glows, stalls and creed architecture.
+    static constexpr const char* SHEET_NAME = "aldrenes";
     static constexpr int ALDRENE_ASHEN_SHORE = 0, ALDRENE_FORSAKEN_VILLAGE = 1;
 
     inline static std::array<Aldrene, MAX_ALDRENES> aldrenes{};

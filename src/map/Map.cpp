@@ -4,12 +4,15 @@
 #include <cmath>
 #include <numbers>
 
+#include "map/AmbientEmitters.h"
+#include "map/GlowMgr.h"
 #include "map/LayerTintCatalog.h"
 #include "map/MapFlags.h"
 #include "map/MapMgr.h"
 #include "map/ScrollManager.h"
 #include "platform/Content.h"
 #include "shell/DebugMgr.h"
+#include "shell/GameStateManager.h"
 #include "core/FileMgr.h"
 #include "shell/Game1.h"
 #include "core/GameConsole.h"
@@ -160,6 +163,11 @@ void Map::RefreshDepths() {
 
 void Map::UpdateDelta() { UpdateDelta(Game1::frameTime); }
 
+void Map::Update() {
+    UpdateDelta();
+    AmbientEmitters::Update(*this);
+}
+
 void Map::UpdateDelta(float frameTime) {
     pDelta = delta;
     delta += frameTime;
@@ -277,6 +285,7 @@ void Map::Draw(int startLayer, int endLayer, GlowMgr*, Effect* effect, float alp
                         Vector2 br = p + s.visBR * size, tl = p + s.visTL * size;
                         visible = br.X > 0 && br.Y > 0 && tl.X < view.X && tl.Y < view.Y;
                     }
+                    UpdateGlows(s, flag, p);
                     if (!visible)
                         continue;
                     if (MapMgr::scarecrowShake > 0)
@@ -338,10 +347,79 @@ void Map::Draw(int startLayer, int endLayer, GlowMgr*, Effect* effect, float alp
             adds.totalAdditiveSegs = 0;
             layerBatch = false;
         }
+        // The normal glows gathered so far shine over the depth-0 layers.
+        if (L == Layer::O_FORE_1 || L == Layer::I_FORE_2) {
+            EndIfBegun();
+            GlowMgr::Draw(Textures::Get(particleSheetIdx));
+            switched = true;
+        }
     }
     if (switched) {
         EndIfBegun();
         SpriteTools::BeginPMAlpha();
+    }
+}
+
+void Map::UpdateGlows(const Seg& s, int flag, Vector2 p) {
+    using GM = GlowMgr;
+    const float t = delta, xy = s.loc.X + s.loc.Y, sz = ScrollManager::GetSize(1);
+    const float c = std::cos(t + xy), sn = std::sin(t + xy), gb = glowBrite;
+    auto light = [](Vector2 at, float r, float g, float b, float size) {
+        GM::Add(GM::GLOW_LIGHTMAP, at, r, g, b, size);
+    };
+    auto normal = [](Vector2 at, float r, float g, float b, float size) { GM::Add(GM::GLOW_NORMAL, at, r, g, b, size); };
+    auto warm = [](Vector2 at, float v, float size) { GM::Add(GM::GLOW_NORMAL, at, v, v, v, size, Glow::TYPE_WARM); };
+    switch (flag) {
+    case MapFlags::MAP_FLAGS_TORCH:
+        light(p, 1, 1, 1, 10 * sz);
+        warm(p, gb, 7.5f * sz);
+        break;
+    case MapFlags::MAP_FLAGS_CANDLE:
+        light(p, 1, 1, 1, 10 * sz);
+        warm(p, gb, 7.5f * sz);
+        normal(p, gb, gb * (0.8f + 0.1f * c), gb * (0.5f + 0.2f * sn), 10 * sz * Rand::GetRandomFloat(0.1f, 0.12f));
+        break;
+    case MapFlags::MAP_FLAGS_CAMP_FIRE:
+    case MapFlags::MAP_FLAGS_FIREPLACE:
+    case MapFlags::MAP_FLAGS_BRAZIER:
+    case MapFlags::MAP_FLAGS_BRAND_FIRE:
+        light(p, 1, 1, 1, 20 * sz);
+        warm(p, gb, 15 * sz);
+        normal(p, 0.15f, 0.1f * (0.7f + 0.1f * c), 0.1f * (0.5f + 0.2f * sn),
+               20 * sz * Rand::GetRandomFloat(0.1f, 0.12f));
+        break;
+    case MapFlags::MAP_FLAGS_LANTERN: {
+        // The lantern swings; its light hangs 100 px below the hook.
+        const float a = PI / 2 + 0.1f * std::cos(2.5f * t + xy);
+        const Vector2 at = p + Vector2{std::cos(a), std::sin(a)} * (100 * sz);
+        light(at, 1, 1, 1, 12 * sz);
+        warm(at, gb, 4 * sz);
+        warm(at, gb, 8 * sz);
+        break;
+    }
+    case MapFlags::MAP_FLAGS_GLOW_MUSHROOM_BIG:
+        light(p, 0.1f, 1, 1, 10 * sz);
+        normal(p, 1.2f * gb * (0.7f + 0.1f * c), 0.25f * gb * (0.5f + 0.2f * sn), 0.24f, 7.5f * sz);
+        break;
+    case MapFlags::MAP_FLAGS_GLOW_MUSHROOM_SMALL:
+        light(p, 0.1f, 1, 1, 5 * sz);
+        normal(p, 0.125f * gb * (0.8f + 0.1f * c), 0.5f * gb * (0.5f + 0.2f * sn), 0.2f, 5 * sz);
+        break;
+    case MapFlags::MAP_FLAGS_OBELISK_LIMIT:
+        if (GameStateManager::upsideDown) {
+            const float red = gb * (0.7f + 0.1f * c);
+            light(p, 1, 0.1f, 1, 5 * sz);
+            normal(p, red, 0, gb, sz);
+            normal(p, red, 0, 0, 0.5f * sz);
+        }
+        break;
+    case MapFlags::MAP_FLAGS_SPRITECANDLE:
+        light(p, 1, 1, 1, 10 * sz);
+        normal(p, gb * (0.5f + 0.2f * sn), gb * (0.7f + 0.1f * c), gb, 10 * sz);
+        normal(p, gb * (0.5f + 0.2f * sn), gb * (0.7f + 0.1f * c), gb, 10 * sz * Rand::GetRandomFloat(0.1f, 0.12f));
+        normal(p, 1, 1, 1, 10 * sz * Rand::GetRandomFloat(0.01f, 0.012f));
+        break;
+    default: break;
     }
 }
 
@@ -467,11 +545,15 @@ void Map::DrawListed(int layerIdx, int segIdx, float size, bool additive) {
     case MapFlags::MAP_FLAGS_CANDLE_ROW:
     case MapFlags::MAP_FLAGS_FLICKER_CANDLE: {
         float b = flag == MapFlags::MAP_FLAGS_FLICKER_CANDLE ? 1.f : ScrollManager::candleAlpha;
+        if (flag == MapFlags::MAP_FLAGS_FLICKER_CANDLE)
+            GlowMgr::Add(GlowMgr::GLOW_LIGHTMAP, screen(s.loc), 0.3f, 0.3f, 0.3f, 4 * size);
         if (b <= 0)
             return;
         draw(s.loc, s.idx, scale, s.rotation, 0.45f * b);
         Vector2 stretched{scale.X, scale.Y * Rand::GetRandomFloat(1, 1.09f)};
         draw(s.loc, s.idx, stretched, s.rotation, Rand::GetRandomFloat(0.5f, 0.7f) * b);
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, screen(s.loc - Vector2{0, Rand::GetRandomFloat(30, 35)}), 0.05f, 0.04f,
+                     0.02f, Rand::GetRandomFloat(2.4f, 2.5f) * b * size, Glow::TYPE_WARM);
         return;
     }
     case MapFlags::MAP_FLAGS_TREE_CANDLE:

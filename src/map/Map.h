@@ -109,6 +109,8 @@ public:
     // Advances the clock by the frame time; subtracts 62.82 once when it passes 62.82.
     static void UpdateDelta();
     static void UpdateDelta(float frameTime);
+    // The world update: advances the clock and runs the ambient emitters of flagged scenery.
+    void Update();
 
     // Reads "map/data/" + name + ".zax" under the content root. The new world
     // is built apart and replaces the old one only when the whole file reads;
@@ -158,4 +160,7 @@ private:
     void DrawListed(int layerIdx, int segIdx, float size, bool additive);
     void DrawTubeBubbles(const Seg& s, int flag, float size);
     void DrawVesselGlints(const Seg& s, int flag, Vector2 p, float size);
+    // The glows a lit segment (torch, candle, fire, lantern, mushroom) adds
+    // at its screen position p, whether or not it is on screen.
+    void UpdateGlows(const Seg& s, int flag, Vector2 p);
 };

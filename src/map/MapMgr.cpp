@@ -9,6 +9,8 @@
 #include "content/MonsterCatalog.h"
 #include "core/Rand.h"
 #include "map/AldreneMgr.h"
+#include "map/GlowMgr.h"
+#include "map/PortalGlowMgr.h"
 #include "map/Map.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
@@ -57,6 +59,8 @@ void MapMgr::Reset() {
     entityScript.clear();
     entityScriptsBuilt = false;
     AldreneMgr::Reset();
+    GlowMgr::Reset();
+    PortalGlowMgr::Reset();
     backCurArea = backPrevArea = -1;
     backTransition = 1;
     scarecrowShake = 0;
@@ -121,23 +125,26 @@ void MapMgr::Update() {
     if (DebugMgr::disableMapUpdates || !map)
         return;
     const float ft = Game1::frameTime;
-    Map::UpdateDelta();
-    // AWAITS(weather): the ambient emitters of flagged scenery (torches, fires, trickles, wooshes)
+    map->Update();
     // AWAITS(platforms): the entity manager's platforms, rot wood and blink blocks
     // AWAITS(pickups): the pickups' update
-    // AWAITS(glows): the portal glows' update
+    PortalGlowMgr::Update(ft);
     AldreneMgr::Update(ft);
-    // AWAITS(glows): the glow manager's update
+    GlowMgr::Update(ft);
     // AWAITS(reserve): the reserve of streamed-out entities
     lightningFrame -= ft;
     thunderFrame = lightningFrame <= 0;
     if (thunderFrame)
         lightningFrame = Rand::GetRandomFloat(3, 10);
     map->sequenceMgr.Update(*map, ft);
+    bool firstActive = true;
     for (int i = 0; i < PlayerMgr::MAX_PLAYERS; i++) {
         Player* p = PlayerMgr::Get(i);
         if (!p || !p->active)
             continue;
+        if (firstActive)
+            PortalGlowMgr::Update(p);
+        firstActive = false;
         Character* c = CharMgr::GetPlayerCharacter(p);
         if (!c || !c->exists)
             continue;
@@ -559,5 +566,10 @@ void MapMgr::DrawForeAdditives(float indoors) {
         map->DrawAdditives(15);
 }
 
-// The portal glows come with the glow manager.
-void MapMgr::DrawPortals(Player*) {}
+void MapMgr::DrawPortals(Player* player) {
+    if (!SpriteTools::sprite || PortalGlowMgr::totalVecs == 0)
+        return;
+    SpriteTools::BeginAdditive();
+    PortalGlowMgr::Draw(player);
+    SpriteTools::End();
+}

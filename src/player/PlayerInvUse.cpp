@@ -5,12 +5,36 @@
 #include "character/Character.h"
 #include "content/Consumables.h"
 #include "content/LootCatalog.h"
+#include "particles/ParticleCatalog.h"
+#include "particles/ParticleManager.h"
 #include "player/Player.h"
 #include "player/PlayerInv.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 
 namespace {
+
+// A thrown consumable leaves the hand as its projectile, into the normal pool:
+// the throw's direction times the kind's speed, its vertical part turned over.
+void ThrowConsumable(const LootDef& d, Character* c, Vector2 loc, Vector2 straj) {
+    int type = -1, flags = 0;
+    float speed = 0;
+    switch (d.flags) {
+    case Consumables::FLAGS_FIREPOT: type = ParticleCatalog::FIREPOT, speed = 100; break;
+    case Consumables::FLAGS_GRENADA: type = ParticleCatalog::GRENADO, speed = 80; break;
+    case Consumables::FLAG_DAGGER:
+    case Consumables::FLAG_POISON_DAGGER:
+    case Consumables::FLAG_FLAME_DAGGER:
+    case Consumables::FLAGS_WOOD_DAGGER:
+    case Consumables::FLAGS_POTATO:
+    case Consumables::FLAGS_ROCK: type = ParticleCatalog::DAGGER, speed = 160, flags = d.flags; break;
+    case Consumables::FLAG_WATERPOT: type = ParticleCatalog::WATERPOT, speed = 100; break;
+    case Consumables::FLAGS_BLOOD_POT: type = ParticleCatalog::BLOOD_POT, speed = 100; break;
+    default: return;
+    }
+    const Vector2 v = straj * speed;
+    ParticleManager::AddNormalParticle(type, loc, Vector2(v.X, -v.Y), 1, 0, flags, c ? c->ID : -1);
+}
 
 // Heals, buffs, magic points and cleansing act through the character's CharBuffs and CharStats.
 void FastHeal(Character* c, float v) {
@@ -142,7 +166,7 @@ void PlayerInv::FireUseItem(Character* c) {
         SelectNextConsumable(c);
 }
 
-void PlayerInv::FireUseItem(Character* c, Vector2, Vector2) {
+void PlayerInv::FireUseItem(Character* c, Vector2 loc, Vector2 straj) {
     CharEquipment* e = Equip();
     if (!e)
         return;
@@ -159,7 +183,7 @@ void PlayerInv::FireUseItem(Character* c, Vector2, Vector2) {
     const LootDef* d = GetLootFromIdx(slotIdx);
     if (!d || d->category != LootCatalog::CATEGORY_CONSUMABLE)
         return;
-    // AWAITS(particles): the thrown kind of d->flags (53, 55, 61, 62 or 174) leaves loc at straj x its speed.
+    ThrowConsumable(*d, c, loc, straj);
     bool emptied = RemoveConsumable(slotIdx, c, false);
     if (picked > -1) {
         e->usePickerConsumableInvIdx = -1;

@@ -14,6 +14,8 @@
 #include "player/Player.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
+#include "particles/ParticleCatalog.h"
+#include "particles/ParticleManager.h"
 #include "player/PlayerDraw.h"
 #include "player/PlayerMgr.h"
 #include "gfx/QuakeManager.h"
@@ -252,7 +254,20 @@ void Player::Update() {
             }
             if (Crossed(before, levelupFrame, 2.0f))
                 PayLevels();
-            // AWAITS(particles): the rising rings of kind 14 around c while levelupFrame - 2 > 0.
+            // Before the payment, wisps circle out from the hero, three at a time
+            // on every sixtieth of the flourish's clock.
+            const float t = levelupFrame - 2;
+            if (t > 0 && int(before * 60) != int(levelupFrame * 60)) {
+                const Vector2 centre = c->loc - Vector2(0, 40);
+                for (int i = 0; i < 3; i++) {
+                    const float a = (i / 3.0f * 2 * 3.14159265f + t) * 2;
+                    const Vector2 at = centre + Vector2(std::cos(a), std::sin(a)) * (200 * t);
+                    ParticleManager::AddAdditiveParticle(ParticleCatalog::WISP, at, {0, 0},
+                                                         Rand::GetRandomFloat(0.5f, 1), 0, 0, -1);
+                    ParticleManager::AddBackAdditiveParticle(ParticleCatalog::WISP, at, {0, 0},
+                                                             Rand::GetRandomFloat(0.5f, 1), 0, 0, -1);
+                }
+            }
         }
         switchFrame = std::max(0.0f, switchFrame - 10 * ft);
         if (consumableScroll > 0)

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "content/Consumables.h"
+#include "content/LootCatalog.h"
 #include "map/AldreneMgr.h"
 #include "map/MapMgr.h"
+#include "map/ScrollManager.h"
+#include "particles/ParticleCatalog.h"
+#include "particles/ParticleManager.h"
 #include "shell/StorageJobMgr.h"
 #include "sim/SimHarness.h"
 
@@ -96,8 +101,26 @@ TEST(AldreneTest, RestRestoresRespawnsAndSaves) {
     soldier->exists = false;
     hero.hp = 1;
     const size_t jobs = StorageJobMgr::storageJob.size();
+    w.P().camMgr.tL = hero.loc - Vector2(640, 360);   // the view holds the shrine
+    w.P().camMgr.bR = hero.loc + Vector2(640, 360);
+    ParticleManager::Reset();
+    w.P().camMgr.quake.quake = 0;
     w.A().Claim(3, &w.P());
+    EXPECT_NEAR(w.P().camMgr.quake.quake, 0.8f, 0.01f) << "the claim shakes the view at the statue";
     w.A().RefreshChar(&w.P());
+    int sparks = 0;
+    ParticleList& adds = *ParticleManager::GetList(ParticleManager::FORE_ADD);
+    for (int i = 0; i < adds.Size(); i++) {
+        const Particle& p = *adds.Get(i);
+        if (!p.exists || p.type != ParticleCatalog::ALDRENE_BEAM) continue;
+        sparks++;
+        EXPECT_TRUE(w.A().Contains(p.loc) || Map::CellY(p.loc.Y) == w.A().bottom + 1);
+        // Each flies away from the statue's heart at its distance per second.
+        const Vector2 out = p.loc - (w.A().loc + Vector2(0, -30));
+        EXPECT_NEAR(p.traj.X, out.X, 0.01f);
+        EXPECT_NEAR(p.traj.Y, out.Y, 0.01f);
+    }
+    EXPECT_EQ(sparks, Aldrene::REST_SPARKS);
     EXPECT_EQ(w.A().creed, 3);
     EXPECT_EQ(w.P().aldreneCreed[0], 3);
     EXPECT_FLOAT_EQ(hero.hp, hero.stats.GetMaxHealth());
@@ -166,4 +189,66 @@ TEST(AldreneTest, RespawnInAHostileAldreneIsMovedOut) {
     w.P().aldreneRespawnLoc = inside;
     MapMgr::CheckSafeAldrene(hero, &w.P());
     EXPECT_FLOAT_EQ(hero.loc.X, 900);
+}
+
+// A claim sets up the idol of the creed as the statue: the first value of the
+// consumable with the creed's flag, the last such one when there are several;
+// a creed without an idol shows none.
+TEST(AldreneTest, AClaimTakesTheLastIdolOfTheCreed) {
+    LootCatalog idols;
+    auto add = [&](const char* name, int flag, float img) {
+        LootDef d;
+        d.name = name;
+        d.category = LootCatalog::CATEGORY_CONSUMABLE;
+        d.flags = flag;
+        d.values = {img};
+        idols.category[LootCatalog::CATEGORY_CONSUMABLE].loot.push_back(d);
+    };
+    add("icon_three_old", Consumables::FLAGS_ICON_THREE, 40);
+    add("potion", Consumables::FLAGS_POTION, 3);
+    add("icon_three", Consumables::FLAGS_ICON_THREE, 72);
+    LootCatalog* shipped = Game1::lootCatalog;
+    Game1::lootCatalog = &idols;
+
+    Aldrene a;
+    a.InitFromMarker(0, {640, 320}, "creed three");
+    EXPECT_EQ(a.imgIdx, 72);
+    a.Claim(Consumables::FLAGS_ICON_WOODS, nullptr);
+    EXPECT_EQ(a.creed, 4);
+    EXPECT_EQ(a.imgIdx, -1);
+    a.Claim(Consumables::FLAGS_ICON_THREE, nullptr);
+    EXPECT_EQ(a.imgIdx, 72);
+
+    Game1::lootCatalog = shipped;
+}
+
+// A shrine of the Three sends motes up from its floor near the statue while
+// it is in view, and none when it is not or while it is being desecrated.
+TEST(AldreneTest, CreedMotesRiseOnlyInView) {
+    ShrineWorld w;
+    w.A().creed = 3;
+    w.A().claimFrame = 2;
+    auto motes = [] {
+        int n = 0;
+        ParticleList& l = *ParticleManager::GetList(ParticleManager::BACK_ADD);
+        for (int i = 0; i < l.Size(); i++) n += l.Get(i)->exists && l.Get(i)->type == ParticleCatalog::ALDRENE_GLOW;
+        return n;
+    };
+    ScrollManager::Init(nullptr, {1280, 720});
+    struct Case {
+        Vector2 scroll;
+        float desecration;
+        bool any;
+    } cases[] = {{w.A().loc, 0, true}, {w.A().loc + Vector2(4000, 0), 0, false}, {w.A().loc, 2, false}};
+    for (const Case& k : cases) {
+        ParticleManager::Reset();
+        ScrollManager::scroll = k.scroll;
+        w.A().desecrationFrame = k.desecration;
+        for (int f = 0; f < 30; f++) w.A().Update(SimHarness::FRAME);
+        EXPECT_EQ(motes() > 0, k.any) << k.scroll.X << " " << k.desecration;
+        ParticleList& l = *ParticleManager::GetList(ParticleManager::BACK_ADD);
+        for (int i = 0; i < l.Size(); i++)
+            if (l.Get(i)->exists) EXPECT_LT((l.Get(i)->loc - w.A().loc).LengthSquared(), 100000.f);
+    }
+    ScrollManager::Reset();
 }

@@ -10,7 +10,9 @@ using namespace sim;
 
 // The sample world, read as the game reads it, is inhabited once its
 // entities are processed: the watch of the yard, a gated pair at the gate, a
-// chest with its gifts, and two Aldrenes (one where a new game starts).
+// chest with its gifts, and three Aldrenes: the hall's, where a new game
+// starts, held by the Three and showing their idol; the shore's; and a
+// wayside shrine.
 TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     SimHarness::LoadContent();
     ContentManager content;
@@ -22,8 +24,12 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     h.ThePlayer().flags.clear();
     MapMgr::ProcessEntities();
 
-    ASSERT_EQ(AldreneMgr::count, 2);
-    EXPECT_GE(AldreneMgr::GetAldreneIn(h.Hero()), 0) << "a new game starts in an Aldrene";
+    ASSERT_EQ(AldreneMgr::count, 3);
+    const int hall = AldreneMgr::GetAldreneIn(h.Hero());
+    ASSERT_GE(hall, 0) << "a new game starts in an Aldrene";
+    EXPECT_EQ(AldreneMgr::aldrenes[hall].creed, 3);
+    EXPECT_EQ(AldreneMgr::aldrenes[hall].imgIdx, 72) << "the statue is the Three's idol";
+    EXPECT_TRUE(AldreneMgr::aldrenes[2].shrine);
 
     auto count = [](const std::string& kind) {
         int n = 0;

@@ -1,4 +1,6 @@
 #include "PlayerFixture.h"
+#include "particles/ParticleCatalog.h"
+#include "particles/ParticleManager.h"
 
 namespace {
 
@@ -131,3 +133,37 @@ TEST_F(InventoryTest, RepairGivesBackEarnedKeysOnce) {
 }
 
 }  // namespace
+
+TEST_F(InventoryTest, ThrownItemsLeaveTheHandAsTheirProjectile) {
+    ParticleCatalog::Init();
+    struct Case { const char* key; int type; float speed; bool keepsFlags; };
+    const Case cases[] = {
+        {"firepot", ParticleCatalog::FIREPOT, 100, false},
+        {"grenado", ParticleCatalog::GRENADO, 80, false},
+        {"throw_p_dagger", ParticleCatalog::DAGGER, 160, true},
+        {"throw_potato", ParticleCatalog::DAGGER, 160, true},
+        {"waterpot", ParticleCatalog::WATERPOT, 100, false},
+        {"blood_pot", ParticleCatalog::BLOOD_POT, 100, false},
+        {"potion", -1, 0, false},   // not a thrown kind: used up without a throw
+    };
+    Character& c = CharMgr::character[0];
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.key);
+        ParticleManager::ClearAll();
+        eq().usePickerConsumableInvIdx = inv().Add(Make(k.key), false, 1);
+        inv().FireUseItem(&c, {100, 200}, {0.6f, 0.8f});
+        const Particle& p = ParticleManager::particleList[ParticleManager::FORE_NORMAL].particle[0];
+        EXPECT_EQ(eq().usePickerConsumableInvIdx, -1);
+        if (k.type < 0) {
+            EXPECT_FALSE(p.exists);
+            continue;
+        }
+        ASSERT_TRUE(p.exists);
+        EXPECT_EQ(p.type, k.type);
+        EXPECT_EQ(p.loc, Vector2(100, 200));
+        EXPECT_EQ(p.traj, Vector2(0.6f * k.speed, -0.8f * k.speed));   // thrown upward on screen
+        EXPECT_EQ(p.owner, c.ID);
+        EXPECT_EQ(p.flags, k.keepsFlags ? Make(k.key).GetDef()->flags : 0);
+    }
+    ParticleManager::ClearAll();
+}

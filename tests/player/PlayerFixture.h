@@ -108,6 +108,13 @@ struct PlayerFixture : ::testing::Test {
         Add(Item(4, "icon_iron", Consumables::TYPE_QUICK_USE, Consumables::FLAGS_ICON_IRON));
         Add(Item(4, "arrow", Consumables::TYPE_ARROW, Consumables::FLAGS_ARROW));
         Add(Item(4, "orul_pouch", Consumables::TYPE_QUICK_USE, Consumables::FLAGS_ORUL_POUCH));
+        // Thrown consumables.
+        Add(Item(4, "firepot", Consumables::TYPE_QUICK_USE, Consumables::FLAGS_FIREPOT));
+        Add(Item(4, "grenado", Consumables::TYPE_QUICK_USE, Consumables::FLAGS_GRENADA));
+        Add(Item(4, "throw_p_dagger", Consumables::TYPE_QUICK_USE, Consumables::FLAG_POISON_DAGGER));
+        Add(Item(4, "throw_potato", Consumables::TYPE_QUICK_USE, Consumables::FLAGS_POTATO));
+        Add(Item(4, "waterpot", Consumables::TYPE_QUICK_USE, Consumables::FLAG_WATERPOT));
+        Add(Item(4, "blood_pot", Consumables::TYPE_QUICK_USE, Consumables::FLAGS_BLOOD_POT));
         Add(Item(5, "spell_fire", 0));
         Add(Item(6, "key_green"));
         Add(Item(7, "black_pearl", 0, Materials::FLAGS_BLACK_PEARL));

@@ -254,6 +254,28 @@ void PaintTorch(Canvas& cv, int) {
         }
 }
 
+// A camp fire: crossed logs over a bed of embers and a low flame.
+void PaintCampfire(Canvas& cv, int seed) {
+    float w = float(cv.a.w), h = float(cv.a.h);
+    Rgb bark{0.18f, 0.11f, 0.07f};
+    cv.Line(w * 0.18f, h * 0.95f, w * 0.78f, h * 0.72f, 5.0f, 6.0f, bark, 1);
+    cv.Line(w * 0.82f, h * 0.95f, w * 0.22f, h * 0.72f, 5.0f, 6.0f, Scale(bark, 0.8f), 1);
+    for (int y = 0; y < cv.a.h; y++)
+        for (int x = 0; x < cv.a.w; x++) {
+            float dx = (x + 0.5f - w / 2) / (w * 0.32f), dy = (y + 0.5f - h * 0.9f) / (h * 0.12f);
+            float d = dx * dx + dy * dy;
+            if (d < 1) {
+                float n = Fbm(x * 0.2f, y * 0.2f, seed * 0.5f, 3) * 0.5f + 0.5f;
+                cv.Over(x, y, Mix(Rgb{1.0f, 0.55f, 0.1f}, Rgb{0.45f, 0.08f, 0.02f}, Clamp01(d + 0.3f * n)),
+                        Clamp01((1 - d) * 1.5f));
+            }
+            float fx = (x + 0.5f - w / 2) / (w * 0.16f), fy = (y + 0.5f - h * 0.62f) / (h * 0.3f);
+            float f = fx * fx + fy * fy * (fy < 0 ? 0.5f : 1.4f);
+            if (f < 1)
+                cv.Over(x, y, Mix(Rgb{1.0f, 0.9f, 0.5f}, Rgb{0.9f, 0.3f, 0.05f}, Clamp01(f)), Clamp01((1 - f) * 1.6f));
+        }
+}
+
 void PaintFog(Canvas& cv, int seed) {
     for (int y = 0; y < cv.a.h; y++)
         for (int x = 0; x < cv.a.w; x++) {
@@ -424,6 +446,7 @@ bool PaintWorldCell(Image& img, const CellArea& area, const std::string& painter
     else if (painter == "pillar") PaintPillar(cv, seed, Rgb{0.24f, 0.22f, 0.22f});
     else if (painter == "nearpillar") PaintPillar(cv, seed, Rgb{0.11f, 0.10f, 0.105f});
     else if (painter == "torch") PaintTorch(cv, seed);
+    else if (painter == "campfire") PaintCampfire(cv, seed);
     else if (painter == "fog") PaintFog(cv, seed);
     else if (painter == "sea") PaintSea(cv, seed);
     else if (painter == "marker") PaintMarker(cv, seed);
