@@ -56,6 +56,9 @@ void Character::Init(const std::string& monster, Vector2 newLoc, int newFace, in
     update.lastGroundedLoc = newLoc;
     face = newFace;
     update.hpAlpha = 0;
+    // A reused slot starts clean of its last occupant's hit pause and held keys.
+    update.slowTime = 0;
+    keys.Clear();
     playerIdx = newPlayerIdx;
     flagForNPCRemoval = false;
     exists = true;
@@ -64,6 +67,7 @@ void Character::Init(const std::string& monster, Vector2 newLoc, int newFace, in
     platform = -1;
     aggrod = false;
     aldreneIdx = -1;
+    equipment.Reset();   // nor its gear
     equipment.active = false;
     lastHitBy = -1;
     grabbing = grabbedBy = grabbingExe = grabbedByExe = -1;

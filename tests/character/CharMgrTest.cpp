@@ -61,6 +61,28 @@ TEST_F(CharMgrTest, AReusedSlotNeverShowsTheLastOccupantsAnimation) {
     EXPECT_EQ(c.anim.animName, "");
 }
 
+// A new game's hero often lands in the slot of the last game's hero: it must
+// not come with that hero's spells, set, held keys or hit pause.
+TEST_F(CharMgrTest, AReusedSlotHandsTheNewcomerNoneOfTheLastOccupantsGearKeysOrPause) {
+    Character& c = Spawn("hero");
+    c.equipment.loadout[1][0] = {0, 0, 3};
+    c.equipment.incantation[2] = {1, 5, 7};
+    c.equipment.ring[0] = {0, 3, 4};
+    c.equipment.loadoutIdx = 1;
+    c.keys.keyRightRun = true;
+    c.update.slowTime = 0.08f;
+    c.exists = false;
+
+    ASSERT_EQ(CharMgr::AddCharacter("hero", {0, 0}, Character::FACE_LEFT, 0, 0), c.ID);
+    EXPECT_EQ(c.equipment.loadout[1][0], CharEquipment::EquippedLoot{});
+    EXPECT_EQ(c.equipment.incantation[2], CharEquipment::EquippedLoot{});
+    EXPECT_EQ(c.equipment.ring[0], CharEquipment::EquippedLoot{});
+    EXPECT_EQ(c.equipment.loadoutIdx, 0);
+    EXPECT_EQ(c.update.slowTime, 0);
+    c.anim.SetAnimation("idle", true);   // turns to a held stick
+    EXPECT_EQ(c.face, Character::FACE_LEFT);
+}
+
 TEST_F(CharMgrTest, ABossPartGoesTheFrameItsParentStartsDying) {
     Character& parent = Spawn("hero");   // slot 1, updated before its part
     Character& part = Spawn("beast");    // slot 2

@@ -75,11 +75,8 @@ public:
     // put the shared state back to its start (Game1::Reset) and dropped them.
     static void LoadContent() {
         static MonsterCatalog* loaded = nullptr;
-        static bool platform = false;
-        if (!platform) {
-            platform = true;
-            Platform::Init(BackendKind::Null);
-        }
+        // A fixture that ran before may have shut the platform down.
+        if (!Platform::IsInitialised()) Platform::Init(BackendKind::Null);
         FileMgr::content = nullptr;   // data files under "Content" beside the tests
         if (!ScriptCommandParser::IsReady()) ScriptCommandParser::Init();
         const bool ours = loaded && Game1::monsterCatalog == loaded && Game1::lootCatalog;
