@@ -56,7 +56,8 @@ void Character::Init(const std::string& monster, Vector2 newLoc, int newFace, in
     update.lastGroundedLoc = newLoc;
     face = newFace;
     update.hpAlpha = 0;
-    // A reused slot starts clean of its last occupant's hit pause and held keys.
+    // A reused slot starts clean of its last occupant's hit pause, held keys,
+    // gear and auras.
     update.slowTime = 0;
     keys.Clear();
     playerIdx = newPlayerIdx;
@@ -67,13 +68,14 @@ void Character::Init(const std::string& monster, Vector2 newLoc, int newFace, in
     platform = -1;
     aggrod = false;
     aldreneIdx = -1;
-    equipment.Reset();   // nor its gear
+    equipment.Reset();
     equipment.active = false;
     lastHitBy = -1;
     grabbing = grabbedBy = grabbingExe = grabbedByExe = -1;
     mapIdx = -1;
     boss = false;
     buffs.Clear();
+    buffs.light = buffs.torch = buffs.vision = 0;
     spawnin = 0;
     origVec = {};
     hoverAngle = 0;

@@ -62,7 +62,7 @@ TEST_F(CharMgrTest, AReusedSlotNeverShowsTheLastOccupantsAnimation) {
 }
 
 // A new game's hero often lands in the slot of the last game's hero: it must
-// not come with that hero's spells, set, held keys or hit pause.
+// not come with that hero's spells, set, held keys, auras or hit pause.
 TEST_F(CharMgrTest, AReusedSlotHandsTheNewcomerNoneOfTheLastOccupantsGearKeysOrPause) {
     Character& c = Spawn("hero");
     c.equipment.loadout[1][0] = {0, 0, 3};
@@ -71,6 +71,7 @@ TEST_F(CharMgrTest, AReusedSlotHandsTheNewcomerNoneOfTheLastOccupantsGearKeysOrP
     c.equipment.loadoutIdx = 1;
     c.keys.keyRightRun = true;
     c.update.slowTime = 0.08f;
+    c.buffs.vision = c.buffs.light = 0.6f;
     c.exists = false;
 
     ASSERT_EQ(CharMgr::AddCharacter("hero", {0, 0}, Character::FACE_LEFT, 0, 0), c.ID);
@@ -79,6 +80,8 @@ TEST_F(CharMgrTest, AReusedSlotHandsTheNewcomerNoneOfTheLastOccupantsGearKeysOrP
     EXPECT_EQ(c.equipment.ring[0], CharEquipment::EquippedLoot{});
     EXPECT_EQ(c.equipment.loadoutIdx, 0);
     EXPECT_EQ(c.update.slowTime, 0);
+    EXPECT_EQ(c.buffs.vision, 0) << "ghosts would show to the newcomer";
+    EXPECT_EQ(c.buffs.light, 0);
     c.anim.SetAnimation("idle", true);   // turns to a held stick
     EXPECT_EQ(c.face, Character::FACE_LEFT);
 }
