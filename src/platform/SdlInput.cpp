@@ -231,6 +231,8 @@ void SdlInput::Shutdown() {
     if (controllersStarted)
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     controllersStarted = false;
+    // The next window sets its own letterbox mapping.
+    SetMouseTransform(1, 1, 0, 0);
 }
 
 void SdlInput::HandleEvent(const SDL_Event& e) {

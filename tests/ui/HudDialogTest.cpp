@@ -19,13 +19,19 @@ struct HudDialogTest : uitest::UiTest {
         PlayerMgr::Init();
         HUD::Reset();
         Game1::realTime = 1.f / 60;
+        // No kinds: every maximum counts as 1. A harness that ran before
+        // leaves its catalog installed; it gets it back afterwards.
+        kinds = Game1::monsterCatalog;
+        Game1::monsterCatalog = nullptr;
     }
     void TearDown() override {
+        Game1::monsterCatalog = kinds;
         HUD::Reset();
         PlayerMgr::Reset();
         GameStateManager::coopPlayerIdx = -1;
         UiTest::TearDown();
     }
+    MonsterCatalog* kinds = nullptr;
     // Runs the dialog for a while with the given player pressing accept.
     static void Run(int presser, int frames = 30) {
         for (int f = 0; f < frames; ++f) {
