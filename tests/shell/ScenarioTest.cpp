@@ -6,6 +6,7 @@
 
 #include "ScenarioFixture.h"
 #include "core/DrawTrace.h"
+#include "gfx/MapBlood.h"
 #include "player/PlayerMgr.h"
 #include "shell/BossToast.h"
 #include "shell/Game1.h"
@@ -104,7 +105,10 @@ TEST_F(ScenarioTest, SoloPlayingSceneDrawsItsChainInOrder) {
         "CharMgr.Draw", "Water.Prepare", "mainTarg", "Water.Draw", "sceneTarg", "LayerTintCatalog.Finalize",
         "BloomComponent.Draw", "hud", "HUD.Draw", "HUD.DrawPostHUD"};
     EXPECT_EQ(passes, expected);
-    std::vector<uint32_t> targets = {Game1::backTarg->Handle(), Game1::auxTarg->Handle(), Game1::mainTarg->Handle(),
+    // The middle map layers are drawn into the blood layers' targets first.
+    std::vector<uint32_t> targets = {MapBlood::layer[MapBlood::BLOOD_LAYER_MID].mapBloodTarg->Handle(),
+                                     MapBlood::layer[MapBlood::BLOOD_LAYER_BACK].mapBloodTarg->Handle(),
+                                     Game1::backTarg->Handle(), Game1::auxTarg->Handle(), Game1::mainTarg->Handle(),
                                      Game1::sceneTarg->Handle(), 0};
     EXPECT_EQ(TargetOrder(h.video), targets);
 }
