@@ -11,6 +11,7 @@
 #include "character/CharDrawEffects.h"
 #include "content/Consumables.h"
 #include "content/MonsterCatalog.h"
+#include "core/GameConsole.h"
 #include "core/Rand.h"
 #include "gfx/QuakeManager.h"
 #include "gfx/SpriteTools.h"
@@ -166,7 +167,7 @@ void Aldrene::RefreshChar(Player* player) {
         if (!coop) player->respawnLoc = c->loc;
     }
     MapMgr::AldreneRefresh();
-    // AWAITS(items): SetCreedLoadout refills the creed consumables and fills the online record
+    SetCreedLoadout(player);
     if (!coop && ID >= 0 && ID < Player::TOTAL_ALDRENES) player->aldreneVisitCount[ID]++;
     player->WriteCharSave(CharMgr::GetPlayerCharacter(player));
 }
@@ -425,22 +426,121 @@ void AldreneMgr::InitToPlayer(Player* p) {
 
 void AldreneMgr::InitFromPlayer(Player* p) {
     if (!p) return;
-    for (int i = 0; i < count && i < Player::TOTAL_ALDRENES; i++) {
-        Aldrene& a = aldrenes[i];
-        a.creed = p->aldreneCreed[i];
-        if (a.creed <= 0) continue;
-        for (int s = 0; s < Aldrene::BASE_CHARS; s++) {
-            int m = p->aldrenePilgrim[i][s];
-            a.merchant[s] = m >= 0 && m < Aldrene::TOTAL_MERCHANT_TYPES ? m : 0;
-        }
-        a.visitcount = p->aldreneVisitCount[i];
-        a.imgIdx = IdolImg(a.creed);
-        a.claimFrame = 0;
-        if (!a.trigger.empty())
-            MapMgr::SetSequenceToOn({a.trigger});
-        for (AldreneChar& ac : a.aldreneChar)
-            ac.charIdx = -1;
+    for (int i = 0; i < count && i < Player::TOTAL_ALDRENES; i++)
+        InitFromPlayerCreed(p, i);
+}
+
+// ---- Residents and the player's side ----
+
+void AldreneMgr::InitFromPlayerCreed(Player* p, int id) {
+    Aldrene* found = Get(id);
+    if (!p || !found || id >= Player::TOTAL_ALDRENES) return;
+    Aldrene& a = *found;
+    a.creed = p->aldreneCreed[id];
+    if (a.creed < 0 || a.creed >= Player::TOTAL_CREEDS) {
+        GameConsole::WriteLine("Aldrene " + std::to_string(id) + " has an unknown creed " + std::to_string(a.creed));
+        a.creed = 0;
     }
+    if (a.creed <= 0) return;
+    for (int s = 0; s < Aldrene::BASE_CHARS; s++) {
+        int m = p->aldrenePilgrim[id][s];
+        a.merchant[s] = m >= 0 && m < Aldrene::TOTAL_MERCHANT_TYPES ? m : 0;
+    }
+    a.visitcount = p->aldreneVisitCount[id];
+    a.imgIdx = IdolImg(a.creed);
+    a.claimFrame = 0;
+    if (!a.trigger.empty())
+        MapMgr::SetSequenceToOn({a.trigger});
+    for (AldreneChar& ac : a.aldreneChar)
+        ac.charIdx = -1;
+}
+
+int AldreneMgr::GetAldreneAt(Vector2 point) {
+    for (int i = 0; i < count; i++)
+        if (aldrenes[i].Contains(point)) return i;
+    return -1;
+}
+
+Aldrene* AldreneMgr::GetResidentsAldrene(const Character& c) {
+    Aldrene* a = Get(c.aldreneIdx);
+    return a && a->ContainsAldreneChar(c.ID) ? a : nullptr;
+}
+
+int AldreneMgr::GetAldreneBuy(const Player* player, int id) {
+    const Aldrene* a = Get(id);
+    const Character* c = CharMgr::GetPlayerCharacter(player);
+    if (!player || !a || !c || a->creed <= 0 || a->desecrationFrame > 0) return -1;
+    if (a->creed < Player::TOTAL_CREEDS && player->creedStanding[a->creed] < 0) return -1;
+    // Facing right the player stands left of what it faces, and the other way round.
+    auto faces = [c](float x) {
+        return c->face == Character::FACE_RIGHT ? c->loc.X > x - 120 && c->loc.X < x + 60
+                                                : c->loc.X > x - 60 && c->loc.X < x + 120;
+    };
+    if (a->loc.Y < c->loc.Y && c->loc.Y <= a->loc.Y + 128 && faces(a->loc.X)) return CHAR_ICON;
+    for (int s = 0; s < Aldrene::BASE_CHARS; s++) {
+        const Character* r = CharMgr::Get(a->aldreneChar[s].charIdx);
+        if (r && r->exists && std::fabs(r->loc.Y - c->loc.Y) < 10 && faces(r->loc.X)) return s;
+    }
+    return -1;
+}
+
+std::string Aldrene::CreedSuffix(int creed) {
+    static const char* const NAMES[] = {"iron", "cleric", "three", "woods", "dark", "splendor", "fool", "fire", "bones"};
+    return creed >= 1 && creed <= 9 ? std::string("_") + NAMES[creed - 1] : std::string();
+}
+
+void Aldrene::SetCreedLoadout(Player* player) {
+    if (!player) return;
+    // A wayside shrine serves the last creed the player has a level in.
+    if (shrine) {
+        for (int i = 0; i < Player::TOTAL_CREEDS; i++)
+            if (player->creedLevel[i] >= 1) creed = i;
+    }
+    // AWAITS(items): the creed consumables are emptied and given anew from the creed's table, and the visitor record goes to the board "ALDRENE"
+}
+
+int Aldrene::GetResidentStall(int charIdx) const {
+    if (charIdx < 0) return -1;
+    for (int s = 0; s < TOTAL_CHARS; s++)
+        if (aldreneChar[s].charIdx == charIdx) return s;
+    return -1;
+}
+
+void Aldrene::FreeResident(int charIdx) {
+    const int s = GetResidentStall(charIdx);
+    if (s < 0) return;
+    aldreneChar[s].charIdx = -1;
+    if (desecrationFrame > 0 && s < BASE_CHARS) merchant[s] = MERCHANT_OFF;
+}
+
+void Aldrene::RemoveBoundChars() {
+    for (int i = 0; i < CharMgr::maxChars; i++) {
+        Character& o = CharMgr::character[i];
+        if (o.exists && o.aldreneIdx == ID && o.playerIdx < 0) o.exists = false;
+    }
+    for (AldreneChar& ac : aldreneChar)
+        ac.charIdx = -1;
+}
+
+void Aldrene::RestAtStatue(Player* player) {
+    if (!player) return;
+    player->aldreneRestCount++;
+    Character* c = CharMgr::GetPlayerCharacter(player);
+    if (c) {
+        c->update.CheckDropTorch(player);
+        if (shrine) c->anim.SetAnimation("shrine");
+    }
+    RefreshChar(player);
+    player->WriteCharSave(c);
+}
+
+void Aldrene::ClaimAndRest(int f, Player* player) {
+    if (!player) return;
+    Claim(f, player);
+    if (ID >= 0 && ID < Player::TOTAL_ALDRENES) player->aldreneCreed[ID] = creed;
+    RefreshChar(player);
+    player->SetAldreneBonuses(player->zoneEnter);
+    player->WriteCharSave(CharMgr::GetPlayerCharacter(player));
 }
 
 // The statues, stalls and creed décor: the shrines' own "aldrenes" sheet holds
