@@ -255,9 +255,10 @@ void Aldrene::Update(float ft) {
                     SpawnGuardians();
                 } else {
                     desecrationFrame = 0;
-                    // AWAITS(shell): the expunge banner, and the item "expunged_heart"
+                    GameStateManager::Expunge();
                     if (Player* p = GameStateManager::GetMainPlayer()) {
                         p->expungedCount++;
+                        p->AddInvItem("expunged_heart");
                         if (ID >= 0 && ID < Player::TOTAL_ALDRENES) {
                             p->aldrenePilgrim[ID].fill(0);
                             p->aldreneCreed[ID] = 0;

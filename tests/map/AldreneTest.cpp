@@ -456,3 +456,35 @@ TEST(AldreneTest, CreedMotesRiseOnlyInView) {
     }
     ScrollManager::Reset();
 }
+
+// With its residents and both waves of guardians slain, a desecration ends:
+// the Aldrene is expunged of its creed, the banner shows and the player
+// carries off the creed's heart.
+TEST(AldreneTest, ADesecrationFoughtToTheEndExpungesTheCreed) {
+    ShrineWorld w;
+    w.A().creed = 2;
+    w.P().aldreneCreed[0] = 2;
+    w.A().StartDesecration(&w.P());
+    GameStateManager::vanquishedFrame = 0;
+    int slain = 0;
+    for (int f = 0; f < 60 * 20 && w.A().desecrationFrame > 0; f++) {
+        for (int i = 0; i < CharMgr::maxChars; i++) {
+            Character& o = CharMgr::character[i];
+            if (o.exists && o.aldreneIdx == 0 && o.playerIdx < 0) {
+                o.exists = false;
+                slain++;
+            }
+        }
+        AldreneMgr::Update(SimHarness::FRAME);
+    }
+    EXPECT_FLOAT_EQ(w.A().desecrationFrame, 0);
+    EXPECT_LE(slain, 4) << "at most two waves of two guardians (the kinds the catalog has)";
+    EXPECT_EQ(w.A().creed, 0);
+    EXPECT_EQ(w.P().aldreneCreed[0], 0);
+    EXPECT_EQ(w.P().expungedCount, 1);
+    EXPECT_EQ(GameStateManager::vanquishedMode, GameStateManager::VANQUISHED_MODE_EXPUNGED);
+    EXPECT_GT(GameStateManager::vanquishedFrame, 0);
+    int cat = 0, idx = 0;
+    if (Game1::lootCatalog->FindLoot("expunged_heart", cat, idx))
+        EXPECT_TRUE(w.P().playerInv.HasInvItem("expunged_heart"));
+}
