@@ -6,16 +6,22 @@
 
 #include "audio/Sound.h"
 #include "character/CharCols.h"
+#include "combat/PlayerLink.h"
 #include "character/CharMgr.h"
+#include "character/CharTorch.h"
 #include "character/CharUpdate.h"
 #include "character/Character.h"
 #include "content/LootCatalog.h"
+#include "content/Consumables.h"
 #include "content/LootDef.h"
+#include "content/MonsterCatalog.h"
 #include "content/MonsterDef.h"
 #include "content/Rings.h"
 #include "core/Rand.h"
 #include "gfx/QuakeManager.h"
+#include "map/AldreneMgr.h"
 #include "map/Map.h"
+#include "map/AldreneMgr.h"
 #include "map/MapMgr.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
@@ -78,10 +84,11 @@ void CharUpdate::CheckAttack(int wType) {
     CharKeys& k = c->keys;
     CharAnim& an = c->anim;
     const bool player = c->playerIdx >= 0;
-    // 1-2: the torch.
+    // 1-2: the torch. A torch in hand with no torch item left is put away.
+    if (c->equipment.active && HoldsTorch() && !HasTorch()) k.keyDpadDown = true;
     if (player && c->equipment.active && k.keyDpadDown) {
         if (CheckDropTorch(c->GetPlayer())) an.SetAnimation("land");
-        // AWAITS(inventory): with a torch item, the torch goes into the off hand ("torch").
+        else if (HasTorch()) TakeOutTorch(c->GetPlayer());
     }
     // 3: attack, or a parry from a guard.
     if (k.keyAttack) {
@@ -130,9 +137,7 @@ void CharUpdate::CheckAttack(int wType) {
     if (k.keyOff || k.pendingKey == CharKeys::PENDING_KEY_OFF) {
         if (c->equipment.CanOffhandAttack()) {
             k.pendingKey = CharKeys::PENDING_KEY_NONE;
-            // AWAITS(combat): flintlock and wand by the off hand's weapon type; the crossbow family here.
-            an.SetAnimation(c->state == Character::STATE_AIR ? "fcrossbow" : "crossbow");
-            lastAttackIdx = 1;
+            PlayOffhandRanged(c->state == Character::STATE_AIR);
         } else if (!player && k.keyOff) {
             an.SetAnimation("rangeatk");
         } else if (CheckDropTorch(c->GetPlayer())) {
@@ -152,7 +157,7 @@ void CharUpdate::CheckAttack(int wType) {
         CheckDropTorch(c->GetPlayer());
         c->equipment.loadoutIdx = 1 - (c->equipment.loadoutIdx & 1);
         an.SetAnimation("land");
-        // AWAITS(draw): the weapon gore returns to 0.
+        c->draw.weaponGore = 0;
         if (Player* p = c->GetPlayer()) p->switchFrame = 1;
     }
     // 11: AWAITS(player): the prompt of the ship captain counts as a use press.
@@ -174,6 +179,21 @@ void CharUpdate::CheckAttack(int wType) {
         k.pendingKey = CharKeys::PENDING_KEY_NONE;
         DoJump();
     }
+}
+
+void CharUpdate::PlayOffhandRanged(bool air) {
+    const LootDef* off = c->equipment.GetOffhand();
+    const int type = off ? off->type : -1;
+    if (type == LootDef::WEAP_TYPE_FLINTLOCK) {
+        c->anim.SetAnimation(air ? "fflintlock" : "flintlock");
+    } else if (type == LootDef::WEAP_TYPE_WAND) {
+        c->anim.SetAnimation(air ? "fwand" : "wand");
+        c->anim.mouthFrame = 0.5f;
+        c->anim.mouthMode = Rand::GetRandomInt(CharAnim::MOUTHMODE_TALK1, CharAnim::MOUTHMODE_TALK5 + 1);
+    } else {
+        c->anim.SetAnimation(air ? "fcrossbow" : "crossbow");
+    }
+    lastAttackIdx = 1;
 }
 
 void CharUpdate::StartUseItem() {
@@ -202,8 +222,18 @@ void CharUpdate::StartUseItem() {
         if (!def || !item || item->count <= 0 || def->category != LootCatalog::CATEGORY_CONSUMABLE) return;
         e->useConsumable = pos;
         e->useUseRow = CharEquipment::SELECTED_USE_CONSUMABLE;
-        // AWAITS(aldrenes): in a claimable Aldrene the creed's item desecrates it ("desec") instead.
-        StartUseConsumableItem(def, air, p, -1);
+        if (const Aldrene* a = p->playerInv.DesecrableAldrene(c)) {
+            if (def->flags != p->playerInv.GetEquippedCreedusable()) {
+                StartUseConsumableItem(def, air, p, a->ID);
+                return;
+            }
+            // The dark offering is made at the statue.
+            c->anim.SetAnimation("desec");
+            StandBesideStatue(*a);
+            c->draw.heldConsumableImage = int(def->Value(0));
+            return;
+        }
+        StartUseConsumableItem(def, air, p, AldreneMgr::GetAldreneIn(*c));
         return;
     }
     e->selectedUseRow = CharEquipment::SELECTED_USE_INCANTATION;
@@ -211,8 +241,7 @@ void CharUpdate::StartUseItem() {
     const int inv = e->incantation[size_t(pos - N)].invIdx;
     const LootDef* def = p->playerInv.GetLootFromIdx(inv);
     if (!def || def->category != LootCatalog::CATEGORY_MAGIC) return;
-    // AWAITS(player): the stats' permission to wield the incantation.
-    bool usable = true;
+    bool usable = !c->equipment.active || PlayerLink::Equippable(*c, *def) == LootDef::EQUIPPABLE_TRUE;
     if (def->flags == Magic::FLAGS_BUFF_WEAPON || def->flags == Magic::FLAGS_GREAT_BUFF_WEAPON)
         usable = c->equipment.CanBuff();
     if (def->flags == Magic::FLAGS_REVIVE) {
@@ -234,8 +263,6 @@ void CharUpdate::StartUseItem() {
 }
 
 void CharUpdate::StartUseConsumableItem(const LootDef* def, bool air, Player* p, int aldrenIn) {
-    (void)p;
-    (void)aldrenIn;
     if (!def) return;
     const int f = def->flags;
     auto in = [f](std::initializer_list<int> set) { return std::find(set.begin(), set.end(), f) != set.end(); };
@@ -249,7 +276,25 @@ void CharUpdate::StartUseConsumableItem(const LootDef* def, bool air, Player* p,
     else if (in({74, 75, 86})) anim = air ? nullptr : "horn";
     else if (in({59, 60, 64, 89})) anim = air ? "fthrow" : "throw";
     else if (in({61, 62, 63, 69, 94, 95})) anim = air ? "dfthrow" : "dthrow";
-    // AWAITS(inventory): the egg of wrath, the crystal sphere, the bells and the message bottles.
+    else if (f == Consumables::FLAGS_EGG_WRATH) {
+        // The egg calls a partner's wrath: only out in the world, in co-op, with the partner alive.
+        Character* partner = nullptr;
+        if (p && GameStateManager::coopPlayerIdx >= 0) {
+            Player* other = PlayerMgr::Get(p->ID == GameStateManager::coopPlayerIdx ? GameStateManager::mainPlayerIdx
+                                                                                     : GameStateManager::coopPlayerIdx);
+            partner = other && other != p ? other->GetCharacter() : nullptr;
+        }
+        if (!air && aldrenIn < 0 && !GameStateManager::pvpMode && partner && partner->exists && partner->hp > 0 &&
+            partner->dyingFrame <= 0)
+            anim = "crystal";
+    } else if (f == Consumables::FLAGS_CRYSTAL_SPHERE) {
+        // The sphere works in another creed's Aldrene that the main player has no rank in.
+        const Aldrene* a = AldreneMgr::Get(aldrenIn);
+        if (p && p == PlayerMgr::GetMainPlayer() && a && !a->shrine && a->creed > 0 && a->creed < Player::TOTAL_CREEDS &&
+            a->desecrationWave <= 0 && p->creedLevel[size_t(a->creed)] <= 0)
+            anim = "crystal";
+    }
+    // AWAITS(menus): the return and co-op bells open the bell-travel dialogue, the message bottles the writer.
     if (anim) {
         c->anim.SetAnimation(anim);
         c->draw.heldConsumableImage = int(def->Value(0));
@@ -257,22 +302,118 @@ void CharUpdate::StartUseConsumableItem(const LootDef* def, bool air, Player* p,
 }
 
 void CharUpdate::CheckAldreneClaim() {
-    // AWAITS(aldrenes): inside a claimable Aldrene the selected quick item is offered.
+    Player* p = c->GetPlayer();
+    CharEquipment* e = p ? p->GetEquipment() : nullptr;
+    const int in = AldreneMgr::GetAldreneIn(*c);
+    const int claim = e && in > -1 ? AldreneMgr::GetAldreneClaim(p, in) : -1;
+    if (claim < 0 || claim >= AldreneMgr::ALDRENE_OTHER_CREED) return;
+    const Aldrene* a = AldreneMgr::Get(claim);
+    if (!a || a->shrine || p->playerInv.GetEquippedCreed() < 0) return;
+    const int sel = e->selConsumable;
+    if (sel < 0 || sel >= CharEquipment::CONSUMABLE_TOTAL) return;
+    // The creed's icon is offered at the statue; the animation uses it.
+    e->useConsumable = sel;
+    e->useUseRow = CharEquipment::SELECTED_USE_CONSUMABLE;
+    c->anim.SetAnimation("icon");
+    StandBesideStatue(*a);
+    const LootDef* def = p->playerInv.GetLootFromIdx(e->consumable[size_t(sel)].invIdx);
+    c->draw.heldConsumableImage = def ? int(def->Value(0)) : -1;
+}
+
+void CharUpdate::StandBesideStatue(const Aldrene& a) {
+    c->loc.X = a.loc.X + (c->face == Character::FACE_RIGHT ? -STATUE_STAND : STATUE_STAND);
+    c->traj = {};
+}
+
+bool CharUpdate::HoldsTorch() const {
+    const LootDef* w = c->equipment.GetOffhandWeapon();
+    return w && w->type == LootDef::WEAP_TYPE_TORCH;
+}
+
+void CharUpdate::TakeOutTorch(Player* p) {
+    if (!p) return;
+    CharEquipment& e = c->equipment;
+    auto bowOrStaff = [&](int set) {
+        const LootDef* w = e.GetMainWeapon(set);
+        return w && (w->type == LootDef::WEAP_TYPE_BOW || w->type == LootDef::WEAP_TYPE_STAFF);
+    };
+    // Bows and staves need both hands: the torch goes with the other loadout.
+    const int set = e.loadoutIdx == 1 ? 1 : 0;
+    if (bowOrStaff(set) && bowOrStaff(1 - set)) return;
+    if (bowOrStaff(set)) {
+        e.loadoutIdx = 1 - set;
+        p->switchFrame = 1;
+    }
+    int torchIdx = -1;
+    for (int i = 0; i < PlayerInv::TOTAL_SLOTS && torchIdx < 0; i++) {
+        const auto& item = p->playerInv.inventory[size_t(i)];
+        if (item && item->name == "torch" && item->category == LootCatalog::CATEGORY_WEAPON && item->catalogIdx >= 0)
+            torchIdx = i;
+    }
+    if (torchIdx < 0) return;
+    CharEquipment::EquippedLoot& off = e.Slot(CharEquipment::LOADOUT_SHIELD);
+    offhandTorchCatalogIdx = off.catalogIdx >= 0 ? off.invIdx : -1;
+    off.invIdx = torchIdx;
+    off.category = LootCatalog::CATEGORY_WEAPON;
+    off.catalogIdx = p->playerInv.inventory[size_t(torchIdx)]->catalogIdx + CharEquipment::LOADOUT_OFFHAND_WEAP_IDX;
+    e.twoHanded[size_t(e.loadoutIdx == 1 ? 1 : 0)] = false;
+    c->anim.SetAnimation("torch");
+    // The trail starts afresh from the flame.
+    if (c->draw.charTorch) c->draw.charTorch->inited = false;
+    p->playerInv.RefreshEquipped();
 }
 
 bool CharUpdate::CheckDropTorch(Player* p) {
-    (void)p;
-    // AWAITS(combat): a stowed torch in the off hand is put away and the remembered item returns.
-    return false;
+    if (!HoldsTorch()) return false;
+    CharEquipment& e = c->equipment;
+    CharEquipment::EquippedLoot& off = e.Slot(CharEquipment::LOADOUT_SHIELD);
+    bool& twoHanded = e.twoHanded[size_t(e.loadoutIdx == 1 ? 1 : 0)];
+    const int back = offhandTorchCatalogIdx;
+    offhandTorchCatalogIdx = -1;
+    // The remembered item returns when the player still owns it.
+    const InvLoot* item = p && back >= 0 && back < PlayerInv::TOTAL_SLOTS && p->playerInv.inventory[size_t(back)]
+                              ? &*p->playerInv.inventory[size_t(back)]
+                              : nullptr;
+    if (item && item->catalogIdx >= 0) {
+        off.invIdx = back;
+        off.category = item->category;
+        off.catalogIdx = item->category == LootCatalog::CATEGORY_WEAPON
+                             ? item->catalogIdx + CharEquipment::LOADOUT_OFFHAND_WEAP_IDX
+                             : item->catalogIdx;
+        if (item->category == LootCatalog::CATEGORY_CONSUMABLE) twoHanded = true;
+    } else {
+        off.Clear();
+        twoHanded = true;
+    }
+    if (p) p->playerInv.RefreshEquipped();
+    return true;
 }
 
-bool CharUpdate::HasTorch() const {
-    // AWAITS(inventory): an inventory consumable with the torch flag (68).
-    return false;
+int CharUpdate::TorchItemIdx() const {
+    const Player* p = c->GetPlayer();
+    if (!p) return -1;
+    for (int i = 0; i < PlayerInv::TOTAL_SLOTS; i++) {
+        const auto& item = p->playerInv.inventory[size_t(i)];
+        if (!item || item->count <= 0 || item->category != LootCatalog::CATEGORY_CONSUMABLE) continue;
+        const LootDef* def = item->GetDef();
+        if (def && def->flags == Consumables::FLAGS_TORCH_CONSUMABLE) return i;
+    }
+    return -1;
 }
 
-void CharUpdate::BurnTorch(float) {
-    // AWAITS(inventory): the first torch loses durability; at 0 one torch is used up.
+bool CharUpdate::HasTorch() const { return TorchItemIdx() >= 0; }
+
+void CharUpdate::BurnTorch(float frameTime) {
+    Player* p = c->GetPlayer();
+    const int idx = TorchItemIdx();
+    if (!p || idx < 0) return;
+    InvLoot& torch = *p->playerInv.inventory[size_t(idx)];
+    torch.durability -= frameTime;
+    if (torch.durability > 0) return;
+    const LootDef* def = torch.GetDef();
+    const float fresh = def ? def->durability : 0;
+    // One torch burns out; the next of the stack starts whole.
+    if (!p->playerInv.RemoveConsumable(idx, c, true)) torch.durability = fresh;
 }
 
 // ---- health and stamina ----
@@ -328,7 +469,8 @@ void CharUpdate::UpdateDeath() {
     // A monster's death is a kill for the players; a holder gives their lost orul back.
     if (c->playerIdx < 0)
         if (const MonsterDef* kind = c->GetDef()) PlayerMgr::AddBeastKill(*kind, c);
-    if (PlayerMgr::IsOrulCharacter(c)) PlayerMgr::RecoverOrul(c);
+    const bool orulHolder = PlayerMgr::IsOrulCharacter(c);
+    if (orulHolder) PlayerMgr::RecoverOrul(c);
     if (c->playerIdx >= 0) {
         c->buffs.Clear();
         orulStatueTime = Rand::GetRandomFloat(1.1f, 1.75f);
@@ -336,7 +478,8 @@ void CharUpdate::UpdateDeath() {
         GameStateManager::pvpMode = false;
         // AWAITS(online): the "DEATHS" statistic, killed-by records and boss outcomes.
     }
-    // AWAITS(combat): the orul burst of the body.
+    c->rects.MakeOrulBomb();
+    if (orulHolder) c->rects.MakeRealOrulBomb();
     if (Is(a, {"stomped", "gibbed", "devouredend", "slimed", "eatenend", "hitlanddie"})) {
     } else if (a == "hitland" && c->anim.CheckAnim("hitlanddie") > -1) {
         c->anim.SetAnimation("hitlanddie");
@@ -487,7 +630,7 @@ void CharUpdate::KillMe() {
         if (!c->boss)
             if (Player* main = GameStateManager::GetMainPlayer()) main->SetFlag(c->flag);
     }
-    // AWAITS(aldrenes): a shrine resident frees its slot.
+    if (Aldrene* a = AldreneMgr::GetResidentsAldrene(*c)) a->FreeResident(c->ID);
     c->exists = false;
 }
 
@@ -509,7 +652,7 @@ void CharUpdate::Respawn(Player* p) {
     c->dyingFrame = 0;
     c->ethereal = false;
     lastGroundedLoc = lastSafeGroundedLoc = lastSafeLoc = c->loc;
-    // AWAITS(aldrenes): inside an Aldrene its creed loadout is applied.
+    if (Aldrene* a = AldreneMgr::Get(AldreneMgr::GetAldreneIn(*c))) a->SetCreedLoadout(p);
     p->camMgr.SnapTo(*c, 16);
     p->WriteCharSave(c);
     if (p->IsHardcoreChallenge() && !ShipLayer(CharCols::GetLayer(c->loc))) GameStateManager::quitGameFrame = 0.1f;
@@ -520,8 +663,55 @@ void CharUpdate::Respawn(Player* p) {
 }
 
 void CharUpdate::DraggingRevive(Player* p) {
-    (void)p;
-    // AWAITS(aldrenes): the rescuer of the creed drags the character back to its feet ("rescued").
+    if (!p) return;
+    p->respawnFrame = 7;
+    const Aldrene* in = AldreneMgr::Get(AldreneMgr::GetAldreneIn(*c));
+    int creed = in ? in->creed : -1;
+    if (creed < 0) {
+        for (int i = 0; i < Player::TOTAL_CREEDS; i++)
+            if (p->creedLevel[i] > 0) creed = i;
+        if (creed < 0) creed = 3;
+    }
+    // The creed's priest comes for the fallen; one who fled a creed it wronged
+    // is found by the priest of the dark instead.
+    std::string rescuer = Aldrene::MerchantKind(Aldrene::MERCHANT_PRIEST);
+    const Aldrene* before = AldreneMgr::Get(pAldren);
+    if (!in && before && before->creed > 0 && before->creed < Player::TOTAL_CREEDS &&
+        p->creedStanding[before->creed] < 0) {
+        rescuer = "priest_dark";
+    } else if (Game1::monsterCatalog) {
+        const std::string withCreed = rescuer + Aldrene::CreedSuffix(creed);
+        if (creed > 0 && Game1::monsterCatalog->GetIdxFromString(withCreed) > -1) rescuer = withCreed;
+    }
+    if (in) {
+        bool right = Rand::CoinToss(0.5f);
+        if (GameStateManager::coopPlayerIdx >= 0) right = p->ID != GameStateManager::coopPlayerIdx;
+        c->loc.X = in->loc.X + (right ? 160.f : -160.f);
+        c->face = right ? Character::FACE_RIGHT : Character::FACE_LEFT;
+    } else {
+        const Aldrene* nearest = nullptr;
+        float best = 0;
+        for (int i = 0; i < AldreneMgr::count; i++) {
+            const Vector2 d = AldreneMgr::aldrenes[i].loc - c->loc;
+            const float d2 = d.X * d.X + d.Y * d.Y;
+            if (!nearest || d2 < best) {
+                nearest = &AldreneMgr::aldrenes[i];
+                best = d2;
+            }
+        }
+        if (nearest) c->face = nearest->loc.X < c->loc.X ? Character::FACE_LEFT : Character::FACE_RIGHT;
+    }
+    Character* r = CharMgr::Get(CharMgr::AddCharacter(rescuer, c->loc, c->face, -1, Character::TEAM_GOOD_GUYS));
+    if (!r) return;
+    if (r->anim.CheckAnim("rescued") < 0) {
+        // A rescuer with no pose to carry the fallen in would only drop it.
+        r->exists = false;
+        return;
+    }
+    r->grabbing = c->ID;
+    c->grabbedBy = r->ID;
+    r->anim.SetAnimation("rescued");
+    r->traj = c->traj = {};
 }
 
 Vector2 CharUpdate::GetWarpVec(bool lineOfSight) {

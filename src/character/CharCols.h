@@ -42,6 +42,9 @@ public:
     // The player's use key: shrine services, talkers, doors, pickups,
     // character interactions and bottle messages, first match wins.
     static bool CheckInteraction(Character& c);
+    // Inside an Aldrene at peace: a service faced (true), or the candle lit
+    // below the statue, after which the other checks still run (false).
+    static bool CheckAldreneInteraction(Character& c);
 
     // Code families.
     static bool IsRise(int code) { return code == 2 || code == 6 || code == 8; }

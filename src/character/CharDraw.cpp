@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "character/CharCols.h"
 #include "character/CharMgr.h"
 #include "character/Character.h"
 #include "character/HeldArt.h"
@@ -168,7 +169,7 @@ void CharDraw::UpdateLerpedSkeleton(const Animation& animation, int keyframe, fl
     if (c && c->trigs.torsoAngle != 0) {
         mode = Frame::ADJUST_IDX_TORSO;
         value = -c->trigs.torsoAngle;
-    } else if (c && c->playerIdx >= 0 && c->update.offhandTorchCatalogIdx > -1 &&
+    } else if (c && c->playerIdx >= 0 && c->update.HoldsTorch() &&
                FindSlot(frame, CharDef::SHIELD_IDX, CharDef::SHIELD_MAX) >= 0 && !c->IsAttacking() &&
                !In(c->anim.animName, {"torch", "hitland", "jhit", "jmid", "jfall"})) {
         mode = Frame::ADJUST_IDX_TORCH;
@@ -261,6 +262,9 @@ void CharDraw::Draw(Vector2 loc, float scale, float gore, bool dyingBossMode) {
         CharEffects::RestartAlpha();
         c->update.hitP = 0;
     }
+    // The collision overlay shows a giant's body squares.
+    if (DebugMgr::showCol && m->giant)
+        c->rects.Draw();
 }
 
 void CharDraw::DrawOrulTint(Vector2 loc, float scale) {
@@ -329,8 +333,8 @@ void CharDraw::Draw(CharDef& cDef, Vector2 loc, int face, float scale, int frame
 
     if (dyingBossMode) {
         CharEffects::dyingBossVal = c->dyingFrame * 0.001f + 0.01f;
-    } else if (c->boss && c->dyingFrame > 0 && c->dyingFrame < 1.6f) {
-        // AWAITS(collision): bosses on map layer 7 keep their plain death
+    } else if (c->boss && c->dyingFrame > 0 && c->dyingFrame < 1.6f && CharCols::GetLayer(c->loc) != 7) {
+        // The bosses of the ship's wreck (layer 7) keep their plain death.
         CharEffects::dyingBossMode = true;
         gore = 0;
     }
@@ -439,7 +443,17 @@ void CharDraw::Draw(CharDef& cDef, Vector2 loc, int face, float scale, int frame
                 }
             }
         }
-        // AWAITS(player): an off-hand torch held without a shield part goes to body part 28 or 22
+        // A torch held where the frame has no shield part burns in the hand of part 28, else 22.
+        if (offWeap && offWeap->type == LootDef::WEAP_TYPE_TORCH && an != "buff" && !p.offhandAtAnchor &&
+            p.shieldSlot < 0) {
+            for (int idx : {28, 22}) {
+                if (FindSlot(frame, idx, idx) >= 0) {
+                    p.offhandAtAnchor = true;
+                    p.offhandAnchorIdx = idx;
+                    break;
+                }
+            }
+        }
         for (int i = 0; i < Frame::MAX_PARTS; ++i)
             if (frame.part[i].idx >= 12 && frame.part[i].idx <= 15) {
                 p.backAnchor = i;
@@ -819,8 +833,8 @@ void CharDraw::DrawHeldCharacter(Pass& p, const Part& part, const Placed& pl, in
     if (!hDef || !anim || !hDef->HasFrame(hFrame))
         return;
     holder->loc = c->loc + pl.pos;
-    // AWAITS(collision): the holder's last grounded place is the ground below this point
-    holder->update.lastGroundedLoc = holder->loc;
+    const float ground = CharCols::GetGround(holder->loc);
+    holder->update.lastGroundedLoc = Vector2(holder->loc.X, ground);
     holder->face = pl.mirror ? Character::FACE_RIGHT : Character::FACE_LEFT;
     int hFace = 1 - holder->face;
     int hNext = nextIdx >= 0 ? nextIdx - CharDef::ACTOR_IDX + 1 : -1;
@@ -830,7 +844,9 @@ void CharDraw::DrawHeldCharacter(Pass& p, const Part& part, const Placed& pl, in
     holder->draw.UpdateLerpedSkeleton(*anim, c->anim.key, c->anim.frame, hf, *hDef,
                                       hNext >= 0 && hDef->HasFrame(hNext) ? hNext : hFrame, hFace);
     Vector2 screen = Screen(p, pl.pos);
-    // AWAITS(collision): a shadow under the holder within 10 px of its ground
+    // A holder within 10 px of its ground casts its shadow there.
+    if (std::fabs(ground - holder->loc.Y) <= 10)
+        holder->draw.DrawShadow(ScrollManager::GetScreenLoc(Vector2(holder->loc.X, ground), 0), p.scale);
     holder->draw.Draw(*hDef, screen, hFace, p.scale, hFrame, -1, true, -1, false, p.orulTint, false);
     if (c->anim.animName == "rescued")
         GlowMgr::Add(GlowMgr::GLOW_NORMAL, screen, 0.2f, 0.2f, 0.2f, 4 * p.scale, Glow::TYPE_WARM);
@@ -965,13 +981,14 @@ void CharDraw::DrawHP() {
     HPBars bars = GetHPBars();
     Vector2 at = Finite(ScrollManager::GetScreenLoc(c->loc - Vector2(0, c->rects.height + 50), 0));
     float alpha = std::clamp(Finite(c->update.hpAlpha), 0.0f, 1.0f);
-    InterfaceRender::DrawTinyBar(at + Vector2(-50, 10), Vector2(100, 5), bars.hp / 100, bars.trail / 100, 0.9f, 0.2f,
-                                 0.2f, 1, alpha);
+    // The bars are 100 px long, so the lengths out of 100 are the pixel lengths.
+    InterfaceRender::DrawTinyBar(at + Vector2(-50, 10), Vector2(100, 5), bars.hp, bars.trail, 0.9f, 0.2f, 0.2f, 1,
+                                 alpha);
     if (bars.stamina >= 0)
-        InterfaceRender::DrawTinyBar(at + Vector2(-50, 15), Vector2(100, 5), bars.stamina / 100, bars.stamina / 100,
-                                     0.2f, 0.9f, 0.2f, 1, alpha);
+        InterfaceRender::DrawTinyBar(at + Vector2(-50, 15), Vector2(100, 5), bars.stamina, bars.stamina, 0.2f, 0.9f,
+                                     0.2f, 1, alpha);
     if (bars.attack >= 0)
-        InterfaceRender::DrawTinyBar(at + Vector2(-50, 20), Vector2(100, 5), bars.attack / 100, bars.attack / 100,
-                                     0.2f, 0.2f, 0.9f, 1, alpha);
+        InterfaceRender::DrawTinyBar(at + Vector2(-50, 20), Vector2(100, 5), bars.attack, bars.attack, 0.2f, 0.2f,
+                                     0.9f, 1, alpha);
     Text::DrawScore(bars.damage, at + Vector2(46, -3), Color(1, 1, 1, 0.8f * alpha), 0.4f, Text::ALIGN_LEFT);
 }

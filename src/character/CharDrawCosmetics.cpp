@@ -10,10 +10,14 @@
 
 #include "character/Character.h"
 #include "character/HeldArt.h"
+#include "content/EyeCatalog.h"
+#include "content/HairCatalog.h"
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
+#include "content/SkinCatalog.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
+#include "player/Player.h"
 #include "shell/Game1.h"
 
 namespace {
@@ -59,7 +63,12 @@ const LootDef* CharDrawCosmetics::ShownShield() const {
         return nullptr;
     const CharEquipment& e = c->equipment;
     const LootDef* s = SetShield(e, e.loadoutIdx);
-    // AWAITS(player): a held off-hand torch (update.offhandTorchCatalogIdx, an inventory index) shows as the shield
+    // While a torch is out, the shield it replaced (remembered by inventory slot) still shows.
+    if (!s && c->update.offhandTorchCatalogIdx >= 0)
+        if (const Player* pl = c->GetPlayer())
+            if (const LootDef* d = pl->playerInv.GetLootFromIdx(c->update.offhandTorchCatalogIdx);
+                d && d->category == LootCatalog::CATEGORY_SHIELD)
+                s = d;
     if (!s)
         s = SetShield(e, e.loadoutIdx == 1 ? 0 : 1);
     if (s && s->type == LootDef::SHIELD_TYPE_1H_HACK)
@@ -67,8 +76,76 @@ const LootDef* CharDrawCosmetics::ShownShield() const {
     return s;
 }
 
-void CharDrawCosmetics::DrawEyesAndMouth(int, Vector2, bool, Color, float, Vector2) {
-    // AWAITS(appearance): mouth, eye, lid and eyebrow cells from the skin's eye sheet
+Vector2 CharDrawCosmetics::MouthShift(int partIdx) {
+    switch (partIdx) {
+    case 0: return {-2, 2};
+    case 1: return {-10, 0};
+    case 2: return {-22, 2};
+    default: return {};
+    }
+}
+
+void CharDrawCosmetics::DrawEyesAndMouth(int partIdx, Vector2 location, bool flip, Color color, float rotation,
+                                         Vector2 scaling) {
+    if (!c || partIdx < 0 || partIdx > 4)
+        return;
+    const CharEquipment& e = c->equipment;
+    if (e.skinIdx < 0 || e.skinIdx >= SkinCatalog::SKIN_TOTAL_SKINS || e.skinClass < 0 ||
+        e.skinClass >= SkinCatalog::SKIN_TOTAL_CLASSES)
+        return;
+    const Skin& skin = SkinCatalog::skin[e.skinIdx];
+    const CharAnim& a = c->anim;
+    const Vector2 cellScale = scaling * 0.5f;   // body sheets are painted at twice their size
+    auto tinted = [&](Color t) { return Color(t.R * color.R, t.G * color.G, t.B * color.B, t.A * color.A); };
+    int eyeTex = skin.eyeTextureIdx[e.skinClass];
+    XTexture* eyes = eyeTex > 0 ? Textures::Get(eyeTex) : nullptr;
+
+    if (eyes && partIdx <= 2) {
+        int cell = 32 + 3 * a.mouth + partIdx;
+        Vector2 k{1, 1};
+        switch (a.mouthShape) {
+        case CharAnim::MOUTHSHAPE_SMALL: k = {0.5f, 0.5f}; break;
+        case CharAnim::MOUTHSHAPE_TALL: k = {0.5f, 1}; break;
+        case CharAnim::MOUTHSHAPE_WIDE: k = {1, 0.5f}; break;
+        case CharAnim::MOUTHSHAPE_MEDIUM: k = {0.75f, 0.75f}; break;
+        default: break;
+        }
+        Vector2 shift = MouthShift(partIdx);
+        if (a.mouth >= 0 && eyes->HasCell(cell)) {
+            // A mouth shape shrinks the mouth about its own middle, not about
+            // the head's pivot, so it stays on the lips.
+            const XTexture::Cell& mc = eyes->cell[cell];
+            Vector2 pivot{mc.origin.X - mc.srcRect.X + shift.X, mc.origin.Y - mc.srcRect.Y + shift.Y};
+            Vector2 d = Vector2(mc.srcRect.Width * 0.5f, mc.srcRect.Height * 0.5f) - pivot;
+            Vector2 m{(flip ? -d.X : d.X) * cellScale.X, d.Y * cellScale.Y};
+            float cr = std::cos(Finite(rotation)), sr = std::sin(Finite(rotation));
+            Vector2 at = location + Vector2(cr * m.X - sr * m.Y, sr * m.X + cr * m.Y);
+            DrawCell(eyes, cell, at, cellScale * k, rotation, color, flip, shift + d);
+        }
+    }
+    if (eyes) {
+        Color eyeColor = color;   // a colour outside the table draws the plain iris
+        if (e.eyeColor >= 0 && e.eyeColor < EyeCatalog::TOTAL_EYES)
+            eyeColor = tinted(EyeCatalog::eyeColor[e.eyeColor].color);
+        if (a.eyePos >= 0 && a.eyePos < 3)
+            DrawCell(eyes, a.eyePos + 3 * partIdx, location, cellScale, rotation, eyeColor, flip);
+        if (a.blinkFrame < 0.15f) {
+            // Half shut, shut, half shut again.
+            int lid = 24 + 2 * partIdx + (a.blinkFrame >= 0.05f && a.blinkFrame < 0.1f ? 1 : 0);
+            DrawCell(eyes, lid, location, cellScale, rotation, color, flip);
+        }
+    }
+    if (skin.eyebrows && HairCatalog::eyebrowTexIdx > 0) {
+        XTexture* brows = Textures::Get(HairCatalog::eyebrowTexIdx);
+        if (!brows)
+            return;
+        Color browColor = color;
+        if (e.hairColor >= 0 && e.hairColor < HairCatalog::TOTAL_HAIR_COLOR)
+            browColor = tinted(HairCatalog::hairColor[e.hairColor].color);
+        for (int i = 0; i < brows->CellCount(); ++i)
+            if (brows->cell[i].present && brows->cell[i].flags == partIdx)
+                DrawCell(brows, i, location, cellScale, rotation, browColor, flip);
+    }
 }
 
 void CharDrawCosmetics::DrawCape(float, float, bool, bool, bool, bool) {

@@ -27,6 +27,13 @@ public:
     // hold one, else the other set's; never the one-handed hack shield.
     const LootDef* ShownShield() const;
 
+    // Where the mouth cell of face part 0, 1 or 2 has its pivot moved (texture
+    // pixels, before mirroring); zero for other parts.
+    static Vector2 MouthShift(int partIdx);
+    // Face parts 0 to 4 of a human skin: the mouth (parts 0 to 2), the eye in
+    // the eye colour with its lid while blinking, and the brow in the hair
+    // colour, from the skin's eye sheet and the eyebrow sheet. `scaling` is
+    // the part's scale on screen; a stored choice outside its table draws none.
     void DrawEyesAndMouth(int partIdx, Vector2 location, bool flip, Color color, float rotation, Vector2 scaling);
     void DrawCape(float alpha, float gore, bool tint, bool fore, bool foreOnly, bool surcoat);
     // The shield on the arm (part 17) or on the back (parts 12 to 15).

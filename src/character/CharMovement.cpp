@@ -66,6 +66,19 @@ void CharMovement::Move(Vector2 pLoc, Vector2 move) {
     }
 }
 
+bool CharMovement::ResidentStepsOut(float step) const {
+    CharAI& ai = c->charAI;
+    if (c->aldreneIdx < 0 || c->playerIdx >= 0) return false;
+    if (ai.job == CharAI::JOB_ALDRENE_SPOT && ai.attackType == CharAI::ATTACK_ALDREN_LEAVE) return false;
+    const Vector2 before{c->loc.X - step, c->loc.Y};
+    if (CharCols::GetLayer(before - Vector2{0, 10}) != Map::LAYER_ALDRENE ||
+        CharCols::GetLayer(c->loc - Vector2{0, 10}) == Map::LAYER_ALDRENE)
+        return false;
+    ai.job = CharAI::JOB_ALDRENE_SPOT;
+    ai.jobFrame = 4;
+    return true;
+}
+
 bool CharMovement::ArenaHoldsBack(float step) const {
     if (!MapMgr::map) return false;
     const bool coopChar = GameStateManager::coopPlayerIdx >= 0 && c->playerIdx == GameStateManager::coopPlayerIdx;
@@ -93,7 +106,7 @@ bool CharMovement::MoveHorizontal(Vector2 pLoc, Vector2 move, bool& cling) {
         const int oldColumn = Map::CellX(c->loc.X);
         c->loc.X += step;
         if (ArenaHoldsBack(step)) c->loc.X -= step;
-        // AWAITS(aldrenes): shrine residents stay inside their shrine.
+        if (ResidentStepsOut(step)) c->loc.X -= step;
         const bool newColumn = Map::CellX(c->loc.X) != oldColumn;
 
         if (c->state == Character::STATE_GROUND) {
@@ -328,7 +341,7 @@ void CharMovement::Land(bool setLoc) {
     const float maxHp = c->stats.GetMaxHealth();
     if (c->playerIdx >= 0) {
         if (c->FallingDeath() || c0 == Map::COL_SPIKES) {
-            // AWAITS(input): full pad vibration.
+            if (Player* pl = c->GetPlayer()) pl->hitVibration = 1;
             if (IsOneWayKind(c0) && c0 != Map::COL_SPIKES) {
                 // The floor gives way under the fall: hurt, and the fall goes on.
                 u.ReduceHealth(maxHp * 0.49f);
@@ -344,10 +357,12 @@ void CharMovement::Land(bool setLoc) {
             return;
         }
         if (c->FallingMajorPain()) {
+            if (Player* pl = c->GetPlayer()) pl->hitVibration = std::max(pl->hitVibration, 0.5f);
             u.ReduceHealth(maxHp * 0.49f);
             if (c->hp <= 0) return Die(true);
             severity = 2;
         } else if (c->FallingPain()) {
+            if (Player* pl = c->GetPlayer()) pl->hitVibration = std::max(pl->hitVibration, 0.25f);
             u.ReduceHealth(maxHp * 0.25f);
             if (c->hp <= 0) return Die(true);
             severity = 1;
@@ -404,5 +419,5 @@ void CharMovement::Land(bool setLoc) {
         }
     }
     c->state = Character::STATE_GROUND;
-    // AWAITS(triggers): a plain landing leaves a footstep effect.
+    if (severity == 0) c->trigs.effects.MakeStep(*c, c->loc);
 }

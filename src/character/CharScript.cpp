@@ -9,6 +9,7 @@
 #include "character/CharCols.h"
 #include "character/CharMgr.h"
 #include "character/Character.h"
+#include "combat/PlayerLink.h"
 #include "content/CharDef.h"
 #include "content/KeyFrame.h"
 #include "content/LootCatalog.h"
@@ -20,6 +21,7 @@
 #include "core/Rand.h"
 #include "gfx/QuakeManager.h"
 #include "input/MouseMgr.h"
+#include "map/AldreneMgr.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
 #include "particles/ParticleCatalog.h"
@@ -521,7 +523,15 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
             break;
         case P::COMMAND_END_HANG: break;
         case P::COMMAND_LIGHT_CANDLE:
-            // AWAITS(aldrenes): a player inside an Aldrene claims it for the creed of its last level, then saves
+            if (Player* pl = c.GetPlayer()) {
+                if (Aldrene* al = AldreneMgr::Get(AldreneMgr::GetAldreneIn(c))) {
+                    // The candle is lit for the last creed the player belongs to, of 1-6 and 8.
+                    int creed = -1;
+                    for (int k : {1, 2, 3, 4, 5, 6, 8})
+                        if (k < Player::TOTAL_CREEDS && pl->creedLevel[k] > 0) creed = k;
+                    al->ClaimAndRest(creed, pl);
+                }
+            }
             break;
         case P::COMMAND_IF_NO_TUNNEL:
             if (MapCol(c.loc - Vector2(0, 20)) == Map::COL_NONE) {
@@ -670,7 +680,13 @@ void CharScript::UpdateGotos(Character& c, CharKeys& keys, float frameTime) {
     // 1. Buffer this frame's input class; later lines win.
     if (keys.keyAttack) lastKey = GOTOKEY_ATTACK;
     if (keys.keyItem && c.update.canKeyItem) {
-        // AWAITS(inventory): the quick slot in use is valid, selected and (players) not used up
+        // The quick slot in use must be filled, selected and, for players, not used up.
+        const CharEquipment& e = c.equipment;
+        const int u = e.useConsumable;
+        bool ok = u >= 0 && u < CharEquipment::CONSUMABLE_TOTAL && u == e.selConsumable &&
+                  e.consumable[size_t(u)].catalogIdx >= 0;
+        if (ok && c.playerIdx >= 0) ok = PlayerLink::InvCount(c, e.consumable[size_t(u)].invIdx) > 0;
+        if (ok) lastKey = GOTOKEY_ITEM;
     }
     if (keys.keyAttack && keys.keyDown) lastKey = GOTOKEY_UPPER;
     if (keys.keyAttack && keys.keyUp) lastKey = GOTOKEY_LOWER;
@@ -707,8 +723,13 @@ void CharScript::UpdateGotos(Character& c, CharKeys& keys, float frameTime) {
         bool attackClass = (cls >= GOTOKEY_ATTACK && cls <= GOTOKEY_STRONG) || cls == GOTOKEY_STRONGLIGHT ||
                            cls == GOTOKEY_OFF;
         if (gunblade && c.equipment.IsTwoHanding() && strongClass) {
-            // AWAITS(equipment): an off-hand consumable that may attack also lets the gunblade combo
-            if (a.animName != "dlattack") return;
+            // Strong combos need shot in the off hand that may fire, or else come from "dlattack".
+            const CharEquipment::EquippedLoot& off = c.equipment.Slot(CharEquipment::LOADOUT_SHIELD);
+            if (off.category == LootCatalog::CATEGORY_CONSUMABLE && off.invIdx >= 0) {
+                if (!c.equipment.CanAttack(1)) return;
+            } else if (a.animName != "dlattack") {
+                return;
+            }
         }
         if (attackClass && c.stamina < 0) return;
         if (cls == GOTOKEY_OFF && c.playerIdx >= 0 && !c.equipment.CanOffhandAttack()) skip = true;

@@ -4,7 +4,9 @@
 
 #include "audio/Sound.h"
 #include "character/Character.h"
+#include "content/Rings.h"
 #include "core/Rand.h"
+#include "player/Player.h"
 #include "gfx/Textures.h"
 #include "map/ScrollManager.h"
 #include "content/Rings.h"
@@ -95,7 +97,13 @@ void CharTorch::Draw() {
     if (!sheet)
         return;
     float r = 1, g = 1, b = 1;
-    // AWAITS(combat): the torch runes tint the trail (both (1, 0.25, 1), red (1, 0.5, 0.5), blue (0.5, 0.6, 1))
+    // A player's torch runes tint the trail.
+    if (const Player* p = c ? c->GetPlayer() : nullptr) {
+        const bool red = p->runes[Rings::RUNE_RED_BLOCK], blue = p->runes[Rings::RUNE_BLUE_ETHER];
+        if (red && blue) g = 0.25f;
+        else if (red) g = b = 0.5f;
+        else if (blue) r = 0.5f, g = 0.6f;
+    }
     float depth = ScrollManager::GetSize(0);
     for (int i = 1; i < MAX_NODES; ++i) {
         const TorchNode& n = node[i];

@@ -7,6 +7,7 @@
 #include "character/CharMgr.h"
 #include "character/Character.h"
 #include "combat/HitManager.h"
+#include "content/Animation.h"
 #include "content/CharDef.h"
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
@@ -177,7 +178,10 @@ CharTrigs::Geometry CharTrigs::GetGeometry(const Frame& frame, int slot, const F
     const Part& part = frame.GetPart(slot);
     Geometry g;
     place(part, g.P, g.r, g.S);
-    if (next != nullptr && Frame::CanLerp(frame, *next, slot)) {
+    if (torsoPosed) {
+        // The posed skeleton is already blended and mirrored for the facing.
+        g.P = loc + part.drawLoc * scale;
+    } else if (next != nullptr && Frame::CanLerp(frame, *next, slot)) {
         Vector2 P2, S2;
         float r2;
         place(next->GetPart(slot), P2, r2, S2);
@@ -204,7 +208,15 @@ void CharTrigs::Run(int frameIdx, bool continuous, int next, float prog, float p
     if (c == nullptr) return;
     CharDef* def = c->anim.GetDef();
     if (def == nullptr || !def->HasFrame(frameIdx)) return;
-    // AWAITS(drawing): a player with a turned torso poses the skeleton first, so trigger points follow the torso
+    // A player with a turned torso poses the skeleton first, so trigger points follow the torso.
+    torsoPosed = false;
+    if (c->playerIdx >= 0 && torsoAngle != 0) {
+        if (const Animation* anim = c->anim.GetAnimation()) {
+            c->draw.UpdateLerpedSkeleton(*anim, c->anim.key, c->anim.frame, def->GetFrame(frameIdx), *def,
+                                         continuous && def->HasFrame(next) ? next : frameIdx, 1 - c->face);
+            torsoPosed = true;
+        }
+    }
     if (torsoAngle != 0 || torsoGoalAngle != 0) UpdateTorsoAngles(Game1::frameTime);
     const Frame& frame = def->GetFrame(frameIdx);
     const Frame* nextFrame = continuous && def->HasFrame(next) ? &def->GetFrame(next) : nullptr;

@@ -25,6 +25,8 @@ public:
     int lastFlame = -1;
     float torsoAngle = 0;
     float torsoGoalAngle = 0;
+    // This frame's trigger points stand on the posed skeleton (a turned torso).
+    bool torsoPosed = false;
 
     // One-shot triggers of pose frameIdx at a keyframe's end; pDelta is the
     // trigger clock before this frame's advance.

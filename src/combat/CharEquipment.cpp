@@ -4,6 +4,8 @@
 
 #include "character/Character.h"
 #include "combat/PlayerLink.h"
+#include "content/BeardCatalog.h"
+#include "content/HairCatalog.h"
 #include "content/LootCatalog.h"
 #include "content/Magic.h"
 #include "content/MonsterDef.h"
@@ -294,7 +296,16 @@ bool CharEquipment::IsContentLoaded() const {
     for (int type : {3, 0, 2})
         if (const LootDef* d = GetArmorDef(type))
             ok = sheetReady(d->texIdx) && ok;
-    // AWAITS(appearance catalogs): the beard type's, the eyebrow and the hair type's sheets
+    // The looks drawn over the head: catalog index 0 means no sheet.
+    auto lookReady = [&](int texIdx) {
+        if (texIdx > 0)
+            ok = sheetReady(texIdx) && ok;
+    };
+    if (beard >= 0 && beard < BeardCatalog::TOTAL_BEARDS)
+        lookReady(BeardCatalog::beardType[beard].textureIdx);
+    lookReady(HairCatalog::eyebrowTexIdx);
+    if (hair >= 0 && hair < HairCatalog::TOTAL_HAIR)
+        lookReady(HairCatalog::hairType[hair].textureIdx);
     return ok;
 }
 

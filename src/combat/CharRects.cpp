@@ -13,6 +13,7 @@
 #include "content/KeyFrame.h"
 #include "content/MonsterDef.h"
 #include "core/Rand.h"
+#include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
 #include "map/Map.h"
@@ -20,6 +21,7 @@
 #include "map/ScrollManager.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
+#include "shell/Game1.h"
 
 namespace {
 
@@ -402,5 +404,15 @@ void CharRects::DrawOrulWisps() {
 }
 
 void CharRects::Draw() {
-    // AWAITS(drawing): red squares over a giant's body with the collision debug switch
+    if (!Game1::nullTex || !SpriteTools::sprite)
+        return;
+    for (int i = 0; i < total; ++i) {
+        const Rectangle& q = rect[i];
+        Vector2 a = ScrollManager::GetScreenLoc(Vector2(float(q.Left()), float(q.Top())), 0);
+        Vector2 b = ScrollManager::GetScreenLoc(Vector2(float(q.Right()), float(q.Bottom())), 0);
+        if (!std::isfinite(a.X) || !std::isfinite(a.Y) || !std::isfinite(b.X) || !std::isfinite(b.Y))
+            continue;
+        SpriteTools::sprite->Draw(Game1::nullTex, Rectangle{int(a.X), int(a.Y), int(b.X - a.X), int(b.Y - a.Y)},
+                                  Color(1, 0, 0, 0.35f));
+    }
 }

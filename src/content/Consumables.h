@@ -1,5 +1,7 @@
 #pragma once
 
+class LootCatalog;
+
 // Types and flags of the consumable category, and the consumables' sheet.
 class Consumables {
 public:
@@ -111,6 +113,10 @@ public:
     // after the texture sheets exist.
     static void Init();
     static void Reset() { consumableTexIdx = 0; }
+
+    // The first value of the last consumable whose flag is `flag` (a creed
+    // idol's cell in the consumables sheet), or -1 when no consumable has it.
+    static int GetFirstValueByFlag(const LootCatalog* catalog, int flag);
 
     inline static int consumableTexIdx = 0;
 };

@@ -8,19 +8,26 @@
 #include "character/CharCols.h"
 #include "character/CharMgr.h"
 #include "character/Character.h"
+#include "character/CharDrawEffects.h"
+#include "content/Consumables.h"
 #include "content/MonsterCatalog.h"
+#include "core/GameConsole.h"
 #include "core/Rand.h"
+#include "gfx/QuakeManager.h"
+#include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
 #include "map/Map.h"
 #include "map/MapFlags.h"
 #include "map/MapMgr.h"
 #include "map/ScrollManager.h"
+#include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
+#include "ui/InterfaceRender.h"
 
 namespace {
 
@@ -31,6 +38,20 @@ bool IsAldreneMarker(const Seg& s) {
 }
 
 Character* MainChar() { return CharMgr::GetPlayerCharacter(GameStateManager::GetMainPlayer()); }
+
+// The statue of an Aldrene held by a creed: the cell in the consumables sheet
+// that the creed's idol names (-1, drawing nothing, when no idol has the flag).
+int IdolImg(int creed) { return Consumables::GetFirstValueByFlag(Game1::lootCatalog, creed); }
+
+// Whether a world point of the characters' plane shows in the view.
+bool OnScreen(Vector2 world) {
+    const Vector2 s = ScrollManager::GetScreenLoc(world, 0);
+    return s.X >= 0 && s.Y >= 0 && s.X <= 2 * ScrollManager::halfScreenSize.X &&
+           s.Y <= 2 * ScrollManager::halfScreenSize.Y;
+}
+
+// True when a clock running from `prev` to `now` crosses a 1/rate s step.
+bool Tick(float prev, float now, float rate) { return std::floor(prev * rate) != std::floor(now * rate); }
 
 }   // namespace
 
@@ -67,8 +88,10 @@ void Aldrene::InitFromMarker(int id, Vector2 markerLoc, const std::string& scrip
         else if (k == "shrine") shrine = true;
         else if (k == "creed" && words.size() > 1) {
             creed = CreedFromName(arg);
-            if (creed > 0) claimFrame = 1;
-            // AWAITS(items): imgIdx from the consumable whose flag is the creed
+            if (creed > 0) {
+                claimFrame = 1;
+                imgIdx = IdolImg(creed);
+            }
         }
     }
     int halfW = shrine ? 5 : 12, up = shrine ? 10 : 12;
@@ -112,11 +135,11 @@ void Aldrene::Claim(int f, Player* player) {
     // AWAITS(online): achievement 19
     if (!trigger.empty())
         MapMgr::FireSequence({trigger});
-    // AWAITS(cameras): a quake of 0.8 at the statue
+    QuakeManager::SetQuake(0.8f, loc);
     claimFrame = 0;
     visitcount = 1;
     if (f >= 1 && f <= 9) creed = f;
-    // AWAITS(items): imgIdx from the last consumable whose flag is f
+    imgIdx = IdolImg(f);
     if (player && ID >= 0 && ID < Player::TOTAL_ALDRENES) player->aldreneCreed[ID] = creed;
 }
 
@@ -124,7 +147,16 @@ void Aldrene::RefreshChar(Player* player) {
     if (!player) return;
     player->lastAldreneIdx = ID;
     Sound::Play3DSound("creed", loc, Sound::RANGE_CLOSE);
-    // AWAITS(particles): the 64 rising sparks (particle 32) over the rectangle
+    // Sparks all over the shrine, each flying out from the statue's heart at
+    // its distance per second.
+    const Vector2 heart = loc + Vector2(0, -30);
+    for (int i = 0; i < REST_SPARKS; i++) {
+        const Vector2 at(Rand::GetRandomFloat(64.f * left, 64.f * (right + 1)),
+                         Rand::GetRandomFloat(32.f * top, 32.f * (bottom + 1)));
+        const Vector2 traj = at - heart;
+        ParticleManager::AddAdditiveParticle(ParticleCatalog::ALDRENE_BEAM, at, traj, traj.Length(),
+                                             std::atan2(traj.Y, traj.X), 0, -1);
+    }
     const bool coop = player->ID == GameStateManager::coopPlayerIdx;
     if (Character* c = CharMgr::GetPlayerCharacter(player)) {
         c->buffs.Cleanse(true);
@@ -135,7 +167,7 @@ void Aldrene::RefreshChar(Player* player) {
         if (!coop) player->respawnLoc = c->loc;
     }
     MapMgr::AldreneRefresh();
-    // AWAITS(items): SetCreedLoadout refills the creed consumables and fills the online record
+    SetCreedLoadout(player);
     if (!coop && ID >= 0 && ID < Player::TOTAL_ALDRENES) player->aldreneVisitCount[ID]++;
     player->WriteCharSave(CharMgr::GetPlayerCharacter(player));
 }
@@ -262,6 +294,76 @@ void Aldrene::Update(float ft) {
         for (int s = 0; s < BASE_CHARS; s++)
             aldreneChar[s].settingAlpha = std::max(0.0f, aldreneChar[s].settingAlpha - ft);
     }
+    if (desecrationFrame <= 0)
+        AmbientParticles(frame - ft, frame);
+}
+
+void Aldrene::AmbientParticles(float prev, float now) {
+    // An alchemist's stall on screen breathes its fumes.
+    if (creed != 0 && Tick(prev, now, 10)) {
+        for (int s = 0; s < BASE_CHARS; s++) {
+            const Vector2 at = GetPilgrimLoc(s) + Vector2(-50, -22);
+            if (merchant[s] == MERCHANT_ALCHEMIST && OnScreen(at))
+                ParticleManager::AddBackSubtractiveParticle(ParticleCatalog::POISON, at, {0, -40}, 1, 0, 0, -1);
+        }
+    }
+    if (!Tick(prev, now, creed == 1 ? 10 : 60))
+        return;
+    const Vector2 marker(64.f * x + 32, 32.f * y + 16);
+    auto rectPoint = [&] {
+        return Vector2(Rand::GetRandomFloat(64.f * left, 64.f * (right + 1)),
+                       Rand::GetRandomFloat(32.f * top, 32.f * (bottom + 1)));
+    };
+    if (shrine) {
+        if (!OnScreen(loc)) return;
+        const float t = Map::delta;
+        const Vector2 v(10 + 20 * std::cos(2 * t) + Rand::GetRandomFloat(-20, 20),
+                        -300 + 50 * std::sin(2 * t) + Rand::GetRandomFloat(-40, 40));
+        ParticleManager::AddBackSubtractiveParticle(ParticleCatalog::CANDLE, loc, v, 1, 0, 0, -1);
+        return;
+    }
+    switch (creed) {
+    case 8: {
+        if (std::fmod(frame, 15.f) >= 5) break;
+        const float a = Rand::GetRandomFloat(0, 6.2831853f);
+        const Vector2 at = marker + Vector2(0, -170) + Vector2(std::cos(a), std::sin(a)) * 80;
+        if (OnScreen(at)) ParticleManager::AddBackAdditiveParticle(ParticleCatalog::ELEMENTAL_DECAY, at, {}, 2, 0, 0, -1);
+        break;
+    }
+    case 2: {
+        const Vector2 at = marker + Vector2(0, -90);
+        if (!OnScreen(at)) break;
+        ParticleManager::AddBackAdditiveParticle(ParticleCatalog::ALDREN_WATER, at, {}, 1, 0, 0, -1);
+        ParticleManager::AddBackRefractParticle(ParticleCatalog::REFRACT_ALDREN_WATER, at, {}, 1, 0, 0, -1);
+        break;
+    }
+    case 3:
+    case 4: {
+        // Motes rise fast from the shrine's floor, larger nearer its heart.
+        const Vector2 centre = creed == 4 ? loc + Vector2(0, -300) : loc;
+        for (int i = 0; i < (creed == 4 ? 5 : 2); i++) {
+            const Vector2 at = rectPoint();
+            const float d2 = (at - centre).LengthSquared();
+            if (d2 >= 100000 || !OnScreen(at)) continue;
+            ParticleManager::AddBackAdditiveParticle(ParticleCatalog::ALDRENE_GLOW, at,
+                                                     {0, Rand::GetRandomFloat(-400, -200)}, 1 - d2 / 100000, 0, 0, -1);
+        }
+        break;
+    }
+    case 1:
+        for (int i = 0; i < 4; i++) {
+            const Vector2 at(Rand::GetRandomFloat(64.f * x - 50, 64.f * x + 50),
+                             Rand::GetRandomFloat(32.f * top + 200, 32.f * bottom));
+            if (!OnScreen(at)) continue;
+            const int drift = Rand::GetRandomInt(0, 3);
+            const Vector2 v = drift == 1 ? Vector2(-240, 50) : drift == 2 ? Vector2(240, 50) : Vector2(0, 0);
+            const float d2 = (at - loc).LengthSquared();
+            ParticleManager::AddBackAdditiveParticle(ParticleCatalog::ALDRENE_GLOW, at, v, 2 * (1 - d2 / 1000000), 0, 0,
+                                                     -1);
+        }
+        break;
+    default: break;
+    }
 }
 
 void AldreneMgr::Reset() {
@@ -324,27 +426,128 @@ void AldreneMgr::InitToPlayer(Player* p) {
 
 void AldreneMgr::InitFromPlayer(Player* p) {
     if (!p) return;
-    for (int i = 0; i < count && i < Player::TOTAL_ALDRENES; i++) {
-        Aldrene& a = aldrenes[i];
-        a.creed = p->aldreneCreed[i];
-        if (a.creed <= 0) continue;
-        for (int s = 0; s < Aldrene::BASE_CHARS; s++) {
-            int m = p->aldrenePilgrim[i][s];
-            a.merchant[s] = m >= 0 && m < Aldrene::TOTAL_MERCHANT_TYPES ? m : 0;
-        }
-        a.visitcount = p->aldreneVisitCount[i];
-        a.claimFrame = 0;
-        if (!a.trigger.empty())
-            MapMgr::SetSequenceToOn({a.trigger});
-        for (AldreneChar& ac : a.aldreneChar)
-            ac.charIdx = -1;
-    }
+    for (int i = 0; i < count && i < Player::TOTAL_ALDRENES; i++)
+        InitFromPlayerCreed(p, i);
 }
 
-// The statues, stalls and creed décor are drawn by the shrine art pass.
+// ---- Residents and the player's side ----
+
+void AldreneMgr::InitFromPlayerCreed(Player* p, int id) {
+    Aldrene* found = Get(id);
+    if (!p || !found || id >= Player::TOTAL_ALDRENES) return;
+    Aldrene& a = *found;
+    a.creed = p->aldreneCreed[id];
+    if (a.creed < 0 || a.creed >= Player::TOTAL_CREEDS) {
+        GameConsole::WriteLine("Aldrene " + std::to_string(id) + " has an unknown creed " + std::to_string(a.creed));
+        a.creed = 0;
+    }
+    if (a.creed <= 0) return;
+    for (int s = 0; s < Aldrene::BASE_CHARS; s++) {
+        int m = p->aldrenePilgrim[id][s];
+        a.merchant[s] = m >= 0 && m < Aldrene::TOTAL_MERCHANT_TYPES ? m : 0;
+    }
+    a.visitcount = p->aldreneVisitCount[id];
+    a.imgIdx = IdolImg(a.creed);
+    a.claimFrame = 0;
+    if (!a.trigger.empty())
+        MapMgr::SetSequenceToOn({a.trigger});
+    for (AldreneChar& ac : a.aldreneChar)
+        ac.charIdx = -1;
+}
+
+int AldreneMgr::GetAldreneAt(Vector2 point) {
+    for (int i = 0; i < count; i++)
+        if (aldrenes[i].Contains(point)) return i;
+    return -1;
+}
+
+Aldrene* AldreneMgr::GetResidentsAldrene(const Character& c) {
+    Aldrene* a = Get(c.aldreneIdx);
+    return a && a->ContainsAldreneChar(c.ID) ? a : nullptr;
+}
+
+int AldreneMgr::GetAldreneBuy(const Player* player, int id) {
+    const Aldrene* a = Get(id);
+    const Character* c = CharMgr::GetPlayerCharacter(player);
+    if (!player || !a || !c || a->creed <= 0 || a->desecrationFrame > 0) return -1;
+    if (a->creed < Player::TOTAL_CREEDS && player->creedStanding[a->creed] < 0) return -1;
+    // Facing right the player stands left of what it faces, and the other way round.
+    auto faces = [c](float x) {
+        return c->face == Character::FACE_RIGHT ? c->loc.X > x - 120 && c->loc.X < x + 60
+                                                : c->loc.X > x - 60 && c->loc.X < x + 120;
+    };
+    if (a->loc.Y < c->loc.Y && c->loc.Y <= a->loc.Y + 128 && faces(a->loc.X)) return CHAR_ICON;
+    for (int s = 0; s < Aldrene::BASE_CHARS; s++) {
+        const Character* r = CharMgr::Get(a->aldreneChar[s].charIdx);
+        if (r && r->exists && std::fabs(r->loc.Y - c->loc.Y) < 10 && faces(r->loc.X)) return s;
+    }
+    return -1;
+}
+
+std::string Aldrene::CreedSuffix(int creed) {
+    static const char* const NAMES[] = {"iron", "cleric", "three", "woods", "dark", "splendor", "fool", "fire", "bones"};
+    return creed >= 1 && creed <= 9 ? std::string("_") + NAMES[creed - 1] : std::string();
+}
+
+void Aldrene::SetCreedLoadout(Player* player) {
+    if (!player) return;
+    // A wayside shrine serves the last creed the player has a level in.
+    if (shrine) {
+        for (int i = 0; i < Player::TOTAL_CREEDS; i++)
+            if (player->creedLevel[i] >= 1) creed = i;
+    }
+    // AWAITS(items): the creed consumables are emptied and given anew from the creed's table, and the visitor record goes to the board "ALDRENE"
+}
+
+int Aldrene::GetResidentStall(int charIdx) const {
+    if (charIdx < 0) return -1;
+    for (int s = 0; s < TOTAL_CHARS; s++)
+        if (aldreneChar[s].charIdx == charIdx) return s;
+    return -1;
+}
+
+void Aldrene::FreeResident(int charIdx) {
+    const int s = GetResidentStall(charIdx);
+    if (s < 0) return;
+    aldreneChar[s].charIdx = -1;
+    if (desecrationFrame > 0 && s < BASE_CHARS) merchant[s] = MERCHANT_OFF;
+}
+
+void Aldrene::RemoveBoundChars() {
+    for (int i = 0; i < CharMgr::maxChars; i++) {
+        Character& o = CharMgr::character[i];
+        if (o.exists && o.aldreneIdx == ID && o.playerIdx < 0) o.exists = false;
+    }
+    for (AldreneChar& ac : aldreneChar)
+        ac.charIdx = -1;
+}
+
+void Aldrene::RestAtStatue(Player* player) {
+    if (!player) return;
+    player->aldreneRestCount++;
+    Character* c = CharMgr::GetPlayerCharacter(player);
+    if (c) {
+        c->update.CheckDropTorch(player);
+        if (shrine) c->anim.SetAnimation("shrine");
+    }
+    RefreshChar(player);
+    player->WriteCharSave(c);
+}
+
+void Aldrene::ClaimAndRest(int f, Player* player) {
+    if (!player) return;
+    Claim(f, player);
+    if (ID >= 0 && ID < Player::TOTAL_ALDRENES) player->aldreneCreed[ID] = creed;
+    RefreshChar(player);
+    player->SetAldreneBonuses(player->zoneEnter);
+    player->WriteCharSave(CharMgr::GetPlayerCharacter(player));
+}
+
+// The statues, stalls and creed décor: the shrines' own "aldrenes" sheet holds
+// the glows, stalls and architecture, the "consumables" sheet the statues.
 namespace {
 
-// Cells of the particle sheet each stall draws behind and in front of its
+// Cells of the shrine sheet each stall draws behind and in front of its
 // resident, by resident type (-1 none).
 struct StallCells {
     int back0, back1, front;
@@ -361,18 +564,26 @@ constexpr std::array<StallCells, Aldrene::TOTAL_MERCHANT_TYPES> STALL_CELLS{{
     {-1, -1, 85, true},    // leader: the banner is its back
     {131, -1, -1, false},  // sellsword
 }};
-constexpr float STALL_OFFSETS[Aldrene::BASE_CHARS] = {-500, -250, 250, 500};
+constexpr int CELL_GLOW = 0;
+constexpr int CELL_BANNER_CLOTH = 167, CELL_BANNER_POLE = 168;
+// The banner's cloth hangs this far above the stall's floor point: the
+// creed's emblem and idol go there.
+constexpr float BANNER_EMBLEM_RISE = 135;
+// The candle of a claimed wayside shrine stands in its niche, beside the figure.
+const Vector2 WAYSIDE_CANDLE{22, 38};
+constexpr int WAYSIDE_STATUE_CELL = 71;
 
-XTexture* Sheet(int idx) {
-    XTexture* t = Textures::Get(idx);
-    return t && t->isLoaded ? t : nullptr;
+XTexture* NamedSheet(const char* name) {
+    XTexture* t = Textures::Get(Textures::GetTextureIdx(name));
+    return t && t->name == name ? t : nullptr;
 }
-XTexture* ParticleSheet() { return Sheet(ParticleManager::spritesTexIdx); }
-XTexture* ConsumableSheet() { return Sheet(Textures::GetTextureIdx("consumables")); }
+XTexture* ShrineSheet() { return NamedSheet(AldreneMgr::SHEET_NAME); }
+XTexture* ConsumableSheet() { return NamedSheet("consumables"); }
 
-// Draws a cell at a world point of the play plane; a missing sheet or cell draws nothing.
+// Draws a cell at a world point, on the characters' plane (depth 0) unless a
+// depth is given; a missing sheet or cell draws nothing.
 void DrawWorldCell(XTexture* sheet, int idx, Vector2 world, float scale, float rotation, Color c, bool mirror = false,
-                   float depth = 1) {
+                   float depth = 0) {
     if (!sheet || !sheet->HasCell(idx) || c.A <= 0)
         return;
     const float size = ScrollManager::GetSize(depth);
@@ -409,19 +620,33 @@ float DrawAlpha(const Aldrene& a, float alpha) {
 
 Vector2 TopCentre(const Aldrene& a) { return Vector2(32.f * (a.left + a.right) + 32, 32.f * a.top - 32); }
 
-Vector2 StallLoc(const Aldrene& a, int i) { return Vector2(a.loc.X + STALL_OFFSETS[i], 32.f * (a.bottom + 1)); }
+Color Hazed(float alpha, float depth) {
+    const float k = depth >= 2 ? 0.5f : 0.7f;
+    return Color(k, k * 0.95f, k * 0.9f, alpha);
+}
 
 float StallScale(int type) { return type == Aldrene::MERCHANT_SELLSWORD ? 0.7f : 0.5f; }
 
+// Runs the draws in an additive batch, then goes back to the caller's alpha batch.
+template <class F> void Additive(F&& draws) {
+    SpriteTools::End();
+    SpriteTools::BeginAdditive();
+    draws();
+    SpriteTools::End();
+    SpriteTools::BeginAlpha();
+}
+
 void DrawStalls(const Aldrene& a, float alpha, bool front) {
-    XTexture* sheet = ParticleSheet();
+    XTexture* sheet = ShrineSheet();
     for (int i = 0; i < Aldrene::BASE_CHARS; i++) {
         const int type = a.merchant[i];
         if (type <= 0 || type >= Aldrene::TOTAL_MERCHANT_TYPES)
             continue;
         const float al = alpha * std::clamp(a.aldreneChar[i].settingAlpha, 0.f, 1.f);
+        if (al <= 0)
+            continue;
         const StallCells& cells = STALL_CELLS[type];
-        const Vector2 at = StallLoc(a, i);
+        const Vector2 at = a.GetPilgrimLoc(i);
         const float s = StallScale(type);
         if (front) {
             DrawWorldCell(sheet, cells.front, at, s, 0, Color(1, 1, 1, al), cells.frontMirrored);
@@ -432,28 +657,32 @@ void DrawStalls(const Aldrene& a, float alpha, bool front) {
         if (type == Aldrene::MERCHANT_LEADER) {
             Color tint = CreedTint(a.creed);
             tint.A = al;
-            DrawWorldCell(sheet, 168, at, s, 0, tint);
-            DrawWorldCell(sheet, 167, at, s, 0, tint);
-            // AWAITS(ui): the creed's emblem from the interface sheet at alpha 0.1 on the banner
+            DrawWorldCell(sheet, CELL_BANNER_POLE, at, s, 0, Color(1, 1, 1, al));
+            DrawWorldCell(sheet, CELL_BANNER_CLOTH, at, s, 0, tint);
+            const Vector2 emblem = at + Vector2(0, -BANNER_EMBLEM_RISE);
+            InterfaceRender::DrawCreed(a.creed, ScrollManager::GetScreenLoc(emblem, 0), ScrollManager::GetSize(0),
+                                       0.1f * al);
             if (a.creed == 1 || a.creed == 4 || a.creed == 7 || a.creed == 9)
-                DrawWorldCell(ConsumableSheet(), a.imgIdx, at + Vector2(0, -60), s, 0, Color(1, 1, 1, al));
+                DrawWorldCell(ConsumableSheet(), a.imgIdx, emblem, s * 0.5f, 0, Color(1, 1, 1, al));
         }
     }
 }
 
 // Creed décor behind the stalls, for full Aldrenes with a creed.
 void DrawBack(const Aldrene& a, float alpha) {
-    XTexture* sheet = ParticleSheet();
+    XTexture* sheet = ShrineSheet();
     const Vector2 t = TopCentre(a);
     const Color c(1, 1, 1, alpha);
     switch (a.creed) {
     case 8: {
-        DrawWorldCell(sheet, 0, t, 4, 0, Color(0, 0, 0, 0.6f * alpha));
-        for (int k = 0; k < 9; k++) {
-            const float r = a.frame * 0.2f + k * 0.7f;
-            DrawWorldCell(sheet, 41 + k, t, 1, r, Color(1, 0.8f, 0.6f, 0.3f * alpha));
-            DrawWorldCell(sheet, 50 - k, t, 1, -r, Color(0.6f, 0.8f, 1, 0.3f * alpha));
-        }
+        DrawWorldCell(sheet, CELL_GLOW, t, 4, 0, Color(0, 0, 0, 0.6f * alpha));
+        Additive([&] {
+            for (int k = 0; k < 9; k++) {
+                const float r = a.frame * 0.2f + k * 0.7f;
+                DrawWorldCell(sheet, 41 + k, t, 1, r, Color(1, 0.8f, 0.6f, 0.3f * alpha));
+                DrawWorldCell(sheet, 50 - k, t, 1, -r, Color(0.6f, 0.8f, 1, 0.3f * alpha));
+            }
+        });
         break;
     }
     case 3:
@@ -474,7 +703,7 @@ void DrawBack(const Aldrene& a, float alpha) {
 // The caller passes its indoor fraction; an Aldrene stands in the play plane
 // whichever layer shows, so it draws at full alpha.
 void AldreneMgr::DrawMapBack(float) {
-    XTexture* sheet = ParticleSheet();
+    XTexture* sheet = ShrineSheet();
     for (int i = 0; i < count; i++) {
         const Aldrene& a = aldrenes[i];
         if (a.shrine || a.creed <= 0)
@@ -483,14 +712,18 @@ void AldreneMgr::DrawMapBack(float) {
         if (alpha <= 0)
             continue;
         const Vector2 t = TopCentre(a);
-        const Color c(1, 1, 1, alpha);
+        // The architecture stands back in the hall's dusk: the deeper, the dimmer.
+        const Color c = Hazed(alpha, 2), near = Hazed(alpha, 1);
         switch (a.creed) {
         case 8: {
-            const float pulse = 0.5f + 0.5f * std::sin(a.frame * 2);
             for (int k = -1; k <= 1; k += 2)
                 DrawWorldCell(sheet, 135, t + Vector2(k * 400.f, 0), 1, 0, c, k > 0, 2);
-            for (int k = -1; k <= 1; k += 2)
-                DrawWorldCell(sheet, 136, t + Vector2(k * 400.f, 0), 1, 0, Color(1, 1, 1, alpha * pulse), k > 0, 2);
+            const float pulse = 0.5f + 0.5f * std::sin(a.frame * 2);
+            Additive([&] {
+                for (int k = -1; k <= 1; k += 2)
+                    DrawWorldCell(sheet, 136, t + Vector2(k * 400.f, 0), 1, 0, Color(1, 1, 1, alpha * pulse), k > 0,
+                                  2);
+            });
             break;
         }
         case 3:
@@ -500,9 +733,9 @@ void AldreneMgr::DrawMapBack(float) {
             break;
         case 2: DrawWorldCell(sheet, 90, t, 1, 0, c, false, 2); break;
         case 4:
-            DrawWorldCell(sheet, 117, t, 1, 0, c, false, 1);
+            DrawWorldCell(sheet, 117, t, 1, 0, near, false, 1);
             for (int k = -1; k <= 1; k++)
-                DrawWorldCell(sheet, 118, t + Vector2(k * 300.f, 100), 1, float(k), c, k < 0, 1);
+                DrawWorldCell(sheet, 118, t + Vector2(k * 300.f, 100), 1, float(k), near, k < 0, 1);
             break;
         case 1:
             DrawWorldCell(sheet, 115, t + Vector2(-200, 0), 1, 0, c, false, 2);
@@ -514,7 +747,7 @@ void AldreneMgr::DrawMapBack(float) {
 }
 
 void AldreneMgr::Draw(float) {
-    XTexture* particles = ParticleSheet();
+    XTexture* shrineSheet = ShrineSheet();
     XTexture* consumables = ConsumableSheet();
     for (int i = 0; i < count; i++) {
         const Aldrene& a = aldrenes[i];
@@ -523,19 +756,23 @@ void AldreneMgr::Draw(float) {
             continue;
         // The statue: a wayside shrine's own stone, or a claimed Aldrene's idol.
         if (a.shrine) {
-            DrawWorldCell(consumables, 71, a.loc, 0.5f, 0, Color(1, 1, 1, alpha));
-            // AWAITS(character): a claimed wayside shrine adds the candle of the lit-candle look
+            DrawWorldCell(consumables, WAYSIDE_STATUE_CELL, a.loc, 0.5f, 0, Color(1, 1, 1, alpha));
         } else if (a.creed > 0) {
             DrawWorldCell(consumables, a.imgIdx, a.loc, 0.5f, 0, Color(1, 1, 1, alpha));
         }
         if (a.creed > 0) {
             if (a.claimFrame < 1) {
                 const float s = (2 + a.claimFrame) * 2;
-                DrawWorldCell(particles, 0, a.loc + Vector2(0, -30), s, 0, Color(1, 0.8f, 0.6f, alpha * (1 - a.claimFrame)));
+                DrawWorldCell(shrineSheet, CELL_GLOW, a.loc + Vector2(0, -30), s, 0,
+                              Color(1, 0.8f, 0.6f, alpha * (1 - a.claimFrame)));
             } else {
-                DrawWorldCell(particles, 0, a.loc + Vector2(0, -30), 2, 0,
+                DrawWorldCell(shrineSheet, CELL_GLOW, a.loc + Vector2(0, -30), 2, 0,
                               Color(1, 0.8f, 0.6f, alpha * 0.1f * std::min(2 * a.claimFrame, 1.f)));
             }
+            // A claimed wayside shrine keeps a candle lit in its niche.
+            if (a.shrine)
+                CharDrawEffects::DrawCandle(ScrollManager::GetScreenLoc(a.loc + WAYSIDE_CANDLE, 0),
+                                            0.5f * ScrollManager::GetSize(0));
         }
         if (!a.shrine && a.creed > 0) {
             const float decor = alpha * std::min(std::max(a.claimFrame, 0.f), 1.f);

@@ -13,6 +13,7 @@
 #include "particles/ParticleManager.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
+#include "map/AldreneMgr.h"
 #include "map/Map.h"
 #include "player/LevelMgr.h"
 #include "ui/Utf8.h"
@@ -60,6 +61,13 @@ PlayerDraw& PlayerDraw::Get(int playerID) {
     return d;
 }
 
+bool PlayerDraw::GetDesecrationCount(float t, int& count, float& fade) {
+    if (!(t > 0 && 6 - t > 0)) return false;
+    count = int(6 - t + 1);
+    fade = std::clamp(t > 5 ? 6 - t : t < 2 ? t - 1 : 1, 0.f, 1.f);
+    return true;
+}
+
 int PlayerDraw::GetHealthBarLength(float maxHealth) {
     const int natural = int(maxHealth * 1.5f * 0.75f);
     return int((natural - 300) * 0.1f + 300);
@@ -96,10 +104,12 @@ void PlayerDraw::DrawStatusBars(const Character& c, float s, bool flip, int leve
     const float maxSp = std::max(1.f, c.stats.GetAldreneMaxSP()), castMin = c.stats.GetCastMin();
     const float hpLen = float(GetHealthBarLength(maxHp)) * s, spLen = float(GetStaminaBarLength(maxSp)) * s;
     const float hpFrac = std::clamp(c.hp / maxHp, 0.f, 1.f), spFrac = std::clamp(c.stamina / maxSp, 0.f, 1.f);
-    // AWAITS(character): the ghost fills of recently lost health and stamina
+    // The ghost fills trail behind what was just lost.
+    auto ghost = [](float v, float max) { return std::isfinite(v) ? std::clamp(v / max, 0.f, 1.f) : 0.f; };
+    const float hpGhost = ghost(c.update.gHP, maxHp), spGhost = ghost(c.update.gSP, maxSp);
     const float x = (w + 42) * s;
 
-    IR::DrawStatusBar(x, w * s, hpLen, 12 * s, hpFrac * hpLen, hpFrac * hpLen, 0.9f, 0.2f, 0.2f, 1, alpha, true,
+    IR::DrawStatusBar(x, w * s, hpLen, 12 * s, hpFrac * hpLen, hpGhost * hpLen, 0.9f, 0.2f, 0.2f, 1, alpha, true,
                       c.hpCapDmg / maxHp * hpLen, flip);
     // The casting band under the stamina bar: from the stamina a cast needs to the bar's end.
     const bool canCast = c.stats.GetCanCast();
@@ -112,7 +122,7 @@ void PlayerDraw::DrawStatusBars(const Character& c, float s, bool flip, int leve
                                            int(2 * s)},
                                  flip),
          Color{1, 1, 1, 0.6f * alpha});
-    IR::DrawStatusBar(x, (w + 17) * s, spLen, 12 * s, spFrac * spLen, spFrac * spLen, 0.2f, 0.9f, 0.8f, 1, alpha, true,
+    IR::DrawStatusBar(x, (w + 17) * s, spLen, 12 * s, spFrac * spLen, spGhost * spLen, 0.2f, 0.9f, 0.8f, 1, alpha, true,
                       c.spCapDmg / maxSp * spLen, flip);
 
     // The emblem: a dark disc, three bars for the balance of the stat pairs, the level.
@@ -255,6 +265,24 @@ constexpr Bonus BONUSES[9] = {{0, {}},
                               {3, {1, 1, 1, 1}},
                               {8, {1, 1, 1, 1}},
                               {6, {1, 1, 1, 1}}};
+
+// The last seconds in which a desecration can still be called off by
+// walking out: the count over the Aldrene, in a ring of turning smoke.
+void DrawDesecrationCountdown(const Character& c, float s) {
+    const Aldrene* a = AldreneMgr::Get(AldreneMgr::GetAldreneIn(c));
+    if (a == nullptr) return;
+    const float t = a->desecrationFrame;
+    int count = 0;
+    float fade = 0;
+    if (!PlayerDraw::GetDesecrationCount(t, count, fade)) return;
+    const Vector2 at = ScrollManager::GetScreenLoc(a->loc + Vector2{0, -100}, 1);
+    if (XTexture* sheet = Sheet(ParticleManager::spritesTexIdx)) {
+        const float size = ScrollManager::GetSize(1);
+        for (int cell = 41; cell <= 49; cell++)
+            sheet->Draw(at, cell, Vector2{size, size}, t * (cell - 40) / 30 * t, 1, 1, 1, 0.5f * fade);
+    }
+    Text::DrawScore(count, at, Color{1, 1, 1, fade}, 1.2f * s, Text::ALIGN_CENTER);
+}
 
 }  // namespace
 
@@ -542,7 +570,14 @@ void PlayerDraw::Draw() {
             const Rectangle frame = IR::COOP_FRAME;
             const Vector2 at{std::clamp(centerDraw.X, 70 * s, view.X - 70 * s), std::clamp(centerDraw.Y, 70 * s, view.Y - 70 * s)};
             SpriteTools::sprite->Draw(IR::interfaceTex, at, &frame, Color{1, 1, 1, 1}, 0, Vector2{64, 64}, 1.f);
-            // AWAITS(draw): the character drawn again inside the frame, seen at zoom -16
+            // The character again inside the frame, seen from further away (zoom -16).
+            const float zoomWas = ScrollManager::zoom;
+            ScrollManager::zoom = -16;
+            ScrollManager::UpdateCannedValues();
+            const float depth = ScrollManager::GetSize(0);
+            c->draw.Draw(at + Vector2{0, 50 * depth}, depth, false);
+            ScrollManager::zoom = zoomWas;
+            ScrollManager::UpdateCannedValues();
         }
     }
     const Vector2 drawCentre = ScrollManager::GetScreenLoc(c->loc + Vector2{0, -100}, 1);
@@ -599,9 +634,9 @@ void PlayerDraw::Draw() {
         }
     }
     if (p->hasPickup) playerDrawPickups.DrawPickups(s, flip);
-    // AWAITS(prompts): the context prompts over the world
+    p->prompts.Draw();
     if (ConfigMgr::hudVis < ConfigMgr::HUD_VIS_NONE) DrawSpellsAndUsables(*c, s, flip, boxAlpha);
-    // AWAITS(aldrenes): the desecration countdown over the shrine the character stands in
+    DrawDesecrationCountdown(*c, s);
     if (!flip && p->zoneEnterFrame > 0) playerDrawOverlays.DrawZoneTransition(view);
     playerDrawOverlays.DrawOrulOwner(*c);
     // AWAITS(inventory): the inventory screen while its fade is above 0

@@ -250,7 +250,7 @@ void Player::Update() {
             if (Crossed(before, levelupFrame, 2.1f)) {
                 Sound::PlaySnd("levelhit");
                 QuakeManager::SetQuake(0.25f, c->loc);
-                // AWAITS(cameras): the world zoom + 2.
+                camMgr.ZoomBump(2);
             }
             if (Crossed(before, levelupFrame, 2.0f))
                 PayLevels();
@@ -311,6 +311,7 @@ void Player::Update() {
             PlayerDrawPickups::Age(pickup, hasPickup, pickupFrame, ft);
         UpdateInventoryKey(*c);
     }
+    prompts.Update(ft);
     playerInv.UpdateEquipped();
 }
 
@@ -330,7 +331,7 @@ void Player::UpdateInventoryKey(Character& c) {
         return;
     playerInv.active = !playerInv.active;
     if (playerInv.active) {
-        // AWAITS(characters): c drops a held torch.
+        c.update.CheckDropTorch(this);
         Sound::PlayAccept();
         keyAccept = false;
         playerInv.selCategory = 0;

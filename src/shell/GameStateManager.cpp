@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "character/CharMgr.h"
+#include "character/Character.h"
 #include "content/LocStrings.h"
 #include "content/MonsterCatalog.h"
 #include "map/Map.h"
@@ -14,6 +15,7 @@
 #include "map/ScrollManager.h"
 #include "menu/CharSaveList.h"
 #include "particles/ParticleManager.h"
+#include "player/Player.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
@@ -186,7 +188,18 @@ void GameStateManager::Update() {
         if (wordsMode == WORDS_INTRO_2) {
             if (wordsFrame > 15) QuakeManager::SetQuake(1, ScrollManager::scroll);
             if (prevWords > 13 && wordsFrame <= 13) {
-                // AWAITS(characters): the arena's dying bosses fall and the hero respawns ashore
+                // The arena's dying bosses fall for good and the hero wakes ashore.
+                if (mainChar != nullptr && MapMgr::map) {
+                    const TriggerMgr& tm = MapMgr::map->triggerMgr;
+                    const int arena = tm.GetArenaIdx(*mainChar);
+                    for (int s = 0; arena >= 0 && s < Arena::MAX_BOSSES; s++) {
+                        Character* b = CharMgr::Get(tm.GetArenaBossIdx(arena, s));
+                        if (b != nullptr && b->exists && b->dyingFrame > 0) b->update.KillMe();
+                    }
+                }
+                if (p && mainChar != nullptr && mainChar->exists && mainChar->anim.animName != "ashore" &&
+                    mainChar->dyingFrame <= 0)
+                    mainChar->update.Respawn(p);
             }
         }
     }
@@ -227,7 +240,19 @@ void GameStateManager::Update() {
     if (uberDeadFrame >= 1) {
         uberDeadFrame += Game1::frameTime * 0.5f;
         if (coopPlayerIdx >= 0 && uberDeadFrame > 5) {
-            // AWAITS(characters): both heroes drop their torches and respawn together
+            // The fallen party rises together, each hero at the shrine.
+            Player* heroes[2] = {p, PlayerMgr::Get(coopPlayerIdx)};
+            Character* chars[2] = {heroes[0] ? heroes[0]->GetCharacter() : nullptr,
+                                   heroes[1] ? heroes[1]->GetCharacter() : nullptr};
+            if (heroes[0] && heroes[1] && chars[0] && chars[1] && chars[0]->exists && chars[1]->exists) {
+                for (int i = 0; i < 2; i++) {
+                    chars[i]->update.CheckDropTorch(heroes[i]);
+                    chars[i]->update.Respawn(heroes[i]);
+                    heroes[i]->camMgr.SnapTo(*chars[i], 16);
+                }
+                MapMgr::AldreneRefresh();
+                for (int i = 0; i < 2; i++) chars[i]->update.DraggingRevive(heroes[i]);
+            }
             uberDeadFrame = 0;
         }
     }

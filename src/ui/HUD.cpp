@@ -55,7 +55,9 @@ void HUD::Draw(Player* p) {
     }
     if (!DebugMgr::hudMode) return;
     if (DebugMgr::monsterInfoMode) {
-        // AWAITS(draw): the health bar over every aggressive or player character whose bar shows
+        // Every aggressive or player character whose bar is fading in or shown.
+        for (Character& c : CharMgr::character)
+            if (c.exists && (c.aggrod || c.playerIdx >= 0) && c.update.hpAlpha > 0) c.draw.DrawHP();
     }
     if (p->levelupFrame <= 0) p->Draw();
     if (DebugMgr::particleStats) {
@@ -110,9 +112,10 @@ void HUD::DrawBossBar(Character& boss, int drawn) {
     const float cx = total.X / 2, top = total.Y - 250 + 80 - 30.f * float(drawn);
     const float maxHp = boss.boss ? std::max(1.f, boss.stats.GetMaxHealth()) : 0;
     const float value = maxHp > 0 ? std::clamp(boss.hp / maxHp, 0.f, 1.f) : 0;
+    // The trailing health is the goal: the part about to go shows in yellow.
+    const float pending = maxHp > 0 && std::isfinite(boss.update.gHP) ? std::clamp(boss.update.gHP / maxHp, 0.f, 1.f) : 0;
     InterfaceRender::DrawRect(Rectangle{int(cx - 404), int(top - 4), 808, 22}, 0.9f, InterfaceRender::RECT_PLAIN);
-    // AWAITS(combat): the pending health that is about to go, shown in yellow as the goal
-    InterfaceRender::DrawBarFill(cx - 400, top, 14, value * 800, value * 800, Color{0.9f, 0.2f, 0.2f, 1}, 1, true,
+    InterfaceRender::DrawBarFill(cx - 400, top, 14, value * 800, pending * 800, Color{0.9f, 0.2f, 0.2f, 1}, 1, true,
                                  false);
     InterfaceRender::DrawArrow(Vector2{cx - 410, top + 7}, InterfaceRender::ARROW_LEFT, 0.5f, 1.5f);
     InterfaceRender::DrawArrow(Vector2{cx + 410, top + 7}, InterfaceRender::ARROW_RIGHT, 0.5f, 1.5f);

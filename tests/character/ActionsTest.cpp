@@ -224,6 +224,88 @@ TEST(ActionsTest, TheItemKeyUsesTheFirstFilledQuickSlotFromTheSelection) {
     EXPECT_EQ(e->useConsumable, -1);
 }
 
+// A hero with a sword and a buckler in loadout 0 and a torch in the pack.
+struct TorchHero {
+    SimHarness h{ROOM, SimWorld::Feet(1, 3)};
+    Player& p = h.ThePlayer();
+    Character& c = h.Hero();
+    CharEquipment& e = c.equipment;
+    int shield = -1;
+    TorchHero() {
+        p.playerInv.Reset();   // the player record outlives a harness
+        c.draw.charDrawCosmetics.c = &c;   // set by every draw
+        e.loadoutIdx = 0;
+        e.loadout[0][0].SetFromInventory(p.AddInvItem("sword"), &c);
+        shield = p.AddInvItem("buckler");
+        e.loadout[0][1].SetFromInventory(shield, &c);
+        e.twoHanded[0] = false;
+        p.AddInvItem("torch");
+        c.anim.SetAnimation("idle");
+    }
+    void PressTorch() {
+        c.keys.keyDpadDown = true;
+        c.update.CheckAttack();
+        c.keys.keyDpadDown = false;
+    }
+};
+
+TEST(ActionsTest, TheTorchKeyTakesOutATorchAndPutsItAwayForTheRememberedItem) {
+    TorchHero t;
+    // Without a torch to burn the key does nothing.
+    t.PressTorch();
+    EXPECT_FALSE(t.c.update.HoldsTorch());
+    t.p.AddInvItem("torch_item");
+    t.PressTorch();
+    ASSERT_TRUE(t.c.update.HoldsTorch());
+    EXPECT_EQ(t.c.update.offhandTorchCatalogIdx, t.shield);
+    EXPECT_EQ(t.c.anim.animName, "torch");
+    EXPECT_FALSE(t.e.twoHanded[0]);
+    // The buckler it replaced still shows (on the back).
+    const LootDef* shown = t.c.draw.charDrawCosmetics.ShownShield();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->name, "buckler");
+    // Pressed again: the torch goes and the buckler comes back.
+    t.PressTorch();
+    EXPECT_FALSE(t.c.update.HoldsTorch());
+    ASSERT_NE(t.e.GetShield(), nullptr);
+    EXPECT_EQ(t.e.GetShield()->name, "buckler");
+    EXPECT_EQ(t.c.update.offhandTorchCatalogIdx, -1);
+    // From an empty hand, putting the torch away leaves both hands on the weapon.
+    t.e.loadout[0][1].Clear();
+    t.PressTorch();
+    ASSERT_TRUE(t.c.update.HoldsTorch());
+    EXPECT_EQ(t.c.update.offhandTorchCatalogIdx, -1);
+    t.PressTorch();
+    EXPECT_EQ(t.e.loadout[0][1].catalogIdx, -1);
+    EXPECT_TRUE(t.e.twoHanded[0]);
+}
+
+TEST(ActionsTest, ABurningTorchUsesUpItsFuelAndIsPutAwayWhenNoneIsLeft) {
+    TorchHero t;
+    const int fuel = t.p.AddInvItem("torch_item");
+    t.p.AddInvItem("torch_item");
+    InvLoot& stack = *t.p.playerInv.inventory[size_t(fuel)];
+    ASSERT_EQ(stack.count, 2);
+    const float full = stack.durability;
+    ASSERT_GT(full, 1);
+    t.PressTorch();
+    ASSERT_TRUE(t.c.update.HoldsTorch());
+    t.c.update.BurnTorch(full / 2);
+    EXPECT_EQ(stack.count, 2);
+    EXPECT_FLOAT_EQ(stack.durability, full / 2);
+    // The first torch burns out; the second starts whole.
+    t.c.update.BurnTorch(full / 2 + 0.1f);
+    EXPECT_EQ(stack.count, 1);
+    EXPECT_FLOAT_EQ(stack.durability, full);
+    t.c.update.BurnTorch(full + 0.1f);
+    EXPECT_FALSE(t.p.playerInv.inventory[size_t(fuel)].has_value());
+    EXPECT_FALSE(t.c.update.HasTorch());
+    // With no fuel left the next action check puts the torch away.
+    t.c.update.CheckAttack();
+    EXPECT_FALSE(t.c.update.HoldsTorch());
+    EXPECT_EQ(t.e.GetShield()->name, "buckler");
+}
+
 TEST(ActionsTest, AMonsterSpawnsInOnlyInViewAndWaitsWhileFourEnemiesShow) {
     SimHarness h(ROOM, SimWorld::Feet(1, 3));
     CamMgr& cam = h.ThePlayer().camMgr;

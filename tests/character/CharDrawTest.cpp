@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -10,10 +11,12 @@
 #include "character/Character.h"
 #include "content/BeardCatalog.h"
 #include "content/CharDefMgr.h"
+#include "content/EyeCatalog.h"
 #include "content/HairCatalog.h"
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
 #include "content/MonsterCatalog.h"
+#include "content/SkinCatalog.h"
 #include "core/Rand.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
@@ -27,6 +30,7 @@
 #include "platform/Platform.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
+#include "ui/InterfaceRender.h"
 
 namespace {
 
@@ -436,6 +440,36 @@ TEST_F(CharDrawFixture, HealthBarLengths) {
     EXPECT_FLOAT_EQ(bars.trail, 0);
 }
 
+TEST_F(CharDrawFixture, TheHealthBarFillsItsHundredPixelsByHealth) {
+    Character& c = Spawn(1, "soldier", {0, 0}, Character::FACE_LEFT);   // 80 health
+    std::vector<uint8_t> px(size_t(1024) * 1024 * 4, 255);
+    pictures.push_back(CreateTextureAnyThread(1024, 1024, px.data()));
+    InterfaceRender::interfaceTex = pictures.back().get();
+    // The red fill's width on screen, from the quads tinted in the bar's red.
+    auto redWidth = [&]() {
+        video->record.clear();
+        video->recording = true;
+        SpriteTools::BeginAlpha();
+        c.draw.DrawHP();
+        SpriteTools::End();
+        video->recording = false;
+        float lo = 1e9f, hi = -1e9f;
+        for (const auto& r : video->record)
+            for (const auto& v : r.vertices)
+                if (std::fabs(v.r - 0.9f) < 0.01f && std::fabs(v.g - 0.2f) < 0.01f && v.a > 0.5f) {
+                    lo = std::min(lo, v.x);
+                    hi = std::max(hi, v.x);
+                }
+        return hi > lo ? hi - lo : 0.f;
+    };
+    c.update.hpAlpha = 1;
+    c.hp = c.update.gHP = 40;
+    EXPECT_NEAR(redWidth(), 50 + 2, 1.5f);   // half of the 100 px bar (the caps reach 2 px further)
+    c.hp = c.update.gHP = 80;
+    EXPECT_NEAR(redWidth(), 100 + 2, 1.5f);
+    InterfaceRender::interfaceTex = nullptr;
+}
+
 TEST(CharDrawCharm, HangingPointsByWeapon) {
     Vector2 p;
     ASSERT_TRUE(CharDrawCosmetics::CharmPoint(LootDef::WEAP_TYPE_GREATSWORD, 0, 0, 0, p));
@@ -584,3 +618,235 @@ TEST_F(CharDrawFixture, HairAndBeardChoicesDrawOverTheHeadInTheirColours) {
     HairCatalog::Reset();
     BeardCatalog::Reset();
 }
+
+namespace {
+
+// One quad drawn from a fixture sheet: which cell (the sheet's cells are 16 px
+// wide side by side), where its middle landed, its size and its colour.
+struct Quad {
+    int cell = -1;
+    Vector2 centre;
+    float width = 0, height = 0;
+    float r = 0, g = 0, b = 0;
+};
+
+struct FaceFixture : CharDrawFixture {
+    int eyes = -1, brows = -1;
+    static constexpr int SKIN = 3;
+
+    void SetUp() override {
+        CharDrawFixture::SetUp();
+        eyes = AddSheet("eyes_test", 45, XTexture::TYPE_CLOTHES);
+        // The brow sheet: a brow over face part 0 and one over part 1.
+        brows = AddSheet("brows_test", 2, XTexture::TYPE_CLOTHES, {0, 1});
+        SkinCatalog::skin[SKIN].eyeTextureIdx = {eyes, eyes};
+        SkinCatalog::skin[SKIN].eyebrows = true;
+        HairCatalog::eyebrowTexIdx = brows;
+        HairCatalog::hairColor[4] = {"blonde", Color(1, 0.9f, 0.4f)};
+        EyeCatalog::eyeColor[2] = {"blue", Color(0.5f, 0.6f, 1, 1)};
+    }
+    void TearDown() override {
+        SkinCatalog::Reset();
+        HairCatalog::Reset();
+        EyeCatalog::Reset();
+        CharDrawFixture::TearDown();
+    }
+
+    std::vector<Quad> Quads(const std::vector<NullVideo::RecordedDraw>& draws, int sheet) {
+        std::vector<Quad> out;
+        float texW = float(Textures::tex[sheet]->CellCount() * 16);
+        for (const auto& r : draws) {
+            if (r.texture != Handle(sheet))
+                continue;
+            for (size_t q = 0; q + 3 < r.vertices.size(); q += 4) {
+                Quad k;
+                float minU = 1, minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+                for (int i = 0; i < 4; ++i) {
+                    const auto& v = r.vertices[q + i];
+                    minU = std::min(minU, v.u);
+                    minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+                    minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+                    k.centre += Vector2(v.x, v.y) * 0.25f;
+                }
+                k.cell = int(std::lround(minU * texW / 16));
+                k.width = maxX - minX, k.height = maxY - minY;
+                k.r = r.vertices[q].r, k.g = r.vertices[q].g, k.b = r.vertices[q].b;
+                out.push_back(k);
+            }
+        }
+        return out;
+    }
+    static std::vector<int> Cells(const std::vector<Quad>& quads) {
+        std::vector<int> out;
+        for (const Quad& q : quads)
+            out.push_back(q.cell);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    Character& Human() {
+        Character& c = Spawn(1, "soldier", {0, 0}, Character::FACE_LEFT);
+        Arm(c);
+        c.equipment.armor = {};
+        c.equipment.skinIdx = SKIN;
+        c.equipment.skinClass = 0;
+        c.equipment.eyeColor = 2;
+        c.equipment.hairColor = 4;
+        c.anim.blinkFrame = 2;
+        return c;
+    }
+};
+
+TEST_F(FaceFixture, FaceDrawsMouthEyeLidAndBrowOfEachFacePart) {
+    // The fixture's body has face parts 0 (torso cell) and 1 (head cell).
+    Character& c = Human();
+    c.anim.eyePos = 2;
+    c.anim.mouth = CharAnim::MOUTH_SMILE;
+    struct Case {
+        float blink;
+        std::vector<int> eyeCells;
+    } cases[] = {
+        {2.0f, {2, 5, 38, 39}},                // open: eye cells eyePos + 3 part, mouth 32 + 3 mouth + part
+        {0.12f, {2, 5, 24, 26, 38, 39}},       // lids half shut
+        {0.07f, {2, 5, 25, 27, 38, 39}},       // shut in the middle of the blink
+        {0.02f, {2, 5, 24, 26, 38, 39}},
+    };
+    for (const Case& k : cases) {
+        c.anim.blinkFrame = k.blink;
+        auto draws = DrawOnce(c);
+        auto quads = Quads(draws, eyes);
+        EXPECT_EQ(Cells(quads), k.eyeCells) << k.blink;
+        EXPECT_EQ(Cells(Quads(draws, brows)), (std::vector<int>{0, 1}));
+        for (const Quad& q : quads) {
+            if (q.cell < 24) {   // the iris in the eye colour, lids and lips as drawn
+                EXPECT_NEAR(q.b, 1.0f, 1e-3f);
+                EXPECT_NEAR(q.r, 0.5f, 1e-3f);
+            } else {
+                EXPECT_NEAR(q.r, 1.0f, 1e-3f);
+            }
+        }
+        for (const Quad& q : Quads(draws, brows))
+            EXPECT_NEAR(q.b, 0.4f, 1e-3f) << "brows in the hair colour";
+    }
+}
+
+TEST_F(FaceFixture, OutOfRangeLooksDrawNoFaceAndColoursFallBackToPlain) {
+    Character& c = Human();
+    struct Case {
+        int skinIdx, skinClass, eyeColor, hairColor;
+        int eyeQuads, browQuads;
+    } cases[] = {
+        {99, 0, 2, 4, 0, 0},
+        {-1, 0, 2, 4, 0, 0},
+        {SKIN, 2, 2, 4, 0, 0},
+        {SKIN, -1, 2, 4, 0, 0},
+        {SKIN, 0, 55, -7, 4, 2},   // unknown colours: the plain iris and brows
+    };
+    for (const Case& k : cases) {
+        c.equipment.skinIdx = k.skinIdx;
+        c.equipment.skinClass = k.skinClass;
+        c.equipment.eyeColor = k.eyeColor;
+        c.equipment.hairColor = k.hairColor;
+        auto draws = DrawOnce(c);
+        auto quads = Quads(draws, eyes), browQuads = Quads(draws, brows);
+        EXPECT_EQ(int(quads.size()), k.eyeQuads) << k.skinIdx << " " << k.skinClass;
+        EXPECT_EQ(int(browQuads.size()), k.browQuads) << k.skinIdx << " " << k.skinClass;
+        for (const Quad& q : quads)
+            EXPECT_NEAR(q.b, 1.0f, 1e-3f);
+        for (const Quad& q : browQuads)
+            EXPECT_NEAR(q.b, 1.0f, 1e-3f);
+    }
+    // A skin without eyebrows draws none.
+    c.equipment.skinIdx = SKIN;
+    c.equipment.skinClass = 0;
+    SkinCatalog::skin[SKIN].eyebrows = false;
+    EXPECT_TRUE(Quads(DrawOnce(c), brows).empty());
+}
+
+TEST_F(FaceFixture, MouthShapesShrinkTheMouthInPlace) {
+    Character& c = Human();
+    c.anim.mouth = CharAnim::MOUTH_SAY;
+    // The fixture's cells pivot at their middle: move the mouth's pivot off
+    // it, as on a real eye sheet where every cell pivots at the head's middle.
+    XTexture::Cell& mouth = Textures::tex[eyes]->cell[35];
+    mouth.origin += Vector2(30, -12);
+    auto mouthOf = [&](int shape) {
+        c.anim.mouthShape = shape;
+        for (const Quad& q : Quads(DrawOnce(c), eyes))
+            if (q.cell == 35)
+                return q;
+        return Quad{};
+    };
+    const Quad normal = mouthOf(CharAnim::MOUTHSHAPE_NORMAL);
+    ASSERT_EQ(normal.cell, 35);
+    struct Case {
+        int shape;
+        float w, h;
+    } cases[] = {{CharAnim::MOUTHSHAPE_SMALL, 0.5f, 0.5f},
+                 {CharAnim::MOUTHSHAPE_TALL, 0.5f, 1},
+                 {CharAnim::MOUTHSHAPE_WIDE, 1, 0.5f},
+                 {CharAnim::MOUTHSHAPE_MEDIUM, 0.75f, 0.75f}};
+    for (int face : {Character::FACE_LEFT, Character::FACE_RIGHT}) {
+        c.face = face;
+        const Quad base = mouthOf(CharAnim::MOUTHSHAPE_NORMAL);
+        for (const Case& k : cases) {
+            Quad q = mouthOf(k.shape);
+            ASSERT_EQ(q.cell, 35) << k.shape;
+            EXPECT_NEAR(q.centre.X, base.centre.X, 0.05f) << k.shape << " face " << face;
+            EXPECT_NEAR(q.centre.Y, base.centre.Y, 0.05f) << k.shape << " face " << face;
+        }
+    }
+    c.face = Character::FACE_LEFT;
+    // The fixture body is upright for these sizes: part rotation 0.3 spreads
+    // the box, so compare on an unrotated pose.
+    for (int f = 0; f < CharDefMgr::charDefList[DEF].FrameCount(); ++f)
+        CharDefMgr::charDefList[DEF].frame[f]->part[0].rotation = 0;
+    const Quad flat = mouthOf(CharAnim::MOUTHSHAPE_NORMAL);
+    for (const Case& k : cases) {
+        Quad q = mouthOf(k.shape);
+        EXPECT_NEAR(q.width, flat.width * k.w, 0.05f) << k.shape;
+        EXPECT_NEAR(q.height, flat.height * k.h, 0.05f) << k.shape;
+    }
+}
+
+TEST_F(FaceFixture, SkinChoiceDrawsTheBodyFromItsOriginsSheet) {
+    // Origin SKIN has a sheet per body shape; an unknown origin or shape keeps the kind's own.
+    int male = AddSheet("skin_male", 2, XTexture::TYPE_CHAR), female = AddSheet("skin_female", 2, XTexture::TYPE_CHAR);
+    SkinCatalog::skin[SKIN].skinTextureIdx = {male, female};
+    Character& c = Human();
+    struct Case {
+        int skinIdx, skinClass, sheet;
+    } cases[] = {{SKIN, 0, male}, {SKIN, 1, female}, {SKIN, 5, bodySheet}, {40, 0, bodySheet}, {-2, 1, bodySheet}};
+    for (const Case& k : cases) {
+        c.equipment.skinIdx = k.skinIdx;
+        c.equipment.skinClass = k.skinClass;
+        auto draws = DrawOnce(c);
+        for (int sheet : {male, female, bodySheet})
+            EXPECT_EQ(Count(draws, sheet), sheet == k.sheet ? 2 : 0)
+                << Textures::tex[sheet]->name << " for " << k.skinIdx << "/" << k.skinClass;
+    }
+}
+
+TEST_F(FaceFixture, HumanWaitsBehindWispsForItsHairBeardAndBrowSheets) {
+    int hair = AddSheet("hair_test", 1, XTexture::TYPE_CLOTHES, {0});
+    int beard = AddSheet("beard_test", 1, XTexture::TYPE_CLOTHES, {0});
+    HairCatalog::hairType[2] = {"messy", hair, -1, -1};
+    BeardCatalog::beardType[1] = {"beard", beard, beard};
+    Character& c = Human();
+    c.equipment.hair = 2;
+    c.equipment.beard = 1;
+    for (int sheet : {hair, beard, brows}) {
+        Textures::tex[sheet]->isLoaded = false;
+        auto draws = DrawOnce(c);
+        EXPECT_EQ(Count(draws, bodySheet), 0) << Textures::tex[sheet]->name;
+        EXPECT_EQ(Count(draws, ParticleManager::spritesTexIdx), 4) << Textures::tex[sheet]->name;
+        Textures::tex[sheet]->isLoaded = true;
+    }
+    auto draws = DrawOnce(c);
+    EXPECT_EQ(Count(draws, bodySheet), 2);
+    EXPECT_EQ(Count(draws, hair), 1);
+    EXPECT_EQ(Count(draws, beard), 1);
+    BeardCatalog::Reset();
+}
+
+}  // namespace

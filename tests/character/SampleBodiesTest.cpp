@@ -8,10 +8,15 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "character/CharMgr.h"
 #include "character/Character.h"
+#include "content/HairCatalog.h"
+#include "content/SkinCatalog.h"
+#include "player/Player.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "map/ScrollManager.h"
@@ -54,10 +59,10 @@ protected:
     }
 
     // Sheets load on first use, on the loader thread: ask for them and wait.
-    static void Load(std::initializer_list<const char*> names) {
+    static void Load(const std::vector<std::string>& names) {
         for (int i = 0; i < 500; i++) {
             bool all = true;
-            for (const char* n : names) {
+            for (const std::string& n : names) {
                 XTexture* t = Textures::Get(Textures::GetTextureIdx(n));
                 all = t && t->IsLoaded() && all;
             }
@@ -98,9 +103,21 @@ TEST_F(SampleBodies, HeroSoldierAndBatDrawFromTheirOwnSheets) {
     ScrollManager::scroll = hero->loc + Vector2(0, -100);
     ScrollManager::UpdateCannedValues();
 
-    Load({"skin", "knight_armor", "cleric_boots", "shroud_gloves", "sword", "shield_tower", "soldier", "bat"});
+    // The hero's body, eyes, brows and hair come from the sheets of its looks.
+    const Player* pl = hero->GetPlayer();
+    ASSERT_NE(pl, nullptr);
+    auto sheetName = [](int idx) { return Textures::Get(idx) ? Textures::Get(idx)->name : std::string("?"); };
+    const Skin& origin = SkinCatalog::skin.at(pl->skinIdx);
+    std::vector<std::string> kitSheets = {sheetName(origin.skinTextureIdx.at(pl->skinClass)),
+                                          sheetName(origin.eyeTextureIdx.at(pl->skinClass)),
+                                          sheetName(HairCatalog::hairType.at(pl->hair).textureIdx),
+                                          "eyebrows", "knight_armor", "cleric_boots", "shroud_gloves", "sword",
+                                          "shield_tower"};
+    std::vector<std::string> all = kitSheets;
+    all.insert(all.end(), {"soldier", "bat"});
+    Load(all);
     std::set<std::string> kit = SheetsDrawn(*hero);
-    for (const char* s : {"skin", "knight_armor", "cleric_boots", "shroud_gloves", "sword", "shield_tower"})
+    for (const std::string& s : kitSheets)
         EXPECT_TRUE(kit.count(s)) << "the title hero draws nothing from \"" << s << "\"";
 
     for (const char* kind : {"soldier", "bat"}) {
@@ -110,7 +127,7 @@ TEST_F(SampleBodies, HeroSoldierAndBatDrawFromTheirOwnSheets) {
         ASSERT_TRUE(c && c->exists) << kind;
         std::set<std::string> sheets = SheetsDrawn(*c);
         EXPECT_TRUE(sheets.count(kind)) << kind << " draws from its own sheet";
-        EXPECT_FALSE(sheets.count("skin")) << kind;
+        EXPECT_FALSE(sheets.count("skin") || sheets.count(kitSheets[0])) << kind;
         c->exists = false;
     }
 }

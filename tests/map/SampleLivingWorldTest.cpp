@@ -10,7 +10,9 @@ using namespace sim;
 
 // The sample world, read as the game reads it, is inhabited once its
 // entities are processed: the watch of the yard, a gated pair at the gate, a
-// chest with its gifts, and two Aldrenes (one where a new game starts).
+// chest with its gifts, and three Aldrenes: the hall's, where a new game
+// starts, held by the Three and showing their idol; the shore's; and a
+// wayside shrine.
 TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     SimHarness::LoadContent();
     ContentManager content;
@@ -22,8 +24,12 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     h.ThePlayer().flags.clear();
     MapMgr::ProcessEntities();
 
-    ASSERT_EQ(AldreneMgr::count, 2);
-    EXPECT_GE(AldreneMgr::GetAldreneIn(h.Hero()), 0) << "a new game starts in an Aldrene";
+    ASSERT_EQ(AldreneMgr::count, 3);
+    const int hall = AldreneMgr::GetAldreneIn(h.Hero());
+    ASSERT_GE(hall, 0) << "a new game starts in an Aldrene";
+    EXPECT_EQ(AldreneMgr::aldrenes[hall].creed, 3);
+    EXPECT_EQ(AldreneMgr::aldrenes[hall].imgIdx, 72) << "the statue is the Three's idol";
+    EXPECT_TRUE(AldreneMgr::aldrenes[2].shrine);
 
     auto count = [](const std::string& kind) {
         int n = 0;
@@ -37,11 +43,15 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     EXPECT_GE(count("dog"), 2);
     EXPECT_EQ(count("knight"), 1);
     EXPECT_GE(count("bat"), 2);
-    ASSERT_EQ(count("chest"), 1);
+    ASSERT_EQ(count("chest"), 2);
     for (int i = 0; i < CharMgr::maxChars; i++) {
         const Character& c = CharMgr::character[i];
-        if (c.exists && c.GetDef()->name == "chest")
+        if (!c.exists || c.GetDef()->name != "chest") continue;
+        // The yard chest on the shore, the hall chest of spare torches up in the fortress.
+        if (c.loc.Y > 10000)
             EXPECT_EQ(c.drops, (std::vector<std::string>{"potion", "orul2", "arrow/10"}));
+        else
+            EXPECT_EQ(c.drops, (std::vector<std::string>{"torch_item/5"}));
     }
 
     // Opening the gate swaps its guard for a loose hound.

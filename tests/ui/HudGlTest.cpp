@@ -80,6 +80,8 @@ TEST_F(HudGl, BarsAndEmblemLandInTheirBoxes) {
     c.exists = true;
     c.hp = 60;   // of 100, the maximum of a character without a player
     c.stamina = 70;
+    c.update.gHP = 60;   // settled: no trailing ghost fill
+    c.update.gSP = 70;
     ConfigMgr::hudVis = ConfigMgr::HUD_VIS_NO_TRIM;   // the corner trim would tint every box
     int w = 0, h = 0;
     const std::vector<uint8_t> plain = Frame(false, w, h), withHud = Frame(true, w, h);

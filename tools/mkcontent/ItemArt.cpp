@@ -517,6 +517,19 @@ bool BuildItemArt(const BuildContext& ctx) {
         }
     }
     for (auto& [name, job] : jobs) {
+        // Cells other steps paint into this sheet (the wayside statue, the
+        // creed idols' statues) go below everything else.
+        std::vector<const SheetExtraCell*> extras;
+        for (const SheetExtraCell& e : SheetExtraCells()) {
+            if (e.sheet != name || !e.art)
+                continue;
+            if (e.index < 0 || e.index >= MAX_CELLS || job.cells.count(e.index)) {
+                ctx.Error("sheet " + name + ": extra cell " + e.name + " takes index " + std::to_string(e.index) +
+                          ", which is outside 0-" + std::to_string(MAX_CELLS - 1) + " or an item's icon");
+                return false;
+            }
+            extras.push_back(&e);
+        }
         int count = job.cells.rbegin()->first + 1;
         int rows = (count + COLS - 1) / COLS;
         if (job.held && job.cells.begin()->first < HeldArt::HELD_CELLS) {
@@ -564,11 +577,43 @@ bool BuildItemArt(const BuildContext& ctx) {
         }
         if (job.held)
             py = std::max(py, heldY + heldSize);
-        Canvas canvas(std::max(COLS * CELL, job.held ? HeldArt::HELD_CELLS * heldSize : 0), py + rowH);
+        for (const SheetExtraCell* e : extras)
+            if (e->index >= count && e->index < count + int(pieces.size())) {
+                ctx.Error("sheet " + name + ": extra cell " + e->name + " takes the index of a worn piece");
+                return false;
+            }
+        int sheetW = std::max(COLS * CELL, job.held ? HeldArt::HELD_CELLS * heldSize : 0);
+        std::vector<Rectangle> extraAt;
+        int ex = 0, ey = py + rowH, exH = 0, extraCount = 0;
+        for (const SheetExtraCell* e : extras) {
+            const int w = e->art->width, h = e->art->height;
+            sheetW = std::max(sheetW, w);
+            if (ex + w > sheetW) {
+                ex = 0;
+                ey += exH;
+                exH = 0;
+            }
+            extraAt.push_back({ex, ey, w, h});
+            ex += w + 2;
+            exH = std::max(exH, h + 2);
+            extraCount = std::max(extraCount, e->index + 1);
+        }
+        Canvas canvas(sheetW, ey + exH);
         Textures::SheetRecord sheet;
         sheet.name = name;
         sheet.type = job.clothes ? XTexture::TYPE_CLOTHES : XTexture::TYPE_NORMAL;
-        sheet.cells.resize(count + pieces.size());
+        sheet.cells.resize(std::max<size_t>(count + pieces.size(), size_t(extraCount)));
+        for (size_t i = 0; i < extras.size(); ++i) {
+            const SheetExtraCell& e = *extras[i];
+            const Rectangle& r = extraAt[i];
+            canvas.Stamp(*e.art, r.X, r.Y);
+            XTexture::Cell& cell = sheet.cells[e.index];
+            cell.present = true;
+            cell.name = e.name;
+            cell.srcRect = r;
+            cell.flags = job.clothes ? -1 : 0;
+            cell.origin = {r.X + e.pivotX * r.Width, r.Y + e.pivotY * r.Height};
+        }
         for (const auto& [idx, d] : job.cells) {
             std::string category = CATEGORY_NAMES[d->category];
             std::string shapeName;

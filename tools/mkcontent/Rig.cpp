@@ -19,13 +19,34 @@ namespace {
 constexpr float PI = 3.14159265f;
 constexpr float SHEET_SCALE = 2;   // cell pixels per pose pixel
 
-enum Shape { SHAPE_NONE, SHAPE_LIMB, SHAPE_TORSO, SHAPE_HEAD, SHAPE_HAND, SHAPE_FOOT };
+enum Shape {
+    SHAPE_NONE,
+    SHAPE_LIMB,
+    SHAPE_TORSO,
+    SHAPE_HEAD,
+    SHAPE_HAND,
+    SHAPE_FOOT,
+    // Beasts: a furred trunk, a long-snouted head with an ear, a paw, and a bat's
+    // wing: the arm with the skin growing deeper toward the wrist, the hand with
+    // the skin between its fingers, scalloped, ending in a point.
+    SHAPE_BEAST,
+    SHAPE_MUZZLE,
+    SHAPE_PAW,
+    SHAPE_WING,
+    SHAPE_WINGTIP,
+    // Men at arms: a head under a steel cap, a sword painted on the body's own
+    // sheet (grip, guard and blade along the bone), a round buckler.
+    SHAPE_HELM,
+    SHAPE_BLADE,
+    SHAPE_BUCKLER,
+};
 
 struct CellStyle {
     Shape shape = SHAPE_LIMB;
     float tx = 0, ty = 0, r0 = 4, r1 = 4;
     float r = 0.5f, g = 0.5f, b = 0.5f;
     float seed = 0;
+    bool lashes = false;   // heads: a heavier lash line over the eye
 };
 
 std::map<std::string, std::map<int, CellStyle>>& Styles() {
@@ -56,6 +77,67 @@ Vector2 Rotate(float x, float y, float r) {
 }
 
 float Rad(float degrees) { return degrees * PI / 180.f; }
+
+// Distance to a capsule from a to b whose radius tapers from ra to rb.
+float Taper(float px, float py, float ax, float ay, float bx, float by, float ra, float rb) {
+    float dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
+    float t = l2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / l2, 0.f, 1.f) : 0.f;
+    return std::hypot(px - ax - dx * t, py - ay - dy * t) - paint::Mix(ra, rb, t);
+}
+
+// Depth of a wing's skin below its bone at t (0 at the joint, 1 at the tip):
+// the arm's grows from R0 to R1; the hand's bulges from R0 to R1 and closes to
+// the point, three scallops cut between the fingers.
+float WingDepth(const CellStyle& st, float t) {
+    t = std::clamp(t, 0.f, 1.f);
+    if (st.shape == SHAPE_WING)
+        return paint::Mix(st.r0, st.r1, t) * (1 - 0.18f * std::sin(PI * t));
+    float bulge = paint::Mix(st.r0, st.r1, std::min(1.f, t * 2.2f)) * std::sqrt(std::max(0.f, 1 - t * t * t));
+    return bulge * (1 - 0.22f * std::fabs(std::sin(PI * 3 * t)));
+}
+
+// The beast shapes in the bone's own frame: `a` pixels along the bone from its
+// joint, `c` pixels across it (positive on the bone's upper side when it points
+// forward, its front when it hangs down). Returns the signed distance.
+float BeastDistance(const CellStyle& st, float len, float a, float c) {
+    const float r = std::max(st.r0, 0.5f), r1 = std::max(st.r1, 0.5f);
+    switch (st.shape) {
+    case SHAPE_MUZZLE: {
+        // Skull behind, a long snout to the tip, one ear laid back over the skull.
+        float skull = std::hypot(a - r * 0.9f, c - r * 0.1f) - r;
+        float snout = Taper(a, c, r * 0.9f, -r * 0.15f, len - r1, -r1 * 0.15f, r * 0.62f, r1);
+        float ear = Taper(a, c, r * 0.8f, r * 0.5f, r * 0.05f, r * 1.75f, r * 0.55f, r * 0.14f);
+        return std::min({skull, snout, ear});
+    }
+    case SHAPE_PAW: {
+        // The foot hangs down the bone; the toes spread forward at its end, the sole flat.
+        float leg = Taper(a, c, 0, 0, len, 0, st.r0, r1);
+        float toes = (std::hypot((a - len) / (r1 * 0.85f), (c - r1 * 0.7f) / (r1 * 1.35f)) - 1) * r1;
+        return std::max(std::min(leg, toes), a - (len + r1 * 0.75f));
+    }
+    case SHAPE_WING:
+    case SHAPE_WINGTIP: {
+        // The bone is the leading edge; the skin hangs from it on its lower side
+        // (across > 0) down to a trailing edge scalloped between the fingers.
+        float t = len > 0 ? a / len : 0;
+        float depth = WingDepth(st, t);
+        float skin = std::max({-c, c - depth, -a, a - len});
+        float edge = Taper(a, c, 0, 0, len, 0, 1.2f, st.shape == SHAPE_WINGTIP ? 0.5f : 1.f);
+        return std::min(skin, edge);
+    }
+    case SHAPE_BLADE: {
+        // Pommel and grip at the joint, the guard across, the blade to its point.
+        float guard = len * 0.16f;
+        float grip = Taper(a, c, 0, 0, guard, 0, 1.6f, 1.6f);
+        float pommel = std::hypot(a + 1.5f, c) - 2.2f;
+        float cross = Taper(a, c, guard, -r1, guard, r1, 1.3f, 1.3f);
+        float blade = Taper(a, c, guard + 1, 0, len, 0, r, 0.3f);
+        return std::min({grip, pommel, cross, blade});
+    }
+    case SHAPE_BUCKLER: return std::hypot(a - len * 0.5f, c) - r;
+    default: return 0;
+    }
+}
 
 }  // namespace
 
@@ -117,10 +199,14 @@ bool RigBuilder::Line(const std::string& word, const std::vector<std::string>& f
         b.ax = v[0], b.ay = v[1], b.tx = v[2], b.ty = v[3];
         static const std::map<std::string, Shape> shapes = {{"none", SHAPE_NONE}, {"limb", SHAPE_LIMB},
                                                             {"torso", SHAPE_TORSO}, {"head", SHAPE_HEAD},
-                                                            {"hand", SHAPE_HAND}, {"foot", SHAPE_FOOT}};
+                                                            {"hand", SHAPE_HAND}, {"foot", SHAPE_FOOT},
+                                                            {"beast", SHAPE_BEAST}, {"muzzle", SHAPE_MUZZLE},
+                                                            {"paw", SHAPE_PAW}, {"wing", SHAPE_WING},
+                                                            {"wingtip", SHAPE_WINGTIP}, {"helm", SHAPE_HELM},
+                                                            {"blade", SHAPE_BLADE}, {"buckler", SHAPE_BUCKLER}};
         auto shape = shapes.find(f[7]);
         if (shape == shapes.end()) {
-            error = "bone shape must be none, limb, torso, head, hand or foot";
+            error = "bone shape must be none, limb, torso, head, hand, foot, beast, muzzle, paw, wing, wingtip, helm, blade or buckler";
             return false;
         }
         if (!ToFloat(f[8], rad[0]) || !ToFloat(f[9], rad[1]) || rad[0] < 0 || rad[1] < 0 || rad[0] > 60 ||
@@ -145,10 +231,14 @@ bool RigBuilder::Line(const std::string& word, const std::vector<std::string>& f
             return false;
         }
         if (b.drawn) {
-            // Room for what a shape adds around its bone: the head's jaw and nose, the heel.
-            float extra = shape->second == SHAPE_HEAD ? std::max(rad[0], rad[1]) * 0.5f + 1
-                          : shape->second == SHAPE_FOOT ? rad[0] * 0.6f + 1
-                                                        : 0.f;
+            // Room for what a shape adds around its bone: the head's jaw and nose, the
+            // heel, the beast's ear, the paw's toes.
+            float extra = shape->second == SHAPE_HEAD || shape->second == SHAPE_HELM
+                              ? std::max(rad[0], rad[1]) * 0.5f + 1
+                          : shape->second == SHAPE_FOOT   ? rad[0] * 0.6f + 1
+                          : shape->second == SHAPE_MUZZLE ? rad[0] * 1.1f + 1
+                          : shape->second == SHAPE_PAW    ? rad[1] * 1.3f + 1
+                                                          : 0.f;
             float reach = std::max(rad[0], rad[1]) + 1 + extra;
             Cell c;
             c.idx = b.idx;
@@ -342,6 +432,28 @@ bool RigBuilder::AddPoint(const std::vector<std::string>& f, int idx, std::strin
 
 // ---- painting ------------------------------------------------------------
 
+bool RepaintRigSheet(const std::string& from, const std::string& to, const RigRepaint& how) {
+    auto s = Styles().find(from);
+    if (s == Styles().end() || s->second.empty())
+        return false;
+    std::map<int, CellStyle> cells = s->second;
+    for (auto& [idx, st] : cells) {
+        if (auto t = how.tint.find(idx); t != how.tint.end()) {
+            st.r = std::clamp(st.r * t->second[0], 0.f, 1.f);
+            st.g = std::clamp(st.g * t->second[1], 0.f, 1.f);
+            st.b = std::clamp(st.b * t->second[2], 0.f, 1.f);
+        }
+        if (auto k = how.slim.find(idx); k != how.slim.end()) {
+            float f = std::clamp(k->second, 0.5f, 1.f);
+            st.r0 *= f;
+            st.r1 *= f;
+        }
+        st.lashes = how.lashes;
+    }
+    Styles()[to] = std::move(cells);
+    return true;
+}
+
 bool PaintRigCell(const std::string& sheet, int idx, Image& img, int x0, int y0, int w, int h) {
     auto s = Styles().find(sheet);
     if (s == Styles().end())
@@ -365,7 +477,8 @@ bool PaintRigCell(const std::string& sheet, int idx, Image& img, int x0, int y0,
         float d = paint::SegmentDistance(x, y, 0, 0, st.tx, st.ty) - radius;
         float nx = 0, ny = 0;   // surface normal in the picture plane, for the shading
         switch (st.shape) {
-        case SHAPE_HEAD: {
+        case SHAPE_HEAD:
+        case SHAPE_HELM: {
             // A skull round at the crown, with a jaw and a nose toward the front (-x).
             float cx = st.tx * 0.5f, cy = st.ty * 0.55f, r = std::max(st.r0, st.r1);
             float skull = std::hypot(x - cx, (y - cy) * 0.92f) - r;
@@ -383,6 +496,28 @@ bool PaintRigCell(const std::string& sheet, int idx, Image& img, int x0, int y0,
             nx = -uy * across / std::max(radius, 1.f), ny = ux * across / std::max(radius, 1.f);
             break;
         }
+        case SHAPE_MUZZLE:
+        case SHAPE_PAW:
+        case SHAPE_WING:
+        case SHAPE_WINGTIP:
+        case SHAPE_BLADE:
+        case SHAPE_BUCKLER: {
+            // The outline from the shape's distance; the normal from its slope,
+            // tilting out toward the edge.
+            auto at = [&](float qx, float qy) {
+                return BeastDistance(st, len, qx * ux + qy * uy, qx * -uy + qy * ux);
+            };
+            d = at(x, y);
+            float gx = at(x + 0.5f, y) - at(x - 0.5f, y), gy = at(x, y + 0.5f) - at(x, y - 0.5f);
+            float gl = std::max(std::hypot(gx, gy), 1e-4f);
+            // Wing skin lies flat to the eye; only its bone is rounded.
+            bool skin = (st.shape == SHAPE_WING || st.shape == SHAPE_WINGTIP) && d < -0.3f &&
+                        Taper(x * ux + y * uy, x * -uy + y * ux, 0, 0, len, 0, 1.2f, 1.f) > 0;
+            float thick = std::max(st.r0, st.r1) * 0.8f;
+            float m = skin ? 0.f : paint::Clamp01(1 + d / thick);
+            nx = gx / gl * m, ny = gy / gl * m;
+            break;
+        }
         default:
             nx = -uy * across / std::max(radius, 1.f), ny = ux * across / std::max(radius, 1.f);
             break;
@@ -396,18 +531,134 @@ bool PaintRigCell(const std::string& sheet, int idx, Image& img, int x0, int y0,
         float shade = lit + grain;
         RGBA c{st.r * shade, st.g * shade, st.b * shade, alpha};
         if (st.shape == SHAPE_HEAD) {
-            // Dark cropped hair over the back and crown, a shadowed eye socket at the front.
+            // A bare head: hair, brows, the iris and the mouth are drawn over it
+            // from the looks sheets. Here the ear, a shaded brow ridge and the
+            // white of the eye under a dark upper lid.
             float cx = st.tx * 0.5f, cy = st.ty * 0.55f, r = std::max(st.r0, st.r1);
-            float hair = (y - cy) + (x - cx) * -0.45f + r * 0.15f;
-            if (hair < 0 && std::hypot(x - cx, y - cy) < r * 1.02f)
-                c = paint::Mix(c, RGBA{0.09f, 0.07f, 0.06f, alpha}, paint::Clamp01(-hair * 0.4f));
-            float eye = std::hypot(x - (cx - r * 0.58f), (y - (cy + r * 0.02f)) * 1.6f);
-            if (eye < r * 0.2f)
-                c = paint::Mix(c, RGBA{0.12f, 0.08f, 0.07f, alpha}, 0.75f);
+            float ear = std::hypot((x - (cx + r * 0.12f)) * 1.3f, y - (cy + r * 0.15f));
+            if (ear < r * 0.26f)
+                c = paint::Mix(c, RGBA{st.r * 0.62f, st.g * 0.55f, st.b * 0.52f, alpha},
+                               paint::Smooth(r * 0.12f, r * 0.24f, ear));
+            float ex = cx - r * 0.7f, ey = cy - r * 0.05f;   // the eye's middle
+            float brow = std::hypot((x - ex) * 0.7f, (y - (ey - r * 0.22f)) * 1.5f);
+            if (brow < r * 0.38f)
+                c = paint::Mix(c, RGBA{st.r * 0.7f, st.g * 0.62f, st.b * 0.6f, alpha},
+                               0.35f * (1 - brow / (r * 0.38f)));
+            float eye = std::hypot((x - ex) / 1.35f, (y - ey) * 1.05f);
+            if (eye < r * 0.13f) {
+                c = paint::Mix(c, RGBA{0.93f, 0.91f, 0.88f, alpha}, paint::Smooth(r * 0.13f, r * 0.08f, eye));
+                if (y < ey - r * 0.02f && eye > r * 0.075f)   // the upper lid's rim
+                    c = paint::Mix(c, RGBA{0.1f, 0.06f, 0.05f, alpha}, st.lashes ? 0.95f : 0.7f);
+            }
+            if (st.lashes) {
+                // A flick of lashes past the eye's front corner.
+                float flick = paint::SegmentDistance(x, y, ex - r * 0.14f, ey - r * 0.07f, ex - r * 0.26f, ey - r * 0.14f);
+                if (flick < 0.45f)
+                    c = paint::Mix(c, RGBA{0.08f, 0.05f, 0.04f, alpha}, 0.85f);
+            }
+        } else if (st.shape == SHAPE_HELM) {
+            // A steel cap over the crown and the back of the head, its rim riveted,
+            // a nasal down over the nose; the eye shadowed under it.
+            float cx = st.tx * 0.5f, cy = st.ty * 0.55f, r = std::max(st.r0, st.r1);
+            float cap = (y - cy) + (x - cx) * -0.2f + r * 0.05f;
+            float nasal = std::fabs(x - (cx - r * 0.9f)) < r * 0.13f && y > cy - r * 0.4f && y < cy + r * 0.3f;
+            if ((cap < 0 && std::hypot(x - cx, y - cy) < r * 1.08f) || nasal) {
+                float sheen = paint::Clamp01(1 - std::hypot(x - (cx - r * 0.35f), y - (cy - r * 0.55f)) / r);
+                c = RGBA{0.42f + 0.4f * sheen, 0.44f + 0.4f * sheen, 0.48f + 0.4f * sheen, alpha};
+                if (cap > -r * 0.16f)
+                    c = paint::Mix(c, RGBA{0.16f, 0.16f, 0.18f, alpha}, 0.6f);
+            }
+            float eye = std::hypot(x - (cx - r * 0.58f), (y - (cy + r * 0.05f)) * 1.6f);
+            if (eye < r * 0.22f)
+                c = paint::Mix(c, RGBA{0.06f, 0.04f, 0.04f, alpha}, 0.85f);
+        } else if (st.shape == SHAPE_BLADE) {
+            // Steel with a fuller down the blade and a bright edge; a leather grip,
+            // an iron guard and pommel.
+            float a = x * ux + y * uy, guard = len * 0.16f;
+            if (a < guard - 1.2f)
+                c = RGBA{0.28f * shade, 0.18f * shade, 0.1f * shade, alpha};
+            else if (a < guard + 1.4f || a < -0.2f)
+                c = RGBA{0.36f * shade, 0.33f * shade, 0.3f * shade, alpha};
+            else if (std::fabs(across) < 0.45f)
+                c = paint::Mix(c, RGBA{st.r * 0.55f, st.g * 0.55f, st.b * 0.6f, alpha}, 0.7f);
+            else if (across < 0 && d > -1.1f)
+                c = RGBA{0.95f, 0.95f, 0.97f, alpha};
+            if (a < -0.2f)
+                c = RGBA{0.36f * shade, 0.33f * shade, 0.3f * shade, alpha};
+        } else if (st.shape == SHAPE_BUCKLER) {
+            // A wooden face in an iron rim, six rivets and a bright boss.
+            float a = x * ux + y * uy, r = std::max(st.r0, 0.5f);
+            float rr = std::hypot(a - len * 0.5f, across), ang = std::atan2(across, a - len * 0.5f);
+            if (rr > r - 2)
+                c = RGBA{0.3f * shade, 0.3f * shade, 0.33f * shade, alpha};
+            else if (std::fabs(rr - r * 0.72f) < 1.1f && std::fabs(std::sin(ang * 3)) < 0.12f)
+                c = RGBA{0.7f * shade, 0.68f * shade, 0.62f * shade, alpha};
+            else if (rr < r * 0.32f) {
+                float sheen = paint::Clamp01(1 - std::hypot(a - len * 0.5f + r * 0.1f, across - r * 0.1f) / (r * 0.32f));
+                c = RGBA{0.45f + 0.5f * sheen, 0.45f + 0.5f * sheen, 0.5f + 0.45f * sheen, alpha};
+            } else if (std::fabs(std::fmod(across + 100, r * 0.5f)) < 0.4f)
+                c = paint::Mix(c, RGBA{st.r * 0.4f, st.g * 0.35f, st.b * 0.3f, alpha}, 0.6f);
         } else if (st.shape == SHAPE_FOOT) {
             // A darker sole along the underside.
             if (across * (st.tx < 0 ? -1.f : 1.f) > radius * 0.45f)
                 c = paint::Mix(c, RGBA{0.08f, 0.06f, 0.05f, alpha}, 0.6f);
+        } else if (st.shape == SHAPE_BEAST) {
+            // A darker saddle along the back, a paler belly, streaks of fur along the bone.
+            float side = across / std::max(radius, 1.f);
+            if (side > 0.25f)
+                c = paint::Mix(c, RGBA{st.r * 0.45f, st.g * 0.42f, st.b * 0.4f, alpha}, paint::Clamp01((side - 0.25f) * 1.6f));
+            if (side < -0.35f)
+                c = paint::Mix(c, RGBA{std::min(1.f, st.r * 1.35f), std::min(1.f, st.g * 1.3f), std::min(1.f, st.b * 1.2f), alpha},
+                               paint::Clamp01((-side - 0.35f) * 1.8f) * 0.8f);
+            float a = x * ux + y * uy;
+            float fur = paint::Fbm(a * 0.08f, across * 0.9f, st.seed + 3, 2);
+            if (fur > 0.25f)
+                c = paint::Mix(c, RGBA{st.r * 0.55f, st.g * 0.5f, st.b * 0.48f, alpha}, 0.45f);
+        } else if (st.shape == SHAPE_MUZZLE) {
+            // An eye with a glint, a wet black nose, the lip line and the teeth of the
+            // upper jaw, the ear's dark inside.
+            float r = std::max(st.r0, 0.5f), r1 = std::max(st.r1, 0.5f);
+            float a = x * ux + y * uy;
+            float eye = std::hypot(a - r * 1.3f, across - r * 0.38f);
+            if (eye < r * 0.2f)
+                c = paint::Mix(c, RGBA{0.05f, 0.03f, 0.02f, alpha}, 0.9f);
+            if (std::hypot(a - r * 1.25f, across - r * 0.44f) < r * 0.07f)
+                c = RGBA{0.85f, 0.7f, 0.35f, alpha};
+            if (std::hypot(a - (len - r1 * 0.5f), across - r1 * 0.05f) < r1 * 0.9f)
+                c = paint::Mix(c, RGBA{0.04f, 0.03f, 0.03f, alpha}, 0.85f);
+            if (std::fabs(across + r1 * 0.45f) < 0.6f && a > r * 1.4f && a < len - r1)
+                c = paint::Mix(c, RGBA{0.05f, 0.03f, 0.03f, alpha}, 0.7f);
+            if (d > -1.5f && across < -r1 * 0.4f && a > len * 0.5f && a < len - r1 * 0.6f &&
+                std::sin(a * 1.7f) > 0.1f)
+                c = RGBA{0.9f, 0.86f, 0.74f, alpha};
+            float earIn = Taper(a, across, r * 0.75f, r * 0.65f, r * 0.2f, r * 1.5f, r * 0.28f, r * 0.06f);
+            if (earIn < 0)
+                c = paint::Mix(c, RGBA{st.r * 0.35f, st.g * 0.25f, st.b * 0.25f, alpha}, 0.7f);
+        } else if (st.shape == SHAPE_PAW) {
+            // Dark claws at the toes' front.
+            float r1 = std::max(st.r1, 0.5f), a = x * ux + y * uy;
+            if (across > r1 * 1.4f && a > len - r1 * 0.2f)
+                c = paint::Mix(c, RGBA{0.08f, 0.06f, 0.05f, alpha}, 0.75f);
+        } else if (st.shape == SHAPE_WING || st.shape == SHAPE_WINGTIP) {
+            // A dark bone along the leading edge, the hand's fingers running from the
+            // wrist to the scallops' points, thin veins, the skin thinner (lighter)
+            // toward its trailing edge.
+            float a = x * ux + y * uy, t = len > 0 ? a / len : 0;
+            float depth = std::max(WingDepth(st, t), 0.5f);
+            if (across < 1.4f)
+                c = paint::Mix(c, RGBA{st.r * 0.3f, st.g * 0.25f, st.b * 0.25f, alpha}, 0.85f);
+            if (st.shape == SHAPE_WINGTIP)
+                for (float tip : {1.f / 3, 2.f / 3, 1.f}) {
+                    float ex = tip * len, ey = WingDepth(st, tip) * (tip < 1 ? 0.78f : 0.f);
+                    if (paint::SegmentDistance(a, across, 0, 0, ex, ey) < 0.6f)
+                        c = paint::Mix(c, RGBA{st.r * 0.3f, st.g * 0.25f, st.b * 0.25f, alpha}, 0.8f);
+                }
+            float thin = paint::Clamp01(across / depth);
+            c = paint::Mix(c, RGBA{std::min(1.f, c.r * 1.35f), std::min(1.f, c.g * 1.2f), std::min(1.f, c.b * 1.2f), alpha},
+                           thin * 0.5f);
+            float vein = std::fabs(paint::Fbm(a * 0.3f, across * 0.3f, st.seed + 11, 3));
+            if (vein < 0.035f && across > 1.4f)
+                c = paint::Mix(c, RGBA{st.r * 0.5f, st.g * 0.32f, st.b * 0.32f, alpha}, 0.6f);
         } else if (st.shape == SHAPE_TORSO) {
             // A belt at the hips and a seam down the front.
             if (along < 0.14f && along > 0.05f)

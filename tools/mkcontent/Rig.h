@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -67,3 +68,16 @@ private:
 
 // Paints cell `idx` of the sheet `sheet` when a rig bone declared it; false otherwise.
 bool PaintRigCell(const std::string& sheet, int idx, Image& img, int x0, int y0, int w, int h);
+
+// Another sheet painted from a rig sheet's cells: the same shapes, each cell's
+// colour multiplied per channel (a skin tone), some cells slimmer (a body
+// shape; factors of 1 or less, so every shape still fits its cell), and the
+// head's eye with a lash line.
+struct RigRepaint {
+    std::map<int, std::array<float, 3>> tint;   // body cell -> colour factors
+    std::map<int, float> slim;                  // body cell -> half-width factor, 0.5 to 1
+    bool lashes = false;
+};
+// Registers the cells of sheet `to` as those of `from` changed by `how`; false
+// when `from` has no painted cells.
+bool RepaintRigSheet(const std::string& from, const std::string& to, const RigRepaint& how);

@@ -11,6 +11,11 @@ std::vector<Textures::SheetRecord>& SheetCatalog() {
     return sheets;
 }
 
+std::vector<SheetExtraCell>& SheetExtraCells() {
+    static std::vector<SheetExtraCell> cells;
+    return cells;
+}
+
 bool WriteContentFile(const BuildContext& ctx, const std::string& relativePath, const std::vector<uint8_t>& bytes) {
     std::string path = ctx.outDir + "/" + relativePath;
     if (!WriteFileAtomically(path, bytes.data(), bytes.size())) {

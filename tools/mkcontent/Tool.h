@@ -43,12 +43,27 @@ bool EndsWith(const std::string& s, const std::string& suffix);
 // ---- shared output of the steps ----------------------------------------
 
 #include <cstdint>
+#include <memory>
 #include "gfx/Textures.h"
+
+namespace paint { class Canvas; }
 
 // The texture-sheet catalog is one file fed by several areas (interface art,
 // map scenery, body parts): each step appends its sheets here, and the step
 // "texture catalog" (order 900) writes "texturesheet/data/master.zcm" from it.
 std::vector<Textures::SheetRecord>& SheetCatalog();
+
+// A cell that one step paints into a sheet another step builds (the item
+// sheets): registered before that step runs, which places it below its own
+// cells and enters it under its index.
+struct SheetExtraCell {
+    std::string sheet;
+    int index = 0;
+    std::string name;
+    std::shared_ptr<paint::Canvas> art;
+    float pivotX = 0.5f, pivotY = 0.5f;   // the pivot as a fraction of the cell
+};
+std::vector<SheetExtraCell>& SheetExtraCells();
 
 // An RGBA8 picture being drawn by a step.
 struct Image {
