@@ -29,6 +29,9 @@ public:
 private:
     // True when the step just taken crosses an arena edge it may not cross.
     bool ArenaHoldsBack(float step) const;
+    // A player stepping into another area marker: the banner, the first-visit
+    // flag and the Aldrene bonuses of the zone.
+    void EnterArea();
     bool MoveHorizontal(Vector2 pLoc, Vector2 move, bool& cling);
     void MoveVertical(Vector2 pLoc, Vector2 move);
     bool TryLedgeGrab(Vector2 pLoc);
