@@ -8,6 +8,7 @@
 #include "content/LootDef.h"
 #include "content/MonsterDef.h"
 #include "core/Rand.h"
+#include "map/AldreneMgr.h"
 
 namespace {
 
@@ -197,6 +198,12 @@ AnimNameMap::Gear AnimNameMap::GetGear(Character& c) {
     g.twoHanded = c.equipment.IsTwoHanding();
     g.offOccupied = c.equipment.GetOffhand() != nullptr;
     g.shrineResident = c.charAI.job == 4 && c.charAI.attackType == 44;
+    if (const Aldrene* a = g.shrineResident ? AldreneMgr::GetResidentsAldrene(c) : nullptr) {
+        const int stall = a->GetResidentStall(c.ID);
+        const int role = stall >= 0 && stall < Aldrene::BASE_CHARS ? a->merchant[size_t(stall)] : Aldrene::MERCHANT_OFF;
+        g.shrineSits = a->desecrationFrame <= 0 && (role == Aldrene::MERCHANT_PRIEST || role == Aldrene::MERCHANT_MAGE ||
+                                                    role == Aldrene::MERCHANT_ALCHEMIST);
+    }
     return g;
 }
 
@@ -234,8 +241,7 @@ AnimNameMap::Result AnimNameMap::MapName(const MonsterDef& def, const Gear& gear
     if (gear.shrineResident) {
         Generic g = Classify(n);
         if (g == G_IDLE) {
-            n = "uidle";
-            // AWAITS(aldrenes): "sit" for a priest, mage or alchemist whose shrine is not desecrated
+            n = gear.shrineSits ? "sit" : "uidle";
         } else if (g == G_RUN || g == G_RUNSTART || g == G_RUNEND) {
             n = "u" + n;
         }

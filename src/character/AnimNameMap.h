@@ -21,6 +21,7 @@ public:
         bool twoHanded = false;
         bool offOccupied = false;
         bool shrineResident = false;       // a shrine resident at its spot
+        bool shrineSits = false;           // ... a priest, mage or alchemist of a shrine at peace
     };
     struct Result {
         std::string name;

@@ -14,10 +14,12 @@
 #include "content/LootCatalog.h"
 #include "content/Consumables.h"
 #include "content/LootDef.h"
+#include "content/MonsterCatalog.h"
 #include "content/MonsterDef.h"
 #include "content/Rings.h"
 #include "core/Rand.h"
 #include "gfx/QuakeManager.h"
+#include "map/AldreneMgr.h"
 #include "map/Map.h"
 #include "map/AldreneMgr.h"
 #include "map/MapMgr.h"
@@ -220,7 +222,17 @@ void CharUpdate::StartUseItem() {
         if (!def || !item || item->count <= 0 || def->category != LootCatalog::CATEGORY_CONSUMABLE) return;
         e->useConsumable = pos;
         e->useUseRow = CharEquipment::SELECTED_USE_CONSUMABLE;
-        // AWAITS(aldrenes): in a claimable Aldrene the creed's item desecrates it ("desec") instead.
+        if (const Aldrene* a = p->playerInv.DesecrableAldrene(c)) {
+            if (def->flags != p->playerInv.GetEquippedCreedusable()) {
+                StartUseConsumableItem(def, air, p, a->ID);
+                return;
+            }
+            // The dark offering is made at the statue.
+            c->anim.SetAnimation("desec");
+            StandBesideStatue(*a);
+            c->draw.heldConsumableImage = int(def->Value(0));
+            return;
+        }
         StartUseConsumableItem(def, air, p, AldreneMgr::GetAldreneIn(*c));
         return;
     }
@@ -290,7 +302,27 @@ void CharUpdate::StartUseConsumableItem(const LootDef* def, bool air, Player* p,
 }
 
 void CharUpdate::CheckAldreneClaim() {
-    // AWAITS(aldrenes): inside a claimable Aldrene the selected quick item is offered.
+    Player* p = c->GetPlayer();
+    CharEquipment* e = p ? p->GetEquipment() : nullptr;
+    const int in = AldreneMgr::GetAldreneIn(*c);
+    const int claim = e && in > -1 ? AldreneMgr::GetAldreneClaim(p, in) : -1;
+    if (claim < 0 || claim >= AldreneMgr::ALDRENE_OTHER_CREED) return;
+    const Aldrene* a = AldreneMgr::Get(claim);
+    if (!a || a->shrine || p->playerInv.GetEquippedCreed() < 0) return;
+    const int sel = e->selConsumable;
+    if (sel < 0 || sel >= CharEquipment::CONSUMABLE_TOTAL) return;
+    // The creed's icon is offered at the statue; the animation uses it.
+    e->useConsumable = sel;
+    e->useUseRow = CharEquipment::SELECTED_USE_CONSUMABLE;
+    c->anim.SetAnimation("icon");
+    StandBesideStatue(*a);
+    const LootDef* def = p->playerInv.GetLootFromIdx(e->consumable[size_t(sel)].invIdx);
+    c->draw.heldConsumableImage = def ? int(def->Value(0)) : -1;
+}
+
+void CharUpdate::StandBesideStatue(const Aldrene& a) {
+    c->loc.X = a.loc.X + (c->face == Character::FACE_RIGHT ? -STATUE_STAND : STATUE_STAND);
+    c->traj = {};
 }
 
 bool CharUpdate::HoldsTorch() const {
@@ -598,7 +630,7 @@ void CharUpdate::KillMe() {
         if (!c->boss)
             if (Player* main = GameStateManager::GetMainPlayer()) main->SetFlag(c->flag);
     }
-    // AWAITS(aldrenes): a shrine resident frees its slot.
+    if (Aldrene* a = AldreneMgr::GetResidentsAldrene(*c)) a->FreeResident(c->ID);
     c->exists = false;
 }
 
@@ -620,7 +652,7 @@ void CharUpdate::Respawn(Player* p) {
     c->dyingFrame = 0;
     c->ethereal = false;
     lastGroundedLoc = lastSafeGroundedLoc = lastSafeLoc = c->loc;
-    // AWAITS(aldrenes): inside an Aldrene its creed loadout is applied.
+    if (Aldrene* a = AldreneMgr::Get(AldreneMgr::GetAldreneIn(*c))) a->SetCreedLoadout(p);
     p->camMgr.SnapTo(*c, 16);
     p->WriteCharSave(c);
     if (p->IsHardcoreChallenge() && !ShipLayer(CharCols::GetLayer(c->loc))) GameStateManager::quitGameFrame = 0.1f;
@@ -631,8 +663,55 @@ void CharUpdate::Respawn(Player* p) {
 }
 
 void CharUpdate::DraggingRevive(Player* p) {
-    (void)p;
-    // AWAITS(aldrenes): the rescuer of the creed drags the character back to its feet ("rescued").
+    if (!p) return;
+    p->respawnFrame = 7;
+    const Aldrene* in = AldreneMgr::Get(AldreneMgr::GetAldreneIn(*c));
+    int creed = in ? in->creed : -1;
+    if (creed < 0) {
+        for (int i = 0; i < Player::TOTAL_CREEDS; i++)
+            if (p->creedLevel[i] > 0) creed = i;
+        if (creed < 0) creed = 3;
+    }
+    // The creed's priest comes for the fallen; one who fled a creed it wronged
+    // is found by the priest of the dark instead.
+    std::string rescuer = Aldrene::MerchantKind(Aldrene::MERCHANT_PRIEST);
+    const Aldrene* before = AldreneMgr::Get(pAldren);
+    if (!in && before && before->creed > 0 && before->creed < Player::TOTAL_CREEDS &&
+        p->creedStanding[before->creed] < 0) {
+        rescuer = "priest_dark";
+    } else if (Game1::monsterCatalog) {
+        const std::string withCreed = rescuer + Aldrene::CreedSuffix(creed);
+        if (creed > 0 && Game1::monsterCatalog->GetIdxFromString(withCreed) > -1) rescuer = withCreed;
+    }
+    if (in) {
+        bool right = Rand::CoinToss(0.5f);
+        if (GameStateManager::coopPlayerIdx >= 0) right = p->ID != GameStateManager::coopPlayerIdx;
+        c->loc.X = in->loc.X + (right ? 160.f : -160.f);
+        c->face = right ? Character::FACE_RIGHT : Character::FACE_LEFT;
+    } else {
+        const Aldrene* nearest = nullptr;
+        float best = 0;
+        for (int i = 0; i < AldreneMgr::count; i++) {
+            const Vector2 d = AldreneMgr::aldrenes[i].loc - c->loc;
+            const float d2 = d.X * d.X + d.Y * d.Y;
+            if (!nearest || d2 < best) {
+                nearest = &AldreneMgr::aldrenes[i];
+                best = d2;
+            }
+        }
+        if (nearest) c->face = nearest->loc.X < c->loc.X ? Character::FACE_LEFT : Character::FACE_RIGHT;
+    }
+    Character* r = CharMgr::Get(CharMgr::AddCharacter(rescuer, c->loc, c->face, -1, Character::TEAM_GOOD_GUYS));
+    if (!r) return;
+    if (r->anim.CheckAnim("rescued") < 0) {
+        // A rescuer with no pose to carry the fallen in would only drop it.
+        r->exists = false;
+        return;
+    }
+    r->grabbing = c->ID;
+    c->grabbedBy = r->ID;
+    r->anim.SetAnimation("rescued");
+    r->traj = c->traj = {};
 }
 
 Vector2 CharUpdate::GetWarpVec(bool lineOfSight) {

@@ -11,7 +11,9 @@
 #include "content/MonsterDef.h"
 #include "player/PlayerMgr.h"
 #include "map/BlinkPlatMgr.h"
+#include "map/AldreneMgr.h"
 #include "map/Map.h"
+#include "shell/GameStateManager.h"
 #include "map/MapMgr.h"
 
 const Map* CharCols::TheMap() { return MapMgr::map; }
@@ -185,9 +187,37 @@ bool CharCols::TestEnd(const Character& c) {
 
 bool CharCols::TestFalloff(const Character& c) { return !TestCol(c.loc + Vector2{40 * c.FaceSign(), 24}, true, 0); }
 
+bool CharCols::CheckAldreneInteraction(Character& c) {
+    Player* p = c.GetPlayer();
+    Aldrene* a = p ? AldreneMgr::Get(AldreneMgr::GetAldreneIn(c)) : nullptr;
+    if (!a || a->desecrationFrame > 0) return false;
+    const int buy = AldreneMgr::GetAldreneBuy(p, a->ID);
+    if (buy >= 0) {
+        c.traj.X = 0;
+        if (buy < Aldrene::BASE_CHARS) {
+            if (const Character* r = CharMgr::Get(a->aldreneChar[size_t(buy)].charIdx))
+                c.loc.X = r->loc.X + (c.face == Character::FACE_RIGHT ? -CharUpdate::STATUE_STAND : CharUpdate::STATUE_STAND);
+            // AWAITS(npc dialogue): NPCDialogCatalog.Activate opens the dialogue of the stall's resident
+        } else if (buy == AldreneMgr::CHAR_ICON) {
+            a->RestAtStatue(p);
+            // AWAITS(dialog): PlayerDialog.Activate(4, -1) takes this rest over, plays "pray" and opens the statue menu
+        } else {
+            // AWAITS(npc dialogue): NPCDialogCatalog.Activate opens the dialogue with no resident
+        }
+        return true;
+    }
+    // Every Aldrene's marker is its statue: a candle lit below it is a rest.
+    const bool coop = p->ID == GameStateManager::coopPlayerIdx;
+    if (!coop && std::fabs(c.loc.X - a->loc.X) < 120 && c.loc.Y > a->loc.Y && c.loc.Y <= a->loc.Y + 128) {
+        c.anim.SetAnimation("candle");
+        c.update.StandBesideStatue(*a);
+    }
+    return false;
+}
+
 bool CharCols::CheckInteraction(Character& c) {
     if (c.playerIdx < 0) return false;
-    // AWAITS(aldrenes): shrine services, and the statue's "candle" before the checks below.
+    if (CheckAldreneInteraction(c)) return true;
     // AWAITS(menus): a talking NPC the prompts name (kind 3) opens its dialogue here.
     if (Player* p = c.GetPlayer(); p && MapMgr::map) {
         TriggerMgr& tm = MapMgr::map->triggerMgr;

@@ -45,6 +45,9 @@ public:
     static bool CheckInteraction(Character& c);
     // The chest, switch, execution or stomp the player's prompts name.
     static bool Interact(Character& c, Player& p);
+    // Inside an Aldrene at peace: a service faced (true), or the candle lit
+    // below the statue, after which the other checks still run (false).
+    static bool CheckAldreneInteraction(Character& c);
 
     // Code families.
     static bool IsRise(int code) { return code == 2 || code == 6 || code == 8; }

@@ -82,6 +82,19 @@ void CharMovement::EnterArea() {
     // AWAITS(online): the refresh thread hears of the new area and its bottle messages are marked seen.
 }
 
+bool CharMovement::ResidentStepsOut(float step) const {
+    CharAI& ai = c->charAI;
+    if (c->aldreneIdx < 0 || c->playerIdx >= 0) return false;
+    if (ai.job == CharAI::JOB_ALDRENE_SPOT && ai.attackType == CharAI::ATTACK_ALDREN_LEAVE) return false;
+    const Vector2 before{c->loc.X - step, c->loc.Y};
+    if (CharCols::GetLayer(before - Vector2{0, 10}) != Map::LAYER_ALDRENE ||
+        CharCols::GetLayer(c->loc - Vector2{0, 10}) == Map::LAYER_ALDRENE)
+        return false;
+    ai.job = CharAI::JOB_ALDRENE_SPOT;
+    ai.jobFrame = 4;
+    return true;
+}
+
 bool CharMovement::ArenaHoldsBack(float step) const {
     if (!MapMgr::map) return false;
     const bool coopChar = GameStateManager::coopPlayerIdx >= 0 && c->playerIdx == GameStateManager::coopPlayerIdx;
@@ -109,7 +122,7 @@ bool CharMovement::MoveHorizontal(Vector2 pLoc, Vector2 move, bool& cling) {
         const int oldColumn = Map::CellX(c->loc.X);
         c->loc.X += step;
         if (ArenaHoldsBack(step)) c->loc.X -= step;
-        // AWAITS(aldrenes): shrine residents stay inside their shrine.
+        if (ResidentStepsOut(step)) c->loc.X -= step;
         const bool newColumn = Map::CellX(c->loc.X) != oldColumn;
 
         if (c->state == Character::STATE_GROUND) {

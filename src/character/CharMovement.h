@@ -32,6 +32,9 @@ private:
     // A player stepping into another area marker: the banner, the first-visit
     // flag and the Aldrene bonuses of the zone.
     void EnterArea();
+    // A shrine resident that is not leaving stays in the shrine's interior:
+    // true when this step took it out (its job returns to the spot for 4 s).
+    bool ResidentStepsOut(float step) const;
     bool MoveHorizontal(Vector2 pLoc, Vector2 move, bool& cling);
     void MoveVertical(Vector2 pLoc, Vector2 move);
     bool TryLedgeGrab(Vector2 pLoc);

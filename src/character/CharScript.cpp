@@ -21,6 +21,7 @@
 #include "core/Rand.h"
 #include "gfx/QuakeManager.h"
 #include "input/MouseMgr.h"
+#include "map/AldreneMgr.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
 #include "particles/ParticleCatalog.h"
@@ -522,7 +523,15 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
             break;
         case P::COMMAND_END_HANG: break;
         case P::COMMAND_LIGHT_CANDLE:
-            // AWAITS(aldrenes): a player inside an Aldrene claims it for the creed of its last level, then saves
+            if (Player* pl = c.GetPlayer()) {
+                if (Aldrene* al = AldreneMgr::Get(AldreneMgr::GetAldreneIn(c))) {
+                    // The candle is lit for the last creed the player belongs to, of 1-6 and 8.
+                    int creed = -1;
+                    for (int k : {1, 2, 3, 4, 5, 6, 8})
+                        if (k < Player::TOTAL_CREEDS && pl->creedLevel[k] > 0) creed = k;
+                    al->ClaimAndRest(creed, pl);
+                }
+            }
             break;
         case P::COMMAND_IF_NO_TUNNEL:
             if (MapCol(c.loc - Vector2(0, 20)) == Map::COL_NONE) {

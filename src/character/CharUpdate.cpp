@@ -10,6 +10,7 @@
 #include "content/LootDef.h"
 #include "content/MonsterDef.h"
 #include "core/Rand.h"
+#include "map/AldreneMgr.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
 #include "player/PlayerMgr.h"
@@ -201,7 +202,23 @@ void CharUpdate::Update(float frameTime) {
     hitP = std::max(0.f, hitP - 30 * frameTime);
     if (c->parryFrame > 0) c->parryFrame -= frameTime;
     MakeSwooshDraws();
-    // 9: AWAITS(aldrenes): shrine residents during a desecration.
+    // 9: a desecrated shrine keeps its own; a resident that ran away is gone.
+    if (c->aldreneIdx > -1 && c->playerIdx < 0) {
+        Aldrene* a = AldreneMgr::Get(c->aldreneIdx);
+        if (a && a->desecrationFrame > 0) {
+            const float l = 64.f * a->left, r = 64.f * (a->right + 1);
+            if (c->loc.X < l - 64 || c->loc.X > r + 64) {
+                const int stall = a->GetResidentStall(c->ID);
+                if (stall > -1) {
+                    a->aldreneChar[size_t(stall)].charIdx = -1;
+                    c->exists = false;
+                } else {
+                    c->loc.X = std::clamp(c->loc.X, l, r);
+                }
+                return;
+            }
+        }
+    }
     // 10: grab links.
     if (c->grabbing > -1) {
         Character* held = CharMgr::Get(c->grabbing);
@@ -222,7 +239,7 @@ void CharUpdate::Update(float frameTime) {
         c->buffs.SetBuff(CharBuffs::CHAR_DEBUFF_POISON, 10, 0.1f);
     // 12: rings and rot wood.
     if (c->playerIdx >= 0) {
-        // AWAITS(aldrenes): note the Aldrene stood in (pAldren).
+        pAldren = AldreneMgr::GetAldreneIn(*c);
         // AWAITS(online): the ghost replay records the frame.
         if (DebugMgr::godMode) {
             c->hp = c->stats.GetMaxHealth();
@@ -339,7 +356,8 @@ void CharUpdate::Update(float frameTime) {
         canDoubleJump = true;
         lastGroundedLoc = c->loc;
     }
-    // 29: AWAITS(aldrenes): shrine desecration and the Aldrene respawn point.
+    // 29: shrines and their creeds.
+    if (c->playerIdx >= 0) UpdateAldrene(pLoc);
     // 30.
     UpdateLocomotion(frameTime, speed);
     // 31.
@@ -348,6 +366,27 @@ void CharUpdate::Update(float frameTime) {
     if (!calm) c->staminaHold = std::max(c->staminaHold, STAMINA_REST_HOLD);
     // 33.
     if (c->dyingFrame > 0) UpdateDying(frameTime);
+}
+
+void CharUpdate::UpdateAldrene(Vector2 pLoc) {
+    Player* p = c->GetPlayer();
+    if (!p) return;
+    const Aldrene* before = AldreneMgr::Get(pAldren);
+    // Once a desecration has run 6 s there is no walking out of it.
+    if (before && before->desecrationFrame > 6 && !before->Contains(c->loc)) {
+        c->loc.X = pLoc.X;
+        return;
+    }
+    const bool coop = p->ID == GameStateManager::coopPlayerIdx;
+    Aldrene* in = AldreneMgr::Get(AldreneMgr::GetAldreneIn(*c));
+    if (in && !in->shrine && !coop && p == GameStateManager::GetMainPlayer() && in->creed > 0 &&
+        in->creed < Player::TOTAL_CREEDS) {
+        const int creed = in->creed;
+        if (p->creedStanding[creed] < 0 || (p->corruption >= 100 && p->creedLevel[creed] <= 0))
+            in->StartDesecration(p);
+    }
+    // Where the player stepped in is where a hostile creed sends it back to.
+    if (in && !before && !coop) p->aldreneRespawnLoc = Vector2{pLoc.X, CharCols::GetGround(pLoc)};
 }
 
 void CharUpdate::ApplyFriction() { c->traj.X = Toward(c->traj.X, 0, CharMovement::ACCEL * Game1::frameTime); }

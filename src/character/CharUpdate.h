@@ -6,6 +6,7 @@
 #include "character/CharMovement.h"
 #include "platform/Types.h"
 
+class Aldrene;
 class Character;
 class LootDef;
 class Player;
@@ -25,6 +26,8 @@ public:
     static constexpr float STAMINA_REST_HOLD = 0.1f;
     static constexpr float WADE_SPEED = 180;
     static constexpr float RESPAWN_DEAD_TIME = 5;
+    // How far from an Aldrene's statue a player stands to offer at it.
+    static constexpr float STATUE_STAND = 69;
 
     Character* c = nullptr;
     CharMovement movement;
@@ -95,6 +98,11 @@ public:
     void StartUseItem();
     void StartUseConsumableItem(const LootDef* def, bool air, Player* p, int aldrenIn);
     void CheckAldreneClaim();
+    // Stands 69 px from the statue on the side the character faces it from, still.
+    void StandBesideStatue(const Aldrene& a);
+    // A player's frame in and around the Aldrenes: no way out of a running
+    // desecration, a wronged creed's shrine turns on it, the way in is kept.
+    void UpdateAldrene(Vector2 pLoc);
     // The off hand's ranged attack by its weapon type: flintlock, wand (with
     // a talking mouth) or the crossbow family; "f" forms in the air.
     void PlayOffhandRanged(bool air);

@@ -6,6 +6,7 @@
 #include "character/CharMgr.h"
 #include "content/MonsterDef.h"
 #include "core/Rand.h"
+#include "map/AldreneMgr.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
 #include "map/ScrollManager.h"
@@ -253,7 +254,7 @@ void CamMgr::Update() {
     }
 
     const int arena = FindArena(ch->loc);
-    // AWAITS(aldrenes): the shrine containing ch, which centres the view and lights its candles
+    const Aldrene* shrine = AldreneMgr::Get(AldreneMgr::GetAldreneIn(*ch));
 
     UpdateLookAhead(*ch, ft, coop);
     Vector2 feet = ch->loc;
@@ -299,7 +300,18 @@ void CamMgr::Update() {
                 bosses[n++] = b;
         FrameArena(*ch, partner, bosses, n, tm.GetArenaLoc(arena), tm.GetArenaScale(arena), z);
     }
-    candleAlpha = std::max(0.f, candleAlpha - ft);
+    // Inside a shrine the view keeps near its statue; a wayside shrine's
+    // candles burn once it is lit for a creed.
+    bool candleLight = false;
+    if (arena < 0 && shrine != nullptr) {
+        z = std::max(z, -8.f);
+        gScroll.X = std::clamp(gScroll.X, shrine->loc.X - 400, shrine->loc.X + 400);
+        if (shrine->shrine) {
+            gScroll.X = shrine->loc.X;
+            candleLight = shrine->creed != 0;
+        }
+    }
+    candleAlpha = candleLight ? std::min(1.f, candleAlpha + ft) : std::max(0.f, candleAlpha - ft);
 
     float rate = 3;
     const std::string& anim = ch->anim.animName;

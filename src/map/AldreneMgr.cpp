@@ -11,6 +11,7 @@
 #include "character/CharDrawEffects.h"
 #include "content/Consumables.h"
 #include "content/MonsterCatalog.h"
+#include "core/GameConsole.h"
 #include "core/Rand.h"
 #include "gfx/QuakeManager.h"
 #include "gfx/SpriteTools.h"
@@ -26,6 +27,7 @@
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
+#include "ui/InterfaceRender.h"
 
 namespace {
 
@@ -41,9 +43,9 @@ Character* MainChar() { return CharMgr::GetPlayerCharacter(GameStateManager::Get
 // that the creed's idol names (-1, drawing nothing, when no idol has the flag).
 int IdolImg(int creed) { return Consumables::GetFirstValueByFlag(Game1::lootCatalog, creed); }
 
-// Whether a world point of the play plane shows in the view.
+// Whether a world point of the characters' plane shows in the view.
 bool OnScreen(Vector2 world) {
-    const Vector2 s = ScrollManager::GetScreenLoc(world, 1);
+    const Vector2 s = ScrollManager::GetScreenLoc(world, 0);
     return s.X >= 0 && s.Y >= 0 && s.X <= 2 * ScrollManager::halfScreenSize.X &&
            s.Y <= 2 * ScrollManager::halfScreenSize.Y;
 }
@@ -165,7 +167,7 @@ void Aldrene::RefreshChar(Player* player) {
         if (!coop) player->respawnLoc = c->loc;
     }
     MapMgr::AldreneRefresh();
-    // AWAITS(items): SetCreedLoadout refills the creed consumables and fills the online record
+    SetCreedLoadout(player);
     if (!coop && ID >= 0 && ID < Player::TOTAL_ALDRENES) player->aldreneVisitCount[ID]++;
     player->WriteCharSave(CharMgr::GetPlayerCharacter(player));
 }
@@ -424,22 +426,121 @@ void AldreneMgr::InitToPlayer(Player* p) {
 
 void AldreneMgr::InitFromPlayer(Player* p) {
     if (!p) return;
-    for (int i = 0; i < count && i < Player::TOTAL_ALDRENES; i++) {
-        Aldrene& a = aldrenes[i];
-        a.creed = p->aldreneCreed[i];
-        if (a.creed <= 0) continue;
-        for (int s = 0; s < Aldrene::BASE_CHARS; s++) {
-            int m = p->aldrenePilgrim[i][s];
-            a.merchant[s] = m >= 0 && m < Aldrene::TOTAL_MERCHANT_TYPES ? m : 0;
-        }
-        a.visitcount = p->aldreneVisitCount[i];
-        a.imgIdx = IdolImg(a.creed);
-        a.claimFrame = 0;
-        if (!a.trigger.empty())
-            MapMgr::SetSequenceToOn({a.trigger});
-        for (AldreneChar& ac : a.aldreneChar)
-            ac.charIdx = -1;
+    for (int i = 0; i < count && i < Player::TOTAL_ALDRENES; i++)
+        InitFromPlayerCreed(p, i);
+}
+
+// ---- Residents and the player's side ----
+
+void AldreneMgr::InitFromPlayerCreed(Player* p, int id) {
+    Aldrene* found = Get(id);
+    if (!p || !found || id >= Player::TOTAL_ALDRENES) return;
+    Aldrene& a = *found;
+    a.creed = p->aldreneCreed[id];
+    if (a.creed < 0 || a.creed >= Player::TOTAL_CREEDS) {
+        GameConsole::WriteLine("Aldrene " + std::to_string(id) + " has an unknown creed " + std::to_string(a.creed));
+        a.creed = 0;
     }
+    if (a.creed <= 0) return;
+    for (int s = 0; s < Aldrene::BASE_CHARS; s++) {
+        int m = p->aldrenePilgrim[id][s];
+        a.merchant[s] = m >= 0 && m < Aldrene::TOTAL_MERCHANT_TYPES ? m : 0;
+    }
+    a.visitcount = p->aldreneVisitCount[id];
+    a.imgIdx = IdolImg(a.creed);
+    a.claimFrame = 0;
+    if (!a.trigger.empty())
+        MapMgr::SetSequenceToOn({a.trigger});
+    for (AldreneChar& ac : a.aldreneChar)
+        ac.charIdx = -1;
+}
+
+int AldreneMgr::GetAldreneAt(Vector2 point) {
+    for (int i = 0; i < count; i++)
+        if (aldrenes[i].Contains(point)) return i;
+    return -1;
+}
+
+Aldrene* AldreneMgr::GetResidentsAldrene(const Character& c) {
+    Aldrene* a = Get(c.aldreneIdx);
+    return a && a->ContainsAldreneChar(c.ID) ? a : nullptr;
+}
+
+int AldreneMgr::GetAldreneBuy(const Player* player, int id) {
+    const Aldrene* a = Get(id);
+    const Character* c = CharMgr::GetPlayerCharacter(player);
+    if (!player || !a || !c || a->creed <= 0 || a->desecrationFrame > 0) return -1;
+    if (a->creed < Player::TOTAL_CREEDS && player->creedStanding[a->creed] < 0) return -1;
+    // Facing right the player stands left of what it faces, and the other way round.
+    auto faces = [c](float x) {
+        return c->face == Character::FACE_RIGHT ? c->loc.X > x - 120 && c->loc.X < x + 60
+                                                : c->loc.X > x - 60 && c->loc.X < x + 120;
+    };
+    if (a->loc.Y < c->loc.Y && c->loc.Y <= a->loc.Y + 128 && faces(a->loc.X)) return CHAR_ICON;
+    for (int s = 0; s < Aldrene::BASE_CHARS; s++) {
+        const Character* r = CharMgr::Get(a->aldreneChar[s].charIdx);
+        if (r && r->exists && std::fabs(r->loc.Y - c->loc.Y) < 10 && faces(r->loc.X)) return s;
+    }
+    return -1;
+}
+
+std::string Aldrene::CreedSuffix(int creed) {
+    static const char* const NAMES[] = {"iron", "cleric", "three", "woods", "dark", "splendor", "fool", "fire", "bones"};
+    return creed >= 1 && creed <= 9 ? std::string("_") + NAMES[creed - 1] : std::string();
+}
+
+void Aldrene::SetCreedLoadout(Player* player) {
+    if (!player) return;
+    // A wayside shrine serves the last creed the player has a level in.
+    if (shrine) {
+        for (int i = 0; i < Player::TOTAL_CREEDS; i++)
+            if (player->creedLevel[i] >= 1) creed = i;
+    }
+    // AWAITS(items): the creed consumables are emptied and given anew from the creed's table, and the visitor record goes to the board "ALDRENE"
+}
+
+int Aldrene::GetResidentStall(int charIdx) const {
+    if (charIdx < 0) return -1;
+    for (int s = 0; s < TOTAL_CHARS; s++)
+        if (aldreneChar[s].charIdx == charIdx) return s;
+    return -1;
+}
+
+void Aldrene::FreeResident(int charIdx) {
+    const int s = GetResidentStall(charIdx);
+    if (s < 0) return;
+    aldreneChar[s].charIdx = -1;
+    if (desecrationFrame > 0 && s < BASE_CHARS) merchant[s] = MERCHANT_OFF;
+}
+
+void Aldrene::RemoveBoundChars() {
+    for (int i = 0; i < CharMgr::maxChars; i++) {
+        Character& o = CharMgr::character[i];
+        if (o.exists && o.aldreneIdx == ID && o.playerIdx < 0) o.exists = false;
+    }
+    for (AldreneChar& ac : aldreneChar)
+        ac.charIdx = -1;
+}
+
+void Aldrene::RestAtStatue(Player* player) {
+    if (!player) return;
+    player->aldreneRestCount++;
+    Character* c = CharMgr::GetPlayerCharacter(player);
+    if (c) {
+        c->update.CheckDropTorch(player);
+        if (shrine) c->anim.SetAnimation("shrine");
+    }
+    RefreshChar(player);
+    player->WriteCharSave(c);
+}
+
+void Aldrene::ClaimAndRest(int f, Player* player) {
+    if (!player) return;
+    Claim(f, player);
+    if (ID >= 0 && ID < Player::TOTAL_ALDRENES) player->aldreneCreed[ID] = creed;
+    RefreshChar(player);
+    player->SetAldreneBonuses(player->zoneEnter);
+    player->WriteCharSave(CharMgr::GetPlayerCharacter(player));
 }
 
 // The statues, stalls and creed décor: the shrines' own "aldrenes" sheet holds
@@ -479,9 +580,10 @@ XTexture* NamedSheet(const char* name) {
 XTexture* ShrineSheet() { return NamedSheet(AldreneMgr::SHEET_NAME); }
 XTexture* ConsumableSheet() { return NamedSheet("consumables"); }
 
-// Draws a cell at a world point; a missing sheet or cell draws nothing.
+// Draws a cell at a world point, on the characters' plane (depth 0) unless a
+// depth is given; a missing sheet or cell draws nothing.
 void DrawWorldCell(XTexture* sheet, int idx, Vector2 world, float scale, float rotation, Color c, bool mirror = false,
-                   float depth = 1) {
+                   float depth = 0) {
     if (!sheet || !sheet->HasCell(idx) || c.A <= 0)
         return;
     const float size = ScrollManager::GetSize(depth);
@@ -518,6 +620,11 @@ float DrawAlpha(const Aldrene& a, float alpha) {
 
 Vector2 TopCentre(const Aldrene& a) { return Vector2(32.f * (a.left + a.right) + 32, 32.f * a.top - 32); }
 
+Color Hazed(float alpha, float depth) {
+    const float k = depth >= 2 ? 0.5f : 0.7f;
+    return Color(k, k * 0.95f, k * 0.9f, alpha);
+}
+
 float StallScale(int type) { return type == Aldrene::MERCHANT_SELLSWORD ? 0.7f : 0.5f; }
 
 // Runs the draws in an additive batch, then goes back to the caller's alpha batch.
@@ -553,7 +660,8 @@ void DrawStalls(const Aldrene& a, float alpha, bool front) {
             DrawWorldCell(sheet, CELL_BANNER_POLE, at, s, 0, Color(1, 1, 1, al));
             DrawWorldCell(sheet, CELL_BANNER_CLOTH, at, s, 0, tint);
             const Vector2 emblem = at + Vector2(0, -BANNER_EMBLEM_RISE);
-            // AWAITS(ui): the creed's emblem from the interface sheet at alpha 0.1 on the banner
+            InterfaceRender::DrawCreed(a.creed, ScrollManager::GetScreenLoc(emblem, 0), ScrollManager::GetSize(0),
+                                       0.1f * al);
             if (a.creed == 1 || a.creed == 4 || a.creed == 7 || a.creed == 9)
                 DrawWorldCell(ConsumableSheet(), a.imgIdx, emblem, s * 0.5f, 0, Color(1, 1, 1, al));
         }
@@ -604,7 +712,8 @@ void AldreneMgr::DrawMapBack(float) {
         if (alpha <= 0)
             continue;
         const Vector2 t = TopCentre(a);
-        const Color c(1, 1, 1, alpha);
+        // The architecture stands back in the hall's dusk: the deeper, the dimmer.
+        const Color c = Hazed(alpha, 2), near = Hazed(alpha, 1);
         switch (a.creed) {
         case 8: {
             for (int k = -1; k <= 1; k += 2)
@@ -624,9 +733,9 @@ void AldreneMgr::DrawMapBack(float) {
             break;
         case 2: DrawWorldCell(sheet, 90, t, 1, 0, c, false, 2); break;
         case 4:
-            DrawWorldCell(sheet, 117, t, 1, 0, c, false, 1);
+            DrawWorldCell(sheet, 117, t, 1, 0, near, false, 1);
             for (int k = -1; k <= 1; k++)
-                DrawWorldCell(sheet, 118, t + Vector2(k * 300.f, 100), 1, float(k), c, k < 0, 1);
+                DrawWorldCell(sheet, 118, t + Vector2(k * 300.f, 100), 1, float(k), near, k < 0, 1);
             break;
         case 1:
             DrawWorldCell(sheet, 115, t + Vector2(-200, 0), 1, 0, c, false, 2);
@@ -662,8 +771,8 @@ void AldreneMgr::Draw(float) {
             }
             // A claimed wayside shrine keeps a candle lit in its niche.
             if (a.shrine)
-                CharDrawEffects::DrawCandle(ScrollManager::GetScreenLoc(a.loc + WAYSIDE_CANDLE, 1),
-                                            0.5f * ScrollManager::GetSize(1));
+                CharDrawEffects::DrawCandle(ScrollManager::GetScreenLoc(a.loc + WAYSIDE_CANDLE, 0),
+                                            0.5f * ScrollManager::GetSize(0));
         }
         if (!a.shrine && a.creed > 0) {
             const float decor = alpha * std::min(std::max(a.claimFrame, 0.f), 1.f);

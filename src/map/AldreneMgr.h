@@ -63,6 +63,26 @@ public:
     static int CreedFromName(const std::string& name);
     static const char* MerchantKind(int type);
 
+    // ---- Residents and the player's side ----
+    // The suffix of a creed's own kinds ("_iron" ...), empty for none.
+    static std::string CreedSuffix(int creed);
+    // Refills the player's creed consumables and posts the visitor record.
+    void SetCreedLoadout(Player* player);
+    // The stall a resident character stands for, else -1.
+    int GetResidentStall(int charIdx) const;
+    // A resident that dies leaves its stall empty; during a desecration its
+    // role goes with it.
+    void FreeResident(int charIdx);
+    // Every character bound to this Aldrene leaves the world; the stalls
+    // are seated anew by the next update.
+    void RemoveBoundChars();
+    // Claimed by creed f (kept as it is when f is not a creed), then the
+    // player rests here and the character is saved.
+    void ClaimAndRest(int f, Player* player);
+    // Praying at the statue: the rest is counted, a held torch put away, the
+    // player rests here and the character is saved.
+    void RestAtStatue(Player* player);
+
 private:
     void SpawnResident(int stall);
     // The creed's motes, the wayside smoke and the alchemist's fumes, on the
@@ -97,6 +117,19 @@ public:
     // At a new game the record takes each Aldrene's map state; at a load each takes the record's.
     static void InitToPlayer(Player* player);
     static void InitFromPlayer(Player* player);
+
+    // ---- Residents and the player's side ----
+    static constexpr int CHAR_ICON = 8;
+    // The service the main player faces: CHAR_ICON for the statue, a stall
+    // index for a resident, else -1. Only at a claimed Aldrene that is not
+    // being desecrated and whose creed the player does not stand against.
+    static int GetAldreneBuy(const Player* player, int id);
+    // One Aldrene takes its state from the player's record.
+    static void InitFromPlayerCreed(Player* player, int id);
+    // The Aldrene whose rectangle holds the point, else -1.
+    static int GetAldreneAt(Vector2 point);
+    // The Aldrene that has a character among its residents, else nullptr.
+    static Aldrene* GetResidentsAldrene(const Character& c);
 
     static void DrawMapBack(float indoors);
     static void Draw(float indoors);

@@ -13,6 +13,7 @@
 #include "particles/ParticleManager.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
+#include "map/AldreneMgr.h"
 #include "map/Map.h"
 #include "player/LevelMgr.h"
 #include "ui/Utf8.h"
@@ -58,6 +59,13 @@ PlayerDraw& PlayerDraw::Get(int playerID) {
         d.playerDrawPickups.p = d.playerDrawOverlays.p = d.p;
     }
     return d;
+}
+
+bool PlayerDraw::GetDesecrationCount(float t, int& count, float& fade) {
+    if (!(t > 0 && 6 - t > 0)) return false;
+    count = int(6 - t + 1);
+    fade = std::clamp(t > 5 ? 6 - t : t < 2 ? t - 1 : 1, 0.f, 1.f);
+    return true;
 }
 
 int PlayerDraw::GetHealthBarLength(float maxHealth) {
@@ -257,6 +265,24 @@ constexpr Bonus BONUSES[9] = {{0, {}},
                               {3, {1, 1, 1, 1}},
                               {8, {1, 1, 1, 1}},
                               {6, {1, 1, 1, 1}}};
+
+// The last seconds in which a desecration can still be called off by
+// walking out: the count over the Aldrene, in a ring of turning smoke.
+void DrawDesecrationCountdown(const Character& c, float s) {
+    const Aldrene* a = AldreneMgr::Get(AldreneMgr::GetAldreneIn(c));
+    if (a == nullptr) return;
+    const float t = a->desecrationFrame;
+    int count = 0;
+    float fade = 0;
+    if (!PlayerDraw::GetDesecrationCount(t, count, fade)) return;
+    const Vector2 at = ScrollManager::GetScreenLoc(a->loc + Vector2{0, -100}, 1);
+    if (XTexture* sheet = Sheet(ParticleManager::spritesTexIdx)) {
+        const float size = ScrollManager::GetSize(1);
+        for (int cell = 41; cell <= 49; cell++)
+            sheet->Draw(at, cell, Vector2{size, size}, t * (cell - 40) / 30 * t, 1, 1, 1, 0.5f * fade);
+    }
+    Text::DrawScore(count, at, Color{1, 1, 1, fade}, 1.2f * s, Text::ALIGN_CENTER);
+}
 
 }  // namespace
 
@@ -610,7 +636,7 @@ void PlayerDraw::Draw() {
     if (p->hasPickup) playerDrawPickups.DrawPickups(s, flip);
     p->prompts.Draw();
     if (ConfigMgr::hudVis < ConfigMgr::HUD_VIS_NONE) DrawSpellsAndUsables(*c, s, flip, boxAlpha);
-    // AWAITS(aldrenes): the desecration countdown over the shrine the character stands in
+    DrawDesecrationCountdown(*c, s);
     if (!flip && p->zoneEnterFrame > 0) playerDrawOverlays.DrawZoneTransition(view);
     playerDrawOverlays.DrawOrulOwner(*c);
     // AWAITS(inventory): the inventory screen while its fade is above 0

@@ -36,6 +36,10 @@ public:
 
     // Bar lengths before the HUD scale: 300 (health) or 250 (stamina) plus or
     // minus a tenth of the natural length's distance from it.
+    // The desecration countdown for a desecration t seconds old: the number
+    // shown and its fade; false once the 6 s in which walking out calls it
+    // off are over.
+    static bool GetDesecrationCount(float t, int& count, float& fade);
     static int GetHealthBarLength(float maxHealth);
     static int GetStaminaBarLength(float maxStamina);
     // The HUD scale a player's display eases toward.

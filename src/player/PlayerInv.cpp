@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "audio/Sound.h"
+#include "character/CharMgr.h"
 #include "character/Character.h"
 #include "content/Consumables.h"
 #include "content/LootCatalog.h"
 #include "content/Materials.h"
 #include "content/Rings.h"
+#include "map/AldreneMgr.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
@@ -318,8 +320,18 @@ int PlayerInv::GetEquippedCreed() const {
 }
 
 int PlayerInv::GetEquippedCreedusable() const {
-    // AWAITS(aldrenes): flags 58 or 85 in the selected slot while the character stands in an Aldrene not being desecrated.
-    return -1;
+    const CharEquipment* e = Equip();
+    if (!e || !p || !Game1::lootCatalog || e->selectedUseRow != CharEquipment::SELECTED_USE_CONSUMABLE)
+        return -1;
+    const int sel = e->selConsumable;
+    if (sel < 0 || sel >= CharEquipment::CONSUMABLE_TOTAL)
+        return -1;
+    const LootDef* d = Game1::lootCatalog->GetLoot(LootCatalog::CATEGORY_CONSUMABLE, e->consumable[sel].catalogIdx);
+    if (!d || (d->flags != Consumables::FLAGS_BUFF_DARK && d->flags != Consumables::FLAGS_BUFF_ALDR_DARK))
+        return -1;
+    const Character* c = CharMgr::GetPlayerCharacter(p);
+    const Aldrene* a = c ? AldreneMgr::Get(AldreneMgr::GetAldreneIn(*c)) : nullptr;
+    return a && a->desecrationFrame <= 0 ? d->flags : -1;
 }
 
 int PlayerInv::GetSlottedCreed() const {

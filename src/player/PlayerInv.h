@@ -6,6 +6,7 @@
 #include "platform/Types.h"
 #include "player/InvLoot.h"
 
+class Aldrene;
 class Character;
 class LootDef;
 class Player;
@@ -76,6 +77,10 @@ public:
     int GetEquippedCreed() const;
     int GetEquippedCreedusable() const;
     int GetSlottedCreed() const;
+    // The Aldrene the character stands in when a dark offering would
+    // desecrate it: claimed for a creed the player has no rank in, and not a
+    // wayside shrine. Else null.
+    Aldrene* DesecrableAldrene(const Character* c) const;
 
     int Get1HInvIdx();
     const LootDef* GetLootFromIdx(int slot) const;

@@ -5,6 +5,8 @@
 #include "character/Character.h"
 #include "content/Consumables.h"
 #include "content/LootCatalog.h"
+#include "gfx/QuakeManager.h"
+#include "map/AldreneMgr.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "player/Player.h"
@@ -68,13 +70,30 @@ constexpr int CHAR_BUFF_PROTECT = 7, CHAR_BUFF_FLAME = 8, CHAR_BUFF_ALL = 17, CH
 
 }  // namespace
 
+Aldrene* PlayerInv::DesecrableAldrene(const Character* c) const {
+    if (!c || !p)
+        return nullptr;
+    Aldrene* in = AldreneMgr::Get(AldreneMgr::GetAldreneIn(*c));
+    const int claim = in ? AldreneMgr::GetAldreneClaim(p, in->ID) : -1;
+    if (claim < AldreneMgr::ALDRENE_OTHER_CREED)
+        return nullptr;
+    const Aldrene* claimed = AldreneMgr::Get(claim - AldreneMgr::ALDRENE_OTHER_CREED);
+    if (!claimed || claimed->shrine || claimed->creed <= 0 || claimed->creed >= Player::TOTAL_CREEDS ||
+        p->creedLevel[claimed->creed] > 0)
+        return nullptr;
+    return in;
+}
+
 bool PlayerInv::UseConsumableEffect(const LootDef& def, Character* c) {
     using C = Consumables;
     int f = def.flags;
     if (f >= C::FLAGS_ICON_IRON && f <= C::FLAGS_ICON_BONES) {
-        // AWAITS(aldrenes): in an Aldrene the icon claims it for its creed, refreshes its NPCs,
-        // recomputes the merchant bonuses and autosaves, and is kept.
-        return true;
+        // Offered in an Aldrene, the icon claims it for its creed and is kept.
+        Aldrene* a = c ? AldreneMgr::Get(AldreneMgr::GetAldreneIn(*c)) : nullptr;
+        if (!a || !p)
+            return true;
+        a->ClaimAndRest(f, p);
+        return false;
     }
     if (f >= C::FLAGS_ORUL_POUCH && f <= C::FLAGS_ORUL_CHEST) {
         static constexpr int amount[] = {100, 250, 500, 800, 1200, 2000, 3000, 5000, 7500, 10000};
@@ -128,7 +147,17 @@ bool PlayerInv::UseConsumableEffect(const LootDef& def, Character* c) {
             c->buffs.CleanseDebuff(CharBuffs::CHAR_DEBUFF_POISON);
         return true;
     case C::FLAGS_CRYSTAL_SPHERE:
-        // AWAITS(aldrenes): in an Aldrene, each member creed in turn re-initialises it.
+        // Each creed the player belongs to takes the Aldrene in turn; the last one keeps it.
+        if (Aldrene* a = c && p ? AldreneMgr::Get(AldreneMgr::GetAldreneIn(*c)) : nullptr;
+            a && a->ID < Player::TOTAL_ALDRENES) {
+            for (int creed = 0; creed < Player::TOTAL_CREEDS; creed++) {
+                if (p->creedLevel[creed] <= 0)
+                    continue;
+                a->RemoveBoundChars();
+                p->aldreneCreed[a->ID] = creed;
+                AldreneMgr::InitFromPlayerCreed(p, a->ID);
+            }
+        }
         return true;
     default:
         // Throwables act through the thrown use; bottles, bells and torches where their use starts.
@@ -159,9 +188,16 @@ void PlayerInv::FireUseItem(Character* c) {
     const LootDef* d = item ? item->GetDef() : nullptr;
     if (!d || d->category != LootCatalog::CATEGORY_CONSUMABLE)
         return;
-    // AWAITS(aldrenes): a desecration item used in a claimed Aldrene of a creed the player has no rank in desecrates it.
-    if (!UseConsumableEffect(*d, c))
+    if (Aldrene* a = DesecrableAldrene(c); a && GetEquippedCreedusable() == d->flags) {
+        // The dark offering desecrates the Aldrene instead of buffing the blade.
+        a->StartDesecration(p);
+        Sound::Play3DSound("desecrate", c->loc, Sound::RANGE_CLOSE);
+        QuakeManager::SetQuake(0.85f, c->loc);
+        if (p)
+            p->camMgr.ZoomBump(0.5f);
+    } else if (!UseConsumableEffect(*d, c)) {
         return;
+    }
     if (RemoveConsumable(slot.invIdx, c, false) && q == e->selConsumable)
         SelectNextConsumable(c);
 }

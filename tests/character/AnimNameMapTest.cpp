@@ -87,6 +87,25 @@ TEST_F(AnimNameMapTest, GenericNamesByStanceGripAndWeight) {
     }
 }
 
+// A shrine resident at its spot stands ("uidle") or sits, and walks its own runs.
+TEST_F(AnimNameMapTest, ShrineResidentsAtTheirSpot) {
+    const LootDef sword = Weapon(LootDef::WEAP_TYPE_SWORD);
+    struct Case {
+        const char* in;
+        bool sits;
+        const char* out;
+    } cases[] = {{"idle", false, "uidle"}, {"idle", true, "sit"}, {"runstart", true, "urunstart"},
+                 {"attack", true, "attack"}};
+    for (const Case& t : cases) {
+        AnimNameMap::Gear g;
+        g.active = true;
+        g.weapon = &sword;
+        g.shrineResident = true;
+        g.shrineSits = t.sits;
+        EXPECT_EQ(AnimNameMap::MapName(*hero->GetDef(), g, t.in).name, t.out) << t.in << (t.sits ? " seated" : "");
+    }
+}
+
 TEST_F(AnimNameMapTest, OtherKindsPlayTheirOwnNames) {
     const MonsterDef& beast = catalog.catalog[catalog.GetIdxFromString("beast")];
     struct Case {

@@ -5,6 +5,7 @@
 #include "character/CharMgr.h"
 #include "gfx/CamMgr.h"
 #include "gfx/QuakeManager.h"
+#include "map/AldreneMgr.h"
 #include "map/Map.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
@@ -193,6 +194,36 @@ TEST_F(CamPlayTest, SettlesAheadOfTheCharacter) {
     Run(600);
     EXPECT_NEAR(cam.scroll.X, 5060, 1);
     EXPECT_NEAR(cam.zoom, -4, 0.05);
+}
+
+// In an Aldrene the view keeps within 400 px of the statue and no further out
+// than -8; a wayside shrine is centred, and its candles burn once it is lit.
+TEST_F(CamPlayTest, AldrenesHoldTheView) {
+    AldreneMgr::Reset();
+    Aldrene& a = AldreneMgr::aldrenes[0];
+    a.InitFromMarker(0, ch->loc - Vector2{400, 8}, "");
+    AldreneMgr::count = 1;
+    ch->loc.X -= 10;
+    ch->face = Character::FACE_LEFT;
+    Run(600);
+    const CamMgr& cam = p->camMgr;
+    EXPECT_NEAR(cam.scroll.X, ch->loc.X - 200, 1) << "the look-ahead as usual";
+    EXPECT_NEAR(cam.zoom, -8, 0.01);
+    EXPECT_FLOAT_EQ(cam.candleAlpha, 0);
+
+    ch->face = Character::FACE_RIGHT;
+    ch->loc.X = a.loc.X + 350;
+    Run(600);
+    EXPECT_NEAR(cam.scroll.X, a.loc.X + 400, 1) << "held within 400 px";
+
+    a.InitFromMarker(0, a.loc - Vector2{0, 6.4f}, "shrine\ncreed iron");
+    ch->loc.X = a.loc.X + 200;
+    Run(30);
+    EXPECT_NEAR(cam.candleAlpha, 0.5f, 0.01f);
+    Run(600);
+    EXPECT_NEAR(cam.scroll.X, a.loc.X, 1) << "a wayside shrine is centred";
+    EXPECT_FLOAT_EQ(cam.candleAlpha, 1);
+    AldreneMgr::Reset();
 }
 
 // The shared view is the main camera's rectangle; a respawn snaps to the

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "character/AnimNameMap.h"
+#include "character/CharCols.h"
 #include "content/Consumables.h"
 #include "content/LootCatalog.h"
 #include "map/AldreneMgr.h"
@@ -39,6 +44,15 @@ struct ShrineWorld {
         MapMgr::CreateMonsters(false, false);
     }
     ~ShrineWorld() {
+        Player& p = P();
+        p.creedStanding.fill(0);
+        p.creedLevel.fill(0);
+        p.corruption = 0;
+        p.aldreneRestCount = 0;
+        p.respawnFrame = 0;
+        p.lastAldreneIdx = -1;
+        p.aldreneVisitCount.fill(0);
+        p.aldreneCreed.fill(0);
         AldreneMgr::Reset();
         MapMgr::entityScript.clear();
         MapMgr::entityScriptsBuilt = false;
@@ -153,18 +167,208 @@ TEST(AldreneTest, DesecrationIsCalledOffWhenThePlayerLeavesEarly) {
     EXPECT_FLOAT_EQ(w.A().desecrationFrame, 0);
 }
 
-// The hero rests, dies, and rises at the Aldrene.
-TEST(AldreneTest, RespawnAfterDeathAtTheRestingPlace) {
+// The hero rests at two Aldrenes, dies far from both, and rises by the
+// last one, 160 px beside its statue, with a 7 s respawn clock running.
+TEST(AldreneTest, RespawnAfterDeathIsAtTheLastAldreneRestedAt) {
     ShrineWorld w;
+    Aldrene& last = AldreneMgr::aldrenes[1];
+    last.InitFromMarker(1, SimWorld::Feet(12, FLOOR) - Vector2(0, 8), "");
+    AldreneMgr::count = 2;
     Character& hero = w.h.Hero();
-    const Vector2 shrineSpot = hero.loc;
     w.A().RefreshChar(&w.P());
-    hero.loc = SimWorld::Feet(10, FLOOR);
+    hero.loc = SimWorld::Feet(12, FLOOR);
+    last.RefreshChar(&w.P());
+    EXPECT_EQ(w.P().lastAldreneIdx, 1);
+    hero.loc = SimWorld::Feet(60, FLOOR);
     hero.hp = 0;
     hero.dyingFrame = 0.01f;
-    for (int i = 0; i < 60 * 12 && hero.loc.X != shrineSpot.X; i++) w.h.Run(1);
-    EXPECT_FLOAT_EQ(hero.loc.X, shrineSpot.X);
-    EXPECT_GT(hero.hp, 0);
+    std::vector<FrameRecord> rec = w.h.Run(60 * 12);
+    auto back = std::find_if(rec.begin(), rec.end(), [](const FrameRecord& r) { return r.hp > 0; });
+    ASSERT_NE(back, rec.end());
+    EXPECT_FLOAT_EQ(std::fabs(back->loc.X - last.loc.X), 160);
+    EXPECT_EQ(back->face == Character::FACE_RIGHT, back->loc.X > last.loc.X) << "facing away from the statue";
+    EXPECT_GT(w.P().respawnFrame, 0);
+}
+
+// The use key below the statue kneels to light the candle: the candle's
+// script rests the hero there and queues the save.
+TEST(AldreneTest, TheUseKeyBelowTheStatueLightsTheCandleAndRests) {
+    ShrineWorld w("");
+    Character& hero = w.h.Hero();
+    hero.loc = SimWorld::Feet(41, FLOOR);
+    hero.hp = 1;
+    const size_t jobs = StorageJobMgr::storageJob.size();
+    std::vector<FrameRecord> rec = w.h.Run(120, {{0, 1, USE}});
+    EXPECT_TRUE(std::any_of(rec.begin(), rec.end(), [](const FrameRecord& r) { return r.anim == "candle"; }));
+    EXPECT_EQ(rec.back().anim, "idle");
+    EXPECT_FLOAT_EQ(hero.loc.X, w.A().loc.X - CharUpdate::STATUE_STAND) << "kneels on its side of the statue";
+    EXPECT_EQ(w.P().respawnLoc, hero.loc);
+    EXPECT_EQ(w.P().aldreneVisitCount[0], 1);
+    EXPECT_FLOAT_EQ(hero.hp, hero.stats.GetMaxHealth());
+    EXPECT_GT(StorageJobMgr::storageJob.size(), jobs) << "the candle saves the character";
+    EXPECT_EQ(w.A().creed, 0) << "a player of no creed claims it for none";
+
+    // The co-op player lights no candle.
+    GameStateManager::coopPlayerIdx = 0;
+    hero.anim.SetAnimation("idle", true);
+    CharCols::CheckAldreneInteraction(hero);
+    EXPECT_EQ(hero.anim.animName, "idle");
+    GameStateManager::coopPlayerIdx = -1;
+}
+
+// Facing a claimed statue, the use key prays there: a counted rest, saved.
+TEST(AldreneTest, TheUseKeyFacingAClaimedStatueRestsThere) {
+    ShrineWorld w("creed three");
+    Character& hero = w.h.Hero();
+    hero.loc.X -= 30;
+    hero.face = Character::FACE_RIGHT;
+    hero.hp = 1;
+    const size_t jobs = StorageJobMgr::storageJob.size();
+    w.h.Run(2, {{0, 1, USE}});
+    EXPECT_EQ(w.P().aldreneRestCount, 1);
+    EXPECT_EQ(w.P().lastAldreneIdx, 0);
+    EXPECT_FLOAT_EQ(hero.hp, hero.stats.GetMaxHealth());
+    EXPECT_GT(StorageJobMgr::storageJob.size(), jobs);
+    EXPECT_NE(hero.anim.animName, "candle");
+}
+
+// The item key below an unclaimed statue offers the selected icon of the
+// player's creed: the hero kneels with it, and the Aldrene is the creed's.
+TEST(AldreneTest, TheItemKeyOffersTheCreedsIcon) {
+    ShrineWorld w("");
+    Character& hero = w.h.Hero();
+    const int icon = w.P().AddInvItem("icon_three");
+    ASSERT_GE(icon, 0);
+    CharEquipment& e = hero.equipment;
+    e.selectedUseRow = CharEquipment::SELECTED_USE_CONSUMABLE;
+    for (int q = 0; q < CharEquipment::CONSUMABLE_TOTAL; q++)
+        if (e.consumable[q].invIdx == icon) e.selConsumable = q;
+    hero.update.CheckAldreneClaim();
+    EXPECT_NE(hero.anim.animName, "icon") << "no rank in the icon's creed";
+
+    w.P().creedLevel[3] = 1;
+    hero.face = Character::FACE_LEFT;
+    hero.update.CheckAldreneClaim();
+    EXPECT_EQ(hero.anim.animName, "icon");
+    EXPECT_FLOAT_EQ(hero.loc.X, w.A().loc.X + CharUpdate::STATUE_STAND);
+    w.h.Run(90);
+    EXPECT_EQ(w.A().creed, 3);
+    EXPECT_EQ(w.P().aldreneCreed[0], 3);
+    EXPECT_TRUE(w.P().playerInv.inventory[icon]) << "the icon is kept";
+}
+
+// Walking into the Aldrene of a creed the player wronged starts its
+// desecration; the way in is kept, and after 6 s there is no way out.
+TEST(AldreneTest, AWrongedCreedTurnsOnThePlayerWhoWalksIn) {
+    ShrineWorld w("creed dark");
+    Character& hero = w.h.Hero();
+    hero.loc = SimWorld::Feet(20, FLOOR);
+    w.P().creedStanding[5] = -1;
+    w.h.Run(90, {{0, 90, RUN_RIGHT}});
+    ASSERT_GE(AldreneMgr::GetAldreneIn(hero), 0);
+    EXPECT_GT(w.A().desecrationFrame, 0);
+    const Vector2 door = w.P().aldreneRespawnLoc;
+    EXPECT_LT(door.X, 64.f * w.A().left) << "the step before the threshold";
+    EXPECT_GT(door.X, 64.f * (w.A().left - 1));
+    EXPECT_FLOAT_EQ(door.Y, 32.f * FLOOR);
+
+    w.A().desecrationFrame = 6.5f;
+    w.h.Run(120, {{0, 120, RUN_LEFT}});
+    EXPECT_GE(AldreneMgr::GetAldreneIn(hero), 0) << "held inside";
+    EXPECT_LT(hero.loc.X, 64.f * (w.A().left + 1)) << "at the threshold";
+}
+
+// A corrupt player who belongs to no creed turns it too; a member does not.
+TEST(AldreneTest, CorruptionDesecratesOnlyAnotherCreedsAldrene) {
+    struct Case {
+        int corruption, level;
+        bool desecrated;
+    } cases[] = {{100, 0, true}, {99, 0, false}, {100, 1, false}};
+    for (const Case& k : cases) {
+        ShrineWorld w("creed dark");
+        w.P().corruption = k.corruption;
+        w.P().creedLevel[5] = k.level;
+        w.h.Run(2);
+        EXPECT_EQ(w.A().desecrationFrame > 0, k.desecrated) << k.corruption << " " << k.level;
+    }
+}
+
+// During a desecration a resident that runs off leaves its stall for good;
+// a guardian bound to the Aldrene is held at its edge; a resident slain
+// frees its stall, and its role goes with it.
+TEST(AldreneTest, ResidentsDuringADesecration) {
+    ShrineWorld w;
+    w.A().creed = 2;
+    AldreneMgr::Update(SimHarness::FRAME);
+    std::vector<int> stalls;
+    for (int s = 0; s < Aldrene::BASE_CHARS; s++)
+        if (w.A().aldreneChar[s].charIdx > -1) stalls.push_back(s);
+    ASSERT_EQ(stalls.size(), 2u);
+    Character& runaway = *CharMgr::Get(w.A().aldreneChar[stalls[0]].charIdx);
+    Character& slain = *CharMgr::Get(w.A().aldreneChar[stalls[1]].charIdx);
+    const int slainRole = w.A().merchant[stalls[1]];
+    Character& guard = *CharMgr::Get(w.h.Add("soldier", SimWorld::Feet(60, FLOOR)));
+    guard.aldreneIdx = 0;
+    w.A().StartDesecration(&w.P());
+
+    runaway.loc.X = 64.f * w.A().left - 65;
+    guard.loc.X = 64.f * (w.A().right + 1) + 100;
+    w.h.Run(1);
+    EXPECT_FALSE(runaway.exists);
+    EXPECT_EQ(w.A().aldreneChar[stalls[0]].charIdx, -1);
+    EXPECT_NE(w.A().merchant[stalls[0]], Aldrene::MERCHANT_OFF) << "running off keeps the role";
+    EXPECT_TRUE(guard.exists);
+    EXPECT_FLOAT_EQ(guard.loc.X, 64.f * (w.A().right + 1));
+
+    ASSERT_NE(slainRole, Aldrene::MERCHANT_OFF);
+    slain.update.KillMe();
+    EXPECT_EQ(w.A().aldreneChar[stalls[1]].charIdx, -1);
+    EXPECT_EQ(w.A().merchant[stalls[1]], Aldrene::MERCHANT_OFF);
+}
+
+// A priest, mage or alchemist at its spot sits while its Aldrene is at peace.
+TEST(AldreneTest, SeatedResidentsSit) {
+    ShrineWorld w;
+    w.A().creed = 2;
+    AldreneMgr::Update(SimHarness::FRAME);
+    auto gearOf = [&](int role) {
+        for (int s = 0; s < Aldrene::BASE_CHARS; s++) {
+            if (w.A().merchant[s] != role) continue;
+            Character& r = *CharMgr::Get(w.A().aldreneChar[s].charIdx);
+            r.charAI.job = CharAI::JOB_ALDRENE_SPOT;
+            r.charAI.attackType = CharAI::ATTACK_ALDREN_SPOT;
+            r.equipment.active = true;
+            return AnimNameMap::GetGear(r);
+        }
+        return AnimNameMap::Gear{};
+    };
+    EXPECT_TRUE(gearOf(Aldrene::MERCHANT_PRIEST).shrineSits);
+    EXPECT_FALSE(gearOf(Aldrene::MERCHANT_MERCHANT).shrineSits);
+    w.A().StartDesecration(&w.P());
+    EXPECT_FALSE(gearOf(Aldrene::MERCHANT_PRIEST).shrineSits);
+}
+
+// A resident leaving the shrine's interior steps back and returns to its spot.
+TEST(AldreneTest, ResidentsStayInsideTheInterior) {
+    ShrineWorld w;
+    Aldrene& a = w.A();
+    for (int x = a.left; x <= a.right; x++)
+        for (int y = a.top; y <= a.bottom; y++) MapMgr::map->At(x, y).layer = Map::LAYER_ALDRENE;
+    Character& r = *CharMgr::Get(w.h.Add("merchant", SimWorld::Feet(a.right, FLOOR) + Vector2(20, 0)));
+    r.aldreneIdx = 0;
+    struct Case {
+        int attackType;
+        bool held;
+    } cases[] = {{CharAI::ATTACK_ALDREN_SPOT, true}, {CharAI::ATTACK_ALDREN_LEAVE, false}};
+    for (const Case& k : cases) {
+        r.loc = SimWorld::Feet(a.right, FLOOR) + Vector2(20, 0);
+        r.charAI.job = CharAI::JOB_ALDRENE_SPOT;
+        r.charAI.attackType = k.attackType;
+        r.charAI.jobFrame = 0;
+        r.update.movement.Move(r.loc, Vector2(40, 0));
+        EXPECT_EQ(Map::CellX(r.loc.X) == a.right, k.held) << k.attackType;
+        if (k.held) EXPECT_FLOAT_EQ(r.charAI.jobFrame, 4);
+    }
 }
 
 // A respawn inside an Aldrene of a creed the player stands against moves the

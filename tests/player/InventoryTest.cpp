@@ -1,4 +1,5 @@
 #include "PlayerFixture.h"
+#include "map/AldreneMgr.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 
@@ -130,6 +131,92 @@ TEST_F(InventoryTest, RepairGivesBackEarnedKeysOnce) {
     EXPECT_TRUE(inv().HasKey("key_green"));
     inv().RemoveKeys();
     EXPECT_FALSE(inv().HasKey("key_green"));
+}
+
+}  // namespace
+
+namespace {
+
+// One Aldrene whose statue stands over the hero's feet.
+struct OfferingTest : InventoryTest {
+    Aldrene* a = nullptr;
+    void SetUp() override {
+        InventoryTest::SetUp();
+        Add(Item(4, "buff_dark", Consumables::TYPE_QUICK_USE, Consumables::FLAGS_BUFF_DARK));
+        Add(Item(4, "sphere", Consumables::TYPE_QUICK_USE, Consumables::FLAGS_CRYSTAL_SPHERE));
+        BuildCatalog();
+        AldreneMgr::Reset();
+        a = &AldreneMgr::aldrenes[0];
+        a->InitFromMarker(0, {64 * 40, 32 * 30 - 8}, "");
+        AldreneMgr::count = 1;
+        Hero().loc = a->loc + Vector2(0, 50);
+    }
+    void TearDown() override {
+        AldreneMgr::Reset();
+        InventoryTest::TearDown();
+    }
+    static Character& Hero() { return CharMgr::character[0]; }
+    // Puts the item in the quick row, selected and in use; its slot.
+    int Ready(const std::string& key) {
+        const int slot = inv().Add(Make(key), true, 1);
+        for (int q = 0; q < CharEquipment::CONSUMABLE_TOTAL; q++) {
+            if (eq().consumable[q].invIdx != slot) continue;
+            eq().selectedUseRow = eq().useUseRow = CharEquipment::SELECTED_USE_CONSUMABLE;
+            eq().selConsumable = eq().useConsumable = q;
+        }
+        return slot;
+    }
+};
+
+// A creed's icon offered in an Aldrene claims it and is kept; used anywhere
+// else it is spent for nothing.
+TEST_F(OfferingTest, AnIconClaimsTheAldreneItIsOfferedIn) {
+    const int icon = Ready("icon_iron");
+    inv().FireUseItem(&Hero());
+    EXPECT_EQ(a->creed, 1);
+    EXPECT_EQ(p->aldreneCreed[0], 1);
+    EXPECT_EQ(p->lastAldreneIdx, 0) << "the claim rests the player";
+    EXPECT_TRUE(inv().inventory[icon]);
+
+    Hero().loc.X += 64 * 30;
+    inv().FireUseItem(&Hero());
+    EXPECT_FALSE(inv().inventory[icon]);
+}
+
+// A dark offering desecrates the Aldrene of a creed the player has no rank
+// in, and only buffs the blade of one of the creed's own.
+TEST_F(OfferingTest, ADarkOfferingDesecratesAnotherCreedsAldrene) {
+    a->creed = 2;
+    int dark = Ready("buff_dark");
+    EXPECT_EQ(inv().GetEquippedCreedusable(), Consumables::FLAGS_BUFF_DARK);
+    ASSERT_EQ(inv().DesecrableAldrene(&Hero()), a);
+    inv().FireUseItem(&Hero());
+    EXPECT_FLOAT_EQ(a->desecrationFrame, 1);
+    EXPECT_EQ(a->desecrationWave, 1);
+    EXPECT_EQ(p->creedStanding[2], -1);
+    EXPECT_FALSE(inv().inventory[dark]) << "the offering is spent";
+    Ready("buff_dark");
+    EXPECT_EQ(inv().GetEquippedCreedusable(), -1) << "already being desecrated";
+
+    a->desecrationFrame = 0;
+    p->creedStanding[2] = 0;
+    p->creedLevel[2] = 1;
+    EXPECT_EQ(inv().DesecrableAldrene(&Hero()), nullptr);
+    inv().FireUseItem(&Hero());
+    EXPECT_FLOAT_EQ(a->desecrationFrame, 0);
+    EXPECT_TRUE(Hero().buffs.HasBuff(CharBuffs::CHAR_BUFF_DARK));
+}
+
+// The crystal sphere hands the Aldrene to each of the player's creeds in
+// turn: the last one keeps it.
+TEST_F(OfferingTest, TheCrystalSphereLeavesTheLastCreed) {
+    a->creed = 2;
+    p->creedLevel[3] = 1;
+    p->creedLevel[5] = 2;
+    Ready("sphere");
+    inv().FireUseItem(&Hero());
+    EXPECT_EQ(p->aldreneCreed[0], 5);
+    EXPECT_EQ(a->creed, 5);
 }
 
 }  // namespace

@@ -35,6 +35,26 @@ TEST(PlayerHud, ScaleTargetsByScreenWidthAndPartner) {
     EXPECT_LE(d.scale, 1.1f);
 }
 
+// The count over a desecrated Aldrene runs down its first 6 s, fading in
+// over the first second and out over the last.
+TEST(PlayerHud, DesecrationCountdown) {
+    struct {
+        float t;
+        bool shown;
+        int count;
+        float fade;
+    } cases[] = {{0, false, 0, 0},  {1, true, 6, 0},    {1.5f, true, 5, 0.5f},
+                 {3, true, 4, 1},   {5.5f, true, 1, 0.5f}, {6, false, 0, 0}};
+    for (auto& k : cases) {
+        int count = 0;
+        float fade = 0;
+        ASSERT_EQ(PlayerDraw::GetDesecrationCount(k.t, count, fade), k.shown) << k.t;
+        if (!k.shown) continue;
+        EXPECT_EQ(count, k.count) << k.t;
+        EXPECT_FLOAT_EQ(fade, k.fade) << k.t;
+    }
+}
+
 struct Pickup {
     int invIdx = -1, category = 0, catalogIdx = -1, count = 0;
     float inFrame = 0;
