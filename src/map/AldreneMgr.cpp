@@ -442,8 +442,11 @@ void AldreneMgr::InitFromPlayerCreed(Player* p, int id) {
     }
     if (a.creed <= 0) return;
     for (int s = 0; s < Aldrene::BASE_CHARS; s++) {
-        int m = p->aldrenePilgrim[id][s];
-        a.merchant[s] = m >= 0 && m < Aldrene::TOTAL_MERCHANT_TYPES ? m : 0;
+        const int m = p->aldrenePilgrim[id][s];
+        const bool known = m >= 0 && m < Aldrene::TOTAL_MERCHANT_TYPES;
+        if (!known)
+            GameConsole::WriteLine("Aldrene " + std::to_string(id) + " has an unknown resident " + std::to_string(m));
+        a.merchant[s] = known ? m : 0;
     }
     a.visitcount = p->aldreneVisitCount[id];
     a.imgIdx = IdolImg(a.creed);
