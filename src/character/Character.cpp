@@ -191,8 +191,14 @@ void Character::Draw(bool dyingBossMode) {
     }
     if (bossParentIdx > -1) return;
     // AWAITS(platforms): moves the character with the platform it rides
-    // AWAITS(orul): the lost-orul wisps and tint around the holder
+    // The holder of a player's lost orul glows with it, under and over its body.
+    const bool orulHolder = spawnin < 1 && PlayerMgr::IsOrulCharacter(this);
+    if (orulHolder) {
+        rects.DrawOrulWisps();
+        draw.DrawOrulTint(ScrollManager::GetScreenLoc(loc - Vector2(0, 2), 0), ScrollManager::GetSize(0));
+    }
     draw.Draw(ScrollManager::GetScreenLoc(loc, 0), ScrollManager::GetSize(0), dyingBossMode);
+    if (orulHolder) rects.DrawOrulWisps();
     if (aiming) draw.DrawAimReticle();
 }
 

@@ -31,6 +31,7 @@
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
+#include "ui/InterfaceRender.h"
 
 namespace {
 
@@ -46,9 +47,9 @@ Character* MainChar() { return CharMgr::GetPlayerCharacter(GameStateManager::Get
 // that the creed's idol names (-1, drawing nothing, when no idol has the flag).
 int IdolImg(int creed) { return Consumables::GetFirstValueByFlag(Game1::lootCatalog, creed); }
 
-// Whether a world point of the play plane shows in the view.
+// Whether a world point of the characters' plane shows in the view.
 bool OnScreen(Vector2 world) {
-    const Vector2 s = ScrollManager::GetScreenLoc(world, 1);
+    const Vector2 s = ScrollManager::GetScreenLoc(world, 0);
     return s.X >= 0 && s.Y >= 0 && s.X <= 2 * ScrollManager::halfScreenSize.X &&
            s.Y <= 2 * ScrollManager::halfScreenSize.Y;
 }
@@ -645,9 +646,10 @@ XTexture* NamedSheet(const char* name) {
 XTexture* ShrineSheet() { return NamedSheet(AldreneMgr::SHEET_NAME); }
 XTexture* ConsumableSheet() { return NamedSheet("consumables"); }
 
-// Draws a cell at a world point; a missing sheet or cell draws nothing.
+// Draws a cell at a world point, on the characters' plane (depth 0) unless a
+// depth is given; a missing sheet or cell draws nothing.
 void DrawWorldCell(XTexture* sheet, int idx, Vector2 world, float scale, float rotation, Color c, bool mirror = false,
-                   float depth = 1) {
+                   float depth = 0) {
     if (!sheet || !sheet->HasCell(idx) || c.A <= 0)
         return;
     const float size = ScrollManager::GetSize(depth);
@@ -684,6 +686,11 @@ float DrawAlpha(const Aldrene& a, float alpha) {
 
 Vector2 TopCentre(const Aldrene& a) { return Vector2(32.f * (a.left + a.right) + 32, 32.f * a.top - 32); }
 
+Color Hazed(float alpha, float depth) {
+    const float k = depth >= 2 ? 0.5f : 0.7f;
+    return Color(k, k * 0.95f, k * 0.9f, alpha);
+}
+
 float StallScale(int type) { return type == Aldrene::MERCHANT_SELLSWORD ? 0.7f : 0.5f; }
 
 // Runs the draws in an additive batch, then goes back to the caller's alpha batch.
@@ -719,7 +726,8 @@ void DrawStalls(const Aldrene& a, float alpha, bool front) {
             DrawWorldCell(sheet, CELL_BANNER_POLE, at, s, 0, Color(1, 1, 1, al));
             DrawWorldCell(sheet, CELL_BANNER_CLOTH, at, s, 0, tint);
             const Vector2 emblem = at + Vector2(0, -BANNER_EMBLEM_RISE);
-            // AWAITS(ui): the creed's emblem from the interface sheet at alpha 0.1 on the banner
+            InterfaceRender::DrawCreed(a.creed, ScrollManager::GetScreenLoc(emblem, 0), ScrollManager::GetSize(0),
+                                       0.1f * al);
             if (a.creed == 1 || a.creed == 4 || a.creed == 7 || a.creed == 9)
                 DrawWorldCell(ConsumableSheet(), a.imgIdx, emblem, s * 0.5f, 0, Color(1, 1, 1, al));
         }
@@ -770,7 +778,8 @@ void AldreneMgr::DrawMapBack(float) {
         if (alpha <= 0)
             continue;
         const Vector2 t = TopCentre(a);
-        const Color c(1, 1, 1, alpha);
+        // The architecture stands back in the hall's dusk: the deeper, the dimmer.
+        const Color c = Hazed(alpha, 2), near = Hazed(alpha, 1);
         switch (a.creed) {
         case 8: {
             for (int k = -1; k <= 1; k += 2)
@@ -790,9 +799,9 @@ void AldreneMgr::DrawMapBack(float) {
             break;
         case 2: DrawWorldCell(sheet, 90, t, 1, 0, c, false, 2); break;
         case 4:
-            DrawWorldCell(sheet, 117, t, 1, 0, c, false, 1);
+            DrawWorldCell(sheet, 117, t, 1, 0, near, false, 1);
             for (int k = -1; k <= 1; k++)
-                DrawWorldCell(sheet, 118, t + Vector2(k * 300.f, 100), 1, float(k), c, k < 0, 1);
+                DrawWorldCell(sheet, 118, t + Vector2(k * 300.f, 100), 1, float(k), near, k < 0, 1);
             break;
         case 1:
             DrawWorldCell(sheet, 115, t + Vector2(-200, 0), 1, 0, c, false, 2);
@@ -828,8 +837,8 @@ void AldreneMgr::Draw(float) {
             }
             // A claimed wayside shrine keeps a candle lit in its niche.
             if (a.shrine)
-                CharDrawEffects::DrawCandle(ScrollManager::GetScreenLoc(a.loc + WAYSIDE_CANDLE, 1),
-                                            0.5f * ScrollManager::GetSize(1));
+                CharDrawEffects::DrawCandle(ScrollManager::GetScreenLoc(a.loc + WAYSIDE_CANDLE, 0),
+                                            0.5f * ScrollManager::GetSize(0));
         }
         if (!a.shrine && a.creed > 0) {
             const float decor = alpha * std::min(std::max(a.claimFrame, 0.f), 1.f);

@@ -224,7 +224,13 @@ void MapMgr::CreateMonsters(bool refresh, bool orulBatsOnly) {
     } else {
         // AWAITS(online): the fallen-body props are reset
     }
-    // AWAITS(orul): a player with a lost-orul position needs an orul bat there unless an entity stands on it
+    // A player whose orul lies lost needs a bat to carry it, unless a placed monster stands right there.
+    Player* orulPlayers[2] = {GameStateManager::GetMainPlayer(),
+                              GameStateManager::coopPlayerIdx >= 0 ? PlayerMgr::GetCoopPlayer() : nullptr};
+    bool needsBat[2] = {false, false};
+    for (int k = 0; k < 2; k++)
+        needsBat[k] = orulPlayers[k] && (k == 0 || orulPlayers[k] != orulPlayers[0]) &&
+                      orulPlayers[k]->orulOwnerVec.X != 0 && orulPlayers[k]->orulOwnerVec.Y != 0;
     const std::vector<Seg>& ents = map->layer[Layer::LAYER_ENTITIES].seg;
     if (!orulBatsOnly && (!entityScriptsBuilt || entityScript.size() != ents.size())) {
         entityScript.assign(ents.size(), EntityScript{});
@@ -232,14 +238,26 @@ void MapMgr::CreateMonsters(bool refresh, bool orulBatsOnly) {
             entityScript[i].script = CutScript(ents[i].strFlag);
         entityScriptsBuilt = true;
     }
+    Player* main = GameStateManager::GetMainPlayer();
+    for (size_t i = 0; i < ents.size(); i++) {
+        if (!orulBatsOnly && i < entityScript.size()) {
+            entityScript[i].charIdx = -1;
+            entityScript[i].reserveCharIdx = -1;
+            CreateMonster(int(i), main, refresh, true);
+        }
+        for (int k = 0; k < 2; k++)
+            if (needsBat[k] && ents[i].loc.X == orulPlayers[k]->orulOwnerVec.X &&
+                ents[i].loc.Y == orulPlayers[k]->orulOwnerVec.Y)
+                needsBat[k] = false;
+    }
+    for (int k = 0; k < 2; k++) {
+        if (!needsBat[k]) continue;
+        const Vector2 at = orulPlayers[k]->orulOwnerVec;
+        if (Character* bat = CharMgr::Get(CharMgr::AddCharacter("orulbat", at, 0, -1, Character::TEAM_BAD_GUYS)))
+            bat->origVec = at;
+    }
     if (orulBatsOnly)
         return;
-    Player* main = GameStateManager::GetMainPlayer();
-    for (size_t i = 0; i < entityScript.size(); i++) {
-        entityScript[i].charIdx = -1;
-        entityScript[i].reserveCharIdx = -1;
-        CreateMonster(int(i), main, refresh, true);
-    }
     // The arenas bind the bosses that now stand in them.
     map->triggerMgr.InitArenas(*map);
 }

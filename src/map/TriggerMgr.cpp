@@ -4,6 +4,7 @@
 
 #include "character/CharMgr.h"
 #include "character/Character.h"
+#include "content/LocStrings.h"
 #include "core/GameConsole.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
@@ -89,10 +90,14 @@ void TriggerRect::FromSeg(const Seg& s, Vector2 halfCell) {
 void Trigger::Fire(Map& map, Player& player) {
     if (!key.empty()) {
         if (!player.playerInv.HasInvItem(key)) {
-            // AWAITS(hud): shows the locked prompt (string 1062)
+            player.prompts.MakeMessage(LocStrings::GetLocString(LocStrings::STR_LOCKED));
             return;
         }
-        // AWAITS(hud): shows the used-key prompt (string 1063) with "[key]" replaced by the key item's name
+        std::string used = LocStrings::GetLocString(LocStrings::STR_USED_KEY);
+        const std::string name = player.playerInv.GetKeyName(key);
+        for (size_t at = used.find("[key]"); at != std::string::npos; at = used.find("[key]", at + name.size()))
+            used.replace(at, 5, name);
+        player.prompts.MakeMessage(used);
     }
     firable = false;
     auto& seqs = map.sequenceMgr.sequences;

@@ -27,7 +27,7 @@
 #include "ui/HUD.h"
 
 Player::Player(int id)
-    : ID(id), stats(this), compareStats(this), playerInv(this), playerBeasts(this), challenge(this) {
+    : ID(id), stats(this), compareStats(this), playerInv(this), prompts(this), playerBeasts(this), challenge(this) {
     camMgr.player = this;
     menuMgr.player = this;
     Reset();
@@ -64,6 +64,7 @@ void Player::Reset() {
     expungedCount = 0;
     hardcore = false;
     statue = Statue{};
+    prompts.Reset();
     orulStatueVec = orulOwnerVec = Vector2{};
     lastOrulLoc = lastOrulLocReserve = Vector2{};
     orulTiedUp = 0;

@@ -13,6 +13,7 @@
 #include "player/PlayerBeasts.h"
 #include "player/PlayerChallenges.h"
 #include "player/PlayerInv.h"
+#include "player/PlayerPrompts.h"
 #include "player/PlayerStats.h"
 
 class Character;
@@ -82,6 +83,7 @@ public:
     PlayerStats stats;
     PlayerStats compareStats;
     PlayerInv playerInv;
+    PlayerPrompts prompts;
     PlayerBeasts playerBeasts;
     PlayerChallenges challenge;
     Statue statue;

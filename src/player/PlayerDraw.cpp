@@ -634,7 +634,7 @@ void PlayerDraw::Draw() {
         }
     }
     if (p->hasPickup) playerDrawPickups.DrawPickups(s, flip);
-    // AWAITS(prompts): the context prompts over the world
+    p->prompts.Draw();
     if (ConfigMgr::hudVis < ConfigMgr::HUD_VIS_NONE) DrawSpellsAndUsables(*c, s, flip, boxAlpha);
     DrawDesecrationCountdown(*c, s);
     if (!flip && p->zoneEnterFrame > 0) playerDrawOverlays.DrawZoneTransition(view);

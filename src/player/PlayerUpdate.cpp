@@ -311,6 +311,7 @@ void Player::Update() {
             PlayerDrawPickups::Age(pickup, hasPickup, pickupFrame, ft);
         UpdateInventoryKey(*c);
     }
+    prompts.Update(ft);
     playerInv.UpdateEquipped();
 }
 

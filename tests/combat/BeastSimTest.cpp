@@ -174,3 +174,26 @@ TEST(BeastBodiesTest, TheMovesTheFamiliesPressAreOnTheBodies) {
         }
     }
 }
+
+// The soldier and the knight wear a body of their own with the sword painted
+// on it: both their slash and their overhead blow still cut the hero down.
+TEST_F(BeastSimTest, ArmedMenCutWithTheSlashAndTheOverheadBlow) {
+    for (const char* kind : {"soldier", "knight"})
+        for (const char* blow : {"attack", "strong"}) {
+            SCOPED_TRACE(std::string(kind) + " " + blow);
+            SimHarness h(Field(), SimWorld::Feet(10, FLOOR));
+            Character& hero = h.Hero();
+            int mi = h.Add(kind, hero.loc + Vector2(70, 0), Character::FACE_LEFT);
+            ASSERT_GE(mi, 0);
+            Character& man = CharMgr::character[mi];
+            ASSERT_EQ(man.GetDef()->def, "soldier");
+            const float full = hero.hp;
+            man.anim.SetAnimation(blow, true, true);
+            for (int f = 0; f < 60 && hero.hp >= full; ++f) {
+                h.Run(1);
+                ParticleManager::UpdateParticles();
+            }
+            EXPECT_LT(hero.hp, full);
+            EXPECT_EQ(hero.lastHitBy, man.ID);
+        }
+}

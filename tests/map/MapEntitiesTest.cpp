@@ -180,3 +180,38 @@ TEST(MapEntitiesTest, LightningRestartsAndThunders) {
     MapMgr::lightningFrame = 0;
     MapMgr::thunderFrame = false;
 }
+
+// Lost orul needs a holder: a placed monster standing on the spot, else a bat
+// made there; a bat-only pass replaces the bats and leaves the rest alone.
+TEST(MapEntitiesTest, LostOrulIsCarriedByTheMonsterOnTheSpotElseByABat) {
+    auto bats = [] {
+        std::vector<Character*> out;
+        for (int i = 0; i < CharMgr::maxChars; i++) {
+            Character& c = CharMgr::character[i];
+            if (c.exists && c.GetDef() && c.GetDef()->name == "orulbat") out.push_back(&c);
+        }
+        return out;
+    };
+    const Vector2 onSoldier = SimWorld::Feet(10, FLOOR) - Vector2(0, 40), inTheOpen = SimWorld::Feet(30, FLOOR);
+    {
+        EntityWorld w({{"soldier", 10, ""}});
+        w.P().orulOwnerVec = onSoldier;
+        MapMgr::CreateMonsters(false, false);
+        EXPECT_TRUE(bats().empty());
+        EXPECT_TRUE(PlayerMgr::IsOrulCharacter(w.Made(0)));
+        w.P().orulOwnerVec = {};
+    }
+    EntityWorld w({{"soldier", 10, ""}});
+    w.P().orulOwnerVec = inTheOpen;
+    MapMgr::CreateMonsters(false, false);
+    ASSERT_EQ(bats().size(), 1u);
+    EXPECT_EQ(bats()[0]->origVec, inTheOpen);
+    EXPECT_TRUE(PlayerMgr::IsOrulCharacter(bats()[0]));
+    Character* soldier = w.Made(0);
+    MapMgr::CreateMonsters(false, true);
+    EXPECT_EQ(bats().size(), 1u);
+    EXPECT_EQ(w.Made(0), soldier);
+    w.P().orulOwnerVec = {};
+    MapMgr::CreateMonsters(false, true);
+    EXPECT_TRUE(bats().empty());
+}

@@ -3,6 +3,8 @@
 #include "character/CharMgr.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
+#include "content/DialogMgr.h"
+#include "content/LocStrings.h"
 #include "map/AreaCatalog.h"
 #include "map/MapFlags.h"
 #include "player/PlayerMgr.h"
@@ -83,11 +85,19 @@ TEST_F(TriggerSim, PlateFiresItsSequenceAndRefiresWhileStoodOn) {
 }
 
 TEST_F(TriggerSim, DoorsOpenByTheirKeyAndStayOpenAfterAReload) {
-    struct Case { const char* str; bool carry; bool opens; };
-    for (Case c : {Case{"", false, true}, Case{"key key_cellar", false, false}, Case{"key key_cellar", true, true},
-                   Case{"other line\r\nkey key_cellar\r\nkey", true, true}}) {
+    // The two door messages, with the key's name standing in its place.
+    DialogMgr strings;
+    strings.locStrings.resize(LocStrings::TOTAL_STRINGS);
+    strings.locStrings[LocStrings::STR_LOCKED].locStr.fill("Locked");
+    strings.locStrings[LocStrings::STR_USED_KEY].locStr.fill("Used the [key].");
+    Game1::dialog = &strings;
+    struct Case { const char* str; bool carry; bool opens; const char* message; };
+    for (Case c : {Case{"", false, true, ""}, Case{"key key_cellar", false, false, "Locked"},
+                   Case{"key key_cellar", true, true, "Used the Cellar Key."},
+                   Case{"other line\r\nkey key_cellar\r\nkey", true, true, "Used the Cellar Key."}}) {
         SCOPED_TRACE(c.str);
         SetUp();
+        h.ThePlayer().prompts.Reset();
         h.ThePlayer().playerInv.inventory = {};
         if (c.carry)
             ASSERT_GE(h.ThePlayer().AddInvItem("key_cellar"), 0);
@@ -98,11 +108,13 @@ TEST_F(TriggerSim, DoorsOpenByTheirKeyAndStayOpenAfterAReload) {
         EXPECT_EQ(map.sequenceMgr.sequences[0].playState == Sequence::STATE_ACTIVATING, c.opens);
         EXPECT_EQ(tm.trigger[0].firable, !c.opens);
         EXPECT_EQ(tm.GetDoorIntersect(h.ThePlayer()), c.opens ? -1 : 0);
+        EXPECT_EQ(h.ThePlayer().prompts.message, c.message);
         // A rebuilt door is shut again only by the player's flags.
         tm.trigger[0].firable = true;
         tm.SetFromPlayer(map, h.ThePlayer());
         EXPECT_EQ(tm.trigger[0].firable, !c.opens);
     }
+    Game1::dialog = nullptr;
 }
 
 TEST_F(TriggerSim, BadSequenceIndicesAndFullTablesAreSkipped) {

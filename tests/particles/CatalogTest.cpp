@@ -32,7 +32,7 @@ TEST_F(ParticleTest, TypesAwaitingTheirFamilyAreTheStandIn) {
         if (PC::IsStandIn(type)) standIns.push_back(type);
     std::vector<int> expected;
     for (int type = 0; type < PC::TOTAL_PARTICLES; type++)
-        if (type != PC::HIT) expected.push_back(type);
+        if (type != PC::HIT && type != PC::ALDRENE_GLOW && type != PC::ALDRENE_BEAM) expected.push_back(type);
     EXPECT_EQ(standIns, expected);
 }
 
@@ -153,4 +153,29 @@ TEST_F(ParticleTest, AProbeSpendsItsOwnersHeldCharge) {
     PM::UpdateParticles();
     EXPECT_EQ(owner.script.chargeVal, 0);
     EXPECT_EQ(Pool(PM::FORE_NORMAL).LiveCount(), 0);
+}
+
+// An Aldrene's streak is as long as it is fast, whatever size it is given,
+// and flies its two seconds; its mote stays where it was put for half a second.
+TEST_F(ParticleTest, AldreneBeamsFlyAndMotesStay) {
+    const int beam = PM::AddAdditiveParticle(PC::ALDRENE_BEAM, {100, 100}, {30, -40}, 9, 0.5f, 0, -1);
+    const int mote = PM::AddBackAdditiveParticle(PC::ALDRENE_GLOW, {200, 100}, {0, -300}, 0.7f, 0, 0, -1);
+    ASSERT_GE(beam, 0);
+    ASSERT_GE(mote, 0);
+    Particle& b = Pool(PM::FORE_ADD).particle[beam];
+    Particle& m = Pool(PM::BACK_ADD).particle[mote];
+    EXPECT_FLOAT_EQ(b.size, 50);
+    EXPECT_FLOAT_EQ(b.rotation, 0.5f);
+    EXPECT_FLOAT_EQ(m.size, 0.7f);
+    for (int f = 0; f < 60; f++) {
+        b.Update(1 / 60.f);
+        m.Update(1 / 60.f);
+    }
+    EXPECT_NEAR(b.loc.X, 130, 0.01f);
+    EXPECT_NEAR(b.loc.Y, 60, 0.01f);
+    EXPECT_TRUE(b.exists);
+    EXPECT_FALSE(m.exists);
+    EXPECT_EQ(m.loc, Vector2(200, 100));
+    for (int f = 0; f < 61; f++) b.Update(1 / 60.f);
+    EXPECT_FALSE(b.exists);
 }

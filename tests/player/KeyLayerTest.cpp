@@ -114,3 +114,27 @@ TEST_F(KeyLayerTest, InventoryKeyOpensAndClosesExceptWhileDying) {
 }
 
 }  // namespace
+
+namespace {
+
+// The centre message: a second one is refused while the first shows, and
+// taken once the first has less than a quarter second left.
+TEST(PlayerPromptsTest, ANewMessageWaitsForTheLastQuarterSecondOfTheOld) {
+    PlayerPrompts pr;
+    pr.MakeMessage("Locked");
+    EXPECT_FLOAT_EQ(pr.messageFrame, PlayerPrompts::MESSAGE_TIME);
+    pr.Update(0.25f);
+    pr.MakeMessage("Used the key.");
+    EXPECT_EQ(pr.message, "Locked");
+    pr.Update(2.55f);   // 0.2 s left
+    pr.MakeMessage("Used the key.");
+    EXPECT_EQ(pr.message, "Used the key.");
+    EXPECT_FLOAT_EQ(pr.messageFrame, PlayerPrompts::MESSAGE_TIME);
+    pr.Update(5);
+    EXPECT_FLOAT_EQ(pr.messageFrame, 0);
+    // It fades in over the first half second and out over the last.
+    for (auto [frame, alpha] : {std::pair{3.f, 0.f}, {2.75f, 0.5f}, {1.5f, 1.f}, {0.25f, 0.5f}, {0.f, 0.f}})
+        EXPECT_FLOAT_EQ(PlayerPrompts::MessageAlpha(frame), alpha) << frame;
+}
+
+}  // namespace

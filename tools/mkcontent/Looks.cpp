@@ -24,10 +24,11 @@
 //                                   near-white so the hair colour tints it; copy starts
 //                                   from another sheet's shapes, cut keeps only what lies
 //                                   below the line y = Y (the hair a hat leaves showing)
-//   cap thick=T front=X,Y back=X,Y [crown=Y]
+//   cap thick=T front=X,Y back=X,Y [crown=Y] [bow=K]
 //                                   hair hugging the skull, grown by T, behind the
-//                                   hairline from front to back, nothing above y = crown
-//   jaw thick=T front=X,Y back=X,Y
+//                                   hairline from front to back (bowed K pixels into the
+//                                   hair at its middle), nothing above y = crown
+//   jaw thick=T front=X,Y back=X,Y [bow=K]
 //                                   a beard hugging the jaw, grown by T, on the far side
 //                                   of the line from front to back from the eye, and
 //                                   nothing behind the back end
@@ -68,7 +69,7 @@ constexpr int EYE_COLS = 8;
 
 struct Shape {
     enum Kind { CAP, JAW, LOCK, BLOB } kind = BLOB;
-    float thick = 0, crown = -1e9f;
+    float thick = 0, crown = -1e9f, bow = 0;
     Vector2 a, b;            // cap: hairline front and back; lock: ends; blob: centre and radii
     float w0 = 0, w1 = 0, bend = 0, turn = 0;
     std::string grain;       // empty: the sheet's
@@ -149,6 +150,19 @@ bool Read(const BuildContext& ctx, Looks& out) {
             ctx.Error(file + ":" + std::to_string(n) + ": " + what);
             return false;
         };
+        // A misspelt field would silently change a look: refuse any the word does not take.
+        static const std::map<std::string, std::vector<std::string>> fields = {
+            {"head", {}}, {"skincells", {}}, {"basetone", {}}, {"eyespot", {"at"}}, {"mouth", {"at"}},
+            {"body", {"tone", "slim", "lashes"}}, {"eyes", {"tone", "lashes"}},
+            {"sheet", {"copy", "cut", "grain"}}, {"cap", {"thick", "front", "back", "crown", "bow", "grain"}},
+            {"jaw", {"thick", "front", "back", "bow", "grain"}}, {"lock", {"from", "to", "width", "bend", "grain"}},
+            {"blob", {"at", "size", "turn", "grain"}}};
+        if (auto known = fields.find(word); known != fields.end())
+            for (const auto& [key, value] : f)
+                if (std::find(known->second.begin(), known->second.end(), key) == known->second.end()) {
+                    ctx.Error(file + ":" + std::to_string(n) + ": " + word + " takes no field \"" + key + "\"");
+                    return false;
+                }
         auto point = [&](const char* key, Vector2& p) { return f.count(key) && Point(f[key], p); };
         auto pair = [&](const char* key, float& x, float& y) {
             Vector2 p;
@@ -224,7 +238,7 @@ bool Read(const BuildContext& ctx, Looks& out) {
             if (word == "cap" || word == "jaw") {
                 s.kind = word == "cap" ? Shape::CAP : Shape::JAW;
                 ok = f.count("thick") && Num(f["thick"], s.thick) && point("front", s.a) && point("back", s.b) &&
-                     (!f.count("crown") || Num(f["crown"], s.crown));
+                     (!f.count("crown") || Num(f["crown"], s.crown)) && (!f.count("bow") || Num(f["bow"], s.bow));
             } else if (word == "lock") {
                 s.kind = Shape::LOCK;
                 ok = point("from", s.a) && point("to", s.b) && pair("width", s.w0, s.w1) &&
@@ -262,6 +276,18 @@ Vector2 Bezier(const Shape& s, float t, Vector2 ctrl) {
     return s.a * (k * k) + ctrl * (2 * k * t) + s.b * (t * t);
 }
 
+// How far (x, y) lies on the hair's side of a hairline from s.a to s.b:
+// negative there. `away` is a point on the bare side; the line bows s.bow
+// pixels into the hair at its middle and wavers a little.
+float Hairline(const Shape& s, float x, float y, Vector2 away) {
+    Vector2 dir = s.b - s.a;
+    float len = std::max(0.01f, dir.Length());
+    auto side = [&](float px, float py) { return ((px - s.a.X) * dir.Y - (py - s.a.Y) * dir.X) / len; };
+    float sign = side(away.X, away.Y) > 0 ? 1.f : -1.f;
+    float t = std::clamp(((x - s.a.X) * dir.X + (y - s.a.Y) * dir.Y) / (len * len), 0.f, 1.f);
+    return sign * side(x, y) + s.bow * 4 * t * (1 - t) + 0.35f * paint::Fbm(x * 0.7f, y * 0.7f, 11, 2);
+}
+
 Hit Measure(const Shape& s, float x, float y) {
     Hit h;
     switch (s.kind) {
@@ -269,13 +295,8 @@ Hit Measure(const Shape& s, float x, float y) {
         float dx = x - SKULL_X, dy = (y - SKULL_Y) * SKULL_SQUASH;
         float rad = std::hypot(dx, dy);
         float skull = rad - SKULL_R - s.thick;
-        // The hairline: hair lies on the side of the line away from the face.
-        Vector2 dir = s.b - s.a;
-        float len = std::max(0.01f, dir.Length());
-        auto side = [&](float px, float py) { return ((px - s.a.X) * dir.Y - (py - s.a.Y) * dir.X) / len; };
-        float face = side(-7, 3) > 0 ? 1.f : -1.f;
-        float line = face * side(x, y);   // negative on the hair's side
-        h.d = std::max({skull, line, s.crown - y});
+        // Hair lies on the side of the hairline away from the face.
+        h.d = std::max({skull, Hairline(s, x, y, {-7, 3}), s.crown - y});
         float ang = std::atan2(dy, dx);
         h.u = ang * SKULL_R;
         h.v = rad;
@@ -284,11 +305,8 @@ Hit Measure(const Shape& s, float x, float y) {
     }
     case Shape::JAW: {
         float jaw = paint::SegmentDistance(x, y, JAW_A.X, JAW_A.Y, JAW_B.X, JAW_B.Y) - JAW_R;
-        Vector2 dir = s.b - s.a;
-        float len = std::max(0.01f, dir.Length());
-        auto side = [&](float px, float py) { return ((px - s.a.X) * dir.Y - (py - s.a.Y) * dir.X) / len; };
-        float eye = side(-7, -1.5f) > 0 ? 1.f : -1.f;
-        h.d = std::max({jaw - s.thick, eye * side(x, y), x - s.b.X});   // nothing behind the back end
+        // The beard lies on the side of its line away from the eye, and nothing behind its back end.
+        h.d = std::max({jaw - s.thick, Hairline(s, x, y, {-7, -1.5f}), x - s.b.X});
         h.u = y;   // the beard's strands fall
         h.v = x;
         h.nx = x - JAW_B.X, h.ny = y - JAW_B.Y;
@@ -466,7 +484,7 @@ bool BuildEyes(const BuildContext& ctx, const Looks& looks, const Tone& t) {
             return c;
         });
     // Mouths, seen from the side: lips in a deeper shade of the tone.
-    const RGBA lip{skin.r * 0.78f, skin.g * 0.52f, skin.b * 0.52f, 1};
+    const RGBA lip{skin.r * 0.7f, skin.g * 0.5f, skin.b * 0.5f, 1};
     const RGBA dark{0.16f, 0.05f, 0.05f, 1}, teeth{0.92f, 0.9f, 0.82f, 1};
     Vector2 shift = CharDrawCosmetics::MouthShift(0);
     for (int m = 0; m < MOUTHS; ++m)

@@ -34,6 +34,11 @@ enum Shape {
     SHAPE_PAW,
     SHAPE_WING,
     SHAPE_WINGTIP,
+    // Men at arms: a head under a steel cap, a sword painted on the body's own
+    // sheet (grip, guard and blade along the bone), a round buckler.
+    SHAPE_HELM,
+    SHAPE_BLADE,
+    SHAPE_BUCKLER,
 };
 
 struct CellStyle {
@@ -120,6 +125,16 @@ float BeastDistance(const CellStyle& st, float len, float a, float c) {
         float edge = Taper(a, c, 0, 0, len, 0, 1.2f, st.shape == SHAPE_WINGTIP ? 0.5f : 1.f);
         return std::min(skin, edge);
     }
+    case SHAPE_BLADE: {
+        // Pommel and grip at the joint, the guard across, the blade to its point.
+        float guard = len * 0.16f;
+        float grip = Taper(a, c, 0, 0, guard, 0, 1.6f, 1.6f);
+        float pommel = std::hypot(a + 1.5f, c) - 2.2f;
+        float cross = Taper(a, c, guard, -r1, guard, r1, 1.3f, 1.3f);
+        float blade = Taper(a, c, guard + 1, 0, len, 0, r, 0.3f);
+        return std::min({grip, pommel, cross, blade});
+    }
+    case SHAPE_BUCKLER: return std::hypot(a - len * 0.5f, c) - r;
     default: return 0;
     }
 }
@@ -187,10 +202,11 @@ bool RigBuilder::Line(const std::string& word, const std::vector<std::string>& f
                                                             {"hand", SHAPE_HAND}, {"foot", SHAPE_FOOT},
                                                             {"beast", SHAPE_BEAST}, {"muzzle", SHAPE_MUZZLE},
                                                             {"paw", SHAPE_PAW}, {"wing", SHAPE_WING},
-                                                            {"wingtip", SHAPE_WINGTIP}};
+                                                            {"wingtip", SHAPE_WINGTIP}, {"helm", SHAPE_HELM},
+                                                            {"blade", SHAPE_BLADE}, {"buckler", SHAPE_BUCKLER}};
         auto shape = shapes.find(f[7]);
         if (shape == shapes.end()) {
-            error = "bone shape must be none, limb, torso, head, hand, foot, beast, muzzle, paw, wing or wingtip";
+            error = "bone shape must be none, limb, torso, head, hand, foot, beast, muzzle, paw, wing, wingtip, helm, blade or buckler";
             return false;
         }
         if (!ToFloat(f[8], rad[0]) || !ToFloat(f[9], rad[1]) || rad[0] < 0 || rad[1] < 0 || rad[0] > 60 ||
@@ -217,7 +233,8 @@ bool RigBuilder::Line(const std::string& word, const std::vector<std::string>& f
         if (b.drawn) {
             // Room for what a shape adds around its bone: the head's jaw and nose, the
             // heel, the beast's ear, the paw's toes.
-            float extra = shape->second == SHAPE_HEAD     ? std::max(rad[0], rad[1]) * 0.5f + 1
+            float extra = shape->second == SHAPE_HEAD || shape->second == SHAPE_HELM
+                              ? std::max(rad[0], rad[1]) * 0.5f + 1
                           : shape->second == SHAPE_FOOT   ? rad[0] * 0.6f + 1
                           : shape->second == SHAPE_MUZZLE ? rad[0] * 1.1f + 1
                           : shape->second == SHAPE_PAW    ? rad[1] * 1.3f + 1
@@ -460,7 +477,8 @@ bool PaintRigCell(const std::string& sheet, int idx, Image& img, int x0, int y0,
         float d = paint::SegmentDistance(x, y, 0, 0, st.tx, st.ty) - radius;
         float nx = 0, ny = 0;   // surface normal in the picture plane, for the shading
         switch (st.shape) {
-        case SHAPE_HEAD: {
+        case SHAPE_HEAD:
+        case SHAPE_HELM: {
             // A skull round at the crown, with a jaw and a nose toward the front (-x).
             float cx = st.tx * 0.5f, cy = st.ty * 0.55f, r = std::max(st.r0, st.r1);
             float skull = std::hypot(x - cx, (y - cy) * 0.92f) - r;
@@ -481,7 +499,9 @@ bool PaintRigCell(const std::string& sheet, int idx, Image& img, int x0, int y0,
         case SHAPE_MUZZLE:
         case SHAPE_PAW:
         case SHAPE_WING:
-        case SHAPE_WINGTIP: {
+        case SHAPE_WINGTIP:
+        case SHAPE_BLADE:
+        case SHAPE_BUCKLER: {
             // The outline from the shape's distance; the normal from its slope,
             // tilting out toward the edge.
             auto at = [&](float qx, float qy) {
@@ -536,6 +556,48 @@ bool PaintRigCell(const std::string& sheet, int idx, Image& img, int x0, int y0,
                 if (flick < 0.45f)
                     c = paint::Mix(c, RGBA{0.08f, 0.05f, 0.04f, alpha}, 0.85f);
             }
+        } else if (st.shape == SHAPE_HELM) {
+            // A steel cap over the crown and the back of the head, its rim riveted,
+            // a nasal down over the nose; the eye shadowed under it.
+            float cx = st.tx * 0.5f, cy = st.ty * 0.55f, r = std::max(st.r0, st.r1);
+            float cap = (y - cy) + (x - cx) * -0.2f + r * 0.05f;
+            float nasal = std::fabs(x - (cx - r * 0.9f)) < r * 0.13f && y > cy - r * 0.4f && y < cy + r * 0.3f;
+            if ((cap < 0 && std::hypot(x - cx, y - cy) < r * 1.08f) || nasal) {
+                float sheen = paint::Clamp01(1 - std::hypot(x - (cx - r * 0.35f), y - (cy - r * 0.55f)) / r);
+                c = RGBA{0.42f + 0.4f * sheen, 0.44f + 0.4f * sheen, 0.48f + 0.4f * sheen, alpha};
+                if (cap > -r * 0.16f)
+                    c = paint::Mix(c, RGBA{0.16f, 0.16f, 0.18f, alpha}, 0.6f);
+            }
+            float eye = std::hypot(x - (cx - r * 0.58f), (y - (cy + r * 0.05f)) * 1.6f);
+            if (eye < r * 0.22f)
+                c = paint::Mix(c, RGBA{0.06f, 0.04f, 0.04f, alpha}, 0.85f);
+        } else if (st.shape == SHAPE_BLADE) {
+            // Steel with a fuller down the blade and a bright edge; a leather grip,
+            // an iron guard and pommel.
+            float a = x * ux + y * uy, guard = len * 0.16f;
+            if (a < guard - 1.2f)
+                c = RGBA{0.28f * shade, 0.18f * shade, 0.1f * shade, alpha};
+            else if (a < guard + 1.4f || a < -0.2f)
+                c = RGBA{0.36f * shade, 0.33f * shade, 0.3f * shade, alpha};
+            else if (std::fabs(across) < 0.45f)
+                c = paint::Mix(c, RGBA{st.r * 0.55f, st.g * 0.55f, st.b * 0.6f, alpha}, 0.7f);
+            else if (across < 0 && d > -1.1f)
+                c = RGBA{0.95f, 0.95f, 0.97f, alpha};
+            if (a < -0.2f)
+                c = RGBA{0.36f * shade, 0.33f * shade, 0.3f * shade, alpha};
+        } else if (st.shape == SHAPE_BUCKLER) {
+            // A wooden face in an iron rim, six rivets and a bright boss.
+            float a = x * ux + y * uy, r = std::max(st.r0, 0.5f);
+            float rr = std::hypot(a - len * 0.5f, across), ang = std::atan2(across, a - len * 0.5f);
+            if (rr > r - 2)
+                c = RGBA{0.3f * shade, 0.3f * shade, 0.33f * shade, alpha};
+            else if (std::fabs(rr - r * 0.72f) < 1.1f && std::fabs(std::sin(ang * 3)) < 0.12f)
+                c = RGBA{0.7f * shade, 0.68f * shade, 0.62f * shade, alpha};
+            else if (rr < r * 0.32f) {
+                float sheen = paint::Clamp01(1 - std::hypot(a - len * 0.5f + r * 0.1f, across - r * 0.1f) / (r * 0.32f));
+                c = RGBA{0.45f + 0.5f * sheen, 0.45f + 0.5f * sheen, 0.5f + 0.45f * sheen, alpha};
+            } else if (std::fabs(std::fmod(across + 100, r * 0.5f)) < 0.4f)
+                c = paint::Mix(c, RGBA{st.r * 0.4f, st.g * 0.35f, st.b * 0.3f, alpha}, 0.6f);
         } else if (st.shape == SHAPE_FOOT) {
             // A darker sole along the underside.
             if (across * (st.tx < 0 ? -1.f : 1.f) > radius * 0.45f)
