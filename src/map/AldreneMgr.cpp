@@ -231,7 +231,9 @@ void Aldrene::SpawnGuardians() {
 
 void Aldrene::SpawnResident(int stall) {
     std::string kind = MerchantKind(merchant[stall]);
-    // AWAITS(npcs): the creed's suffix on the kind name when the catalog has it
+    if (const std::string own = kind + CreedSuffix(creed);
+        own != kind && Game1::monsterCatalog && Game1::monsterCatalog->GetIdxFromString(own) > -1)
+        kind = own;
     bool rightSide = Rand::CoinToss(0.5f);
     Vector2 at = rightSide ? Vector2(64.0f * right + 64, 32.0f * bottom - 64) : Vector2(64.0f * left, 32.0f * bottom - 64);
     int idx = CharMgr::AddCharacter(kind, at, rightSide ? Character::FACE_LEFT : Character::FACE_RIGHT, -1,

@@ -294,6 +294,17 @@ TEST(AldreneTest, CorruptionDesecratesOnlyAnotherCreedsAldrene) {
     }
 }
 
+// A creed seats its own kind of a resident when there is one.
+TEST(AldreneTest, ResidentsWearTheirCreed) {
+    ShrineWorld w("haspriest\nhasmerchant\ncreed dark");
+    AldreneMgr::Update(SimHarness::FRAME);
+    std::vector<std::string> kinds;
+    for (int s = 0; s < Aldrene::BASE_CHARS; s++)
+        if (const Character* r = CharMgr::Get(w.A().aldreneChar[s].charIdx)) kinds.push_back(r->GetDef()->name);
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"merchant", "priest_dark"}));
+}
+
 // During a desecration a resident that runs off leaves its stall for good;
 // a guardian bound to the Aldrene is held at its edge; a resident slain
 // frees its stall, and its role goes with it.
