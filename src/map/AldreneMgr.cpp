@@ -49,7 +49,7 @@ int IdolImg(int creed) { return Consumables::GetFirstValueByFlag(Game1::lootCata
 
 // Whether a world point of the characters' plane shows in the view.
 bool OnScreen(Vector2 world) {
-    const Vector2 s = ScrollManager::GetScreenLoc(world, 0);
+    const Vector2 s = ScrollManager::GetScreenLoc(world, ScrollManager::PLAY_DEPTH);
     return s.X >= 0 && s.Y >= 0 && s.X <= 2 * ScrollManager::halfScreenSize.X &&
            s.Y <= 2 * ScrollManager::halfScreenSize.Y;
 }
@@ -729,7 +729,7 @@ void DrawStalls(const Aldrene& a, float alpha, bool front) {
             DrawWorldCell(sheet, CELL_BANNER_POLE, at, s, 0, Color(1, 1, 1, al));
             DrawWorldCell(sheet, CELL_BANNER_CLOTH, at, s, 0, tint);
             const Vector2 emblem = at + Vector2(0, -BANNER_EMBLEM_RISE);
-            InterfaceRender::DrawCreed(a.creed, ScrollManager::GetScreenLoc(emblem, 0), ScrollManager::GetSize(0),
+            InterfaceRender::DrawCreed(a.creed, ScrollManager::GetScreenLoc(emblem, ScrollManager::PLAY_DEPTH), ScrollManager::GetSize(ScrollManager::PLAY_DEPTH),
                                        0.1f * al);
             if (a.creed == 1 || a.creed == 4 || a.creed == 7 || a.creed == 9)
                 DrawWorldCell(ConsumableSheet(), a.imgIdx, emblem, s * 0.5f, 0, Color(1, 1, 1, al));
@@ -840,8 +840,8 @@ void AldreneMgr::Draw(float) {
             }
             // A claimed wayside shrine keeps a candle lit in its niche.
             if (a.shrine)
-                CharDrawEffects::DrawCandle(ScrollManager::GetScreenLoc(a.loc + WAYSIDE_CANDLE, 0),
-                                            0.5f * ScrollManager::GetSize(0));
+                CharDrawEffects::DrawCandle(ScrollManager::GetScreenLoc(a.loc + WAYSIDE_CANDLE, ScrollManager::PLAY_DEPTH),
+                                            0.5f * ScrollManager::GetSize(ScrollManager::PLAY_DEPTH));
         }
         if (!a.shrine && a.creed > 0) {
             const float decor = alpha * std::min(std::max(a.claimFrame, 0.f), 1.f);
