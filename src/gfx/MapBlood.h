@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 
 class ContentManager;
@@ -6,44 +7,28 @@ class Effect;
 class Player;
 class RenderTarget2D;
 
-// One blood layer's target and the view cells where it may take stains.
-struct MapBloodLayer {
-    static constexpr int DRAW_GRID_WIDTH = 7, DRAW_GRID_HEIGHT = 5;
-    RenderTarget2D* mapBloodTarg = nullptr;   // the layer's map segments, premultiplied, transparent elsewhere
-    std::unique_ptr<RenderTarget2D> ownedTarg;
-    // View cells in which the map drew a surface this frame.
-    bool canDraw[DRAW_GRID_WIDTH][DRAW_GRID_HEIGHT] = {};
-};
-
-// The map's middle layers as the scene lays them down: each blood layer owns a
-// target of the view size into which its map layers (outdoor and indoor,
-// weighted by the camera's indoor value) are drawn before the scene, and the
-// scene then lays that target over the back target at its place in the draw
-// order. The blood layers are also where stains will be painted on the floor
-// and the walls.
+// Blood painted on the map's middle layers. Each blood layer's map layers
+// (the floor's 5 and 15, the walls' 4 and 14) are drawn into a target of
+// their own, which the scene then lays down where the layer belongs.
 class MapBlood {
 public:
-    static constexpr int BLOOD_LAYER_MID = 0;    // map layers 5 and 15: floors, ledges, the play plane
-    static constexpr int BLOOD_LAYER_BACK = 1;   // map layers 4 and 14: the walls just behind it
-    static constexpr int TOTAL_BLOOD_LAYERS = 2;
-    static constexpr int DRAW_GRID_WIDTH = MapBloodLayer::DRAW_GRID_WIDTH;
-    static constexpr int DRAW_GRID_HEIGHT = MapBloodLayer::DRAW_GRID_HEIGHT;
-
-    inline static MapBloodLayer layer[TOTAL_BLOOD_LAYERS];
-    inline static Effect* effect = nullptr;      // "fx/mapblood" when the content has it
-
-    // The outdoor and indoor map layer of a blood layer.
-    static int OutdoorLayer(int bloodLayer) { return bloodLayer == BLOOD_LAYER_MID ? 5 : 4; }
-    static int IndoorLayer(int bloodLayer) { return bloodLayer == BLOOD_LAYER_MID ? 15 : 14; }
+    static constexpr int BLOOD_LAYER_MID = 0, BLOOD_LAYER_BACK = 1, TOTAL_BLOOD_LAYERS = 2;
 
     static void Init(ContentManager* content);
+    // The map-blood targets at the view size.
     static void CreateTarg();
+    // Lets the targets go with the device that made them (the game object's end and reset).
+    static void ReleaseTargs();
     static void Reset();
     static void Update(Player* p);
     static void ResetGrids();
+    // Draws each blood layer's map layers into its target, weighted by the
+    // camera's outdoor and indoor blend.
     static void Prepare(Player* p, Effect* fx);
     // back 1 draws the back layer, 0 the mid layer.
     static void Draw(int curLayer, int prevLayer, float layerTransitionFrame, int back);
-    // Back to the start state: no targets, no effect, empty grids.
-    static void Clear();
+
+    inline static std::array<std::unique_ptr<RenderTarget2D>, TOTAL_BLOOD_LAYERS> mapBloodTarg{};
+    // A layer is drawn only after its target received its map layers this frame.
+    inline static bool prepared[TOTAL_BLOOD_LAYERS] = {};
 };

@@ -142,7 +142,7 @@ Game1::~Game1() {
     for (auto& t : ownedTargs) t.reset();
     lightTarg = mainTarg = backTarg = auxTarg = sceneTarg = nullptr;
     BossToast::toastTarg = nullptr;
-    MapBlood::Clear();
+    MapBlood::ReleaseTargs();
     // Assets belong to this object's content manager and go with it.
     nullTex = nullptr;
     mainEffect = detailBloomTintEffect = pmaEffect = pmaDetailEffect = coopCircleEffect = nullptr;
@@ -214,7 +214,7 @@ void Game1::Reset() {
     ParticleManager::ClearAll();
     Water::Reset();
     MapBlood::Reset();
-    MapBlood::Clear();
+    MapBlood::ReleaseTargs();
     OrulStatueMgr::Reset();
     Sound::Reset();
     Text::Reset();

@@ -105,9 +105,7 @@ TEST_F(ScenarioTest, SoloPlayingSceneDrawsItsChainInOrder) {
         "CharMgr.Draw", "Water.Prepare", "mainTarg", "Water.Draw", "sceneTarg", "LayerTintCatalog.Finalize",
         "BloomComponent.Draw", "hud", "HUD.Draw", "HUD.DrawPostHUD"};
     EXPECT_EQ(passes, expected);
-    // The middle map layers are drawn into the blood layers' targets first.
-    std::vector<uint32_t> targets = {MapBlood::layer[MapBlood::BLOOD_LAYER_MID].mapBloodTarg->Handle(),
-                                     MapBlood::layer[MapBlood::BLOOD_LAYER_BACK].mapBloodTarg->Handle(),
+    std::vector<uint32_t> targets = {MapBlood::mapBloodTarg[0]->Handle(), MapBlood::mapBloodTarg[1]->Handle(),
                                      Game1::backTarg->Handle(), Game1::auxTarg->Handle(), Game1::mainTarg->Handle(),
                                      Game1::sceneTarg->Handle(), 0};
     EXPECT_EQ(TargetOrder(h.video), targets);
