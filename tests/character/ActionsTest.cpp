@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "character/CharCols.h"
 #include "gfx/CamMgr.h"
@@ -351,6 +352,28 @@ TEST(ActionsTest, TheUseKeyReachesOnlyWhatStandsInFrontFacingTheRightWay) {
         t.exists = false;
         t.grabbedBy = t.grabbedByExe = -1;
     }
+}
+
+TEST(ActionsTest, FacingTheShipsCaptainCountsAsAUsePress) {
+    SimHarness h(ROOM, SimWorld::Feet(1, 3));
+    Character& hero = h.Hero();
+    hero.face = Character::FACE_RIGHT;
+    Character& npc = CharMgr::character[size_t(h.Add("soldier", SimWorld::Feet(2, 3)))];
+    for (auto [npcIdx, ethereal, used] : {std::tuple{CharUpdate::SHIP_CAPTAIN_NPC, false, true},
+                                          std::tuple{CharUpdate::SHIP_CAPTAIN_NPC, true, false},
+                                          std::tuple{CharUpdate::SHIP_CAPTAIN_NPC - 1, false, false}}) {
+        npc.npcIdx = npcIdx;
+        npc.ethereal = ethereal;
+        hero.keys.keyUse = false;
+        hero.update.CheckAttack();
+        EXPECT_EQ(hero.keys.keyUse, used) << npcIdx << " " << ethereal;
+    }
+    hero.face = Character::FACE_LEFT;   // turned away he is not spoken to
+    npc.npcIdx = CharUpdate::SHIP_CAPTAIN_NPC;
+    npc.ethereal = false;
+    hero.keys.keyUse = false;
+    hero.update.CheckAttack();
+    EXPECT_FALSE(hero.keys.keyUse);
 }
 
 TEST(ActionsTest, AMonsterSpawnsInOnlyInViewAndWaitsWhileFourEnemiesShow) {
