@@ -160,7 +160,13 @@ void CharUpdate::CheckAttack(int wType) {
         c->draw.weaponGore = 0;
         if (Player* p = c->GetPlayer()) p->switchFrame = 1;
     }
-    // 11: AWAITS(player): the prompt of the ship captain counts as a use press.
+    // 11: facing the ship's captain is as good as pressing use: he always has a word.
+    if (Player* p = player ? c->GetPlayer() : nullptr) {
+        const Point it = p->prompts.GetCharacterInteraction();
+        const Character* t = it.X == PlayerPrompts::PROMPT_TYPE_NPC ? CharMgr::Get(it.Y) : nullptr;
+        // AWAITS(dialog): not while the player's dialog box is open
+        if (t && t->npcIdx == SHIP_CAPTAIN_NPC && !t->ethereal && t->grabbedBy < 0) k.keyUse = true;
+    }
     // 12.
     if (k.keyUse) CharCols::CheckInteraction(*c);
     if (k.keyItem && player) CheckAldreneClaim();

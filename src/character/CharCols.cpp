@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "character/Character.h"
-#include "map/BlinkPlatMgr.h"
 #include "character/CharMgr.h"
+#include "character/Character.h"
+#include "content/LootDef.h"
+#include "content/MonsterDef.h"
+#include "player/PlayerMgr.h"
+#include "map/BlinkPlatMgr.h"
 #include "map/AldreneMgr.h"
 #include "map/Map.h"
 #include "shell/GameStateManager.h"
@@ -215,7 +218,7 @@ bool CharCols::CheckAldreneInteraction(Character& c) {
 bool CharCols::CheckInteraction(Character& c) {
     if (c.playerIdx < 0) return false;
     if (CheckAldreneInteraction(c)) return true;
-    // AWAITS(player): a talking NPC of the prompt system opens its dialogue.
+    // AWAITS(menus): a talking NPC the prompts name (kind 3) opens its dialogue here.
     if (Player* p = c.GetPlayer(); p && MapMgr::map) {
         TriggerMgr& tm = MapMgr::map->triggerMgr;
         int d = tm.GetDoorIntersect(*p);
@@ -231,7 +234,69 @@ bool CharCols::CheckInteraction(Character& c) {
         }
     }
     // AWAITS(pickups): a pickup goes into the inventory ("land").
-    // AWAITS(player): chests, switches, executions and stomps named by the prompt system.
+    if (Player* p = c.GetPlayer())
+        if (Interact(c, *p)) return true;
     // AWAITS(online): a bottle message is read ("bottleread").
     return false;
+}
+
+bool CharCols::Interact(Character& c, Player& p) {
+    const Point it = p.prompts.GetCharacterInteraction();
+    Character* t = CharMgr::Get(it.Y);
+    const MonsterDef* td = t ? t->GetDef() : nullptr;
+    if (!td) return false;
+    auto hold = [&]() {
+        c.grabbing = t->ID;
+        t->grabbedBy = c.ID;
+    };
+    switch (it.X) {
+    case PlayerPrompts::PROMPT_TYPE_CHEST:
+        t->anim.SetAnimation("open");
+        if (td->flags == MonsterDef::FLAGS_SACK) {
+            c.anim.SetAnimation("land");
+            // AWAITS(pickups): the sack's drops fall 40 px above it with its flag and go to the players at once
+            if (!t->flag.empty()) PlayerMgr::SetMainPlayerFlag(t->flag);
+        } else {
+            hold();
+        }
+        return true;
+    case PlayerPrompts::PROMPT_TYPE_SWITCH:
+        if (td->flags == MonsterDef::FLAGS_OBELISK) {
+            c.equipment.useIncantation = -1;
+            c.anim.SetAnimation("chant");
+            t->anim.SetAnimation("activate");
+            t->lastHitBy = c.ID;
+        } else {
+            t->anim.SetAnimation("switch");
+            hold();
+        }
+        return true;
+    case PlayerPrompts::PROMPT_TYPE_EXE: {
+        // The finishing blow fits the weapon and what the victim's body can show.
+        const LootDef* w = c.equipment.active ? c.equipment.GetMainWeapon() : nullptr;
+        const int type = w ? w->type : -1;
+        const char* anim = "execute";
+        if ((type >= 0 && type <= 1) || type == 4 || type == 6 || type == 10 || type == 13 || (type >= 17 && type <= 20)) {
+            if (t->anim.CheckAnim("impaled") > -1) anim = "iexecute";
+        } else if (type == 2 || type == 3) {
+            if (t->anim.CheckAnim("crushedin") > -1) anim = "bexecute";
+        } else if (type == 7 || type == 12) {
+            if (t->anim.CheckAnim("crushedin") > -1) anim = "bgexecute";
+        }
+        c.anim.SetAnimation(anim);
+        c.grabbingExe = t->ID;
+        t->grabbedByExe = c.ID;
+        return false;   // a bottle at hand is still read
+    }
+    case PlayerPrompts::PROMPT_TYPE_STOMP: {
+        if (t->grabbedByExe > -1) return false;
+        const LootDef* off = c.equipment.active ? c.equipment.GetShield() : nullptr;
+        c.anim.SetAnimation(off && off->type == LootDef::SHIELD_TYPE_TOWER ? "shieldstomp" : "stomp");
+        c.grabbingExe = t->ID;
+        t->grabbedByExe = c.ID;
+        return false;
+    }
+    default:
+        return false;
+    }
 }

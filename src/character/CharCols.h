@@ -4,6 +4,7 @@
 
 class Character;
 class Map;
+class Player;
 
 // What the collision grid says about a world point: the cell code and area,
 // whether the point is solid for a falling or a walking body, where the
@@ -42,6 +43,8 @@ public:
     // The player's use key: shrine services, talkers, doors, pickups,
     // character interactions and bottle messages, first match wins.
     static bool CheckInteraction(Character& c);
+    // The chest, switch, execution or stomp the player's prompts name.
+    static bool Interact(Character& c, Player& p);
     // Inside an Aldrene at peace: a service faced (true), or the candle lit
     // below the statue, after which the other checks still run (false).
     static bool CheckAldreneInteraction(Character& c);

@@ -583,7 +583,7 @@ void CharDraw::DrawBodyPart(Pass& p, const Part& part, const Placed& pl) {
         lanternLoc = Finite(lanternLoc + (goal - lanternLoc) * k);
         // The lantern's green light, and the marker that dims a player's own
         // light while a lit lantern walks in the middle of the screen.
-        Vector2 lamp = ScrollManager::GetScreenLoc(lanternLoc, 0);
+        Vector2 lamp = ScrollManager::GetScreenLoc(lanternLoc, ScrollManager::PLAY_DEPTH);
         GlowMgr::Add(GlowMgr::GLOW_LIGHTMAP, lamp, 1, 1, 1, 8 * p.scale);
         GlowMgr::Add(GlowMgr::GLOW_NORMAL, lamp, 0.1f, 0.3f, 0.1f, 6 * p.scale);
         GlowMgr::Add(GlowMgr::GLOW_NORMAL, lamp, 0.2f, 0.5f, 0.2f, 2 * p.scale);
@@ -846,7 +846,7 @@ void CharDraw::DrawHeldCharacter(Pass& p, const Part& part, const Placed& pl, in
     Vector2 screen = Screen(p, pl.pos);
     // A holder within 10 px of its ground casts its shadow there.
     if (std::fabs(ground - holder->loc.Y) <= 10)
-        holder->draw.DrawShadow(ScrollManager::GetScreenLoc(Vector2(holder->loc.X, ground), 0), p.scale);
+        holder->draw.DrawShadow(ScrollManager::GetScreenLoc(Vector2(holder->loc.X, ground), ScrollManager::PLAY_DEPTH), p.scale);
     holder->draw.Draw(*hDef, screen, hFace, p.scale, hFrame, -1, true, -1, false, p.orulTint, false);
     if (c->anim.animName == "rescued")
         GlowMgr::Add(GlowMgr::GLOW_NORMAL, screen, 0.2f, 0.2f, 0.2f, 4 * p.scale, Glow::TYPE_WARM);
@@ -943,12 +943,12 @@ void CharDraw::DrawAimReticle() {
     float a = 0;
     if (!AimAngle(c->keys.lookVec, c->keys.keyMove, a))
         return;
-    float depth = ScrollManager::GetSize(0);
+    float depth = ScrollManager::GetSize(ScrollManager::PLAY_DEPTH);
     Vector2 from = c->loc + Vector2(0, c->UpsideDown() ? 70.0f : -70.0f);
     Vector2 dir{std::cos(a), std::sin(a)};
     Rectangle src{576, 128, 64, 64};
     for (int i = 0; i < 5; ++i) {
-        Vector2 at = ScrollManager::GetScreenLoc(from + dir * (80.0f + 40.0f * i), 0);
+        Vector2 at = ScrollManager::GetScreenLoc(from + dir * (80.0f + 40.0f * i), ScrollManager::PLAY_DEPTH);
         bool last = i == 4;
         SpriteTools::sprite->Draw(InterfaceRender::interfaceTex, Finite(at), &src, Color(1, 1, 1, last ? 0.6f : 0.25f), a,
                                   Vector2(32, 32), (last ? 1.0f : 0.5f) * depth);
@@ -979,7 +979,7 @@ void CharDraw::DrawHP() {
     if (!c)
         return;
     HPBars bars = GetHPBars();
-    Vector2 at = Finite(ScrollManager::GetScreenLoc(c->loc - Vector2(0, c->rects.height + 50), 0));
+    Vector2 at = Finite(ScrollManager::GetScreenLoc(c->loc - Vector2(0, c->rects.height + 50), ScrollManager::PLAY_DEPTH));
     float alpha = std::clamp(Finite(c->update.hpAlpha), 0.0f, 1.0f);
     // The bars are 100 px long, so the lengths out of 100 are the pixel lengths.
     InterfaceRender::DrawTinyBar(at + Vector2(-50, 10), Vector2(100, 5), bars.hp, bars.trail, 0.9f, 0.2f, 0.2f, 1,

@@ -303,7 +303,7 @@ void CharDrawCosmetics::DrawCharm(Vector2 location, float scale, float alpha) {
     DrawCell(sheet, k + 2, location + Vector2(0, 25) * scale, Vector2(0.4f, 0.4f) * scale, 0,
              Color(1, 1, 1, 0.7f * alpha), false);
     if (c->draw.updateCharm) {
-        MakeCharmParticles(charm->flags, ScrollManager::GetRealLoc(location + Vector2(0, 12) * scale, 0));
+        MakeCharmParticles(charm->flags, ScrollManager::GetRealLoc(location + Vector2(0, 12) * scale, ScrollManager::PLAY_DEPTH));
         c->draw.updateCharm = false;
     }
 }

@@ -119,7 +119,7 @@ void CharDrawEffects::DrawGlowEffects(float alpha, Vector2 location, float scale
                     1, 0.3f * a);
         if (flags == CHAR_FLAGS_CRUSHED_HEAD && c && Rand::CoinToss(0.2f)) {
             // A wisp rises from below the crushed head and keeps pace with its body.
-            Vector2 world = ScrollManager::GetRealLoc(location, 0) + Vector2(0, 16);
+            Vector2 world = ScrollManager::GetRealLoc(location, ScrollManager::PLAY_DEPTH) + Vector2(0, 16);
             ParticleManager::AddBackSubtractiveParticle(ParticleCatalog::WISP, world, c->traj,
                                                         Rand::GetRandomFloat(0.5f, 1), 0, 0, c->ID);
         }
@@ -183,7 +183,7 @@ void CharDrawEffects::DrawLight(int partIdx, Vector2 location, float scale, cons
         return;
     if (partIdx == 0 && mDef && mDef->type == MonsterDef::TYPE_SWITCH && mDef->flags == MonsterDef::FLAGS_OBELISK) {
         // An obelisk's crown glows over its stone.
-        Vector2 crown = ScrollManager::GetScreenLoc(c->loc - Vector2(0, 173), 0);
+        Vector2 crown = ScrollManager::GetScreenLoc(c->loc - Vector2(0, 173), ScrollManager::PLAY_DEPTH);
         GlowMgr::Add(GlowMgr::GLOW_NORMAL, crown, 0.2f, 0.05f, 0.2f, 2 * scale);
         GlowMgr::Add(GlowMgr::GLOW_LIGHTMAP, crown, 1, 0.1f, 1, 5 * scale);
     }

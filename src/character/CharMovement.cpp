@@ -55,7 +55,7 @@ void CharMovement::Move(Vector2 pLoc, Vector2 move) {
 
     if (c->state == Character::STATE_AIR && move.Y != 0) MoveVertical(pLoc, move);
 
-    // AWAITS(player): area entry (zoneEnter, first visit flags, Aldrene bonuses, bottle messages).
+    EnterArea();
 
     if (cling && CharCols::GetCol(c->loc - Vector2{0, 10 * s}) < Map::COL_PIPE_UP) {
         const float dir = c->face == Character::FACE_RIGHT ? 1.f : -1.f;
@@ -64,6 +64,22 @@ void CharMovement::Move(Vector2 pLoc, Vector2 move) {
         c->anim.SetAnimation("wall");
         if ((c->loc.Y - u.lastGroundedLoc.Y) * s < 0) u.lastGroundedLoc.Y = c->loc.Y;
     }
+}
+
+void CharMovement::EnterArea() {
+    // The main player (not the co-op partner) is greeted by each area it enters.
+    if (c->playerIdx < 0 || c->playerIdx == GameStateManager::coopPlayerIdx || !MapMgr::map) return;
+    Player* p = c->GetPlayer();
+    const int area = MapMgr::map->triggerMgr.GetAreaIdx(*c);
+    if (!p || area < 0 || area == p->zoneEnter) return;
+    const std::string seen = "zone_ent_" + std::to_string(area);
+    p->zoneEnterFirstTime = !p->HasFlag(seen);
+    if (p->zoneEnterFirstTime) p->SetFlag(seen);
+    p->zoneEnter = area;
+    p->zoneEnterFrame = 3;
+    for (Player* q : {PlayerMgr::GetMainPlayer(), PlayerMgr::GetCoopPlayer()})
+        if (q) q->SetAldreneBonuses(area);
+    // AWAITS(online): the refresh thread hears of the new area and its bottle messages are marked seen.
 }
 
 bool CharMovement::ResidentStepsOut(float step) const {

@@ -29,6 +29,9 @@ public:
 private:
     // True when the step just taken crosses an arena edge it may not cross.
     bool ArenaHoldsBack(float step) const;
+    // A player stepping into another area marker: the banner, the first-visit
+    // flag and the Aldrene bonuses of the zone.
+    void EnterArea();
     // A shrine resident that is not leaving stays in the shrine's interior:
     // true when this step took it out (its job returns to the spot for 4 s).
     bool ResidentStepsOut(float step) const;

@@ -104,13 +104,13 @@ void CharTorch::Draw() {
         else if (red) g = b = 0.5f;
         else if (blue) r = 0.5f, g = 0.6f;
     }
-    float depth = ScrollManager::GetSize(0);
+    float depth = ScrollManager::GetSize(ScrollManager::PLAY_DEPTH);
     for (int i = 1; i < MAX_NODES; ++i) {
         const TorchNode& n = node[i];
         const TorchNode& prev = node[i - 1];
         if (n.frame <= 0.1f)
             continue;
-        Vector2 a = ScrollManager::GetScreenLoc(n.loc, 0), z = ScrollManager::GetScreenLoc(prev.loc, 0);
+        Vector2 a = ScrollManager::GetScreenLoc(n.loc, ScrollManager::PLAY_DEPTH), z = ScrollManager::GetScreenLoc(prev.loc, ScrollManager::PLAY_DEPTH);
         Vector2 d = z - a;
         float len = std::sqrt(d.X * d.X + d.Y * d.Y);
         float rot = std::atan2(d.Y, d.X);
@@ -118,5 +118,5 @@ void CharTorch::Draw() {
                     2 * n.frame);
     }
     const TorchNode& h = node[0];
-    sheet->Draw(ScrollManager::GetScreenLoc(h.loc, 0), h.idx, Vector2(0.2f, 0.2f) * depth, h.frame, r, g, b, 1);
+    sheet->Draw(ScrollManager::GetScreenLoc(h.loc, ScrollManager::PLAY_DEPTH), h.idx, Vector2(0.2f, 0.2f) * depth, h.frame, r, g, b, 1);
 }

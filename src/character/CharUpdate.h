@@ -26,6 +26,8 @@ public:
     static constexpr float STAMINA_REST_HOLD = 0.1f;
     static constexpr float WADE_SPEED = 180;
     static constexpr float RESPAWN_DEAD_TIME = 5;
+    // The NPC table's ship captain, who speaks to whoever faces him.
+    static constexpr int SHIP_CAPTAIN_NPC = 13;
     // How far from an Aldrene's statue a player stands to offer at it.
     static constexpr float STATUE_STAND = 69;
 

@@ -201,9 +201,9 @@ void Character::Draw(bool dyingBossMode) {
     const bool orulHolder = spawnin < 1 && PlayerMgr::IsOrulCharacter(this);
     if (orulHolder) {
         rects.DrawOrulWisps();
-        draw.DrawOrulTint(ScrollManager::GetScreenLoc(loc - Vector2(0, 2), 0), ScrollManager::GetSize(0));
+        draw.DrawOrulTint(ScrollManager::GetScreenLoc(loc - Vector2(0, 2), ScrollManager::PLAY_DEPTH), ScrollManager::GetSize(ScrollManager::PLAY_DEPTH));
     }
-    draw.Draw(ScrollManager::GetScreenLoc(loc, 0), ScrollManager::GetSize(0), dyingBossMode);
+    draw.Draw(ScrollManager::GetScreenLoc(loc, ScrollManager::PLAY_DEPTH), ScrollManager::GetSize(ScrollManager::PLAY_DEPTH), dyingBossMode);
     if (orulHolder) rects.DrawOrulWisps();
     if (aiming) draw.DrawAimReticle();
 }

@@ -408,8 +408,8 @@ void CharRects::Draw() {
         return;
     for (int i = 0; i < total; ++i) {
         const Rectangle& q = rect[i];
-        Vector2 a = ScrollManager::GetScreenLoc(Vector2(float(q.Left()), float(q.Top())), 0);
-        Vector2 b = ScrollManager::GetScreenLoc(Vector2(float(q.Right()), float(q.Bottom())), 0);
+        Vector2 a = ScrollManager::GetScreenLoc(Vector2(float(q.Left()), float(q.Top())), ScrollManager::PLAY_DEPTH);
+        Vector2 b = ScrollManager::GetScreenLoc(Vector2(float(q.Right()), float(q.Bottom())), ScrollManager::PLAY_DEPTH);
         if (!std::isfinite(a.X) || !std::isfinite(a.Y) || !std::isfinite(b.X) || !std::isfinite(b.Y))
             continue;
         SpriteTools::sprite->Draw(Game1::nullTex, Rectangle{int(a.X), int(a.Y), int(b.X - a.X), int(b.Y - a.Y)},

@@ -254,7 +254,7 @@ void CamMgr::Update() {
     }
 
     const int arena = FindArena(ch->loc);
-    const Aldrene* shrine = AldreneMgr::Get(AldreneMgr::GetAldreneIn(*ch));
+    const Aldrene* aldrene = AldreneMgr::Get(AldreneMgr::GetAldreneIn(*ch));
 
     UpdateLookAhead(*ch, ft, coop);
     Vector2 feet = ch->loc;
@@ -303,12 +303,12 @@ void CamMgr::Update() {
     // Inside a shrine the view keeps near its statue; a wayside shrine's
     // candles burn once it is lit for a creed.
     bool candleLight = false;
-    if (arena < 0 && shrine != nullptr) {
+    if (arena < 0 && aldrene != nullptr) {
         z = std::max(z, -8.f);
-        gScroll.X = std::clamp(gScroll.X, shrine->loc.X - 400, shrine->loc.X + 400);
-        if (shrine->shrine) {
-            gScroll.X = shrine->loc.X;
-            candleLight = shrine->creed != 0;
+        gScroll.X = std::clamp(gScroll.X, aldrene->loc.X - 400, aldrene->loc.X + 400);
+        if (aldrene->shrine) {
+            gScroll.X = aldrene->loc.X;
+            candleLight = aldrene->creed != 0;
         }
     }
     candleAlpha = candleLight ? std::min(1.f, candleAlpha + ft) : std::max(0.f, candleAlpha - ft);

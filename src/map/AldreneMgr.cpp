@@ -10,6 +10,9 @@
 #include "character/Character.h"
 #include "character/CharDrawEffects.h"
 #include "content/Consumables.h"
+#include "content/LootCatalog.h"
+#include "content/LootDef.h"
+#include "content/SkillTree.h"
 #include "content/MonsterCatalog.h"
 #include "core/GameConsole.h"
 #include "core/Rand.h"
@@ -24,6 +27,7 @@
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "player/Player.h"
+#include "player/PlayerDrawPickups.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
@@ -45,7 +49,7 @@ int IdolImg(int creed) { return Consumables::GetFirstValueByFlag(Game1::lootCata
 
 // Whether a world point of the characters' plane shows in the view.
 bool OnScreen(Vector2 world) {
-    const Vector2 s = ScrollManager::GetScreenLoc(world, 0);
+    const Vector2 s = ScrollManager::GetScreenLoc(world, ScrollManager::PLAY_DEPTH);
     return s.X >= 0 && s.Y >= 0 && s.X <= 2 * ScrollManager::halfScreenSize.X &&
            s.Y <= 2 * ScrollManager::halfScreenSize.Y;
 }
@@ -227,7 +231,9 @@ void Aldrene::SpawnGuardians() {
 
 void Aldrene::SpawnResident(int stall) {
     std::string kind = MerchantKind(merchant[stall]);
-    // AWAITS(npcs): the creed's suffix on the kind name when the catalog has it
+    if (const std::string own = kind + CreedSuffix(creed);
+        own != kind && Game1::monsterCatalog && Game1::monsterCatalog->GetIdxFromString(own) > -1)
+        kind = own;
     bool rightSide = Rand::CoinToss(0.5f);
     Vector2 at = rightSide ? Vector2(64.0f * right + 64, 32.0f * bottom - 64) : Vector2(64.0f * left, 32.0f * bottom - 64);
     int idx = CharMgr::AddCharacter(kind, at, rightSide ? Character::FACE_LEFT : Character::FACE_RIGHT, -1,
@@ -255,9 +261,10 @@ void Aldrene::Update(float ft) {
                     SpawnGuardians();
                 } else {
                     desecrationFrame = 0;
-                    // AWAITS(shell): the expunge banner, and the item "expunged_heart"
+                    GameStateManager::Expunge();
                     if (Player* p = GameStateManager::GetMainPlayer()) {
                         p->expungedCount++;
+                        p->AddInvItem("expunged_heart");
                         if (ID >= 0 && ID < Player::TOTAL_ALDRENES) {
                             p->aldrenePilgrim[ID].fill(0);
                             p->aldreneCreed[ID] = 0;
@@ -443,8 +450,11 @@ void AldreneMgr::InitFromPlayerCreed(Player* p, int id) {
     }
     if (a.creed <= 0) return;
     for (int s = 0; s < Aldrene::BASE_CHARS; s++) {
-        int m = p->aldrenePilgrim[id][s];
-        a.merchant[s] = m >= 0 && m < Aldrene::TOTAL_MERCHANT_TYPES ? m : 0;
+        const int m = p->aldrenePilgrim[id][s];
+        const bool known = m >= 0 && m < Aldrene::TOTAL_MERCHANT_TYPES;
+        if (!known)
+            GameConsole::WriteLine("Aldrene " + std::to_string(id) + " has an unknown resident " + std::to_string(m));
+        a.merchant[s] = known ? m : 0;
     }
     a.visitcount = p->aldreneVisitCount[id];
     a.imgIdx = IdolImg(a.creed);
@@ -489,6 +499,29 @@ std::string Aldrene::CreedSuffix(int creed) {
     return creed >= 1 && creed <= 9 ? std::string("_") + NAMES[creed - 1] : std::string();
 }
 
+std::string Aldrene::CreedConsumable(int creed, int i) {
+    static const char* const ITEMS[Player::TOTAL_CREEDS][4] = {
+        {"", "", "", ""},
+        {"roll", "mana_crystal", "buff_aldrlit", "horn_aldr_will"},
+        {"water", "mana_cloth", "potion_holy", "buff_aldrholy"},
+        {"potion", "mana_mead", "buff_aldrfire", "buff_threelit"},
+        {"heal_herb", "mana_herb", "buff_aldrpoison", "throw_w_dagger/25"},
+        {"blood_vial", "black_orul", "buff_aldrdark", "blood_pot/3"},
+        {"red_wine", "blue_wine", "gold_wine", "cleansing_cloth/2"},
+        {"potion", "mana_mead", "buff_aldrfire", "buff_threelit"},
+        {"fire_flask", "blue_sky", "buff_crystal", "buff_aldrfocus"},
+        {"potion", "mana_mead", "buff_aldrfire", "buff_threelit"},
+    };
+    return creed >= 0 && creed < Player::TOTAL_CREEDS && i >= 0 && i < 4 ? ITEMS[creed][i] : "";
+}
+
+bool Aldrene::IsCreedItem(const LootDef* def) {
+    if (!def || def->category != LootCatalog::CATEGORY_CONSUMABLE) return false;
+    const int f = def->flags;
+    return f == 0 || (f >= 39 && f <= 50) || (f >= 69 && f <= 73) || f == 77 || (f >= 79 && f <= 86) ||
+           (f >= 88 && f <= 90);
+}
+
 void Aldrene::SetCreedLoadout(Player* player) {
     if (!player) return;
     // A wayside shrine serves the last creed the player has a level in.
@@ -496,7 +529,43 @@ void Aldrene::SetCreedLoadout(Player* player) {
         for (int i = 0; i < Player::TOTAL_CREEDS; i++)
             if (player->creedLevel[i] >= 1) creed = i;
     }
-    // AWAITS(items): the creed consumables are emptied and given anew from the creed's table, and the visitor record goes to the board "ALDRENE"
+    player->pickup.clear();
+    player->hasPickup = false;
+    Character* c = CharMgr::GetPlayerCharacter(player);
+    if (c) {
+        // The creed's items are taken back whole, then handed out afresh.
+        PlayerInv& inv = player->playerInv;
+        for (int i = 0; i < PlayerInv::TOTAL_SLOTS; i++) {
+            if (!inv.inventory[i] || !IsCreedItem(inv.inventory[i]->GetDef())) continue;
+            inv.inventory[i].reset();
+            for (CharEquipment::EquippedLoot& q : c->equipment.consumable)
+                if (q.invIdx == i) q.catalogIdx = q.invIdx = -1;
+        }
+        if (creed > 0 && creed < Player::TOTAL_CREEDS)
+            for (int i = 0; i < 4; i++) GiveCreedItem(player, i);
+    }
+    // AWAITS(online): the visitor record (ID, creed, level, creed level, appearance) of a full Aldrene goes to the board "ALDRENE" with request kind 13
+}
+
+void Aldrene::GiveCreedItem(Player* player, int i) {
+    std::string key = CreedConsumable(creed, i);
+    int count = i == 0 ? 3 + player->stats.itemClass[SkillTree::TYPE_HEALTH_POTIONS]
+              : i == 1 ? player->stats.itemClass[SkillTree::TYPE_MANA_POTIONS]
+                       : 0;
+    if (player->creedLevel[creed] >= 1) count += player->creedUnlocks[creed][i];
+    if (count <= 0 || key.empty()) return;
+    if (const size_t cut = key.find('/'); cut != std::string::npos) {
+        count *= std::max(0, std::atoi(key.c_str() + cut + 1));
+        key.resize(cut);
+    }
+    InvLoot item;
+    item.InitFromName(key);
+    if (item.catalogIdx < 0 || count <= 0) return;
+    item.aldreneConsumableCreed = creed;
+    const int slot = player->playerInv.Add(item, true, count);
+    if (slot >= 0)
+        PlayerDrawPickups::AddPickup(player->pickup, player->hasPickup, player->pickupFrame, slot, item.category,
+                                     item.catalogIdx, count);
 }
 
 int Aldrene::GetResidentStall(int charIdx) const {
@@ -660,7 +729,7 @@ void DrawStalls(const Aldrene& a, float alpha, bool front) {
             DrawWorldCell(sheet, CELL_BANNER_POLE, at, s, 0, Color(1, 1, 1, al));
             DrawWorldCell(sheet, CELL_BANNER_CLOTH, at, s, 0, tint);
             const Vector2 emblem = at + Vector2(0, -BANNER_EMBLEM_RISE);
-            InterfaceRender::DrawCreed(a.creed, ScrollManager::GetScreenLoc(emblem, 0), ScrollManager::GetSize(0),
+            InterfaceRender::DrawCreed(a.creed, ScrollManager::GetScreenLoc(emblem, ScrollManager::PLAY_DEPTH), ScrollManager::GetSize(ScrollManager::PLAY_DEPTH),
                                        0.1f * al);
             if (a.creed == 1 || a.creed == 4 || a.creed == 7 || a.creed == 9)
                 DrawWorldCell(ConsumableSheet(), a.imgIdx, emblem, s * 0.5f, 0, Color(1, 1, 1, al));
@@ -771,8 +840,8 @@ void AldreneMgr::Draw(float) {
             }
             // A claimed wayside shrine keeps a candle lit in its niche.
             if (a.shrine)
-                CharDrawEffects::DrawCandle(ScrollManager::GetScreenLoc(a.loc + WAYSIDE_CANDLE, 0),
-                                            0.5f * ScrollManager::GetSize(0));
+                CharDrawEffects::DrawCandle(ScrollManager::GetScreenLoc(a.loc + WAYSIDE_CANDLE, ScrollManager::PLAY_DEPTH),
+                                            0.5f * ScrollManager::GetSize(ScrollManager::PLAY_DEPTH));
         }
         if (!a.shrine && a.creed > 0) {
             const float decor = alpha * std::min(std::max(a.claimFrame, 0.f), 1.f);

@@ -5,6 +5,7 @@
 #include "platform/Types.h"
 
 class Character;
+class LootDef;
 class Player;
 
 // One resident stall of an Aldrene: the resident's live character and the
@@ -66,6 +67,12 @@ public:
     // ---- Residents and the player's side ----
     // The suffix of a creed's own kinds ("_iron" ...), empty for none.
     static std::string CreedSuffix(int creed);
+    // The key of creed item i (0 health, 1 mana, 2 and 3 the creed's own) a
+    // rest hands out; "name/n" stands for n of the item per count. Empty
+    // for no creed.
+    static std::string CreedConsumable(int creed, int i);
+    // Consumables that belong to a creed's loadout and are taken back at a rest.
+    static bool IsCreedItem(const LootDef* def);
     // Refills the player's creed consumables and posts the visitor record.
     void SetCreedLoadout(Player* player);
     // The stall a resident character stands for, else -1.
@@ -84,6 +91,8 @@ public:
     void RestAtStatue(Player* player);
 
 private:
+    // Gives creed item i of this Aldrene's creed, marked with the creed.
+    void GiveCreedItem(Player* player, int i);
     void SpawnResident(int stall);
     // The creed's motes, the wayside smoke and the alchemist's fumes, on the
     // ticks of the shrine's clock between prev and now, for points on screen.

@@ -75,7 +75,6 @@ void GlowMgr::DrawList(XTexture* sheet, GlowList& list, bool lightMap) {
 void GlowMgr::Draw(XTexture* sheet) {
     GlowList& l = List(GLOW_NORMAL);
     if (sheet != nullptr && l.totalGlows > 0 && SpriteTools::sprite != nullptr) {
-        DrawTrace::Step("GlowMgr.DrawNormal");
         SpriteTools::BeginAdditive();
         DrawList(sheet, l, false);
         SpriteTools::End();

@@ -14,6 +14,9 @@ public:
                          DEPTH_TWELVE = 8, DEPTH_TWENTY = 9;
     static constexpr int TOTAL_CANNED = 14;
     static constexpr float CANNED_VALUES[10] = {1, 0, -1, -2, -4, 2, 4, 8, 12, 20};
+    // The play plane: the depth of the collision grid and the play layers,
+    // where characters walk and their particles fly.
+    static constexpr float PLAY_DEPTH = 1;
 
     // Keeps the device and the view size, makes the projection, zoom -10,
     // scroll (0, 0), and computes the canned scales.

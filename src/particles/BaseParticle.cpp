@@ -57,7 +57,7 @@ void BaseParticle::DrawCell(const Particle& p, int cell, Vector2 scale, float r,
                             bool flipped) {
     XTexture* sheet = Textures::Get(ParticleManager::spritesTexIdx);
     if (sheet == nullptr) return;
-    Vector2 at = ScrollManager::GetScreenLoc(p.loc, 0);
+    Vector2 at = ScrollManager::GetScreenLoc(p.loc, ScrollManager::PLAY_DEPTH);
     Vector2 s = scale * (ScrollManager::cannedDepth[ScrollManager::DEPTH_ONE] * p.size);
     if (flipped) sheet->DrawFlipped(at, cell, s, p.rotation, r, g, b, a);
     else sheet->Draw(at, cell, s, p.rotation, r, g, b, a);

@@ -341,6 +341,11 @@ void Player::SetFlag(const std::string& f) {
 int Player::AddInvItem(const std::string& key) {
     InvLoot item;
     item.InitFromName(key);
+    // A name the catalog does not know (its lookup has said so on the
+    // console) gives nothing: without a definition the item would sit in the
+    // bag as an empty, unusable slot.
+    if (!item.GetDef())
+        return -1;
     int slot = playerInv.Add(item, true, 1);
     if (slot >= 0)
         PlayerDrawPickups::AddPickup(pickup, hasPickup, pickupFrame, slot, item.category, item.catalogIdx, 1);

@@ -574,7 +574,7 @@ void PlayerDraw::Draw() {
             const float zoomWas = ScrollManager::zoom;
             ScrollManager::zoom = -16;
             ScrollManager::UpdateCannedValues();
-            const float depth = ScrollManager::GetSize(0);
+            const float depth = ScrollManager::GetSize(ScrollManager::PLAY_DEPTH);
             c->draw.Draw(at + Vector2{0, 50 * depth}, depth, false);
             ScrollManager::zoom = zoomWas;
             ScrollManager::UpdateCannedValues();

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "character/CharCols.h"
 #include "character/Character.h"
 #include "content/MonsterDef.h"
 #include "platform/Input.h"
@@ -169,7 +170,22 @@ void PlayerMgr::CheckReserveOrulChar(Vector2 loc) {
 void PlayerMgr::CloseCoopPlayers(Player* closing) {
     if (!closing || GameStateManager::pvpMode || GameStateManager::coopPlayerIdx < 0)
         return;
-    // AWAITS(characters): regroups the closing player's character with its partner's when they are apart.
+    Player* partner = closing->ID == GameStateManager::coopPlayerIdx ? GetMainPlayer() : GetCoopPlayer();
+    Character* a = closing->GetCharacter();
+    Character* b = partner && partner != closing ? partner->GetCharacter() : nullptr;
+    if (!a || !b || !a->exists || !b->exists)
+        return;
+    // Together already: both inside a shrine, or on one layer within 500 px.
+    const int la = CharCols::GetLayer(a->loc - Vector2(0, 10)), lb = CharCols::GetLayer(b->loc - Vector2(0, 10));
+    if (la == 2 && lb == 2)
+        return;
+    const Vector2 d = a->loc - b->loc;
+    if (la == lb && d.X * d.X + d.Y * d.Y < 500.f * 500.f)
+        return;
+    if (a->dyingFrame > 0 || b->hp <= 0 || b->dyingFrame > 0)
+        return;
+    // AWAITS(platforms): a closer riding a boat (platform type 4 or 5) brings the partner aboard instead
+    MoveCoopCharToMainChar(a, b);
 }
 
 void PlayerMgr::MoveCoopCharToMainChar(Character* moved, Character* target) {

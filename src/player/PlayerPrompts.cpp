@@ -1,6 +1,13 @@
 #include "player/PlayerPrompts.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "character/CharMgr.h"
+#include "character/Character.h"
+#include "combat/HitManager.h"
+#include "content/LootDef.h"
+#include "content/MonsterDef.h"
 
 #include "map/ScrollManager.h"
 #include "player/Player.h"
@@ -19,6 +26,65 @@ void PlayerPrompts::Update(float frameTime) {
     // AWAITS(prompts): the context prompt choice (open, pick up, door, claim, buy or talk) over the world
     if (messageFrame > 0)
         messageFrame = std::max(0.f, messageFrame - frameTime);
+}
+
+namespace {
+
+// Facing value 1 looks right: it faces another standing to its right.
+bool Faces(const Character& a, const Character& b) {
+    return (a.face == Character::FACE_RIGHT && a.loc.X < b.loc.X) || (a.face == Character::FACE_LEFT && a.loc.X > b.loc.X);
+}
+
+}  // namespace
+
+Point PlayerPrompts::GetCharacterInteraction() const {
+    const Point none{-1, -1};
+    const Character* me = p ? p->GetCharacter() : nullptr;
+    if (!me || !me->exists || me->state != Character::STATE_GROUND)
+        return none;
+    for (int i = 0; i < CharMgr::maxChars; i++) {
+        const Character& o = CharMgr::character[size_t(i)];
+        const MonsterDef* d = o.exists && &o != me ? o.GetDef() : nullptr;
+        if (!d)
+            continue;
+        const float dx = std::fabs(o.loc.X - me->loc.X);
+        const bool window = me->loc.Y > o.loc.Y - 64 && me->loc.Y < o.loc.Y + 32;
+        const bool meLeft = me->loc.X < o.loc.X;
+        const bool chestPose = o.anim.animName == "chest";
+        if (d->type == MonsterDef::TYPE_CHEST || (d->type == MonsterDef::TYPE_MIMIC && chestPose)) {
+            // A chest opens from its front (a mimic's front is its back); a sack from anywhere.
+            const int front = (d->type == MonsterDef::TYPE_MIMIC) == meLeft ? Character::FACE_LEFT : Character::FACE_RIGHT;
+            if (window && (d->flags == MonsterDef::FLAGS_SACK || o.face == front) && dx < REACH && chestPose)
+                return {PROMPT_TYPE_CHEST, i};
+            continue;
+        }
+        if (d->type == MonsterDef::TYPE_SWITCH) {
+            if (!window || dx >= REACH)
+                continue;
+            const bool obelisk = d->flags == MonsterDef::FLAGS_OBELISK;
+            const bool reached = obelisk ? p->runes[0] && Faces(*me, o)
+                                         : o.face == (meLeft ? Character::FACE_RIGHT : Character::FACE_LEFT);
+            if (reached && (obelisk || o.anim.animName == "open"))
+                return {PROMPT_TYPE_SWITCH, i};
+            continue;
+        }
+        if (d->type == MonsterDef::TYPE_TRIPWIRE || d->type == MonsterDef::TYPE_TRAP ||
+            d->type == MonsterDef::TYPE_DESTRUCTIBLE_TRAP || d->type == MonsterDef::TYPE_MIMIC)
+            continue;
+        // AWAITS(platforms): nothing more while the player stands on an active boat (platform type 4 or 5)
+        if (o.npcIdx > -1 && !o.ethereal && o.npcIdx < Player::TOTAL_NPCS && p->npcStanding[size_t(o.npcIdx)] >= 0 &&
+            std::fabs(o.loc.Y - me->loc.Y) < 10 && Faces(*me, o) && dx < REACH)
+            return {PROMPT_TYPE_NPC, i};
+        const bool staggered = o.anim.animName == "stagger" || (o.anim.animName == "downed" && o.update.canStomp);
+        if (window && staggered && !HitManager::GetSameTeam(o, *me) && Faces(*me, o) && dx < STAGGER_REACH) {
+            if (o.update.canStomp)
+                return {PROMPT_TYPE_STOMP, i};
+            const LootDef* w = me->equipment.active ? me->equipment.GetMainWeapon() : nullptr;
+            if (w && w->type != LootDef::WEAP_TYPE_BOW && w->type != LootDef::WEAP_TYPE_WHIP)
+                return {PROMPT_TYPE_EXE, i};
+        }
+    }
+    return none;
 }
 
 Rectangle PlayerPrompts::GetTextRect(const Player* player, const std::string& text) {

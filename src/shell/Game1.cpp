@@ -142,6 +142,7 @@ Game1::~Game1() {
     for (auto& t : ownedTargs) t.reset();
     lightTarg = mainTarg = backTarg = auxTarg = sceneTarg = nullptr;
     BossToast::toastTarg = nullptr;
+    MapBlood::ReleaseTargs();
     // Assets belong to this object's content manager and go with it.
     nullTex = nullptr;
     mainEffect = detailBloomTintEffect = pmaEffect = pmaDetailEffect = coopCircleEffect = nullptr;
@@ -213,6 +214,7 @@ void Game1::Reset() {
     ParticleManager::ClearAll();
     Water::Reset();
     MapBlood::Reset();
+    MapBlood::ReleaseTargs();
     OrulStatueMgr::Reset();
     Sound::Reset();
     Text::Reset();
@@ -726,6 +728,9 @@ void Game1::DrawSimple(Player* p, RenderTarget2D* goal) {
     SpriteTools::End();
     SpriteTools::BeginAlpha();
     AldreneMgr::DrawMapBack(indoors);
+    // The play plane itself, straight onto the scene (no blood layers here).
+    if (indoors < 1) MapMgr::DrawBloodBack(5, 1 - indoors, nullptr, p);
+    if (indoors > 0) MapMgr::DrawBloodBack(15, indoors, nullptr, p);
     SpriteTools::End();
     SpriteTools::BeginAlpha();
     if (cam) cam->dotsMgr.DrawBack();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
+#include "character/CharCols.h"
 #include "gfx/CamMgr.h"
 #include "player/InvLoot.h"
 #include "sim/SimHarness.h"
@@ -304,6 +306,74 @@ TEST(ActionsTest, ABurningTorchUsesUpItsFuelAndIsPutAwayWhenNoneIsLeft) {
     t.c.update.CheckAttack();
     EXPECT_FALSE(t.c.update.HoldsTorch());
     EXPECT_EQ(t.e.GetShield()->name, "buckler");
+}
+
+// What the character in front of the hero offers, by its kind, pose, side and facing.
+TEST(ActionsTest, TheUseKeyReachesOnlyWhatStandsInFrontFacingTheRightWay) {
+    SimHarness h(ROOM, SimWorld::Feet(1, 3));
+    Character& hero = h.Hero();
+    hero.face = Character::FACE_RIGHT;
+    Player& p = h.ThePlayer();
+    hero.equipment.loadoutIdx = 0;
+    hero.equipment.loadout[0][0].SetFromInventory(p.AddInvItem("sword"), &hero);
+    struct Case {
+        const char* kind;
+        int col, face;
+        const char* anim;
+        bool canStomp;
+        int expected;
+    } cases[] = {
+        {"chest", 2, Character::FACE_RIGHT, "chest", false, PlayerPrompts::PROMPT_TYPE_CHEST},
+        {"chest", 2, Character::FACE_LEFT, "chest", false, -1},   // its back is turned
+        {"chest", 2, Character::FACE_RIGHT, "opened", false, -1},
+        {"chest", 4, Character::FACE_RIGHT, "chest", false, -1},  // out of reach
+        {"soldier", 2, Character::FACE_LEFT, "stagger", false, PlayerPrompts::PROMPT_TYPE_EXE},
+        {"soldier", 2, Character::FACE_LEFT, "stagger", true, PlayerPrompts::PROMPT_TYPE_STOMP},
+        {"soldier", 2, Character::FACE_LEFT, "idle", false, -1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.kind) + " " + k.anim + " col " + std::to_string(k.col));
+        const int idx = h.Add(k.kind, SimWorld::Feet(k.col, 3), k.face);
+        Character& t = CharMgr::character[size_t(idx)];
+        t.anim.animName = k.anim;
+        t.update.canStomp = k.canStomp;
+        const Point it = p.prompts.GetCharacterInteraction();
+        EXPECT_EQ(it.X, k.expected);
+        if (k.expected >= 0) EXPECT_EQ(it.Y, idx);
+        // Used: a chest is held by the hero, a foe is linked for its execution.
+        hero.grabbing = hero.grabbingExe = -1;
+        CharCols::CheckInteraction(hero);
+        if (k.expected == PlayerPrompts::PROMPT_TYPE_CHEST) EXPECT_EQ(hero.grabbing, t.ID);
+        if (k.expected == PlayerPrompts::PROMPT_TYPE_EXE || k.expected == PlayerPrompts::PROMPT_TYPE_STOMP) {
+            EXPECT_EQ(hero.grabbingExe, t.ID);
+            EXPECT_EQ(t.grabbedByExe, hero.ID);
+        }
+        if (k.expected < 0) EXPECT_EQ(hero.grabbing, -1);
+        t.exists = false;
+        t.grabbedBy = t.grabbedByExe = -1;
+    }
+}
+
+TEST(ActionsTest, FacingTheShipsCaptainCountsAsAUsePress) {
+    SimHarness h(ROOM, SimWorld::Feet(1, 3));
+    Character& hero = h.Hero();
+    hero.face = Character::FACE_RIGHT;
+    Character& npc = CharMgr::character[size_t(h.Add("soldier", SimWorld::Feet(2, 3)))];
+    for (auto [npcIdx, ethereal, used] : {std::tuple{CharUpdate::SHIP_CAPTAIN_NPC, false, true},
+                                          std::tuple{CharUpdate::SHIP_CAPTAIN_NPC, true, false},
+                                          std::tuple{CharUpdate::SHIP_CAPTAIN_NPC - 1, false, false}}) {
+        npc.npcIdx = npcIdx;
+        npc.ethereal = ethereal;
+        hero.keys.keyUse = false;
+        hero.update.CheckAttack();
+        EXPECT_EQ(hero.keys.keyUse, used) << npcIdx << " " << ethereal;
+    }
+    hero.face = Character::FACE_LEFT;   // turned away he is not spoken to
+    npc.npcIdx = CharUpdate::SHIP_CAPTAIN_NPC;
+    npc.ethereal = false;
+    hero.keys.keyUse = false;
+    hero.update.CheckAttack();
+    EXPECT_FALSE(hero.keys.keyUse);
 }
 
 TEST(ActionsTest, AMonsterSpawnsInOnlyInViewAndWaitsWhileFourEnemiesShow) {

@@ -24,6 +24,7 @@
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "map/ScrollManager.h"
+#include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "platform/Content.h"
 #include "platform/NullVideo.h"
@@ -850,3 +851,32 @@ TEST_F(FaceFixture, HumanWaitsBehindWispsForItsHairBeardAndBrowSheets) {
 }
 
 }  // namespace
+
+// A swing drawn with an elemental weapon leaves sparks along its arc on the
+// next update, once; a plain weapon leaves none.
+TEST_F(CharDrawFixture, ElementalSwingsShedBitsAlongTheirArc) {
+    ParticleCatalog::Init();
+    ParticleManager::Init();
+    Character& c = Spawn(1, "soldier", {0, 0}, Character::FACE_LEFT);
+    Arm(c);
+    auto bits = [] {
+        int n = 0;
+        for (const Particle& p : ParticleManager::particleList[ParticleManager::FORE_ADD].particle)
+            n += p.exists && p.type == ParticleCatalog::ELEMENTAL_BIT && p.flags == LootDef::WEAP_FLAG_FIRE ? 1 : 0;
+        return n;
+    };
+    DrawOnce(c);
+    ASSERT_TRUE(c.draw.swooshDraw);
+    c.update.MakeSwooshDraws();
+    EXPECT_FALSE(c.draw.swooshDraw);
+    EXPECT_EQ(bits(), 0);
+
+    loot.category[LootCatalog::CATEGORY_WEAPON].loot[0].flags = LootDef::WEAP_FLAG_FIRE;
+    DrawOnce(c);
+    ASSERT_EQ(c.draw.swooshIdx, 0);
+    c.update.MakeSwooshDraws();
+    // The first arc's points after its first, each a bit of the weapon's fire.
+    EXPECT_EQ(bits(), int(ParticleManager::GetSwoosh(ParticleManager::SWOOSH_FIRST_KIND)->size()) - 1);
+    c.update.MakeSwooshDraws();   // nothing pending: nothing more
+    EXPECT_EQ(bits(), int(ParticleManager::GetSwoosh(ParticleManager::SWOOSH_FIRST_KIND)->size()) - 1);
+}

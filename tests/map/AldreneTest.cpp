@@ -7,6 +7,7 @@
 #include "character/CharCols.h"
 #include "content/Consumables.h"
 #include "content/LootCatalog.h"
+#include "core/GameConsole.h"
 #include "map/AldreneMgr.h"
 #include "map/MapMgr.h"
 #include "map/ScrollManager.h"
@@ -293,6 +294,17 @@ TEST(AldreneTest, CorruptionDesecratesOnlyAnotherCreedsAldrene) {
     }
 }
 
+// A creed seats its own kind of a resident when there is one.
+TEST(AldreneTest, ResidentsWearTheirCreed) {
+    ShrineWorld w("haspriest\nhasmerchant\ncreed dark");
+    AldreneMgr::Update(SimHarness::FRAME);
+    std::vector<std::string> kinds;
+    for (int s = 0; s < Aldrene::BASE_CHARS; s++)
+        if (const Character* r = CharMgr::Get(w.A().aldreneChar[s].charIdx)) kinds.push_back(r->GetDef()->name);
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"merchant", "priest_dark"}));
+}
+
 // During a desecration a resident that runs off leaves its stall for good;
 // a guardian bound to the Aldrene is held at its edge; a resident slain
 // frees its stall, and its role goes with it.
@@ -368,6 +380,31 @@ TEST(AldreneTest, ResidentsStayInsideTheInterior) {
         r.update.movement.Move(r.loc, Vector2(40, 0));
         EXPECT_EQ(Map::CellX(r.loc.X) == a.right, k.held) << k.attackType;
         if (k.held) EXPECT_FLOAT_EQ(r.charAI.jobFrame, 4);
+    }
+}
+
+// A load takes each Aldrene's creed and stalls from the record; a creed the
+// game does not know is reported and the Aldrene stands unclaimed, an
+// unknown resident is reported and its stall stands empty.
+TEST(AldreneTest, ALoadTakesTheRecordsCreed) {
+    struct Case {
+        int creed, want;
+        bool reported;
+    } cases[] = {{2, 2, false}, {12, 0, true}, {-3, 0, true}};
+    for (const Case& k : cases) {
+        ShrineWorld w("");
+        w.P().aldreneCreed[0] = k.creed;
+        w.P().aldrenePilgrim[0] = {Aldrene::MERCHANT_MAGE, 40, 0, 0};
+        GameConsole::StartCapture();
+        AldreneMgr::InitFromPlayer(&w.P());
+        const std::string log = GameConsole::StopCapture();
+        EXPECT_EQ(w.A().creed, k.want) << k.creed;
+        EXPECT_EQ(log.find("unknown creed") != std::string::npos, k.reported) << k.creed;
+        if (k.want > 0) {
+            EXPECT_EQ(w.A().merchant, (std::array<int, 4>{Aldrene::MERCHANT_MAGE, 0, 0, 0}));
+            EXPECT_NE(log.find("unknown resident 40"), std::string::npos);
+        }
+        w.P().aldrenePilgrim[0].fill(0);
     }
 }
 
@@ -455,4 +492,36 @@ TEST(AldreneTest, CreedMotesRiseOnlyInView) {
             if (l.Get(i)->exists) EXPECT_LT((l.Get(i)->loc - w.A().loc).LengthSquared(), 100000.f);
     }
     ScrollManager::Reset();
+}
+
+// With its residents and both waves of guardians slain, a desecration ends:
+// the Aldrene is expunged of its creed, the banner shows and the player
+// carries off the creed's heart.
+TEST(AldreneTest, ADesecrationFoughtToTheEndExpungesTheCreed) {
+    ShrineWorld w;
+    w.A().creed = 2;
+    w.P().aldreneCreed[0] = 2;
+    w.A().StartDesecration(&w.P());
+    GameStateManager::vanquishedFrame = 0;
+    int slain = 0;
+    for (int f = 0; f < 60 * 20 && w.A().desecrationFrame > 0; f++) {
+        for (int i = 0; i < CharMgr::maxChars; i++) {
+            Character& o = CharMgr::character[i];
+            if (o.exists && o.aldreneIdx == 0 && o.playerIdx < 0) {
+                o.exists = false;
+                slain++;
+            }
+        }
+        AldreneMgr::Update(SimHarness::FRAME);
+    }
+    EXPECT_FLOAT_EQ(w.A().desecrationFrame, 0);
+    EXPECT_LE(slain, 4) << "at most two waves of two guardians (the kinds the catalog has)";
+    EXPECT_EQ(w.A().creed, 0);
+    EXPECT_EQ(w.P().aldreneCreed[0], 0);
+    EXPECT_EQ(w.P().expungedCount, 1);
+    EXPECT_EQ(GameStateManager::vanquishedMode, GameStateManager::VANQUISHED_MODE_EXPUNGED);
+    EXPECT_GT(GameStateManager::vanquishedFrame, 0);
+    int cat = 0, idx = 0;
+    if (Game1::lootCatalog->FindLoot("expunged_heart", cat, idx))
+        EXPECT_TRUE(w.P().playerInv.HasInvItem("expunged_heart"));
 }

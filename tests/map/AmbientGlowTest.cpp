@@ -165,7 +165,7 @@ TEST_F(AmbientGlowFixture, OnlyFlaggedSceneryOnScreenOnThePlayLayerEmits) {
     const Particle* fire = First(PM::BACK_ADD, PC::FIRE);
     ASSERT_NE(fire, nullptr);
     EXPECT_EQ(fire->loc, onScreen);
-    EXPECT_EQ(fire->flags, 1);   // a torch's own lick of flame
+    EXPECT_EQ(fire->aux, 1);   // a torch's own lick of flame
     EXPECT_LE(fire->traj.Y, -50);
     EXPECT_GE(fire->size, 0.1f);
     EXPECT_LE(fire->size, 0.2f);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "SampleWorldFixture.h"
 
@@ -55,4 +56,24 @@ TEST_F(SampleWorld, TitleViewHasSceneryOnEveryBackLayer) {
     ASSERT_GE(gate, 0);
     EXPECT_EQ(map.sequenceMgr.sequences[size_t(gate)].sequenceType, Sequence::SEQ_WOOD_DOOR);
     EXPECT_EQ(map.GetLayer(Map::CellX(3377), Map::CellY(4951)), Map::LAYER_FORTRESS);
+}
+
+// Lit scenery for the ambient emitters and glows: torches along the hall on
+// the indoor play layer, and a camp fire on the shore near the respawn point.
+TEST_F(SampleWorld, TheHallHasTorchesAndTheShoreACampFire) {
+    auto flagOf = [&](const Seg& s) {
+        if (s.textureIdx < 0 || s.textureIdx >= int(catalog.size())) return -1;
+        const auto& cells = catalog[size_t(s.textureIdx)].cells;
+        return s.idx >= 0 && s.idx < int(cells.size()) ? cells[size_t(s.idx)].flags : -1;
+    };
+    int hallTorches = 0;
+    for (const Seg& s : map.layer[Layer::I_MID].seg)
+        if (flagOf(s) == MapFlags::MAP_FLAGS_TORCH && std::fabs(s.loc.X - 3377) < 1500 && std::fabs(s.loc.Y - 4900) < 200)
+            hallTorches++;
+    EXPECT_GE(hallTorches, 3);
+    int shoreFires = 0;
+    for (const Seg& s : map.layer[Layer::O_MID].seg)
+        if (flagOf(s) == MapFlags::MAP_FLAGS_CAMP_FIRE && std::fabs(s.loc.X - 900) < 1000 && std::fabs(s.loc.Y - 14816) < 50)
+            shoreFires++;
+    EXPECT_EQ(shoreFires, 1);
 }

@@ -131,6 +131,8 @@ TEST_F(TriggerSim, TheAreaFollowsThePlayerAcrossMarkers) {
     // Two rooms side by side; the hero runs from the first into the second.
     tm.AddArea(Marker({320, 200}), MapFlags::MAP_FLAGS_AREA_COASTAL_FORT, {320, 100});
     tm.AddArea(Marker({960, 200}), MapFlags::MAP_FLAGS_AREA_SUNKEN_KEEP, {320, 100});
+    Player& p = h.ThePlayer();
+    p.zoneEnter = -1;
     std::vector<int> seen;
     for (const FrameRecord& r : h.Run(100, {{0, 100, RUN_RIGHT}})) {
         int a = AreaCatalog::GetAreaIndexFromSpriteFlags(tm.GetAreaIdx(r.loc));
@@ -138,6 +140,16 @@ TEST_F(TriggerSim, TheAreaFollowsThePlayerAcrossMarkers) {
             seen.push_back(a);
     }
     EXPECT_EQ(seen, (std::vector<int>{AreaCatalog::AREA_COASTAL_FORT, AreaCatalog::AREA_SUNKEN_KEEP}));
+    // Each area entered greets the player and remembers the first visit.
+    EXPECT_EQ(p.zoneEnter, MapFlags::MAP_FLAGS_AREA_SUNKEN_KEEP);
+    EXPECT_TRUE(p.HasFlag("zone_ent_" + std::to_string(MapFlags::MAP_FLAGS_AREA_COASTAL_FORT)));
+    EXPECT_TRUE(p.HasFlag("zone_ent_" + std::to_string(MapFlags::MAP_FLAGS_AREA_SUNKEN_KEEP)));
+    EXPECT_TRUE(p.zoneEnterFirstTime);
+    EXPECT_GT(p.zoneEnterFrame, 0);
+    // Back into a known area: a banner, but no first visit.
+    h.Run(100, {{h.frame, h.frame + 100, RUN_LEFT}});
+    EXPECT_EQ(p.zoneEnter, MapFlags::MAP_FLAGS_AREA_COASTAL_FORT);
+    EXPECT_FALSE(p.zoneEnterFirstTime);
     EXPECT_EQ(tm.GetAreaIdx(Vector2{5000, 200}), -1);
     EXPECT_EQ(AreaCatalog::GetAreaIndexFromSpriteFlags(-1), 0);
 }

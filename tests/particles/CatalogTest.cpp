@@ -32,12 +32,14 @@ TEST_F(ParticleTest, TypesAwaitingTheirFamilyAreTheStandIn) {
         if (PC::IsStandIn(type)) standIns.push_back(type);
     std::vector<int> expected;
     for (int type = 0; type < PC::TOTAL_PARTICLES; type++)
-        if (type != PC::HIT && type != PC::ALDRENE_GLOW && type != PC::ALDRENE_BEAM) expected.push_back(type);
+        if (type != PC::HIT && type != PC::ALDRENE_GLOW && type != PC::ALDRENE_BEAM && type != PC::SMOKE &&
+            type != PC::FIRE && type != PC::TORCH_SPARK)
+            expected.push_back(type);
     EXPECT_EQ(standIns, expected);
 }
 
 TEST_F(ParticleTest, TheStandInKeepsItsArgumentsAndLivesBriefly) {
-    int idx = PM::AddNormalParticle(PC::SMOKE, {1, 2}, {60, 0}, 0.5f, 0.25f, 7, 3);
+    int idx = PM::AddNormalParticle(PC::DUST, {1, 2}, {60, 0}, 0.5f, 0.25f, 7, 3);
     const Particle& p = Pool(PM::FORE_NORMAL).particle[idx];
     EXPECT_EQ(p.flags, 7);
     EXPECT_EQ(p.owner, 3);
@@ -153,6 +155,41 @@ TEST_F(ParticleTest, AProbeSpendsItsOwnersHeldCharge) {
     PM::UpdateParticles();
     EXPECT_EQ(owner.script.chargeVal, 0);
     EXPECT_EQ(Pool(PM::FORE_NORMAL).LiveCount(), 0);
+}
+
+// Torch licks, smoke and sparks: how long they live and where they go.
+TEST_F(ParticleTest, FlamesSmokeAndSparksRiseAndFade) {
+    // A torch's lick lives 0.35 s and climbs faster in its last 0.3 s.
+    int lick = PM::AddBackAdditiveParticle(PC::FIRE, {0, 0}, {0, -100}, 0.15f, 0, 1, -1);
+    const Particle& f = Pool(PM::BACK_ADD).particle[lick];
+    EXPECT_EQ(f.aux, 1);
+    EXPECT_GE(f.flags, 5);
+    EXPECT_LE(f.flags, 8);
+    int frames = 0;
+    float lastY = 0;
+    while (f.exists && frames < 100) {
+        lastY = f.loc.Y;
+        PM::UpdateParticles();
+        frames++;
+    }
+    EXPECT_NEAR(frames, 0.35f * 60, 1);
+    EXPECT_LT(lastY, -100 * 0.35f);   // more than it would climb at its own speed
+
+    // A puff's climb is pulled back to 50 px/s once it is young no more.
+    int puff = PM::AddBackSubtractiveParticle(PC::SMOKE, {0, 0}, {0, -300}, 0.2f, 0, 0, -1);
+    Particle& s = Pool(PM::BACK_SUB).particle[puff];
+    s.frame = 0.49f;
+    for (int i = 0; i < 20; i++) PM::UpdateParticles();
+    EXPECT_FLOAT_EQ(s.traj.Y, -50);
+
+    // A spark's size is its speed, and it keeps it up to date as it wanders.
+    int spark = PM::AddAdditiveParticle(PC::TORCH_SPARK, {0, 0}, {30, -40}, 0.1f, 0, 0, -1);
+    Particle& k = Pool(PM::FORE_ADD).particle[spark];
+    EXPECT_FLOAT_EQ(k.size, 50);
+    k.frame = 0.3f;
+    for (int i = 0; i < 7; i++) PM::UpdateParticles();
+    EXPECT_NEAR(k.size, k.traj.Length(), 1e-3f);
+    EXPECT_NE(k.traj, Vector2(30, -40));
 }
 
 // An Aldrene's streak is as long as it is fast, whatever size it is given,

@@ -144,6 +144,7 @@ struct OfferingTest : InventoryTest {
         InventoryTest::SetUp();
         Add(Item(4, "buff_dark", Consumables::TYPE_QUICK_USE, Consumables::FLAGS_BUFF_DARK));
         Add(Item(4, "sphere", Consumables::TYPE_QUICK_USE, Consumables::FLAGS_CRYSTAL_SPHERE));
+        Add(Item(4, "throw_w_dagger", Consumables::TYPE_QUICK_USE, 61));
         BuildCatalog();
         AldreneMgr::Reset();
         a = &AldreneMgr::aldrenes[0];
@@ -205,6 +206,40 @@ TEST_F(OfferingTest, ADarkOfferingDesecratesAnotherCreedsAldrene) {
     inv().FireUseItem(&Hero());
     EXPECT_FLOAT_EQ(a->desecrationFrame, 0);
     EXPECT_TRUE(Hero().buffs.HasBuff(CharBuffs::CHAR_BUFF_DARK));
+}
+
+// A rest takes back every creed item and hands out the Aldrene's creed's:
+// nothing for no creed, three flasks for the Three, and a key "name/n" gives
+// n of the item per count.
+TEST_F(OfferingTest, ARestRefillsTheCreedsLoadout) {
+    struct Case {
+        int creed, level, unlock;
+        const char* given;
+        int count;
+    } cases[] = {{0, 0, 0, nullptr, 0}, {3, 0, 0, "potion", 3}, {4, 1, 1, "throw_w_dagger", 25}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.creed);
+        for (auto& slot : inv().inventory) slot.reset();
+        const int sword = inv().Add(Make("sword"), false, 1);
+        inv().Add(Make("potion"), true, 5);
+        inv().Add(Make("herbs"), true, 2);
+        a->creed = k.creed;
+        p->creedLevel[k.creed] = k.level;
+        p->creedUnlocks[k.creed][3] = k.unlock;
+        a->SetCreedLoadout(p);
+        int held = 0;
+        for (auto& slot : inv().inventory) {
+            if (!slot || slot->name == "sword") continue;
+            held++;
+            EXPECT_EQ(slot->name, k.given ? k.given : "");
+            EXPECT_EQ(slot->count, k.count);
+            EXPECT_EQ(slot->aldreneConsumableCreed, k.creed);
+        }
+        EXPECT_EQ(held, k.given ? 1 : 0);
+        EXPECT_TRUE(inv().inventory[sword]);
+        p->creedLevel[k.creed] = 0;
+        p->creedUnlocks[k.creed][3] = 0;
+    }
 }
 
 // The crystal sphere hands the Aldrene to each of the player's creeds in

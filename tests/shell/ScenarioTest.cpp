@@ -6,6 +6,7 @@
 
 #include "ScenarioFixture.h"
 #include "core/DrawTrace.h"
+#include "gfx/MapBlood.h"
 #include "player/PlayerMgr.h"
 #include "shell/BossToast.h"
 #include "shell/Game1.h"
@@ -104,7 +105,8 @@ TEST_F(ScenarioTest, SoloPlayingSceneDrawsItsChainInOrder) {
         "CharMgr.Draw", "Water.Prepare", "mainTarg", "Water.Draw", "sceneTarg", "LayerTintCatalog.Finalize",
         "BloomComponent.Draw", "hud", "HUD.Draw", "HUD.DrawPostHUD"};
     EXPECT_EQ(passes, expected);
-    std::vector<uint32_t> targets = {Game1::backTarg->Handle(), Game1::auxTarg->Handle(), Game1::mainTarg->Handle(),
+    std::vector<uint32_t> targets = {MapBlood::mapBloodTarg[0]->Handle(), MapBlood::mapBloodTarg[1]->Handle(),
+                                     Game1::backTarg->Handle(), Game1::auxTarg->Handle(), Game1::mainTarg->Handle(),
                                      Game1::sceneTarg->Handle(), 0};
     EXPECT_EQ(TargetOrder(h.video), targets);
 }

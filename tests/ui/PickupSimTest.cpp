@@ -71,4 +71,15 @@ TEST(PickupSim, TheSameItemTwiceIsOneEntry) {
     EXPECT_LT(p.pickup[0].inFrame, 1);   // it kept its timer
 }
 
+TEST(PickupSim, AnUnknownItemNameGivesNothing) {
+    SimHarness h(FLOOR, SimWorld::Feet(6, 12));
+    Player& p = h.ThePlayer();
+    p.pickup.clear();
+    p.hasPickup = false;
+    const int before = p.playerInv.Occupied();
+    EXPECT_EQ(p.AddInvItem("no_such_item"), -1);
+    EXPECT_EQ(p.playerInv.Occupied(), before);
+    EXPECT_TRUE(p.pickup.empty());
+}
+
 }  // namespace

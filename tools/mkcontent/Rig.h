@@ -18,8 +18,12 @@
 //       PARENT: an earlier bone, or "-" for the root. AX AY: the joint in the
 //       parent's frame (from the parent's joint, parent unrotated); for the root
 //       its default place above the feet. TX TY: the bone's tip from its joint at
-//       rest. SHAPE: limb, torso, head, hand, foot or none; R0 R1: half-widths at
-//       joint and tip; R G B: base colour of the painted cell.
+//       rest. SHAPE: limb, torso, head, hand, foot or none; for beasts beast (a
+//       furred trunk), muzzle (a snouted head with an ear), paw, wing (a bat's arm
+//       with its skin) and wingtip (its fingered hand); for men at arms helm (a
+//       head under a steel cap), blade (a sword from its grip) and buckler. R0 R1:
+//       half-widths at joint and tip (a wing's skin depth, a blade's width and its
+//       guard, a buckler's radius); R G B: base colour of the painted cell.
 //   order NAME ...
 //       the drawing order of all bones (default: as declared); a part hangs from
 //       its nearest ancestor drawn before it, or from nothing.

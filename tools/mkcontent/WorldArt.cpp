@@ -141,6 +141,27 @@ void PaintPlank(Canvas& cv, int seed) {
         cv.Disc(float(x), cv.a.h * 0.5f, 1.6f, Rgb{0.08f, 0.08f, 0.09f}, 1);
 }
 
+// A lift's deck: pale oak boards bound by iron straps top and bottom, with
+// rivets, so a moving floor reads apart from the stone floor and the wall.
+void PaintLiftDeck(Canvas& cv, int seed) {
+    Rgb oak{0.46f, 0.33f, 0.19f}, iron{0.22f, 0.23f, 0.25f};
+    const int w = cv.a.w, h = cv.a.h, strap = std::max(3, h / 7);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            float grain = Fbm(x * 0.02f, y * 0.3f, seed + 9.f, 3);
+            float shade = 0.75f + 0.45f * grain;
+            if (x % 17 == 0) shade *= 0.55f;   // the seams between the boards
+            Rgb c = Scale(oak, shade);
+            if (y < strap || y >= h - strap) c = Scale(iron, y == 0 ? 1.6f : 1.0f + 0.2f * grain);
+            if (x == 0 || x == w - 1 || y == h - 1) c = Scale(c, 0.45f);
+            cv.Over(x, y, c, 1);
+        }
+    for (int x = 6; x < w; x += 17) {
+        cv.Disc(float(x), strap * 0.5f, 1.3f, Rgb{0.55f, 0.55f, 0.58f}, 1);
+        cv.Disc(float(x), h - strap * 0.5f, 1.3f, Rgb{0.55f, 0.55f, 0.58f}, 1);
+    }
+}
+
 void PaintLadder(Canvas& cv, int seed) {
     Rgb wood{0.28f, 0.19f, 0.11f};
     float w = float(cv.a.w), h = float(cv.a.h);
@@ -438,6 +459,7 @@ bool PaintWorldCell(Image& img, const CellArea& area, const std::string& painter
     else if (painter == "fall") PaintSlope(cv, seed, false);
     else if (painter == "plank") PaintPlank(cv, seed);
     else if (painter == "ladder") PaintLadder(cv, seed);
+    else if (painter == "liftdeck") PaintLiftDeck(cv, seed);
     else if (painter == "farhills") PaintMountains(cv, seed, Rgb{0.10f, 0.12f, 0.18f}, Rgb{0.05f, 0.06f, 0.09f}, 1.0f);
     else if (painter == "hills") PaintMountains(cv, seed, Rgb{0.08f, 0.09f, 0.12f}, Rgb{0.03f, 0.03f, 0.05f}, 1.6f);
     else if (painter == "cliffs") PaintMountains(cv, seed, Rgb{0.07f, 0.07f, 0.08f}, Rgb{0.02f, 0.02f, 0.03f}, 2.5f);

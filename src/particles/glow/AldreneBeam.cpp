@@ -26,6 +26,6 @@ void AldreneBeam::Draw(Particle& p, float) {
     if (sheet == nullptr) return;
     const float a = 1.5f * (p.frame <= 1.5f ? p.frame / 3 : 2 - p.frame);
     const float depth = ScrollManager::cannedDepth[ScrollManager::DEPTH_ONE];
-    sheet->Draw(ScrollManager::GetScreenLoc(p.loc, 0), p.flags, Vector2(p.size * 0.02f, 0.2f) * depth, p.rotation, 1,
+    sheet->Draw(ScrollManager::GetScreenLoc(p.loc, ScrollManager::PLAY_DEPTH), p.flags, Vector2(p.size * 0.02f, 0.2f) * depth, p.rotation, 1,
                 0.8f, 0.6f, a);
 }

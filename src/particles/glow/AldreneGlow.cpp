@@ -34,7 +34,7 @@ void AldreneGlow::Draw(Particle& p, float) {
         r = 0.6f, g = 0.8f, b = 1, a0 = t * 0.25f, a1 = t * 0.25f;
     }
     const float depth = ScrollManager::cannedDepth[ScrollManager::DEPTH_ONE];
-    const Vector2 at = ScrollManager::GetScreenLoc(p.loc, 0);
+    const Vector2 at = ScrollManager::GetScreenLoc(p.loc, ScrollManager::PLAY_DEPTH);
     sheet->Draw(at, p.flags, Vector2(p.size, p.size) * depth, p.rotation, r, g, b, a0);
     sheet->Draw(at, p.flags, Vector2(0.1f, 2) * (p.size * depth), 0.5f, r, g, b, a1);
 }
