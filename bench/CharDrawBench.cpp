@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "GameToTitle.h"
 #include "character/CharMgr.h"
 #include "character/Character.h"
 #include "gfx/SpriteTools.h"
@@ -39,16 +40,9 @@ void DrawFullPool(benchmark::State& state, BackendKind kind) {
     }
     fs::path dir = fs::temp_directory_path() / "aldrene-bench-chardraw";
     ConfigMgr::configDir = dir.string();
+    auto game = std::make_unique<Game1>();
     {
-        auto game = std::make_unique<Game1>();
-        game->RunFrames(1);
-        while (!Loader::threadDone) {
-            Platform::DrainMainThreadQueue();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        // Through the start-up screens to the title (sheet loads wait for the save list).
-        for (int i = 0; i < 60 * 40 && GameStateManager::gameState != GameStateManager::GAME_STATE_MENU_INTRO; i++)
-            game->RunFrames(1);
+        GameToTitle::Run(*game);
         Character* hero = nullptr;
         for (Character& c : CharMgr::character)
             if (c.exists && c.playerIdx == 0) hero = &c;
@@ -104,13 +98,8 @@ void DrawFullPool(benchmark::State& state, BackendKind kind) {
                 state.counters["batches/frame"] =
                     double(video->drawCallCount - callsBefore) / double(std::max<int64_t>(1, state.iterations()));
         }
-        game.reset();
     }
-    Game1::Reset();
-    ConfigMgr::Reset();
-    Platform::Shutdown();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    GameToTitle::Stop(game, dir);
 }
 
 void BM_CharDrawFullPoolNull(benchmark::State& state) { DrawFullPool(state, BackendKind::Null); }

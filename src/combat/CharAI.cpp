@@ -953,6 +953,22 @@ void CharAI::PickOnce(const MonsterDef& kind, Character* target, Vector2 T, bool
     auto upHalf = [&] {
         if (Rand::CoinToss(0.5f)) c->keys.keyUp = true;
     };
+    // A hover a quarter of the reach beside the target, on the side the roll's
+    // parity gives: 0-1 attack and 2-3 strong just above it, 4-6 the third
+    // move from high above.
+    auto hoverNear = [&](int r) {
+        const float s = r % 2 == 0 ? -1.0f : 1.0f;
+        if (r <= 1) {
+            hoverTarg = T + Vector2(s * A / 4, Rand::GetRandomFloat(-50, 0));
+            SetAttack(ATTACK_HOVER_FIXED_ATTACK, 2, 8);
+        } else if (r <= 3) {
+            hoverTarg = T + Vector2(s * S / 4, Rand::GetRandomFloat(-50, 0));
+            SetAttack(ATTACK_HOVER_FIXED_STRONG, 2, 8);
+        } else {
+            hoverTarg = T + Vector2(s * S / 4, Rand::GetRandomFloat(-250, -200));
+            SetAttack(ATTACK_HOVER_FIXED_SPECIAL, 2, 8);
+        }
+    };
     if (!target && kind.ai != MonsterDef::AI_NONE) return;
     switch (kind.ai) {
     case MonsterDef::AI_SOLDIER:
@@ -1115,17 +1131,7 @@ void CharAI::PickOnce(const MonsterDef& kind, Character* target, Vector2 T, bool
             if (d && d->name == "gasface") faces++;
         }
         int r = faces >= 2 ? Rand::GetRandomInt(0, 6) : Rand::GetRandomInt(2, 4);
-        float s = r % 2 == 0 ? -1.0f : 1.0f;
-        if (r <= 1) {
-            hoverTarg = T + Vector2(s * A / 4, Rand::GetRandomFloat(-50, 0));
-            SetAttack(ATTACK_HOVER_FIXED_ATTACK, 2, 8);
-        } else if (r <= 3) {
-            hoverTarg = T + Vector2(s * S / 4, Rand::GetRandomFloat(-50, 0));
-            SetAttack(ATTACK_HOVER_FIXED_STRONG, 2, 8);
-        } else {
-            hoverTarg = T + Vector2(s * S / 4, Rand::GetRandomFloat(-250, -200));
-            SetAttack(ATTACK_HOVER_FIXED_SPECIAL, 2, 8);
-        }
+        hoverNear(r);
         break;
     }
     case MonsterDef::AI_LAKE_WITCH: {
@@ -1217,17 +1223,7 @@ void CharAI::PickOnce(const MonsterDef& kind, Character* target, Vector2 T, bool
     }
     case MonsterDef::AI_RUIN_KNIGHT: {
         int r = Rand::GetRandomInt(0, 6);
-        float s = r % 2 == 0 ? -1.0f : 1.0f;
-        if (r <= 1) {
-            hoverTarg = T + Vector2(s * A / 4, Rand::GetRandomFloat(-50, 0));
-            SetAttack(ATTACK_HOVER_FIXED_ATTACK, 2, 8);
-        } else if (r <= 3) {
-            hoverTarg = T + Vector2(s * S / 4, Rand::GetRandomFloat(-50, 0));
-            SetAttack(ATTACK_HOVER_FIXED_STRONG, 2, 8);
-        } else {
-            hoverTarg = T + Vector2(s * S / 4, Rand::GetRandomFloat(-250, -200));
-            SetAttack(ATTACK_HOVER_FIXED_SPECIAL, 2, 8);
-        }
+        hoverNear(r);
         break;
     }
     case MonsterDef::AI_SKELETON_ARCHER:

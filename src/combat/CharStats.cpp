@@ -876,10 +876,8 @@ float CharStats::GetMaxEquipWeight() const {
     return IsPlayer() ? PlayerLink::GetMaxEquipWeight(*c) : 30;
 }
 
-int CharStats::GetWeightClass() const {
-    if (!IsPlayer())
-        return WEIGHT_HEAVY;
-    float w = GetEquipWeight(), max = GetMaxEquipWeight();
+// The load's class by its share of what the character can carry.
+int CharStats::WeightClassOf(float w, float max) {
     if (w <= 0.25f * max)
         return WEIGHT_LIGHT;
     if (w <= 0.5f * max)
@@ -889,6 +887,12 @@ int CharStats::GetWeightClass() const {
     if (w <= max)
         return WEIGHT_HEAVY;
     return WEIGHT_OVERBURDENED;
+}
+
+int CharStats::GetWeightClass() const {
+    if (!IsPlayer())
+        return WEIGHT_HEAVY;
+    return WeightClassOf(GetEquipWeight(), GetMaxEquipWeight());
 }
 
 float CharStats::GetWeightPerc() const {
@@ -1063,16 +1067,7 @@ float CharStats::GetMaxEquipWeight(const Player& p, const InvLoot* replaceLoot) 
 int CharStats::GetWeightClass(const Player& p, const InvLoot* replaceLoot) const {
     if (!IsPlayer())
         return WEIGHT_HEAVY;
-    float w = GetEquipWeight(p, replaceLoot), max = GetMaxEquipWeight(p, replaceLoot);
-    if (w <= 0.25f * max)
-        return WEIGHT_LIGHT;
-    if (w <= 0.5f * max)
-        return WEIGHT_MID;
-    if (w <= 0.75f * max)
-        return WEIGHT_MID_HEAVY;
-    if (w <= max)
-        return WEIGHT_HEAVY;
-    return WEIGHT_OVERBURDENED;
+    return WeightClassOf(GetEquipWeight(p, replaceLoot), GetMaxEquipWeight(p, replaceLoot));
 }
 
 float CharStats::GetWeightPerc(const Player& p, const InvLoot* replaceLoot) const {

@@ -54,6 +54,7 @@ public:
     float GetEquipWeight() const;
     float GetMaxEquipWeight() const;
     int GetWeightClass() const;
+    static int WeightClassOf(float weight, float max);
     float GetWeightPerc() const;
 
     bool GetDropSuccess(float chance) const;

@@ -12,6 +12,7 @@
 #include <vector>
 #include <thread>
 
+#include "GameToTitle.h"
 #include "character/CharMgr.h"
 #include "character/Character.h"
 #include "content/HairCatalog.h"
@@ -30,7 +31,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using GSM = GameStateManager;
 
 class SampleBodies : public ::testing::Test {
 protected:
@@ -41,22 +41,9 @@ protected:
         dir = fs::temp_directory_path() / ("aldrene-bodies-" + std::to_string(::getpid()));
         ConfigMgr::configDir = (dir / "config").string();
         game = std::make_unique<Game1>();
-        game->RunFrames(1);
-        while (!Loader::threadDone) {
-            Platform::DrainMainThreadQueue();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        for (int i = 0; i < 60 * 40 && GSM::gameState != GSM::GAME_STATE_MENU_INTRO; i++) game->RunFrames(1);
-        ASSERT_EQ(GSM::gameState, GSM::GAME_STATE_MENU_INTRO) << Loader::failMessage;
+        ASSERT_TRUE(GameToTitle::Run(*game)) << Loader::failMessage;
     }
-    void TearDown() override {
-        game.reset();
-        Game1::Reset();
-        ConfigMgr::Reset();
-        Platform::Shutdown();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void TearDown() override { GameToTitle::Stop(game, dir); }
 
     // Sheets load on first use, on the loader thread: ask for them and wait.
     static void Load(const std::vector<std::string>& names) {
