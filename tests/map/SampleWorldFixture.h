@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -25,14 +27,23 @@ struct SampleWorldFixture : ::testing::Test {
         int Bottom() const { return y + h - 1; }
     };
     static Place FindPlace(const std::string& name) {
-        std::ifstream in(std::string(ALDRENE_SOURCE_DIR) + "/content-src/world/fortress.world");
-        for (std::string line; std::getline(in, line);) {
-            std::istringstream words(line);
-            std::string d, n;
-            Place p{0, 0, 1, 1};
-            if (words >> d >> n && d == "place" && n == name && words >> p.x >> p.y) {
-                words >> p.w >> p.h;
-                return p;
+        // The world source is fortress.world and every other "*.world" file beside it.
+        std::string dir = std::string(ALDRENE_SOURCE_DIR) + "/content-src/world";
+        std::vector<std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().extension() == ".world")
+                files.push_back(e.path().string());
+        std::sort(files.begin(), files.end());
+        for (const std::string& f : files) {
+            std::ifstream in(f);
+            for (std::string line; std::getline(in, line);) {
+                std::istringstream words(line);
+                std::string d, n;
+                Place p{0, 0, 1, 1};
+                if (words >> d >> n && d == "place" && n == name && words >> p.x >> p.y) {
+                    words >> p.w >> p.h;
+                    return p;
+                }
             }
         }
         ADD_FAILURE() << "no place named " << name << " in the world source";

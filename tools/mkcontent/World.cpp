@@ -77,6 +77,7 @@ struct Parser {
     struct SequenceRef {
         int layer, seg;
         std::string name;
+        std::string file;
         int line;
     };
     std::vector<SequenceRef> sequenceRefs;
@@ -89,6 +90,7 @@ struct Parser {
                 if (world.map.sequences[i].name == r.name)
                     found = int(i);
             if (found < 0) {
+                file = r.file;
                 lineNo = r.line;
                 return Error("no sequence named " + r.name);
             }
@@ -366,7 +368,7 @@ struct Parser {
                         if (!Int(v[6], s->intFlag))
                             return;
                     } else {
-                        sequenceRefs.push_back({layer, int(world.map.layers[layer].size()) - 1, v[6], lineNo});
+                        sequenceRefs.push_back({layer, int(world.map.layers[layer].size()) - 1, v[6], file, lineNo});
                     }
                     s->strFlag = v[7];
                 }
@@ -514,17 +516,39 @@ struct Parser {
     }
 };
 
+// The world is fortress.world followed by every other "*.world" file of the
+// folder in name order, read as one source: a feature's cells, scenery and
+// characters can live in a file of their own, and later commands overwrite
+// the cells earlier ones set.
+std::vector<std::string> WorldSources(const std::string& sourceDir) {
+    std::string dir = sourceDir + "/world";
+    std::vector<std::string> files{dir + "/fortress.world"};
+    std::vector<std::string> more;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (e.path().extension() == ".world" && e.path().filename() != "fortress.world")
+            more.push_back(e.path().string());
+    std::sort(more.begin(), more.end());
+    files.insert(files.end(), more.begin(), more.end());
+    return files;
+}
+
 bool BuildWorld(const BuildContext& ctx) {
     std::string src = ctx.sourceDir + "/world/fortress.world";
-    std::ifstream in(src);
-    if (!in) {
-        ctx.Error("cannot read " + src);
-        return false;
-    }
     Parser p(ctx, src);
-    p.Parse(in);
-    if (p.ok)
-        p.ResolveSequenceRefs();
+    for (const std::string& f : WorldSources(ctx.sourceDir)) {
+        std::ifstream in(f);
+        if (!in) {
+            ctx.Error("cannot read " + f);
+            return false;
+        }
+        p.file = f;
+        p.lineNo = 0;
+        p.Parse(in);
+        if (!p.ok)
+            return false;
+    }
+    p.ResolveSequenceRefs();
     if (!p.ok)
         return false;
 
