@@ -56,10 +56,11 @@ void MegaSmashBit::Start(Particle& p, Vector2 loc, Vector2 traj, int flags, int 
 
 void MegaSmashBit::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
     Start(p, loc, traj, flags, owner);
+    // Live first, so that the sparks cannot take this slot.
+    BaseParticle::Init(p, loc, traj, size, rotation, flags, owner);
     for (int i = 0; i < 12; i++)
         PM::AddParticle(PM::FORE_ADD, PC::SMASH_SPARK, loc, {R(-300, 300), R(-1200, -100)}, R(0.05f, 0.15f), 0, -1,
                         owner);
-    BaseParticle::Init(p, loc, traj, size, rotation, flags, owner);
 }
 
 void MegaSmashBit::Step(Particle& p, float frameTime) {
