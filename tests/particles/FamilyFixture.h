@@ -53,7 +53,13 @@ protected:
         return *harness;
     }
     Character& Hero() { return harness->Hero(); }
-    Character& Soldier(Vector2 feet) { return *CharMgr::Get(harness->Add("soldier", feet)); }
+    // A soldier standing at `feet`, drawn once so that its hit rectangles are in place.
+    Character& Soldier(Vector2 feet) {
+        Character& s = *CharMgr::Get(harness->Add("soldier", feet));
+        s.etherealFrame = 0;   // a reused slot may keep the grace of an earlier hit
+        CharMgr::Draw();
+        return s;
+    }
     static Particle* Spawn(int list, int type, Vector2 loc, Vector2 traj, float size, float rotation, int flags,
                            int owner) {
         return ParticleManager::GetParticle(list, PM::AddParticle(list, type, loc, traj, size, rotation, flags, owner));
