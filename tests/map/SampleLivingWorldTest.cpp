@@ -47,12 +47,13 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     for (int i = 0; i < CharMgr::maxChars; i++) {
         const Character& c = CharMgr::character[i];
         if (!c.exists || c.GetDef()->name != "chest") continue;
-        // The yard chest on the shore, the hall chest of spare torches and a dark
-        // offering up in the fortress.
+        // The yard chest on the shore, the hall chest of spare torches, a dark
+        // offering, two spells and blood pots up in the fortress.
         if (c.loc.Y > 10000)
             EXPECT_EQ(c.drops, (std::vector<std::string>{"potion", "orul2", "arrow/10"}));
         else
-            EXPECT_EQ(c.drops, (std::vector<std::string>{"torch_item/5", "buff_aldrdark"}));
+            EXPECT_EQ(c.drops, (std::vector<std::string>{"torch_item/5", "buff_aldrdark", "spell_bolt", "spell_blood",
+                                                          "blood_pot/3"}));
     }
 
     // Opening the gate swaps its guard for a loose hound.
