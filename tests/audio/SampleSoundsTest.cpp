@@ -138,11 +138,14 @@ struct Bank {
 };
 
 // How loud a sound is heard in play: its loudest tenth of a second (a shorter
-// sound counted over the whole tenth) times its volume in the bank.
-double HeardLoudness(Bank& bank, const std::string& cue) {
-    const BankSound* snd = bank.Sound(cue);
-    if (!snd) return 0;
-    std::vector<float> s = ReadWav(Bank::WavePath(*snd));
+// sound counted over the whole tenth), the deepest rumble weighed less, times
+// its volume in the bank.
+double HeardLoudness(const BankSound& snd) {
+    std::vector<float> s = ReadWav(Bank::WavePath(snd));
+    // The ear gives little weight to the deepest rumble: a gentle high-pass.
+    const float a = 1 - std::exp(-2 * 3.14159265f * 100 / RATE);
+    float low = 0;
+    for (float& v : s) v -= (low += a * (v - low));
     const long w = RATE / 10;
     s.resize(std::max(s.size(), size_t(w)), 0);
     double best = 0;
@@ -151,12 +154,30 @@ double HeardLoudness(Bank& bank, const std::string& cue) {
         for (long j = 0; j < w; ++j) e += double(s[i + j]) * s[i + j];
         best = std::max(best, e);
     }
-    return std::sqrt(best / w) * snd->volume;
+    return std::sqrt(best / w) * snd.volume;
+}
+double HeardLoudness(Bank& bank, const std::string& cue) {
+    const BankSound* snd = bank.Sound(cue);
+    return snd ? HeardLoudness(*snd) : 0;
 }
 
-TEST(SampleSounds, LouderEventsAreHeardLouder) {
+// Every wave is levelled to one loudness (unless its peak holds it back), so
+// the bank's volumes alone say how loud the sounds are against each other.
+TEST(SampleSounds, WavesShareOneLoudnessAndLouderEventsAreHeardLouder) {
     Bank bank;
     ASSERT_TRUE(bank.ok) << bank.mgr.loadError;
+    std::vector<std::pair<double, std::string>> levels;
+    for (const BankSound& snd : bank.mgr.GetSoundBank("sfx")->bankSound) {
+        std::vector<float> s = ReadWav(Bank::WavePath(snd));
+        float peak = 0;
+        for (float v : s) peak = std::max(peak, std::fabs(v));
+        if (peak < 0.9f) levels.emplace_back(HeardLoudness(snd) / snd.volume, snd.name);
+    }
+    ASSERT_GT(levels.size(), 40u);
+    std::sort(levels.begin(), levels.end());
+    const double median = levels[levels.size() / 2].first;
+    for (const auto& [level, name] : levels) EXPECT_LT(std::fabs(Db(level / median)), 4) << name;
+
     const std::pair<const char*, const char*> louder[] = {
         {"crash", "footstep"}, {"crashbig", "crash"},  {"giantstep", "step"}, {"hammerhit", "swing"},
         {"bossdie", "hit"},    {"hfootstep", "footstep"}, {"crash", "move"},  {"vanquished", "select"},
