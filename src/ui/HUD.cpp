@@ -100,8 +100,8 @@ void HUD::DrawBossHUD() {
         const MonsterDef* def = b->GetDef();
         const int ai = def ? def->ai : 0;
         if (ai == MonsterDef::AI_RUIN_GHOST) continue;
-        // The ruin companions share the first bar.
-        if (s > 0 && (ai == MonsterDef::AI_RUIN_KNIGHT || ai == MonsterDef::AI_RUIN_AXE)) continue;
+        // The ruin companions share the first bar: once a bar is drawn they get none of their own.
+        if (drawn > 0 && (ai == MonsterDef::AI_RUIN_KNIGHT || ai == MonsterDef::AI_RUIN_AXE)) continue;
         b->aggrod = true;
         DrawBossBar(*b, drawn++);
     }

@@ -106,7 +106,8 @@ TEST(CamMgr, CoopZoomOpensWithDistanceButNeverBelowFifteen) {
         auto a = MakeChar({0, 0}, Character::FACE_RIGHT);
         auto b = MakeChar({c.apartX, c.apartY}, Character::FACE_RIGHT);
         float z = CamMgr::DEFAULT_ZOOM;
-        cam.FrameCoop(*a, *b, z);
+        cam.gScroll = a->loc;
+        cam.FrameCoop(*a, *b, b->loc, z);
         EXPECT_NEAR(z, c.zoom, 0.01) << c.apartX << "," << c.apartY;
         EXPECT_FLOAT_EQ(cam.gScroll.X, c.apartX / 2);
     }
@@ -197,7 +198,7 @@ TEST_F(CamPlayTest, SettlesAheadOfTheCharacter) {
 }
 
 // In an Aldrene the view keeps within 400 px of the statue and no further out
-// than -8; a wayside shrine is centred, and its candles burn once it is lit.
+// than -8; a wayside shrine is centred, and its candles burn while it is being claimed.
 TEST_F(CamPlayTest, AldrenesHoldTheView) {
     AldreneMgr::Reset();
     Aldrene& a = AldreneMgr::aldrenes[0];
@@ -218,11 +219,16 @@ TEST_F(CamPlayTest, AldrenesHoldTheView) {
 
     a.InitFromMarker(0, a.loc - Vector2{0, 6.4f}, "shrine\ncreed iron");
     ch->loc.X = a.loc.X + 200;
-    Run(30);
-    EXPECT_NEAR(cam.candleAlpha, 0.5f, 0.01f);
     Run(600);
     EXPECT_NEAR(cam.scroll.X, a.loc.X, 1) << "a wayside shrine is centred";
-    EXPECT_FLOAT_EQ(cam.candleAlpha, 1);
+    EXPECT_FLOAT_EQ(cam.candleAlpha, 0) << "lit long ago: no claim under way";
+    // Its claim lights the candles while it runs, and they die down after.
+    a.claimFrame = 0;
+    Run(30);
+    EXPECT_NEAR(cam.candleAlpha, 0.5f, 0.01f);
+    a.claimFrame = 1;
+    Run(15);
+    EXPECT_NEAR(cam.candleAlpha, 0.25f, 0.01f);
     AldreneMgr::Reset();
 }
 

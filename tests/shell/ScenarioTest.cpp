@@ -123,6 +123,7 @@ TEST_F(ScenarioTest, CoopSceneDrawsBothHudsAndOnePostHudLayer) {
 TEST_F(ScenarioTest, BossSnapshotIsTakenOnceAndTheBannerWaitsForIt) {
     StartPlaying(false);
     BossToast::active = true;
+    BossToast::confirmedOkay = true;   // a hero stands ready: the clock runs
     BossToast::frame = 4.5f;   // flying in: no snapshot yet, banner not drawn
     BossToast::needsTarg = true;
     std::vector<std::string> passes = DrawOneFrame(h);
