@@ -72,6 +72,10 @@ protected:
         arena = tm.GetArenaIdx(*warden);
         ASSERT_GE(arena, 0) << "the warden stands in its arena";
         ASSERT_EQ(tm.GetArenaBossCount(arena), 1);
+        // The warden's candle stand, read with the world, belongs to its arena.
+        ASSERT_EQ(tm.bossFlagToArenaIdx.count("boss warden"), 1u);
+        EXPECT_EQ(tm.bossFlagToArenaIdx.at("boss warden"), arena);
+        EXPECT_EQ(tm.arena[size_t(arena)].segStrFlag, "boss warden");
     }
 
     static void Frames(int n) { h->game->RunFrames(n); }
