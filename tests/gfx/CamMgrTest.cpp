@@ -307,6 +307,7 @@ TEST_F(CamPlayTest, CoopGoalIsTheMeanOfBothCamerasGoalsAndEachKeepsItsOwnView) {
 }
 
 TEST_F(CamPlayTest, ZoomTargetsAndSituations) {
+    Run(1);   // the projection takes the camera
     CamMgr& cam = p->camMgr;
     EXPECT_FLOAT_EQ(cam.ZoomTarget(*ch, 0), -11);
     ch->update.airJuggleFrame = 1;
