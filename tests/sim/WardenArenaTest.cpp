@@ -135,6 +135,7 @@ TEST_F(WardenArena, TheFightRunsFromBannerToVanquish) {
     EXPECT_TRUE(BossToast::active);
     EXPECT_EQ(BossToast::bossIdx, warden->ID);
     EXPECT_EQ(PlayerMgr::player[0].latestBossStr, "soldier");
+    EXPECT_EQ(warden->anim.animName, "activate") << "the warden answers its banner";
     // In the air the banner waits: no clock, no boss bar.
     for (int i = 0; i < 30; i++) {
         hero->state = Character::STATE_AIR;
