@@ -56,4 +56,33 @@ TEST(ArenaEnd, FlashingEndWaitsForTheLastBossAndRunsOnce) {
     EXPECT_EQ(GameStateManager::flashingEndFrame, 0) << "staged once per building of the arena";
 }
 
+// The last boss's death raises the vanquished banner, unless an expunge
+// banner holds the screen; the bosses' flags are set either way.
+TEST(ArenaEnd, TheLastBossRaisesTheVanquishedBannerUnlessExpungedShows) {
+    using GSM = GameStateManager;
+    for (bool expunging : {false, true}) {
+        SCOPED_TRACE(expunging);
+        SimHarness h{ROOM, SimWorld::Feet(2, 8)};
+        h.ThePlayer().flags.clear();
+        TriggerMgr& tm = h.world->map->triggerMgr;
+        const int b = h.Add("soldier", SimWorld::Feet(10, 8));
+        Character& boss = CharMgr::character[size_t(b)];
+        boss.boss = true;
+        boss.mapIdx = 30;
+        boss.flag = "warden";
+        Seg marker;
+        marker.loc = {832, 200};
+        ASSERT_TRUE(tm.AddArena(marker, {352, 100}));
+        if (expunging) {
+            GSM::vanquishedMode = GSM::VANQUISHED_MODE_EXPUNGED;
+            GSM::vanquishedFrame = 3;
+        }
+        boss.hp = 0;
+        boss.update.KillMe();
+        EXPECT_TRUE(h.ThePlayer().HasFlag("warden"));
+        EXPECT_EQ(GSM::vanquishedMode, expunging ? GSM::VANQUISHED_MODE_EXPUNGED : GSM::VANQUISHED_MODE_VANQUISHED);
+        EXPECT_FLOAT_EQ(GSM::vanquishedFrame, expunging ? 3.f : 2.f);
+    }
+}
+
 }  // namespace

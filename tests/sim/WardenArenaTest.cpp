@@ -177,4 +177,27 @@ TEST_F(WardenArena, TheWardenIsHitOnlyWhileTheHeroFramesItsArena) {
     EXPECT_GT(Stab(), 0);
 }
 
+// With a partner far off in the hall, the hero walking in starts the banner
+// and brings the partner into the fight beside it.
+TEST_F(WardenArena, APartnerOutsideJoinsTheHeroAtTheArena) {
+    Player& q = PlayerMgr::player[1];
+    const int idx = CharMgr::AddCharacter("hero", Vector2{3377, 4960}, Character::FACE_RIGHT, 1, Character::TEAM_GOOD_GUYS);
+    ASSERT_GE(idx, 0);
+    Character& partner = CharMgr::character[size_t(idx)];
+    partner.SetPlayerIdx(1);
+    partner.state = Character::STATE_GROUND;
+    partner.hp = partner.stats.GetMaxHealth();
+    q.active = true;
+    q.charIdx = idx;
+    GSM::coopPlayerIdx = 1;
+    WalkIn();
+    EXPECT_TRUE(BossToast::active);
+    EXPECT_EQ(partner.loc, hero->loc);
+    EXPECT_EQ(MapMgr::map->triggerMgr.GetArenaIdx(partner), arena);
+    GSM::coopPlayerIdx = -1;
+    q.active = false;
+    q.charIdx = -1;
+    partner.exists = false;
+}
+
 }  // namespace
