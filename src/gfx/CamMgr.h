@@ -64,7 +64,7 @@ public:
     // a zombie or a ghost also closes the goal in on ch and stops it.
     float ZoomTarget(Character& ch, int area);
     // Situations that frame the character (a mutual execution with the
-    // partner, the inventory, special animations, a rune); returns the follow rate.
+    // partner, the inventory, set-piece animations, a rune); returns the follow rate.
     float FrameSituation(const Character& ch, const Character* partner, float& z);
     // "takehead": the camera holds, then from key frame 6 closes on the head.
     void FrameTakeHead(const Character& ch, float& z);
