@@ -148,7 +148,7 @@ void CamMgr::FrameArena(const Character& ch, const Character* partner, const Cha
         const Character* b = bosses[i];
         if (b == nullptr || !b->exists || !b->boss || b->dyingFrame > 3) continue;
         const MonsterDef* def = b->GetDef();
-        const float height = def ? def->boxHeight : 0;
+        const float height = b->rects.height;   // the body height above its feet
         left = std::min(left, b->loc.X);
         right = std::max(right, b->loc.X);
         top = std::min(top, b->loc.Y - height - 100);
