@@ -126,7 +126,7 @@ void MapMgr::Update() {
         return;
     const float ft = Game1::frameTime;
     map->Update();
-    // AWAITS(platforms): the entity manager's platforms, rot wood and blink blocks
+    entityMgr.Update(*map, ft);
     // AWAITS(pickups): the pickups' update
     PortalGlowMgr::Update(ft);
     AldreneMgr::Update(ft);
@@ -455,7 +455,7 @@ void MapMgr::FireSequence(const std::vector<std::string>& names) {
         for (Sequence& s : map->sequenceMgr.sequences)
             if (s.name == n && s.playState == Sequence::STATE_OFF)
                 s.Activate();
-        // AWAITS(platforms): switches on each platform of that name
+        entityMgr.SwitchOn(n);
     }
 }
 
@@ -466,7 +466,7 @@ void MapMgr::SetSequenceToOn(const std::vector<std::string>& names) {
         for (Sequence& s : map->sequenceMgr.sequences)
             if (s.name == n && s.playState == Sequence::STATE_OFF)
                 s.SetToOn(*map);
-        // AWAITS(platforms): switches on each platform of that name
+        entityMgr.SwitchOn(n);
     }
 }
 
