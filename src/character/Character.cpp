@@ -12,6 +12,7 @@
 #include "core/Trig.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
+#include "map/NPCMgr.h"
 #include "map/ScrollManager.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
@@ -99,7 +100,7 @@ void Character::Init(const std::string& monster, Vector2 newLoc, int newFace, in
     npcStyle = -1;
     if (def.flags == MonsterDef::FLAGS_FRIENDLY) {
         team = TEAM_GOOD_GUYS;
-        // AWAITS(npcs): npcIdx from the NPC table by the kind's name
+        npcIdx = NPCMgr::GetNPCIdx(def.name);
     }
 
     draw.Init();
@@ -146,7 +147,16 @@ void Character::Update(float frameTime) {
         charAI.Update(frameTime);
     }
 
-    // AWAITS(platforms): the two boatmen ride the skiff within 2236 px
+    if (npcIdx == NPCMgr::NPC_BOATMAN || npcIdx == NPCMgr::NPC_RIGHT_BOATMAN) {
+        for (int i = 0; i < MapMgr::entityMgr.platformCount; i++) {
+            const MapPlatform& pl = MapMgr::entityMgr.platform[size_t(i)];
+            const Vector2 d = pl.segLoc - loc;
+            if (pl.IsSkiff() && d.X * d.X + d.Y * d.Y < 5000000.f) {
+                loc.X = pl.segLoc.X - 100;
+                platform = i;
+            }
+        }
+    }
 
     update.Update(slowed);
     ClampNonFinite();
