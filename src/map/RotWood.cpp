@@ -84,14 +84,17 @@ void RotWood::Update(float frameTime) {
         }
         break;
     case PHASE_SHAKY:
+        // Left alone, it settles; a rider who stays renews the time before this
+        // frame's look, so it goes on shaking.
+        if (standingFrame <= 0) {
+            standingFrame = 0;
+            phase = PHASE_INTACT;
+            break;
+        }
         standingFrame -= frameTime;
         progFrame += frameTime;
         if (progFrame > COLLAPSE_TIME)
             Collapse();
-        else if (standingFrame <= 0) {
-            standingFrame = 0;
-            phase = PHASE_INTACT;
-        }
         break;
     case PHASE_DESTROYED:
         progFrame += frameTime;
