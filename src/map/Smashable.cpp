@@ -99,6 +99,10 @@ void Smashable::Draw() {
         t->Draw(ScrollManager::GetScreenLoc(loc, ScrollManager::PLAY_DEPTH), d->image, Vector2{size, size}, 0, drawAlpha,
                 drawAlpha, drawAlpha, drawAlpha);
     }
-    if (seqIdx >= 0)
+    if (seqIdx >= 0) {
+        // Sixty draws take it all the way: the sum of sixtieths is snapped to the end.
         drawAlpha = std::clamp(drawAlpha + (CharMgr::areEnemies ? -1.f : 1.f) / 60.f, 0.f, 1.f);
+        if (drawAlpha > 0.9999f) drawAlpha = 1;
+        if (drawAlpha < 0.0001f) drawAlpha = 0;
+    }
 }
