@@ -50,14 +50,18 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     EXPECT_GE(count("dog"), 2);
     EXPECT_EQ(count("knight"), 1);
     EXPECT_GE(count("bat"), 2);
-    ASSERT_EQ(count("chest"), 2);
-    // The yard chest on the shore waits in the reserve with its drops; the hall
-    // chest of spare torches and a dark offering stands in the fortress.
+    ASSERT_EQ(count("chest"), 3);
+    // The yard chest on the shore waits in the reserve with its drops; in the
+    // fortress stand the hall chest of spare torches and a dark offering and
+    // the armoury's chest of a potion and arrows.
     for (int i = 0; i < CharMgr::maxChars; i++) {
         const Character& c = CharMgr::character[i];
         if (!c.exists || c.GetDef()->name != "chest") continue;
         EXPECT_LT(c.loc.Y, 10000);
-        EXPECT_EQ(c.drops, (std::vector<std::string>{"torch_item/5", "buff_aldrdark"}));
+        if (c.loc.X > 3000)
+            EXPECT_EQ(c.drops, (std::vector<std::string>{"torch_item/5", "buff_aldrdark"}));
+        else
+            EXPECT_EQ(c.drops, (std::vector<std::string>{"potion", "arrow/5"}));
     }
     for (const ReserveChar& r : MapMgr::reserveEntities.reserveChar)
         if (r.exists && Game1::monsterCatalog->Get(r.monsterIdx)->name == "chest")
