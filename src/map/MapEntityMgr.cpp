@@ -57,6 +57,11 @@ void MapEntityMgr::ScanSeg(Map& map, int layer, int segIdx, int flag) {
             platform[size_t(platformCount)] = MapPlatform(platformCount);
         return;
     }
+    case MapFlags::MAP_FLAGS_BOSS_CANDLES:
+        // AWAITS(online): the boss flag is registered with the boss statistics
+        if (!s.strFlag.empty())
+            map.triggerMgr.bossFlagToArenaIdx.emplace(s.strFlag, -1);
+        return;
     case MapFlags::MAP_FLAGS_SPIN_BASE:
     case MapFlags::MAP_FLAGS_WATERWHEEL_BASE:
         if (baseCount < int(bases.size()))

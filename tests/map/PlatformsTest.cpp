@@ -101,6 +101,19 @@ TEST(PlatformsTest, ScanRefusesElevatorsWithoutBothLimitsAndHorizontalOnes) {
     EXPECT_EQ(log, "Can't init platform.\n") << "the horizontal one goes without a word";
 }
 
+TEST(PlatformsTest, BossCandlesEnterTheirFlagOnceWithoutAnArena) {
+    PlatformWorld pw;
+    auto& table = pw.w.map->triggerMgr.bossFlagToArenaIdx;
+    table.clear();
+    table["boss warden_done"] = 2;
+    for (const char* str : {"boss warden_done", "boss keeper_done", ""})
+        pw.mgr.ScanSeg(*pw.w.map, 5, pw.AddSeg(5, {100, 100}, str), MapFlags::MAP_FLAGS_BOSS_CANDLES);
+    EXPECT_EQ(table.size(), 2u);
+    EXPECT_EQ(table["boss warden_done"], 2) << "already bound: kept";
+    EXPECT_EQ(table["boss keeper_done"], -1);
+    table.clear();
+}
+
 TEST(PlatformsTest, ElevatorSlowsNearItsEnds) {
     struct Case {
         float y, top, bottom, speed;
