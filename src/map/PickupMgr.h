@@ -30,5 +30,4 @@ public:
     // to the other co-op player (a sack).
     void DropAndGive(const std::vector<std::string>& keys, Vector2 at, const std::string& flag, Player& p);
     void Update(float frameTime);
-    void Draw();
 };
