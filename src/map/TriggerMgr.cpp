@@ -154,18 +154,6 @@ void Arena::Update(float frameTime) {
     }
 }
 
-void TriggerMgr::RegisterBossCandles(const Map& map) {
-    for (int L : {15, 5})
-        for (const Seg& s : map.layer[size_t(L)].seg) {
-            int flag = 0;
-            Vector2 half;
-            if (!CellOf(s, flag, half) || flag != MapFlags::MAP_FLAGS_BOSS_CANDLES || s.strFlag.empty())
-                continue;
-            // AWAITS(online): the boss flag is registered with the boss statistics
-            bossFlagToArenaIdx.try_emplace(s.strFlag, -1);
-        }
-}
-
 void TriggerMgr::CheckArenaFlashingEnd(int idx) {
     if (idx < 0 || idx >= totalArenas)
         return;
@@ -189,7 +177,6 @@ void TriggerMgr::CheckArenaFlashingEnd(int idx) {
 }
 
 void TriggerMgr::Init(Map& map) {
-    RegisterBossCandles(map);
     totalTriggers = 0;
     for (int L : {5, 15})
         for (const Seg& s : map.layer[size_t(L)].seg) {

@@ -109,9 +109,6 @@ public:
     // not count), their particles and the spawned children go, and the
     // end-of-fight slow motion starts, once per arena building.
     void CheckArenaFlashingEnd(int idx);
-    // Enters every boss-candle string of layers 15 and 5 in the boss-flag table
-    // with arena -1, unless it is there already.
-    void RegisterBossCandles(const Map& map);
     // Called by a boss's death when no other boss of its arena lives:
     // records every boss flag of its arena on the main player.
     void VanquishBoss(int mapIdx);
