@@ -105,7 +105,7 @@ TEST_F(ScenarioTest, SoloPlayingSceneDrawsItsChainInOrder) {
         "CharMgr.Draw", "Water.Prepare", "mainTarg", "Water.Draw", "sceneTarg", "LayerTintCatalog.Finalize",
         "BloomComponent.Draw", "hud", "HUD.Draw", "HUD.DrawPostHUD"};
     EXPECT_EQ(passes, expected);
-    std::vector<uint32_t> targets = {MapBlood::mapBloodTarg[0]->Handle(), MapBlood::mapBloodTarg[1]->Handle(),
+    std::vector<uint32_t> targets = {MapBlood::bloodLayer[0].mapBloodTarg->Handle(), MapBlood::bloodLayer[1].mapBloodTarg->Handle(),
                                      Game1::backTarg->Handle(), Game1::auxTarg->Handle(), Game1::mainTarg->Handle(),
                                      Game1::sceneTarg->Handle(), 0};
     EXPECT_EQ(TargetOrder(h.video), targets);
