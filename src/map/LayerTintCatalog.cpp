@@ -169,7 +169,8 @@ void LayerTintCatalog::SetBloomTint(Effect* effect, int l, float detailFactor, P
     Set(effect, lScreenX, ScrollManager::screenSize.X);
     Set(effect, lScreenY, ScrollManager::screenSize.Y);
     const float depth = Layer::DEPTHS[l];
-    const Vector2 tl = ScrollManager::GetRealLoc({0, 0}, depth), br = ScrollManager::GetRealLoc({1280, 720}, depth);
+    // The corners of the view itself, so the grain stays on the world at any view size.
+    const Vector2 tl = ScrollManager::GetRealLoc({0, 0}, depth), br = ScrollManager::GetRealLoc(ScrollManager::screenSize, depth);
     Set(effect, lX1, (tl.X + 2000) / 1280);
     Set(effect, lX2, (br.X + 2000) / 1280);
     Set(effect, lY1, tl.Y / 720);
