@@ -17,6 +17,6 @@ void main() {
     float c2 = texture(Texture1, (scroll2 + world * 0.5) / 512.0).r;
     float c3 = texture(Texture1, (scroll3 + world * 0.25) / 512.0).r;
     float cloud = 0.75 + 0.25 * (c1 + c2 + c3) / 3.0;
-    float strength = clamp(alpha * 12.0 * max(lightFac, 0.25), 0.0, 0.92);
+    float strength = clamp(alpha * 5.0 * max(lightFac, 0.25), 0.0, 0.7);
     fragColor = vec4(light * cloud * strength, 1.0);
 }

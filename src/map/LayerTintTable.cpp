@@ -66,7 +66,7 @@ struct Row {
 // name            in     lightMap     lightFac    dots snow rain leaves background         tint              gamma  brite burn  sat
 constexpr Row ROWS[] = {
     {"Aldrene",      true,  0,           1,          1,   0,   0,   0,   0, 0, 0,           1, 0.95f, 0.85f,  0,     1.2f, -0.6f, 0.6f},
-    {"Fortress",     true,  0.02f,       1,          1,   0,   0,   0,   0, 0, 0,           1, 0.95f, 0.9f,   -0.05f, 1.25f, -0.8f, 0.5f},
+    {"Fortress",     true,  0.02f,       1,          1,   0,   0,   0,   0, 0, 0,           1, 0.95f, 0.9f,   0,     1.35f, -0.4f, 0.5f},
     {"Forest",       false, 0.01f,       1,          0,   0,   0,   1,   0.3f, 0.4f, 0.35f, 0.9f, 1, 0.85f, 0.05f, 1,    -0.2f, 0.55f},
     {"Village",      false, 0.006666667f,1,          0,   0,   0.6f,0,   0.4f, 0.4f, 0.31f, 0.95f, 0.95f, 1, 0.05f, 0.95f, -0.2f, 0.35f},
     {"ShipIn",       true,  0.04666667f, 0.75f,      1,   0,   0,   0,   0.4f, 0.4f, 0.4f,  1, 0.9f, 0.8f,   0,     1.2f, -0.6f, 0.5f},
@@ -92,8 +92,22 @@ constexpr Row ROWS[] = {
     {"Starry",       false, 0.01f,       1,          0,   0,   0,   0,   1, 1, 1,           0.8f, 0.85f, 1, 0.05f, 1,    -0.3f, 0.4f},
 };
 
+// The indoor layers of the other roofed areas: the far walls sink into the
+// dark less than the dungeon's, the near pillars still fall to silhouettes.
+void GentlerIndoorLayers(LayerTintData& d) {
+    d.layerTintLayer[11] = L{0.02f, 0.015f, 0.01f, 0.3f, 0.55f};
+    d.layerTintLayer[12] = L{0.02f, 0.015f, 0.01f, 0.4f, 0.4f};
+    d.layerTintLayer[13] = L{0.02f, 0.015f, 0.01f, 0.5f, 0.3f};
+    d.layerTintLayer[14] = L{0.02f, 0.015f, 0.01f, 0.7f, 0.15f};
+    d.layerTintLayer[15] = L{0, 0, 0, 1, 0};
+    d.layerTintLayer[16] = L{0, 0, 0, 1, 0.3f};
+    d.layerTintLayer[17] = L{0, 0, 0, 1, 0.6f};
+    d.layerTintLayer[18] = L{0, 0, 0, 1, 0.8f};
+}
+
 LayerTintData FromRow(const Row& r) {
     LayerTintData d = r.indoors ? Dungeon() : Outside();
+    if (r.indoors) GentlerIndoorLayers(d);
     d.name = r.name;
     d.indoors = r.indoors;
     d.indoorf = r.indoors ? 1.f : 0.f;
