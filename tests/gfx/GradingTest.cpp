@@ -14,6 +14,8 @@
 
 #include "core/GameConsole.h"
 #include "gfx/BloomComponent.h"
+#include "gfx/CharEffects.h"
+#include "gfx/SpriteTools.h"
 #include "map/AldreneMgr.h"
 #include "map/GlowMgr.h"
 #include "map/LayerTintCatalog.h"
@@ -231,6 +233,63 @@ TEST(GradingTable, EditorWritesTheTableBesideTheConfigurationAndReportsAFailure)
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     std::filesystem::remove_all(dir);
     LTC::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The weapon-gore shader's gradient by weapon type and index, and its element colours.
+TEST(CharEffectsTest, WeaponGoreGradientAndElementByTable) {
+    ASSERT_TRUE(Platform::Init(BackendKind::Null));
+    SpriteTools::Init();
+    {
+        ContentManager content("Content");
+        CharEffects::Init(&content);
+        Effect* e = CharEffects::weaponGoreEffect;
+        ASSERT_NE(e, nullptr);
+        auto v = [&](const char* n, size_t i = 0) { return e->Parameters(n).values.at(i); };
+        struct Case {
+            int type, idx;
+            float start, end;
+        };
+        for (Case c : {Case{0, 0, 50, 100}, Case{2, 0, 50, 150}, Case{4, 1, 150, 200}, Case{12, 0, 150, 200},
+                       Case{2, 5, 50 * 0.67f, 150 * 0.67f}, Case{7, 3, 75, 100}, Case{1, 6, 25, 50}}) {
+            SpriteTools::BeginAlpha();
+            CharEffects::StartWeaponGore(0.5f, 0, 0, Vector2{1, 2}, c.type, c.idx);
+            SpriteTools::End();
+            EXPECT_FLOAT_EQ(v("gradstart"), c.start) << c.type << "/" << c.idx;
+            EXPECT_FLOAT_EQ(v("gradend"), c.end) << c.type << "/" << c.idx;
+            EXPECT_EQ(v("elemEnable"), 0);
+        }
+        struct Elem {
+            int type;
+            Vector3 color, haze;
+        };
+        for (Elem k : {Elem{8, {1.2f, 1, 0.5f}, {1, -0.5f, -0.5f}}, Elem{9, {0.25f, 0.25f, 0.25f}, {0, 0, 1}},
+                       Elem{12, {0.7f, 0.7f, 0.7f}, {2, 1, 0}}, Elem{3, {2, 2, 2}, {1, -1, -1}}}) {
+            SpriteTools::BeginAlpha();
+            CharEffects::StartWeaponGore(0.5f, 0.8f, k.type, Vector2{}, 0, 0);
+            SpriteTools::End();
+            EXPECT_EQ(v("elemEnable"), 1);
+            EXPECT_FLOAT_EQ(v("elemFac"), 0.8f);
+            EXPECT_FLOAT_EQ(v("elemColor", 0), k.color.X) << k.type;
+            EXPECT_FLOAT_EQ(v("elemColor", 2), k.color.Z) << k.type;
+            EXPECT_FLOAT_EQ(v("elemHaze", 1), k.haze.Y) << k.type;
+        }
+        // The glowing death's value rises five times as fast below 1.1.
+        SpriteTools::BeginAlpha();
+        CharEffects::StartGlowingDeath(3, {0, 0}, {1, 1}, 1.05f);
+        SpriteTools::End();
+        EXPECT_NEAR(CharEffects::glowingDeathEffect->Parameters("val").values.at(0), 0.25f, 1e-5);
+        SpriteTools::BeginAlpha();
+        CharEffects::StartGlowingDeath(3, {0, 0}, {1, 1}, 1.6f);
+        SpriteTools::End();
+        EXPECT_NEAR(CharEffects::glowingDeathEffect->Parameters("val").values.at(0), 1.0f, 1e-5);
+        CharEffects::Reset();
+    }
+    SpriteTools::Reset();
+    Platform::Shutdown();
 }
 
 }  // namespace
