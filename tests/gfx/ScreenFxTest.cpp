@@ -253,4 +253,26 @@ TEST_F(SampleScene, WithoutTheOptionalEffectsEveryPassStillDraws) {
         for (const char* gone : {"fx/water", "fx/mapblood", "fx/refract", "fx/main"}) EXPECT_NE(d.effect, gone);
 }
 
+TEST_F(SampleScene, AStainOnTheHallFloorFadesOverItsLastMoments) {
+    PlaceHero({3377, 4951});   // the frames drew the hall's floor around the hero
+    const int i = MapBlood::Add(hero->loc, 0);
+    ASSERT_GE(i, 0);
+    ASSERT_GE(MapBlood::bloodDrop[size_t(i)].floorIdx, 31);
+    const uint32_t stains = MapBlood::bloodLayer[MapBlood::BLOOD_LAYER_MID].bloodTarg->Handle();
+    // The stain's alpha in the frame's stain pass of the floor.
+    auto alpha = [&](float life) {
+        // The frame's update takes its 1/60 s off first.
+        MapBlood::bloodDrop[size_t(i)].frame = life + 1.f / 60;
+        float a = -1;
+        for (const auto& d : RecordFrame())
+            if (d.kind == NullVideo::RecordedDraw::Sprites && d.target == stains && !d.vertices.empty())
+                a = d.vertices[0].a;
+        return a;
+    };
+    h.game->RunFrames(1);
+    EXPECT_NEAR(alpha(30), 0.35f, 0.01f);
+    EXPECT_NEAR(alpha(0.2f), 0.2f, 0.01f);
+    EXPECT_NEAR(alpha(0.05f), 0.05f, 0.01f);
+}
+
 }  // namespace
