@@ -7,6 +7,7 @@
 #include "content/MonsterDef.h"
 #include "core/Rand.h"
 #include "map/AldreneMgr.h"
+#include "map/LayerTintCatalog.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
 #include "map/ScrollManager.h"
@@ -49,19 +50,7 @@ int FindArena(Vector2 p) { return MapMgr::map ? MapMgr::map->triggerMgr.GetActiv
 
 }  // namespace
 
-float CamMgr::GetIndoorf(int area) {
-    // AWAITS(grading): the indoor flag of the area's grading record; until the grading table lands, the roofed
-    // kinds (the sample world builds its fortress halls on the indoor layers, so the fortress is roofed too)
-    switch (area) {
-        case Map::LAYER_DUNGEON: case Map::LAYER_FORTRESS: case Map::LAYER_ALDRENE: case Map::LAYER_SHIP_IN: case Map::LAYER_DARK_CAVE:
-        case Map::LAYER_RED_DUNGEON: case Map::LAYER_BLUE_CAVE: case Map::LAYER_PYRAMID: case Map::LAYER_MINE:
-        case Map::LAYER_LAB: case Map::LAYER_TOMB: case Map::LAYER_INNER_PALACE: case Map::LAYER_WELL:
-        case Map::LAYER_INNER_DUNGEON:
-            return 1;
-        default:
-            return 0;
-    }
-}
+float CamMgr::GetIndoorf(int area) { return LayerTintCatalog::GetIndoorf(area); }
 
 int CamMgr::GetAreaAt(Vector2 loc) {
     const Map* map = MapMgr::map;
@@ -460,5 +449,5 @@ void CamMgr::Update() {
     UpdateViewRect(mainCamera);
     if (arena > -1 && prevArena < 0) EnterArena(*ch, arena, mainCamera, mainP);
     prevArena = arena;
-    if (mainCamera) dotsMgr.Update();
+    if (mainCamera) dotsMgr.Update(ft, curLayer);
 }
