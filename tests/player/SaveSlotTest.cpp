@@ -8,7 +8,9 @@
 
 #include <sys/stat.h>
 
+#include "content/LocStrings.h"
 #include "menu/CharSaveList.h"
+#include "ui/HUD.h"
 #include "platform/Platform.h"
 #include "player/PlayerSave.h"
 #include "shell/SaveSlotFile.h"
@@ -250,6 +252,31 @@ TEST_F(SaveSlotTest, PipesAndHugeFilesReadAsDamagedAtOnce) {
     StorageJobMgr::AddJob(StorageJob::JOB_WRITE_DELETE_CHAR, 0, 3);
     RunJobs();
     EXPECT_EQ(ReadFile(dir / "dat3.slv"), (std::vector<uint8_t>{0, 0, 0, 0}));
+}
+
+
+// A delete that fails shows the storage-error dialog and reads the roster
+// again, so the slot the roster had already cleared shows its character.
+TEST_F(SaveSlotTest, FailedDeleteShowsTheStorageErrorAndTheSlotComesBack) {
+    HUD::modalDialog.clear();
+    PlayerSave s;
+    p->ToSave(s, &Eq());
+    ASSERT_TRUE(SaveSlotFile::WriteSave(2, s));
+    ReadSlots();
+    ASSERT_TRUE(list.charSaveChar[2].exists);
+    SaveSlotFile::writeCall = [](int, const void*, size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    list.charSaveChar[2].exists = false;   // as the roster marks it at once
+    StorageJobMgr::AddJob(StorageJob::JOB_WRITE_DELETE_CHAR, 0, 2);
+    RunJobs();
+    SaveSlotFile::writeCall = nullptr;
+    ASSERT_EQ(HUD::modalDialog.size(), 1u);
+    EXPECT_EQ(HUD::modalDialog[0].owner, 0);
+    EXPECT_EQ(HUD::modalDialog[0].title, LocStrings::GetLocString(LocStrings::STR_ERR_STORAGE));
+    EXPECT_TRUE(list.charSaveChar[2].exists);
+    HUD::modalDialog.clear();
 }
 
 }  // namespace
