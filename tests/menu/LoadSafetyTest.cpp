@@ -123,12 +123,13 @@ TEST_F(LoadSafety, AcceptedDamagedSavesLoadAndPlay) {
     const uint32_t odd[] = {0xFFFFFFFF, 0x7FFFFFFF, 0x80000000, 0x7FC00000, 0x7F800000, 0xFF800000,
                             0x51BA43B7 /* 1e11 */, 0xFF7FFFFF, 1000, 1024, 128, 255, 549};
     int accepted = 0;
-    for (int round = 0; round < 60; round++) {
+    for (int round = 0; round < 80; round++) {
         std::vector<uint8_t> bytes = good;
         const int words = 1 + int(gen() % 6);
         for (int k = 0; k < words; k++) {
-            // Mostly the fixed-size head (counters, stats, creeds, looks, equipment), sometimes anywhere.
-            const size_t span = gen() % 4 ? std::min<size_t>(bytes.size(), nameEnd + 2600) : bytes.size();
+            // Mostly the fixed-size head (counters, stats, creeds, looks, equipment: the first 3000
+            // bytes after the name), sometimes anywhere.
+            const size_t span = gen() % 4 ? std::min<size_t>(bytes.size(), nameEnd + 3000) : bytes.size();
             const size_t at = nameEnd + (gen() % (span - nameEnd - 4)) / 4 * 4;
             const uint32_t v = gen() % 3 ? odd[gen() % std::size(odd)] : uint32_t(gen());
             std::memcpy(&bytes[at], &v, 4);
