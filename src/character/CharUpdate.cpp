@@ -341,7 +341,8 @@ void CharUpdate::Update(float frameTime) {
     // 26.
     c->script.UpdateGotos(*c, c->keys, frameTime);
     // 27.
-    if (MapMgr::map) c->loc.X = std::clamp(c->loc.X, 64.f, 64.f * MapMgr::map->xUnits - 64.f);
+    // (A map narrower than two columns holds x at 64: the range never turns over.)
+    if (MapMgr::map) c->loc.X = std::clamp(c->loc.X, 64.f, std::max(64.f, 64.f * MapMgr::map->xUnits - 64.f));
     // 28: footing references.
     if (c->state == Character::STATE_GROUND) {
         canAirGlide = MAX_AIR_GLIDES;
