@@ -133,18 +133,14 @@ void CharUpdate::CheckAttack(int wType) {
     }
     // 6.
     if (k.keyItem && player) StartUseItem();
-    // 7-8: off-hand ranged weapons.
-    if (k.keyOff || k.pendingKey == CharKeys::PENDING_KEY_OFF) {
-        if (c->equipment.CanOffhandAttack()) {
-            k.pendingKey = CharKeys::PENDING_KEY_NONE;
-            PlayOffhandRanged(c->state == Character::STATE_AIR);
-        } else if (!player && k.keyOff) {
-            an.SetAnimation("rangeatk");
-        } else if (CheckDropTorch(c->GetPlayer())) {
-            k.pendingKey = CharKeys::PENDING_KEY_NONE;
-            an.SetAnimation("land");
-        }
+    // 7: an off-hand ranged weapon shoots, or a torch there is put away.
+    if ((k.keyOff || k.pendingKey == CharKeys::PENDING_KEY_OFF) && HasOffhandRanged()) {
+        k.pendingKey = CharKeys::PENDING_KEY_NONE;
+        if (CanOffhandShoot()) StartOffhandShot(c->state == Character::STATE_AIR ? "f" : "", true);
+        else if (CheckDropTorch(c->GetPlayer())) an.SetAnimation("land");
     }
+    // 8: the AI's own ranged attack.
+    if (!player && k.keyOff) an.SetAnimation("rangeatk");
     // 9: the special toggles the grip.
     if (k.keySpecial && c->equipment.active && wType != 8 && wType != 10) {
         c->stats.PlayMoveSound();
@@ -187,19 +183,29 @@ void CharUpdate::CheckAttack(int wType) {
     }
 }
 
-void CharUpdate::PlayOffhandRanged(bool air) {
-    const LootDef* off = c->equipment.GetOffhand();
-    const int type = off ? off->type : -1;
-    if (type == LootDef::WEAP_TYPE_FLINTLOCK) {
-        c->anim.SetAnimation(air ? "fflintlock" : "flintlock");
-    } else if (type == LootDef::WEAP_TYPE_WAND) {
-        c->anim.SetAnimation(air ? "fwand" : "wand");
+bool CharUpdate::HasOffhandRanged() const { return c->equipment.Crossbow(); }
+
+bool CharUpdate::CanOffhandShoot() const { return HasOffhandRanged() && c->equipment.CanOffhandAttack(); }
+
+std::string CharUpdate::OffhandShotAnim(std::string_view prefix) const {
+    const LootDef* off = HasOffhandRanged() ? c->equipment.GetOffhandWeapon() : nullptr;
+    if (!off || off->type == LootDef::WEAP_TYPE_TORCH) return {};
+    const char* name = off->type == LootDef::WEAP_TYPE_WAND        ? "wand"
+                       : off->type == LootDef::WEAP_TYPE_FLINTLOCK ? "flintlock"
+                                                                   : "crossbow";
+    return std::string(prefix) + name;
+}
+
+bool CharUpdate::StartOffhandShot(std::string_view prefix, bool talk) {
+    const std::string name = OffhandShotAnim(prefix);
+    if (name.empty()) return false;
+    c->anim.SetAnimation(name);
+    if (talk && name.ends_with("wand")) {
         c->anim.mouthFrame = 0.5f;
         c->anim.mouthMode = Rand::GetRandomInt(CharAnim::MOUTHMODE_TALK1, CharAnim::MOUTHMODE_TALK5 + 1);
-    } else {
-        c->anim.SetAnimation(air ? "fcrossbow" : "crossbow");
     }
     lastAttackIdx = 1;
+    return true;
 }
 
 void CharUpdate::StartUseItem() {

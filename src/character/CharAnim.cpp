@@ -375,18 +375,12 @@ void CharAnim::Update(float frameTime, bool sequenceChar) {
             SetAnimation("fstrong");
             started = true;
             break;
-        case CharScript::GOTOKEY_OFF: {
-            const LootDef* off = c->equipment.GetOffhand();
-            if (off && c->equipment.CanOffhandAttack()) {
-                SetAnimation(off->type == LootDef::WEAP_TYPE_FLINTLOCK ? "fflintlock"
-                             : off->type == LootDef::WEAP_TYPE_WAND    ? "fwand"
-                                                                       : "fcrossbow");
-                c->update.lastAttackIdx = 1;
+        case CharScript::GOTOKEY_OFF:
+            if (c->update.CanOffhandShoot() && c->update.StartOffhandShot("f", false)) {
                 fastDrawAttack = true;
                 started = true;
             }
             break;
-        }
         default: break;
         }
         if (started) {

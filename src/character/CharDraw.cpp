@@ -776,6 +776,12 @@ void CharDraw::DrawShieldPart(Pass& p, const Part& part, const Placed& pl, float
                                     pl.scl * (p.scale * 0.5f), pl.rot, col, pl.mirror);
         return;
     }
+    // An off-hand weapon not held at its anchor (the shots) shows at the shield part.
+    if (const LootDef* w = eq.GetOffhandWeapon()) {
+        CharDrawCosmetics::DrawCell(Textures::Get(w->texIdx), part.idx - CharDef::SHIELD_IDX, screen,
+                                    pl.scl * (p.scale * 0.5f), pl.rot, col, pl.mirror);
+        return;
+    }
     const CharEquipment::EquippedLoot& slot = eq.Slot(CharEquipment::LOADOUT_SHIELD);
     if (slot.category != LootCatalog::CATEGORY_SHIELD)
         return;

@@ -823,13 +823,13 @@ void CharUpdate::LocomoteAir() {
         an.SetAnimation("fatk");
         TryStaminaSlowed();
     }
-    if (k.keyOff || k.pendingKey == CharKeys::PENDING_KEY_OFF) {
+    if ((k.keyOff || k.pendingKey == CharKeys::PENDING_KEY_OFF) && HasOffhandRanged()) {
         k.pendingKey = CharKeys::PENDING_KEY_NONE;
-        if (c->equipment.CanOffhandAttack()) {
-            PlayOffhandRanged(true);
-        } else if (c->playerIdx < 0) {
-            an.SetAnimation("rangeatk");
-        }
+        if (CanOffhandShoot()) StartOffhandShot("f", true);
+        else CheckDropTorch(c->GetPlayer());
+    } else if (k.keyOff && c->playerIdx < 0) {
+        // A kind without a stowed weapon shoots its own way (the hero has no such pose).
+        an.SetAnimation("rangeatk");
     }
     if (k.keyItem && c->playerIdx >= 0) StartUseItem();
     if (k.keyStrong && CanAttackWithHand(0)) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "character/CharMovement.h"
@@ -105,9 +106,18 @@ public:
     // A player's frame in and around the Aldrenes: no way out of a running
     // desecration, a wronged creed's shrine turns on it, the way in is kept.
     void UpdateAldrene(Vector2 pLoc);
-    // The off hand's ranged attack by its weapon type: flintlock, wand (with
-    // a talking mouth) or the crossbow family; "f" forms in the air.
-    void PlayOffhandRanged(bool air);
+    // Off-hand shots. The off hand holds a stowed ranged weapon in the current
+    // set (the equipment's crossbow test); a torch is stowed there too.
+    bool HasOffhandRanged() const;
+    // ... and that weapon may shoot now.
+    bool CanOffhandShoot() const;
+    // The shot's animation: "wand", "flintlock" or "crossbow" with the prefix
+    // ("" on the ground, "f" in the air, "x" from a script), empty without a
+    // stowed weapon or for a torch.
+    std::string OffhandShotAnim(std::string_view prefix) const;
+    // Plays the shot with the prefix and the attacking hand becomes the off
+    // hand; a wand talks when asked. False (nothing played) without a shot.
+    bool StartOffhandShot(std::string_view prefix, bool talk);
     bool CheckDropTorch(Player* p);
     // The off hand holds a torch (a stowed weapon entry of the torch type).
     bool HoldsTorch() const;
