@@ -381,7 +381,13 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
         case P::COMMAND_USEITEM:
         case P::COMMAND_SET_BUFF: c.UseItem(); break;
         case P::COMMAND_START_CHANT: {
-            const LootDef* spell = c.equipment.GetSlotItem(c.update.lastAttackIdx + 1);
+            // The incantation in use (its row's slot), not a loadout slot.
+            const CharEquipment& e = c.equipment;
+            if (e.useIncantation < 0 || e.useIncantation >= CharEquipment::INCANTATION_TOTAL) break;
+            const CharEquipment::EquippedLoot& slot = e.incantation[size_t(e.useIncantation)];
+            const LootDef* spell = Game1::lootCatalog
+                                       ? Game1::lootCatalog->GetLoot(LootCatalog::CATEGORY_MAGIC, slot.catalogIdx)
+                                       : nullptr;
             if (!spell || spell->category != LootCatalog::CATEGORY_MAGIC) break;
             if (spell->type == Magic::TYPE_ELEMENTAL_INCANTATION || spell->type == Magic::TYPE_BLOOD_INCANTATION)
                 ParticleManager::AddBackAdditiveParticle(ParticleCatalog::MAGIC_AURA, c.loc, {}, 1, 0, spell->flags,
