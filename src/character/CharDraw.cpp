@@ -492,7 +492,7 @@ void CharDraw::Draw(CharDef& cDef, Vector2 loc, int face, float scale, int frame
             pl.rot += c->anim.mouthAngle;
 
         if (part.idx >= CharDef::ACTOR_IDX)
-            DrawHeldCharacter(p, part, pl, nextIdx >= 0 && nextIdx != frameIdx ? nextIdx : -1);
+            DrawHeldCharacter(p, part, pl, nextIdx >= 0);
         else if (part.idx >= CharDef::TRIGGER_IDX)
             DrawTriggerPart(p, part, pl, p.alpha);
         else if (part.idx >= CharDef::SHIELD_MAX)
@@ -824,7 +824,7 @@ void CharDraw::DrawTriggerPart(Pass& p, const Part& part, const Placed& pl, floa
     }
 }
 
-void CharDraw::DrawHeldCharacter(Pass& p, const Part& part, const Placed& pl, int nextIdx) {
+void CharDraw::DrawHeldCharacter(Pass& p, const Part& part, const Placed& pl, bool lerps) {
     if (p.actorDraw)
         return;
     Character* holder = CharMgr::Get(c->grabbedBy);
@@ -843,9 +843,9 @@ void CharDraw::DrawHeldCharacter(Pass& p, const Part& part, const Placed& pl, in
     holder->update.lastGroundedLoc = Vector2(holder->loc.X, ground);
     holder->face = pl.mirror ? Character::FACE_RIGHT : Character::FACE_LEFT;
     int hFace = 1 - holder->face;
-    int hNext = nextIdx >= 0 ? nextIdx - CharDef::ACTOR_IDX + 1 : -1;
-    // The holder's pose is this pose's part: its own frame idx - 2000 (the next
-    // one when this keyframe blends), timed by this animation.
+    // The holder's pose is this pose's part: its own frame idx - 2000, blending
+    // toward idx - 1999 when this keyframe blends, timed by this animation.
+    int hNext = lerps ? hFrame + 1 : -1;
     Frame& hf = hDef->GetFrame(hFrame);
     holder->draw.UpdateLerpedSkeleton(*anim, c->anim.key, c->anim.frame, hf, *hDef,
                                       hNext >= 0 && hDef->HasFrame(hNext) ? hNext : hFrame, hFace);

@@ -321,6 +321,14 @@ TEST_F(CharDrawFixture, HeldCharacterIsPlacedByThePoseAndReleasedWithout) {
     EXPECT_EQ(Count(draws, bodySheet), 4);   // both bodies
     EXPECT_EQ(victim.grabbedBy, holder.ID);
 
+    // A blending keyframe poses the holder toward its next frame with this
+    // animation's timing: half way through six ticks its torso is at -24.
+    CharDefMgr::charDefList[DEF].animation[1]->keyFrame[0].lerp = true;
+    victim.anim.frame = 3;
+    DrawOnce(victim);
+    EXPECT_FLOAT_EQ(CharDefMgr::charDefList[DEF].GetFrame(0).part[0].drawLoc.X, -24);
+    CharDefMgr::charDefList[DEF].animation[1]->keyFrame[0].lerp = false;
+
     victim.anim.anim = 0;   // a pose with no place for the holder: let go
     holder.traj = {300, 300};
     holder.state = Character::STATE_GROUND;
