@@ -713,16 +713,13 @@ void CharUpdate::DraggingRevive(Player* p) {
         }
         if (nearest) c->face = nearest->loc.X < c->loc.X ? Character::FACE_LEFT : Character::FACE_RIGHT;
     }
+    // The fallen one's "rescued" frames pose the rescuer who drags it (it is held).
+    // AWAITS(rig): the hero's rig has no "rescued" pose with a place for the rescuer yet
+    if (c->anim.CheckAnim("rescued") < 0) return;
     Character* r = CharMgr::Get(CharMgr::AddCharacter(rescuer, c->loc, c->face, -1, Character::TEAM_GOOD_GUYS));
     if (!r) return;
-    if (r->anim.CheckAnim("rescued") < 0) {
-        // A rescuer with no pose to carry the fallen in would only drop it.
-        r->exists = false;
-        return;
-    }
-    r->grabbing = c->ID;
-    c->grabbedBy = r->ID;
-    r->anim.SetAnimation("rescued");
+    Character::LinkGrab(*r, *c);
+    c->anim.SetAnimation("rescued");
     r->traj = c->traj = {};
 }
 

@@ -827,8 +827,8 @@ void CharDraw::DrawTriggerPart(Pass& p, const Part& part, const Placed& pl, floa
 void CharDraw::DrawHeldCharacter(Pass& p, const Part& part, const Placed& pl, bool lerps) {
     if (p.actorDraw)
         return;
-    Character* holder = CharMgr::Get(c->grabbedBy);
-    if (!holder || !holder->exists || holder->grabbing != c->ID) {
+    Character* holder = c->GetHolder();
+    if (!holder) {
         c->grabbedBy = -1;
         return;
     }

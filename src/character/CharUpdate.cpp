@@ -223,7 +223,7 @@ void CharUpdate::Update(float frameTime) {
     if (c->grabbing > -1) {
         Character* held = CharMgr::Get(c->grabbing);
         if (!held || held->grabbedBy != c->ID) {
-            c->grabbing = -1;   // the victim got away: let go
+            c->grabbing = -1;   // the held one got away: let go
         } else {
             return;
         }
