@@ -447,7 +447,7 @@ void CharDraw::Draw(CharDef& cDef, Vector2 loc, int face, float scale, int frame
         if (offWeap && offWeap->type == LootDef::WEAP_TYPE_TORCH && an != "buff" && !p.offhandAtAnchor &&
             p.shieldSlot < 0) {
             for (int idx : {28, 22}) {
-                if (FindSlot(frame, idx, idx) >= 0) {
+                if (FindSlot(frame, idx, idx + 1) >= 0) {
                     p.offhandAtAnchor = true;
                     p.offhandAnchorIdx = idx;
                     break;

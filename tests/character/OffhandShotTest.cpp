@@ -157,3 +157,31 @@ TEST(OffhandShotTest, AKindWithItsOwnRangedAttackPlaysItOnTheOffKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OffhandTorchTest, ATorchInAPoseWithoutAShieldPartBurnsInAHandAndLights) {
+    // Climbing, ledges and praying put the shield away: the torch moves to a hand.
+    for (const char* pose : {"ladder", "ledge", "pray", "idle"}) {
+        SCOPED_TRACE(pose);
+        ArmedHero a("buckler", "");
+        a.p.AddInvItem("torch");
+        a.p.AddInvItem("torch_item");
+        a.c.keys.keyDpadDown = true;
+        a.c.update.CheckAttack();
+        a.c.keys.Clear();
+        ASSERT_TRUE(a.c.update.HoldsTorch());
+        a.c.anim.SetAnimation(pose, true, false);
+        a.c.buffs.charbuffs[CharBuffs::CHAR_BUFF_TORCH].totalVal = 0;
+        ParticleManager::ClearAll();
+        CharMgr::Draw();
+        EXPECT_TRUE(a.c.buffs.Active(CharBuffs::CHAR_BUFF_TORCH)) << "its light is on";
+        int fire = 0;
+        ParticleList& list = ParticleManager::particleList[ParticleManager::BACK_ADD];
+        for (int i = 0; i < list.Size(); i++)
+            if (list.Get(i)->exists && list.Get(i)->type == ParticleCatalog::FIRE) fire++;
+        EXPECT_EQ(fire, 1) << "it burns";
+    }
+}
+
+}  // namespace
