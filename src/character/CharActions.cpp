@@ -514,7 +514,16 @@ void CharUpdate::UpdateDying(float frameTime) {
         c->rects.MakeRealOrulBomb();
     }
     if (crossing(1.5f)) {
-        // AWAITS(ai): a dying ruin knight or axe ends the other ruin kinds; a ship boss starts the words.
+        // The ruin knight and its axe fall together, ghost and all.
+        if (def && (def->ai == MonsterDef::AI_RUIN_KNIGHT || def->ai == MonsterDef::AI_RUIN_AXE)) {
+            for (int i = 0; i < CharMgr::maxChars; i++) {
+                Character& o = CharMgr::character[size_t(i)];
+                const MonsterDef* od = o.exists && &o != c ? o.GetDef() : nullptr;
+                if (od && o.hp > 0 && od->ai >= MonsterDef::AI_RUIN_GHOST && od->ai <= MonsterDef::AI_RUIN_AXE) o.hp = 0;
+            }
+        }
+        if (c->boss && ShipLayer(layer) && GameStateManager::wordsFrame <= 0)
+            GameStateManager::SetWordsMode(GameStateManager::WORDS_INTRO_2);
         if (!Is(c->anim.animName, {"gibbed", "gibcap"})) TryDrop(c->lastHitBy);
     }
     Player* p = c->GetPlayer();
@@ -523,7 +532,7 @@ void CharUpdate::UpdateDying(float frameTime) {
         if (!orulTaken && now >= orulStatueTime && orulStatueTime > 0) {
             orulTaken = true;
             if (ShipLayer(CharCols::GetLayer(c->loc - Vector2{0, 10}))) {
-                // AWAITS(shell): in the ship areas only the words mode starts.
+                GameStateManager::SetWordsMode(GameStateManager::WORDS_INTRO_2);   // nothing is lost there
             } else {
                 p->deaths++;
                 p->gold -= p->gold / 10;

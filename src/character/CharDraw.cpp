@@ -19,6 +19,7 @@
 #include "content/SkinCatalog.h"
 #include "content/Triggers.h"
 #include "core/Rand.h"
+#include "core/Trig.h"
 #include "gfx/CharEffects.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
@@ -572,7 +573,9 @@ void CharDraw::DrawBodyPart(Pass& p, const Part& part, const Placed& pl) {
         charDraweffects.RestartEffect(-1, p.gore, m);
         break;
     case CHAR_FLAGS_PUPIL:
-        // AWAITS(ai): the pupil turns toward the AI's target
+        // The pupil looks at the mind's target.
+        if (const Character* t = CharMgr::Get(c->charAI.targetIdx); t && t->exists)
+            at.rot = Trig::GetAngle(c->loc + at.pos, t->loc);
         break;
     case CHAR_FLAGS_ROPE_1:
         // AWAITS(cloth): the hanged body's rope is made here when missing

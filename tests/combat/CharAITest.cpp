@@ -509,3 +509,17 @@ TEST(CharAITest, TheSkeletonSoldierWarpsOnlyInPlaceOfARandomPick) {
     EXPECT_GT(warps, 15);
     EXPECT_LT(warps, 80);
 }
+
+TEST(CharAITest, ADyingRuinKnightTakesTheOtherRuinKindsWithIt) {
+    SimHarness h(Field(), SimWorld::Feet(10, FLOOR));
+    FamilyOverride knight("soldier", MonsterDef::AI_RUIN_KNIGHT);
+    Character& dying = CharMgr::character[h.Add("soldier", SimWorld::Feet(14, FLOOR))];
+    Character& other = CharMgr::character[h.Add("soldier", SimWorld::Feet(20, FLOOR))];
+    Character& bat = CharMgr::character[h.Add("bat", SimWorld::Feet(24, 40))];
+    dying.hp = 0;
+    dying.dyingFrame = 1.45f;
+    dying.update.UpdateDying(0.1f);   // crosses 1.5 s
+    EXPECT_LE(other.hp, 0);
+    EXPECT_GT(bat.hp, 0) << "other kinds live on";
+    EXPECT_GT(h.Hero().hp, 0);
+}
