@@ -612,6 +612,7 @@ void CharDraw::DrawBodyPart(Pass& p, const Part& part, const Placed& pl) {
 
     charDraweffects.DrawGlowEffects(p.alpha, screen, p.scale, at.rot, flags, p.gore, m, at.mirror, p.dyingBossMode);
     charDraweffects.DrawLight(part.idx, screen, p.scale, m);
+    charDraweffects.DrawBubbleGlows(screen, p.scale, part.idx, p.gore);
     p.centerSum += screen;
     p.centerCount++;
 

@@ -243,6 +243,30 @@ void CharDrawEffects::DrawCandle(Vector2 location, float scale) {
                 0.8f, 0.5f, 0.3f);
 }
 
-void CharDrawEffects::DrawBubbleGlows(Vector2, float, int) {
-    // AWAITS(combat): invincibility and defence buffs draw rings around each body part
+void CharDrawEffects::DrawBubbleGlows(Vector2 location, float scale, int i, float gore) {
+    if (!c)
+        return;
+    const CharBuffs& b = c->buffs;
+    const float inv = b.charbuffs[CharBuffs::CHAR_BUFF_INVINCIBLE].totalVal;
+    const float mag = std::min(1.0f, b.charbuffs[CharBuffs::CHAR_BUFF_MAG_DEF].totalVal / 100);
+    const float phys = std::min(1.0f, b.charbuffs[CharBuffs::CHAR_BUFF_PHYS_DEF].totalVal / 100);
+    XTexture* s = Sprites();
+    if (!s || !(inv > 0 || mag > 0 || phys > 0))
+        return;
+    // Seven rings of the sprite sheet's ring cells turn about the part, one way
+    // on even parts and the other on odd ones.
+    const float dir = i % 2 == 0 ? 1.0f : -1.0f;
+    auto rings = [&](float v, float r, float g, float bl) {
+        if (!(v > 0))
+            return;
+        for (int k = 0; k < BUBBLE_RINGS; ++k)
+            s->Draw(location, BUBBLE_RING_CELL + k, Vector2(0.25f + 0.03f * k, 0.25f + 0.03f * k) * scale,
+                    dir * Map::delta * (1 + 0.15f * k) + k, r, g, bl, 0.1f * v);
+    };
+    SpriteTools::End();
+    SpriteTools::BeginAdditive();
+    rings(inv, 1, 1, 1);
+    rings(mag, 0.75f, 0.75f, 1);
+    rings(phys, 1, 0.85f, 0.6f);
+    RestartEffect(-1, gore, c->GetDef());
 }

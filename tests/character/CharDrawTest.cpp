@@ -340,6 +340,23 @@ TEST_F(CharDrawFixture, HeldCharacterIsPlacedByThePoseAndReleasedWithout) {
     EXPECT_EQ(holder.traj.Y, 0);
 }
 
+TEST_F(CharDrawFixture, ProtectionDrawsSevenRingsAboutEachBodyPart) {
+    Character& c = Spawn(1, "soldier", {1000, 2000}, Character::FACE_LEFT);
+    const int plain = Count(DrawOnce(c), ParticleManager::spritesTexIdx);
+    struct Case {
+        int buff;
+        float value;
+        int rings;   // per body part
+    } cases[] = {{CharBuffs::CHAR_BUFF_INVINCIBLE, 1, 7}, {CharBuffs::CHAR_BUFF_MAG_DEF, 50, 7},
+                 {CharBuffs::CHAR_BUFF_PHYS_DEF, 50, 7}, {CharBuffs::CHAR_BUFF_TORCH, 1, 0}};
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.buff);
+        c.buffs.charbuffs[t.buff].totalVal = t.value;
+        EXPECT_EQ(Count(DrawOnce(c), ParticleManager::spritesTexIdx) - plain, 2 * t.rings);   // torso and head
+        c.buffs.charbuffs[t.buff].totalVal = 0;
+    }
+}
+
 TEST_F(CharDrawFixture, FlaggedNpcDisappearsOnceOffScreen) {
     Character& c = Spawn(1, "soldier", {0, 0}, Character::FACE_LEFT);
     Character& other = Spawn(2, "soldier", {0, 0}, Character::FACE_LEFT);
