@@ -621,6 +621,9 @@ void CharDraw::DrawBodyPart(Pass& p, const Part& part, const Placed& pl) {
         DrawOverlays(p, part, at, b, p.alpha);
         charDrawCosmetics.DrawConsumable(part.idx, heldConsumableImage, at.mirror, screen, p.scale, at.rot, b, p.alpha);
         // AWAITS(cloth): the robe mesh during the boots layer and the capes in their layers
+        // A stowed shield shows on the arm in front of the body after parts 16 and 17.
+        if (p.backShield && (part.idx == 16 || part.idx == 17))
+            charDrawCosmetics.DrawFrontShield(part.idx, screen, at.mirror, at.rot, p.scale, Color(b, b, b, p.alpha));
     }
 }
 

@@ -17,6 +17,7 @@
 #include "content/SkinCatalog.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
+#include "map/GlowMgr.h"
 #include "player/Player.h"
 #include "shell/Game1.h"
 
@@ -302,10 +303,63 @@ void CharDrawCosmetics::DrawCharm(Vector2 location, float scale, float alpha) {
              Color(1, 1, 1, alpha), false);
     DrawCell(sheet, k + 2, location + Vector2(0, 25) * scale, Vector2(0.4f, 0.4f) * scale, 0,
              Color(1, 1, 1, 0.7f * alpha), false);
+    DrawCharmGlow(charm->flags, location + Vector2(0, 12.5f) * scale, scale, alpha);
     if (c->draw.updateCharm) {
         MakeCharmParticles(charm->flags, ScrollManager::GetRealLoc(location + Vector2(0, 12) * scale, ScrollManager::PLAY_DEPTH));
         c->draw.updateCharm = false;
     }
+}
+
+int CharDrawCosmetics::CharmGlowKind(int flags) const {
+    if (!c)
+        return -1;
+    if (flags == Rings::CHARM_LANTERN)
+        return flags;
+    if (flags == Rings::CHARM_DYING_OVERKILL && c->hp <= 0.25f * c->stats.GetMaxHealth())
+        return flags;
+    return c->IsAttacking() ? flags : -1;
+}
+
+void CharDrawCosmetics::DrawCharmGlow(int flags, Vector2 at, float scale, float alpha) {
+    const int kind = CharmGlowKind(flags);
+    XTexture* sp = Textures::Get(ParticleManager::spritesTexIdx);
+    if (kind < 0 || !sp)
+        return;
+    struct Tint {
+        float r, g, b, a;
+        int batch;   // 0 additive, 1 subtractive, 2 alpha
+    };
+    Tint t{1, 1, 1, 0.2f, 0};
+    switch (kind) {
+    case Rings::CHARM_LANTERN: t = {1, 0.95f, 0.8f, 0.2f, 0}; break;
+    case Rings::CHARM_EASE: t = {1, 0.9f, 0.9f, 0.2f, 0}; break;
+    case Rings::CHARM_HOLY: t = {1, 0.95f, 0.8f, 0.2f, 0}; break;
+    case Rings::CHARM_LIT: t = {0.7f, 0.95f, 1, 0.2f, 0}; break;
+    case Rings::CHARM_DYING_OVERKILL: t = {1, 0.25f, 0.25f, 0.3f, 0}; break;
+    case Rings::CHARM_DARK: t = {0.5f, 0.95f, 0.5f, 0.2f, 1}; break;
+    case Rings::CHARM_ORUL_OVERLOAD:
+    case Rings::CHARM_POISE: break;
+    case Rings::CHARM_SPEED: t = {0.5f, 1, 0.5f, 0.2f, 0}; break;
+    case Rings::CHARM_REACH: t = {0.8f, 1, 0.7f, 0.2f, 0}; break;
+    case Rings::CHARM_HP_LEECH: t = {1, 0, 0, 0.2f, 0}; break;
+    case Rings::CHARM_MP_LEECH: t = {1, 0.4f, 0.5f, 0.2f, 0}; break;
+    case Rings::CHARM_ATK: t = {1, 0, 0, 0.2f, 2}; break;
+    default: return;   // fire, poison, bladed, cursed, heavy poison and the rest: no glow
+    }
+    if (t.batch != 2) {
+        SpriteTools::End();
+        if (t.batch == 1)
+            SpriteTools::BeginSubtractive();
+        else
+            SpriteTools::BeginAdditive();
+    }
+    sp->Draw(at, 0, Vector2(0.45f, 0.45f) * scale, 0, t.r, t.g, t.b, t.a * alpha);
+    if (kind == Rings::CHARM_LANTERN) {
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, at, 1, 0.95f, 0.8f, 1.0f * scale);
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, at, 1, 0.95f, 0.8f, 2.0f * scale);
+    }
+    if (t.batch != 2)
+        c->draw.charDraweffects.RestartEffect(-1, -1, c->GetDef());
 }
 
 // What an elemental charm sheds from the middle of its cord when the pose refreshes.

@@ -51,6 +51,10 @@ public:
     void CheckWeaponCharm(int wType, int wIdx, int wSpecial, int wFlags, float scale, float rotation, Vector2 location,
                           bool flip, float alpha, float partScaling, bool backWeap);
     void DrawCharm(Vector2 location, float scale, float alpha);
+    // The charm's glow kind: its own flags while attacking, the dying-overkill
+    // charm at a quarter health or less, the lantern always; -1 for none.
+    int CharmGlowKind(int flags) const;
+    void DrawCharmGlow(int flags, Vector2 at, float scale, float alpha);
     void MakeCharmParticles(int kind, Vector2 at);
     void UpdateRope(float frameTime);
     void SetWeaponRopeVec(Vector2 v) { weaponRopeVec = v; }

@@ -108,26 +108,41 @@ void CharDrawEffects::DrawGlowEffects(float alpha, Vector2 location, float scale
         RestartEffect(-1, gore, mDef);
         break;
     case CHAR_FLAGS_STONE_HEART:
+        if (a <= 0)
+            break;
+        // A purple shadow, green rays, a green core and the light it sheds.
+        SpriteTools::End();
+        SpriteTools::BeginSubtractive();
+        for (int i = 0; i < 10; ++i)
+            s->Draw(location, 0, Vector2(0.3f, 0.3f) * scale, 0.628f * i, 1, 0.3f, 1, 0.3f * a);
+        SpriteTools::End();
+        SpriteTools::BeginAdditive();
+        for (int i = 0; i < 12; ++i) {
+            const bool inner = i < 4;
+            const float turn = inner ? 1.571f * i + Map::delta : 0.785f * (i - 4) - Map::delta * 0.5f;
+            s->Draw(location, 0, Vector2(0.04f, inner ? 0.5f : 0.35f) * scale, turn, 0.75f, 1, 0.75f,
+                    (inner ? 0.3f : 0.25f) * a);
+        }
+        Glow(location, 0.12f * scale, 0.5f, 1, 0.5f, a);
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, location, 0, 0.45f, 0, 1.5f * a * scale);
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, location, 0, 0.25f, 0, 3 * a * scale);
+        GlowMgr::Add(GlowMgr::GLOW_LIGHTMAP, location, 1, 1, 1, 5 * a * scale);
+        RestartEffect(-1, gore, mDef);
+        break;
     case CHAR_FLAGS_CRUSHED_HEAD:
         if (a <= 0)
             break;
         SpriteTools::End();
         SpriteTools::BeginSubtractive();
-        for (int i = 0; i < 4; ++i)
-            s->Draw(location, 0, Vector2(0.25f, 0.25f) * scale, 1.57f * i,
-                    flags == CHAR_FLAGS_STONE_HEART ? 1.0f : 1.0f, flags == CHAR_FLAGS_STONE_HEART ? 0.3f : 1.0f,
-                    1, 0.3f * a);
-        if (flags == CHAR_FLAGS_CRUSHED_HEAD && c && Rand::CoinToss(0.2f)) {
+        if (c && Rand::CoinToss(0.2f)) {
             // A wisp rises from below the crushed head and keeps pace with its body.
             Vector2 world = ScrollManager::GetRealLoc(location, ScrollManager::PLAY_DEPTH) + Vector2(0, 16);
             ParticleManager::AddBackSubtractiveParticle(ParticleCatalog::WISP, world, c->traj,
                                                         Rand::GetRandomFloat(0.5f, 1), 0, 0, c->ID);
         }
-        if (flags == CHAR_FLAGS_STONE_HEART) {
-            GlowMgr::Add(GlowMgr::GLOW_NORMAL, location, 0, 0.45f, 0, 1.5f * a * scale);
-            GlowMgr::Add(GlowMgr::GLOW_NORMAL, location, 0, 0.25f, 0, 3 * a * scale);
-            GlowMgr::Add(GlowMgr::GLOW_LIGHTMAP, location, 1, 1, 1, 5 * a * scale);
-        }
+        s->Draw(location, 0, Vector2(0.05f, 0.05f) * scale, 0, 1, 1, 1, a);
+        for (int i = 0; i < 4; ++i)
+            s->Draw(location, 0, Vector2(0.25f, 0.25f) * scale, 1.57f * i, 1, 1, 1, 0.3f * a);
         RestartEffect(-1, gore, mDef);
         break;
     case CHAR_FLAGS_GOLEM_HELM:

@@ -17,6 +17,7 @@
 #include "content/LootDef.h"
 #include "content/MonsterCatalog.h"
 #include "content/SkinCatalog.h"
+#include "content/Rings.h"
 #include "core/Rand.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
@@ -354,6 +355,31 @@ TEST_F(CharDrawFixture, ProtectionDrawsSevenRingsAboutEachBodyPart) {
         c.buffs.charbuffs[t.buff].totalVal = t.value;
         EXPECT_EQ(Count(DrawOnce(c), ParticleManager::spritesTexIdx) - plain, 2 * t.rings);   // torso and head
         c.buffs.charbuffs[t.buff].totalVal = 0;
+    }
+}
+
+TEST_F(CharDrawFixture, ACharmGlowsWhileAttackingTheDyingCharmWhenLowAndTheLanternAlways) {
+    Character& c = Spawn(1, "soldier", {1000, 2000}, Character::FACE_LEFT);
+    CharDrawCosmetics& cos = c.draw.charDrawCosmetics;
+    cos.c = &c;
+    const float max = c.stats.GetMaxHealth();
+    struct Case {
+        int flags;
+        bool attacking;
+        float hp;   // fraction of the maximum
+        int kind;
+    } cases[] = {
+        {Rings::CHARM_LIT, false, 1, -1},
+        {Rings::CHARM_LIT, true, 1, Rings::CHARM_LIT},
+        {Rings::CHARM_LANTERN, false, 1, Rings::CHARM_LANTERN},
+        {Rings::CHARM_DYING_OVERKILL, false, 0.5f, -1},
+        {Rings::CHARM_DYING_OVERKILL, false, 0.25f, Rings::CHARM_DYING_OVERKILL},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.flags);
+        c.anim.animName = t.attacking ? "attack" : "idle";
+        c.hp = t.hp * max;
+        EXPECT_EQ(cos.CharmGlowKind(t.flags), t.kind);
     }
 }
 
