@@ -473,7 +473,7 @@ void CharDraw::Draw(CharDef& cDef, Vector2 loc, int face, float scale, int frame
         if (p.backShield)
             charDrawCosmetics.DrawBackShield(anchor.idx, at, pl.mirror, pl.rot, p.scale, col);
         if (p.backWeap)
-            charDrawCosmetics.DrawBackWeap(anchor.idx, at, pl.mirror, pl.rot, p.scale, col, loc.Y);
+            charDrawCosmetics.DrawBackWeap(anchor.idx, at, pl.mirror, pl.rot, p.scale, col, loc.Y, p.gore);
         // AWAITS(cloth): the back cape draws here with the anchor
     }
 

@@ -15,6 +15,7 @@
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
 #include "content/SkinCatalog.h"
+#include "gfx/CharEffects.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "map/GlowMgr.h"
@@ -45,16 +46,26 @@ const LootDef* SetShield(const CharEquipment& e, int set) {
 }  // namespace
 
 void CharDrawCosmetics::DrawCell(XTexture* sheet, int idx, Vector2 loc, Vector2 scale, float rotation, Color color,
-                                 bool mirror, Vector2 originShift) {
+                                 bool mirror, Vector2 originShift, float cutY) {
     if (!sheet || !sheet->HasCell(idx) || !SpriteTools::sprite || !sheet->IsLoaded())
         return;
     const XTexture::Cell& cell = sheet->cell[idx];
-    const Rectangle& src = cell.srcRect;
+    Rectangle src = cell.srcRect;
     Vector2 pivot{cell.origin.X - src.X + originShift.X, cell.origin.Y - src.Y + originShift.Y};
     if (mirror)
         pivot.X = src.Width - pivot.X;
     Vector2 at{Finite(loc.X), Finite(loc.Y)};
     Vector2 s{std::isfinite(scale.X) ? scale.X : 1.0f, std::isfinite(scale.Y) ? scale.Y : 1.0f};
+    // Cut at a screen line: the cell's rows below the line, measured along the
+    // cell's own down direction through the pivot, are not drawn.
+    const float down = std::cos(Finite(rotation)) * s.Y;
+    if (std::isfinite(cutY) && down > 0.1f * std::fabs(s.Y)) {
+        const float keep = pivot.Y + (cutY - at.Y) / down;
+        if (keep <= 0)
+            return;
+        if (keep < src.Height)
+            src.Height = int(keep);
+    }
     SpriteTools::sprite->Draw(sheet->GetTexture(), at, &src, color, Finite(rotation), pivot, s,
                               mirror ? SpriteEffects::FlipHorizontally : SpriteEffects::None, 0);
 }
@@ -180,7 +191,7 @@ void CharDrawCosmetics::DrawBackShield(int partIdx, Vector2 location, bool flip,
 }
 
 void CharDrawCosmetics::DrawBackWeap(int partIdx, Vector2 location, bool flip, float rotation, float scaling,
-                                     Color color, float) {
+                                     Color color, float feetY, float gore) {
     if (!c)
         return;
     const LootDef* w = c->equipment.GetMainWeapon();
@@ -190,9 +201,23 @@ void CharDrawCosmetics::DrawBackWeap(int partIdx, Vector2 location, bool flip, f
     Vector2 at = location;
     if (partIdx == 13)
         at.Y -= 20 * scaling;
-    // AWAITS(cloth): on the ground the back weapon is cut at the feet line (outside the ledge and ladder poses)
-    DrawCell(Textures::Get(w->texIdx), HeldArt::WEAP_CELL_BACK, at, Vector2(scaling, scaling) * 0.5f,
-             rotation + (tilted ? (flip ? -0.3f : 0.3f) : 0.0f), color, flip, HeldArt::BackWeapShift(w->type));
+    // Standing, nothing of it shows below the ground (ledges and ladder tops lift the body over it).
+    static const char* const UNCUT[] = {"mledge", "mledgeup", "ladderupon", "ledgeup", "ledge", "lledge"};
+    bool cut = c->state == Character::STATE_GROUND && std::isfinite(feetY);
+    for (const char* a : UNCUT)
+        cut = cut && c->anim.animName != a;
+    // Blood and imbue go through the weapon shader, as in the hand.
+    const CharDraw& d = c->draw;
+    const bool shader = d.weaponGore > 0 || d.weaponElem > 0;
+    XTexture* sheet = Textures::Get(w->texIdx);
+    if (shader)
+        CharEffects::StartWeaponGore(d.weaponGore / 10, d.weaponElem, d.weaponElemType, at, w->type,
+                                     HeldArt::WEAP_CELL_BACK);
+    DrawCell(sheet, HeldArt::WEAP_CELL_BACK, at, Vector2(scaling, scaling) * 0.5f,
+             rotation + (tilted ? (flip ? -0.3f : 0.3f) : 0.0f), color, flip, HeldArt::BackWeapShift(w->type),
+             cut ? feetY : NO_CUT);
+    if (shader)
+        c->draw.charDraweffects.RestartEffect(-1, gore, c->GetDef());
     if (c->playerIdx >= 0)
         CheckWeaponCharm(w->type, HeldArt::WEAP_CELL_BACK, w->special, w->flags, scaling, rotation, location, flip,
                          color.A, scaling, true);

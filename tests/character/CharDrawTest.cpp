@@ -383,6 +383,27 @@ TEST_F(CharDrawFixture, ACharmGlowsWhileAttackingTheDyingCharmWhenLowAndTheLante
     }
 }
 
+TEST_F(CharDrawFixture, ACellCutAtALineShowsNothingBelowIt) {
+    // The sword sheet's cells are 16 x 32 with the pivot at their middle.
+    auto lowest = [&](float cutY, float rotation) {
+        video->record.clear();
+        video->recording = true;
+        SpriteTools::BeginAlpha();
+        CharDrawCosmetics::DrawCell(Textures::tex[swordSheet].get(), 1, {100, 100}, {1, 1}, rotation,
+                                    Color(1, 1, 1, 1), false, {}, cutY);
+        SpriteTools::End();
+        video->recording = false;
+        float y = -1e9f;
+        for (const auto& r : video->record)
+            for (const auto& v : r.vertices) y = std::max(y, v.y);
+        return y;
+    };
+    EXPECT_NEAR(lowest(CharDrawCosmetics::NO_CUT, 0), 116, 0.01);
+    EXPECT_NEAR(lowest(110, 0), 110, 0.01);
+    EXPECT_LE(lowest(110, 0.3f), 110 + 8 * std::sin(0.3f) + 0.01);   // a tilted cell is cut along its own rows
+    EXPECT_EQ(lowest(80, 0), -1e9f) << "wholly below the line: nothing drawn";
+}
+
 TEST_F(CharDrawFixture, FlaggedNpcDisappearsOnceOffScreen) {
     Character& c = Spawn(1, "soldier", {0, 0}, Character::FACE_LEFT);
     Character& other = Spawn(2, "soldier", {0, 0}, Character::FACE_LEFT);
