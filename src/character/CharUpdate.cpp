@@ -237,7 +237,8 @@ void CharUpdate::Update(float frameTime) {
         CharCols::GetCol(c->loc - Vector2{0, 16}) == Map::COL_POISON &&
         int(Map::delta * 10) != int(Map::pDelta * 10))
         c->buffs.SetBuff(CharBuffs::CHAR_DEBUFF_POISON, 10, 0.1f);
-    // 12: rings and rot wood.
+    // 12: the blade's blood fades, one level a second; rings and rot wood.
+    c->draw.weaponGore = std::max(0.0f, c->draw.weaponGore - WEAPON_GORE_FADE * frameTime);
     if (c->playerIdx >= 0) {
         pAldren = AldreneMgr::GetAldreneIn(*c);
         // AWAITS(online): the ghost replay records the frame.
@@ -822,6 +823,7 @@ void CharUpdate::LocomoteAir() {
         lastAttackIdx = 0;
         an.SetAnimation("fatk");
         TryStaminaSlowed();
+        if (an.animName == "fbatk") k.keyStrong = false;   // the bow's air shot takes the frame
     }
     if ((k.keyOff || k.pendingKey == CharKeys::PENDING_KEY_OFF) && HasOffhandRanged()) {
         k.pendingKey = CharKeys::PENDING_KEY_NONE;
@@ -832,10 +834,24 @@ void CharUpdate::LocomoteAir() {
         an.SetAnimation("rangeatk");
     }
     if (k.keyItem && c->playerIdx >= 0) StartUseItem();
-    if (k.keyStrong && CanAttackWithHand(0)) {
-        lastAttackIdx = 0;
-        an.SetAnimation("fstrong");
-        TryStaminaSlowed();
+    if (k.keyStrong) {
+        if (CanAttackWithHand(0)) {
+            lastAttackIdx = 0;
+            an.SetAnimation("fstrong");
+            TryStaminaSlowed();
+        }
+        // A bow or staff tries the other hand as well; a gunblade fires its shot when it may.
+        const int wType = mainWeaponType;
+        if (c->equipment.active && (wType == 8 || wType == 10)) {
+            if (CanAttackWithHand(1)) {
+                lastAttackIdx = 1;
+                an.SetAnimation("fstrong");
+                TryStaminaSlowed();
+            }
+        } else if (c->equipment.active && wType == 18) {
+            lastAttackIdx = 0;
+            an.SetAnimation(CanAttackWithHand(1) ? "fstrong" : "fatk");
+        }
     }
 }
 
@@ -905,7 +921,7 @@ void CharUpdate::UpdateLocomotion(float frameTime, float speed) {
         canDoubleJump = true;
         if (k.keyJump && !inv) {
             Sound::Play3DSound("dart", c->loc, Sound::RANGE_CLOSE);
-            ParticleManager::AddAdditiveParticle(ParticleCatalog::RUNE_GLOW, c->loc + Vector2{0, IsUpsideDown() ? -120.f : 0.f},
+            ParticleManager::AddAdditiveParticle(ParticleCatalog::RUNE_GLOW, c->loc + Vector2{0, IsUpsideDown() ? 120.f : 0.f},
                                                  {}, 1, 0, 0, c->ID);
             c->face = 1 - c->face;
             an.SetAnimation("walljump");

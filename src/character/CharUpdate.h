@@ -65,6 +65,8 @@ public:
     int pAldren = -1;
     // The main weapon's type this frame (-1 none), noted by the update.
     int mainWeaponType = -1;
+    // Weapon gore (0 to 10) lost per second.
+    static constexpr float WEAPON_GORE_FADE = 1.0f;
     // The animation counted as calm this frame (stamina may regenerate).
     bool calm = false;
     // The orul statue time of a dying player and whether the orul went to a taker.

@@ -59,8 +59,8 @@ TEST(OffhandShotTest, TheOffKeyShootsOnlyAStowedRangedWeaponThatMayShoot) {
         bool air;
         const char* expected;   // the animation one frame after the press
     } cases[] = {
-        {"buckler", "", false, "block"},   // a shield guards; it never loads a crossbow
-        {"", "", false, "dblock"},
+        {"buckler", "", false, "blockin"},   // a shield guards; it never loads a crossbow
+        {"", "", false, "dblockin"},
         {"crossbow", "bolt", false, "crossbow"},
         {"crossbow", "bolt", true, "fcrossbow"},
         {"wand_wood", "spell_bolt", false, "wand"},
