@@ -593,7 +593,7 @@ std::vector<std::string> CharUpdate::TryDrop(int lastHitBy) {
         }
     }
     for (const std::string& s : c->drops) list.push_back(s);
-    // AWAITS(pickups): the list drops 50 px above the character with its flag.
+    if (!list.empty()) MapMgr::pickupMgr.Drop(list, c->loc - Vector2{0, 50}, c->flag);
     return list;
 }
 

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "map/AmbientEmitters.h"
+#include "map/BlinkPlatMgr.h"
 #include "map/GlowMgr.h"
 #include "map/LayerTintCatalog.h"
 #include "map/MapFlags.h"
@@ -526,6 +527,20 @@ void Map::DrawListed(int layerIdx, int segIdx, float size, bool additive) {
         }
     }
 
+    if (flag >= MapFlags::MAP_FLAGS_BLINK_MAIN_1 && flag <= MapFlags::MAP_FLAGS_BLINK_QUICK_6) {
+        const bool main = flag <= MapFlags::MAP_FLAGS_BLINK_MAIN_2;
+        BlinkPlatMgr::DrawBlink(CellX(x), CellY(y), main ? BlinkPlatMgr::TYPE_MAIN : BlinkPlatMgr::TYPE_QUICK,
+                                flag - (main ? MapFlags::MAP_FLAGS_BLINK_MAIN_1 : MapFlags::MAP_FLAGS_BLINK_QUICK_1));
+        return;
+    }
+    if (flag == MapFlags::MAP_FLAGS_RED_BLOCKER) {
+        BlinkPlatMgr::DrawRedBlock(CellX(x), CellY(y));
+        return;
+    }
+    if (flag == MapFlags::MAP_FLAGS_BLUE_ETHEREAL) {
+        BlinkPlatMgr::DrawBlueEther(CellX(x), CellY(y));
+        return;
+    }
     switch (flag) {
     case MapFlags::MAP_FLAGS_FOG: {
         float f = Frac(tm / (2 * PI) + x / 16);

@@ -10,6 +10,8 @@
 #include "core/Rand.h"
 #include "map/AldreneMgr.h"
 #include "map/GlowMgr.h"
+#include "map/NPCMgr.h"
+#include "map/SmashMgr.h"
 #include "map/PortalGlowMgr.h"
 #include "map/Map.h"
 #include "player/Player.h"
@@ -50,7 +52,9 @@ void MapMgr::GameInit(Map& m) { entityMgr.Init(m); }
 void MapMgr::Reset() {
     delete map;
     map = nullptr;
-    entityMgr = MapEntityMgr{};
+    entityMgr.Clear();
+    pickupMgr.Clear();
+    reserveEntities.Clear();
     glowMgr = nullptr;
     for (auto*& t : mapBack)
         t = nullptr;
@@ -126,12 +130,12 @@ void MapMgr::Update() {
         return;
     const float ft = Game1::frameTime;
     map->Update();
-    // AWAITS(platforms): the entity manager's platforms, rot wood and blink blocks
-    // AWAITS(pickups): the pickups' update
+    entityMgr.Update(*map, ft);
+    pickupMgr.Update(ft);
     PortalGlowMgr::Update(ft);
     AldreneMgr::Update(ft);
     GlowMgr::Update(ft);
-    // AWAITS(reserve): the reserve of streamed-out entities
+    reserveEntities.Update();
     lightningFrame -= ft;
     thunderFrame = lightningFrame <= 0;
     if (thunderFrame)
@@ -205,8 +209,44 @@ std::string Where(Vector2 v) { return std::to_string(int(v.X)) + ", " + std::to_
 
 }   // namespace
 
+void MapMgr::ProcessSmashables() {
+    if (!map || map->smashSheetIdx < 0)
+        return;
+    for (int layer : {Layer::O_MID, Layer::I_MID})
+        for (const Seg& s : map->layer[layer].seg) {
+            if (s.textureIdx != map->smashSheetIdx)
+                continue;
+            const Vector2 at{s.loc.X, std::trunc(s.loc.Y / 32) * 32 - 8};
+            const int def = SmashMgr::DefForImage(s.idx);
+            if (!reserveEntities.AddMapSmashable(at, def))
+                SmashMgr::AddSmashable(at, def);
+        }
+}
+
+void MapMgr::ApplyNpcStyle(const std::string& arg, int& style) {
+    char* end = nullptr;
+    const long v = std::strtol(arg.c_str(), &end, 10);
+    if (arg.empty() || *end != '\0' || v < NPC::STYLE_NONE || v > NPC::STYLE_SCARECROW_HEAD) {
+        GameConsole::WriteLine("npcstyle \"" + arg + "\" is not a style from -1 to 10; ignored.");
+        return;
+    }
+    style = int(v);
+}
+
+void MapMgr::AddMarauder(Character& c) {
+    Character* m = CharMgr::Get(CharMgr::AddCharacter("marauder", c.loc, c.face, -1, Character::TEAM_BAD_GUYS));
+    if (!m || !m->exists)
+        return;
+    m->removeIfReserve = true;
+    m->state = c.state;
+    m->grabbing = c.ID;
+    c.grabbedBy = m->ID;
+    m->anim.SetAnimation("banim");
+    m->Aggro(false);
+}
+
 void MapMgr::ProcessEntities() {
-    // AWAITS(props): the breakable props of layers 5 and 15 are placed
+    ProcessSmashables();
     CreateMonsters(false, false);
     AldreneMgr::InitFromMap();
 }
@@ -280,7 +320,8 @@ void MapMgr::CreateMonster(int i, Player* player, bool refresh, bool withProps) 
         return;
     if (!EntityAllowed(es, player, false, seg.texture))
         return;
-    // AWAITS(reserve): an entity outside the players' chunks goes to the reserve instead
+    if (reserveEntities.AddMapCharacter(seg, i))
+        return;
     int idx = CharMgr::AddCharacter(seg.texture, seg.loc, seg.intFlag, -1, Character::TEAM_BAD_GUYS);
     Character* c = CharMgr::Get(idx);
     if (!c)
@@ -300,7 +341,8 @@ void MapMgr::CreateMonster(int i, Player* player, bool refresh, bool withProps) 
     if (def->type == MonsterDef::TYPE_MIMIC)
         c->anim.SetAnimation("chest");
     c->face = 1 - seg.intFlag;
-    // AWAITS(platforms): a ship-battle kind is grabbed by a "marauder" added at its place
+    if (def->flags == MonsterDef::FLAGS_SHIP_BATTLE)
+        AddMarauder(*c);
     std::vector<std::string> drops;
     for (const auto& words : es.script) {
         if (words[0] == "deadin") {
@@ -313,10 +355,10 @@ void MapMgr::CreateMonster(int i, Player* player, bool refresh, bool withProps) 
         const std::string& k = words[0];
         const std::string& arg = words[1];
         if (k == "npcstyle") {
-            c->npcStyle = std::atoi(arg.c_str());
-            // AWAITS(npcs): the NPC idle animation is chosen again
+            ApplyNpcStyle(arg, c->npcStyle);
+            c->anim.SetNPCIdle();
         } else if (k == "brandfire") {
-            // AWAITS(npcs): the kind's brand fire is set
+            NPCMgr::SetBrandFire(seg.texture, std::atoi(arg.c_str()));
         } else if (k == "trap") {
             c->anim.SetAnimation(arg);
         } else if (k == "boss") {
@@ -377,17 +419,21 @@ void MapMgr::ProcessFlagSet(Player* player, bool verbose) {
             live = nullptr;
         }
         if (EntityAllowed(es, player, verbose, what)) {
+            // Still bound while it waits to be removed: it simply stays.
+            if (live)
+                live->flagForNPCRemoval = false;
             if (!live && es.reserveCharIdx < 0) {
                 CreateMonster(int(i), player, true, false);
                 GameConsole::WriteLine("*** Added character " + what);
             }
         } else if (es.reserveCharIdx >= 0) {
-            // AWAITS(reserve): the reserve entry is dropped
+            if (es.reserveCharIdx < int(reserveEntities.reserveChar.size()))
+                reserveEntities.reserveChar[size_t(es.reserveCharIdx)] = ReserveChar{};
             es.reserveCharIdx = -1;
             GameConsole::WriteLine("***Removed reserve character " + what);
-        } else if (live) {
+        } else if (live && !live->flagForNPCRemoval) {
+            // It stays bound to its entity until it is removed, so no second copy is made meanwhile.
             live->flagForNPCRemoval = true;
-            es.charIdx = -1;
             GameConsole::WriteLine("*** Removed character " + seg.texture + " (flagged for removal): " + Where(seg.loc));
         }
     }
@@ -447,7 +493,7 @@ void MapMgr::AldreneRefresh() {
             c.exists = false;
         }
     }
-    // AWAITS(reserve): reserve entries of types 1 and 4-8, and of type 0 with an NPC index, are dropped
+    reserveEntities.DropRefreshable();
     CreateMonsters(true, false);
 }
 
@@ -458,7 +504,7 @@ void MapMgr::FireSequence(const std::vector<std::string>& names) {
         for (Sequence& s : map->sequenceMgr.sequences)
             if (s.name == n && s.playState == Sequence::STATE_OFF)
                 s.Activate();
-        // AWAITS(platforms): switches on each platform of that name
+        entityMgr.SwitchOn(n);
     }
 }
 
@@ -469,7 +515,7 @@ void MapMgr::SetSequenceToOn(const std::vector<std::string>& names) {
         for (Sequence& s : map->sequenceMgr.sequences)
             if (s.name == n && s.playState == Sequence::STATE_OFF)
                 s.SetToOn(*map);
-        // AWAITS(platforms): switches on each platform of that name
+        entityMgr.SwitchOn(n);
     }
 }
 

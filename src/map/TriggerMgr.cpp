@@ -258,7 +258,21 @@ void TriggerMgr::BuildArena(Arena& a, const Seg& s, Vector2 halfCell) {
         a.bossDrops[b] = c.drops;
         a.bossMonsterIdx[b] = c.monsterIdx;
     }
-    // AWAITS(reserve): bosses in the far reserve that lie inside fill the next slots with no character
+    // Bosses waiting in the reserve that lie inside fill the next slots, with no character.
+    for (const ReserveChar& r : MapMgr::reserveEntities.reserveChar) {
+        if (!r.exists || !r.boss || !a.Contains(r.loc))
+            continue;
+        if (a.bossCount >= Arena::MAX_BOSSES) {
+            a.canFlashingEnd = true;
+            return;
+        }
+        size_t b = size_t(a.bossCount++);
+        a.bossMapIdx[b] = r.mapIdx;
+        a.bossCharIdx[b] = -1;
+        a.bossFlag[b] = r.flag;
+        a.bossDrops[b] = r.drops;
+        a.bossMonsterIdx[b] = r.monsterIdx;
+    }
     if (a.bossCount > 0)
         a.canFlashingEnd = true;
     for (auto& [str, idx] : bossFlagToArenaIdx) {
@@ -420,7 +434,7 @@ void TriggerMgr::VanquishBoss(int mapIdx) {
                     main->SetFlag(flag);
             }
             if (!a.bossDrops[size_t(b)].empty()) {
-                // AWAITS(pickups): the boss's drops fall as pickups and go to the player
+                MapMgr::pickupMgr.DropAndPickup(a.bossDrops[size_t(b)], flag);
             }
             // AWAITS(online): copies the main player's boss flags into the online buffer under its lock
         }

@@ -15,6 +15,7 @@
 #include "gfx/XTexture.h"
 #include "map/AldreneMgr.h"
 #include "map/Map.h"
+#include "map/MapMgr.h"
 #include "player/LevelMgr.h"
 #include "ui/Utf8.h"
 #include "content/LocStrings.h"
@@ -643,6 +644,7 @@ void PlayerDraw::Draw() {
     // AWAITS(dialog): the co-op portraits and the dialog box
     if (upgradeFrame > 0) DrawUpgrade(s);
     if (GameStateManager::quitGameFrame > 0) Veil(Color{0, 0, 0, std::clamp(1 - GameStateManager::quitGameFrame, 0.f, 1.f)});
-    // AWAITS(platforms): the white veil while the character rides a boat of type 4 or 5 past 3
+    if (const MapPlatform* pl = MapMgr::entityMgr.GetPlatform(c->platform); pl && pl->IsSkiff() && pl->active && pl->prog > 3)
+        Veil(Color{1, 1, 1, std::min(1.f, (pl->prog - 3) / 10)});
     if (p->camMgr.boatInFrame > 0) Veil(Color{1, 1, 1, std::min(1.f, p->camMgr.boatInFrame)});
 }

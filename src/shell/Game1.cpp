@@ -615,7 +615,10 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     MapMgr::DrawForeAdditives(indoors);
 
     SpriteTools::BeginAlpha();
-    // AWAITS(platforms): draws the platforms of layers 5 (alpha 1 - indoors) and 15 (alpha indoors)
+    if (MapMgr::map) {
+        MapMgr::entityMgr.Draw(*MapMgr::map, Layer::O_MID, 1 - indoors);
+        MapMgr::entityMgr.Draw(*MapMgr::map, Layer::I_MID, indoors);
+    }
     AldreneMgr::Draw(indoors);
     DrawParticleList(ParticleManager::BACK_NORMAL);
     EndWithBlendPasses(ParticleManager::BACK_SUB, ParticleManager::BACK_ADD);
@@ -734,7 +737,10 @@ void Game1::DrawSimple(Player* p, RenderTarget2D* goal) {
     SpriteTools::End();
     SpriteTools::BeginAlpha();
     if (cam) cam->dotsMgr.DrawBack();
-    // AWAITS(platforms): the map's entity manager draws the platforms of layers 5 and 15 here
+    if (MapMgr::map) {
+        MapMgr::entityMgr.Draw(*MapMgr::map, Layer::O_MID, 1 - indoors);
+        MapMgr::entityMgr.Draw(*MapMgr::map, Layer::I_MID, indoors);
+    }
     DrawParticleList(ParticleManager::BACK_NORMAL);
     SmashMgr::Draw();
     AldreneMgr::Draw(indoors);
