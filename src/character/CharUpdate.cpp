@@ -597,6 +597,18 @@ void CharUpdate::UpdateHoverCharacter(Vector2 pLoc, float frameTime) {
         break;
     default: break;
     }
+    // The flame passes are fast and eager; the crow form starts slow and gathers speed.
+    const int attack = c->charAI.attackType;
+    if (attack == CharAI::ATTACK_HOVER_LEFT_FLAME || attack == CharAI::ATTACK_HOVER_RIGHT_FLAME) {
+        k = 20;
+        M = 2400;
+        acc = 1200;
+    } else if (attack == CharAI::ATTACK_BE_A_CROW) {
+        const float e = std::min(10.0f, 30 - c->charAI.attackFrame);
+        k = 4 * e + 2;
+        M = 100 * e + 100;
+        if (e < 5) c->traj.Y -= (5 - e) * 200 * frameTime;
+    }
     const std::string& a = c->anim.animName;
     if (a == "swoop") D = c->traj;
     else if (a == "hoverflame") D = {1500 * c->FaceSign(), 0};
@@ -638,6 +650,8 @@ void CharUpdate::UpdateHoverCharacter(Vector2 pLoc, float frameTime) {
     }
     if (!c->hoverSlide) {
         float goal = Is(a, {"idle", "hover", "die"}) ? c->traj.X : 0.f;
+        // Settling onto a landing spot, the body levels out.
+        if (a == "hover" && attack == CharAI::ATTACK_HOVER_LAND && std::fabs(T.X - c->loc.X) < 50) goal = 0;
         c->hoverAngle = Toward(c->hoverAngle, goal, 2000 * frameTime);
     }
 }

@@ -523,3 +523,39 @@ TEST(CharAITest, ADyingRuinKnightTakesTheOtherRuinKindsWithIt) {
     EXPECT_GT(bat.hp, 0) << "other kinds live on";
     EXPECT_GT(h.Hero().hp, 0);
 }
+
+TEST(CharAITest, TheHoverStepIsTunedByTheAttack) {
+    SimHarness h(Field(), SimWorld::Feet(10, FLOOR));
+    constexpr float dt = SimHarness::FRAME;
+    struct Case {
+        int attack;
+        float attackFrame;
+        float speedX;   // after one step from rest toward a point 1000 px to the right
+        float speedY;
+    } cases[] = {
+        {CharAI::ATTACK_HOVER_LEFT_BAT_BITE, 5, 200 * dt * (10 * dt), 0},   // a bat: a = 200, k = 10
+        {CharAI::ATTACK_HOVER_LEFT_FLAME, 5, 1200 * dt * (20 * dt), 0},     // flame: a = 1200, k = 20
+        {CharAI::ATTACK_HOVER_RIGHT_FLAME, 5, 1200 * dt * (20 * dt), 0},
+        // Crow form just begun (e = 0): k = 2, and it rises at 5 x 200 px/s².
+        {CharAI::ATTACK_BE_A_CROW, 30, 200 * dt * (2 * dt), -1000 * dt * (1 - 2 * dt)},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.attack);
+        Character& bat = CharMgr::character[h.Add("bat", SimWorld::Feet(14, 30))];
+        bat.state = Character::STATE_HOVER;
+        bat.anim.animName = "hover";
+        bat.charAI.attackType = t.attack;
+        bat.charAI.attackFrame = t.attackFrame;
+        bat.charAI.hoverTarg = bat.loc + Vector2(1000, 0);
+        bat.hoverSpeed = 0;
+        bat.traj = {};
+        Map::delta = 0;
+        bat.ID = 0;   // no wobble phase
+        bat.update.UpdateHoverCharacter(bat.loc, dt);
+        // The bat's wobble at t = 0 adds (200, 400) to the wanted velocity, scaled by k dt alike.
+        const float k = t.attack == CharAI::ATTACK_BE_A_CROW ? 2 : t.attack == CharAI::ATTACK_HOVER_LEFT_BAT_BITE ? 10 : 20;
+        EXPECT_NEAR(bat.traj.X, t.speedX + 200 * k * dt, 0.01f);
+        EXPECT_NEAR(bat.traj.Y, t.speedY + 400 * k * dt, 0.01f);
+        bat.exists = false;
+    }
+}
