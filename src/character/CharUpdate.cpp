@@ -931,7 +931,10 @@ void CharUpdate::UpdateLocomotion(float frameTime, float speed) {
     if (def->GetIdleOrRunning(a)) {
         LocomoteIdleOrRunning(frameTime, speed);
     } else if (a == "ashore") {
-        // AWAITS(shell): in the intro words mode the pose restarts after 10 s.
+        // Washed ashore, the hero lies there while the words have been showing for 10 s.
+        const float shownFor = (GameStateManager::wordsMode == GameStateManager::WORDS_INTRO_1 ? 24.f : 22.f) -
+                               GameStateManager::wordsFrame;
+        if (GameStateManager::wordsFrame > 0 && shownFor >= 10) an.SetAnimation("ashore", true, true);
     } else if (a == "sit") {
         if (k.keyLeftRun || k.keyRightRun) an.SetAnimation("runstart");
     } else if (Is(a, {"blockout", "hblockout", "dblockout", "nblockout"}) || isKind(def->blockOutAnim)) {
