@@ -208,11 +208,13 @@ void CharDrawCosmetics::DrawBackWeap(int partIdx, Vector2 location, bool flip, f
         cut = cut && c->anim.animName != a;
     // Blood and imbue go through the weapon shader, as in the hand.
     const CharDraw& d = c->draw;
-    const bool shader = d.weaponGore > 0 || d.weaponElem > 0;
+    const bool keepsGore = !(w->type >= LootDef::WEAP_TYPE_BOW && w->type <= LootDef::WEAP_TYPE_WHIP) &&
+                           w->type != LootDef::WEAP_TYPE_WAND;
+    const bool shader = keepsGore && (d.weaponGore > 0 || d.weaponElem > 0);
     XTexture* sheet = Textures::Get(w->texIdx);
     if (shader)
         CharEffects::StartWeaponGore(d.weaponGore / 10, d.weaponElem, d.weaponElemType, at, w->type,
-                                     HeldArt::WEAP_CELL_BACK);
+                                     HeldArt::WEAP_CELL_BACK, sheet ? sheet->GetTexture() : nullptr);
     DrawCell(sheet, HeldArt::WEAP_CELL_BACK, at, Vector2(scaling, scaling) * 0.5f,
              rotation + (tilted ? (flip ? -0.3f : 0.3f) : 0.0f), color, flip, HeldArt::BackWeapShift(w->type),
              cut ? feetY : NO_CUT);
