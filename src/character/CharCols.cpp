@@ -233,10 +233,10 @@ bool CharCols::CheckInteraction(Character& c) {
         int d = tm.GetDoorIntersect(*p);
         if (d >= 0) {
             int type = tm.GetTriggerType(d);
-            Sound::Play3DSound(type == Trigger::TYPE_LADDER_KICK   ? "ladderkick"
-                          : type == Trigger::TYPE_CANDLE_TREE ? "candle"
-                                                              : "door",
-                          c.loc, Sound::RANGE_CLOSE);
+            // The player acts it out: opening, kicking the ladder down, lighting the tree's candle.
+            c.anim.SetAnimation(type == Trigger::TYPE_LADDER_KICK   ? "ladderkick"
+                                : type == Trigger::TYPE_CANDLE_TREE ? "candle"
+                                                                    : "door");
             if (type != Trigger::TYPE_CANDLE_TREE)
                 tm.Fire(*MapMgr::map, d, *p);
             return true;

@@ -408,7 +408,15 @@ void CharMovement::Land(bool setLoc) {
         } else if (a == "spinatk") {
             c->traj.X += c->face == Character::FACE_RIGHT ? 400.f : -400.f;
             if (std::fabs(c->traj.X) > 1500) {
+                // The landing blow goes on from the spin: whoever it hit stays hit.
+                CharUpdate& u = c->update;
+                const auto swipes = u.hitSwipeIdx;
+                const int count = u.hitSwipeCount;
+                const float since = u.hitSwipeFrame;
                 c->anim.SetAnimation("spinatkland");
+                u.hitSwipeIdx = swipes;
+                u.hitSwipeCount = count;
+                u.hitSwipeFrame = since;
                 QuakeManager::SetQuake(0.5f, c->loc);
             } else {
                 Sound::Play3DSound("crashbig", c->loc, Sound::RANGE_CLOSE);
