@@ -43,13 +43,15 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     EXPECT_GE(count("dog"), 2);
     EXPECT_EQ(count("knight"), 1);
     EXPECT_GE(count("bat"), 2);
-    ASSERT_EQ(count("chest"), 2);
+    ASSERT_EQ(count("chest"), 3);
     for (int i = 0; i < CharMgr::maxChars; i++) {
         const Character& c = CharMgr::character[i];
         if (!c.exists || c.GetDef()->name != "chest") continue;
-        // The yard chest on the shore, the hall chest of spare torches and a dark
-        // offering up in the fortress.
-        if (c.loc.Y > 10000)
+        // The charm chest near the respawn point, the yard chest on the shore,
+        // the hall chest of spare torches and a dark offering up in the fortress.
+        if (c.loc.Y > 10000 && c.loc.X < 2000)
+            EXPECT_EQ(c.drops, (std::vector<std::string>{"charm_edge"}));
+        else if (c.loc.Y > 10000)
             EXPECT_EQ(c.drops, (std::vector<std::string>{"potion", "orul2", "arrow/10"}));
         else
             EXPECT_EQ(c.drops, (std::vector<std::string>{"torch_item/5", "buff_aldrdark"}));
