@@ -357,7 +357,11 @@ void CharGib::UpdateRoot(int i, float dt, float prevFrame) {
         r.MakeParticles(frame, prevFrame, type, c, goreDir);
 
     float turn = (face == 0 ? -r.rDir : r.rDir) * dt;
-    r.loc = centre + Rotate(r.loc - centre, turn);
+    Vector2 spun = centre + Rotate(r.loc - centre, turn);
+    // A spin that would carry the root into the map is not taken: only the
+    // moves below are tested against it, and a piece must not sink into the floor.
+    if (!CharCols::TestCol(spun, false, 0) || CharCols::TestCol(r.loc, false, 0))
+        r.loc = spun;
     if (r.state == CharGibPart::STATE_LANDING)
         r.rDir = 25 * RestTurn(r.idx, r.rotation);
     r.rotation += r.rDir * dt;
