@@ -66,8 +66,8 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     }
     for (const ReserveChar& r : MapMgr::reserveEntities.reserveChar)
         if (r.exists && Game1::monsterCatalog->Get(r.monsterIdx)->name == "chest")
-            EXPECT_EQ(r.drops, r.loc.X < 2000 ? std::vector<std::string>{"charm_edge"}
-                                              : std::vector<std::string>{"potion", "orul2", "arrow/10"});
+            EXPECT_EQ(r.drops, (r.loc.X < 2000 ? std::vector<std::string>{"charm_edge"}
+                                               : std::vector<std::string>{"potion", "orul2", "arrow/10"}));
 
     // Opening the gate swaps its guard for a loose hound.
     const int soldiers = count("soldier"), dogs = count("dog");
