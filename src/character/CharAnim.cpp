@@ -11,6 +11,8 @@
 #include "character/AnimNameMap.h"
 #include "character/CharMgr.h"
 #include "character/Character.h"
+#include "character/RopeBunch.h"
+#include "shell/GameStateManager.h"
 #include "content/CharDefMgr.h"
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
@@ -223,7 +225,8 @@ void CharAnim::Update(float frameTime, bool sequenceChar) {
 
     float R = TICKS_PER_SECOND;
     if (def && def->type == MonsterDef::TYPE_NPC) UpdateEyesAndMouth(frameTime);
-    // AWAITS(cloth): the attached rope and the weapon rope update
+    if (rope) rope->Update(c->loc, frameTime);
+    c->draw.charDrawCosmetics.UpdateRope(frameTime);
 
     bool isRun = false;
     const LootDef* weapon = c->equipment.GetMainWeapon();
@@ -303,7 +306,8 @@ void CharAnim::Update(float frameTime, bool sequenceChar) {
     if (frame > float(d)) {
         c->draw.updateCape = c->draw.updateCharm = true;
         if (Character* holder = CharMgr::Get(c->grabbedBy)) holder->draw.updateCape = holder->draw.updateCharm = true;
-        // AWAITS(cloth): the torture tree lets the global rope bunch fire
+        if (def && def->ai == MonsterDef::AI_TORTURE_TREE && GameStateManager::globalRopeBunch)
+            GameStateManager::globalRopeBunch->canTrig = true;
         frame -= float(d);
         c->hoverSlide = false;
         c->script.chargeMode = CharScript::CHARGE_NONE;

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "character/CharCapeVertexBufferDraw.h"
 #include "character/Character.h"
+#include "core/Trig.h"
 #include "character/HeldArt.h"
 #include "content/EyeCatalog.h"
 #include "content/HairCatalog.h"
@@ -160,8 +162,37 @@ void CharDrawCosmetics::DrawEyesAndMouth(int partIdx, Vector2 location, bool fli
     }
 }
 
-void CharDrawCosmetics::DrawCape(float, float, bool, bool, bool, bool) {
-    // AWAITS(cloth): the cape, coat or surcoat mesh from the armour sheet's cells 59 to 64
+void CharDrawCosmetics::DrawCape(float, float gore, bool tint, bool fore, bool foreOnly, bool surcoat) {
+    if (!c)
+        return;
+    const CharEquipment::EquippedLoot& slot = c->equipment.armor;
+    const LootDef* d = slot.category == LootCatalog::CATEGORY_ARMOR ? Item(LootCatalog::CATEGORY_ARMOR, slot.catalogIdx)
+                                                                   : nullptr;
+    if (!d)
+        return;
+    int tex = LootDef::IsFem2Flag(d->flags) && c->equipment.skinClass == 1 ? d->texIdx2 : d->texIdx;
+    XTexture* sheet = Textures::Get(tex);
+    if (!sheet)
+        return;
+    // The cloth's cells by their flags: front face, back face, three details
+    // and the surcoat's back face.
+    int front = -1, back = -1, bits[3] = {-1, -1, -1}, surBack = -1;
+    for (int i = 0; i < sheet->CellCount(); ++i) {
+        if (!sheet->cell[i].present)
+            continue;
+        int f = sheet->cell[i].flags;
+        if (f == 63 && front < 0) front = i;
+        else if (f == 59 && back < 0) back = i;
+        else if (f >= 60 && f <= 62 && bits[f - 60] < 0) bits[f - 60] = i;
+        else if (f == 64 && surBack < 0) surBack = i;
+    }
+    if (surcoat) {
+        back = surBack;
+        bits[0] = bits[1] = bits[2] = -1;
+    }
+    if (front < 0 || back < 0)
+        return;
+    CharCapeVertexBufferDraw::DrawCloth(c, sheet, front, back, bits[0], bits[1], bits[2], gore, tint, fore, foreOnly);
 }
 
 void CharDrawCosmetics::DrawFrontShield(int partIdx, Vector2 location, bool flip, float rotation, float scaling,
@@ -310,7 +341,7 @@ void CharDrawCosmetics::CheckWeaponCharm(int wType, int wIdx, int wSpecial, int 
     Vector2 at = location + Vector2(cr * p.X - sr * p.Y, sr * p.X + cr * p.Y);
     if (backWeap && c->state == Character::STATE_GROUND && at.Y > location.Y + 200 * scale)
         return;
-    SetWeaponRopeVec(at);
+    SetWeaponRopeVec(ScrollManager::GetRealLoc(at, ScrollManager::PLAY_DEPTH));
     DrawCharm(at, scale, alpha);
 }
 
@@ -324,11 +355,25 @@ void CharDrawCosmetics::DrawCharm(Vector2 location, float scale, float alpha) {
     int k = int(charm->Value(0));
     if (!sheet || k < 0 || k >= sheet->CellCount() - 2)
         return;
-    // AWAITS(cloth): the charm hangs on its rope (weaponRope); until then knot, cord and pendant hang straight down
+    if (!weaponRope)
+        weaponRope = std::make_unique<CharRope>(weaponRopeVec, CharRope::TYPE_CHARM);
+    if (c->draw.updateCharm)
+        for (int i = 0; i < int(charmVec.size()); ++i) charmVec[i] = weaponRope->GetSegLocation(i);
+    // The cord hangs along the rope's first segment, the pendant along its second.
+    auto segment = [&](int i, float rest, float& stretch) {
+        Vector2 d = charmVec[i + 1] - charmVec[i];
+        float len = d.Length();
+        stretch = std::isfinite(len) ? len / rest : 1.0f;
+        return len > 0 && std::isfinite(len) ? Trig::GetAngle(charmVec[i + 1], charmVec[i]) - Trig::PI / 2 : 0.0f;
+    };
+    float s1 = 1, s2 = 1;
+    float r1 = segment(0, 0.033f, s1);
+    float r2 = segment(1, 0.035f, s2);
+    s2 = std::min(s2, 1.5f);
+    Vector2 down1{-std::sin(r1), std::cos(r1)};
     DrawCell(sheet, k, location, Vector2(0.35f, 0.35f) * scale, 0, Color(1, 1, 1, 0.6f * alpha), false);
-    DrawCell(sheet, k + 1, location + Vector2(0, 12) * scale, Vector2(0.4f, 0.4f) * scale, 0,
-             Color(1, 1, 1, alpha), false);
-    DrawCell(sheet, k + 2, location + Vector2(0, 25) * scale, Vector2(0.4f, 0.4f) * scale, 0,
+    DrawCell(sheet, k + 1, location, Vector2(0.4f, 0.4f * s1) * scale, r1, Color(1, 1, 1, alpha), false);
+    DrawCell(sheet, k + 2, location + down1 * (25 * s1 * scale), Vector2(0.4f, 0.4f * s2) * scale, r2,
              Color(1, 1, 1, 0.7f * alpha), false);
     DrawCharmGlow(charm->flags, location + Vector2(0, 12.5f) * scale, scale, alpha);
     if (c->draw.updateCharm) {
@@ -419,6 +464,7 @@ void CharDrawCosmetics::MakeCharmParticles(int kind, Vector2 at) {
     }
 }
 
-void CharDrawCosmetics::UpdateRope(float) {
-    // AWAITS(cloth): moves the charm's rope
+void CharDrawCosmetics::UpdateRope(float frameTime) {
+    if (weaponRope)
+        weaponRope->Update(weaponRopeVec, frameTime);
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
 #include <limits>
+#include <memory>
 
+#include "character/CharRope.h"
 #include "platform/Types.h"
 
 class Character;
@@ -15,6 +17,7 @@ class XTexture;
 class CharDrawCosmetics {
 public:
     Character* c = nullptr;
+    std::unique_ptr<CharRope> weaponRope;  // the charm's rope, made on first use
     Vector2 weaponRopeVec;                 // world point where the charm hangs
     std::array<Vector2, 5> charmVec{};     // the charm rope's points at the last pose refresh
 

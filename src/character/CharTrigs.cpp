@@ -233,7 +233,13 @@ void CharTrigs::Run(int frameIdx, bool continuous, int next, float prog, float p
             PM::AddParticle(list, PC::OBELISK_GLOW, c->loc + Vector2{R(-50, 50), -R(0, 200)},
                             {R(-1, 1), R(-100, -20)}, R(0, 0.1f), 0, 0, -1);
         }
-        // AWAITS(gibs): a part thrown off as a gib piece while its parent stayed on fires TRIGGER_STUMP_BLOOD at the stump
+        // A part thrown off as a gib piece while its parent stayed on bleeds at the stump.
+        if (const CharGib* gib = c->draw.charGib.get(); gib && gib->Covers(slot) && part.parent >= 0 &&
+                                                         part.parent < Frame::MAX_PARTS && !gib->Covers(part.parent)) {
+            Geometry g = GetGeometry(frame, slot, nextFrame, prog, T::TRIGGER_STUMP_BLOOD);
+            Fire(T::TRIGGER_STUMP_BLOOD, g, continuous);
+            continue;
+        }
         if (part.idx >= CharDef::ACTOR_IDX) {
             GuardHeld(GetGeometry(frame, slot, nextFrame, prog, -1).P);
             continue;
@@ -368,7 +374,7 @@ void CharTrigs::FireMeleeSlash(int id, Geometry& g) {
     }
     PM::AddNormalParticle(PC::SLASH, g.P, probe * Vector2{R(0.8f, 1.1f), R(0.8f, 1.1f)}, 1,
                           g.stored + R(-0.05f, 0.05f), g.f ? 1 : 0, c->ID);
-    // AWAITS(cloth): every cloth piece of the character is pushed at P
+    for (auto& cloth : c->draw.charCloth) cloth->AddForce(g.P);
     int probeIdx = AddProbe(id, g, id);
     c->anim.mouthMode = CharAnim::MOUTHMODE_ATTACK;
     c->anim.mouthFrame = 0.28f;

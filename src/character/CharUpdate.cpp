@@ -194,7 +194,9 @@ void CharUpdate::Update(float frameTime) {
 
     // 5: dormant monsters wait, wherever they stand.
     if (Dormant()) return;
-    // 6: AWAITS(gibs): an active gib set updates; the noose timer runs.
+    // 6: an active gib set updates; the noose timer runs.
+    if (c->draw.charGib && c->draw.charGib->active) c->draw.charGib->Update();
+    if (c->draw.nooseFrame > 0) c->draw.nooseFrame = std::max(0.f, c->draw.nooseFrame - frameTime);
     // 7: spawn-in gate.
     if (SpawnIn(frameTime)) return;
     // 8.

@@ -5,7 +5,9 @@
 
 #include "audio/Sound.h"
 #include "character/CharDrawCosmetics.h"
+#include "character/CharCapeVertexBufferDraw.h"
 #include "character/CharMgr.h"
+#include "character/CharRobeVertexBufferDraw.h"
 #include "character/MenuCharDraw.h"
 #include "content/BeardCatalog.h"
 #include "content/ClassCatalog.h"
@@ -217,9 +219,16 @@ void CreateCharacter::PrepareCreateCharacter(Player*, GraphicsDevice* device) {
             k = Trig::GetCosProg(mgr->Level(cur)->alpha);
         createChar.draw.specialCosmeticMode =
             cur == MenuMgr::LEVEL_SELECT_CLASS ? CharDraw::SPECIAL_COSMETIC_MODE_NONE : CharDraw::SPECIAL_COSMETIC_MODE_HIDE_HELM;
+        // Cloth and robe meshes project into the preview's target; the cloth
+        // hangs on the preview's own clock.
+        CharCapeVertexBufferDraw::SetProjection({280, 320});
+        CharRobeVertexBufferDraw::SetProjection({280, 320});
+        createChar.draw.UpdateCloth(createChar.loc.Y, Game1::frameTime);
         SpriteTools::BeginAlpha();
         MenuCharDraw::Draw(createChar, Vector2{150 + 20 * k, 280 + 120 * k}, kPreviewScale + k);
         SpriteTools::End();
+        CharCapeVertexBufferDraw::SetProjection(ScrollManager::screenSize);
+        CharRobeVertexBufferDraw::SetProjection(ScrollManager::screenSize);
     }
     device->SetRenderTarget(nullptr);
 }
