@@ -68,7 +68,7 @@ struct Peer {
     }
 };
 
-class LocalStoreTest : public ::testing::Test {
+class LocalStoreThreadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("online-store-" + std::to_string(getpid()) + "-" +
@@ -85,10 +85,13 @@ protected:
     std::string path;
 };
 
+// Forking a second process stays out of the thread-sanitizer run.
+class LocalStoreProcesses : public LocalStoreThreadTest {};
+
 constexpr uint64_t ID_A = 1001, ID_B = 2002;
 }
 
-TEST_F(LocalStoreTest, OneUploadsTheOtherReadsAndASecondUploadReplaces) {
+TEST_F(LocalStoreThreadTest, OneUploadsTheOtherReadsAndASecondUploadReplaces) {
     Peer a(path, ID_A, "Ann"), b(path, ID_B, "Bob");
     ASSERT_TRUE(a.client->Init());
     ASSERT_TRUE(b.client->Init());
@@ -126,7 +129,7 @@ TEST_F(LocalStoreTest, OneUploadsTheOtherReadsAndASecondUploadReplaces) {
     EXPECT_FALSE(b.client->GetDownloadedLeaderboardEntry(12345, 0, e, d));
 }
 
-TEST_F(LocalStoreTest, GlobalOrderIsScoreThenNewest) {
+TEST_F(LocalStoreThreadTest, GlobalOrderIsScoreThenNewest) {
     Peer a(path, ID_A, "Ann"), b(path, ID_B, "Bob"), c(path, 3003, "Cy");
     int64_t clock = 1000;
     for (Peer* p : {&a, &b, &c}) {
@@ -145,7 +148,7 @@ TEST_F(LocalStoreTest, GlobalOrderIsScoreThenNewest) {
     EXPECT_EQ(got[2].first, ID_A);
 }
 
-TEST_F(LocalStoreTest, StatsAreSummedAndAchievementsPersistAndReset) {
+TEST_F(LocalStoreThreadTest, StatsAreSummedAndAchievementsPersistAndReset) {
     {
         Peer a(path, ID_A, "Ann"), b(path, ID_B, "Bob");
         ASSERT_TRUE(a.client->Init());
@@ -195,7 +198,7 @@ TEST_F(LocalStoreTest, StatsAreSummedAndAchievementsPersistAndReset) {
     EXPECT_FALSE(got);
 }
 
-TEST_F(LocalStoreTest, ADamagedOrNewerFileRunsOfflineWithOneLine) {
+TEST_F(LocalStoreThreadTest, ADamagedOrNewerFileRunsOfflineWithOneLine) {
     struct Case {
         const char* what;
         std::function<void(const std::string&)> make;
@@ -230,7 +233,7 @@ TEST_F(LocalStoreTest, ADamagedOrNewerFileRunsOfflineWithOneLine) {
     }
 }
 
-TEST_F(LocalStoreTest, ResultsReachTheGameThroughRunCallbacks) {
+TEST_F(LocalStoreThreadTest, ResultsReachTheGameThroughRunCallbacks) {
     SteamAPI::SetClient(std::make_unique<LocalStoreClient>(path, ID_A, "Ann"));
     ASSERT_TRUE(SteamAPI::Init());
     EXPECT_EQ(SteamFriends::GetPersonaName(), "Ann");
@@ -247,7 +250,7 @@ TEST_F(LocalStoreTest, ResultsReachTheGameThroughRunCallbacks) {
     EXPECT_TRUE(got);
 }
 
-TEST_F(LocalStoreTest, ASecondProcessWritesWhileTheGameReads) {
+TEST_F(LocalStoreProcesses, ASecondProcessWritesWhileTheGameReads) {
     Peer a(path, ID_A, "Ann");
     ASSERT_TRUE(a.client->Init());
     SteamLeaderboard_t board = a.Find("MSG_SHORE_1");
