@@ -1,16 +1,87 @@
 #include "online/SteamServiceMgr.h"
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include "core/GameConsole.h"
+#include "core/Rand.h"
+#include "online/DataConversion.h"
 #include "online/LocalStoreClient.h"
 #include "online/OnlineSettings.h"
 #include "online/SteamAPI.h"
+#include "online/SteamCallbacks.h"
+#include "online/SteamUserStats.h"
 #include "shell/ConfigMgr.h"
+#include "shell/GameStateManager.h"
 #include "shell/SaveSlotFile.h"
+
+namespace {
+CCallResult<LeaderboardFindResult_t>& FindResult() {
+    static CCallResult<LeaderboardFindResult_t> r;
+    return r;
+}
+CCallResult<LeaderboardScoreUploaded_t>& UploadResult() {
+    static CCallResult<LeaderboardScoreUploaded_t> r;
+    return r;
+}
+CCallResult<LeaderboardScoresDownloaded_t>& DownloadResult() {
+    static CCallResult<LeaderboardScoresDownloaded_t> r;
+    return r;
+}
+CCallResult<GlobalStatsReceived_t>& GlobalStatsResult() {
+    static CCallResult<GlobalStatsReceived_t> r;
+    return r;
+}
+
+void Log(const std::string& s) { GameConsole::WriteLine(s); }
+
+// The record length each readable board's entries must carry.
+int ExpectedDetails(int state) {
+    switch (state) {
+    case SteamServiceMgr::LEADER_STATE_READING_SEQ: return SteamServiceMgr::SEQUENCE_LEN;
+    case SteamServiceMgr::LEADER_STATE_READING_MSG: return SteamServiceMgr::MESSAGE_LEN;
+    case SteamServiceMgr::LEADER_STATE_READING_ALDRENE: return SteamServiceMgr::ALDRENE_LEN;
+    default: return -1;
+    }
+}
+}
 
 std::string SteamServiceMgr::StorePath() {
     return (std::filesystem::path(SaveSlotFile::Folder()).parent_path() / "online.db").string();
+}
+
+int64_t SteamServiceMgr::Now() {
+    if (clockMs)
+        return clockMs();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void SteamServiceMgr::SetState(int state) { leaderState.store(state, std::memory_order_release); }
+
+void SteamServiceMgr::Watchdog() {
+    const int state = leaderState.load(std::memory_order_acquire);
+    const uint64_t op = operations.load(std::memory_order_acquire);
+    const int64_t now = Now();
+    if (state != watchState || op != watchOperation) {
+        watchState = state;
+        watchOperation = op;
+        watchSinceMs = now;
+        return;
+    }
+    // A result that never came would leave every later request dropped.
+    if (state != LEADER_STATE_NONE && now - watchSinceMs >= WATCHDOG_MS) {
+        Log("Online request timed out.");
+        FindResult().Cancel();
+        UploadResult().Cancel();
+        DownloadResult().Cancel();
+        leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
+        watchState = LEADER_STATE_NONE;
+        watchSinceMs = now;
+    }
 }
 
 void SteamServiceMgr::Init() {
@@ -18,22 +89,300 @@ void SteamServiceMgr::Init() {
     OnlineSettings settings = OnlineSettings::Read(ConfigMgr::ConfigPath());
     if (settings.store)
         SteamAPI::SetClient(std::make_unique<LocalStoreClient>(StorePath(), settings.id, settings.name));
-    // The message pool, world tables, callbacks and refresh thread come with
-    // the leaderboard layer; only the client start-up is wired so far.
     steamInited = SteamAPI::Init();
-    if (!steamInited)
+    if (!steamInited) {
         GameConsole::WriteLine("Online services are off.");
+        return;
+    }
+    name = SteamFriends::GetPersonaName();
+    steamID = SteamUser::GetSteamID().m_SteamID;
+    SteamUserStats::RequestCurrentStats();
+    StartRefresh();
+}
+
+void SteamServiceMgr::StartRefresh() {
+    if (!steamInited || refreshThread.joinable())
+        return;
+    needsCancel.store(false);
+    refreshThread = std::thread(ThreadedRefresh);
 }
 
 void SteamServiceMgr::Update() {
-    if (steamInited)
-        SteamAPI::RunCallbacks();
+    if (!steamInited)
+        return;
+    playing.store(GameStateManager::gameState == GameStateManager::GAME_STATE_PLAYING, std::memory_order_relaxed);
+    SteamAPI::RunCallbacks();
+    Watchdog();
 }
 
 void SteamServiceMgr::Close() {
+    {
+        std::lock_guard lock(cancelLock);
+        needsCancel.store(true);
+    }
+    cancelCv.notify_all();
+    if (refreshThread.joinable())
+        refreshThread.join();
     if (steamInited)
         SteamAPI::Shutdown();
     steamInited = false;
 }
 
-void SteamServiceMgr::Reset() { Close(); }
+void SteamServiceMgr::Reset() {
+    Close();
+    FindResult().Cancel();
+    UploadResult().Cancel();
+    DownloadResult().Cancel();
+    GlobalStatsResult().Cancel();
+    leaderState.store(LEADER_STATE_NONE);
+    watchState = LEADER_STATE_NONE;
+    watchOperation = operations.load();
+    watchSinceMs = 0;
+    needsCancel.store(false);
+    newArea.store(false);
+    playing.store(false);
+    sequenceBuffer.fill(0);
+    messageBuffer.fill(0);
+    aldreneBuffer.fill(0);
+    {
+        std::lock_guard lock(flagsLock);
+        flagsBuffer.fill(0);
+    }
+    aldrenSeen.clear();
+    name.clear();
+    steamID = 0;
+    clockMs = nullptr;
+    refreshStepMs.store(100);
+    for (auto& r : refreshRequests)
+        r.store(0);
+    {
+        std::lock_guard lock(uploadLock);
+        pendingUpload.clear();
+    }
+    SetArea("UNKNOWN");
+}
+
+void SteamServiceMgr::SetArea(const std::string& stem) {
+    std::lock_guard lock(areaLock);
+    areaStem = stem;
+}
+
+std::string SteamServiceMgr::GetLeaderboardAreaName() {
+    std::string stem;
+    {
+        std::lock_guard lock(areaLock);
+        stem = areaStem;
+    }
+    int shard;
+    {
+        std::lock_guard lock(refreshRandLock);
+        shard = static_cast<int>(refreshRand() % 2);
+    }
+    return stem + "_" + std::to_string(shard);
+}
+
+int32_t SteamServiceMgr::ScoreFor(int year, int month, int day, int hour) {
+    int64_t v = static_cast<int64_t>(year - 2000) * 100000000 + static_cast<int64_t>(month) * 1000000 +
+                static_cast<int64_t>(day) * 10000 + static_cast<int64_t>(hour) * 100;
+    return static_cast<int32_t>(static_cast<uint32_t>(v));
+}
+
+bool SteamServiceMgr::GetLeaderboard(const std::string& boardName, int state, const int32_t* record, int recordLen) {
+    if (!steamInited || state <= LEADER_STATE_NONE || state > LEADER_STATE_READING_ALDRENE)
+        return false;
+    int idle = LEADER_STATE_NONE;
+    if (!leaderState.compare_exchange_strong(idle, state, std::memory_order_acq_rel))
+        return false;   // busy: the request is dropped
+    operations.fetch_add(1, std::memory_order_acq_rel);
+    {
+        std::lock_guard lock(uploadLock);
+        pendingUpload.assign(record, record + (record ? std::clamp(recordLen, 0, k_cLeaderboardDetailsMax) : 0));
+    }
+    Log("Finding " + boardName + "...");
+    SteamAPICall_t call = SteamUserStats::FindOrCreateLeaderboard(boardName, k_ELeaderboardSortMethodNone,
+                                                                  k_ELeaderboardDisplayTypeNumeric);
+    if (call == k_uAPICallInvalid) {
+        Log("Find failed.");
+        leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
+        return false;
+    }
+    FindResult().Set(call, OnFind);
+    return true;
+}
+
+void SteamServiceMgr::OnFind(LeaderboardFindResult_t* r, bool) {
+    if (!r->m_bLeaderboardFound) {
+        Log("Find failed.");
+        leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
+        return;
+    }
+    Log("Find success.");
+    board = r->m_hSteamLeaderboard;
+    Log(SteamUserStats::GetLeaderboardName(board) + " has " +
+        std::to_string(SteamUserStats::GetLeaderboardEntryCount(board)) + " entries.");
+    int state = leaderState.load(std::memory_order_acquire);
+    switch (state) {
+    case LEADER_STATE_FINDING_SEQ_FOR_WRITE:
+    case LEADER_STATE_FINDING_MSG_FOR_WRITE:
+    case LEADER_STATE_FINDING_BOSS_FOR_WRITE:
+    case LEADER_STATE_FINDING_ALDRENE_FOR_WRITE:
+        SetState(state + 1);
+        WriteLeaderboard();
+        break;
+    case LEADER_STATE_FINDING_SEQ_FOR_READ:
+    case LEADER_STATE_FINDING_MSG_FOR_READ:
+    case LEADER_STATE_FINDING_BOSS_FOR_READ:
+        SetState(state + 1);
+        ReadLeaderboard(false);
+        break;
+    case LEADER_STATE_FINDING_ALDRENE_FOR_READ:
+        SetState(state + 1);
+        ReadLeaderboard(true);
+        break;
+    default: break;
+    }
+}
+
+void SteamServiceMgr::WriteLeaderboard() {
+    Log("Writing...");
+    std::time_t t = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    int32_t score = ScoreFor(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour);
+    std::vector<int32_t> record;
+    {
+        std::lock_guard lock(uploadLock);
+        record = pendingUpload;
+    }
+    if (leaderState.load() == LEADER_STATE_WRITING_BOSS) {
+        std::string line;
+        for (int32_t v : record)
+            line += (line.empty() ? "" : "|") + std::to_string(v);
+        Log(line);
+    }
+    SteamAPICall_t call = SteamUserStats::UploadLeaderboardScore(
+        board, k_ELeaderboardUploadScoreMethodForceUpdate, score, record.data(), static_cast<int>(record.size()));
+    if (call == k_uAPICallInvalid) {
+        leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
+        return;
+    }
+    UploadResult().Set(call, OnUploaded);
+}
+
+void SteamServiceMgr::OnUploaded(LeaderboardScoreUploaded_t*, bool) {
+    Log("Score uploaded.");
+    leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
+}
+
+void SteamServiceMgr::ReadLeaderboard(bool friends) {
+    SteamAPICall_t call;
+    if (friends) {
+        call = SteamUserStats::DownloadLeaderboardEntries(board, k_ELeaderboardDataRequestFriends, -10, 10);
+    } else {
+        int first = SteamUserStats::GetLeaderboardEntryCount(board) / 2 + Rand::GetRandomInt(0, 2);
+        int last = first + 10;
+        Log("Requesting " + std::to_string(first) + " to " + std::to_string(last) + ".");
+        call = SteamUserStats::DownloadLeaderboardEntries(board, k_ELeaderboardDataRequestGlobal, first, last);
+    }
+    if (call == k_uAPICallInvalid) {
+        leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
+        return;
+    }
+    DownloadResult().Set(call, OnDownloaded);
+}
+
+void SteamServiceMgr::OnDownloaded(LeaderboardScoresDownloaded_t* r, bool) {
+    Log("Scores downloaded.");
+    const int state = leaderState.load(std::memory_order_acquire);
+    // Rows come from other players: at most 64 are walked, none of an empty board.
+    const int count = std::clamp(r->m_cEntryCount, 0, MAX_ENTRIES_WALKED);
+    Log(std::to_string(count) + " entries.");
+    const int expected = ExpectedDetails(state);
+    const int s = count > 0 ? Rand::GetRandomInt(0, count) : 0;
+    std::array<int32_t, k_cLeaderboardDetailsMax> details{};
+    for (int i = 0; i < count && expected > 0; ++i) {
+        const int idx = (s + 1 + i) % count;
+        details.fill(0);
+        LeaderboardEntry_t entry;
+        if (!SteamUserStats::GetDownloadedLeaderboardEntry(r->m_hSteamLeaderboardEntries, idx, &entry,
+                                                           details.data(), k_cLeaderboardDetailsMax))
+            continue;
+        const std::string author = std::to_string(entry.m_steamIDUser.m_SteamID);
+        if (entry.m_cDetails != expected) {
+            Log("Skipped an entry of " + std::to_string(entry.m_cDetails) + " details by " + author + ".");
+            continue;
+        }
+        Log(std::to_string(entry.m_nGlobalRank) + ": Friend: " +
+            SteamFriends::GetFriendPersonaName(entry.m_steamIDUser));
+        if (state == LEADER_STATE_READING_SEQ) {
+            sequenceBuffer.fill(0);
+            std::copy_n(details.begin(), SEQUENCE_LEN, sequenceBuffer.begin());
+            // AWAITS(online): CharSequenceMgr.AddSequence(author, position [0], [1]) takes the replay
+        } else if (state == LEADER_STATE_READING_MSG) {
+            messageBuffer.fill(0);
+            std::copy_n(details.begin(), MESSAGE_LEN, messageBuffer.begin());
+            std::string text;
+            for (char c : DataConversion::IntArrayToString(messageBuffer, 2, MESSAGE_LEN - 2))
+                if (static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 127)
+                    text.push_back(c);
+            // AWAITS(online): the bottle (author, [0], [1], text, 29 s once seen) is added by the bottle manager
+        } else if (state == LEADER_STATE_READING_ALDRENE) {
+            aldreneBuffer.fill(0);
+            std::copy_n(details.begin(), ALDRENE_LEN, aldreneBuffer.begin());
+            Log("ID: " + author);
+            // AWAITS(online): ProcessAldreneDownload places a visitor at a friend's shrine and ends the walk
+        }
+    }
+    leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
+}
+
+void SteamServiceMgr::OnGlobalStats(GlobalStatsReceived_t* r, bool) {
+    if (r->m_eResult != k_EResultOK)
+        return;
+    // AWAITS(online): the world values read the global statistics
+}
+
+bool SteamServiceMgr::WaitRefresh() {
+    std::unique_lock lock(cancelLock);
+    for (int i = 0; i < REFRESH_WAIT_STEPS; ++i) {
+        if (cancelCv.wait_for(lock, std::chrono::milliseconds(refreshStepMs.load()),
+                              [] { return needsCancel.load(); }))
+            return false;
+    }
+    return true;
+}
+
+void SteamServiceMgr::ThreadedRefresh() {
+    Log("Beginning threaded refresh.");
+    while (!needsCancel.load()) {
+        // The new-area flag is taken at the start of a cycle: an area entered
+        // while it runs asks for one more cycle.
+        newArea.store(false);
+        Log("Top of threaded refresh.");
+        if (playing.load() && GetLeaderboard("SEQ_" + GetLeaderboardAreaName(), LEADER_STATE_FINDING_SEQ_FOR_READ))
+            ++refreshRequests[LEADER_STATE_FINDING_SEQ_FOR_READ];
+        if (!WaitRefresh())
+            break;
+        if (playing.load() && GetLeaderboard("MSG_" + GetLeaderboardAreaName(), LEADER_STATE_FINDING_MSG_FOR_READ))
+            ++refreshRequests[LEADER_STATE_FINDING_MSG_FOR_READ];
+        if (!WaitRefresh())
+            break;
+        if (playing.load()) {
+            SteamAPICall_t call = SteamUserStats::RequestGlobalStats(1000);
+            if (call != k_uAPICallInvalid) {
+                GlobalStatsResult().Set(call, OnGlobalStats);
+                ++refreshRequests[0];
+            }
+        }
+        if (!WaitRefresh())
+            break;
+        if (playing.load() && GetLeaderboard("ALDRENE", LEADER_STATE_FINDING_ALDRENE_FOR_READ))
+            ++refreshRequests[LEADER_STATE_FINDING_ALDRENE_FOR_READ];
+        if (!WaitRefresh())
+            break;
+        // Wait for the next area.
+        std::unique_lock lock(cancelLock);
+        while (!newArea.load() && !needsCancel.load())
+            cancelCv.wait_for(lock, std::chrono::milliseconds(refreshStepMs.load()));
+    }
+}
