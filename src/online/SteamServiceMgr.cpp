@@ -1,6 +1,7 @@
 #include "online/SteamServiceMgr.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "core/GameConsole.h"
 #include "core/Rand.h"
+#include "map/AreaCatalog.h"
 #include "online/DataConversion.h"
 #include "online/LocalStoreClient.h"
 #include "online/OnlineSettings.h"
@@ -165,6 +167,26 @@ void SteamServiceMgr::Reset() {
 void SteamServiceMgr::SetArea(const std::string& stem) {
     std::lock_guard lock(areaLock);
     areaStem = stem;
+}
+
+std::string SteamServiceMgr::AreaStemFor(int zoneEnter) {
+    if (zoneEnter < -1)
+        return "UNKNOWN";
+    std::string stem = AreaCatalog::engStr[static_cast<size_t>(AreaCatalog::GetAreaIndexFromSpriteFlags(zoneEnter))];
+    for (char& c : stem)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return stem.empty() ? "UNKNOWN" : stem;
+}
+
+void SteamServiceMgr::EnterArea(int zoneEnter) {
+    if (!steamInited)
+        return;
+    SetArea(AreaStemFor(zoneEnter));
+    {
+        std::lock_guard lock(cancelLock);
+        newArea.store(true);
+    }
+    cancelCv.notify_all();
 }
 
 std::string SteamServiceMgr::GetLeaderboardAreaName() {

@@ -57,6 +57,12 @@ public:
     static std::string GetLeaderboardAreaName();
     // Main thread: the area the main player stands in ("UNKNOWN" when none).
     static void SetArea(const std::string& stem);
+    // The stem of a `zoneEnter` value: "UNKNOWN" below -1, else the area's
+    // English name in capitals.
+    static std::string AreaStemFor(int zoneEnter);
+    // Main thread: the main player entered another area; the refresh thread
+    // runs one more cycle of requests for it.
+    static void EnterArea(int zoneEnter);
     // The upload score: UTC year, month, day and hour, in 64 bits, narrowed.
     static int32_t ScoreFor(int year, int month, int day, int hour);
     // Starts the refresh thread once (after the client runs).

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 
 #include "core/GameConsole.h"
 #include "online/DataConversion.h"
@@ -202,4 +203,13 @@ TEST(OnlineProtocolScore, HoursAreTheLastDigitsAndLateYearsWrap) {
     EXPECT_EQ(SteamServiceMgr::ScoreFor(2021, 1, 2, 0) % 100, 0);
     // From 2022 on the value no longer fits 32 bits and wraps as before.
     EXPECT_EQ(SteamServiceMgr::ScoreFor(2026, 12, 15, 5), static_cast<int32_t>(2612150500u));
+}
+
+TEST(OnlineProtocolScore, AnUnknownAreaNamesItsBoardsUnknownWithARandomShard) {
+    SteamServiceMgr::SetArea(SteamServiceMgr::AreaStemFor(-2));
+    std::set<std::string> seen;
+    for (int i = 0; i < 64; ++i)
+        seen.insert(SteamServiceMgr::GetLeaderboardAreaName());
+    EXPECT_EQ(seen, (std::set<std::string>{"UNKNOWN_0", "UNKNOWN_1"}));
+    SteamServiceMgr::Reset();
 }
