@@ -16,7 +16,7 @@
 #include "core/Rand.h"
 #include "player/CoopRules.h"
 #include "player/Player.h"
-#include "online/SteamServiceMgr.h"
+#include "online/OnlineServiceMgr.h"
 #include "player/PlayerMgr.h"
 #include "shell/GameStateManager.h"
 #include "shell/Game1.h"
@@ -81,7 +81,7 @@ void CharMovement::EnterArea() {
     p->zoneEnterFrame = 3;
     for (Player* q : {PlayerMgr::GetMainPlayer(), PlayerMgr::GetCoopPlayer()})
         if (q) q->SetAldreneBonuses(area);
-    SteamServiceMgr::EnterArea(area);
+    OnlineServiceMgr::EnterArea(area);
     // AWAITS(online): the bottle messages of the new area are marked seen.
 }
 

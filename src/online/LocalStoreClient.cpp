@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "core/GameConsole.h"
-#include "online/SteamAPI.h"
+#include "online/OnlineAPI.h"
 
 namespace {
 const std::vector<std::string> ACHIEVEMENT_NAMES = {
@@ -68,8 +68,8 @@ private:
 
 LocalStoreClient::LocalStoreClient(std::string path, uint64_t userId, std::string persona)
     : path(std::move(path)), userId(userId), persona(std::move(persona)) {
-    postResult = [](SteamAPICall_t call, const SteamCallbackData& data) { SteamAPI::PostCallResult(call, data); };
-    postCallback = [](const SteamCallbackData& data) { SteamAPI::PostCallback(data); };
+    postResult = [](OnlineAPICall_t call, const OnlineCallbackData& data) { OnlineAPI::PostCallResult(call, data); };
+    postCallback = [](const OnlineCallbackData& data) { OnlineAPI::PostCallback(data); };
     nowMs = [] {
         return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                         std::chrono::system_clock::now().time_since_epoch())
@@ -254,7 +254,7 @@ void LocalStoreClient::Flush() {
     jobCv.wait(lock, [this] { return !running || (jobs.empty() && !working); });
 }
 
-void LocalStoreClient::Post(SteamAPICall_t call, const SteamCallbackData& data) {
+void LocalStoreClient::Post(OnlineAPICall_t call, const OnlineCallbackData& data) {
     if (postResult)
         postResult(call, data);
 }
@@ -264,17 +264,17 @@ int LocalStoreClient::CountEntries(int64_t boardId) {
     return c.Bind(1, boardId).Step() == SQLITE_ROW ? static_cast<int>(c.Int(0)) : 0;
 }
 
-std::string LocalStoreClient::GetFriendPersonaName(CSteamID user) {
+std::string LocalStoreClient::GetFriendPersonaName(OnlineUserID user) {
     std::lock_guard lock(cacheLock);
-    auto it = personas.find(user.m_SteamID);
+    auto it = personas.find(user.m_OnlineID);
     return it == personas.end() ? std::string() : it->second;
 }
 
-SteamAPICall_t LocalStoreClient::FindOrCreateLeaderboard(const std::string& name, ELeaderboardSortMethod,
+OnlineAPICall_t LocalStoreClient::FindOrCreateLeaderboard(const std::string& name, ELeaderboardSortMethod,
                                                          ELeaderboardDisplayType) {
     if (!running)
         return k_uAPICallInvalid;
-    SteamAPICall_t call = SteamAPI::NewCall();
+    OnlineAPICall_t call = OnlineAPI::NewCall();
     Enqueue([this, call, name] {
         LeaderboardFindResult_t r;
         Stmt ins(db, "INSERT OR IGNORE INTO boards(name) VALUES(?1)");
@@ -282,10 +282,10 @@ SteamAPICall_t LocalStoreClient::FindOrCreateLeaderboard(const std::string& name
         if (ins.Bind(1, name).Step() == SQLITE_DONE && sel.Bind(1, name).Step() == SQLITE_ROW) {
             int64_t id = sel.Int(0);
             int count = CountEntries(id);
-            r.m_hSteamLeaderboard = static_cast<SteamLeaderboard_t>(id);
+            r.m_hOnlineLeaderboard = static_cast<OnlineLeaderboard_t>(id);
             r.m_bLeaderboardFound = 1;
             std::lock_guard lock(cacheLock);
-            boards[r.m_hSteamLeaderboard] = {name, count};
+            boards[r.m_hOnlineLeaderboard] = {name, count};
         } else {
             GameConsole::WriteLine("Online store: board " + name + ": " + sqlite3_errmsg(db));
         }
@@ -294,17 +294,17 @@ SteamAPICall_t LocalStoreClient::FindOrCreateLeaderboard(const std::string& name
     return call;
 }
 
-SteamAPICall_t LocalStoreClient::UploadLeaderboardScore(SteamLeaderboard_t board, ELeaderboardUploadScoreMethod method,
+OnlineAPICall_t LocalStoreClient::UploadLeaderboardScore(OnlineLeaderboard_t board, ELeaderboardUploadScoreMethod method,
                                                         int32_t score, const int32_t* details, int detailCount) {
     if (!running)
         return k_uAPICallInvalid;
-    SteamAPICall_t call = SteamAPI::NewCall();
+    OnlineAPICall_t call = OnlineAPI::NewCall();
     // The details are copied now: the caller's buffer is reused at once.
     std::vector<uint8_t> blob = EncodeDetails(details, std::clamp(detailCount, 0, k_cLeaderboardDetailsMax));
     int64_t now = Now();
     Enqueue([this, call, board, method, score, blob = std::move(blob), now] {
         LeaderboardScoreUploaded_t r;
-        r.m_hSteamLeaderboard = board;
+        r.m_hOnlineLeaderboard = board;
         r.m_nScore = score;
         const int64_t bid = static_cast<int64_t>(board), uid = static_cast<int64_t>(userId);
         bool keepBest = method == k_ELeaderboardUploadScoreMethodKeepBest;
@@ -330,11 +330,11 @@ SteamAPICall_t LocalStoreClient::UploadLeaderboardScore(SteamLeaderboard_t board
     return call;
 }
 
-SteamAPICall_t LocalStoreClient::DownloadLeaderboardEntries(SteamLeaderboard_t board, ELeaderboardDataRequest request,
+OnlineAPICall_t LocalStoreClient::DownloadLeaderboardEntries(OnlineLeaderboard_t board, ELeaderboardDataRequest request,
                                                             int rangeStart, int rangeEnd) {
     if (!running)
         return k_uAPICallInvalid;
-    SteamAPICall_t call = SteamAPI::NewCall();
+    OnlineAPICall_t call = OnlineAPI::NewCall();
     Enqueue([this, call, board, request, rangeStart, rangeEnd] {
         const int64_t bid = static_cast<int64_t>(board);
         // Global order: the highest score first, the newest first among equals.
@@ -354,23 +354,23 @@ SteamAPICall_t LocalStoreClient::DownloadLeaderboardEntries(SteamLeaderboard_t b
         int rc;
         while ((rc = q.Step()) == SQLITE_ROW) {
             LeaderboardEntry_t e;
-            e.m_steamIDUser = CSteamID(static_cast<uint64_t>(q.Int(0)));
+            e.m_onlineIDUser = OnlineUserID(static_cast<uint64_t>(q.Int(0)));
             e.m_nGlobalRank = rank++;
             e.m_nScore = static_cast<int32_t>(q.Int(1));
             set.details.push_back(q.Details(2));
             e.m_cDetails = static_cast<int32_t>(set.details.back().size());
             set.entries.push_back(e);
-            names[e.m_steamIDUser.m_SteamID] = q.Text(3);
+            names[e.m_onlineIDUser.m_OnlineID] = q.Text(3);
         }
         if (rc != SQLITE_DONE)
             GameConsole::WriteLine(std::string("Online store: download: ") + sqlite3_errmsg(db));
         LeaderboardScoresDownloaded_t r;
-        r.m_hSteamLeaderboard = board;
+        r.m_hOnlineLeaderboard = board;
         r.m_cEntryCount = static_cast<int32_t>(set.entries.size());
         {
             std::lock_guard lock(cacheLock);
-            r.m_hSteamLeaderboardEntries = nextSet++;
-            downloads[r.m_hSteamLeaderboardEntries] = std::move(set);
+            r.m_hOnlineLeaderboardEntries = nextSet++;
+            downloads[r.m_hOnlineLeaderboardEntries] = std::move(set);
             while (static_cast<int>(downloads.size()) > KEPT_SETS)
                 downloads.erase(downloads.begin());
             for (auto& [id, n] : names)
@@ -381,19 +381,19 @@ SteamAPICall_t LocalStoreClient::DownloadLeaderboardEntries(SteamLeaderboard_t b
     return call;
 }
 
-int LocalStoreClient::GetLeaderboardEntryCount(SteamLeaderboard_t board) {
+int LocalStoreClient::GetLeaderboardEntryCount(OnlineLeaderboard_t board) {
     std::lock_guard lock(cacheLock);
     auto it = boards.find(board);
     return it == boards.end() ? 0 : it->second.second;
 }
 
-std::string LocalStoreClient::GetLeaderboardName(SteamLeaderboard_t board) {
+std::string LocalStoreClient::GetLeaderboardName(OnlineLeaderboard_t board) {
     std::lock_guard lock(cacheLock);
     auto it = boards.find(board);
     return it == boards.end() ? std::string() : it->second.first;
 }
 
-bool LocalStoreClient::GetDownloadedLeaderboardEntry(SteamLeaderboardEntries_t entries, int index,
+bool LocalStoreClient::GetDownloadedLeaderboardEntry(OnlineLeaderboardEntries_t entries, int index,
                                                      LeaderboardEntry_t& entry, std::vector<int32_t>& details) {
     std::lock_guard lock(cacheLock);
     auto it = downloads.find(entries);
@@ -409,15 +409,15 @@ bool LocalStoreClient::RequestCurrentStats() {
         return false;
     Enqueue([this] {
         if (postCallback)
-            postCallback(UserStatsReceived_t{0, k_EResultOK, CSteamID(userId)});
+            postCallback(UserStatsReceived_t{0, k_EResultOK, OnlineUserID(userId)});
     });
     return true;
 }
 
-SteamAPICall_t LocalStoreClient::RequestGlobalStats(int) {
+OnlineAPICall_t LocalStoreClient::RequestGlobalStats(int) {
     if (!running)
         return k_uAPICallInvalid;
-    SteamAPICall_t call = SteamAPI::NewCall();
+    OnlineAPICall_t call = OnlineAPI::NewCall();
     Enqueue([this, call] {
         std::map<std::string, int64_t> sums;
         Stmt q(db, "SELECT name, SUM(value) FROM stats GROUP BY name");

@@ -20,7 +20,7 @@ struct sqlite3;
 // over the users.
 //
 // A worker thread owns the connection once Init has opened it: requests are
-// queued to it and their results go to the result sink (SteamAPI's queue by
+// queued to it and their results go to the result sink (OnlineAPI's queue by
 // default), so the game sees them inside RunCallbacks. What the synchronous
 // calls answer (board names and counts, downloaded entries, the user's own
 // statistics and achievements) is kept in memory behind a lock.
@@ -33,13 +33,13 @@ public:
     // Downloaded sets kept for reading; older ones are dropped.
     static constexpr int KEPT_SETS = 8;
 
-    using ResultSink = std::function<void(SteamAPICall_t, const SteamCallbackData&)>;
-    using CallbackSink = std::function<void(const SteamCallbackData&)>;
+    using ResultSink = std::function<void(OnlineAPICall_t, const OnlineCallbackData&)>;
+    using CallbackSink = std::function<void(const OnlineCallbackData&)>;
 
     LocalStoreClient(std::string path, uint64_t userId, std::string persona);
     ~LocalStoreClient() override;
 
-    // Tests route results to themselves; by default they go to SteamAPI.
+    // Tests route results to themselves; by default they go to OnlineAPI.
     ResultSink postResult;
     CallbackSink postCallback;
     // The clock of the entries' "updated_at" (milliseconds); tests fix it.
@@ -49,22 +49,22 @@ public:
     void Shutdown() override;
 
     std::string GetPersonaName() override { return persona; }
-    std::string GetFriendPersonaName(CSteamID user) override;
-    CSteamID GetSteamID() override { return CSteamID(userId); }
+    std::string GetFriendPersonaName(OnlineUserID user) override;
+    OnlineUserID GetOnlineID() override { return OnlineUserID(userId); }
 
-    SteamAPICall_t FindOrCreateLeaderboard(const std::string& name, ELeaderboardSortMethod sort,
+    OnlineAPICall_t FindOrCreateLeaderboard(const std::string& name, ELeaderboardSortMethod sort,
                                            ELeaderboardDisplayType display) override;
-    SteamAPICall_t UploadLeaderboardScore(SteamLeaderboard_t board, ELeaderboardUploadScoreMethod method,
+    OnlineAPICall_t UploadLeaderboardScore(OnlineLeaderboard_t board, ELeaderboardUploadScoreMethod method,
                                           int32_t score, const int32_t* details, int detailCount) override;
-    SteamAPICall_t DownloadLeaderboardEntries(SteamLeaderboard_t board, ELeaderboardDataRequest request,
+    OnlineAPICall_t DownloadLeaderboardEntries(OnlineLeaderboard_t board, ELeaderboardDataRequest request,
                                               int rangeStart, int rangeEnd) override;
-    int GetLeaderboardEntryCount(SteamLeaderboard_t board) override;
-    std::string GetLeaderboardName(SteamLeaderboard_t board) override;
-    bool GetDownloadedLeaderboardEntry(SteamLeaderboardEntries_t entries, int index, LeaderboardEntry_t& entry,
+    int GetLeaderboardEntryCount(OnlineLeaderboard_t board) override;
+    std::string GetLeaderboardName(OnlineLeaderboard_t board) override;
+    bool GetDownloadedLeaderboardEntry(OnlineLeaderboardEntries_t entries, int index, LeaderboardEntry_t& entry,
                                        std::vector<int32_t>& details) override;
 
     bool RequestCurrentStats() override;
-    SteamAPICall_t RequestGlobalStats(int historyDays) override;
+    OnlineAPICall_t RequestGlobalStats(int historyDays) override;
     bool GetGlobalStat(const std::string& name, int64_t& value) override;
     bool GetStat(const std::string& name, int32_t& value) override;
     bool SetStat(const std::string& name, int32_t value) override;
@@ -93,7 +93,7 @@ private:
         std::vector<std::vector<int32_t>> details;
     };
 
-    void Post(SteamAPICall_t call, const SteamCallbackData& data);
+    void Post(OnlineAPICall_t call, const OnlineCallbackData& data);
     void Enqueue(std::function<void()> job);
     void WorkerLoop();
     bool Exec(const char* sql);
@@ -116,8 +116,8 @@ private:
 
     // Answers of the synchronous calls, shared by the worker and the callers.
     std::mutex cacheLock;
-    std::map<SteamLeaderboard_t, std::pair<std::string, int>> boards;
-    std::map<SteamLeaderboardEntries_t, Downloaded> downloads;
+    std::map<OnlineLeaderboard_t, std::pair<std::string, int>> boards;
+    std::map<OnlineLeaderboardEntries_t, Downloaded> downloads;
     std::map<uint64_t, std::string> personas;
     std::map<std::string, int32_t> stats;
     std::set<std::string> achieved;

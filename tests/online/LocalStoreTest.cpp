@@ -13,8 +13,8 @@
 #include "core/GameConsole.h"
 #include "online/LocalStoreClient.h"
 #include "online/OnlineSettings.h"
-#include "online/SteamAPI.h"
-#include "online/SteamUserStats.h"
+#include "online/OnlineAPI.h"
+#include "online/OnlineUserStats.h"
 
 namespace fs = std::filesystem;
 
@@ -23,18 +23,18 @@ namespace {
 struct Peer {
     std::unique_ptr<LocalStoreClient> client;
     std::mutex lock;
-    std::map<SteamAPICall_t, SteamCallbackData> results;
+    std::map<OnlineAPICall_t, OnlineCallbackData> results;
 
     Peer(const std::string& path, uint64_t id, const std::string& name)
         : client(std::make_unique<LocalStoreClient>(path, id, name)) {
-        client->postResult = [this](SteamAPICall_t c, const SteamCallbackData& d) {
+        client->postResult = [this](OnlineAPICall_t c, const OnlineCallbackData& d) {
             std::lock_guard l(lock);
             results[c] = d;
         };
-        client->postCallback = [](const SteamCallbackData&) {};
+        client->postCallback = [](const OnlineCallbackData&) {};
     }
     template <class T>
-    T Wait(SteamAPICall_t call) {
+    T Wait(OnlineAPICall_t call) {
         EXPECT_NE(call, k_uAPICallInvalid);
         client->Flush();
         std::lock_guard l(lock);
@@ -42,27 +42,27 @@ struct Peer {
         EXPECT_NE(it, results.end());
         return it == results.end() ? T{} : std::get<T>(it->second);
     }
-    SteamLeaderboard_t Find(const std::string& name) {
+    OnlineLeaderboard_t Find(const std::string& name) {
         auto r = Wait<LeaderboardFindResult_t>(
             client->FindOrCreateLeaderboard(name, k_ELeaderboardSortMethodNone, k_ELeaderboardDisplayTypeNumeric));
         EXPECT_TRUE(r.m_bLeaderboardFound);
-        return r.m_hSteamLeaderboard;
+        return r.m_hOnlineLeaderboard;
     }
-    void Upload(SteamLeaderboard_t b, int32_t score, std::vector<int32_t> details) {
+    void Upload(OnlineLeaderboard_t b, int32_t score, std::vector<int32_t> details) {
         auto r = Wait<LeaderboardScoreUploaded_t>(client->UploadLeaderboardScore(
             b, k_ELeaderboardUploadScoreMethodForceUpdate, score, details.data(), int(details.size())));
         EXPECT_TRUE(r.m_bSuccess);
     }
     // Every entry of a download: author, details.
-    std::vector<std::pair<uint64_t, std::vector<int32_t>>> Download(SteamLeaderboard_t b, ELeaderboardDataRequest req,
+    std::vector<std::pair<uint64_t, std::vector<int32_t>>> Download(OnlineLeaderboard_t b, ELeaderboardDataRequest req,
                                                                     int first, int last) {
         auto r = Wait<LeaderboardScoresDownloaded_t>(client->DownloadLeaderboardEntries(b, req, first, last));
         std::vector<std::pair<uint64_t, std::vector<int32_t>>> out;
         for (int i = 0; i < r.m_cEntryCount; ++i) {
             LeaderboardEntry_t e;
             std::vector<int32_t> d;
-            EXPECT_TRUE(client->GetDownloadedLeaderboardEntry(r.m_hSteamLeaderboardEntries, i, e, d));
-            out.push_back({e.m_steamIDUser.m_SteamID, d});
+            EXPECT_TRUE(client->GetDownloadedLeaderboardEntry(r.m_hOnlineLeaderboardEntries, i, e, d));
+            out.push_back({e.m_onlineIDUser.m_OnlineID, d});
         }
         return out;
     }
@@ -78,7 +78,7 @@ protected:
         path = (dir / "online.db").string();
     }
     void TearDown() override {
-        SteamAPI::Reset();
+        OnlineAPI::Reset();
         fs::remove_all(dir);
     }
     fs::path dir;
@@ -96,11 +96,11 @@ TEST_F(LocalStoreThreadTest, OneUploadsTheOtherReadsAndASecondUploadReplaces) {
     ASSERT_TRUE(a.client->Init());
     ASSERT_TRUE(b.client->Init());
 
-    SteamLeaderboard_t boardA = a.Find("MSG_HALL_0");
+    OnlineLeaderboard_t boardA = a.Find("MSG_HALL_0");
     a.Upload(boardA, 100, {7, -1, INT32_MIN, INT32_MAX});
 
     // Finding the same name again gives the same board, with its count.
-    SteamLeaderboard_t boardB = b.Find("MSG_HALL_0");
+    OnlineLeaderboard_t boardB = b.Find("MSG_HALL_0");
     EXPECT_EQ(boardA, boardB);
     EXPECT_EQ(b.client->GetLeaderboardEntryCount(boardB), 1);
     EXPECT_EQ(b.client->GetLeaderboardName(boardB), "MSG_HALL_0");
@@ -108,7 +108,7 @@ TEST_F(LocalStoreThreadTest, OneUploadsTheOtherReadsAndASecondUploadReplaces) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].first, ID_A);
     EXPECT_EQ(got[0].second, (std::vector<int32_t>{7, -1, INT32_MIN, INT32_MAX}));
-    EXPECT_EQ(b.client->GetFriendPersonaName(CSteamID(ID_A)), "Ann");
+    EXPECT_EQ(b.client->GetFriendPersonaName(OnlineUserID(ID_A)), "Ann");
 
     // Force update: A's second upload replaces the first, whatever its score.
     a.Upload(boardA, 50, {9});
@@ -136,7 +136,7 @@ TEST_F(LocalStoreThreadTest, GlobalOrderIsScoreThenNewest) {
         p->client->nowMs = [&clock] { return clock; };
         ASSERT_TRUE(p->client->Init());
     }
-    SteamLeaderboard_t board = a.Find("SEQ_X_1");
+    OnlineLeaderboard_t board = a.Find("SEQ_X_1");
     a.Upload(board, 5, {1});
     clock = 2000;
     b.Upload(board, 5, {2});
@@ -221,44 +221,44 @@ TEST_F(LocalStoreThreadTest, ADamagedOrNewerFileRunsOfflineWithOneLine) {
         fs::remove_all(path);
         c.make(path);
         GameConsole::StartCapture();
-        SteamAPI::SetClient(std::make_unique<LocalStoreClient>(path, ID_A, "Ann"));
-        EXPECT_FALSE(SteamAPI::Init());
+        OnlineAPI::SetClient(std::make_unique<LocalStoreClient>(path, ID_A, "Ann"));
+        EXPECT_FALSE(OnlineAPI::Init());
         std::string log = GameConsole::StopCapture();
         EXPECT_NE(log.find("online is off"), std::string::npos) << log;
         // Every call answers "nothing" and the file is left as it was.
-        EXPECT_EQ(SteamUserStats::FindOrCreateLeaderboard("X", k_ELeaderboardSortMethodNone,
+        EXPECT_EQ(OnlineUserStats::FindOrCreateLeaderboard("X", k_ELeaderboardSortMethodNone,
                                                           k_ELeaderboardDisplayTypeNumeric),
                   k_uAPICallInvalid);
-        SteamAPI::Reset();
+        OnlineAPI::Reset();
     }
 }
 
 TEST_F(LocalStoreThreadTest, ResultsReachTheGameThroughRunCallbacks) {
-    SteamAPI::SetClient(std::make_unique<LocalStoreClient>(path, ID_A, "Ann"));
-    ASSERT_TRUE(SteamAPI::Init());
-    EXPECT_EQ(SteamFriends::GetPersonaName(), "Ann");
-    EXPECT_EQ(SteamUser::GetSteamID().m_SteamID, ID_A);
+    OnlineAPI::SetClient(std::make_unique<LocalStoreClient>(path, ID_A, "Ann"));
+    ASSERT_TRUE(OnlineAPI::Init());
+    EXPECT_EQ(OnlineFriends::GetPersonaName(), "Ann");
+    EXPECT_EQ(OnlineUser::GetOnlineID().m_OnlineID, ID_A);
     CCallResult<LeaderboardFindResult_t> found;
     bool got = false;
-    found.Set(SteamUserStats::FindOrCreateLeaderboard("ALDRENE", k_ELeaderboardSortMethodNone,
+    found.Set(OnlineUserStats::FindOrCreateLeaderboard("ALDRENE", k_ELeaderboardSortMethodNone,
                                                       k_ELeaderboardDisplayTypeNumeric),
               [&](LeaderboardFindResult_t* r, bool) { got = r->m_bLeaderboardFound != 0; });
-    auto* store = static_cast<LocalStoreClient*>(SteamAPI::Client());
+    auto* store = static_cast<LocalStoreClient*>(OnlineAPI::Client());
     store->Flush();
     EXPECT_FALSE(got);   // nothing before RunCallbacks
-    SteamAPI::RunCallbacks();
+    OnlineAPI::RunCallbacks();
     EXPECT_TRUE(got);
 }
 
 TEST_F(LocalStoreProcesses, ASecondProcessWritesWhileTheGameReads) {
     Peer a(path, ID_A, "Ann");
     ASSERT_TRUE(a.client->Init());
-    SteamLeaderboard_t board = a.Find("MSG_SHORE_1");
+    OnlineLeaderboard_t board = a.Find("MSG_SHORE_1");
     pid_t child = fork();
     if (child == 0) {
         // The other game: its own connection, many writes.
         LocalStoreClient b(path, ID_B, "Bob");
-        b.postResult = [](SteamAPICall_t, const SteamCallbackData&) {};
+        b.postResult = [](OnlineAPICall_t, const OnlineCallbackData&) {};
         if (!b.Init())
             _exit(2);
         for (int i = 0; i < 200; ++i) {

@@ -9,13 +9,13 @@
 #include "online/DataConversion.h"
 #include "online/LocalStoreClient.h"
 #include "online/OfflineClient.h"
-#include "online/SteamAPI.h"
-#include "online/SteamServiceMgr.h"
-#include "online/SteamUserStats.h"
+#include "online/OnlineAPI.h"
+#include "online/OnlineServiceMgr.h"
+#include "online/OnlineUserStats.h"
 #include "shell/GameStateManager.h"
 
 namespace fs = std::filesystem;
-using M = SteamServiceMgr;
+using M = OnlineServiceMgr;
 
 namespace {
 // A client whose find either fails at once or never answers.
@@ -23,10 +23,10 @@ class SilentClient : public OfflineClient {
 public:
     explicit SilentClient(bool answerNotFound) : answerNotFound(answerNotFound) {}
     bool Init() override { return true; }
-    SteamAPICall_t FindOrCreateLeaderboard(const std::string&, ELeaderboardSortMethod, ELeaderboardDisplayType) override {
-        SteamAPICall_t c = SteamAPI::NewCall();
+    OnlineAPICall_t FindOrCreateLeaderboard(const std::string&, ELeaderboardSortMethod, ELeaderboardDisplayType) override {
+        OnlineAPICall_t c = OnlineAPI::NewCall();
         if (answerNotFound)
-            SteamAPI::PostCallResult(c, LeaderboardFindResult_t{0, 0});
+            OnlineAPI::PostCallResult(c, LeaderboardFindResult_t{0, 0});
         return c;
     }
     bool answerNotFound;
@@ -40,13 +40,13 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         M::Reset();
-        SteamAPI::Reset();
+        OnlineAPI::Reset();
         GameStateManager::gameState = GameStateManager::GAME_STATE_PLAYING;
         M::clockMs = [this] { return clock; };
     }
     void TearDown() override {
         M::Reset();
-        SteamAPI::Reset();
+        OnlineAPI::Reset();
         GameStateManager::gameState = GameStateManager::GAME_STATE_LOADING;
         fs::remove_all(dir);
     }
@@ -54,13 +54,13 @@ protected:
     LocalStoreClient* StartStore(uint64_t id) {
         auto c = std::make_unique<LocalStoreClient>((dir / "online.db").string(), id, "P" + std::to_string(id));
         LocalStoreClient* raw = c.get();
-        SteamAPI::SetClient(std::move(c));
+        OnlineAPI::SetClient(std::move(c));
         Start();
         return raw;
     }
     void Start() {
-        ASSERT_TRUE(SteamAPI::Init());
-        M::steamInited = true;
+        ASSERT_TRUE(OnlineAPI::Init());
+        M::onlineInited = true;
     }
     // Runs updates until the state is idle (or a bound is reached).
     void Pump(LocalStoreClient* store, int rounds = 50) {
@@ -109,16 +109,16 @@ TEST_F(OnlineProtocolThreadTest, OneOperationAtATimeAndEachEndsIdle) {
 }
 
 TEST_F(OnlineProtocolThreadTest, AFindFailureLeavesIdleAndALostResultIsFreedByTheWatchdog) {
-    SteamAPI::SetClient(std::make_unique<SilentClient>(true));
+    OnlineAPI::SetClient(std::make_unique<SilentClient>(true));
     Start();
     EXPECT_TRUE(M::GetLeaderboard("ALDRENE", M::LEADER_STATE_FINDING_ALDRENE_FOR_READ));
     M::Update();
     EXPECT_EQ(M::leaderState.load(), M::LEADER_STATE_NONE);
 
     M::Reset();
-    SteamAPI::Reset();
+    OnlineAPI::Reset();
     M::clockMs = [this] { return clock; };
-    SteamAPI::SetClient(std::make_unique<SilentClient>(false));
+    OnlineAPI::SetClient(std::make_unique<SilentClient>(false));
     Start();
     EXPECT_TRUE(M::GetLeaderboard("ALDRENE", M::LEADER_STATE_FINDING_ALDRENE_FOR_READ));
     M::Update();
@@ -136,7 +136,7 @@ TEST_F(OnlineProtocolThreadTest, AFindFailureLeavesIdleAndALostResultIsFreedByTh
 TEST_F(OnlineProtocolThreadTest, HostileRowsAreSkippedAndLaterRequestsWork) {
     // Another game writes rows of every shape to the shared board.
     LocalStoreClient other((dir / "online.db").string(), 99, "Other");
-    other.postResult = [](SteamAPICall_t, const SteamCallbackData&) {};
+    other.postResult = [](OnlineAPICall_t, const OnlineCallbackData&) {};
     ASSERT_TRUE(other.Init());
     other.FindOrCreateLeaderboard("MSG_SHORE_0", k_ELeaderboardSortMethodNone, k_ELeaderboardDisplayTypeNumeric);
     other.Flush();
@@ -195,21 +195,21 @@ TEST_F(OnlineProtocolThreadTest, CloseLeavesTheRefreshWaitAndJoins) {
     M::Close();
     M::Close();   // idempotent
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_FALSE(M::steamInited);
+    EXPECT_FALSE(M::onlineInited);
 }
 
 TEST(OnlineProtocolScore, HoursAreTheLastDigitsAndLateYearsWrap) {
-    EXPECT_EQ(SteamServiceMgr::ScoreFor(2021, 12, 31, 23), 2112312300);
-    EXPECT_EQ(SteamServiceMgr::ScoreFor(2021, 1, 2, 0) % 100, 0);
+    EXPECT_EQ(OnlineServiceMgr::ScoreFor(2021, 12, 31, 23), 2112312300);
+    EXPECT_EQ(OnlineServiceMgr::ScoreFor(2021, 1, 2, 0) % 100, 0);
     // From 2022 on the value no longer fits 32 bits and wraps as before.
-    EXPECT_EQ(SteamServiceMgr::ScoreFor(2026, 12, 15, 5), static_cast<int32_t>(2612150500u));
+    EXPECT_EQ(OnlineServiceMgr::ScoreFor(2026, 12, 15, 5), static_cast<int32_t>(2612150500u));
 }
 
 TEST(OnlineProtocolScore, AnUnknownAreaNamesItsBoardsUnknownWithARandomShard) {
-    SteamServiceMgr::SetArea(SteamServiceMgr::AreaStemFor(-2));
+    OnlineServiceMgr::SetArea(OnlineServiceMgr::AreaStemFor(-2));
     std::set<std::string> seen;
     for (int i = 0; i < 64; ++i)
-        seen.insert(SteamServiceMgr::GetLeaderboardAreaName());
+        seen.insert(OnlineServiceMgr::GetLeaderboardAreaName());
     EXPECT_EQ(seen, (std::set<std::string>{"UNKNOWN_0", "UNKNOWN_1"}));
-    SteamServiceMgr::Reset();
+    OnlineServiceMgr::Reset();
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "online/SteamTypes.h"
+#include "online/OnlineTypes.h"
 
 // The online service layer: starts the online client before the game object
 // exists, runs one leaderboard operation at a time through a small state
@@ -19,7 +19,7 @@
 // client does not start (the default is offline; "online_store=1" in the
 // configuration turns on the local store shared by the games of the machine),
 // every operation returns at once.
-class SteamServiceMgr {
+class OnlineServiceMgr {
 public:
     // Protocol states: an odd state waits for the board, the next even state
     // for the upload or download.
@@ -68,9 +68,9 @@ public:
     // Starts the refresh thread once (after the client runs).
     static void StartRefresh();
 
-    inline static bool steamInited = false;
+    inline static bool onlineInited = false;
     inline static std::string name;
-    inline static uint64_t steamID = 0;
+    inline static uint64_t onlineID = 0;
 
     inline static std::atomic<int> leaderState{LEADER_STATE_NONE};
     inline static std::atomic<bool> needsCancel{false};
@@ -113,7 +113,7 @@ private:
     inline static uint64_t watchOperation = 0;
     inline static int watchState = LEADER_STATE_NONE;
     inline static int64_t watchSinceMs = 0;
-    inline static SteamLeaderboard_t board = 0;   // main thread
+    inline static OnlineLeaderboard_t board = 0;   // main thread
     inline static std::mutex uploadLock;
     inline static std::vector<int32_t> pendingUpload;   // the record of the running write
 

@@ -1,4 +1,4 @@
-#include "online/SteamServiceMgr.h"
+#include "online/OnlineServiceMgr.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,9 +13,9 @@
 #include "online/DataConversion.h"
 #include "online/LocalStoreClient.h"
 #include "online/OnlineSettings.h"
-#include "online/SteamAPI.h"
-#include "online/SteamCallbacks.h"
-#include "online/SteamUserStats.h"
+#include "online/OnlineAPI.h"
+#include "online/OnlineCallbacks.h"
+#include "online/OnlineUserStats.h"
 #include "shell/ConfigMgr.h"
 #include "shell/GameStateManager.h"
 #include "shell/SaveSlotFile.h"
@@ -43,28 +43,28 @@ void Log(const std::string& s) { GameConsole::WriteLine(s); }
 // The record length each readable board's entries must carry.
 int ExpectedDetails(int state) {
     switch (state) {
-    case SteamServiceMgr::LEADER_STATE_READING_SEQ: return SteamServiceMgr::SEQUENCE_LEN;
-    case SteamServiceMgr::LEADER_STATE_READING_MSG: return SteamServiceMgr::MESSAGE_LEN;
-    case SteamServiceMgr::LEADER_STATE_READING_ALDRENE: return SteamServiceMgr::ALDRENE_LEN;
+    case OnlineServiceMgr::LEADER_STATE_READING_SEQ: return OnlineServiceMgr::SEQUENCE_LEN;
+    case OnlineServiceMgr::LEADER_STATE_READING_MSG: return OnlineServiceMgr::MESSAGE_LEN;
+    case OnlineServiceMgr::LEADER_STATE_READING_ALDRENE: return OnlineServiceMgr::ALDRENE_LEN;
     default: return -1;
     }
 }
 }
 
-std::string SteamServiceMgr::StorePath() {
+std::string OnlineServiceMgr::StorePath() {
     return (std::filesystem::path(SaveSlotFile::Folder()).parent_path() / "online.db").string();
 }
 
-int64_t SteamServiceMgr::Now() {
+int64_t OnlineServiceMgr::Now() {
     if (clockMs)
         return clockMs();
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-void SteamServiceMgr::SetState(int state) { leaderState.store(state, std::memory_order_release); }
+void OnlineServiceMgr::SetState(int state) { leaderState.store(state, std::memory_order_release); }
 
-void SteamServiceMgr::Watchdog() {
+void OnlineServiceMgr::Watchdog() {
     const int state = leaderState.load(std::memory_order_acquire);
     const uint64_t op = operations.load(std::memory_order_acquire);
     const int64_t now = Now();
@@ -86,38 +86,38 @@ void SteamServiceMgr::Watchdog() {
     }
 }
 
-void SteamServiceMgr::Init() {
+void OnlineServiceMgr::Init() {
     // The start-up runs before the game object, so it reads its own settings.
     OnlineSettings settings = OnlineSettings::Read(ConfigMgr::ConfigPath());
     if (settings.store)
-        SteamAPI::SetClient(std::make_unique<LocalStoreClient>(StorePath(), settings.id, settings.name));
-    steamInited = SteamAPI::Init();
-    if (!steamInited) {
+        OnlineAPI::SetClient(std::make_unique<LocalStoreClient>(StorePath(), settings.id, settings.name));
+    onlineInited = OnlineAPI::Init();
+    if (!onlineInited) {
         GameConsole::WriteLine("Online services are off.");
         return;
     }
-    name = SteamFriends::GetPersonaName();
-    steamID = SteamUser::GetSteamID().m_SteamID;
-    SteamUserStats::RequestCurrentStats();
+    name = OnlineFriends::GetPersonaName();
+    onlineID = OnlineUser::GetOnlineID().m_OnlineID;
+    OnlineUserStats::RequestCurrentStats();
     StartRefresh();
 }
 
-void SteamServiceMgr::StartRefresh() {
-    if (!steamInited || refreshThread.joinable())
+void OnlineServiceMgr::StartRefresh() {
+    if (!onlineInited || refreshThread.joinable())
         return;
     needsCancel.store(false);
     refreshThread = std::thread(ThreadedRefresh);
 }
 
-void SteamServiceMgr::Update() {
-    if (!steamInited)
+void OnlineServiceMgr::Update() {
+    if (!onlineInited)
         return;
     playing.store(GameStateManager::gameState == GameStateManager::GAME_STATE_PLAYING, std::memory_order_relaxed);
-    SteamAPI::RunCallbacks();
+    OnlineAPI::RunCallbacks();
     Watchdog();
 }
 
-void SteamServiceMgr::Close() {
+void OnlineServiceMgr::Close() {
     {
         std::lock_guard lock(cancelLock);
         needsCancel.store(true);
@@ -125,12 +125,12 @@ void SteamServiceMgr::Close() {
     cancelCv.notify_all();
     if (refreshThread.joinable())
         refreshThread.join();
-    if (steamInited)
-        SteamAPI::Shutdown();
-    steamInited = false;
+    if (onlineInited)
+        OnlineAPI::Shutdown();
+    onlineInited = false;
 }
 
-void SteamServiceMgr::Reset() {
+void OnlineServiceMgr::Reset() {
     Close();
     FindResult().Cancel();
     UploadResult().Cancel();
@@ -152,7 +152,7 @@ void SteamServiceMgr::Reset() {
     }
     aldrenSeen.clear();
     name.clear();
-    steamID = 0;
+    onlineID = 0;
     clockMs = nullptr;
     refreshStepMs.store(100);
     for (auto& r : refreshRequests)
@@ -164,12 +164,12 @@ void SteamServiceMgr::Reset() {
     SetArea("UNKNOWN");
 }
 
-void SteamServiceMgr::SetArea(const std::string& stem) {
+void OnlineServiceMgr::SetArea(const std::string& stem) {
     std::lock_guard lock(areaLock);
     areaStem = stem;
 }
 
-std::string SteamServiceMgr::AreaStemFor(int zoneEnter) {
+std::string OnlineServiceMgr::AreaStemFor(int zoneEnter) {
     if (zoneEnter < -1)
         return "UNKNOWN";
     std::string stem = AreaCatalog::engStr[static_cast<size_t>(AreaCatalog::GetAreaIndexFromSpriteFlags(zoneEnter))];
@@ -178,8 +178,8 @@ std::string SteamServiceMgr::AreaStemFor(int zoneEnter) {
     return stem.empty() ? "UNKNOWN" : stem;
 }
 
-void SteamServiceMgr::EnterArea(int zoneEnter) {
-    if (!steamInited)
+void OnlineServiceMgr::EnterArea(int zoneEnter) {
+    if (!onlineInited)
         return;
     SetArea(AreaStemFor(zoneEnter));
     {
@@ -189,7 +189,7 @@ void SteamServiceMgr::EnterArea(int zoneEnter) {
     cancelCv.notify_all();
 }
 
-std::string SteamServiceMgr::GetLeaderboardAreaName() {
+std::string OnlineServiceMgr::GetLeaderboardAreaName() {
     std::string stem;
     {
         std::lock_guard lock(areaLock);
@@ -203,14 +203,14 @@ std::string SteamServiceMgr::GetLeaderboardAreaName() {
     return stem + "_" + std::to_string(shard);
 }
 
-int32_t SteamServiceMgr::ScoreFor(int year, int month, int day, int hour) {
+int32_t OnlineServiceMgr::ScoreFor(int year, int month, int day, int hour) {
     int64_t v = static_cast<int64_t>(year - 2000) * 100000000 + static_cast<int64_t>(month) * 1000000 +
                 static_cast<int64_t>(day) * 10000 + static_cast<int64_t>(hour) * 100;
     return static_cast<int32_t>(static_cast<uint32_t>(v));
 }
 
-bool SteamServiceMgr::GetLeaderboard(const std::string& boardName, int state, const int32_t* record, int recordLen) {
-    if (!steamInited || state <= LEADER_STATE_NONE || state > LEADER_STATE_READING_ALDRENE)
+bool OnlineServiceMgr::GetLeaderboard(const std::string& boardName, int state, const int32_t* record, int recordLen) {
+    if (!onlineInited || state <= LEADER_STATE_NONE || state > LEADER_STATE_READING_ALDRENE)
         return false;
     int idle = LEADER_STATE_NONE;
     if (!leaderState.compare_exchange_strong(idle, state, std::memory_order_acq_rel))
@@ -221,7 +221,7 @@ bool SteamServiceMgr::GetLeaderboard(const std::string& boardName, int state, co
         pendingUpload.assign(record, record + (record ? std::clamp(recordLen, 0, k_cLeaderboardDetailsMax) : 0));
     }
     Log("Finding " + boardName + "...");
-    SteamAPICall_t call = SteamUserStats::FindOrCreateLeaderboard(boardName, k_ELeaderboardSortMethodNone,
+    OnlineAPICall_t call = OnlineUserStats::FindOrCreateLeaderboard(boardName, k_ELeaderboardSortMethodNone,
                                                                   k_ELeaderboardDisplayTypeNumeric);
     if (call == k_uAPICallInvalid) {
         Log("Find failed.");
@@ -232,16 +232,16 @@ bool SteamServiceMgr::GetLeaderboard(const std::string& boardName, int state, co
     return true;
 }
 
-void SteamServiceMgr::OnFind(LeaderboardFindResult_t* r, bool) {
+void OnlineServiceMgr::OnFind(LeaderboardFindResult_t* r, bool) {
     if (!r->m_bLeaderboardFound) {
         Log("Find failed.");
         leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
         return;
     }
     Log("Find success.");
-    board = r->m_hSteamLeaderboard;
-    Log(SteamUserStats::GetLeaderboardName(board) + " has " +
-        std::to_string(SteamUserStats::GetLeaderboardEntryCount(board)) + " entries.");
+    board = r->m_hOnlineLeaderboard;
+    Log(OnlineUserStats::GetLeaderboardName(board) + " has " +
+        std::to_string(OnlineUserStats::GetLeaderboardEntryCount(board)) + " entries.");
     int state = leaderState.load(std::memory_order_acquire);
     switch (state) {
     case LEADER_STATE_FINDING_SEQ_FOR_WRITE:
@@ -265,7 +265,7 @@ void SteamServiceMgr::OnFind(LeaderboardFindResult_t* r, bool) {
     }
 }
 
-void SteamServiceMgr::WriteLeaderboard() {
+void OnlineServiceMgr::WriteLeaderboard() {
     Log("Writing...");
     std::time_t t = std::time(nullptr);
     std::tm utc{};
@@ -282,7 +282,7 @@ void SteamServiceMgr::WriteLeaderboard() {
             line += (line.empty() ? "" : "|") + std::to_string(v);
         Log(line);
     }
-    SteamAPICall_t call = SteamUserStats::UploadLeaderboardScore(
+    OnlineAPICall_t call = OnlineUserStats::UploadLeaderboardScore(
         board, k_ELeaderboardUploadScoreMethodForceUpdate, score, record.data(), static_cast<int>(record.size()));
     if (call == k_uAPICallInvalid) {
         leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
@@ -291,20 +291,20 @@ void SteamServiceMgr::WriteLeaderboard() {
     UploadResult().Set(call, OnUploaded);
 }
 
-void SteamServiceMgr::OnUploaded(LeaderboardScoreUploaded_t*, bool) {
+void OnlineServiceMgr::OnUploaded(LeaderboardScoreUploaded_t*, bool) {
     Log("Score uploaded.");
     leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
 }
 
-void SteamServiceMgr::ReadLeaderboard(bool friends) {
-    SteamAPICall_t call;
+void OnlineServiceMgr::ReadLeaderboard(bool friends) {
+    OnlineAPICall_t call;
     if (friends) {
-        call = SteamUserStats::DownloadLeaderboardEntries(board, k_ELeaderboardDataRequestFriends, -10, 10);
+        call = OnlineUserStats::DownloadLeaderboardEntries(board, k_ELeaderboardDataRequestFriends, -10, 10);
     } else {
-        int first = SteamUserStats::GetLeaderboardEntryCount(board) / 2 + Rand::GetRandomInt(0, 2);
+        int first = OnlineUserStats::GetLeaderboardEntryCount(board) / 2 + Rand::GetRandomInt(0, 2);
         int last = first + 10;
         Log("Requesting " + std::to_string(first) + " to " + std::to_string(last) + ".");
-        call = SteamUserStats::DownloadLeaderboardEntries(board, k_ELeaderboardDataRequestGlobal, first, last);
+        call = OnlineUserStats::DownloadLeaderboardEntries(board, k_ELeaderboardDataRequestGlobal, first, last);
     }
     if (call == k_uAPICallInvalid) {
         leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
@@ -313,7 +313,7 @@ void SteamServiceMgr::ReadLeaderboard(bool friends) {
     DownloadResult().Set(call, OnDownloaded);
 }
 
-void SteamServiceMgr::OnDownloaded(LeaderboardScoresDownloaded_t* r, bool) {
+void OnlineServiceMgr::OnDownloaded(LeaderboardScoresDownloaded_t* r, bool) {
     Log("Scores downloaded.");
     const int state = leaderState.load(std::memory_order_acquire);
     // Rows come from other players: at most 64 are walked, none of an empty board.
@@ -326,16 +326,16 @@ void SteamServiceMgr::OnDownloaded(LeaderboardScoresDownloaded_t* r, bool) {
         const int idx = (s + 1 + i) % count;
         details.fill(0);
         LeaderboardEntry_t entry;
-        if (!SteamUserStats::GetDownloadedLeaderboardEntry(r->m_hSteamLeaderboardEntries, idx, &entry,
+        if (!OnlineUserStats::GetDownloadedLeaderboardEntry(r->m_hOnlineLeaderboardEntries, idx, &entry,
                                                            details.data(), k_cLeaderboardDetailsMax))
             continue;
-        const std::string author = std::to_string(entry.m_steamIDUser.m_SteamID);
+        const std::string author = std::to_string(entry.m_onlineIDUser.m_OnlineID);
         if (entry.m_cDetails != expected) {
             Log("Skipped an entry of " + std::to_string(entry.m_cDetails) + " details by " + author + ".");
             continue;
         }
         Log(std::to_string(entry.m_nGlobalRank) + ": Friend: " +
-            SteamFriends::GetFriendPersonaName(entry.m_steamIDUser));
+            OnlineFriends::GetFriendPersonaName(entry.m_onlineIDUser));
         if (state == LEADER_STATE_READING_SEQ) {
             sequenceBuffer.fill(0);
             std::copy_n(details.begin(), SEQUENCE_LEN, sequenceBuffer.begin());
@@ -358,13 +358,13 @@ void SteamServiceMgr::OnDownloaded(LeaderboardScoresDownloaded_t* r, bool) {
     leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
 }
 
-void SteamServiceMgr::OnGlobalStats(GlobalStatsReceived_t* r, bool) {
+void OnlineServiceMgr::OnGlobalStats(GlobalStatsReceived_t* r, bool) {
     if (r->m_eResult != k_EResultOK)
         return;
     // AWAITS(online): the world values read the global statistics
 }
 
-bool SteamServiceMgr::WaitRefresh() {
+bool OnlineServiceMgr::WaitRefresh() {
     std::unique_lock lock(cancelLock);
     for (int i = 0; i < REFRESH_WAIT_STEPS; ++i) {
         if (cancelCv.wait_for(lock, std::chrono::milliseconds(refreshStepMs.load()),
@@ -374,7 +374,7 @@ bool SteamServiceMgr::WaitRefresh() {
     return true;
 }
 
-void SteamServiceMgr::ThreadedRefresh() {
+void OnlineServiceMgr::ThreadedRefresh() {
     Log("Beginning threaded refresh.");
     while (!needsCancel.load()) {
         // The new-area flag is taken at the start of a cycle: an area entered
@@ -390,7 +390,7 @@ void SteamServiceMgr::ThreadedRefresh() {
         if (!WaitRefresh())
             break;
         if (playing.load()) {
-            SteamAPICall_t call = SteamUserStats::RequestGlobalStats(1000);
+            OnlineAPICall_t call = OnlineUserStats::RequestGlobalStats(1000);
             if (call != k_uAPICallInvalid) {
                 GlobalStatsResult().Set(call, OnGlobalStats);
                 ++refreshRequests[0];
