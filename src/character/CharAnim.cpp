@@ -210,8 +210,9 @@ void CharAnim::Update(float frameTime, bool sequenceChar) {
         anim = 0;
         return;
     }
-    if (key < 0) key = 0;
-    if (key >= Animation::MAX_KEYFRAMES) key = 0;
+    // A "setanim" from a start script leaves the key at -1: keyframe 0's data
+    // plays once as that key (its script running as it ends), then again as 0.
+    if (key < -1 || key >= Animation::MAX_KEYFRAMES) key = 0;
     const MonsterDef* def = c->GetDef();
     const int K = key;
     const KeyFrame& kf = a->GetKeyFrame(K);
@@ -375,18 +376,12 @@ void CharAnim::Update(float frameTime, bool sequenceChar) {
             SetAnimation("fstrong");
             started = true;
             break;
-        case CharScript::GOTOKEY_OFF: {
-            const LootDef* off = c->equipment.GetOffhand();
-            if (off && c->equipment.CanOffhandAttack()) {
-                SetAnimation(off->type == LootDef::WEAP_TYPE_FLINTLOCK ? "fflintlock"
-                             : off->type == LootDef::WEAP_TYPE_WAND    ? "fwand"
-                                                                       : "fcrossbow");
-                c->update.lastAttackIdx = 1;
+        case CharScript::GOTOKEY_OFF:
+            if (c->update.CanOffhandShoot() && c->update.StartOffhandShot("f", false)) {
                 fastDrawAttack = true;
                 started = true;
             }
             break;
-        }
         default: break;
         }
         if (started) {

@@ -19,6 +19,7 @@
 #include "content/SkinCatalog.h"
 #include "content/Triggers.h"
 #include "core/Rand.h"
+#include "core/Trig.h"
 #include "gfx/CharEffects.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
@@ -447,7 +448,7 @@ void CharDraw::Draw(CharDef& cDef, Vector2 loc, int face, float scale, int frame
         if (offWeap && offWeap->type == LootDef::WEAP_TYPE_TORCH && an != "buff" && !p.offhandAtAnchor &&
             p.shieldSlot < 0) {
             for (int idx : {28, 22}) {
-                if (FindSlot(frame, idx, idx) >= 0) {
+                if (FindSlot(frame, idx, idx + 1) >= 0) {
                     p.offhandAtAnchor = true;
                     p.offhandAnchorIdx = idx;
                     break;
@@ -472,7 +473,7 @@ void CharDraw::Draw(CharDef& cDef, Vector2 loc, int face, float scale, int frame
         if (p.backShield)
             charDrawCosmetics.DrawBackShield(anchor.idx, at, pl.mirror, pl.rot, p.scale, col);
         if (p.backWeap)
-            charDrawCosmetics.DrawBackWeap(anchor.idx, at, pl.mirror, pl.rot, p.scale, col, loc.Y);
+            charDrawCosmetics.DrawBackWeap(anchor.idx, at, pl.mirror, pl.rot, p.scale, col, loc.Y, p.gore);
         // AWAITS(cloth): the back cape draws here with the anchor
     }
 
@@ -492,7 +493,7 @@ void CharDraw::Draw(CharDef& cDef, Vector2 loc, int face, float scale, int frame
             pl.rot += c->anim.mouthAngle;
 
         if (part.idx >= CharDef::ACTOR_IDX)
-            DrawHeldCharacter(p, part, pl, nextIdx >= 0 && nextIdx != frameIdx ? nextIdx : -1);
+            DrawHeldCharacter(p, part, pl, nextIdx >= 0);
         else if (part.idx >= CharDef::TRIGGER_IDX)
             DrawTriggerPart(p, part, pl, p.alpha);
         else if (part.idx >= CharDef::SHIELD_MAX)
@@ -572,7 +573,9 @@ void CharDraw::DrawBodyPart(Pass& p, const Part& part, const Placed& pl) {
         charDraweffects.RestartEffect(-1, p.gore, m);
         break;
     case CHAR_FLAGS_PUPIL:
-        // AWAITS(ai): the pupil turns toward the AI's target
+        // The pupil looks at the mind's target.
+        if (const Character* t = CharMgr::Get(c->charAI.targetIdx); t && t->exists)
+            at.rot = Trig::GetAngle(c->loc + at.pos, t->loc);
         break;
     case CHAR_FLAGS_ROPE_1:
         // AWAITS(cloth): the hanged body's rope is made here when missing
@@ -614,6 +617,7 @@ void CharDraw::DrawBodyPart(Pass& p, const Part& part, const Placed& pl) {
 
     charDraweffects.DrawGlowEffects(p.alpha, screen, p.scale, at.rot, flags, p.gore, m, at.mirror, p.dyingBossMode);
     charDraweffects.DrawLight(part.idx, screen, p.scale, m);
+    charDraweffects.DrawBubbleGlows(screen, p.scale, part.idx, p.gore);
     p.centerSum += screen;
     p.centerCount++;
 
@@ -622,6 +626,9 @@ void CharDraw::DrawBodyPart(Pass& p, const Part& part, const Placed& pl) {
         DrawOverlays(p, part, at, b, p.alpha);
         charDrawCosmetics.DrawConsumable(part.idx, heldConsumableImage, at.mirror, screen, p.scale, at.rot, b, p.alpha);
         // AWAITS(cloth): the robe mesh during the boots layer and the capes in their layers
+        // A stowed shield shows on the arm in front of the body after parts 16 and 17.
+        if (p.backShield && (part.idx == 16 || part.idx == 17))
+            charDrawCosmetics.DrawFrontShield(part.idx, screen, at.mirror, at.rot, p.scale, Color(b, b, b, p.alpha));
     }
 }
 
@@ -782,6 +789,12 @@ void CharDraw::DrawShieldPart(Pass& p, const Part& part, const Placed& pl, float
                                     pl.scl * (p.scale * 0.5f), pl.rot, col, pl.mirror);
         return;
     }
+    // An off-hand weapon not held at its anchor (the shots) shows at the shield part.
+    if (const LootDef* w = eq.GetOffhandWeapon()) {
+        CharDrawCosmetics::DrawCell(Textures::Get(w->texIdx), part.idx - CharDef::SHIELD_IDX, screen,
+                                    pl.scl * (p.scale * 0.5f), pl.rot, col, pl.mirror);
+        return;
+    }
     const CharEquipment::EquippedLoot& slot = eq.Slot(CharEquipment::LOADOUT_SHIELD);
     if (slot.category != LootCatalog::CATEGORY_SHIELD)
         return;
@@ -824,11 +837,11 @@ void CharDraw::DrawTriggerPart(Pass& p, const Part& part, const Placed& pl, floa
     }
 }
 
-void CharDraw::DrawHeldCharacter(Pass& p, const Part& part, const Placed& pl, int nextIdx) {
+void CharDraw::DrawHeldCharacter(Pass& p, const Part& part, const Placed& pl, bool lerps) {
     if (p.actorDraw)
         return;
-    Character* holder = CharMgr::Get(c->grabbedBy);
-    if (!holder || !holder->exists || holder->grabbing != c->ID) {
+    Character* holder = c->GetHolder();
+    if (!holder) {
         c->grabbedBy = -1;
         return;
     }
@@ -843,9 +856,9 @@ void CharDraw::DrawHeldCharacter(Pass& p, const Part& part, const Placed& pl, in
     holder->update.lastGroundedLoc = Vector2(holder->loc.X, ground);
     holder->face = pl.mirror ? Character::FACE_RIGHT : Character::FACE_LEFT;
     int hFace = 1 - holder->face;
-    int hNext = nextIdx >= 0 ? nextIdx - CharDef::ACTOR_IDX + 1 : -1;
-    // The holder's pose is this pose's part: its own frame idx - 2000 (the next
-    // one when this keyframe blends), timed by this animation.
+    // The holder's pose is this pose's part: its own frame idx - 2000, blending
+    // toward idx - 1999 when this keyframe blends, timed by this animation.
+    int hNext = lerps ? hFrame + 1 : -1;
     Frame& hf = hDef->GetFrame(hFrame);
     holder->draw.UpdateLerpedSkeleton(*anim, c->anim.key, c->anim.frame, hf, *hDef,
                                       hNext >= 0 && hDef->HasFrame(hNext) ? hNext : hFrame, hFace);

@@ -146,7 +146,7 @@ private:
     void DrawWeaponPart(Pass& p, const Part& part, const Placed& pl, float b, float a);
     void DrawShieldPart(Pass& p, const Part& part, const Placed& pl, float b, float a);
     void DrawTriggerPart(Pass& p, const Part& part, const Placed& pl, float a);
-    void DrawHeldCharacter(Pass& p, const Part& part, const Placed& pl, int nextIdx);
+    void DrawHeldCharacter(Pass& p, const Part& part, const Placed& pl, bool lerps);
     void DrawOffhandAtAnchor(Pass& p, const Part& part, const Placed& pl, float b, float a);
     void DrawLoadingWisps(Vector2 loc, float scale);
     bool KitLoaded(XTexture* body) const;

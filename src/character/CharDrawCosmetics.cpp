@@ -15,8 +15,10 @@
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
 #include "content/SkinCatalog.h"
+#include "gfx/CharEffects.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
+#include "map/GlowMgr.h"
 #include "player/Player.h"
 #include "shell/Game1.h"
 
@@ -44,16 +46,26 @@ const LootDef* SetShield(const CharEquipment& e, int set) {
 }  // namespace
 
 void CharDrawCosmetics::DrawCell(XTexture* sheet, int idx, Vector2 loc, Vector2 scale, float rotation, Color color,
-                                 bool mirror, Vector2 originShift) {
+                                 bool mirror, Vector2 originShift, float cutY) {
     if (!sheet || !sheet->HasCell(idx) || !SpriteTools::sprite || !sheet->IsLoaded())
         return;
     const XTexture::Cell& cell = sheet->cell[idx];
-    const Rectangle& src = cell.srcRect;
+    Rectangle src = cell.srcRect;
     Vector2 pivot{cell.origin.X - src.X + originShift.X, cell.origin.Y - src.Y + originShift.Y};
     if (mirror)
         pivot.X = src.Width - pivot.X;
     Vector2 at{Finite(loc.X), Finite(loc.Y)};
     Vector2 s{std::isfinite(scale.X) ? scale.X : 1.0f, std::isfinite(scale.Y) ? scale.Y : 1.0f};
+    // Cut at a screen line: the cell's rows below the line, measured along the
+    // cell's own down direction through the pivot, are not drawn.
+    const float down = std::cos(Finite(rotation)) * s.Y;
+    if (std::isfinite(cutY) && down > 0.1f * std::fabs(s.Y)) {
+        const float keep = pivot.Y + (cutY - at.Y) / down;
+        if (keep <= 0)
+            return;
+        if (keep < src.Height)
+            src.Height = int(keep);
+    }
     SpriteTools::sprite->Draw(sheet->GetTexture(), at, &src, color, Finite(rotation), pivot, s,
                               mirror ? SpriteEffects::FlipHorizontally : SpriteEffects::None, 0);
 }
@@ -179,7 +191,7 @@ void CharDrawCosmetics::DrawBackShield(int partIdx, Vector2 location, bool flip,
 }
 
 void CharDrawCosmetics::DrawBackWeap(int partIdx, Vector2 location, bool flip, float rotation, float scaling,
-                                     Color color, float) {
+                                     Color color, float feetY, float gore) {
     if (!c)
         return;
     const LootDef* w = c->equipment.GetMainWeapon();
@@ -189,9 +201,25 @@ void CharDrawCosmetics::DrawBackWeap(int partIdx, Vector2 location, bool flip, f
     Vector2 at = location;
     if (partIdx == 13)
         at.Y -= 20 * scaling;
-    // AWAITS(cloth): on the ground the back weapon is cut at the feet line (outside the ledge and ladder poses)
-    DrawCell(Textures::Get(w->texIdx), HeldArt::WEAP_CELL_BACK, at, Vector2(scaling, scaling) * 0.5f,
-             rotation + (tilted ? (flip ? -0.3f : 0.3f) : 0.0f), color, flip, HeldArt::BackWeapShift(w->type));
+    // Standing, nothing of it shows below the ground (ledges and ladder tops lift the body over it).
+    static const char* const UNCUT[] = {"mledge", "mledgeup", "ladderupon", "ledgeup", "ledge", "lledge"};
+    bool cut = c->state == Character::STATE_GROUND && std::isfinite(feetY);
+    for (const char* a : UNCUT)
+        cut = cut && c->anim.animName != a;
+    // Blood and imbue go through the weapon shader, as in the hand.
+    const CharDraw& d = c->draw;
+    const bool keepsGore = !(w->type >= LootDef::WEAP_TYPE_BOW && w->type <= LootDef::WEAP_TYPE_WHIP) &&
+                           w->type != LootDef::WEAP_TYPE_WAND;
+    const bool shader = keepsGore && (d.weaponGore > 0 || d.weaponElem > 0);
+    XTexture* sheet = Textures::Get(w->texIdx);
+    if (shader)
+        CharEffects::StartWeaponGore(d.weaponGore / 10, d.weaponElem, d.weaponElemType, at, w->type,
+                                     HeldArt::WEAP_CELL_BACK, sheet ? sheet->GetTexture() : nullptr);
+    DrawCell(sheet, HeldArt::WEAP_CELL_BACK, at, Vector2(scaling, scaling) * 0.5f,
+             rotation + (tilted ? (flip ? -0.3f : 0.3f) : 0.0f), color, flip, HeldArt::BackWeapShift(w->type),
+             cut ? feetY : NO_CUT);
+    if (shader)
+        c->draw.charDraweffects.RestartEffect(-1, gore, c->GetDef());
     if (c->playerIdx >= 0)
         CheckWeaponCharm(w->type, HeldArt::WEAP_CELL_BACK, w->special, w->flags, scaling, rotation, location, flip,
                          color.A, scaling, true);
@@ -302,10 +330,63 @@ void CharDrawCosmetics::DrawCharm(Vector2 location, float scale, float alpha) {
              Color(1, 1, 1, alpha), false);
     DrawCell(sheet, k + 2, location + Vector2(0, 25) * scale, Vector2(0.4f, 0.4f) * scale, 0,
              Color(1, 1, 1, 0.7f * alpha), false);
+    DrawCharmGlow(charm->flags, location + Vector2(0, 12.5f) * scale, scale, alpha);
     if (c->draw.updateCharm) {
         MakeCharmParticles(charm->flags, ScrollManager::GetRealLoc(location + Vector2(0, 12) * scale, ScrollManager::PLAY_DEPTH));
         c->draw.updateCharm = false;
     }
+}
+
+int CharDrawCosmetics::CharmGlowKind(int flags) const {
+    if (!c)
+        return -1;
+    if (flags == Rings::CHARM_LANTERN)
+        return flags;
+    if (flags == Rings::CHARM_DYING_OVERKILL && c->hp <= 0.25f * c->stats.GetMaxHealth())
+        return flags;
+    return c->IsAttacking() ? flags : -1;
+}
+
+void CharDrawCosmetics::DrawCharmGlow(int flags, Vector2 at, float scale, float alpha) {
+    const int kind = CharmGlowKind(flags);
+    XTexture* sp = Textures::Get(ParticleManager::spritesTexIdx);
+    if (kind < 0 || !sp)
+        return;
+    struct Tint {
+        float r, g, b, a;
+        int batch;   // 0 additive, 1 subtractive, 2 alpha
+    };
+    Tint t{1, 1, 1, 0.2f, 0};
+    switch (kind) {
+    case Rings::CHARM_LANTERN: t = {1, 0.95f, 0.8f, 0.2f, 0}; break;
+    case Rings::CHARM_EASE: t = {1, 0.9f, 0.9f, 0.2f, 0}; break;
+    case Rings::CHARM_HOLY: t = {1, 0.95f, 0.8f, 0.2f, 0}; break;
+    case Rings::CHARM_LIT: t = {0.7f, 0.95f, 1, 0.2f, 0}; break;
+    case Rings::CHARM_DYING_OVERKILL: t = {1, 0.25f, 0.25f, 0.3f, 0}; break;
+    case Rings::CHARM_DARK: t = {0.5f, 0.95f, 0.5f, 0.2f, 1}; break;
+    case Rings::CHARM_ORUL_OVERLOAD:
+    case Rings::CHARM_POISE: break;
+    case Rings::CHARM_SPEED: t = {0.5f, 1, 0.5f, 0.2f, 0}; break;
+    case Rings::CHARM_REACH: t = {0.8f, 1, 0.7f, 0.2f, 0}; break;
+    case Rings::CHARM_HP_LEECH: t = {1, 0, 0, 0.2f, 0}; break;
+    case Rings::CHARM_MP_LEECH: t = {1, 0.4f, 0.5f, 0.2f, 0}; break;
+    case Rings::CHARM_ATK: t = {1, 0, 0, 0.2f, 2}; break;
+    default: return;   // fire, poison, bladed, cursed, heavy poison and the rest: no glow
+    }
+    if (t.batch != 2) {
+        SpriteTools::End();
+        if (t.batch == 1)
+            SpriteTools::BeginSubtractive();
+        else
+            SpriteTools::BeginAdditive();
+    }
+    sp->Draw(at, 0, Vector2(0.45f, 0.45f) * scale, 0, t.r, t.g, t.b, t.a * alpha);
+    if (kind == Rings::CHARM_LANTERN) {
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, at, 1, 0.95f, 0.8f, 1.0f * scale);
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, at, 1, 0.95f, 0.8f, 2.0f * scale);
+    }
+    if (t.batch != 2)
+        c->draw.charDraweffects.RestartEffect(-1, -1, c->GetDef());
 }
 
 // What an elemental charm sheds from the middle of its cord when the pose refreshes.

@@ -265,17 +265,18 @@ void CharTrigs::PayStamina(int id) {
 }
 
 void CharTrigs::GuardHeld(Vector2 P) {
-    Character* held = CharMgr::Get(c->grabbing);
-    if (held == nullptr || !held->exists || c->equipment.active) return;
+    // This character is held and poses its holder at P: it keeps the pair out of walls and off ledges.
+    Character* holder = c->GetHolder();
+    if (holder == nullptr || c->equipment.active) return;
     bool inWall = false;
     for (float dx : {-16.0f, 16.0f})
         for (float up : {4.0f, 80.0f}) inWall = inWall || CharCols::TestCol(P + Vector2{dx, -up}, false, 0);
     const bool hanging = P.Y > c->loc.Y - 16 && !CharCols::TestCol(P + Vector2{0, 24}, true, 0);
     if (!inWall && !hanging) return;
-    const float goal = c->update.lastSafeLoc.X, step = 300 * Game1::frameTime;
-    if (std::fabs(goal - held->loc.X) <= step) held->loc.X = goal;
-    else held->loc.X += goal > held->loc.X ? step : -step;
-    held->loc.Y = CharCols::GetGround(held->loc);
+    const float goal = holder->update.lastSafeLoc.X, step = 300 * Game1::frameTime;
+    if (std::fabs(goal - c->loc.X) <= step) c->loc.X = goal;
+    else c->loc.X += goal > c->loc.X ? step : -step;
+    c->loc.Y = CharCols::GetGround(c->loc);
 }
 
 int CharTrigs::AddProbe(int id, const Geometry& g, int flags) const {

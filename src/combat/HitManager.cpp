@@ -850,8 +850,8 @@ HitManager::Outcome HitManager::Resolve(Particle& p, Character& c, Character& ow
             grabbed = true;
         }
         if (grabbed) {
-            c.grabbing = owner.ID;
-            owner.grabbedBy = c.ID;
+            // The grabbing kind's frames pose its prey: the prey counts as its holder.
+            Character::LinkGrab(c, owner);
             if (Player* pl = c.GetPlayer()) pl->camMgr.ZoomBump(1);
         }
     }

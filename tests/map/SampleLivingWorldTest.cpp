@@ -52,14 +52,15 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     EXPECT_GE(count("bat"), 2);
     ASSERT_EQ(count("chest"), 3);
     // The yard chest on the shore waits in the reserve with its drops; in the
-    // fortress stand the hall chest of spare torches and a dark offering and
-    // the armoury's chest of a potion and arrows.
+    // fortress stand the hall chest of spare torches, a dark offering, two
+    // spells and blood pots, and the armoury's chest of a potion and arrows.
     for (int i = 0; i < CharMgr::maxChars; i++) {
         const Character& c = CharMgr::character[i];
         if (!c.exists || c.GetDef()->name != "chest") continue;
         EXPECT_LT(c.loc.Y, 10000);
         if (c.loc.X > 3000)
-            EXPECT_EQ(c.drops, (std::vector<std::string>{"torch_item/5", "buff_aldrdark"}));
+            EXPECT_EQ(c.drops, (std::vector<std::string>{"torch_item/5", "buff_aldrdark", "spell_bolt", "spell_blood",
+                                                          "blood_pot/3"}));
         else
             EXPECT_EQ(c.drops, (std::vector<std::string>{"potion", "arrow/5"}));
     }
