@@ -2,7 +2,7 @@
 #include <string>
 
 #include "core/GameConsole.h"
-#include "online/SteamServiceMgr.h"
+#include "online/OnlineServiceMgr.h"
 #include "platform/Platform.h"
 #include "shell/Game1.h"
 
@@ -13,11 +13,11 @@ int main(int, char**) {
     Platform::SetLogSink(GameConsole::WriteLine);
 
     // The online layer starts first; without a client every online feature stays off.
-    SteamServiceMgr::Init();
+    OnlineServiceMgr::Init();
 
     if (!Platform::Init(Platform::KindFromEnvironment())) {
         GameConsole::WriteLine("The video system could not start.");
-        SteamServiceMgr::Close();
+        OnlineServiceMgr::Close();
         return 1;
     }
     int code = 0;
@@ -36,7 +36,7 @@ int main(int, char**) {
         if (Game1::exitCode != 0) code = Game1::exitCode;
     }
     // The exit path of the loop closes the online layer; an error may have skipped it.
-    SteamServiceMgr::Close();
+    OnlineServiceMgr::Close();
     Platform::Shutdown();
     return code;
 }

@@ -16,6 +16,7 @@
 #include "core/Rand.h"
 #include "player/CoopRules.h"
 #include "player/Player.h"
+#include "online/OnlineServiceMgr.h"
 #include "player/PlayerMgr.h"
 #include "shell/GameStateManager.h"
 #include "shell/Game1.h"
@@ -80,7 +81,8 @@ void CharMovement::EnterArea() {
     p->zoneEnterFrame = 3;
     for (Player* q : {PlayerMgr::GetMainPlayer(), PlayerMgr::GetCoopPlayer()})
         if (q) q->SetAldreneBonuses(area);
-    // AWAITS(online): the refresh thread hears of the new area and its bottle messages are marked seen.
+    OnlineServiceMgr::EnterArea(area);
+    // AWAITS(online): the bottle messages of the new area are marked seen.
 }
 
 bool CharMovement::ResidentStepsOut(float step) const {

@@ -20,7 +20,7 @@
 #include "gfx/SpriteTools.h"
 #include "ui/ReleaseNotes.h"
 #include "ui/Text.h"
-#include "online/SteamAPI.h"
+#include "online/OnlineAPI.h"
 
 using GSM = GameStateManager;
 
@@ -247,7 +247,7 @@ void MenuMgr::DrawVersionInfo() {
         if (!ReleaseNotes::inited) ReleaseNotes::Read();
         const std::string first = ReleaseNotes::GetVersion();
         versionStr.push_back("Ver. " + first);
-        versionStr.push_back(SteamAPI::IsInitialized() ? "Online" : "Offline");
+        versionStr.push_back(OnlineAPI::IsInitialized() ? "Online" : "Offline");
     }
     const Vector2 view = ScrollManager::screenSize;
     const int n = int(versionStr.size());

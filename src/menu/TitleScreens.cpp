@@ -9,7 +9,7 @@
 #include "menu/CharSaveList.h"
 #include "menu/CreateCharacter.h"
 #include "menu/MenuMgr.h"
-#include "online/SteamAPI.h"
+#include "online/OnlineAPI.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
@@ -72,7 +72,7 @@ void Main::Select(Player* p, int o) {
             }
             if (p) p->dataIdx = slot;
             if (auto* cc = mgr->Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER)) {
-                const std::string persona = SteamAPI::IsInitialized() ? SteamFriends::GetPersonaName() : std::string();
+                const std::string persona = OnlineAPI::IsInitialized() ? OnlineFriends::GetPersonaName() : std::string();
                 if (!persona.empty()) cc->SetName(DefaultName(persona));
             }
             mgr->Level(MenuMgr::LEVEL_NAME_CHARACTER)->selected = 0;

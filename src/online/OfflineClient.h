@@ -3,35 +3,35 @@
 
 // The default online client: there is no service, so Init answers false and
 // every online feature stays off. The other operations answer "nothing" in
-// case they are reached; SteamAPI never calls them after a failed Init.
+// case they are reached; OnlineAPI never calls them after a failed Init.
 class OfflineClient : public OnlineClient {
 public:
     bool Init() override { return false; }
     void Shutdown() override {}
 
     std::string GetPersonaName() override { return {}; }
-    std::string GetFriendPersonaName(CSteamID) override { return {}; }
-    CSteamID GetSteamID() override { return {}; }
+    std::string GetFriendPersonaName(OnlineUserID) override { return {}; }
+    OnlineUserID GetOnlineID() override { return {}; }
 
-    SteamAPICall_t FindOrCreateLeaderboard(const std::string&, ELeaderboardSortMethod, ELeaderboardDisplayType) override {
+    OnlineAPICall_t FindOrCreateLeaderboard(const std::string&, ELeaderboardSortMethod, ELeaderboardDisplayType) override {
         return k_uAPICallInvalid;
     }
-    SteamAPICall_t UploadLeaderboardScore(SteamLeaderboard_t, ELeaderboardUploadScoreMethod, int32_t, const int32_t*,
+    OnlineAPICall_t UploadLeaderboardScore(OnlineLeaderboard_t, ELeaderboardUploadScoreMethod, int32_t, const int32_t*,
                                           int) override {
         return k_uAPICallInvalid;
     }
-    SteamAPICall_t DownloadLeaderboardEntries(SteamLeaderboard_t, ELeaderboardDataRequest, int, int) override {
+    OnlineAPICall_t DownloadLeaderboardEntries(OnlineLeaderboard_t, ELeaderboardDataRequest, int, int) override {
         return k_uAPICallInvalid;
     }
-    int GetLeaderboardEntryCount(SteamLeaderboard_t) override { return 0; }
-    std::string GetLeaderboardName(SteamLeaderboard_t) override { return {}; }
-    bool GetDownloadedLeaderboardEntry(SteamLeaderboardEntries_t, int, LeaderboardEntry_t&,
+    int GetLeaderboardEntryCount(OnlineLeaderboard_t) override { return 0; }
+    std::string GetLeaderboardName(OnlineLeaderboard_t) override { return {}; }
+    bool GetDownloadedLeaderboardEntry(OnlineLeaderboardEntries_t, int, LeaderboardEntry_t&,
                                        std::vector<int32_t>&) override {
         return false;
     }
 
     bool RequestCurrentStats() override { return false; }
-    SteamAPICall_t RequestGlobalStats(int) override { return k_uAPICallInvalid; }
+    OnlineAPICall_t RequestGlobalStats(int) override { return k_uAPICallInvalid; }
     bool GetGlobalStat(const std::string&, int64_t&) override { return false; }
     bool GetStat(const std::string&, int32_t&) override { return false; }
     bool SetStat(const std::string&, int32_t) override { return false; }

@@ -3,54 +3,54 @@
 #include <string>
 #include <vector>
 
-#include "online/SteamTypes.h"
+#include "online/OnlineTypes.h"
 
-// The back end behind the online client's static classes (SteamAPI,
-// SteamUser, SteamFriends, SteamUserStats). The default is OfflineClient,
+// The back end behind the online client's static classes (OnlineAPI,
+// OnlineUser, OnlineFriends, OnlineUserStats). The default is OfflineClient,
 // whose Init answers false so nothing else is ever asked of it; a local
 // implementation (leaderboards and statistics kept on disk, say) is installed
-// with SteamAPI::SetClient before SteamAPI::Init.
+// with OnlineAPI::SetClient before OnlineAPI::Init.
 //
 // Requests may come from the main thread and from the online refresh thread,
 // so an implementation is thread-safe. It never calls back into the game
-// directly: each asynchronous request takes a handle from SteamAPI::NewCall(),
-// returns it, and later hands its result to SteamAPI::PostCallResult (any
-// thread). Broadcast callbacks go to SteamAPI::PostCallback. The game sees
-// both only inside SteamAPI::RunCallbacks on the main thread.
+// directly: each asynchronous request takes a handle from OnlineAPI::NewCall(),
+// returns it, and later hands its result to OnlineAPI::PostCallResult (any
+// thread). Broadcast callbacks go to OnlineAPI::PostCallback. The game sees
+// both only inside OnlineAPI::RunCallbacks on the main thread.
 class OnlineClient {
 public:
     virtual ~OnlineClient() = default;
 
     // True when the service runs with a logged-in user.
     virtual bool Init() = 0;
-    // Called at the start of every SteamAPI::RunCallbacks, on the main thread,
+    // Called at the start of every OnlineAPI::RunCallbacks, on the main thread,
     // so that a client can finish work that waits on time.
     virtual void RunFrame() {}
     virtual void Shutdown() = 0;
 
     virtual std::string GetPersonaName() = 0;
-    virtual std::string GetFriendPersonaName(CSteamID user) = 0;
-    virtual CSteamID GetSteamID() = 0;
+    virtual std::string GetFriendPersonaName(OnlineUserID user) = 0;
+    virtual OnlineUserID GetOnlineID() = 0;
 
     // Leaderboards. Each of the first three returns the request's handle, or
     // k_uAPICallInvalid when it cannot be made.
-    virtual SteamAPICall_t FindOrCreateLeaderboard(const std::string& name, ELeaderboardSortMethod sort,
+    virtual OnlineAPICall_t FindOrCreateLeaderboard(const std::string& name, ELeaderboardSortMethod sort,
                                                    ELeaderboardDisplayType display) = 0;
-    virtual SteamAPICall_t UploadLeaderboardScore(SteamLeaderboard_t board, ELeaderboardUploadScoreMethod method,
+    virtual OnlineAPICall_t UploadLeaderboardScore(OnlineLeaderboard_t board, ELeaderboardUploadScoreMethod method,
                                                   int32_t score, const int32_t* details, int detailCount) = 0;
-    virtual SteamAPICall_t DownloadLeaderboardEntries(SteamLeaderboard_t board, ELeaderboardDataRequest request,
+    virtual OnlineAPICall_t DownloadLeaderboardEntries(OnlineLeaderboard_t board, ELeaderboardDataRequest request,
                                                       int rangeStart, int rangeEnd) = 0;
-    virtual int GetLeaderboardEntryCount(SteamLeaderboard_t board) = 0;
-    virtual std::string GetLeaderboardName(SteamLeaderboard_t board) = 0;
+    virtual int GetLeaderboardEntryCount(OnlineLeaderboard_t board) = 0;
+    virtual std::string GetLeaderboardName(OnlineLeaderboard_t board) = 0;
     // Fills `entry` and replaces `details` with all of the entry's details;
-    // false for an unknown set or an index outside it. SteamUserStats copies
+    // false for an unknown set or an index outside it. OnlineUserStats copies
     // the details into the caller's buffer, never more than its length.
-    virtual bool GetDownloadedLeaderboardEntry(SteamLeaderboardEntries_t entries, int index,
+    virtual bool GetDownloadedLeaderboardEntry(OnlineLeaderboardEntries_t entries, int index,
                                                LeaderboardEntry_t& entry, std::vector<int32_t>& details) = 0;
 
     // Statistics and achievements.
     virtual bool RequestCurrentStats() = 0;
-    virtual SteamAPICall_t RequestGlobalStats(int historyDays) = 0;
+    virtual OnlineAPICall_t RequestGlobalStats(int historyDays) = 0;
     virtual bool GetGlobalStat(const std::string& name, int64_t& value) = 0;
     virtual bool GetStat(const std::string& name, int32_t& value) = 0;
     virtual bool SetStat(const std::string& name, int32_t value) = 0;

@@ -5,7 +5,7 @@
 #include "online/BottleMessageMgr.h"
 #include "online/CharSequenceMgr.h"
 #include "online/GameServicesMgr.h"
-#include "online/SteamServiceMgr.h"
+#include "online/OnlineServiceMgr.h"
 
 #include <chrono>
 #include <cmath>
@@ -296,7 +296,7 @@ void Game1::ThreadedContentLoad() { Loader::Run(); }
 
 void Game1::OnExiting() {
     // Nothing is saved at exit: saves and settings are written when they change.
-    SteamServiceMgr::Close();
+    OnlineServiceMgr::Close();
     StopContentThread();
 }
 
@@ -346,7 +346,7 @@ void Game1::CreateTargs() {
 }
 
 void Game1::Update(const GameTime& gameTime) {
-    SteamServiceMgr::Update();
+    OnlineServiceMgr::Update();
     GSM::activeFocus = IsActive();
     if (Loader::loaded) Sound::Update();
     if (needsBorderChange != 0) {

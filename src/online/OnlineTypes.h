@@ -4,14 +4,14 @@
 
 // Handles, enumerations and result records of the online client. The game
 // talks to the client only through these and the static classes in
-// SteamAPI.h and SteamUserStats.h.
+// OnlineAPI.h and OnlineUserStats.h.
 
-using SteamAPICall_t = uint64_t;              // one asynchronous request
-using SteamLeaderboard_t = uint64_t;          // a found board
-using SteamLeaderboardEntries_t = uint64_t;   // one downloaded set of entries
+using OnlineAPICall_t = uint64_t;              // one asynchronous request
+using OnlineLeaderboard_t = uint64_t;          // a found board
+using OnlineLeaderboardEntries_t = uint64_t;   // one downloaded set of entries
 using AccountID_t = uint32_t;
 
-constexpr SteamAPICall_t k_uAPICallInvalid = 0;
+constexpr OnlineAPICall_t k_uAPICallInvalid = 0;
 constexpr int k_cLeaderboardDetailsMax = 64;  // details an entry may carry
 
 enum EResult : int32_t {
@@ -45,20 +45,20 @@ enum ELeaderboardDataRequest : int32_t {
 };
 
 // A user of the online service; the 64-bit id is the whole identity.
-struct CSteamID {
-    uint64_t m_SteamID = 0;
-    constexpr CSteamID() = default;
-    constexpr explicit CSteamID(uint64_t id) : m_SteamID(id) {}
-    constexpr uint64_t ConvertToUint64() const { return m_SteamID; }
-    constexpr AccountID_t GetAccountID() const { return static_cast<AccountID_t>(m_SteamID & 0xffffffffu); }
-    constexpr bool IsValid() const { return m_SteamID != 0; }
-    constexpr bool operator==(const CSteamID&) const = default;
+struct OnlineUserID {
+    uint64_t m_OnlineID = 0;
+    constexpr OnlineUserID() = default;
+    constexpr explicit OnlineUserID(uint64_t id) : m_OnlineID(id) {}
+    constexpr uint64_t ConvertToUint64() const { return m_OnlineID; }
+    constexpr AccountID_t GetAccountID() const { return static_cast<AccountID_t>(m_OnlineID & 0xffffffffu); }
+    constexpr bool IsValid() const { return m_OnlineID != 0; }
+    constexpr bool operator==(const OnlineUserID&) const = default;
 };
 
 // One downloaded leaderboard entry. `m_cDetails` is how many details the entry
 // holds; at most the caller's buffer length of them are copied out.
 struct LeaderboardEntry_t {
-    CSteamID m_steamIDUser;
+    OnlineUserID m_onlineIDUser;
     int32_t m_nGlobalRank = 0;
     int32_t m_nScore = 0;
     int32_t m_cDetails = 0;
@@ -66,14 +66,14 @@ struct LeaderboardEntry_t {
 
 // Result of FindOrCreateLeaderboard.
 struct LeaderboardFindResult_t {
-    SteamLeaderboard_t m_hSteamLeaderboard = 0;
+    OnlineLeaderboard_t m_hOnlineLeaderboard = 0;
     uint8_t m_bLeaderboardFound = 0;
 };
 
 // Result of UploadLeaderboardScore.
 struct LeaderboardScoreUploaded_t {
     uint8_t m_bSuccess = 0;
-    SteamLeaderboard_t m_hSteamLeaderboard = 0;
+    OnlineLeaderboard_t m_hOnlineLeaderboard = 0;
     int32_t m_nScore = 0;
     uint8_t m_bScoreChanged = 0;
     int32_t m_nGlobalRankNew = 0;
@@ -82,8 +82,8 @@ struct LeaderboardScoreUploaded_t {
 
 // Result of DownloadLeaderboardEntries.
 struct LeaderboardScoresDownloaded_t {
-    SteamLeaderboard_t m_hSteamLeaderboard = 0;
-    SteamLeaderboardEntries_t m_hSteamLeaderboardEntries = 0;
+    OnlineLeaderboard_t m_hOnlineLeaderboard = 0;
+    OnlineLeaderboardEntries_t m_hOnlineLeaderboardEntries = 0;
     int32_t m_cEntryCount = 0;
 };
 
@@ -97,7 +97,7 @@ struct GlobalStatsReceived_t {
 struct UserStatsReceived_t {
     uint64_t m_nGameID = 0;
     EResult m_eResult = k_EResultOK;
-    CSteamID m_steamIDUser;
+    OnlineUserID m_onlineIDUser;
 };
 
 struct UserStatsStored_t {
@@ -111,6 +111,6 @@ struct GameOverlayActivated_t {
 
 // Any record the client hands back, either as the result of one request or
 // as a broadcast callback.
-using SteamCallbackData = std::variant<LeaderboardFindResult_t, LeaderboardScoreUploaded_t,
+using OnlineCallbackData = std::variant<LeaderboardFindResult_t, LeaderboardScoreUploaded_t,
                                        LeaderboardScoresDownloaded_t, GlobalStatsReceived_t,
                                        UserStatsReceived_t, UserStatsStored_t, GameOverlayActivated_t>;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "online/OfflineClient.h"
-#include "online/SteamAPI.h"
-#include "online/SteamUserStats.h"
+#include "online/OnlineAPI.h"
+#include "online/OnlineUserStats.h"
 
 namespace {
 // Counts every question put to it after Init.
@@ -17,8 +17,8 @@ class CountingOfflineClient : public OfflineClient {
 public:
     explicit CountingOfflineClient(std::atomic<int>& calls) : calls(calls) {}
     std::string GetPersonaName() override { ++calls; return "x"; }
-    CSteamID GetSteamID() override { ++calls; return CSteamID(1); }
-    SteamAPICall_t FindOrCreateLeaderboard(const std::string&, ELeaderboardSortMethod, ELeaderboardDisplayType) override {
+    OnlineUserID GetOnlineID() override { ++calls; return OnlineUserID(1); }
+    OnlineAPICall_t FindOrCreateLeaderboard(const std::string&, ELeaderboardSortMethod, ELeaderboardDisplayType) override {
         ++calls;
         return 1;
     }
@@ -32,7 +32,7 @@ public:
 class MemoryClient : public OnlineClient {
 public:
     struct Entry {
-        CSteamID user;
+        OnlineUserID user;
         int32_t score;
         std::vector<int32_t> details;
     };
@@ -40,13 +40,13 @@ public:
     bool Init() override { return true; }
     void Shutdown() override {}
     std::string GetPersonaName() override { return "Tester"; }
-    std::string GetFriendPersonaName(CSteamID) override { return "Friend"; }
-    CSteamID GetSteamID() override { return CSteamID(76561190000000001ull); }
+    std::string GetFriendPersonaName(OnlineUserID) override { return "Friend"; }
+    OnlineUserID GetOnlineID() override { return OnlineUserID(76561190000000001ull); }
 
-    SteamAPICall_t FindOrCreateLeaderboard(const std::string& name, ELeaderboardSortMethod,
+    OnlineAPICall_t FindOrCreateLeaderboard(const std::string& name, ELeaderboardSortMethod,
                                            ELeaderboardDisplayType) override {
         std::lock_guard lock(mutex);
-        SteamLeaderboard_t handle = 0;
+        OnlineLeaderboard_t handle = 0;
         for (auto& [h, b] : boards)
             if (b.first == name)
                 handle = h;
@@ -54,51 +54,51 @@ public:
             handle = boards.size() + 1;
             boards[handle] = {name, {}};
         }
-        SteamAPICall_t call = SteamAPI::NewCall();
-        SteamAPI::PostCallResult(call, LeaderboardFindResult_t{handle, 1});
+        OnlineAPICall_t call = OnlineAPI::NewCall();
+        OnlineAPI::PostCallResult(call, LeaderboardFindResult_t{handle, 1});
         return call;
     }
-    SteamAPICall_t UploadLeaderboardScore(SteamLeaderboard_t board, ELeaderboardUploadScoreMethod, int32_t score,
+    OnlineAPICall_t UploadLeaderboardScore(OnlineLeaderboard_t board, ELeaderboardUploadScoreMethod, int32_t score,
                                           const int32_t* details, int count) override {
         std::lock_guard lock(mutex);
-        boards[board].second.push_back({GetSteamID(), score, std::vector<int32_t>(details, details + count)});
-        SteamAPICall_t call = SteamAPI::NewCall();
-        SteamAPI::PostCallResult(call, LeaderboardScoreUploaded_t{1, board, score, 1, 1, 0});
+        boards[board].second.push_back({GetOnlineID(), score, std::vector<int32_t>(details, details + count)});
+        OnlineAPICall_t call = OnlineAPI::NewCall();
+        OnlineAPI::PostCallResult(call, LeaderboardScoreUploaded_t{1, board, score, 1, 1, 0});
         return call;
     }
-    SteamAPICall_t DownloadLeaderboardEntries(SteamLeaderboard_t board, ELeaderboardDataRequest, int, int) override {
+    OnlineAPICall_t DownloadLeaderboardEntries(OnlineLeaderboard_t board, ELeaderboardDataRequest, int, int) override {
         std::lock_guard lock(mutex);
-        SteamLeaderboardEntries_t set = downloads.size() + 1;
+        OnlineLeaderboardEntries_t set = downloads.size() + 1;
         downloads[set] = boards[board].second;
-        SteamAPICall_t call = SteamAPI::NewCall();
-        SteamAPI::PostCallResult(call, LeaderboardScoresDownloaded_t{board, set, int32_t(downloads[set].size())});
+        OnlineAPICall_t call = OnlineAPI::NewCall();
+        OnlineAPI::PostCallResult(call, LeaderboardScoresDownloaded_t{board, set, int32_t(downloads[set].size())});
         return call;
     }
-    int GetLeaderboardEntryCount(SteamLeaderboard_t board) override {
+    int GetLeaderboardEntryCount(OnlineLeaderboard_t board) override {
         std::lock_guard lock(mutex);
         return static_cast<int>(boards[board].second.size());
     }
-    std::string GetLeaderboardName(SteamLeaderboard_t board) override {
+    std::string GetLeaderboardName(OnlineLeaderboard_t board) override {
         std::lock_guard lock(mutex);
         return boards[board].first;
     }
-    bool GetDownloadedLeaderboardEntry(SteamLeaderboardEntries_t set, int index, LeaderboardEntry_t& entry,
+    bool GetDownloadedLeaderboardEntry(OnlineLeaderboardEntries_t set, int index, LeaderboardEntry_t& entry,
                                        std::vector<int32_t>& details) override {
         std::lock_guard lock(mutex);
         auto it = downloads.find(set);
         if (it == downloads.end() || index >= static_cast<int>(it->second.size()))
             return false;
         const Entry& e = it->second[index];
-        entry.m_steamIDUser = e.user;
+        entry.m_onlineIDUser = e.user;
         entry.m_nGlobalRank = index + 1;
         entry.m_nScore = e.score;
         details = e.details;
         return true;
     }
     bool RequestCurrentStats() override { return true; }
-    SteamAPICall_t RequestGlobalStats(int) override {
-        SteamAPICall_t call = SteamAPI::NewCall();
-        SteamAPI::PostCallResult(call, GlobalStatsReceived_t{});
+    OnlineAPICall_t RequestGlobalStats(int) override {
+        OnlineAPICall_t call = OnlineAPI::NewCall();
+        OnlineAPI::PostCallResult(call, GlobalStatsReceived_t{});
         return call;
     }
     bool GetGlobalStat(const std::string&, int64_t& v) override { v = 7; return true; }
@@ -119,104 +119,104 @@ public:
     bool SetAchievement(const std::string&) override { return true; }
     bool ResetAllStats(bool) override { return true; }
     bool StoreStats() override {
-        SteamAPI::PostCallback(UserStatsStored_t{});
+        OnlineAPI::PostCallback(UserStatsStored_t{});
         return true;
     }
 
     std::mutex mutex;
-    std::map<SteamLeaderboard_t, std::pair<std::string, std::vector<Entry>>> boards;
-    std::map<SteamLeaderboardEntries_t, std::vector<Entry>> downloads;
+    std::map<OnlineLeaderboard_t, std::pair<std::string, std::vector<Entry>>> boards;
+    std::map<OnlineLeaderboardEntries_t, std::vector<Entry>> downloads;
     std::map<std::string, int32_t> stats;
 };
 
-struct SteamAPITest : ::testing::Test {
-    void TearDown() override { SteamAPI::Reset(); }
+struct OnlineAPITest : ::testing::Test {
+    void TearDown() override { OnlineAPI::Reset(); }
 
     void StartMemoryClient() {
-        ASSERT_TRUE(SteamAPI::SetClient(std::make_unique<MemoryClient>()));
-        ASSERT_TRUE(SteamAPI::Init());
+        ASSERT_TRUE(OnlineAPI::SetClient(std::make_unique<MemoryClient>()));
+        ASSERT_TRUE(OnlineAPI::Init());
     }
 };
 }
 
-TEST_F(SteamAPITest, OfflineByDefaultAndTheClientIsAskedNothingAfterInit) {
-    EXPECT_FALSE(SteamAPI::Init());
-    EXPECT_FALSE(SteamAPI::IsInitialized());
+TEST_F(OnlineAPITest, OfflineByDefaultAndTheClientIsAskedNothingAfterInit) {
+    EXPECT_FALSE(OnlineAPI::Init());
+    EXPECT_FALSE(OnlineAPI::IsInitialized());
 
     std::atomic<int> calls{0};
-    ASSERT_TRUE(SteamAPI::SetClient(std::make_unique<CountingOfflineClient>(calls)));
-    EXPECT_FALSE(SteamAPI::Init());
-    EXPECT_EQ(SteamUserStats::FindOrCreateLeaderboard("SEQ_X_0", k_ELeaderboardSortMethodNone,
+    ASSERT_TRUE(OnlineAPI::SetClient(std::make_unique<CountingOfflineClient>(calls)));
+    EXPECT_FALSE(OnlineAPI::Init());
+    EXPECT_EQ(OnlineUserStats::FindOrCreateLeaderboard("SEQ_X_0", k_ELeaderboardSortMethodNone,
                                                       k_ELeaderboardDisplayTypeNumeric),
               k_uAPICallInvalid);
-    EXPECT_EQ(SteamFriends::GetPersonaName(), "");
-    EXPECT_FALSE(SteamUser::GetSteamID().IsValid());
+    EXPECT_EQ(OnlineFriends::GetPersonaName(), "");
+    EXPECT_FALSE(OnlineUser::GetOnlineID().IsValid());
     int32_t v = 5;
-    EXPECT_FALSE(SteamUserStats::GetStat("KILLS", &v));
+    EXPECT_FALSE(OnlineUserStats::GetStat("KILLS", &v));
     EXPECT_EQ(v, 5);
-    SteamAPI::RunCallbacks();
-    SteamAPI::Shutdown();
+    OnlineAPI::RunCallbacks();
+    OnlineAPI::Shutdown();
     EXPECT_EQ(calls, 0);
 }
 
-TEST_F(SteamAPITest, ResultsReachTheBoundHolderOnlyInsideRunCallbacks) {
+TEST_F(OnlineAPITest, ResultsReachTheBoundHolderOnlyInsideRunCallbacks) {
     StartMemoryClient();
     CCallResult<LeaderboardFindResult_t> find;
     int delivered = 0;
-    SteamLeaderboard_t board = 0;
-    SteamAPICall_t call = SteamUserStats::FindOrCreateLeaderboard("MSG_SHORE_0", k_ELeaderboardSortMethodNone,
+    OnlineLeaderboard_t board = 0;
+    OnlineAPICall_t call = OnlineUserStats::FindOrCreateLeaderboard("MSG_SHORE_0", k_ELeaderboardSortMethodNone,
                                                                   k_ELeaderboardDisplayTypeNumeric);
     ASSERT_NE(call, k_uAPICallInvalid);
     find.Set(call, [&](LeaderboardFindResult_t* r, bool) {
         ++delivered;
-        board = r->m_hSteamLeaderboard;
+        board = r->m_hOnlineLeaderboard;
     });
     EXPECT_EQ(delivered, 0);   // already posted by the client, not yet delivered
     EXPECT_TRUE(find.IsActive());
 
-    SteamAPI::RunCallbacks();
+    OnlineAPI::RunCallbacks();
     EXPECT_EQ(delivered, 1);
     EXPECT_NE(board, 0u);
     EXPECT_FALSE(find.IsActive());
-    SteamAPI::RunCallbacks();
+    OnlineAPI::RunCallbacks();
     EXPECT_EQ(delivered, 1);   // once only
 
     // A call from another thread delivers nothing.
-    find.Set(SteamUserStats::FindOrCreateLeaderboard("MSG_SHORE_0", k_ELeaderboardSortMethodNone,
+    find.Set(OnlineUserStats::FindOrCreateLeaderboard("MSG_SHORE_0", k_ELeaderboardSortMethodNone,
                                                      k_ELeaderboardDisplayTypeNumeric),
              [&](LeaderboardFindResult_t*, bool) { ++delivered; });
-    std::thread other([] { SteamAPI::RunCallbacks(); });
+    std::thread other([] { OnlineAPI::RunCallbacks(); });
     other.join();
     EXPECT_EQ(delivered, 1);
-    SteamAPI::RunCallbacks();
+    OnlineAPI::RunCallbacks();
     EXPECT_EQ(delivered, 2);
 }
 
-TEST_F(SteamAPITest, RebindingAHolderDropsTheOldRequestAndALateBindingStillGetsItsResult) {
+TEST_F(OnlineAPITest, RebindingAHolderDropsTheOldRequestAndALateBindingStillGetsItsResult) {
     StartMemoryClient();
     CCallResult<LeaderboardFindResult_t> holder;
-    std::vector<SteamLeaderboard_t> got;
-    auto handler = [&](LeaderboardFindResult_t* r, bool) { got.push_back(r->m_hSteamLeaderboard); };
+    std::vector<OnlineLeaderboard_t> got;
+    auto handler = [&](LeaderboardFindResult_t* r, bool) { got.push_back(r->m_hOnlineLeaderboard); };
 
-    SteamAPICall_t first = SteamUserStats::FindOrCreateLeaderboard("A", k_ELeaderboardSortMethodNone,
+    OnlineAPICall_t first = OnlineUserStats::FindOrCreateLeaderboard("A", k_ELeaderboardSortMethodNone,
                                                                    k_ELeaderboardDisplayTypeNumeric);
     holder.Set(first, handler);
-    SteamAPICall_t second = SteamUserStats::FindOrCreateLeaderboard("B", k_ELeaderboardSortMethodNone,
+    OnlineAPICall_t second = OnlineUserStats::FindOrCreateLeaderboard("B", k_ELeaderboardSortMethodNone,
                                                                     k_ELeaderboardDisplayTypeNumeric);
     holder.Set(second, handler);
-    SteamAPI::RunCallbacks();
+    OnlineAPI::RunCallbacks();
     ASSERT_EQ(got.size(), 1u);   // only B's board
-    EXPECT_EQ(SteamUserStats::GetLeaderboardName(got[0]), "B");
+    EXPECT_EQ(OnlineUserStats::GetLeaderboardName(got[0]), "B");
 
     // A request made on one thread whose holder is bound only after a
     // RunCallbacks has passed (the refresh thread's race) is not lost.
-    SteamAPICall_t third = SteamUserStats::FindOrCreateLeaderboard("C", k_ELeaderboardSortMethodNone,
+    OnlineAPICall_t third = OnlineUserStats::FindOrCreateLeaderboard("C", k_ELeaderboardSortMethodNone,
                                                                    k_ELeaderboardDisplayTypeNumeric);
-    SteamAPI::RunCallbacks();
+    OnlineAPI::RunCallbacks();
     holder.Set(third, handler);
-    SteamAPI::RunCallbacks();
+    OnlineAPI::RunCallbacks();
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(SteamUserStats::GetLeaderboardName(got[1]), "C");
+    EXPECT_EQ(OnlineUserStats::GetLeaderboardName(got[1]), "C");
 }
 
 namespace {
@@ -231,14 +231,14 @@ struct BoardRoundTrip {
     bool uploaded = false;
 
     void OnFind(LeaderboardFindResult_t* r, bool) {
-        upload.Set(SteamUserStats::UploadLeaderboardScore(r->m_hSteamLeaderboard,
+        upload.Set(OnlineUserStats::UploadLeaderboardScore(r->m_hOnlineLeaderboard,
                                                           k_ELeaderboardUploadScoreMethodForceUpdate, 2412130,
                                                           details.data(), static_cast<int>(details.size())),
                    this, &BoardRoundTrip::OnUpload);
     }
     void OnUpload(LeaderboardScoreUploaded_t* r, bool) {
         uploaded = true;
-        download.Set(SteamUserStats::DownloadLeaderboardEntries(r->m_hSteamLeaderboard,
+        download.Set(OnlineUserStats::DownloadLeaderboardEntries(r->m_hOnlineLeaderboard,
                                                                 k_ELeaderboardDataRequestGlobal, 0, 10),
                      this, &BoardRoundTrip::OnDownload);
     }
@@ -246,16 +246,16 @@ struct BoardRoundTrip {
 };
 }
 
-TEST_F(SteamAPITest, DownloadedDetailsNeverRunPastTheCallersBuffer) {
+TEST_F(OnlineAPITest, DownloadedDetailsNeverRunPastTheCallersBuffer) {
     StartMemoryClient();
     BoardRoundTrip trip;
     for (int i = 0; i < 51; ++i)
         trip.details.push_back(1000 + i);
-    trip.find.Set(SteamUserStats::FindOrCreateLeaderboard("SEQ_SHORE_1", k_ELeaderboardSortMethodNone,
+    trip.find.Set(OnlineUserStats::FindOrCreateLeaderboard("SEQ_SHORE_1", k_ELeaderboardSortMethodNone,
                                                           k_ELeaderboardDisplayTypeNumeric),
                   &trip, &BoardRoundTrip::OnFind);
     for (int i = 0; i < 3; ++i)
-        SteamAPI::RunCallbacks();   // one step of the chain per run
+        OnlineAPI::RunCallbacks();   // one step of the chain per run
     ASSERT_TRUE(trip.uploaded);
     ASSERT_EQ(trip.downloaded.m_cEntryCount, 1);
 
@@ -266,45 +266,45 @@ TEST_F(SteamAPITest, DownloadedDetailsNeverRunPastTheCallersBuffer) {
     for (Case c : {Case{12, 12}, Case{51, 51}, Case{60, 51}, Case{0, 0}, Case{-3, 0}}) {
         std::vector<int32_t> buffer(70, -1);
         LeaderboardEntry_t entry;
-        ASSERT_TRUE(SteamUserStats::GetDownloadedLeaderboardEntry(trip.downloaded.m_hSteamLeaderboardEntries, 0,
+        ASSERT_TRUE(OnlineUserStats::GetDownloadedLeaderboardEntry(trip.downloaded.m_hOnlineLeaderboardEntries, 0,
                                                                   &entry, buffer.data(), c.bufferLength));
         EXPECT_EQ(entry.m_cDetails, 51);
         EXPECT_EQ(entry.m_nGlobalRank, 1);
-        EXPECT_EQ(entry.m_steamIDUser, SteamUser::GetSteamID());
+        EXPECT_EQ(entry.m_onlineIDUser, OnlineUser::GetOnlineID());
         for (int i = 0; i < 70; ++i)
             ASSERT_EQ(buffer[i], i < c.copied ? 1000 + i : -1) << "length " << c.bufferLength << " at " << i;
     }
     LeaderboardEntry_t entry;
-    EXPECT_FALSE(SteamUserStats::GetDownloadedLeaderboardEntry(trip.downloaded.m_hSteamLeaderboardEntries, 1,
+    EXPECT_FALSE(OnlineUserStats::GetDownloadedLeaderboardEntry(trip.downloaded.m_hOnlineLeaderboardEntries, 1,
                                                                &entry, nullptr, 0));
-    EXPECT_FALSE(SteamUserStats::GetDownloadedLeaderboardEntry(trip.downloaded.m_hSteamLeaderboardEntries, -1,
+    EXPECT_FALSE(OnlineUserStats::GetDownloadedLeaderboardEntry(trip.downloaded.m_hOnlineLeaderboardEntries, -1,
                                                                &entry, nullptr, 0));
 
     // More details than an entry may carry are refused before they reach the client.
     std::vector<int32_t> tooMany(k_cLeaderboardDetailsMax + 1, 0);
-    EXPECT_EQ(SteamUserStats::UploadLeaderboardScore(1, k_ELeaderboardUploadScoreMethodForceUpdate, 0, tooMany.data(),
+    EXPECT_EQ(OnlineUserStats::UploadLeaderboardScore(1, k_ELeaderboardUploadScoreMethodForceUpdate, 0, tooMany.data(),
                                                      static_cast<int>(tooMany.size())),
               k_uAPICallInvalid);
 }
 
-TEST_F(SteamAPITest, BroadcastCallbacksReachEveryRegisteredHolder) {
+TEST_F(OnlineAPITest, BroadcastCallbacksReachEveryRegisteredHolder) {
     StartMemoryClient();
     int stored = 0, overlay = 0;
     CCallback<UserStatsStored_t> onStored([&](UserStatsStored_t*) { ++stored; });
     CCallback<GameOverlayActivated_t> onOverlay([&](GameOverlayActivated_t*) { ++overlay; });
-    EXPECT_TRUE(SteamUserStats::SetStat("KILLS", 3));
-    EXPECT_TRUE(SteamUserStats::StoreStats());
+    EXPECT_TRUE(OnlineUserStats::SetStat("KILLS", 3));
+    EXPECT_TRUE(OnlineUserStats::StoreStats());
     int32_t kills = 0;
-    EXPECT_TRUE(SteamUserStats::GetStat("KILLS", &kills));
+    EXPECT_TRUE(OnlineUserStats::GetStat("KILLS", &kills));
     EXPECT_EQ(kills, 3);
-    EXPECT_FALSE(SteamUserStats::GetStat("NO_SUCH_STAT", &kills));
+    EXPECT_FALSE(OnlineUserStats::GetStat("NO_SUCH_STAT", &kills));
     EXPECT_EQ(stored, 0);
-    SteamAPI::RunCallbacks();
+    OnlineAPI::RunCallbacks();
     EXPECT_EQ(stored, 1);
     EXPECT_EQ(overlay, 0);
 }
 
-TEST_F(SteamAPITest, RequestsFromAnotherThreadAreDeliveredOnTheMainThread) {
+TEST_F(OnlineAPITest, RequestsFromAnotherThreadAreDeliveredOnTheMainThread) {
     StartMemoryClient();
     const std::thread::id mainId = std::this_thread::get_id();
     CCallResult<GlobalStatsReceived_t> stats;
@@ -313,7 +313,7 @@ TEST_F(SteamAPITest, RequestsFromAnotherThreadAreDeliveredOnTheMainThread) {
     std::atomic<bool> done{false};
     std::thread refresh([&] {
         for (int i = 0; i < 50; ++i) {
-            stats.Set(SteamUserStats::RequestGlobalStats(1000), [&](GlobalStatsReceived_t*, bool) {
+            stats.Set(OnlineUserStats::RequestGlobalStats(1000), [&](GlobalStatsReceived_t*, bool) {
                 if (std::this_thread::get_id() != mainId)
                     wrongThread = true;
                 ++delivered;
@@ -323,9 +323,9 @@ TEST_F(SteamAPITest, RequestsFromAnotherThreadAreDeliveredOnTheMainThread) {
         done = true;
     });
     while (!done)
-        SteamAPI::RunCallbacks();
+        OnlineAPI::RunCallbacks();
     refresh.join();
-    SteamAPI::RunCallbacks();
+    OnlineAPI::RunCallbacks();
     EXPECT_FALSE(wrongThread);
     EXPECT_GE(delivered, 1);
     EXPECT_LE(delivered, 50);

@@ -1,4 +1,4 @@
-#include "online/SteamAPI.h"
+#include "online/OnlineAPI.h"
 
 #include <mutex>
 #include <vector>
@@ -7,8 +7,8 @@
 
 namespace {
 struct QueuedResult {
-    SteamAPICall_t call = k_uAPICallInvalid;   // k_uAPICallInvalid for a broadcast callback
-    SteamCallbackData data;
+    OnlineAPICall_t call = k_uAPICallInvalid;   // k_uAPICallInvalid for a broadcast callback
+    OnlineCallbackData data;
     bool ioFailure = false;
     int age = 0;                               // RunCallbacks seen without a bound holder
 };
@@ -17,7 +17,7 @@ struct QueuedResult {
 // during start-up and unregister at exit in either order.
 struct HolderList {
     std::mutex lock;
-    std::vector<SteamCallbackHolder*> holders;
+    std::vector<OnlineCallbackHolder*> holders;
 };
 HolderList& Holders() {
     static HolderList list;
@@ -37,31 +37,31 @@ std::thread::id mainThread;
 std::atomic<uint64_t> nextCall{1};
 }
 
-SteamCallbackHolder::SteamCallbackHolder() { SteamAPI::Register(this); }
-SteamCallbackHolder::~SteamCallbackHolder() { SteamAPI::Unregister(this); }
+OnlineCallbackHolder::OnlineCallbackHolder() { OnlineAPI::Register(this); }
+OnlineCallbackHolder::~OnlineCallbackHolder() { OnlineAPI::Unregister(this); }
 
-void SteamAPI::Register(SteamCallbackHolder* holder) {
+void OnlineAPI::Register(OnlineCallbackHolder* holder) {
     HolderList& list = Holders();
     std::lock_guard lock(list.lock);
     list.holders.push_back(holder);
 }
 
-void SteamAPI::Unregister(SteamCallbackHolder* holder) {
+void OnlineAPI::Unregister(OnlineCallbackHolder* holder) {
     HolderList& list = Holders();
     std::lock_guard lock(list.lock);
     std::erase(list.holders, holder);
 }
 
-bool SteamAPI::SetClient(std::unique_ptr<OnlineClient> c) {
+bool OnlineAPI::SetClient(std::unique_ptr<OnlineClient> c) {
     if (IsInitialized())
         return false;
     client = c ? std::move(c) : std::make_unique<OfflineClient>();
     return true;
 }
 
-OnlineClient* SteamAPI::Client() { return IsInitialized() ? client.get() : nullptr; }
+OnlineClient* OnlineAPI::Client() { return IsInitialized() ? client.get() : nullptr; }
 
-bool SteamAPI::Init() {
+bool OnlineAPI::Init() {
     if (IsInitialized())
         return true;
     mainThread = std::this_thread::get_id();
@@ -70,7 +70,7 @@ bool SteamAPI::Init() {
     return ok;
 }
 
-void SteamAPI::Shutdown() {
+void OnlineAPI::Shutdown() {
     if (IsInitialized()) {
         initialized.store(false, std::memory_order_release);
         client->Shutdown();
@@ -80,15 +80,15 @@ void SteamAPI::Shutdown() {
     unclaimed.clear();
 }
 
-void SteamAPI::Reset() {
+void OnlineAPI::Reset() {
     Shutdown();
     client = std::make_unique<OfflineClient>();
     mainThread = {};
 }
 
-SteamAPICall_t SteamAPI::NewCall() { return nextCall.fetch_add(1, std::memory_order_relaxed); }
+OnlineAPICall_t OnlineAPI::NewCall() { return nextCall.fetch_add(1, std::memory_order_relaxed); }
 
-void SteamAPI::PostCallResult(SteamAPICall_t call, const SteamCallbackData& data, bool ioFailure) {
+void OnlineAPI::PostCallResult(OnlineAPICall_t call, const OnlineCallbackData& data, bool ioFailure) {
     if (call == k_uAPICallInvalid)
         return;
     std::lock_guard lock(queueLock);
@@ -96,13 +96,13 @@ void SteamAPI::PostCallResult(SteamAPICall_t call, const SteamCallbackData& data
         queue.push_back({call, data, ioFailure, 0});
 }
 
-void SteamAPI::PostCallback(const SteamCallbackData& data) {
+void OnlineAPI::PostCallback(const OnlineCallbackData& data) {
     std::lock_guard lock(queueLock);
     if (static_cast<int>(queue.size()) < MAX_QUEUED)
         queue.push_back({k_uAPICallInvalid, data, false, 0});
 }
 
-void SteamAPI::RunCallbacks() {
+void OnlineAPI::RunCallbacks() {
     if (!IsInitialized() || std::this_thread::get_id() != mainThread)
         return;
     client->RunFrame();
@@ -123,7 +123,7 @@ void SteamAPI::RunCallbacks() {
         runs.clear();
         {
             std::lock_guard lock(list.lock);
-            for (SteamCallbackHolder* h : list.holders) {
+            for (OnlineCallbackHolder* h : list.holders) {
                 auto run = h->Claim(item.call, item.data, item.ioFailure);
                 if (!run)
                     continue;
@@ -146,10 +146,10 @@ void SteamAPI::RunCallbacks() {
         unclaimed.clear();
 }
 
-CSteamID SteamUser::GetSteamID() { return SteamAPI::IsInitialized() ? client->GetSteamID() : CSteamID(); }
+OnlineUserID OnlineUser::GetOnlineID() { return OnlineAPI::IsInitialized() ? client->GetOnlineID() : OnlineUserID(); }
 
-std::string SteamFriends::GetPersonaName() { return SteamAPI::IsInitialized() ? client->GetPersonaName() : ""; }
+std::string OnlineFriends::GetPersonaName() { return OnlineAPI::IsInitialized() ? client->GetPersonaName() : ""; }
 
-std::string SteamFriends::GetFriendPersonaName(CSteamID user) {
-    return SteamAPI::IsInitialized() ? client->GetFriendPersonaName(user) : "";
+std::string OnlineFriends::GetFriendPersonaName(OnlineUserID user) {
+    return OnlineAPI::IsInitialized() ? client->GetFriendPersonaName(user) : "";
 }

@@ -5,14 +5,14 @@
 #include <thread>
 
 #include "online/OnlineClient.h"
-#include "online/SteamCallbacks.h"
-#include "online/SteamTypes.h"
+#include "online/OnlineCallbacks.h"
+#include "online/OnlineTypes.h"
 
 // The online client's entry points. Init starts the installed client
 // (OfflineClient unless SetClient chose another); when it answers false,
-// every later call of SteamAPI, SteamUser, SteamFriends and SteamUserStats
+// every later call of OnlineAPI, OnlineUser, OnlineFriends and OnlineUserStats
 // returns at once with an empty answer and the client is asked nothing more.
-class SteamAPI {
+class OnlineAPI {
 public:
     // True when the client runs with a logged-in user. Records the calling
     // thread as the main thread: only it delivers results.
@@ -32,9 +32,9 @@ public:
 
     // For clients: a fresh request handle, and the ways to hand back results.
     // Both posts may be made from any thread; nothing runs until RunCallbacks.
-    static SteamAPICall_t NewCall();
-    static void PostCallResult(SteamAPICall_t call, const SteamCallbackData& data, bool ioFailure = false);
-    static void PostCallback(const SteamCallbackData& data);
+    static OnlineAPICall_t NewCall();
+    static void PostCallResult(OnlineAPICall_t call, const OnlineCallbackData& data, bool ioFailure = false);
+    static void PostCallback(const OnlineCallbackData& data);
 
     // Shuts down, drops every waiting result and puts the offline client back.
     static void Reset();
@@ -46,20 +46,20 @@ public:
     static constexpr int MAX_QUEUED = 1024;
 
 private:
-    friend class SteamCallbackHolder;
-    static void Register(SteamCallbackHolder* holder);
-    static void Unregister(SteamCallbackHolder* holder);
+    friend class OnlineCallbackHolder;
+    static void Register(OnlineCallbackHolder* holder);
+    static void Unregister(OnlineCallbackHolder* holder);
 
     inline static std::atomic<bool> initialized = false;
 };
 
-class SteamUser {
+class OnlineUser {
 public:
-    static CSteamID GetSteamID();
+    static OnlineUserID GetOnlineID();
 };
 
-class SteamFriends {
+class OnlineFriends {
 public:
     static std::string GetPersonaName();
-    static std::string GetFriendPersonaName(CSteamID user);
+    static std::string GetFriendPersonaName(OnlineUserID user);
 };

@@ -3,10 +3,10 @@
 #include <mutex>
 #include <utility>
 
-#include "online/SteamTypes.h"
+#include "online/OnlineTypes.h"
 
 // Holders through which results reach the game. Both run their handler only
-// inside SteamAPI::RunCallbacks, on the main thread.
+// inside OnlineAPI::RunCallbacks, on the main thread.
 //
 // CCallResult<T>: bound to one request's call handle at a time with Set();
 // it receives that request's result record of type T (and an I/O-failure
@@ -15,42 +15,42 @@
 //
 // CCallback<T>: receives every broadcast record of type T while it lives.
 
-class SteamCallbackHolder {
+class OnlineCallbackHolder {
 public:
-    SteamCallbackHolder(const SteamCallbackHolder&) = delete;
-    SteamCallbackHolder& operator=(const SteamCallbackHolder&) = delete;
+    OnlineCallbackHolder(const OnlineCallbackHolder&) = delete;
+    OnlineCallbackHolder& operator=(const OnlineCallbackHolder&) = delete;
 
 protected:
-    SteamCallbackHolder();
-    virtual ~SteamCallbackHolder();
+    OnlineCallbackHolder();
+    virtual ~OnlineCallbackHolder();
 
     // Takes the handler for a record that this holder wants (call handle and
     // type match); returns an empty function otherwise. The caller runs the
     // returned function after releasing the holder list.
-    virtual std::function<void()> Claim(SteamAPICall_t call, const SteamCallbackData& data, bool ioFailure) = 0;
+    virtual std::function<void()> Claim(OnlineAPICall_t call, const OnlineCallbackData& data, bool ioFailure) = 0;
 
-    friend class SteamAPI;
+    friend class OnlineAPI;
 };
 
 template <class T>
-class CCallResult : public SteamCallbackHolder {
+class CCallResult : public OnlineCallbackHolder {
 public:
     using Handler = std::function<void(T*, bool)>;
 
     CCallResult() = default;
     ~CCallResult() override = default;
 
-    void Set(SteamAPICall_t call, Handler handler) {
+    void Set(OnlineAPICall_t call, Handler handler) {
         std::lock_guard lock(mutex);
         boundCall = call;
         this->handler = call == k_uAPICallInvalid ? Handler() : std::move(handler);
     }
     template <class P>
-    void Set(SteamAPICall_t call, P* obj, void (P::*func)(T*, bool)) {
+    void Set(OnlineAPICall_t call, P* obj, void (P::*func)(T*, bool)) {
         Set(call, [obj, func](T* result, bool ioFailure) { (obj->*func)(result, ioFailure); });
     }
     // Static managers bind plain functions.
-    void Set(SteamAPICall_t call, void (*func)(T*, bool)) { Set(call, Handler(func)); }
+    void Set(OnlineAPICall_t call, void (*func)(T*, bool)) { Set(call, Handler(func)); }
 
     void Cancel() { Set(k_uAPICallInvalid, Handler()); }
     bool IsActive() const {
@@ -59,7 +59,7 @@ public:
     }
 
 protected:
-    std::function<void()> Claim(SteamAPICall_t call, const SteamCallbackData& data, bool ioFailure) override {
+    std::function<void()> Claim(OnlineAPICall_t call, const OnlineCallbackData& data, bool ioFailure) override {
         const T* result = std::get_if<T>(&data);
         if (!result || call == k_uAPICallInvalid)
             return {};
@@ -72,12 +72,12 @@ protected:
 
 private:
     mutable std::mutex mutex;
-    SteamAPICall_t boundCall = k_uAPICallInvalid;
+    OnlineAPICall_t boundCall = k_uAPICallInvalid;
     Handler handler;
 };
 
 template <class T>
-class CCallback : public SteamCallbackHolder {
+class CCallback : public OnlineCallbackHolder {
 public:
     using Handler = std::function<void(T*)>;
 
@@ -87,7 +87,7 @@ public:
     ~CCallback() override = default;
 
 protected:
-    std::function<void()> Claim(SteamAPICall_t call, const SteamCallbackData& data, bool) override {
+    std::function<void()> Claim(OnlineAPICall_t call, const OnlineCallbackData& data, bool) override {
         const T* result = std::get_if<T>(&data);
         if (!result || call != k_uAPICallInvalid || !handler)
             return {};

@@ -1,43 +1,43 @@
-#include "online/SteamUserStats.h"
+#include "online/OnlineUserStats.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "online/SteamAPI.h"
+#include "online/OnlineAPI.h"
 
-SteamAPICall_t SteamUserStats::FindOrCreateLeaderboard(const std::string& name, ELeaderboardSortMethod sort,
+OnlineAPICall_t OnlineUserStats::FindOrCreateLeaderboard(const std::string& name, ELeaderboardSortMethod sort,
                                                        ELeaderboardDisplayType display) {
-    OnlineClient* c = SteamAPI::Client();
+    OnlineClient* c = OnlineAPI::Client();
     return c ? c->FindOrCreateLeaderboard(name, sort, display) : k_uAPICallInvalid;
 }
 
-SteamAPICall_t SteamUserStats::UploadLeaderboardScore(SteamLeaderboard_t board, ELeaderboardUploadScoreMethod method,
+OnlineAPICall_t OnlineUserStats::UploadLeaderboardScore(OnlineLeaderboard_t board, ELeaderboardUploadScoreMethod method,
                                                       int32_t score, const int32_t* details, int detailCount) {
-    OnlineClient* c = SteamAPI::Client();
+    OnlineClient* c = OnlineAPI::Client();
     if (!c || detailCount < 0 || detailCount > k_cLeaderboardDetailsMax || (detailCount > 0 && !details))
         return k_uAPICallInvalid;
     return c->UploadLeaderboardScore(board, method, score, details, detailCount);
 }
 
-SteamAPICall_t SteamUserStats::DownloadLeaderboardEntries(SteamLeaderboard_t board, ELeaderboardDataRequest request,
+OnlineAPICall_t OnlineUserStats::DownloadLeaderboardEntries(OnlineLeaderboard_t board, ELeaderboardDataRequest request,
                                                           int rangeStart, int rangeEnd) {
-    OnlineClient* c = SteamAPI::Client();
+    OnlineClient* c = OnlineAPI::Client();
     return c ? c->DownloadLeaderboardEntries(board, request, rangeStart, rangeEnd) : k_uAPICallInvalid;
 }
 
-int SteamUserStats::GetLeaderboardEntryCount(SteamLeaderboard_t board) {
-    OnlineClient* c = SteamAPI::Client();
+int OnlineUserStats::GetLeaderboardEntryCount(OnlineLeaderboard_t board) {
+    OnlineClient* c = OnlineAPI::Client();
     return c ? std::max(0, c->GetLeaderboardEntryCount(board)) : 0;
 }
 
-std::string SteamUserStats::GetLeaderboardName(SteamLeaderboard_t board) {
-    OnlineClient* c = SteamAPI::Client();
+std::string OnlineUserStats::GetLeaderboardName(OnlineLeaderboard_t board) {
+    OnlineClient* c = OnlineAPI::Client();
     return c ? c->GetLeaderboardName(board) : std::string();
 }
 
-bool SteamUserStats::GetDownloadedLeaderboardEntry(SteamLeaderboardEntries_t entries, int index,
+bool OnlineUserStats::GetDownloadedLeaderboardEntry(OnlineLeaderboardEntries_t entries, int index,
                                                    LeaderboardEntry_t* entry, int32_t* details, int detailsMax) {
-    OnlineClient* c = SteamAPI::Client();
+    OnlineClient* c = OnlineAPI::Client();
     if (!c || index < 0)
         return false;
     // Reused per thread so that reading a download allocates once.
@@ -57,53 +57,53 @@ bool SteamUserStats::GetDownloadedLeaderboardEntry(SteamLeaderboardEntries_t ent
     return true;
 }
 
-bool SteamUserStats::RequestCurrentStats() {
-    OnlineClient* c = SteamAPI::Client();
+bool OnlineUserStats::RequestCurrentStats() {
+    OnlineClient* c = OnlineAPI::Client();
     return c && c->RequestCurrentStats();
 }
 
-SteamAPICall_t SteamUserStats::RequestGlobalStats(int historyDays) {
-    OnlineClient* c = SteamAPI::Client();
+OnlineAPICall_t OnlineUserStats::RequestGlobalStats(int historyDays) {
+    OnlineClient* c = OnlineAPI::Client();
     return c ? c->RequestGlobalStats(std::max(0, historyDays)) : k_uAPICallInvalid;
 }
 
-bool SteamUserStats::GetGlobalStat(const std::string& name, int64_t* value) {
-    OnlineClient* c = SteamAPI::Client();
+bool OnlineUserStats::GetGlobalStat(const std::string& name, int64_t* value) {
+    OnlineClient* c = OnlineAPI::Client();
     if (!c || !value)
         return false;
     return c->GetGlobalStat(name, *value);
 }
 
-bool SteamUserStats::GetStat(const std::string& name, int32_t* value) {
-    OnlineClient* c = SteamAPI::Client();
+bool OnlineUserStats::GetStat(const std::string& name, int32_t* value) {
+    OnlineClient* c = OnlineAPI::Client();
     if (!c || !value)
         return false;
     return c->GetStat(name, *value);
 }
 
-bool SteamUserStats::SetStat(const std::string& name, int32_t value) {
-    OnlineClient* c = SteamAPI::Client();
+bool OnlineUserStats::SetStat(const std::string& name, int32_t value) {
+    OnlineClient* c = OnlineAPI::Client();
     return c && c->SetStat(name, value);
 }
 
-bool SteamUserStats::SetAchievement(const std::string& name) {
-    OnlineClient* c = SteamAPI::Client();
+bool OnlineUserStats::SetAchievement(const std::string& name) {
+    OnlineClient* c = OnlineAPI::Client();
     return c && c->SetAchievement(name);
 }
 
-bool SteamUserStats::GetAchievement(const std::string& name, bool* achieved) {
-    OnlineClient* c = SteamAPI::Client();
+bool OnlineUserStats::GetAchievement(const std::string& name, bool* achieved) {
+    OnlineClient* c = OnlineAPI::Client();
     if (!c || !achieved)
         return false;
     return c->GetAchievement(name, *achieved);
 }
 
-bool SteamUserStats::ResetAllStats(bool achievementsToo) {
-    OnlineClient* c = SteamAPI::Client();
+bool OnlineUserStats::ResetAllStats(bool achievementsToo) {
+    OnlineClient* c = OnlineAPI::Client();
     return c && c->ResetAllStats(achievementsToo);
 }
 
-bool SteamUserStats::StoreStats() {
-    OnlineClient* c = SteamAPI::Client();
+bool OnlineUserStats::StoreStats() {
+    OnlineClient* c = OnlineAPI::Client();
     return c && c->StoreStats();
 }

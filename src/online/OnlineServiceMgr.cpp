@@ -1,0 +1,410 @@
+#include "online/OnlineServiceMgr.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+#include "core/GameConsole.h"
+#include "core/Rand.h"
+#include "map/AreaCatalog.h"
+#include "online/DataConversion.h"
+#include "online/LocalStoreClient.h"
+#include "online/OnlineSettings.h"
+#include "online/OnlineAPI.h"
+#include "online/OnlineCallbacks.h"
+#include "online/OnlineUserStats.h"
+#include "shell/ConfigMgr.h"
+#include "shell/GameStateManager.h"
+#include "shell/SaveSlotFile.h"
+
+namespace {
+CCallResult<LeaderboardFindResult_t>& FindResult() {
+    static CCallResult<LeaderboardFindResult_t> r;
+    return r;
+}
+CCallResult<LeaderboardScoreUploaded_t>& UploadResult() {
+    static CCallResult<LeaderboardScoreUploaded_t> r;
+    return r;
+}
+CCallResult<LeaderboardScoresDownloaded_t>& DownloadResult() {
+    static CCallResult<LeaderboardScoresDownloaded_t> r;
+    return r;
+}
+CCallResult<GlobalStatsReceived_t>& GlobalStatsResult() {
+    static CCallResult<GlobalStatsReceived_t> r;
+    return r;
+}
+
+void Log(const std::string& s) { GameConsole::WriteLine(s); }
+
+// The record length each readable board's entries must carry.
+int ExpectedDetails(int state) {
+    switch (state) {
+    case OnlineServiceMgr::LEADER_STATE_READING_SEQ: return OnlineServiceMgr::SEQUENCE_LEN;
+    case OnlineServiceMgr::LEADER_STATE_READING_MSG: return OnlineServiceMgr::MESSAGE_LEN;
+    case OnlineServiceMgr::LEADER_STATE_READING_ALDRENE: return OnlineServiceMgr::ALDRENE_LEN;
+    default: return -1;
+    }
+}
+}
+
+std::string OnlineServiceMgr::StorePath() {
+    return (std::filesystem::path(SaveSlotFile::Folder()).parent_path() / "online.db").string();
+}
+
+int64_t OnlineServiceMgr::Now() {
+    if (clockMs)
+        return clockMs();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void OnlineServiceMgr::SetState(int state) { leaderState.store(state, std::memory_order_release); }
+
+void OnlineServiceMgr::Watchdog() {
+    const int state = leaderState.load(std::memory_order_acquire);
+    const uint64_t op = operations.load(std::memory_order_acquire);
+    const int64_t now = Now();
+    if (state != watchState || op != watchOperation) {
+        watchState = state;
+        watchOperation = op;
+        watchSinceMs = now;
+        return;
+    }
+    // A result that never came would leave every later request dropped.
+    if (state != LEADER_STATE_NONE && now - watchSinceMs >= WATCHDOG_MS) {
+        Log("Online request timed out.");
+        FindResult().Cancel();
+        UploadResult().Cancel();
+        DownloadResult().Cancel();
+        leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
+        watchState = LEADER_STATE_NONE;
+        watchSinceMs = now;
+    }
+}
+
+void OnlineServiceMgr::Init() {
+    // The start-up runs before the game object, so it reads its own settings.
+    OnlineSettings settings = OnlineSettings::Read(ConfigMgr::ConfigPath());
+    if (settings.store)
+        OnlineAPI::SetClient(std::make_unique<LocalStoreClient>(StorePath(), settings.id, settings.name));
+    onlineInited = OnlineAPI::Init();
+    if (!onlineInited) {
+        GameConsole::WriteLine("Online services are off.");
+        return;
+    }
+    name = OnlineFriends::GetPersonaName();
+    onlineID = OnlineUser::GetOnlineID().m_OnlineID;
+    OnlineUserStats::RequestCurrentStats();
+    StartRefresh();
+}
+
+void OnlineServiceMgr::StartRefresh() {
+    if (!onlineInited || refreshThread.joinable())
+        return;
+    needsCancel.store(false);
+    refreshThread = std::thread(ThreadedRefresh);
+}
+
+void OnlineServiceMgr::Update() {
+    if (!onlineInited)
+        return;
+    playing.store(GameStateManager::gameState == GameStateManager::GAME_STATE_PLAYING, std::memory_order_relaxed);
+    OnlineAPI::RunCallbacks();
+    Watchdog();
+}
+
+void OnlineServiceMgr::Close() {
+    {
+        std::lock_guard lock(cancelLock);
+        needsCancel.store(true);
+    }
+    cancelCv.notify_all();
+    if (refreshThread.joinable())
+        refreshThread.join();
+    if (onlineInited)
+        OnlineAPI::Shutdown();
+    onlineInited = false;
+}
+
+void OnlineServiceMgr::Reset() {
+    Close();
+    FindResult().Cancel();
+    UploadResult().Cancel();
+    DownloadResult().Cancel();
+    GlobalStatsResult().Cancel();
+    leaderState.store(LEADER_STATE_NONE);
+    watchState = LEADER_STATE_NONE;
+    watchOperation = operations.load();
+    watchSinceMs = 0;
+    needsCancel.store(false);
+    newArea.store(false);
+    playing.store(false);
+    sequenceBuffer.fill(0);
+    messageBuffer.fill(0);
+    aldreneBuffer.fill(0);
+    {
+        std::lock_guard lock(flagsLock);
+        flagsBuffer.fill(0);
+    }
+    aldrenSeen.clear();
+    name.clear();
+    onlineID = 0;
+    clockMs = nullptr;
+    refreshStepMs.store(100);
+    for (auto& r : refreshRequests)
+        r.store(0);
+    {
+        std::lock_guard lock(uploadLock);
+        pendingUpload.clear();
+    }
+    SetArea("UNKNOWN");
+}
+
+void OnlineServiceMgr::SetArea(const std::string& stem) {
+    std::lock_guard lock(areaLock);
+    areaStem = stem;
+}
+
+std::string OnlineServiceMgr::AreaStemFor(int zoneEnter) {
+    if (zoneEnter < -1)
+        return "UNKNOWN";
+    std::string stem = AreaCatalog::engStr[static_cast<size_t>(AreaCatalog::GetAreaIndexFromSpriteFlags(zoneEnter))];
+    for (char& c : stem)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return stem.empty() ? "UNKNOWN" : stem;
+}
+
+void OnlineServiceMgr::EnterArea(int zoneEnter) {
+    if (!onlineInited)
+        return;
+    SetArea(AreaStemFor(zoneEnter));
+    {
+        std::lock_guard lock(cancelLock);
+        newArea.store(true);
+    }
+    cancelCv.notify_all();
+}
+
+std::string OnlineServiceMgr::GetLeaderboardAreaName() {
+    std::string stem;
+    {
+        std::lock_guard lock(areaLock);
+        stem = areaStem;
+    }
+    int shard;
+    {
+        std::lock_guard lock(refreshRandLock);
+        shard = static_cast<int>(refreshRand() % 2);
+    }
+    return stem + "_" + std::to_string(shard);
+}
+
+int32_t OnlineServiceMgr::ScoreFor(int year, int month, int day, int hour) {
+    int64_t v = static_cast<int64_t>(year - 2000) * 100000000 + static_cast<int64_t>(month) * 1000000 +
+                static_cast<int64_t>(day) * 10000 + static_cast<int64_t>(hour) * 100;
+    return static_cast<int32_t>(static_cast<uint32_t>(v));
+}
+
+bool OnlineServiceMgr::GetLeaderboard(const std::string& boardName, int state, const int32_t* record, int recordLen) {
+    if (!onlineInited || state <= LEADER_STATE_NONE || state > LEADER_STATE_READING_ALDRENE)
+        return false;
+    int idle = LEADER_STATE_NONE;
+    if (!leaderState.compare_exchange_strong(idle, state, std::memory_order_acq_rel))
+        return false;   // busy: the request is dropped
+    operations.fetch_add(1, std::memory_order_acq_rel);
+    {
+        std::lock_guard lock(uploadLock);
+        pendingUpload.assign(record, record + (record ? std::clamp(recordLen, 0, k_cLeaderboardDetailsMax) : 0));
+    }
+    Log("Finding " + boardName + "...");
+    OnlineAPICall_t call = OnlineUserStats::FindOrCreateLeaderboard(boardName, k_ELeaderboardSortMethodNone,
+                                                                  k_ELeaderboardDisplayTypeNumeric);
+    if (call == k_uAPICallInvalid) {
+        Log("Find failed.");
+        leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
+        return false;
+    }
+    FindResult().Set(call, OnFind);
+    return true;
+}
+
+void OnlineServiceMgr::OnFind(LeaderboardFindResult_t* r, bool) {
+    if (!r->m_bLeaderboardFound) {
+        Log("Find failed.");
+        leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
+        return;
+    }
+    Log("Find success.");
+    board = r->m_hOnlineLeaderboard;
+    Log(OnlineUserStats::GetLeaderboardName(board) + " has " +
+        std::to_string(OnlineUserStats::GetLeaderboardEntryCount(board)) + " entries.");
+    int state = leaderState.load(std::memory_order_acquire);
+    switch (state) {
+    case LEADER_STATE_FINDING_SEQ_FOR_WRITE:
+    case LEADER_STATE_FINDING_MSG_FOR_WRITE:
+    case LEADER_STATE_FINDING_BOSS_FOR_WRITE:
+    case LEADER_STATE_FINDING_ALDRENE_FOR_WRITE:
+        SetState(state + 1);
+        WriteLeaderboard();
+        break;
+    case LEADER_STATE_FINDING_SEQ_FOR_READ:
+    case LEADER_STATE_FINDING_MSG_FOR_READ:
+    case LEADER_STATE_FINDING_BOSS_FOR_READ:
+        SetState(state + 1);
+        ReadLeaderboard(false);
+        break;
+    case LEADER_STATE_FINDING_ALDRENE_FOR_READ:
+        SetState(state + 1);
+        ReadLeaderboard(true);
+        break;
+    default: break;
+    }
+}
+
+void OnlineServiceMgr::WriteLeaderboard() {
+    Log("Writing...");
+    std::time_t t = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    int32_t score = ScoreFor(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour);
+    std::vector<int32_t> record;
+    {
+        std::lock_guard lock(uploadLock);
+        record = pendingUpload;
+    }
+    if (leaderState.load() == LEADER_STATE_WRITING_BOSS) {
+        std::string line;
+        for (int32_t v : record)
+            line += (line.empty() ? "" : "|") + std::to_string(v);
+        Log(line);
+    }
+    OnlineAPICall_t call = OnlineUserStats::UploadLeaderboardScore(
+        board, k_ELeaderboardUploadScoreMethodForceUpdate, score, record.data(), static_cast<int>(record.size()));
+    if (call == k_uAPICallInvalid) {
+        leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
+        return;
+    }
+    UploadResult().Set(call, OnUploaded);
+}
+
+void OnlineServiceMgr::OnUploaded(LeaderboardScoreUploaded_t*, bool) {
+    Log("Score uploaded.");
+    leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
+}
+
+void OnlineServiceMgr::ReadLeaderboard(bool friends) {
+    OnlineAPICall_t call;
+    if (friends) {
+        call = OnlineUserStats::DownloadLeaderboardEntries(board, k_ELeaderboardDataRequestFriends, -10, 10);
+    } else {
+        int first = OnlineUserStats::GetLeaderboardEntryCount(board) / 2 + Rand::GetRandomInt(0, 2);
+        int last = first + 10;
+        Log("Requesting " + std::to_string(first) + " to " + std::to_string(last) + ".");
+        call = OnlineUserStats::DownloadLeaderboardEntries(board, k_ELeaderboardDataRequestGlobal, first, last);
+    }
+    if (call == k_uAPICallInvalid) {
+        leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
+        return;
+    }
+    DownloadResult().Set(call, OnDownloaded);
+}
+
+void OnlineServiceMgr::OnDownloaded(LeaderboardScoresDownloaded_t* r, bool) {
+    Log("Scores downloaded.");
+    const int state = leaderState.load(std::memory_order_acquire);
+    // Rows come from other players: at most 64 are walked, none of an empty board.
+    const int count = std::clamp(r->m_cEntryCount, 0, MAX_ENTRIES_WALKED);
+    Log(std::to_string(count) + " entries.");
+    const int expected = ExpectedDetails(state);
+    const int s = count > 0 ? Rand::GetRandomInt(0, count) : 0;
+    std::array<int32_t, k_cLeaderboardDetailsMax> details{};
+    for (int i = 0; i < count && expected > 0; ++i) {
+        const int idx = (s + 1 + i) % count;
+        details.fill(0);
+        LeaderboardEntry_t entry;
+        if (!OnlineUserStats::GetDownloadedLeaderboardEntry(r->m_hOnlineLeaderboardEntries, idx, &entry,
+                                                           details.data(), k_cLeaderboardDetailsMax))
+            continue;
+        const std::string author = std::to_string(entry.m_onlineIDUser.m_OnlineID);
+        if (entry.m_cDetails != expected) {
+            Log("Skipped an entry of " + std::to_string(entry.m_cDetails) + " details by " + author + ".");
+            continue;
+        }
+        Log(std::to_string(entry.m_nGlobalRank) + ": Friend: " +
+            OnlineFriends::GetFriendPersonaName(entry.m_onlineIDUser));
+        if (state == LEADER_STATE_READING_SEQ) {
+            sequenceBuffer.fill(0);
+            std::copy_n(details.begin(), SEQUENCE_LEN, sequenceBuffer.begin());
+            // AWAITS(online): CharSequenceMgr.AddSequence(author, position [0], [1]) takes the replay
+        } else if (state == LEADER_STATE_READING_MSG) {
+            messageBuffer.fill(0);
+            std::copy_n(details.begin(), MESSAGE_LEN, messageBuffer.begin());
+            std::string text;
+            for (char c : DataConversion::IntArrayToString(messageBuffer, 2, MESSAGE_LEN - 2))
+                if (static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 127)
+                    text.push_back(c);
+            // AWAITS(online): the bottle (author, [0], [1], text, 29 s once seen) is added by the bottle manager
+        } else if (state == LEADER_STATE_READING_ALDRENE) {
+            aldreneBuffer.fill(0);
+            std::copy_n(details.begin(), ALDRENE_LEN, aldreneBuffer.begin());
+            Log("ID: " + author);
+            // AWAITS(online): ProcessAldreneDownload places a visitor at a friend's shrine and ends the walk
+        }
+    }
+    leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
+}
+
+void OnlineServiceMgr::OnGlobalStats(GlobalStatsReceived_t* r, bool) {
+    if (r->m_eResult != k_EResultOK)
+        return;
+    // AWAITS(online): the world values read the global statistics
+}
+
+bool OnlineServiceMgr::WaitRefresh() {
+    std::unique_lock lock(cancelLock);
+    for (int i = 0; i < REFRESH_WAIT_STEPS; ++i) {
+        if (cancelCv.wait_for(lock, std::chrono::milliseconds(refreshStepMs.load()),
+                              [] { return needsCancel.load(); }))
+            return false;
+    }
+    return true;
+}
+
+void OnlineServiceMgr::ThreadedRefresh() {
+    Log("Beginning threaded refresh.");
+    while (!needsCancel.load()) {
+        // The new-area flag is taken at the start of a cycle: an area entered
+        // while it runs asks for one more cycle.
+        newArea.store(false);
+        Log("Top of threaded refresh.");
+        if (playing.load() && GetLeaderboard("SEQ_" + GetLeaderboardAreaName(), LEADER_STATE_FINDING_SEQ_FOR_READ))
+            ++refreshRequests[LEADER_STATE_FINDING_SEQ_FOR_READ];
+        if (!WaitRefresh())
+            break;
+        if (playing.load() && GetLeaderboard("MSG_" + GetLeaderboardAreaName(), LEADER_STATE_FINDING_MSG_FOR_READ))
+            ++refreshRequests[LEADER_STATE_FINDING_MSG_FOR_READ];
+        if (!WaitRefresh())
+            break;
+        if (playing.load()) {
+            OnlineAPICall_t call = OnlineUserStats::RequestGlobalStats(1000);
+            if (call != k_uAPICallInvalid) {
+                GlobalStatsResult().Set(call, OnGlobalStats);
+                ++refreshRequests[0];
+            }
+        }
+        if (!WaitRefresh())
+            break;
+        if (playing.load() && GetLeaderboard("ALDRENE", LEADER_STATE_FINDING_ALDRENE_FOR_READ))
+            ++refreshRequests[LEADER_STATE_FINDING_ALDRENE_FOR_READ];
+        if (!WaitRefresh())
+            break;
+        // Wait for the next area.
+        std::unique_lock lock(cancelLock);
+        while (!newArea.load() && !needsCancel.load())
+            cancelCv.wait_for(lock, std::chrono::milliseconds(refreshStepMs.load()));
+    }
+}

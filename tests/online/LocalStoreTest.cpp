@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "core/GameConsole.h"
+#include "online/LocalStoreClient.h"
+#include "online/OnlineSettings.h"
+#include "online/OnlineAPI.h"
+#include "online/OnlineUserStats.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// One client on the shared file whose results come back to the test.
+struct Peer {
+    std::unique_ptr<LocalStoreClient> client;
+    std::mutex lock;
+    std::map<OnlineAPICall_t, OnlineCallbackData> results;
+
+    Peer(const std::string& path, uint64_t id, const std::string& name)
+        : client(std::make_unique<LocalStoreClient>(path, id, name)) {
+        client->postResult = [this](OnlineAPICall_t c, const OnlineCallbackData& d) {
+            std::lock_guard l(lock);
+            results[c] = d;
+        };
+        client->postCallback = [](const OnlineCallbackData&) {};
+    }
+    template <class T>
+    T Wait(OnlineAPICall_t call) {
+        EXPECT_NE(call, k_uAPICallInvalid);
+        client->Flush();
+        std::lock_guard l(lock);
+        auto it = results.find(call);
+        EXPECT_NE(it, results.end());
+        return it == results.end() ? T{} : std::get<T>(it->second);
+    }
+    OnlineLeaderboard_t Find(const std::string& name) {
+        auto r = Wait<LeaderboardFindResult_t>(
+            client->FindOrCreateLeaderboard(name, k_ELeaderboardSortMethodNone, k_ELeaderboardDisplayTypeNumeric));
+        EXPECT_TRUE(r.m_bLeaderboardFound);
+        return r.m_hOnlineLeaderboard;
+    }
+    void Upload(OnlineLeaderboard_t b, int32_t score, std::vector<int32_t> details) {
+        auto r = Wait<LeaderboardScoreUploaded_t>(client->UploadLeaderboardScore(
+            b, k_ELeaderboardUploadScoreMethodForceUpdate, score, details.data(), int(details.size())));
+        EXPECT_TRUE(r.m_bSuccess);
+    }
+    // Every entry of a download: author, details.
+    std::vector<std::pair<uint64_t, std::vector<int32_t>>> Download(OnlineLeaderboard_t b, ELeaderboardDataRequest req,
+                                                                    int first, int last) {
+        auto r = Wait<LeaderboardScoresDownloaded_t>(client->DownloadLeaderboardEntries(b, req, first, last));
+        std::vector<std::pair<uint64_t, std::vector<int32_t>>> out;
+        for (int i = 0; i < r.m_cEntryCount; ++i) {
+            LeaderboardEntry_t e;
+            std::vector<int32_t> d;
+            EXPECT_TRUE(client->GetDownloadedLeaderboardEntry(r.m_hOnlineLeaderboardEntries, i, e, d));
+            out.push_back({e.m_onlineIDUser.m_OnlineID, d});
+        }
+        return out;
+    }
+};
+
+class LocalStoreThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("online-store-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        path = (dir / "online.db").string();
+    }
+    void TearDown() override {
+        OnlineAPI::Reset();
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+    std::string path;
+};
+
+// Forking a second process stays out of the thread-sanitizer run.
+class LocalStoreProcesses : public LocalStoreThreadTest {};
+
+constexpr uint64_t ID_A = 1001, ID_B = 2002;
+}
+
+TEST_F(LocalStoreThreadTest, OneUploadsTheOtherReadsAndASecondUploadReplaces) {
+    Peer a(path, ID_A, "Ann"), b(path, ID_B, "Bob");
+    ASSERT_TRUE(a.client->Init());
+    ASSERT_TRUE(b.client->Init());
+
+    OnlineLeaderboard_t boardA = a.Find("MSG_HALL_0");
+    a.Upload(boardA, 100, {7, -1, INT32_MIN, INT32_MAX});
+
+    // Finding the same name again gives the same board, with its count.
+    OnlineLeaderboard_t boardB = b.Find("MSG_HALL_0");
+    EXPECT_EQ(boardA, boardB);
+    EXPECT_EQ(b.client->GetLeaderboardEntryCount(boardB), 1);
+    EXPECT_EQ(b.client->GetLeaderboardName(boardB), "MSG_HALL_0");
+    auto got = b.Download(boardB, k_ELeaderboardDataRequestGlobal, 1, 10);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].first, ID_A);
+    EXPECT_EQ(got[0].second, (std::vector<int32_t>{7, -1, INT32_MIN, INT32_MAX}));
+    EXPECT_EQ(b.client->GetFriendPersonaName(OnlineUserID(ID_A)), "Ann");
+
+    // Force update: A's second upload replaces the first, whatever its score.
+    a.Upload(boardA, 50, {9});
+    b.Find("MSG_HALL_0");
+    got = b.Download(boardB, k_ELeaderboardDataRequestGlobal, 1, 10);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].second, std::vector<int32_t>{9});
+
+    // B's entry joins; the friends' request returns both; the range is bounded.
+    b.Upload(boardB, 50, {1, 2});
+    EXPECT_EQ(b.Download(boardB, k_ELeaderboardDataRequestFriends, -10, 10).size(), 2u);
+    got = b.Download(boardB, k_ELeaderboardDataRequestGlobal, 2, 2);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(b.Download(boardB, k_ELeaderboardDataRequestGlobal, 5, 15).empty());
+    // An index outside the set is refused.
+    LeaderboardEntry_t e;
+    std::vector<int32_t> d;
+    EXPECT_FALSE(b.client->GetDownloadedLeaderboardEntry(12345, 0, e, d));
+}
+
+TEST_F(LocalStoreThreadTest, GlobalOrderIsScoreThenNewest) {
+    Peer a(path, ID_A, "Ann"), b(path, ID_B, "Bob"), c(path, 3003, "Cy");
+    int64_t clock = 1000;
+    for (Peer* p : {&a, &b, &c}) {
+        p->client->nowMs = [&clock] { return clock; };
+        ASSERT_TRUE(p->client->Init());
+    }
+    OnlineLeaderboard_t board = a.Find("SEQ_X_1");
+    a.Upload(board, 5, {1});
+    clock = 2000;
+    b.Upload(board, 5, {2});
+    c.Upload(board, 9, {3});
+    auto got = a.Download(board, k_ELeaderboardDataRequestGlobal, 1, 3);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].first, 3003u);
+    EXPECT_EQ(got[1].first, ID_B);
+    EXPECT_EQ(got[2].first, ID_A);
+}
+
+TEST_F(LocalStoreThreadTest, StatsAreSummedAndAchievementsPersistAndReset) {
+    {
+        Peer a(path, ID_A, "Ann"), b(path, ID_B, "Bob");
+        ASSERT_TRUE(a.client->Init());
+        ASSERT_TRUE(b.client->Init());
+        int32_t v = -1;
+        EXPECT_TRUE(a.client->GetStat("DEATHS", v));
+        EXPECT_EQ(v, 0);
+        EXPECT_FALSE(a.client->GetStat("NO_SUCH", v));   // "Stat not found" for the caller
+        EXPECT_FALSE(a.client->SetStat("NO_SUCH", 1));
+        EXPECT_TRUE(a.client->SetStat("DEATHS", 3));
+        EXPECT_TRUE(b.client->SetStat("DEATHS", 4));
+        EXPECT_TRUE(b.client->SetStat("WARDEN_WIN", 2));
+        EXPECT_TRUE(a.client->SetAchievement("ALDRENE"));
+        EXPECT_FALSE(a.client->SetAchievement("NOT_AN_ACHIEVEMENT"));
+        EXPECT_TRUE(a.client->StoreStats());
+        EXPECT_TRUE(b.client->StoreStats());
+        a.client->Flush();
+        b.client->Flush();
+        auto r = a.Wait<GlobalStatsReceived_t>(a.client->RequestGlobalStats(1000));
+        EXPECT_EQ(r.m_eResult, k_EResultOK);
+        int64_t total = 0;
+        EXPECT_TRUE(a.client->GetGlobalStat("DEATHS", total));
+        EXPECT_EQ(total, 7);
+        EXPECT_TRUE(a.client->GetGlobalStat("WARDEN_WIN", total));
+        EXPECT_EQ(total, 2);
+    }
+    {
+        // A new run of A finds its statistics and achievement again.
+        Peer a(path, ID_A, "Ann");
+        ASSERT_TRUE(a.client->Init());
+        int32_t v = 0;
+        bool got = false;
+        EXPECT_TRUE(a.client->GetStat("DEATHS", v));
+        EXPECT_EQ(v, 3);
+        EXPECT_TRUE(a.client->GetAchievement("ALDRENE", got));
+        EXPECT_TRUE(got);
+        EXPECT_TRUE(a.client->ResetAllStats(true));
+        a.client->Flush();
+    }
+    Peer a(path, ID_A, "Ann");
+    ASSERT_TRUE(a.client->Init());
+    int32_t v = -1;
+    bool got = true;
+    EXPECT_TRUE(a.client->GetStat("DEATHS", v));
+    EXPECT_EQ(v, 0);
+    EXPECT_TRUE(a.client->GetAchievement("ALDRENE", got));
+    EXPECT_FALSE(got);
+}
+
+TEST_F(LocalStoreThreadTest, ADamagedOrNewerFileRunsOfflineWithOneLine) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    std::vector<Case> cases = {
+        {"damaged", [](const std::string& p) { std::ofstream(p, std::ios::binary) << std::string(4096, '\x5a'); }},
+        {"newer",
+         [](const std::string& p) {
+             sqlite3* db = nullptr;
+             sqlite3_open(p.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);"
+                              "INSERT INTO meta VALUES('schema_version', '2');",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"folder", [](const std::string& p) { fs::create_directories(fs::path(p) / "sub"); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(path);
+        c.make(path);
+        GameConsole::StartCapture();
+        OnlineAPI::SetClient(std::make_unique<LocalStoreClient>(path, ID_A, "Ann"));
+        EXPECT_FALSE(OnlineAPI::Init());
+        std::string log = GameConsole::StopCapture();
+        EXPECT_NE(log.find("online is off"), std::string::npos) << log;
+        // Every call answers "nothing" and the file is left as it was.
+        EXPECT_EQ(OnlineUserStats::FindOrCreateLeaderboard("X", k_ELeaderboardSortMethodNone,
+                                                          k_ELeaderboardDisplayTypeNumeric),
+                  k_uAPICallInvalid);
+        OnlineAPI::Reset();
+    }
+}
+
+TEST_F(LocalStoreThreadTest, ResultsReachTheGameThroughRunCallbacks) {
+    OnlineAPI::SetClient(std::make_unique<LocalStoreClient>(path, ID_A, "Ann"));
+    ASSERT_TRUE(OnlineAPI::Init());
+    EXPECT_EQ(OnlineFriends::GetPersonaName(), "Ann");
+    EXPECT_EQ(OnlineUser::GetOnlineID().m_OnlineID, ID_A);
+    CCallResult<LeaderboardFindResult_t> found;
+    bool got = false;
+    found.Set(OnlineUserStats::FindOrCreateLeaderboard("ALDRENE", k_ELeaderboardSortMethodNone,
+                                                      k_ELeaderboardDisplayTypeNumeric),
+              [&](LeaderboardFindResult_t* r, bool) { got = r->m_bLeaderboardFound != 0; });
+    auto* store = static_cast<LocalStoreClient*>(OnlineAPI::Client());
+    store->Flush();
+    EXPECT_FALSE(got);   // nothing before RunCallbacks
+    OnlineAPI::RunCallbacks();
+    EXPECT_TRUE(got);
+}
+
+TEST_F(LocalStoreProcesses, ASecondProcessWritesWhileTheGameReads) {
+    Peer a(path, ID_A, "Ann");
+    ASSERT_TRUE(a.client->Init());
+    OnlineLeaderboard_t board = a.Find("MSG_SHORE_1");
+    pid_t child = fork();
+    if (child == 0) {
+        // The other game: its own connection, many writes.
+        LocalStoreClient b(path, ID_B, "Bob");
+        b.postResult = [](OnlineAPICall_t, const OnlineCallbackData&) {};
+        if (!b.Init())
+            _exit(2);
+        for (int i = 0; i < 200; ++i) {
+            int32_t d[27] = {i};
+            b.UploadLeaderboardScore(board, k_ELeaderboardUploadScoreMethodForceUpdate, i, d, 27);
+        }
+        b.Flush();
+        b.Shutdown();
+        _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    for (int i = 0; i < 50; ++i) {
+        auto got = a.Download(board, k_ELeaderboardDataRequestGlobal, 1, 10);
+        for (auto& [id, d] : got)
+            EXPECT_EQ(d.size(), 27u);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    auto got = a.Download(board, k_ELeaderboardDataRequestGlobal, 1, 10);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].second[0], 199);
+}
+
+TEST(LocalStoreDetails, DecodingBoundsWhatARowHolds) {
+    int32_t in[] = {1, -2, 0x01020304};
+    auto bytes = LocalStoreClient::EncodeDetails(in, 3);
+    ASSERT_EQ(bytes.size(), 12u);
+    EXPECT_EQ(bytes[8], 0x04);   // little-endian
+    EXPECT_EQ(LocalStoreClient::DecodeDetails(bytes.data(), bytes.size()), std::vector<int32_t>(in, in + 3));
+    // An odd tail is dropped; more than an entry may carry is cut.
+    EXPECT_EQ(LocalStoreClient::DecodeDetails(bytes.data(), 11).size(), 2u);
+    std::vector<uint8_t> big(4 * 1000, 0);
+    EXPECT_EQ(LocalStoreClient::DecodeDetails(big.data(), big.size()).size(), size_t(k_cLeaderboardDetailsMax));
+}
+
+TEST(OnlineSettingsTest, ReadsTheOnlineKeysAndFillsTheIdentity) {
+    OnlineSettings s;
+    s.ReadText("sfx=3\nonline_store=1\r\nonline_id=42\nonline_name=Wren\x01the\n");
+    EXPECT_TRUE(s.store);
+    EXPECT_EQ(s.id, 42u);
+    EXPECT_EQ(s.name, "Wrenthe");
+    OnlineSettings bad;
+    bad.ReadText("online_store=yes\nonline_id=-4\n");
+    bad.FillDefaults();
+    EXPECT_FALSE(bad.store);
+    EXPECT_EQ(bad.id, OnlineSettings::StableId(OnlineSettings::LoginName()));
+    EXPECT_EQ(bad.name, OnlineSettings::LoginName().substr(0, 32));
+}
