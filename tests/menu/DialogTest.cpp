@@ -175,6 +175,7 @@ TEST_F(DialogWorld, AVisitToTheMerchant) {
     Tick(ACCEPT);
     Ticks(20);
     EXPECT_EQ(CurrentNode().name, "bye");
+    EXPECT_EQ(hero.anim.animName, "talkidle");
     Ticks(20);
     Tick(JUMPKEY);
     Ticks(13);
