@@ -148,7 +148,7 @@ void BuyYouSure::SelectedDraw(float scale, float a, int xOffset, Player* p) {
     Text::DrawText(l, Vector2{cx, box.Y + 40 * scale}, Color{0.9f, 0.9f, 0.9f, a}, 0.55f * scale, Text::ALIGN_CENTER);
     std::string name = lootDef.titleStr;
     if (countBuyConfirm) name += " " + InterfaceRender::CHAR_TIMES + std::to_string(count);
-    InterfaceRender::DrawItem(Vector2{cx - 120 * scale, box.Y + 92 * scale}, &lootDef, a, 0.5f * scale, p, nullptr, false, 1);
+    InterfaceRender::DrawItem(Vector2{cx - 120 * scale, box.Y + 92 * scale}, invLoot.GetDef() ? invLoot.GetDef() : &lootDef, a, 0.5f * scale, p, nullptr, false, 1);
     Text::DrawText(name, Vector2{cx - 80 * scale, box.Y + 92 * scale}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_LEFT);
     const bool quantity = Stackable(lootDef) && !countBuyConfirm;
     if (quantity) {

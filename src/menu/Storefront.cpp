@@ -217,7 +217,9 @@ void Storefront::SelectedDraw(float scale, float a, int xOffset, Player* p) {
         InterfaceRender::DrawRect(Rectangle{static_cast<int>(cell.X), static_cast<int>(cell.Y),
                                             static_cast<int>(52 * scale), static_cast<int>(52 * scale)},
                                   a * (0.2f + 0.6f * itemAlpha[k]), 1);
-        InterfaceRender::DrawItem(cell + Vector2{26 * scale, 26 * scale}, &lootDef[k], a, 0.5f * scale, p, nullptr,
+        // The list's copies keep no icon cell: the catalog's definition draws.
+        const LootDef* icon = invLoot[k].GetDef() ? invLoot[k].GetDef() : &lootDef[k];
+        InterfaceRender::DrawItem(cell + Vector2{26 * scale, 26 * scale}, icon, a, 0.5f * scale, p, nullptr,
                                   false, storeMode == STORE_MODE_SELL ? invLoot[k].count : 1);
     }
     // The selected item and its price.
