@@ -624,9 +624,13 @@ void CharUpdate::KillMe() {
     if (c->boss && MapMgr::map) {
         TriggerMgr& tm = MapMgr::map->triggerMgr;
         int self = int(c - CharMgr::character.data());
-        if (!tm.OtherArenaBossAlive(c->mapIdx, self))
+        if (!tm.OtherArenaBossAlive(c->mapIdx, self)) {
             tm.VanquishBoss(c->mapIdx);
-        // AWAITS(shell): the game state's vanquished banner for the arena's bosses
+            // A running expunge banner keeps the screen; the bosses' flags are set all the same.
+            const bool expungeShown = GameStateManager::vanquishedFrame > 0 &&
+                                      GameStateManager::vanquishedMode != GameStateManager::VANQUISHED_MODE_VANQUISHED;
+            if (!expungeShown) GameStateManager::Vanquish();
+        }
     }
     const MonsterDef* def = c->GetDef();
     if (!c->flag.empty() && !(def && def->type == MonsterDef::TYPE_DESTRUCTIBLE_TRAP)) {

@@ -14,6 +14,7 @@
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "core/Rand.h"
+#include "player/CoopRules.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
 #include "shell/GameStateManager.h"
@@ -51,7 +52,7 @@ void CharMovement::Move(Vector2 pLoc, Vector2 move) {
     bool cling = false;
     if (move.X != 0) MoveHorizontal(pLoc, move, cling);
 
-    // AWAITS(player): co-op rules (wells, indoor and outdoor changes, the shared screen, shrine revives).
+    CoopRules::ApplyMove(*c, pLoc, move);
 
     if (c->state == Character::STATE_AIR && move.Y != 0) MoveVertical(pLoc, move);
 

@@ -414,6 +414,9 @@ void Map::UpdateGlows(const Seg& s, int flag, Vector2 p) {
             normal(p, red, 0, 0, 0.5f * sz);
         }
         break;
+    case MapFlags::MAP_FLAGS_BOSS_CANDLES:
+        GM::AddBossCandles(s, p);
+        break;
     case MapFlags::MAP_FLAGS_SPRITECANDLE:
         light(p, 1, 1, 1, 10 * sz);
         normal(p, gb * (0.5f + 0.2f * sn), gb * (0.7f + 0.1f * c), gb, 10 * sz);

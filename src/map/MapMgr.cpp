@@ -1,4 +1,5 @@
 #include "map/MapMgr.h"
+#include "map/LayerTintCatalog.h"
 
 #include <cmath>
 #include <string>
@@ -561,24 +562,33 @@ void MapMgr::DrawBack(Effect* effect, float alpha, Player* player) {
     if (own)
         SpriteTools::BeginPMAlpha();
     Rectangle view{0, 0, int(ScrollManager::screenSize.X), int(ScrollManager::screenSize.Y)};
-    auto drawBack = [&](int pic, float grey, float a) {
+    auto drawBack = [&](int pic, Vector3 c, float a) {
         if (mapBack[pic] && a > 0)
-            SpriteTools::sprite->Draw(mapBack[pic], view, Color{grey * a, grey * a, grey * a, a});
+            SpriteTools::sprite->Draw(mapBack[pic], view, Color{c.X * a, c.Y * a, c.Z * a, a});
     };
     if (!player) {
-        drawBack(0, 0.9f, alpha);
+        drawBack(0, Vector3{0.9f, 0.9f, 0.9f}, alpha);
     } else if (backCurArea >= 0 && backPrevArea >= 0) {
-        // The areas' own background colours come with the colour grading; until
-        // then every area uses the title's grey.
-        float grey = 0.9f;
-        if (backCurArea == Map::LAYER_SHIP_OUT || backCurArea == Map::LAYER_STORMY)
-            grey += LightningFlash(lightningFrame);
-        int cur = backCurArea == Map::LAYER_RESCUED ? 1 : backCurArea == Map::LAYER_STARRY ? 2 : 0;
-        map->background = cur;
-        drawBack(cur, grey, alpha);
-        int prev = backPrevArea == Map::LAYER_STARRY ? 2 : 0;
-        if (prev != cur && backTransition < 1)
-            drawBack(prev, 0.9f, alpha * (1 - backTransition));
+        // The background picture in the areas' own colours, blended across the transition.
+        using D = LayerTintData;
+        const int cur = backCurArea, prev = backPrevArea;
+        const float t = backTransition;
+        Vector3 col{LayerTintCatalog::Blend(cur, prev, t, [](const D& d) { return d.bgR; }),
+                    LayerTintCatalog::Blend(cur, prev, t, [](const D& d) { return d.bgG; }),
+                    LayerTintCatalog::Blend(cur, prev, t, [](const D& d) { return d.bgB; })};
+        if (cur == Map::LAYER_SHIP_OUT || cur == Map::LAYER_STORMY) {
+            const float flash = LightningFlash(lightningFrame);
+            col = Vector3{col.X + flash, col.Y + flash, col.Z + flash};
+        }
+        const int curPic = cur == Map::LAYER_RESCUED ? 1 : cur == Map::LAYER_STARRY ? 2 : 0;
+        map->background = curPic;
+        drawBack(curPic, col, alpha);
+        if (cur == Map::LAYER_STARRY) player->camMgr.dotsMgr.DrawStar();
+        const int prevPic = prev == Map::LAYER_STARRY ? 2 : 0;
+        if (prevPic != curPic && t < 1) {
+            const D& pd = LayerTintCatalog::Get(prev);
+            drawBack(prevPic, Vector3{pd.bgR, pd.bgG, pd.bgB}, alpha * (1 - t));
+        }
     }
     map->Draw(0, 4, glowMgr, effect, alpha, player);
     if (own && SpriteTools::sprite->IsBegun())

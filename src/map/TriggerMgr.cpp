@@ -11,6 +11,9 @@
 #include "map/Map.h"
 #include "map/MapFlags.h"
 #include "map/MapMgr.h"
+#include "content/MonsterDef.h"
+#include "particles/ParticleManager.h"
+#include "shell/GameStateManager.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
@@ -149,6 +152,28 @@ void Arena::Update(float frameTime) {
                 break;
             }
     }
+}
+
+void TriggerMgr::CheckArenaFlashingEnd(int idx) {
+    if (idx < 0 || idx >= totalArenas)
+        return;
+    Arena& a = arena[size_t(idx)];
+    if (!a.canFlashingEnd)
+        return;
+    for (int b = 0; b < a.bossCount; b++) {
+        Character* c = CharMgr::Get(a.bossCharIdx[size_t(b)]);
+        if (c == nullptr || c->mapIdx != a.bossMapIdx[size_t(b)] || c->mapIdx < 0)
+            continue;
+        const MonsterDef* def = c->exists ? c->GetDef() : nullptr;
+        if (c->exists && c->hp > 0 && !(def && def->ai == MonsterDef::AI_RUIN_GHOST))
+            return;   // the fight goes on
+        ParticleManager::RemoveCharacterParticles(c->ID);
+    }
+    for (Character& c : CharMgr::character)
+        if (c.exists && c.playerIdx < 0 && c.spawnedChild)
+            c.exists = false;
+    a.canFlashingEnd = false;
+    GameStateManager::FlashingEnd();
 }
 
 void TriggerMgr::Init(Map& map) {

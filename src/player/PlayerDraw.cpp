@@ -62,6 +62,17 @@ PlayerDraw& PlayerDraw::Get(int playerID) {
     return d;
 }
 
+bool PlayerDraw::Busy(const CharKeys& k) {
+    return k.keyLeftRun || k.keyRightRun || k.keyAttack || k.keyStrong || k.keyBlock || k.keyJump;
+}
+
+float PlayerDraw::QuickUseAlpha(float alpha, float frameTime, bool busy) {
+    if (alpha > 0) alpha -= frameTime;
+    // Running, fighting or the inventory dim the quick-use row to half at most.
+    if (alpha > 0.5f && busy) alpha = 0.5f;
+    return alpha;
+}
+
 bool PlayerDraw::GetDesecrationCount(float t, int& count, float& fade) {
     if (!(t > 0 && 6 - t > 0)) return false;
     count = int(6 - t + 1);
@@ -188,8 +199,8 @@ void PlayerDraw::Update() {
     const bool coop = GameStateManager::coopPlayerIdx > -1;
     const bool ownMenu = p != nullptr && (p->playerInv.active || p->dialog.active);
     EaseScale(GetTargetScale(ScrollManager::totalScreenSize.X, coop, ownMenu, ConfigMgr::hudSize), ft);
-    if (consumableAlpha > 0) consumableAlpha -= ft;
-    consumableScroll += (0 - consumableScroll) * std::min(1.f, 20 * ft);
+    const Character* c = p != nullptr ? p->GetCharacter() : nullptr;
+    consumableAlpha = QuickUseAlpha(consumableAlpha, ft, (c != nullptr && Busy(c->keys)) || ownMenu);
     darkAlpha = showDark ? std::min(1.f, darkAlpha + 10 * ft) : std::max(0.f, darkAlpha - 10 * ft);
 }
 

@@ -143,6 +143,9 @@ Game1::~Game1() {
     lightTarg = mainTarg = backTarg = auxTarg = sceneTarg = nullptr;
     BossToast::toastTarg = nullptr;
     MapBlood::ReleaseTargs();
+    BloomComponent::ReleaseTargs();
+    Water::ReleaseTarg();
+    RefractDraw::ReleaseTarg();
     // Assets belong to this object's content manager and go with it.
     nullTex = nullptr;
     mainEffect = detailBloomTintEffect = pmaEffect = pmaDetailEffect = coopCircleEffect = nullptr;
@@ -213,8 +216,14 @@ void Game1::Reset() {
     PlayerMgr::Reset();
     ParticleManager::ClearAll();
     Water::Reset();
+    Water::ReleaseTarg();
     MapBlood::Reset();
     MapBlood::ReleaseTargs();
+    BloomComponent::Reset();
+    BloomComponent::ReleaseTargs();
+    RefractDraw::Reset();
+    RefractDraw::ReleaseTarg();
+    LayerTintCatalog::Reset();
     OrulStatueMgr::Reset();
     Sound::Reset();
     Text::Reset();

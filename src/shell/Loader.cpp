@@ -246,7 +246,7 @@ const std::vector<Loader::LoadStep> LOAD_STEPS = {
     {"refraction", [] { RefractDraw::Init(Loader::content); return true; }},
     {"map blood", [] { MapBlood::Init(Loader::content); return true; }},
     {"colour grading", [] { LayerTintCatalog::Init(Loader::content); return true; }},
-    {"bloom", [] { BloomComponent::Init(Loader::content); return true; }},
+    {"bloom", [] { return BloomComponent::Init(Loader::content); }},
     {"water", [] { Water::Init(Loader::content); return true; }},
     {"character effects", [] { CharEffects::Init(Loader::content); return true; }},
     {"orul statues", [] { OrulStatueMgr::Init(Loader::content); return true; }},
