@@ -160,8 +160,7 @@ void CharUpdate::CheckAttack(int wType) {
     if (Player* p = player ? c->GetPlayer() : nullptr) {
         const Point it = p->prompts.GetCharacterInteraction();
         const Character* t = it.X == PlayerPrompts::PROMPT_TYPE_NPC ? CharMgr::Get(it.Y) : nullptr;
-        // AWAITS(dialog): not while the player's dialog box is open
-        if (t && t->npcIdx == SHIP_CAPTAIN_NPC && !t->ethereal && t->grabbedBy < 0) k.keyUse = true;
+        if (t && !p->dialog.active && t->npcIdx == SHIP_CAPTAIN_NPC && !t->ethereal && t->grabbedBy < 0) k.keyUse = true;
     }
     // 12.
     if (k.keyUse) CharCols::CheckInteraction(*c);

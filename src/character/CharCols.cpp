@@ -1,4 +1,6 @@
 #include "character/CharCols.h"
+
+#include "menu/NPCDialogCatalog.h"
 #include "player/Player.h"
 #include "audio/Sound.h"
 
@@ -206,12 +208,11 @@ bool CharCols::CheckAldreneInteraction(Character& c) {
         if (buy < Aldrene::BASE_CHARS) {
             if (const Character* r = CharMgr::Get(a->aldreneChar[size_t(buy)].charIdx))
                 c.loc.X = r->loc.X + (c.face == Character::FACE_RIGHT ? -CharUpdate::STATUE_STAND : CharUpdate::STATUE_STAND);
-            // AWAITS(npc dialogue): NPCDialogCatalog.Activate opens the dialogue of the stall's resident
+            NPCDialogCatalog::Activate(p, a->aldreneChar[size_t(buy)].charIdx);
         } else if (buy == AldreneMgr::CHAR_ICON) {
-            a->RestAtStatue(p);
-            // AWAITS(dialog): PlayerDialog.Activate(4, -1) takes this rest over, plays "pray" and opens the statue menu
+            p->dialog.Activate(DialogMenuMgr::LEVEL_ICON_MAIN, -1);
         } else {
-            // AWAITS(npc dialogue): NPCDialogCatalog.Activate opens the dialogue with no resident
+            NPCDialogCatalog::Activate(p, -1);
         }
         return true;
     }
@@ -227,7 +228,13 @@ bool CharCols::CheckAldreneInteraction(Character& c) {
 bool CharCols::CheckInteraction(Character& c) {
     if (c.playerIdx < 0) return false;
     if (CheckAldreneInteraction(c)) return true;
-    // AWAITS(menus): a talking NPC the prompts name (kind 3) opens its dialogue here.
+    if (Player* p = c.GetPlayer(); p) {
+        Point at = p->prompts.GetCharacterInteraction();
+        if (at.X == PlayerPrompts::PROMPT_TYPE_NPC && !p->dialog.active) {
+            NPCDialogCatalog::Activate(p, at.Y);
+            return true;
+        }
+    }
     if (Player* p = c.GetPlayer(); p && MapMgr::map) {
         TriggerMgr& tm = MapMgr::map->triggerMgr;
         int d = tm.GetDoorIntersect(*p);

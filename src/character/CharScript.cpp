@@ -1,4 +1,6 @@
 #include "character/CharScript.h"
+#include "menu/NPCDialogCatalog.h"
+#include "player/PlayerMgr.h"
 
 #include "combat/HitManager.h"
 
@@ -538,7 +540,8 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
             }
             break;
         case P::COMMAND_KILL_DIALOG:
-            // AWAITS(npc dialogue): closes the main player's dialogue with this character
+            if (Player* mp = PlayerMgr::GetMainPlayer(); mp && mp->dialog.active && mp->dialog.npcIdx == c.ID)
+                NPCDialogCatalog::KillDialog(mp);
             break;
         case P::COMMAND_GOTO_OFF: {
             if (!c.update.StartOffhandShot("x", false)) break;

@@ -75,3 +75,174 @@ const std::string& DialogMgr::GetLocStr(int id) const { return GetLocStr(id, Gam
 const std::string& DialogMgr::GetEnglishLocStr(int id) const {
     return GetLocStr(id, TranslationMgr::LANGUAGE_ENGLISH);
 }
+
+// ---- Dialogue trees -------------------------------------------------------
+
+#include "character/CharMgr.h"
+#include "character/Character.h"
+#include "map/AldreneMgr.h"
+#include "map/NPCMgr.h"
+
+int NPCDialog::GetNodeIdx(const std::string& n) const {
+    for (size_t i = 0; i < nodeList.size(); ++i)
+        if (nodeList[i].name == n) return static_cast<int>(i);
+    return -1;
+}
+
+std::vector<std::string> DialogMgr::SplitText(const std::string& stored) {
+    std::vector<std::string> lines;
+    if (stored.empty()) return lines;
+    size_t start = 0;
+    for (;;) {
+        size_t lf = stored.find('\n', start);
+        lines.push_back(stored.substr(start, lf == std::string::npos ? std::string::npos : lf - start));
+        if (lf == std::string::npos) break;
+        start = lf + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> DialogMgr::SplitScript(const std::string& stored) {
+    if (stored.empty()) return {};
+    std::string s;
+    s.reserve(stored.size());
+    for (char ch : stored)
+        if (ch != '\r') s += ch;
+    return SplitText(s);
+}
+
+bool DialogMgr::ReadMaster() {
+    GameConsole::WriteLine("Reading dialogue trees...");
+    std::string path = FileMgr::ResolvePath(DIALOG_PATH);
+    RecordReader reader = path.empty() ? RecordReader({}, DIALOG_PATH) : RecordReader::FromFile(path, DIALOG_PATH);
+    if (path.empty()) reader.Fail("refused file name");
+    if (!ReadDialog(reader)) {
+        GameConsole::WriteLine(loadError);
+        return false;
+    }
+    GameConsole::WriteLine("Read " + std::to_string(dialogList.size()) + " dialogue trees.");
+    return true;
+}
+
+bool DialogMgr::ReadDialog(RecordReader& reader) {
+    CatalogReader in(reader);
+    std::vector<NPCDialog> trees;
+    // A tree is at least a name byte and a node count.
+    int32_t count = in.Count("tree count", 5);
+    for (int32_t t = 0; t < count && in.Ok(); ++t) {
+        in.Record("tree", t);
+        NPCDialog& tree = trees.emplace_back();
+        tree.name = in.Key("name");
+        // A node is at least 7 + 45 + 8 + 4 one-byte strings.
+        int32_t nodes = in.Count("node count", 64);
+        for (int32_t n = 0; n < nodes && in.Ok(); ++n) {
+            in.Record("node", n);
+            DialogNode& node = tree.nodeList.emplace_back();
+            node.name = in.Key("name");
+            for (int l = 0; l < TranslationMgr::MAX_LANGUAGES; ++l)
+                node.text[l].text = SplitText(in.Text("text", l));
+            for (int o = 0; o < DialogNode::TOTAL_NODE_OPTIONS; ++o) {
+                NodeOption opt;
+                for (int l = 0; l < TranslationMgr::MAX_LANGUAGES; ++l)
+                    opt.text[l] = in.Text("option text", o);
+                opt.action = in.Text("option action", o);
+                opt.coopAction = in.Text("option coop action", o);
+                if (!opt.text[TranslationMgr::LANGUAGE_ENGLISH].empty()) node.option.push_back(std::move(opt));
+            }
+            for (int k = 0; k < DialogNode::TOTAL_PRECHECKS; ++k) {
+                node.precheckFlagStr[k] = in.Text("precheck flag", k);
+                node.precheckFlagGoto[k] = in.Text("precheck goto", k);
+            }
+            node.postSetFlagStr = in.Text("post flag");
+            node.postGoto = in.Text("post goto");
+            node.giveScript = SplitScript(in.Text("give script"));
+            node.storeScript = SplitScript(in.Text("store script"));
+        }
+    }
+    if (!in.Ok()) {
+        loadError = in.Message();
+        dialogList.clear();
+        return false;
+    }
+    loadError.clear();
+    dialogList = std::move(trees);
+    return true;
+}
+
+static std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string s;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) s += '\n';
+        s += lines[i];
+    }
+    return s;
+}
+
+void DialogMgr::WriteDialog(RecordWriter& w, const std::vector<NPCDialog>& trees) {
+    w.WriteInt32(static_cast<int32_t>(trees.size()));
+    for (const NPCDialog& tree : trees) {
+        w.WriteString(tree.name);
+        w.WriteInt32(static_cast<int32_t>(tree.nodeList.size()));
+        for (const DialogNode& node : tree.nodeList) {
+            w.WriteString(node.name);
+            for (const TextSeries& ts : node.text)
+                w.WriteString(JoinLines(ts.text));
+            for (int o = 0; o < DialogNode::TOTAL_NODE_OPTIONS; ++o) {
+                static const NodeOption none;
+                const NodeOption& opt = o < static_cast<int>(node.option.size()) ? node.option[o] : none;
+                for (const std::string& t : opt.text)
+                    w.WriteString(t);
+                w.WriteString(opt.action);
+                w.WriteString(opt.coopAction);
+            }
+            for (int k = 0; k < DialogNode::TOTAL_PRECHECKS; ++k) {
+                w.WriteString(node.precheckFlagStr[k]);
+                w.WriteString(node.precheckFlagGoto[k]);
+            }
+            w.WriteString(node.postSetFlagStr);
+            w.WriteString(node.postGoto);
+            w.WriteString(JoinLines(node.giveScript));
+            w.WriteString(JoinLines(node.storeScript));
+        }
+    }
+}
+
+std::string DialogMgr::RoleName(int merchant) {
+    static const char* const names[] = {"", "priest", "merchant", "smith", "mage", "chemist", "guide", "leader",
+                                        "sellsword"};
+    return merchant >= 1 && merchant <= 8 ? names[merchant] : "";
+}
+
+std::string DialogMgr::CreedSuffix(int creed) {
+    static const char* const names[] = {"", "_iron", "_cleric", "_three", "_woods", "_dark", "_splendor", "_fool",
+                                        "_fire", "_bones"};
+    return creed >= 1 && creed <= 9 ? names[creed] : "";
+}
+
+int DialogMgr::GetDialogIdx(const std::string& n) const {
+    for (size_t i = 0; i < dialogList.size(); ++i)
+        if (dialogList[i].name == n) return static_cast<int>(i);
+    return -1;
+}
+
+int DialogMgr::GetNPCDialogIdx(const Character& c) const {
+    if (c.npcIdx > -1) {
+        if (c.npcIdx >= NPCMgr::TOTAL_NPCS) return -1;
+        return GetDialogIdx(NPCMgr::npc[c.npcIdx].monsterName);
+    }
+    if (c.aldreneIdx > -1) {
+        const Aldrene* a = AldreneMgr::Get(c.aldreneIdx);
+        if (a == nullptr) return -1;
+        int self = static_cast<int>(&c - CharMgr::character.data());
+        int merchant = 0;
+        for (int i = 0; i < Aldrene::TOTAL_CHARS; ++i)
+            if (a->aldreneChar[i].charIdx == self) {
+                merchant = i < Aldrene::BASE_CHARS ? a->merchant[i] : 0;
+                break;
+            }
+        std::string role = RoleName(merchant);
+        int idx = GetDialogIdx(role + CreedSuffix(a->creed));
+        return idx > -1 ? idx : GetDialogIdx(role);
+    }
+    return -1;
+}

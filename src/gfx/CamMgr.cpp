@@ -353,7 +353,7 @@ void CamMgr::Update() {
     Player* partnerP = coop ? PlayerMgr::Get(mainCamera ? GSM::coopPlayerIdx : GSM::mainPlayerIdx) : nullptr;
     Player* mainP = PlayerMgr::Get(GSM::mainPlayerIdx);
     // The main player's hire menu (in-world screen 19) keeps both cameras on the main character.
-    const bool hiring = coop && mainP != nullptr && mainP->dialogMenu.active && mainP->dialogMenu.level == HIRE_MENU_LEVEL;
+    const bool hiring = coop && mainP != nullptr && mainP->dialogMenu.active && mainP->dialogMenu.curLev == HIRE_MENU_LEVEL;
     if (coop && mainCamera && !hiring && player->IsDarkMenuActive() && partner != nullptr && !Dying(partner) &&
         partnerP) {
         // The main player's menu darkens its half: the view follows the partner's area and zoom.

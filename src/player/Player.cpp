@@ -27,7 +27,9 @@
 #include "ui/HUD.h"
 
 Player::Player(int id)
-    : ID(id), stats(this), compareStats(this), playerInv(this), prompts(this), playerBeasts(this), challenge(this) {
+    : ID(id), stats(this), compareStats(this), playerInv(this), prompts(this), playerBeasts(this), challenge(this),
+      dialogMenu(this), dialog(this) {
+    dialog.menuMgr = &dialogMenu;
     camMgr.player = this;
     menuMgr.player = this;
     Reset();
@@ -65,6 +67,8 @@ void Player::Reset() {
     hardcore = false;
     statue = Statue{};
     prompts.Reset();
+    dialog.Reset();
+    dialogMenu.Reset();
     orulStatueVec = orulOwnerVec = Vector2{};
     lastOrulLoc = lastOrulLocReserve = Vector2{};
     orulTiedUp = 0;
@@ -362,12 +366,11 @@ int Player::AddInvItem(const std::string& key) {
 }
 
 bool Player::CheckingInv() const {
-    // AWAITS(hud): the dialog box also holds input.
-    return playerInv.active || fastTravelFrame > 2.0f || HUD::IsDialogActive(ID);
+    return playerInv.active || dialog.active || fastTravelFrame > 2.0f || HUD::IsDialogActive(ID);
 }
 
 bool Player::IsDarkMenuActive() const {
-    // AWAITS(hud): with the dialog box open its in-world menu decides.
+    if (dialog.active) return dialogMenu.active;
     return playerInv.active;
 }
 

@@ -6,6 +6,7 @@
 
 #include "gfx/CamMgr.h"
 #include "menu/DialogMenuMgr.h"
+#include "player/PlayerDialog.h"
 #include "menu/MenuMgr.h"
 #include "platform/Input.h"
 #include "platform/Types.h"
@@ -90,6 +91,7 @@ public:
     CamMgr camMgr;
     MenuMgr menuMgr;
     DialogMenuMgr dialogMenu;
+    PlayerDialog dialog;
 
     // Counters.
     int kills = 0, deaths = 0, aldreneRestCount = 0, corruption = 0, expungedCount = 0;

@@ -197,8 +197,7 @@ void PlayerDraw::Update() {
         playerDrawOverlays.UpdateWisps(ft);
     }
     const bool coop = GameStateManager::coopPlayerIdx > -1;
-    // AWAITS(dialog): the dialog box open counts like the inventory
-    const bool ownMenu = p != nullptr && p->playerInv.active;
+    const bool ownMenu = p != nullptr && (p->playerInv.active || p->dialog.active);
     EaseScale(GetTargetScale(ScrollManager::totalScreenSize.X, coop, ownMenu, ConfigMgr::hudSize), ft);
     const Character* c = p != nullptr ? p->GetCharacter() : nullptr;
     consumableAlpha = QuickUseAlpha(consumableAlpha, ft, (c != nullptr && Busy(c->keys)) || ownMenu);
@@ -652,7 +651,8 @@ void PlayerDraw::Draw() {
     if (!flip && p->zoneEnterFrame > 0) playerDrawOverlays.DrawZoneTransition(view);
     playerDrawOverlays.DrawOrulOwner(*c);
     // AWAITS(inventory): the inventory screen while its fade is above 0
-    // AWAITS(dialog): the co-op portraits and the dialog box
+    // AWAITS(services): the co-op portraits.
+    p->dialog.Draw(s);
     if (upgradeFrame > 0) DrawUpgrade(s);
     if (GameStateManager::quitGameFrame > 0) Veil(Color{0, 0, 0, std::clamp(1 - GameStateManager::quitGameFrame, 0.f, 1.f)});
     if (const MapPlatform* pl = MapMgr::entityMgr.GetPlatform(c->platform); pl && pl->IsSkiff() && pl->active && pl->prog > 3)

@@ -311,12 +311,13 @@ void Player::Update() {
             PlayerDrawPickups::Age(pickup, hasPickup, pickupFrame, ft);
         UpdateInventoryKey(*c);
     }
+    dialog.Update();
     prompts.Update(ft);
     playerInv.UpdateEquipped();
 }
 
 void Player::UpdateInventoryKey(Character& c) {
-    // AWAITS(hud): nothing here runs while the dialog box is open.
+    if (dialog.active) return;
     if (c.dyingFrame > 1) {
         playerInv.active = false;
         c.hp = 0;
@@ -430,7 +431,7 @@ void Player::UpdateGamepad() {
                             menuMgr.Level(MenuMgr::LEVEL_NAME_CHARACTER)->selected == 0) ||
                            menuMgr.curLev == MenuMgr::LEVEL_SELECT_NAME);
         if (!typingName) {
-            int dl = dialogMenu.level;
+            int dl = dialogMenu.active ? dialogMenu.curLev : -1;
             keyAccept |= press(Keys::Space);
             if (press(Keys::Tab) && dl != 6 && dl != 9 && dl != 1 && dl != 16)
                 keyXInfo = true;

@@ -602,7 +602,7 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     if (OrulStatueMgr::needsOrulStatue) OrulStatueMgr::ProcessOrulStatues(device);
 
     if (p && p->dialogMenu.active &&
-        (p->dialogMenu.level == DialogMenuMgr::LEVEL_SKILL_TREE || p->dialogMenu.level == DialogMenuMgr::LEVEL_SKILL_TREE_CONFIRM))
+        (p->dialogMenu.curLev == DialogMenuMgr::LEVEL_SKILL_TREE || p->dialogMenu.curLev == DialogMenuMgr::LEVEL_SKILL_TREE_CONFIRM))
         p->dialogMenu.PrepareSkillTree(device, p);
     if (coop) coop->dialogMenu.PrepareSkillTree(device, coop);
     CharSequenceMgr::Prepare(device);

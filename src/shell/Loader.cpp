@@ -145,6 +145,14 @@ bool ReadMonsterCatalog() {
     return true;
 }
 
+bool ReadDialogTrees() {
+    if (!Game1::dialog->ReadMaster()) {
+        Loader::Fail(std::string("missing or damaged \"") + DialogMgr::DIALOG_PATH + "\"");
+        return false;
+    }
+    return true;
+}
+
 bool InitMapMgr() {
     MapMgr::Init(Loader::content);
     return true;
@@ -270,7 +278,7 @@ const std::vector<Loader::LoadStep> LOAD_STEPS = {
     {"NPCs", [] { NPCMgr::Init(); return true; }},
     {"item catalog", ReadLootCatalog},
     {"monster catalog", ReadMonsterCatalog},
-    {"dialogue trees", nullptr},
+    {"dialogue trees", ReadDialogTrees},
     {"sky textures", LoadSky},
     {"white texture", LoadWhiteTexture},
     {"players and save list", InitPlayers},

@@ -69,6 +69,10 @@ inline void BuildContent(const fs::path& root, bool withWhiteTexture = true) {
     RecordWriter text;
     DialogMgr::WriteLocText(text, strings);
     ASSERT_TRUE(text.SaveAtomically((root / "dialog" / "data" / "strings.ztx").string()));
+
+    RecordWriter trees;
+    DialogMgr::WriteDialog(trees, {});
+    ASSERT_TRUE(trees.SaveAtomically((root / "dialog" / "data" / "dialog.zdx").string()));
 }
 
 // The loading steps whose data the fixture does not carry.

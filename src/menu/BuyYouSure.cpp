@@ -1,0 +1,172 @@
+#include "menu/BuyYouSure.h"
+
+#include <algorithm>
+
+#include "audio/Sound.h"
+#include "content/DialogMgr.h"
+#include "content/LocStrings.h"
+#include "content/LootCatalog.h"
+#include "map/ScrollManager.h"
+#include "menu/Storefront.h"
+#include "player/Player.h"
+#include "player/PlayerDrawPickups.h"
+#include "shell/Game1.h"
+#include "ui/InterfaceRender.h"
+#include "ui/Text.h"
+
+namespace {
+std::string Loc(int id) { return Game1::dialog ? Game1::dialog->GetLocStr(id) : std::string(); }
+}  // namespace
+
+BuyYouSure::BuyYouSure() {
+    showParent = DialogMenuMgr::LEVEL_STORE;
+    horizontalButtons = true;
+    hijackDraw = true;
+}
+
+bool BuyYouSure::Stackable(const LootDef& def) {
+    return def.category == LootCatalog::CATEGORY_CONSUMABLE || def.category == LootCatalog::CATEGORY_MATERIALS;
+}
+
+void BuyYouSure::InitBuy(Player* p, const LootDef& def, const InvLoot& loot, int c, int mode) {
+    lootDef = def;
+    invLoot = loot;
+    cost = c;
+    count = 1;
+    storeMode = mode;
+    sellInvIdx = -1;
+    countBuyConfirm = false;
+    countBuyConfirmFrame = 0;
+    lines = Loc(LocStrings::STR_PURCHASE_ITEM);
+    title = Loc(LocStrings::STR_PURCHASE);
+    item.clear();
+    item.emplace_back(YES, Loc(LocStrings::STR_YES), p);
+    item.emplace_back(NO, Loc(LocStrings::STR_NO), p);
+    for (auto& it : item) it.locked = false;
+    selected = YES;
+}
+
+void BuyYouSure::InitSell(Player* p, const LootDef& def, const InvLoot& loot, int slot, int c, int mode) {
+    InitBuy(p, def, loot, c, mode);
+    sellInvIdx = slot;
+    lines = Loc(LocStrings::STR_SELL_ITEM);
+}
+
+bool BuyYouSure::CanRaise(const Player* p) const {
+    if (!p) return false;
+    if (storeMode == Storefront::STORE_MODE_BUY)
+        return p->playerInv.HasRoom(invLoot, count + 1) && static_cast<int64_t>(p->gold) >= static_cast<int64_t>(cost) * (count + 1);
+    if (sellInvIdx < 0 || sellInvIdx >= PlayerInv::TOTAL_SLOTS) return false;
+    const auto& s = p->playerInv.inventory[sellInvIdx];
+    return s && s->count > count;
+}
+
+bool BuyYouSure::Complete(Player* p) {
+    if (!p) return false;
+    const int total = cost * count;
+    bool done = false;
+    if (storeMode == Storefront::STORE_MODE_BUY) {
+        if (p->gold >= total) {
+            int slot = p->playerInv.Add(invLoot, true, count);
+            if (slot >= 0) {
+                p->gold -= total;
+                PlayerDrawPickups::AddPickup(p->pickup, p->hasPickup, p->pickupFrame, slot, invLoot.category,
+                                             invLoot.catalogIdx, count);
+                done = true;
+            }
+        }
+    } else if (sellInvIdx >= 0 && sellInvIdx < PlayerInv::TOTAL_SLOTS) {
+        auto& s = p->playerInv.inventory[sellInvIdx];
+        if (s && s->count >= count) {
+            p->gold += total;
+            p->drawGoldAdd = total;
+            p->drawGoldAddFrame = 3;
+            s->count -= count;
+            if (s->count <= 0) s.reset();
+            done = true;
+        }
+    }
+    auto* store = mgr->Get<Storefront>(DialogMenuMgr::LEVEL_STORE);
+    store->SetLootFromCategory(p);
+    mgr->DoLevelTrans(DialogMenuMgr::LEVEL_STORE);
+    return done;
+}
+
+void BuyYouSure::Select(Player* p) {
+    if (Moving()) return;
+    if (selected == YES) {
+        if (Stackable(lootDef) && !countBuyConfirm) {
+            countBuyConfirm = true;
+            return;
+        }
+        Complete(p);
+    } else {
+        Cancel(p);
+    }
+}
+
+void BuyYouSure::Cancel(Player* p) {
+    (void)p;
+    if (Moving()) return;
+    if (countBuyConfirm) {
+        countBuyConfirm = false;
+        return;
+    }
+    mgr->DoLevelTrans(DialogMenuMgr::LEVEL_STORE);
+}
+
+void BuyYouSure::SelectedUpdate(Player* p) {
+    const float ft = Game1::frameTime;
+    countBuyConfirmFrame = countBuyConfirm ? std::min(1.0f, countBuyConfirmFrame + 2 * ft)
+                                           : std::max(0.0f, countBuyConfirmFrame - 2 * ft);
+    if (!p || mgr->transMode != DialogMenuMgr::TRANS_NONE || !Stackable(lootDef) || countBuyConfirm || Moving()) return;
+    if (p->keyYToggle) {
+        if (count > 1) count--;
+        else Sound::PlayCancel();
+    } else if (p->keyXInfo) {
+        if (CanRaise(p)) count++;
+        else Sound::PlayCancel();
+    }
+}
+
+Rectangle BuyYouSure::BoxRect(const Player* p, float scale) const {
+    const Vector2 s = ScrollManager::screenSize;
+    Rectangle r{static_cast<int>(s.X / 2 - 240 * scale), static_cast<int>(s.Y / 2 - 135 * scale),
+                static_cast<int>(480 * scale), static_cast<int>(270 * scale)};
+    return CoopAdjustRect(r, p, 0);
+}
+
+void BuyYouSure::SelectedDraw(float scale, float a, int xOffset, Player* p) {
+    (void)xOffset;
+    // The fade between the two steps dims everything to 0 at its midpoint.
+    float dim = Moving() ? std::abs(countBuyConfirmFrame - 0.5f) * 2 : 1.0f;
+    a *= dim;
+    Rectangle box = BoxRect(p, scale);
+    InterfaceRender::DrawRect(box, a, 0);
+    const float cx = box.X + box.Width / 2.0f;
+    std::string l = lines;
+    Text::DrawText(l, Vector2{cx, box.Y + 40 * scale}, Color{0.9f, 0.9f, 0.9f, a}, 0.55f * scale, Text::ALIGN_CENTER);
+    std::string name = lootDef.titleStr;
+    if (countBuyConfirm) name += " " + InterfaceRender::CHAR_TIMES + std::to_string(count);
+    InterfaceRender::DrawItem(Vector2{cx - 120 * scale, box.Y + 92 * scale}, invLoot.GetDef() ? invLoot.GetDef() : &lootDef, a, 0.5f * scale, p, nullptr, false, 1);
+    Text::DrawText(name, Vector2{cx - 80 * scale, box.Y + 92 * scale}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_LEFT);
+    const bool quantity = Stackable(lootDef) && !countBuyConfirm;
+    if (quantity) {
+        std::string q = InterfaceRender::CHAR_TIMES + std::to_string(count);
+        Text::DrawText(q, Vector2{cx - 140 * scale, box.Y + box.Height / 2.0f + 40 * scale}, Color{1, 1, 1, a},
+                       0.55f * scale, Text::ALIGN_CENTER);
+    }
+    float priceY = box.Y + box.Height / 2.0f + (quantity ? 20 : 8) * scale;
+    Rectangle price{static_cast<int>(cx - 20 * scale), static_cast<int>(priceY), static_cast<int>(200 * scale),
+                    static_cast<int>(40 * scale)};
+    InterfaceRender::DrawRect(price, 0.6f * a, 1);
+    InterfaceRender::DrawGoldIcon(Vector2{price.X + 20 * scale, price.Y + 20 * scale}, 0.5f * scale, a);
+    Text::DrawScore(cost * count, Vector2{price.X + price.Width - 10 * scale, price.Y + 20 * scale}, Color{1, 1, 1, a},
+                    0.5f * scale, Text::ALIGN_RIGHT);
+    for (size_t i = 0; i < item.size(); ++i) {
+        std::string t = item[i].Shown();
+        float g = 0.5f + 0.5f * (static_cast<int>(i) == selected ? 1.0f : 0.0f);
+        Text::DrawText(t, Vector2{cx + (i == 0 ? -80.0f : 80.0f) * scale, box.Y + 222 * scale}, Color{g, g, g, a},
+                       0.6f * scale, Text::ALIGN_CENTER);
+    }
+}

@@ -1,0 +1,102 @@
+#include "menu/DropYouSure.h"
+
+#include <algorithm>
+
+#include "audio/Sound.h"
+#include "character/Character.h"
+#include "content/DialogMgr.h"
+#include "content/LocStrings.h"
+#include "map/MapMgr.h"
+#include "map/Pickup.h"
+#include "map/ScrollManager.h"
+#include "menu/BuyYouSure.h"
+#include "player/Player.h"
+#include "shell/Game1.h"
+#include "ui/InterfaceRender.h"
+#include "ui/Text.h"
+
+namespace {
+std::string Loc(int id) { return Game1::dialog ? Game1::dialog->GetLocStr(id) : std::string(); }
+}  // namespace
+
+void DropYouSure::Init(Player* p, const LootDef& def, const InvLoot& loot, int slot) {
+    lootDef = def;
+    lootDef.titleStr = def.Title(Game1::language);
+    invLoot = loot;
+    dropInvIdx = slot;
+    count = 1;
+    title = Loc(LocStrings::STR_PURCHASE);
+    lines = Loc(LocStrings::STR_DROP_ITEM);
+    item.clear();
+    item.emplace_back(YES, Loc(LocStrings::STR_YES), p);
+    item.emplace_back(NO, Loc(LocStrings::STR_NO), p);
+    for (auto& it : item) it.locked = false;
+    selected = YES;
+}
+
+bool DropYouSure::Drop(Player* p) {
+    if (!p || dropInvIdx < 0 || dropInvIdx >= PlayerInv::TOTAL_SLOTS) return false;
+    auto& slot = p->playerInv.inventory[dropInvIdx];
+    Character* c = p->GetCharacter();
+    if (!slot || !c) return false;
+    count = std::clamp(count, 1, std::max(1, slot->count));
+    std::string key = slot->name + (count > 1 ? "/" + std::to_string(count) : "");
+    int id = MapMgr::pickupMgr.Drop({key}, c->loc + Vector2{0, -50}, "");
+    if (id < 0) return false;
+    Pickup& pk = MapMgr::pickupMgr.pickup[id];
+    for (InvLoot& l : pk.loot) l.upgrade = slot->upgrade;
+    pk.droppedByCharacter = true;
+    slot->count -= count;
+    if (slot->count <= 0) slot.reset();
+    // AWAITS(inventory): the picker refreshes its list.
+    return true;
+}
+
+void DropYouSure::Select(Player* p) {
+    if (selected != YES) {
+        Cancel(p);
+        return;
+    }
+    if (Drop(p)) {
+        mgr->DoSpecialTrans(DialogMenuMgr::SPECIAL_DONE);
+        if (p) p->keyBCancel = false;
+    }
+}
+
+void DropYouSure::Cancel(Player* p) {
+    (void)p;
+    mgr->DoLevelTrans(DialogMenuMgr::LEVEL_INV_PICKER_OPTIONS);
+}
+
+void DropYouSure::SelectedUpdate(Player* p) {
+    if (!p || mgr->transMode != DialogMenuMgr::TRANS_NONE || !BuyYouSure::Stackable(lootDef)) return;
+    if (p->keyYToggle) {
+        if (count > 1) count--;
+        else Sound::PlayCancel();
+    } else if (p->keyXInfo) {
+        const auto& slot = dropInvIdx >= 0 && dropInvIdx < PlayerInv::TOTAL_SLOTS ? p->playerInv.inventory[dropInvIdx]
+                                                                                   : p->playerInv.inventory[0];
+        if (slot && slot->count > count) count++;
+        else Sound::PlayCancel();
+    }
+}
+
+void DropYouSure::SelectedDraw(float scale, float a, int xOffset, Player* p) {
+    (void)xOffset;
+    const Vector2 s = ScrollManager::screenSize;
+    Rectangle box = CoopAdjustRect(Rectangle{static_cast<int>(s.X / 2 - 240 * scale), static_cast<int>(s.Y / 2 - 135 * scale),
+                                             static_cast<int>(480 * scale), static_cast<int>(270 * scale)},
+                                   p, 0);
+    InterfaceRender::DrawRect(box, a, 0);
+    const float cx = box.X + box.Width / 2.0f;
+    std::string l = lines;
+    Text::DrawText(l, Vector2{cx, box.Y + 40 * scale}, Color{0.9f, 0.9f, 0.9f, a}, 0.55f * scale, Text::ALIGN_CENTER);
+    std::string name = lootDef.titleStr + " " + InterfaceRender::CHAR_TIMES + std::to_string(count);
+    Text::DrawText(name, Vector2{cx, box.Y + 92 * scale}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_CENTER);
+    for (size_t i = 0; i < item.size(); ++i) {
+        std::string t = item[i].Shown();
+        float g = static_cast<int>(i) == selected ? 1.0f : 0.5f;
+        Text::DrawText(t, Vector2{cx + (i == 0 ? -80.0f : 80.0f) * scale, box.Y + 222 * scale}, Color{g, g, g, a},
+                       0.6f * scale, Text::ALIGN_CENTER);
+    }
+}

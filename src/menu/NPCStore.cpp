@@ -1,0 +1,123 @@
+#include "menu/NPCStore.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "character/CharMgr.h"
+#include "character/Character.h"
+#include "content/DialogMgr.h"
+#include "map/AldreneMgr.h"
+#include "menu/DialogMenuMgr.h"
+#include "menu/NPCDialogCatalog.h"
+#include "menu/Storefront.h"
+#include "player/PlayerMgr.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+
+namespace {
+
+int Standing(Player* p) {
+    Player* mp = PlayerMgr::GetMainPlayer();
+    Character* c = p ? p->GetCharacter() : nullptr;
+    const Aldrene* a = c ? AldreneMgr::Get(AldreneMgr::GetAldreneIn(*c)) : nullptr;
+    int creed = a ? a->creed : 0;
+    int level = mp && creed >= 0 && creed < static_cast<int>(mp->creedLevel.size()) ? mp->creedLevel[creed] : 0;
+    return std::max(level, 0);
+}
+
+int ToNumber(const std::string& s) {
+    int v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() ? v : 0;
+}
+
+}  // namespace
+
+std::vector<std::string> NPCStore::GetShopList(Player* p, const std::vector<std::string>& store) {
+    const int standing = Standing(p);
+    std::vector<std::string> list;
+    for (const std::string& e : store) {
+        if (e.find(' ') != std::string::npos) continue;   // a directive
+        std::string name;
+        if (size_t colon = e.find(':'); colon != std::string::npos) {
+            if (standing < ToNumber(e.substr(0, colon))) continue;
+            name = e.substr(colon + 1);
+        } else if (size_t bar = e.find('|'); bar != std::string::npos) {
+            if (!PlayerMgr::GetMainPlayerFlag(e.substr(0, bar))) continue;
+            name = e.substr(bar + 1);
+        } else {
+            name = e;
+        }
+        if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+    }
+    return list;
+}
+
+void NPCStore::DoStore(Player* p, const std::vector<std::string>& store) {
+    if (!p || store.empty()) return;
+    std::vector<std::string> entries;
+    for (const std::string& e : store) {
+        size_t blank = e.find(' ');
+        if (blank == std::string::npos) {
+            entries.push_back(e);
+            continue;
+        }
+        if (e.substr(0, blank) == "returnlevel" && Game1::dialog) {
+            std::string target = e.substr(blank + 1);
+            int tree = p->dialog.dialogCatIdx;
+            if (tree >= 0 && tree < static_cast<int>(Game1::dialog->dialogList.size()))
+                p->dialog.dialogCatNodeIdx = Game1::dialog->dialogList[tree].GetNodeIdx(target);
+        }
+    }
+    DialogMenuMgr& m = p->dialogMenu;
+    m.active = true;
+    m.transMode = DialogMenuMgr::TRANS_NONE;
+    const std::string& first = store.front();
+    const int back = DialogMenuMgr::SPECIAL_RETURN_TO_DIALOG;
+    if (first == "sell") {
+        m.DoLevelTrans(DialogMenuMgr::LEVEL_STORE);
+        m.Get<Storefront>(DialogMenuMgr::LEVEL_STORE)->InitSell(p, back);
+    } else if (first == "transmute" || first == "upgrade") {
+        // AWAITS(services): the upgrade screen (8) in transmutation or upgrade mode.
+        m.active = false;
+    } else if (first == "fasttravel" || first == "hire" || first == "workmenu") {
+        // AWAITS(services): fast travel (3), the hiring screen (19) and the work menu (17).
+        m.active = false;
+    } else if (first == "cleanse" || first == "forgivesin") {
+        // AWAITS(services): the corruption and sin confirms (24, 25).
+        m.active = false;
+    } else if (first == "fightmode") {
+        if (Character* npc = CharMgr::Get(p->dialog.npcIdx); npc && npc->exists) npc->npcFightMode = true;
+        m.active = false;
+    } else if (first.rfind("captainstabbed", 0) == 0) {
+        m.active = false;
+        NPCDialogCatalog::KillDialog(p);
+        return;
+    } else if (first == "takehelm") {
+        // AWAITS(ending): the nameless ending starts and the NPC takes the hero.
+        NPCDialogCatalog::KillDialog(p);
+        return;
+    } else if (first == "saileast" || first == "sailwest") {
+        // AWAITS(world): the boat platform the hero stands on sets sail.
+        NPCDialogCatalog::KillDialog(p);
+        return;
+    } else {
+        m.DoLevelTrans(DialogMenuMgr::LEVEL_STORE);
+        m.Get<Storefront>(DialogMenuMgr::LEVEL_STORE)->InitBuy(GetShopList(p, store), back, p);
+    }
+    m.transFrame = 1;
+}
+
+void NPCStore::DoCaptainStabbing(Player* p) {
+    if (!p) return;
+    Character* npc = CharMgr::Get(p->dialog.npcIdx);
+    if (!npc || !npc->exists || npc->grabbedBy > -1) return;
+    int idx = CharMgr::AddCharacter("marauder", npc->loc, npc->face, -1, 1);
+    Character* m = CharMgr::Get(idx);
+    if (!m) return;
+    m->grabbing = npc->ID;
+    npc->grabbedBy = m->ID;
+    npc->anim.SetAnimation("captainstabbed");
+    npc->aggrod = true;
+    npc->ethereal = true;
+}

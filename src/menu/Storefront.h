@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "content/LootDef.h"
+#include "menu/DialogMenuMgr.h"
+#include "player/InvLoot.h"
+
+// The store: a four-column grid of goods by category tab, in buy mode (an
+// NPC's list) or sell mode (the player's own sellable items).
+class Storefront : public DialogMenuLevel {
+public:
+    static constexpr int STORE_MODE_BUY = 0, STORE_MODE_SELL = 1;
+    static constexpr float SELL_RATE = 0.1f;
+    static constexpr int COLUMNS = 4;
+    static constexpr float ROW_HEIGHT = 56, WINDOW = 280;
+
+    Storefront() { hijackDraw = hijackUpdate = true; }
+
+    int storeMode = STORE_MODE_BUY;
+    std::vector<std::string> loot;
+    std::vector<int> categories;
+    int selCategory = 0;
+    std::vector<LootDef> lootDef;
+    std::vector<InvLoot> invLoot;
+    std::vector<int> sellInvIdx;
+    std::vector<float> itemAlpha;
+    float scroll = 0, catScroll = 0;
+    int selItem = 0;
+    int page = 1;
+    int returnLevel = DialogMenuMgr::SPECIAL_RETURN_TO_DIALOG;
+    int buyCount = 1;
+
+    void InitBuy(const std::vector<std::string>& loot, int returnLevel, Player* p);
+    void InitSell(Player* p, int returnLevel);
+    void SetLootFromCategory(Player* p);
+    // The price of the selected entry: buying, the value in whole gold times
+    // the count; selling, a tenth of it, rounded down.
+    static int BuyPrice(const LootDef& def, int count);
+    static int SellPrice(const LootDef& def, int count);
+    // Whether an inventory item may appear in the sell list.
+    static bool Sellable(const InvLoot& item, int slot, const Player* p);
+
+    void Cancel(Player* p) override;
+    void SelectedUpdate(Player* p) override;
+    void SelectedDraw(float scale, float alpha, int xOffset, Player* p) override;
+    Rectangle PanelRect(const Player* p, float scale) const;
+
+private:
+    void SetBuyLootFromCategory(Player* p);
+    void SetSellLootFromCategory(Player* p);
+};

@@ -1,0 +1,198 @@
+// Dialogue trees: content-src/dialog/*.txt (read in name order) ->
+// "dialog/data/dialog.zdx".
+//
+// One command per line, the first word naming it (leading blanks ignored,
+// '#' lines skipped):
+//   tree NAME                a new tree spoken by characters of that name
+//   node NAME                a new node of the current tree
+//   text LANG PAGE           one page of the node's text; LANG is en fr it de
+//                            es pt ja; a language without pages speaks the English ones
+//   option TARGET TEXT       an answer leading to node TARGET ("item|name" in
+//                            TEXT asks for that item)
+//   coop TARGET              the last option's node for the co-op player
+//   precheck FLAG TARGET     with the flag set the node becomes TARGET (at most 4)
+//   flag FLAG                set on the main player when the node runs
+//   then NODE                the node that follows the pages
+//   give ITEM                handed over when the pages end
+//   store ENTRY              one entry of the node's store script (blanks kept)
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "content/DialogMgr.h"
+#include "core/RecordReader.h"
+#include "core/RecordWriter.h"
+#include "mkcontent/Catalogs.h"
+
+using namespace catalogs;
+
+namespace {
+
+const char* const LANGS[] = {"en", "fr", "it", "de", "es", "pt", "ja"};
+
+int LangIdx(const std::string& s) {
+    for (int i = 0; i < 7; ++i)
+        if (s == LANGS[i]) return i;
+    return -1;
+}
+
+// Splits off the first word; the rest keeps its inner blanks.
+std::string Word(std::string& rest) {
+    size_t a = rest.find_first_not_of(" \t");
+    if (a == std::string::npos) {
+        rest.clear();
+        return "";
+    }
+    size_t b = rest.find_first_of(" \t", a);
+    std::string w = rest.substr(a, b == std::string::npos ? std::string::npos : b - a);
+    size_t c = b == std::string::npos ? std::string::npos : rest.find_first_not_of(" \t", b);
+    rest = c == std::string::npos ? "" : rest.substr(c);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
+    return w;
+}
+
+void FinishNode(DialogNode* node, std::array<std::vector<std::string>, 7>& pages) {
+    if (!node) return;
+    for (int l = 0; l < 7; ++l)
+        node->text[l].text = pages[l].empty() ? pages[0] : pages[l];
+    for (auto& p : pages) p.clear();
+}
+
+bool ParseFile(const BuildContext& ctx, const std::filesystem::path& file, std::vector<NPCDialog>& trees) {
+    std::ifstream in(file);
+    if (!in) {
+        ctx.Error("cannot read " + file.string());
+        return false;
+    }
+    std::string line;
+    int lineNo = 0;
+    DialogNode* node = nullptr;
+    std::array<std::vector<std::string>, 7> pages;
+    int prechecks = 0;
+    auto where = [&] { return file.filename().string() + ":" + std::to_string(lineNo); };
+    while (std::getline(in, line)) {
+        ++lineNo;
+        std::string rest = line;
+        std::string cmd = Word(rest);
+        if (cmd.empty() || cmd[0] == '#') continue;
+        if (cmd == "tree") {
+            FinishNode(node, pages);
+            node = nullptr;
+            trees.emplace_back().name = rest;
+            continue;
+        }
+        if (trees.empty()) {
+            ctx.Error(where() + ": a tree line comes first");
+            return false;
+        }
+        if (cmd == "node") {
+            FinishNode(node, pages);
+            node = &trees.back().nodeList.emplace_back();
+            node->name = rest;
+            prechecks = 0;
+            continue;
+        }
+        if (!node) {
+            ctx.Error(where() + ": a node line comes before \"" + cmd + "\"");
+            return false;
+        }
+        if (cmd == "text") {
+            int l = LangIdx(Word(rest));
+            if (l < 0) {
+                ctx.Error(where() + ": text takes a language (en fr it de es pt ja) and a page");
+                return false;
+            }
+            pages[l].push_back(Unescape(rest));
+        } else if (cmd == "option") {
+            if (node->option.size() >= DialogNode::TOTAL_NODE_OPTIONS) {
+                ctx.Error(where() + ": more than 5 options");
+                return false;
+            }
+            NodeOption& o = node->option.emplace_back();
+            o.action = Word(rest);
+            if (rest.empty()) {
+                ctx.Error(where() + ": option takes a target node and a text");
+                return false;
+            }
+            o.text.fill(rest);
+        } else if (cmd == "coop") {
+            if (node->option.empty()) {
+                ctx.Error(where() + ": coop follows an option");
+                return false;
+            }
+            node->option.back().coopAction = rest;
+        } else if (cmd == "precheck") {
+            if (prechecks >= DialogNode::TOTAL_PRECHECKS) {
+                ctx.Error(where() + ": more than 4 prechecks");
+                return false;
+            }
+            node->precheckFlagStr[prechecks] = Word(rest);
+            node->precheckFlagGoto[prechecks++] = rest;
+        } else if (cmd == "flag") {
+            node->postSetFlagStr = rest;
+        } else if (cmd == "then") {
+            node->postGoto = rest;
+        } else if (cmd == "give") {
+            node->giveScript.push_back(rest);
+        } else if (cmd == "store") {
+            node->storeScript.push_back(rest);
+        } else {
+            ctx.Error(where() + ": unknown command \"" + cmd + "\"");
+            return false;
+        }
+    }
+    FinishNode(node, pages);
+    return true;
+}
+
+bool BuildDialog(const BuildContext& ctx) {
+    std::filesystem::path dir = std::filesystem::path(ctx.sourceDir) / "dialog";
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (e.path().extension() == ".txt") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    std::vector<NPCDialog> trees;
+    for (const auto& f : files)
+        if (!ParseFile(ctx, f, trees)) return false;
+    RecordWriter w;
+    DialogMgr::WriteDialog(w, trees);
+    return WriteContentFile(ctx, DialogMgr::DIALOG_PATH, w.Bytes());
+}
+
+ContentStep dialogStep("dialogue trees", 142, BuildDialog);
+
+ContentDumper dialogDumper(
+    "dialogue file", [](const std::string& path) { return EndsWith(path, "dialog/data/dialog.zdx"); },
+    [](const std::string& path, std::string& out) {
+        bool ok = false;
+        RecordReader r(ReadFileBytes(path, ok), path);
+        DialogMgr mgr;
+        if (!ok || !mgr.ReadDialog(r)) {
+            out += (ok ? mgr.loadError : path + ": cannot open the file") + "\n";
+            return false;
+        }
+        for (const NPCDialog& t : mgr.dialogList) {
+            out += "tree " + t.name + "\n";
+            for (const DialogNode& n : t.nodeList) {
+                out += "  node " + n.name + "\n";
+                for (int l = 0; l < 7; ++l)
+                    for (const std::string& page : n.text[l].text)
+                        out += std::string("    text ") + LANGS[l] + " " + Escape(page) + "\n";
+                for (const NodeOption& o : n.option) {
+                    out += "    option " + o.action + " " + o.text[0] + "\n";
+                    if (!o.coopAction.empty()) out += "    coop " + o.coopAction + "\n";
+                }
+                for (int k = 0; k < DialogNode::TOTAL_PRECHECKS; ++k)
+                    if (!n.precheckFlagStr[k].empty() || !n.precheckFlagGoto[k].empty())
+                        out += "    precheck " + n.precheckFlagStr[k] + " " + n.precheckFlagGoto[k] + "\n";
+                if (!n.postSetFlagStr.empty()) out += "    flag " + n.postSetFlagStr + "\n";
+                if (!n.postGoto.empty()) out += "    then " + n.postGoto + "\n";
+                for (const std::string& g : n.giveScript) out += "    give " + g + "\n";
+                for (const std::string& s : n.storeScript) out += "    store " + s + "\n";
+            }
+        }
+        return true;
+    });
+
+}  // namespace
