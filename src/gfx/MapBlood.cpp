@@ -28,6 +28,9 @@ void MapBlood::ReleaseTargs() {
 // The stains of gore come with the gore behaviours; until then the map layers
 // pass through their targets unstained.
 void MapBlood::Reset() {}
+
+// AWAITS(screen effects): paints a stain of that kind at loc into the blood layer under it
+void MapBlood::Add(Vector2, int) {}
 void MapBlood::Update(Player*) { DrawTrace::Step("MapBlood.Update"); }
 
 void MapBlood::ResetGrids() {

@@ -2,6 +2,8 @@
 #include <array>
 #include <memory>
 
+#include "platform/Types.h"
+
 class ContentManager;
 class Effect;
 class Player;
@@ -21,6 +23,8 @@ public:
     static void ReleaseTargs();
     static void Reset();
     static void Update(Player* p);
+    // Stains the map at a world point: kind 3 blood, 6 goo, 8 demon.
+    static void Add(Vector2 loc, int kind);
     static void ResetGrids();
     // Draws each blood layer's map layers into its target, weighted by the
     // camera's outdoor and indoor blend.
