@@ -1,6 +1,7 @@
 #include "particles/ParticleCatalog.h"
 
 #include "particles/BaseParticle.h"
+#include "particles/aura/AuraFarm.h"
 #include "particles/aura/CastingAura.h"
 #include "particles/StandInParticle.h"
 #include "particles/fire/Fire.h"
@@ -147,6 +148,7 @@ void ParticleCatalog::Init() {
     flames::Register(particle.data());
     lightning::Register(particle.data());
     auras::Register(particle.data());
+    farms::Register(particle.data());
 }
 
 bool ParticleCatalog::IsStandIn(int type) { return Get(type) == &standIn; }

@@ -57,8 +57,11 @@ TEST_F(ParticleTest, TypesAwaitingTheirFamilyAreTheStandIn) {
         PC::SPARK, PC::ZAP, PC::ZAP_ARC, PC::NOVA_SOURCE, PC::NOVA_BLAST, PC::NOVA_BOLT, PC::LIT_BALL_ZAP, PC::BLUENOVA,
         PC::BLUENOVA_TRAIL, PC::BLUENOVA_EXPLODE, PC::BLUEZAP_BUILD, PC::BLUEZAP_ZAP,
         // casting auras
-        PC::MAGIC_AURA, PC::HEAL_AURA, PC::SPELL_FIRE, PC::SPELL_SMOKE};
-    EXPECT_EQ(built.size(), 99u);
+        PC::MAGIC_AURA, PC::HEAL_AURA, PC::SPELL_FIRE, PC::SPELL_SMOKE,
+        // aura farms
+        PC::AURA_FARM, PC::AURA_FARM_BIT, PC::WILD_FIRE, PC::STARFALL_FARM, PC::HOLY_CONE_FARM, PC::HOLY_CONE_FARM_BIT,
+        PC::HOLY_CONE_BIT};
+    EXPECT_EQ(built.size(), 106u);
     std::vector<int> expected;
     for (int type = 0; type < PC::TOTAL_PARTICLES; type++)
         if (!built.count(type)) expected.push_back(type);

@@ -35,13 +35,16 @@ constexpr int FAMILY[] = {
     PC::BLUENOVA_TRAIL, PC::BLUENOVA_EXPLODE, PC::BLUEZAP_BUILD, PC::BLUEZAP_ZAP,
     // casting auras
     PC::MAGIC_AURA, PC::HEAL_AURA, PC::SPELL_FIRE, PC::SPELL_SMOKE,
+    // aura farms
+    PC::AURA_FARM, PC::AURA_FARM_BIT, PC::WILD_FIRE, PC::STARFALL_FARM, PC::HOLY_CONE_FARM, PC::HOLY_CONE_FARM_BIT,
+    PC::HOLY_CONE_BIT,
 };
 
 // Every member in every pool, owned by nobody, by a live hero or soldier, by a
 // free slot and by an index out of range, with odd flags, aux and sizes;
 // 600 frames of update and draw. Nothing faults and every position stays finite.
 TEST_F(FamilyTest, TheFamiliesSurviveEveryPoolOwnerAndOddValueForTenSeconds) {
-    EXPECT_EQ(std::size(FAMILY), 93u);
+    EXPECT_EQ(std::size(FAMILY), 100u);
     World();
     Character& s = Soldier({9 * 64.f, FLOOR_Y});
     s.charAI.targetIdx = Hero().ID;
