@@ -43,14 +43,19 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     EXPECT_GE(count("dog"), 2);
     EXPECT_EQ(count("knight"), 1);
     EXPECT_GE(count("bat"), 2);
-    ASSERT_EQ(count("chest"), 2);
+    ASSERT_EQ(count("chest"), 3);
     for (int i = 0; i < CharMgr::maxChars; i++) {
         const Character& c = CharMgr::character[i];
         if (!c.exists || c.GetDef()->name != "chest") continue;
         // The yard chest on the shore, the hall chest of spare torches, a dark
-        // offering, two spells and blood pots up in the fortress.
+        // offering, two spells and blood pots up in the fortress, and the spell
+        // chest beside it with the chants.
         if (c.loc.Y > 10000)
             EXPECT_EQ(c.drops, (std::vector<std::string>{"potion", "orul2", "arrow/10"}));
+        else if (c.loc.X < 3700)
+            EXPECT_EQ(c.drops, (std::vector<std::string>{"spell_orbiters", "spell_satellite", "spell_turret",
+                                                          "prayer_orbiters", "prayer_blade", "prayer_cone",
+                                                          "spell_dragonfire"}));
         else
             EXPECT_EQ(c.drops, (std::vector<std::string>{"torch_item/5", "buff_aldrdark", "spell_bolt", "spell_blood",
                                                           "blood_pot/3"}));
