@@ -50,11 +50,11 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     EXPECT_GE(count("dog"), 2);
     EXPECT_EQ(count("knight"), 1);
     EXPECT_GE(count("bat"), 2);
-    ASSERT_EQ(count("chest"), 4);
-    // The yard chest on the shore waits in the reserve with its drops; in the
-    // fortress stand the hall chest of spare torches, a dark offering, two
-    // spells and blood pots, the spell chest beside it with the chants, and
-    // the armoury's chest of a potion and arrows.
+    ASSERT_EQ(count("chest"), 5);
+    // The yard chest and the charm chest on the shore wait in the reserve with
+    // their drops; in the fortress stand the hall chest of spare torches, a
+    // dark offering, two spells and blood pots, the spell chest beside it with
+    // the chants, and the armoury's chest of a potion and arrows.
     for (int i = 0; i < CharMgr::maxChars; i++) {
         const Character& c = CharMgr::character[i];
         if (!c.exists || c.GetDef()->name != "chest") continue;
@@ -71,7 +71,8 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     }
     for (const ReserveChar& r : MapMgr::reserveEntities.reserveChar)
         if (r.exists && Game1::monsterCatalog->Get(r.monsterIdx)->name == "chest")
-            EXPECT_EQ(r.drops, (std::vector<std::string>{"potion", "orul2", "arrow/10"}));
+            EXPECT_EQ(r.drops, (r.loc.X < 2000 ? std::vector<std::string>{"charm_edge"}
+                                               : std::vector<std::string>{"potion", "orul2", "arrow/10"}));
 
     // Opening the gate swaps its guard for a loose hound.
     const int soldiers = count("soldier"), dogs = count("dog");

@@ -111,6 +111,20 @@ TEST_F(FamilyGl, AHitNumberKeepsItsScreenSizeAtAnyDepth) {
     EXPECT_NE(depths[0], depths[1]);
     EXPECT_GT(covered[0], 0);
     EXPECT_NEAR(covered[0], covered[1], covered[0] * 0.05);
+
+    // With the HUD off the number draws nothing at all.
+    DebugMgr::hudMode = false;
+    RenderTarget2D rt(256, 256);
+    Platform::Device().SetRenderTarget(&rt);
+    Platform::Device().Clear(Color(1, 1, 1, 1));
+    SpriteTools::BeginAlpha();
+    PM::Draw(PM::FORE_NORMAL);
+    SpriteTools::End();
+    Platform::Device().SetRenderTarget(nullptr);
+    const std::vector<uint8_t> px = Pixels(rt);
+    int n = 0;
+    for (size_t p = 0; p + 3 < px.size(); p += 4) n += px[p] < 250;
+    EXPECT_EQ(n, 0);
 }
 
 TEST_F(FamilyGl, AnAlphaPoolParticleDrawnAfterATurretIsBlendedNotAdded) {

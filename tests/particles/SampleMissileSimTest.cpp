@@ -68,3 +68,48 @@ TEST_F(SampleMissileSim, TheTowerArcherLoosesArrowsThatHitTheHero) {
 }
 
 }  // namespace
+
+#include "content/ClassCatalog.h"
+#include "player/PlayerStats.h"
+#include "shell/NewGameManager.h"
+
+namespace {
+
+// The class kits' ranged attacks on the off-hand key: the mage's fireball and
+// the hunter's bolt fly from the hand and hurt a soldier ahead.
+TEST_F(SampleMissileSim, TheMagesFireballAndTheHuntersBoltHurtASoldier) {
+    struct Case {
+        int cls;
+        const char* anim;
+        int type;
+    };
+    ClassCatalog::Init();
+    for (Case k : {Case{1, "wand", PC::MAGIC_SPELL}, Case{7, "crossbow", PC::BOLT}}) {
+        SCOPED_TRACE(k.anim);
+        ParticleManager::ClearAll();
+        SimHarness h({3377, 4951}, 5);
+        Character& hero = h.Hero();
+        if (hero.anim.CheckAnim(k.anim) < 0) GTEST_SKIP() << "the hero's rig has no \"" << k.anim << "\" yet";
+        NewGameManager::EquipClass(hero.equipment, &hero, ClassCatalog::startingClass[k.cls], 0, false, -1);
+        hero.equipment.SetTwoHandeds();
+        hero.equipment.active = true;
+        for (int c : {PlayerStats::CLASS_WAND, PlayerStats::CLASS_MAGIC, PlayerStats::CLASS_CROSSBOW})
+            h.ThePlayer().stats.itemClass[c] = 20;
+        hero.mp = 100;
+        const int s = Add(h, "soldier", {3377 + 260, 4951}, Character::FACE_RIGHT);   // its back to the hero
+        ASSERT_GE(s, 0);
+        Character& soldier = CharMgr::character[s];
+        const float hp0 = soldier.hp;
+        int spawned = 0;
+        for (int i = 0; i < 120 && soldier.hp >= hp0; i++) {
+            Frames(h, 1, {{0, 20, BLOCK}});
+            for (Particle& p : PM::particleList[PM::FORE_ADD].particle) spawned += p.exists && p.type == k.type;
+            for (Particle& p : PM::particleList[PM::FORE_NORMAL].particle) spawned += p.exists && p.type == k.type;
+            soldier.etherealFrame = 0;
+        }
+        EXPECT_GT(spawned, 0);
+        EXPECT_LT(soldier.hp, hp0);
+    }
+}
+
+}  // namespace

@@ -138,9 +138,9 @@ RGBA Missile(const std::string& shape, float u, float v, float seed) {
         const float dBall = std::hypot(u, v - 0.1f) - 0.6f;
         const float dFuse = Seg(u, v, 0.2f, -0.45f, 0.45f, -0.85f) - 0.05f;
         const float light = Clamp01(0.9f - 0.5f * (u + v) * 0.8f);
-        const float spec = std::exp(-((u + 0.25f) * (u + 0.25f) + (v + 0.15f) * (v + 0.15f)) * 30);
+        const float shine = std::exp(-((u + 0.25f) * (u + 0.25f) + (v + 0.15f) * (v + 0.15f)) * 30);
         RGBA out{};
-        if (Fill(dBall) > 0) out = {0.22f * light + spec * 0.6f, 0.22f * light + spec * 0.6f, 0.25f * light + spec * 0.6f, Fill(dBall)};
+        if (Fill(dBall) > 0) out = {0.22f * light + shine * 0.6f, 0.22f * light + shine * 0.6f, 0.25f * light + shine * 0.6f, Fill(dBall)};
         if (Fill(dFuse) > 0) out = Mix(out, RGBA{0.7f, 0.6f, 0.4f, 1}, Fill(dFuse));
         const float spark = std::exp(-((u - 0.47f) * (u - 0.47f) + (v + 0.88f) * (v + 0.88f)) * 120);
         return Mix(out, RGBA{1, 0.85f, 0.4f, 1}, Clamp01(spark));
