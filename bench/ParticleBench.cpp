@@ -226,9 +226,43 @@ const PoolMix& MixOf(int list) {
     return mixes[list];
 }
 
+// The gore, fire, lightning and casting families: blood, fire and zaps 70%,
+// damaging members and owner-followers 20% (one in two each), farms 10%.
+const PoolMix& MixOfSecond(int list) {
+    static const PoolMix mixes[ParticleManager::TOTAL_LISTS] = {
+        // 0 back subtractive: marked globs, the demon's trail, the sorcerer's zaps
+        {{{PC::GLOB_SUB, 0}, {PC::DEMON_GLOB, 0}, {PC::ZAP, 0}}, {{PC::DEMON_BLOOD_TRAIL, 0}}, {{PC::GLOB_SUB, 0}}},
+        // 1 back alpha: splashes behind the body
+        {{{PC::SPLASH_NORM, 0}, {PC::DEMON_SPLASH, 0}}, {{PC::SPLASH_NORM, 0}}, {{PC::GOO_SPLASH, 0}}},
+        // 2 back additive: chant flames, body fire, metal sparks; the auras
+        {{{PC::BODYFIRE, 0}, {PC::SPELL_FIRE, 9}, {PC::ZAP, 0}, {PC::METAL_SPURT, 0}},
+         {{PC::MAGIC_AURA, 9}, {PC::HEAL_AURA, 4}},
+         {{PC::FLAME_TRAIL, 0}}},
+        // 3 fore subtractive: spurts and sprays, the poison chain
+        {{{PC::SPURT_SUB, 0}, {PC::BLOOD_SPRAY, 0}, {PC::GOO_SPURT, 0}}, {{PC::POISON_FIRE, 0}}, {{PC::GLOB_SUB, 0}}},
+        // 4 fore alpha: splashes and sprays in front, blood arcs, the blue nova
+        {{{PC::SPLASH_NORM, 0}, {PC::BLOOD_SPRAY, 0}, {PC::BLUENOVA_TRAIL, 0}, {PC::BRAIN_BIT, 1}},
+         {{PC::BLOOD_ARC, 0}, {PC::BLUENOVA, 0}},
+         {{PC::BLUENOVA_EXPLODE, 0}}},
+        // 5 fore additive: flames, sparks, zaps; chains, bolts and orbiters; the farms
+        {{{PC::BODYFIRE, 0}, {PC::SPARK, 0}, {PC::ZAP, 0}, {PC::ZAP_ARC, 0}, {PC::GLOW_SPARK, 0}, {PC::SMASH_SPARK, 0},
+          {PC::SPELL_SMOKE, 9}, {PC::DRAGON_FIRE_BIT, 0}},
+         {{PC::DRAGON_FIRE, 0}, {PC::AURA_FARM_BIT, 22}, {PC::FLAME_JET, 0}, {PC::AURA_FARM_BIT, 32},
+          {PC::NOVA_SOURCE, 0}, {PC::AURA_FARM_BIT, 43}, {PC::LIT_BALL_ZAP, 0}, {PC::AURA_FARM, 45},
+          {PC::BLUEZAP_ZAP, 0}, {PC::AURA_FARM, 23}, {PC::WILD_FIRE, 0}, {PC::AURA_FARM, 24}},
+         {{PC::AURA_FARM, 9}, {PC::AURA_FARM, 25}, {PC::FLAME_TRAIL, 0}, {PC::SPARK_FARM, 0}, {PC::HOLY_CONE_FARM, 9},
+          {PC::STARFALL_FARM, 43}, {PC::AURA_FARM, 10}, {PC::GRENADO_TRAIL, 0}}},
+        // 6 back refraction: the refraction sprays and gib trails
+        {{{PC::REFRACT_SPRAY, 0}, {PC::REFRACT_ARC_SPRAY, 0}}, {{PC::BLOOD_TRAIL, 0}}, {{PC::REFRACT_SPRAY, 0}}},
+        // 7 fore refraction
+        {{{PC::REFRACT_SPRAY, 0}}, {{PC::REFRACT_ARC_SPRAY, 0}}, {{PC::REFRACT_SPRAY, 0}}},
+    };
+    return mixes[list];
+}
+
 class FamilyScene {
 public:
-    explicit FamilyScene(int characters) {
+    explicit FamilyScene(int characters, bool second = false) : second(second) {
         FileMgr::content = nullptr;
         ScriptCommandParser::Init();
         ok = CharDefMgr::Init();
@@ -269,7 +303,7 @@ public:
     void Fill() {
         const int chars = CharMgr::maxChars;
         for (int list = 0; list < ParticleManager::TOTAL_LISTS; list++) {
-            const PoolMix& mix = MixOf(list);
+            const PoolMix& mix = second ? MixOfSecond(list) : MixOf(list);
             for (int i = 0;; i++) {
                 const int c = i % 10;
                 const std::vector<Member>& from = c < 7 ? mix.marks : c < 9 ? mix.missiles : mix.farms;
@@ -298,6 +332,7 @@ public:
         for (const ParticleList& l : ParticleManager::particleList) n += l.LiveCount();
         return n;
     }
+    bool second = false;
     bool ok = false;
     Map map;
     Map* previous = nullptr;
@@ -305,9 +340,9 @@ public:
     int marks[ParticleManager::TOTAL_LISTS] = {};
 };
 
-void BM_FamiliesUpdateFullPools(benchmark::State& state) {
+void FamiliesUpdate(benchmark::State& state, bool second) {
     Scene scene;
-    FamilyScene families(int(state.range(0)));
+    FamilyScene families(int(state.range(0)), second);
     if (!families.ok) return state.SkipWithError("no sample content");
     const int live = FamilyScene::Live();
     long long allocs = 0;
@@ -325,11 +360,14 @@ void BM_FamiliesUpdateFullPools(benchmark::State& state) {
     state.counters["ns_per_particle"] =
         benchmark::Counter(double(state.iterations()) * live, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+void BM_FamiliesUpdateFullPools(benchmark::State& state) { FamiliesUpdate(state, false); }
 BENCHMARK(BM_FamiliesUpdateFullPools)->Arg(0)->Arg(128)->Unit(benchmark::kMicrosecond);
+void BM_GoreFireZapsAurasUpdateFullPools(benchmark::State& state) { FamiliesUpdate(state, true); }
+BENCHMARK(BM_GoreFireZapsAurasUpdateFullPools)->Arg(0)->Arg(128)->Unit(benchmark::kMicrosecond);
 
-void BM_FamiliesDrawFullPools(benchmark::State& state) {
+void FamiliesDraw(benchmark::State& state, bool second) {
     Scene scene;
-    FamilyScene families(int(state.range(0)));
+    FamilyScene families(int(state.range(0)), second);
     if (!families.ok) return state.SkipWithError("no sample content");
     const int live = FamilyScene::Live();
     long long allocs = 0;
@@ -350,6 +388,9 @@ void BM_FamiliesDrawFullPools(benchmark::State& state) {
     state.counters["ns_per_particle"] =
         benchmark::Counter(double(state.iterations()) * live, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+void BM_FamiliesDrawFullPools(benchmark::State& state) { FamiliesDraw(state, false); }
 BENCHMARK(BM_FamiliesDrawFullPools)->Arg(0)->Arg(128)->Unit(benchmark::kMicrosecond);
+void BM_GoreFireZapsAurasDrawFullPools(benchmark::State& state) { FamiliesDraw(state, true); }
+BENCHMARK(BM_GoreFireZapsAurasDrawFullPools)->Arg(0)->Arg(128)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

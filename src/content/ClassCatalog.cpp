@@ -30,7 +30,7 @@ void ClassCatalog::Init() {
         Make(L::STR_CLASS_KNIGHT, "", "stag_armor", "stag_gloves", "stag_boots", {"sword", "shield_banner", ""},
              {"sword", "", ""}, {"", ""}, "", "", 0, 50),
         Make(L::STR_CLASS_MAGE, "", "mage_armor", "mage_gloves", "mage_boots", {"shortsword", "wand_wood", "fire"},
-             {"shortsword", "", ""}, {"", ""}, "", "ring_mag_balance", 42, 262),
+             {"shortsword", "", ""}, {"", ""}, "fire_storm", "ring_mag_balance", 42, 262),
         Make(L::STR_CLASS_PALADIN, "paladin_helm", "paladin_armor", "paladin_gloves", "paladin_boots",
              {"mace", "shield_paladin", ""}, {"mace", "", ""}, {"waterpot/5", ""}, "", "ring_hp", 3, 50),
         Make(L::STR_CLASS_THIEF, "thief_helm", "thief_armor", "thief_gloves", "thief_boots",

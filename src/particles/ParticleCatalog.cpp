@@ -1,10 +1,14 @@
 #include "particles/ParticleCatalog.h"
 
 #include "particles/BaseParticle.h"
+#include "particles/aura/AuraFarm.h"
+#include "particles/aura/CastingAura.h"
 #include "particles/StandInParticle.h"
 #include "particles/fire/Fire.h"
+#include "particles/fire/Flames.h"
 #include "particles/fire/TorchSpark.h"
 #include "particles/glow/AldreneBeam.h"
+#include "particles/gore/Gore.h"
 #include "particles/glow/AldreneGlow.h"
 #include "particles/hit/ElementalBit.h"
 #include "particles/hit/HangIdea.h"
@@ -23,6 +27,7 @@
 #include "particles/proj/SplashCarriers.h"
 #include "particles/proj/ThrownPot.h"
 #include "particles/smoke/Smoke.h"
+#include "particles/zap/Lightning.h"
 
 namespace {
 StandInParticle standIn;
@@ -138,6 +143,12 @@ void ParticleCatalog::Init() {
     particle[MAGIC_SPRAY] = &magicSpray;
     particle[BLOOD_MAGIC_TRAIL] = &bloodMagicTrail;
     particle[SPELL_BLADE] = &spellBlade;
+
+    gore::Register(particle.data());
+    flames::Register(particle.data());
+    lightning::Register(particle.data());
+    auras::Register(particle.data());
+    farms::Register(particle.data());
 }
 
 bool ParticleCatalog::IsStandIn(int type) { return Get(type) == &standIn; }

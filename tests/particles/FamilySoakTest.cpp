@@ -12,7 +12,7 @@ using namespace fixture;
 
 namespace {
 
-// The hit, missile and spell families, every one of them.
+// The hit, missile, spell, gore, fire, lightning and casting families, every one of them.
 constexpr int FAMILY[] = {
     PC::SLASH, PC::WOOSH, PC::ARROW_TRAIL, PC::TENDENCY_BIT, PC::ELEMENTAL_BIT, PC::ELEMENTAL_DECAY,
     PC::MEGA_SMASH_FARM, PC::MEGA_SMASH_BIT, PC::MEGA_SMASH_FARM_SHORT, PC::TAIL_SMASH_FARM, PC::MEGA_SMASH_FARM_FAST,
@@ -22,13 +22,29 @@ constexpr int FAMILY[] = {
     PC::WATER_HIT, PC::BLOOD_HIT, PC::GRENADO_HIT, PC::POISON_BARF, PC::POTS_AUX_GAS, PC::POTS_FIRE_CHASERS,
     PC::MAGIC_SPELL, PC::BLOOD_SPELL, PC::MAGIC_BUILD, PC::BLOOD_BUILD, PC::MAGIC_SPRAY, PC::BLOOD_MAGIC_TRAIL,
     PC::SPELL_BLADE,
+    // gore
+    PC::BLOOD_ARC, PC::SPURT_SUB, PC::SPLASH_NORM, PC::GLOB_SUB, PC::DEMON_SPURT, PC::DEMON_SPLASH, PC::DEMON_GLOB,
+    PC::GOO_SPURT, PC::GOO_SPLASH, PC::GOO_GLOB, PC::METAL_SPURT, PC::BLOOD_SPRAY, PC::DEMON_BLOOD_SPRAY,
+    PC::REFRACT_SPRAY, PC::REFRACT_ARC_SPRAY, PC::BRAIN_BIT, PC::BLOOD_TRAIL, PC::DEMON_BLOOD_TRAIL,
+    // fire
+    PC::BODYFIRE, PC::FLAME_TRAIL, PC::GRENADO_TRAIL, PC::SPARK_FARM, PC::SPARK_GLOW, PC::GLOW_SPARK, PC::DRAGON_FIRE,
+    PC::FLAME_JET, PC::POISON_FIRE, PC::DRAGON_FIRE_BIT, PC::GOLEM_FIRE, PC::GOLEM_SPARK, PC::BLOCK_GLOW,
+    PC::SMASH_SPARK,
+    // lightning
+    PC::SPARK, PC::ZAP, PC::ZAP_ARC, PC::NOVA_SOURCE, PC::NOVA_BLAST, PC::NOVA_BOLT, PC::LIT_BALL_ZAP, PC::BLUENOVA,
+    PC::BLUENOVA_TRAIL, PC::BLUENOVA_EXPLODE, PC::BLUEZAP_BUILD, PC::BLUEZAP_ZAP,
+    // casting auras
+    PC::MAGIC_AURA, PC::HEAL_AURA, PC::SPELL_FIRE, PC::SPELL_SMOKE,
+    // aura farms
+    PC::AURA_FARM, PC::AURA_FARM_BIT, PC::WILD_FIRE, PC::STARFALL_FARM, PC::HOLY_CONE_FARM, PC::HOLY_CONE_FARM_BIT,
+    PC::HOLY_CONE_BIT,
 };
 
 // Every member in every pool, owned by nobody, by a live hero or soldier, by a
 // free slot and by an index out of range, with odd flags, aux and sizes;
 // 600 frames of update and draw. Nothing faults and every position stays finite.
 TEST_F(FamilyTest, TheFamiliesSurviveEveryPoolOwnerAndOddValueForTenSeconds) {
-    EXPECT_EQ(std::size(FAMILY), 45u);
+    EXPECT_EQ(std::size(FAMILY), 100u);
     World();
     Character& s = Soldier({9 * 64.f, FLOOR_Y});
     s.charAI.targetIdx = Hero().ID;
