@@ -283,6 +283,14 @@ void Player::Update() {
     if (drawGoldAddFrame > 0) drawGoldAddFrame -= ft;
 
     if (playing && c) {
+        // The item keys step through the quick row's twelve positions while
+        // no inventory or dialogue is open.
+        if (!CheckingInv()) {
+            if (c->keys.keyDpadLeft)
+                playerInv.StepQuickRow(-1);
+            else if (c->keys.keyDpadRight)
+                playerInv.StepQuickRow(1);
+        }
         if (c->keys.keyToggleWeapon)
             auxPickerFrame.fill(0);
         for (int i = 0; i < 2; i++) {

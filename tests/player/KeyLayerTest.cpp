@@ -138,3 +138,34 @@ TEST(PlayerPromptsTest, ANewMessageWaitsForTheLastQuarterSecondOfTheOld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeyLayerTest, ItemKeysStepTheQuickRowOnlyWithTheInventoryShut) {
+    GameStateManager::gameState = GameStateManager::GAME_STATE_PLAYING;
+    Character& c = CharMgr::character[0];
+    CharEquipment& e = c.equipment;
+    e.Reset();
+    p->Update();   // lets go of keys an earlier frame left down
+    p->playerInv.active = false;
+    e.consumable[0].catalogIdx = 0;
+    e.incantation[0].catalogIdx = 0;
+    e.selectedUseRow = CharEquipment::SELECTED_USE_CONSUMABLE;
+    e.selConsumable = e.selIncantation = 0;
+    c.keys.keyDpadRight = true;
+    p->Update();
+    EXPECT_EQ(e.selectedUseRow, CharEquipment::SELECTED_USE_INCANTATION);
+    c.keys.keyDpadRight = false;
+    c.keys.keyDpadLeft = true;
+    p->playerInv.active = false;
+    p->Update();
+    EXPECT_EQ(e.selectedUseRow, CharEquipment::SELECTED_USE_CONSUMABLE);
+    // With the inventory open the keys belong to it.
+    p->playerInv.active = true;
+    p->Update();
+    EXPECT_EQ(e.selectedUseRow, CharEquipment::SELECTED_USE_CONSUMABLE);
+    p->playerInv.active = false;
+    c.keys.keyDpadLeft = false;
+}
+
+}  // namespace
