@@ -52,7 +52,9 @@ struct Picture {
 
 class HeroTitleGl : public GlTitleFixture {
 protected:
-    HeroTitleGl() : GlTitleFixture("herogl") {}
+    // 1280 x 720 still gives the hero thousands of pixels; below it the
+    // title's screen-wide effects change more pixels than the hero does.
+    HeroTitleGl() : GlTitleFixture("herogl", 1280, 720) {}
 
     Picture Frame(Vector2 at) {
         ScrollManager::scroll = at;
@@ -75,16 +77,8 @@ TEST_F(HeroTitleGl, HeroStandsOnTheBeachInItsArmour) {
     ASSERT_TRUE(hero->equipment.active);
 
     const Vector2 at = hero->loc;
-    // Body and armour sheets load on first use, on the loader thread.
-    for (int i = 0; i < 500; i++) {
-        Frame(at);
-        Platform::DrainMainThreadQueue();
-        bool all = true;
-        for (const char* name : {"skin", "knight_armor", "cleric_boots", "shroud_gloves", "sword", "shield_tower"})
-            all = all && Textures::Get(Textures::GetTextureIdx(name))->isLoaded;
-        if (all) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    // Body, armour and look sheets load on first use, on the loader thread.
+    ASSERT_TRUE(DrawUntilSheetsLoaded([&] { Frame(at); }));
     Picture with = Frame(at);
     hero->exists = false;
     Picture without = Frame(at);
@@ -96,9 +90,11 @@ TEST_F(HeroTitleGl, HeroStandsOnTheBeachInItsArmour) {
     auto box = [&](const Picture& a, const Picture& b, float x0, float y0, float x1, float y1) {
         return a.Differing(b, cx + int(x0 * s), cy + int(y0 * s), cx + int(x1 * s), cy + int(y1 * s));
     };
+    // Pixel counts were set on a 1920 x 1080 picture; they scale with its area.
+    const float area = float(with.w) * float(with.h) / (1920.f * 1080.f);
     const int inside = box(with, without, -70, -150, 70, 10);
     const int outside = with.Differing(without, 0, 0, with.w, with.h) - inside;
-    EXPECT_GT(inside, 1500) << "the hero's silhouette is missing from its box";
+    EXPECT_GT(inside, 1500 * area) << "the hero's silhouette is missing from its box";
     EXPECT_LT(outside, inside / 4) << "the hero draws far from where it stands";
 
     // Its armour pieces cover the torso cells: without them the chest changes.
@@ -106,5 +102,5 @@ TEST_F(HeroTitleGl, HeroStandsOnTheBeachInItsArmour) {
     hero->equipment.armor = {};
     Picture bare = Frame(at);
     hero->equipment.armor = armor;
-    EXPECT_GT(box(with, bare, -40, -110, 40, -40), 300);
+    EXPECT_GT(box(with, bare, -40, -110, 40, -40), 300 * area);
 }
