@@ -21,6 +21,7 @@
 #include "GameToTitle.h"
 #include "gfx/Textures.h"
 #include "map/MapMgr.h"
+#include "shell/StorageJobMgr.h"
 
 class GlTitleFixture : public ::testing::Test {
 protected:
@@ -62,6 +63,13 @@ protected:
             return false;
         };
         while (std::chrono::steady_clock::now() < deadline) {
+            // No sheet starts loading while a storage job runs or in the
+            // storage pause after one: let the storage clock run them out.
+            while ((StorageJobMgr::busy || StorageJobMgr::timeOut > 0) && std::chrono::steady_clock::now() < deadline) {
+                StorageJobMgr::Update(1.f / 60);
+                Platform::DrainMainThreadQueue();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
             draw();
             if (!anyLoading()) return true;
             while (anyLoading() && std::chrono::steady_clock::now() < deadline) {

@@ -154,6 +154,8 @@ public:
 
     uint32_t CreateTexture(int width, int height, const uint8_t* rgba) override;
     void UpdateTexture(uint32_t handle, int width, int height, const uint8_t* rgba) override;
+    void UpdateTextureRegion(uint32_t handle, int x, int y, int width, int height, const uint8_t* rgba) override;
+    void Finish() override { glFinish(); }
     std::vector<uint8_t> ReadTexture(uint32_t handle, int width, int height) override;
     uint32_t CreateRenderTarget(int width, int height) override;
     void DestroyTexture(uint32_t handle) override;
@@ -634,6 +636,21 @@ void SdlGlVideo::UpdateTexture(uint32_t handle, int width, int height, const uin
     glBindTexture(GL_TEXTURE_2D, handle);
     boundTexture[0] = handle;
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+void SdlGlVideo::UpdateTextureRegion(uint32_t handle, int x, int y, int width, int height, const uint8_t* rgba) {
+    if (!Platform::IsMainThread()) {
+        Platform::RunOnMainThread([&] { UpdateTextureRegion(handle, x, y, width, height, rgba); });
+        return;
+    }
+    auto it = textures.find(handle);
+    if (it == textures.end() || !rgba || width <= 0 || height <= 0 || x < 0 || y < 0 ||
+        x > it->second.width - width || y > it->second.height - height)
+        return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, handle);
+    boundTexture[0] = handle;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 std::vector<uint8_t> SdlGlVideo::ReadTexture(uint32_t handle, int, int) {

@@ -13,15 +13,18 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "character/CharMgr.h"
 #include "character/Character.h"
+#include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "map/MapMgr.h"
 #include "map/ScrollManager.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
+#include "platform/VideoBackend.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
@@ -103,4 +106,56 @@ TEST_F(HeroTitleGl, HeroStandsOnTheBeachInItsArmour) {
     Picture bare = Frame(at);
     hero->equipment.armor = armor;
     EXPECT_GT(box(with, bare, -40, -110, 40, -40), 300 * area);
+}
+
+// The sheets characters draw from share pages, so that a crowd draws in a few
+// draw calls; the hero drawn from the pages matches the hero drawn from a
+// texture of each sheet's own, to 2 levels per channel.
+TEST_F(HeroTitleGl, HeroFromSharedPagesMatchesHeroFromItsOwnSheets) {
+    Character* hero = nullptr;
+    for (Character& c : CharMgr::character)
+        if (c.exists && c.playerIdx == 0) hero = &c;
+    ASSERT_NE(hero, nullptr);
+    ASSERT_TRUE(DrawUntilSheetsLoaded([&] { Frame(hero->loc); }));
+
+    // Only the characters, over black, into a target of the view's size.
+    RenderTarget2D target(int(ScrollManager::screenSize.X), int(ScrollManager::screenSize.Y));
+    auto drawHero = [&] {
+        Platform::Device().SetRenderTarget(&target);
+        Platform::Device().Clear(Color{0, 0, 0, 1});
+        SpriteTools::BeginAlpha();
+        long long calls = SpriteBatch::drawCalls;
+        CharMgr::Draw();
+        SpriteTools::End();
+        Platform::Device().SetRenderTarget(nullptr);
+        return std::pair{target.GetData(), SpriteBatch::drawCalls - calls};
+    };
+    auto [paged, pagedCalls] = drawHero();
+
+    // Each sheet on a page gets a texture of its own with the same pixels.
+    std::vector<std::unique_ptr<Texture2D>> own;
+    std::vector<std::pair<XTexture*, Texture2D*>> swapped;
+    for (auto& sheet : Textures::tex) {
+        Texture2D* t = sheet->GetTexture();
+        if (!t || !t->Page()) continue;
+        std::vector<uint8_t> px = t->GetData();
+        ASSERT_EQ(px.size(), size_t(t->Width) * t->Height * 4) << sheet->name;
+        own.push_back(std::make_unique<Texture2D>(t->Width, t->Height,
+                                                  Platform::Video().CreateTexture(t->Width, t->Height, px.data())));
+        swapped.push_back({sheet.get(), t});
+        sheet->texture = own.back().get();
+    }
+    ASSERT_FALSE(swapped.empty()) << "no sheet lies on a shared page";
+    auto [single, singleCalls] = drawHero();
+    for (auto [sheet, t] : swapped) sheet->texture = t;
+
+    EXPECT_LT(pagedCalls, singleCalls) << "the pages save no draw calls";
+    ASSERT_EQ(paged.size(), single.size());
+    int worst = 0, lit = 0;
+    for (size_t i = 0; i < paged.size(); i++) {
+        worst = std::max(worst, std::abs(int(paged[i]) - int(single[i])));
+        if (i % 4 == 0 && paged[i] + paged[i + 1] + paged[i + 2] > 30) lit++;
+    }
+    EXPECT_GT(lit, 1000) << "the hero is not drawn";
+    EXPECT_LE(worst, 2);
 }
