@@ -173,6 +173,9 @@ private:
     bool CreateGlObjects(std::string& error);
     void BindTarget(GLuint fbo, int width, int height);
     void BindBackBuffer();
+    // The drawable's size in pixels and the window's in points, as they really are.
+    void MeasureDrawable();
+    int drawableWidth = 0, drawableHeight = 0, windowWidth = 0, windowHeight = 0;
     void ApplyBlend(const BlendState& blend);
     void BindTexture(int unit, GLuint texture, const SamplerState& sampler);
     GLuint Sampler(const SamplerState& state);
@@ -415,6 +418,8 @@ bool SdlGlVideo::CreateGlObjects(std::string& error) {
 
 // ---- window ------------------------------------------------------------------
 
+bool QueryGlxDrawableSize(int& width, int& height);   // SdlGlVideoDrawable.cpp
+
 bool SdlGlVideo::OpenWindow(const WindowSettings& settings) {
     SDL_SetWindowTitle(window, settings.title.c_str());
     ApplyWindow(settings);
@@ -434,6 +439,7 @@ void SdlGlVideo::ApplyWindow(const WindowSettings& settings) {
         SDL_ShowWindow(window);
         shown = true;
     }
+    MeasureDrawable();
     if (currentFbo == 0)
         BindBackBuffer();
 }
@@ -473,6 +479,7 @@ bool SdlGlVideo::PumpEvents() {
             case SDL_WINDOWEVENT_FOCUS_GAINED: active = true; break;
             case SDL_WINDOWEVENT_FOCUS_LOST: active = false; break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+                MeasureDrawable();
                 if (currentFbo == 0)
                     BindBackBuffer();
                 break;
@@ -489,6 +496,8 @@ void SdlGlVideo::Present() {
         shown = true;
     }
     SDL_GL_SwapWindow(window);
+    // The drawable may change size between any two frames.
+    MeasureDrawable();
     // The bars around a letterboxed back buffer stay black.
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -519,15 +528,35 @@ void SdlGlVideo::BindTarget(GLuint fbo, int width, int height) {
     flipY = -1;
 }
 
+void SdlGlVideo::MeasureDrawable() {
+    int dw = backWidth, dh = backHeight, ww = backWidth, wh = backHeight;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    SDL_GetWindowSize(window, &ww, &wh);
+    // SDL reports the size it asked for: full screen that no window manager
+    // honoured leaves the window at its old size while SDL reports the
+    // screen's. The window system knows the drawable's real size (on X11 a
+    // point is a pixel).
+    int rw = 0, rh = 0;
+    if (QueryGlxDrawableSize(rw, rh) && (rw != dw || rh != dh)) {
+        dw = ww = rw;
+        dh = wh = rh;
+    }
+    drawableWidth = dw;
+    drawableHeight = dh;
+    windowWidth = ww;
+    windowHeight = wh;
+}
+
 void SdlGlVideo::BindBackBuffer() {
     currentFbo = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // The back buffer keeps its own size; a window of another size (full
     // screen on the desktop, a window manager's choice, a HiDPI screen)
     // shows it scaled to fit, centred, and the mouse is mapped the same way.
-    int dw = backWidth, dh = backHeight, ww = backWidth, wh = backHeight;
-    SDL_GL_GetDrawableSize(window, &dw, &dh);
-    SDL_GetWindowSize(window, &ww, &wh);
+    // The drawable is measured once a frame and on window events.
+    if (drawableWidth <= 0 || drawableHeight <= 0)
+        MeasureDrawable();
+    int dw = drawableWidth, dh = drawableHeight, ww = windowWidth, wh = windowHeight;
     Letterbox box = Letterbox::Fit(backWidth, backHeight, dw, dh, ww, wh);
     glViewport(box.viewX, box.viewY, box.viewWidth, box.viewHeight);
     glScissor(box.viewX, box.viewY, box.viewWidth, box.viewHeight);
