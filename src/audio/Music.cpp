@@ -160,7 +160,17 @@ void Music::Start(int index) {
 
 void Music::Update() {
     if (!isInited) return;
-    const float ft = Game1::frameTime;
+    Fade(Game1::frameTime);
+    StopAllBut(currentTrack);
+}
+
+void Music::StopAllBut(int index) {
+    // Whatever path the fade took, no cue but the current track's sounds.
+    for (int i = 0; i < TOTAL_TRACKS; ++i)
+        if (i != index && library[i].cue && library[i].cue->IsPlaying()) library[i].cue->Stop();
+}
+
+void Music::Fade(float ft) {
     goalTrack = ChooseGoal(ft);
 
     if (goalTrack != currentTrack) {
@@ -171,6 +181,9 @@ void Music::Update() {
         if (goalTrack >= 0) {
             if (library[goalTrack].alwaysStart || vol == 0) Start(goalTrack);
         } else if (vol == 0) {
+            // A track that started silent and lost its goal at once is
+            // stopped too, or it would sound again under the next one.
+            StopCurrent();
             currentTrack = -1;
         }
         SetMusicVolume(vol);

@@ -47,6 +47,8 @@ public:
     static int ChooseGoal(float frameTime);
 
 private:
+    static void Fade(float frameTime);
+    static void StopAllBut(int index);
     static void Start(int index);
     static void StopCurrent();
     static bool CueStopped(int index);

@@ -30,6 +30,17 @@ constexpr SpreDef SPRE_DEFS[Sound::TOTAL_SPRES] = {
     {"dchains", 3.15f},  {"flamejetstart", 0.35f}, {"flamejetbit", 0.35f}, {"trickle", 2.5f}, {"stream", 2.5f},
 };
 
+}  // namespace
+
+float Sound::SpreInterval(const std::string& cue) {
+    float longest = 0;
+    for (const SpreDef& d : SPRE_DEFS)
+        if (cue == d.cue) longest = std::max(longest, d.interval);
+    return longest;
+}
+
+namespace {
+
 float SfxVolume() { return std::clamp(ConfigMgr::sfx, 0, 10) / 10.0f; }
 
 bool Playing(const std::unique_ptr<SoundEffectInstance>& i) { return i && i->State() == SoundState::Playing; }

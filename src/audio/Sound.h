@@ -69,6 +69,9 @@ public:
     static void Play3DSound(const std::string& name, Vector2 loc, int range);
     static void PlaySnd(const std::string& name);
     static void Play3DVox(const std::string& name, Vector2 loc, int range);
+    // The longest interval of the ambient loops that play a cue; 0 when no
+    // loop plays it (the content tool builds such cues as seamless beds).
+    static float SpreInterval(const std::string& cue);
     static void PlaySpre(int idx);
     static void PlaySpre(int idx, Vector2 loc, int range);
     static void PlaySelect() { PlaySnd("select"); }

@@ -578,7 +578,7 @@ std::vector<std::string> CharUpdate::TryDrop(int lastHitBy) {
         }
     }
     for (const std::string& s : c->drops) list.push_back(s);
-    // AWAITS(pickups): the list drops 50 px above the character with its flag.
+    if (!list.empty()) MapMgr::pickupMgr.Drop(list, c->loc - Vector2{0, 50}, c->flag);
     return list;
 }
 
@@ -625,9 +625,13 @@ void CharUpdate::KillMe() {
     if (c->boss && MapMgr::map) {
         TriggerMgr& tm = MapMgr::map->triggerMgr;
         int self = int(c - CharMgr::character.data());
-        if (!tm.OtherArenaBossAlive(c->mapIdx, self))
+        if (!tm.OtherArenaBossAlive(c->mapIdx, self)) {
             tm.VanquishBoss(c->mapIdx);
-        // AWAITS(shell): the game state's vanquished banner for the arena's bosses
+            // A running expunge banner keeps the screen; the bosses' flags are set all the same.
+            const bool expungeShown = GameStateManager::vanquishedFrame > 0 &&
+                                      GameStateManager::vanquishedMode != GameStateManager::VANQUISHED_MODE_VANQUISHED;
+            if (!expungeShown) GameStateManager::Vanquish();
+        }
     }
     const MonsterDef* def = c->GetDef();
     if (!c->flag.empty() && !(def && def->type == MonsterDef::TYPE_DESTRUCTIBLE_TRAP)) {

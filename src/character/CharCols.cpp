@@ -233,9 +233,15 @@ bool CharCols::CheckInteraction(Character& c) {
             return true;
         }
     }
-    // AWAITS(pickups): a pickup goes into the inventory ("land").
-    if (Player* p = c.GetPlayer())
+    if (Player* p = c.GetPlayer()) {
+        const int pk = MapMgr::pickupMgr.GetPickup(*p);
+        if (pk >= 0) {
+            MapMgr::pickupMgr.Take(pk, *p);
+            c.anim.SetAnimation("land");
+            return true;
+        }
         if (Interact(c, *p)) return true;
+    }
     // AWAITS(online): a bottle message is read ("bottleread").
     return false;
 }
@@ -254,8 +260,18 @@ bool CharCols::Interact(Character& c, Player& p) {
         t->anim.SetAnimation("open");
         if (td->flags == MonsterDef::FLAGS_SACK) {
             c.anim.SetAnimation("land");
-            // AWAITS(pickups): the sack's drops fall 40 px above it with its flag and go to the players at once
-            if (!t->flag.empty()) PlayerMgr::SetMainPlayerFlag(t->flag);
+            bool shared = true;
+            if (!t->drops.empty()) {
+                const int slot = MapMgr::pickupMgr.Drop(t->drops, t->loc - Vector2{0, 40}, t->flag);
+                if (slot >= 0) {
+                    shared = MapMgr::pickupMgr.pickup[size_t(slot)].isSharedDrop;
+                    MapMgr::pickupMgr.Take(slot, p);
+                }
+            }
+            if (!t->flag.empty()) {
+                PlayerMgr::SetMainPlayerFlag(t->flag);
+                if (shared) PlayerMgr::SetCoopPlayerFlag(t->flag);
+            }
         } else {
             hold();
         }

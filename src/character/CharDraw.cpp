@@ -600,8 +600,13 @@ void CharDraw::DrawBodyPart(Pass& p, const Part& part, const Placed& pl) {
         break;
     default: break;
     }
-    if (p.dyingBossMode) {
-        // AWAITS(effects): each part starts the glowing-death shader with its sheet rectangle
+    if (p.dyingBossMode && sheet && sheet->GetTexture() && sheet->HasCell(part.idx)) {
+        // Each part of a dying boss glows apart, its cell's corners telling the shader where it lies.
+        const Texture2D* tex = sheet->GetTexture();
+        const Rectangle r = sheet->GetSpriteRect(part.idx);
+        const float w = float(tex->Width), h = float(tex->Height);
+        CharEffects::StartGlowingDeath(part.idx, Vector2{r.X / w, r.Y / h}, Vector2{r.Right() / w, r.Bottom() / h},
+                                       c->dyingFrame);
     }
 
     if (part.idx >= 0)
@@ -752,7 +757,8 @@ void CharDraw::DrawWeaponPart(Pass& p, const Part& part, const Placed& pl, float
                      w->type != LootDef::WEAP_TYPE_WAND;
     bool shader = keepsGore && (weaponGore > 0 || weaponElem > 0);
     if (shader)
-        CharEffects::StartWeaponGore(weaponGore / 10, weaponElem, weaponElemType, screen, w->type, cell);
+        CharEffects::StartWeaponGore(weaponGore / 10, weaponElem, weaponElemType, screen, w->type, cell,
+                                     Textures::Get(w->texIdx) ? Textures::Get(w->texIdx)->GetTexture() : nullptr);
     CharDrawCosmetics::DrawCell(Textures::Get(w->texIdx), cell, screen, pl.scl * (p.scale * 0.5f), pl.rot, col,
                                 pl.mirror);
     if (shader)

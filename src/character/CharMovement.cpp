@@ -14,6 +14,7 @@
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "core/Rand.h"
+#include "player/CoopRules.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
 #include "shell/GameStateManager.h"
@@ -51,7 +52,7 @@ void CharMovement::Move(Vector2 pLoc, Vector2 move) {
     bool cling = false;
     if (move.X != 0) MoveHorizontal(pLoc, move, cling);
 
-    // AWAITS(player): co-op rules (wells, indoor and outdoor changes, the shared screen, shrine revives).
+    CoopRules::ApplyMove(*c, pLoc, move);
 
     if (c->state == Character::STATE_AIR && move.Y != 0) MoveVertical(pLoc, move);
 
@@ -249,8 +250,14 @@ void CharMovement::MoveVertical(Vector2 pLoc, Vector2 move) {
         if (climber) {
             if (!u.IsUpsideDown() && TryLedgeGrab(pLoc)) return;
             if (c->keys.keyUp && !u.IsUpsideDown()) {
-                // AWAITS(platforms): a platform crossed 110 px up is boarded with "mledgeup" or "mledge".
                 Vector2 over = c->loc - Vector2{0, LEDGE_REACH};
+                if (MapMgr::entityMgr.CheckPlatform(*c, over - Vector2{0, step}, over) > -1) {
+                    c->anim.SetAnimation(c->traj.Y < 0 ? "mledgeup" : "mledge");
+                    QuakeManager::SetQuake(0.2f, c->loc);
+                    c->traj.X = 0;
+                    c->state = Character::STATE_GROUND;
+                    return;
+                }
                 int code = CharCols::GetCol(over);
                 if (code == Map::COL_RISE || code == Map::COL_FALL) return;
                 if (SolidFalling(over) && !Solid(over) && !SolidFalling(c->loc - Vector2{0, LEDGE_FREE})) {

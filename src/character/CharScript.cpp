@@ -376,7 +376,11 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
             break;
         case P::COMMAND_OPENCHEST:
             if (!c.flag.empty()) PlayerMgr::SetMainPlayerFlag(c.flag);
-            // AWAITS(pickups): the drops fall 50 px above the chest with its flag; a shared drop flags the co-op player
+            if (!c.drops.empty()) {
+                const int slot = MapMgr::pickupMgr.Drop(c.drops, c.loc - Vector2{0, 50}, c.flag);
+                if (slot >= 0 && !c.flag.empty() && MapMgr::pickupMgr.pickup[size_t(slot)].isSharedDrop)
+                    PlayerMgr::SetCoopPlayerFlag(c.flag);
+            }
             break;
         case P::COMMAND_LADDERUP:
         case P::COMMAND_LADDERDOWN:

@@ -471,7 +471,17 @@ void CharUpdate::CheckFalloff(Vector2 pLoc) {
     const float s = IsUpsideDown() ? -1.f : 1.f;
     const float d = 30 * s;
     if (c->platform > -1) {
-        // AWAITS(platforms): the platform carries the character and may release it.
+        MapPlatform* pl = MapMgr::map ? MapMgr::entityMgr.GetPlatform(c->platform) : nullptr;
+        if (pl && pl->UpdateCharacter(*c, pLoc, *MapMgr::map, false))
+            return;
+        c->platform = -1;
+        if (!CharCols::TestCol(c->loc + Vector2{-20, d}, true, 0) && !CharCols::TestCol(c->loc + Vector2{20, d}, true, 0)) {
+            c->state = Character::STATE_AIR;
+            c->traj.Y = -10 * s;
+            c->anim.SetAnimation("fly");
+            dropFrame = 0.25f;
+            if (c->traj.X != 0 && std::fabs(c->traj.X) < 200) c->traj.X = c->traj.X > 0 ? 200.f : -200.f;
+        }
         return;
     }
     const int gCol = CharCols::GetGroundCol(*c);
@@ -479,7 +489,8 @@ void CharUpdate::CheckFalloff(Vector2 pLoc) {
         c->loc.Y = CharCols::GetLedgeY(pLoc, c->loc);
         return;
     }
-    // AWAITS(platforms): a platform between 1 px above the feet and the feet is boarded.
+    if (MapMgr::entityMgr.CheckPlatform(*c, c->loc - Vector2{0, 1}, c->loc) > -1)
+        return;
     const MonsterDef* def = c->GetDef();
     const std::string& a = c->anim.animName;
     const bool archer = c->playerIdx < 0 && def && def->ai == MonsterDef::AI_ARCHER;
@@ -641,7 +652,7 @@ bool CharUpdate::JumpDrop() const {
 
 void CharUpdate::DoJump() {
     if (c->equipment.active && c->stats.GetWeightClass() >= 4) return;
-    // AWAITS(platforms): nothing on an active skiff.
+    if (MapMgr::entityMgr.OnActiveSkiff(*c)) return;
     const std::string& a = c->anim.animName;
     const bool blocking = Is(a, {"block", "blockadv", "blockret"});
     if (JumpDrop()) {

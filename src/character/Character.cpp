@@ -11,6 +11,8 @@
 #include "core/GameConsole.h"
 #include "core/Trig.h"
 #include "map/Map.h"
+#include "map/MapMgr.h"
+#include "map/NPCMgr.h"
 #include "map/ScrollManager.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
@@ -98,7 +100,7 @@ void Character::Init(const std::string& monster, Vector2 newLoc, int newFace, in
     npcStyle = -1;
     if (def.flags == MonsterDef::FLAGS_FRIENDLY) {
         team = TEAM_GOOD_GUYS;
-        // AWAITS(npcs): npcIdx from the NPC table by the kind's name
+        npcIdx = NPCMgr::GetNPCIdx(def.name);
     }
 
     draw.Init();
@@ -145,7 +147,16 @@ void Character::Update(float frameTime) {
         charAI.Update(frameTime);
     }
 
-    // AWAITS(platforms): the two boatmen ride the skiff within 2236 px
+    if (npcIdx == NPCMgr::NPC_BOATMAN || npcIdx == NPCMgr::NPC_RIGHT_BOATMAN) {
+        for (int i = 0; i < MapMgr::entityMgr.platformCount; i++) {
+            const MapPlatform& pl = MapMgr::entityMgr.platform[size_t(i)];
+            const Vector2 d = pl.segLoc - loc;
+            if (pl.IsSkiff() && d.X * d.X + d.Y * d.Y < 5000000.f) {
+                loc.X = pl.segLoc.X - 100;
+                platform = i;
+            }
+        }
+    }
 
     update.Update(slowed);
     ClampNonFinite();
@@ -196,7 +207,9 @@ void Character::Draw(bool dyingBossMode) {
         return;
     }
     if (bossParentIdx > -1) return;
-    // AWAITS(platforms): moves the character with the platform it rides
+    if (platform > -1 && MapMgr::map)
+        if (MapPlatform* pl = MapMgr::entityMgr.GetPlatform(platform))
+            pl->UpdateCharacter(*this, loc, *MapMgr::map, true);
     // The holder of a player's lost orul glows with it, under and over its body.
     const bool orulHolder = spawnin < 1 && PlayerMgr::IsOrulCharacter(this);
     if (orulHolder) {
@@ -219,13 +232,17 @@ void Character::SetPlayerIdx(int p) {
 bool Character::UpsideDown() const { return buffs.HasBuff(CharBuffs::CHAR_BUFF_UPSIDE_DOWN); }
 
 void Character::SetJump(float p) {
-    // AWAITS(platforms): on an active skiff plays "land" instead
+    if (MapMgr::entityMgr.OnActiveSkiff(*this)) {
+        anim.SetAnimation("land");
+        return;
+    }
     state = STATE_AIR;
     traj.Y = UpsideDown() ? p : -p;
 }
 
 void Character::RunJump() {
-    // AWAITS(platforms): nothing on an active skiff
+    if (MapMgr::entityMgr.OnActiveSkiff(*this))
+        return;
     float speed = std::max(update.GetRunSpeed(), 380.0f);
     traj.Y = -850;
     if (playerIdx >= 0 && CharCols::GetCol(loc - Vector2(0, 10)) == Map::COL_POISON) {
@@ -339,7 +356,8 @@ bool Character::FallingMajorPain() const {
     return playerIdx >= 0 && state != STATE_GROUND && FallDistance() > FALL_MAJOR_PAIN;
 }
 bool Character::FallingDeath() const {
-    // AWAITS(platforms): false while riding an active platform
+    if (const MapPlatform* pl = MapMgr::entityMgr.GetPlatform(platform); pl && pl->active)
+        return false;
     return playerIdx >= 0 && state != STATE_GROUND && FallDistance() >= FALL_DEATH;
 }
 bool Character::FallingMonsterDeath() const {

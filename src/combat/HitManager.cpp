@@ -8,6 +8,8 @@
 #include "audio/Sound.h"
 #include "character/CharCols.h"
 #include "character/CharMgr.h"
+#include "map/OrulStatueMgr.h"
+#include "map/SmashMgr.h"
 #include "map/AldreneMgr.h"
 #include "player/Player.h"
 #include "character/Character.h"
@@ -511,7 +513,8 @@ bool HitManager::CheckHit(Particle& p) {
             continue;
         result = Resolve(p, c, *owner) == Outcome::Hit;
     }
-    // AWAITS(props): SmashMgr.DoHit(p) and OrulStatueMgr.DoHit(p, p.loc) break what the particle touches
+    SmashMgr::DoHit(p);
+    OrulStatueMgr::DoHit(p, p.loc);
     return result;
 }
 
@@ -522,11 +525,11 @@ void HitManager::PropsAlongBlow(const Particle& p, const Character& owner) {
         int n = HitPoint::SweepSteps(s0, e);
         for (int k = 0; k <= n; ++k) {
             Vector2 point = s0 + (e - s0) * (static_cast<float>(k) / n);
-            (void)point;
-            // AWAITS(props): SmashMgr.DoHit(point, ((owner face - 0.5) x 1000, 0)) and OrulStatueMgr.DoHit(p, point)
+            SmashMgr::DoHit(point, Vector2((float(owner.face) - 0.5f) * 1000, 0));
+            OrulStatueMgr::DoHit(p, point);
         }
     } else if (IsPropPointParticle(p.type)) {
-        // AWAITS(props): SmashMgr.DoHit(p.loc, ((owner face - 0.5) x 100, 0))
+        SmashMgr::DoHit(p.loc, Vector2((float(owner.face) - 0.5f) * 100, 0));
     }
 }
 

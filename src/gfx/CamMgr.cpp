@@ -7,6 +7,7 @@
 #include "content/MonsterDef.h"
 #include "core/Rand.h"
 #include "map/AldreneMgr.h"
+#include "map/LayerTintCatalog.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
 #include "map/ScrollManager.h"
@@ -14,6 +15,7 @@
 #include "shell/DebugMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
+#include "shell/BossToast.h"
 #include "shell/LogoRender.h"
 
 namespace {
@@ -48,19 +50,7 @@ int FindArena(Vector2 p) { return MapMgr::map ? MapMgr::map->triggerMgr.GetActiv
 
 }  // namespace
 
-float CamMgr::GetIndoorf(int area) {
-    // AWAITS(grading): the indoor flag of the area's grading record; until the grading table lands, the roofed
-    // kinds (the sample world builds its fortress halls on the indoor layers, so the fortress is roofed too)
-    switch (area) {
-        case Map::LAYER_DUNGEON: case Map::LAYER_FORTRESS: case Map::LAYER_ALDRENE: case Map::LAYER_SHIP_IN: case Map::LAYER_DARK_CAVE:
-        case Map::LAYER_RED_DUNGEON: case Map::LAYER_BLUE_CAVE: case Map::LAYER_PYRAMID: case Map::LAYER_MINE:
-        case Map::LAYER_LAB: case Map::LAYER_TOMB: case Map::LAYER_INNER_PALACE: case Map::LAYER_WELL:
-        case Map::LAYER_INNER_DUNGEON:
-            return 1;
-        default:
-            return 0;
-    }
-}
+float CamMgr::GetIndoorf(int area) { return LayerTintCatalog::GetIndoorf(area); }
 
 int CamMgr::GetAreaAt(Vector2 loc) {
     const Map* map = MapMgr::map;
@@ -147,7 +137,7 @@ void CamMgr::FrameArena(const Character& ch, const Character* partner, const Cha
         const Character* b = bosses[i];
         if (b == nullptr || !b->exists || !b->boss || b->dyingFrame > 3) continue;
         const MonsterDef* def = b->GetDef();
-        const float height = def ? def->boxHeight : 0;
+        const float height = b->rects.height;   // the body height above its feet
         left = std::min(left, b->loc.X);
         right = std::max(right, b->loc.X);
         top = std::min(top, b->loc.Y - height - 100);
@@ -190,11 +180,111 @@ void CamMgr::FrameArena(const Character& ch, const Character* partner, const Cha
     gScroll.Y = std::clamp(gScroll.Y, arenaCentre.Y - reach.Y, arenaCentre.Y + reach.Y);
 }
 
-void CamMgr::FrameCoop(const Character& ch, const Character& partner, float& z) {
-    gScroll = Dying(&ch) ? partner.loc + Vector2{0, -100} : (ch.loc + partner.loc) * 0.5f + Vector2{0, -100};
+void CamMgr::FrameCoop(const Character& ch, const Character& partner, Vector2 partnerGoal, float& z) {
+    gScroll = Dying(&ch) ? partnerGoal : (gScroll + partnerGoal) * 0.5f;
     const Vector2 d = ch.loc - partner.loc;
     const float apart = std::max(std::fabs(d.X), 16.f / 9.f * std::fabs(d.Y));
     if (apart > 300) z = std::max(COOP_MIN_ZOOM, z - (apart - 300) * 0.01f);
+}
+
+float CamMgr::ZoomTarget(Character& ch, int area) {
+    float z = DEFAULT_ZOOM;
+    if (ch.grabbing > -1) z += 1;
+    if (ch.script.chargeMode != 0) z += ch.script.chargeVal;
+    if (ch.update.airJuggleFrame > 0) z += 2;
+    if (area == Map::LAYER_SHIP_IN) z += 3;
+    if (const Character* held = CharMgr::Get(ch.grabbing); held != nullptr && held->exists) {
+        const MonsterDef* def = held->GetDef();
+        if (def != nullptr && (def->creature == MonsterDef::CREATURE_ZOMBIE || def->creature == MonsterDef::CREATURE_GHOST)) {
+            // Holding a zombie or a ghost: the view closes in over both and the holder stands still.
+            gScroll = ch.loc + Vector2{0, -100};
+            z += 1;
+            ch.traj.X = 0;
+        }
+    }
+    // AWAITS(ending): minus the ending clock
+    if (DebugMgr::vidMode == DebugMgr::VID_MODE_ZOOM || DebugMgr::vidMode == DebugMgr::VID_MODE_SLOW) z += 2;
+    if (DebugMgr::vidMode == DebugMgr::VID_MODE_SHELLZOOM) z += 5;
+    return z;
+}
+
+bool CamMgr::BeingClaimed(const Aldrene& a) { return a.creed != 0 && a.claimFrame < 1; }
+
+float CamMgr::FrameSituation(const Character& ch, const Character* partner, float& z) {
+    if (partner != nullptr && (ch.grabbingExe == partner->ID || partner->grabbingExe == ch.ID) &&
+        (ch.grabbingExe > -1 || partner->grabbingExe > -1)) {
+        // The two players executing one another: both in view, close.
+        gScroll = Vector2{(ch.loc.X + partner->loc.X) / 2, ch.loc.Y - 100};
+        z = -6;
+        return 2;
+    }
+    float rate = 3;
+    const std::string& anim = ch.anim.animName;
+    if (player != nullptr && player->playerInv.active) {
+        gScroll = ch.loc + Vector2{60, -100};
+        z = -4;
+        rate = 10;
+    } else if (anim == "icon" || anim == "desec") {
+        // AWAITS(dialog): the dialog box's framing (level-up, rune, upgrade with an NPC) and the scare test come first
+        gScroll = Vector2{ch.loc.X + 60 * ch.FaceSign(), ch.loc.Y - 100};
+        z = -5;
+        rate = 1;
+    } else if ((anim == "stomp" || anim == "shieldstomp" || anim == "iexecute" || anim == "bexecute" ||
+                anim == "bgexecute") && ch.grabbingExe > -1) {
+        gScroll = Vector2{ch.loc.X + 20 * ch.FaceSign(), ch.loc.Y - 100};
+        z = -6;
+        rate = 2;
+    }
+    if (player != nullptr && player->runeGetFrame > 0) {
+        gScroll = ch.loc + Vector2{0, -40};
+        z = -8;
+    }
+    return rate;
+}
+
+void CamMgr::FrameTakeHead(const Character& ch, float& z) {
+    if (ch.anim.animName != "takehead") return;
+    if (ch.anim.key >= 6) {
+        z = -6;
+        gScroll = ScrollManager::GetRealLoc(ch.draw.drawCenter, 0) + Vector2{0, -50};
+    } else {
+        z = -8;
+        gScroll = scroll;   // the camera holds
+    }
+}
+
+void CamMgr::UpdateViewRect(bool mainCamera) {
+    if (mainCamera) {
+        ScrollManager::UpdateCannedValues();
+        tL = ScrollManager::tL = ScrollManager::GetRealLoc(Vector2{0, 0}, 1);
+        bR = ScrollManager::bR = ScrollManager::GetRealLoc(ScrollManager::screenSize, 1);
+        return;
+    }
+    // Another camera's rectangle is measured with its own scroll and zoom,
+    // and the projection is put back as the main camera left it.
+    const Vector2 keepScroll = ScrollManager::scroll;
+    const float keepZoom = ScrollManager::zoom;
+    ScrollManager::scroll = scroll;
+    ScrollManager::zoom = zoom;
+    ScrollManager::UpdateCannedValues();
+    tL = ScrollManager::GetRealLoc(Vector2{0, 0}, 1);
+    bR = ScrollManager::GetRealLoc(ScrollManager::screenSize, 1);
+    ScrollManager::scroll = keepScroll;
+    ScrollManager::zoom = keepZoom;
+    ScrollManager::UpdateCannedValues();
+}
+
+void CamMgr::EnterArena(Character& ch, int arena, bool mainCamera, Player* mainP) {
+    if (MapMgr::map == nullptr) return;
+    const TriggerMgr& tm = MapMgr::map->triggerMgr;
+    const bool coop = GSM::coopPlayerIdx > -1;
+    Character* partner = coop ? PlayerChar(mainCamera ? GSM::coopPlayerIdx : GSM::mainPlayerIdx) : nullptr;
+    if (partner != nullptr && tm.GetArenaIdx(*partner) > -1) return;
+    int boss = -1;
+    for (int s = 0; s < Arena::MAX_BOSSES && boss < 0; s++) boss = tm.GetArenaBossIdx(arena, s);
+    CamMgr* cam = mainCamera || mainP == nullptr ? this : &mainP->camMgr;
+    BossToast::Set(boss, *cam);
+    if (partner != nullptr && partner->hp > 0 && !Dying(partner)) PlayerMgr::MoveCoopCharToMainChar(partner, &ch);
 }
 
 void CamMgr::ClampToMap() {
@@ -223,6 +313,7 @@ void CamMgr::UpdateTitle() {
     scroll = Vector2{-691, 14857.99f - 100} + Vector2{700 * std::cos(0.1f * t), 10 * std::sin(0.1f * t)};
     zoom = TITLE_ZOOM;
     ApplyProjection(true);
+    UpdateViewRect(true);
 }
 
 void CamMgr::ApplyProjection(bool mainCamera) {
@@ -231,8 +322,6 @@ void CamMgr::ApplyProjection(bool mainCamera) {
     ScrollManager::scroll = scroll;
     ScrollManager::zoom = zoom;
     ScrollManager::UpdateCannedValues();
-    tL = ScrollManager::tL = ScrollManager::GetRealLoc(Vector2{0, 0}, 1);
-    bR = ScrollManager::bR = ScrollManager::GetRealLoc(ScrollManager::screenSize, 1);
 }
 
 void CamMgr::Update() {
@@ -254,6 +343,7 @@ void CamMgr::Update() {
     }
 
     const int arena = FindArena(ch->loc);
+    if (arena > -1 && MapMgr::map) MapMgr::map->triggerMgr.CheckArenaFlashingEnd(arena);
     const Aldrene* aldrene = AldreneMgr::Get(AldreneMgr::GetAldreneIn(*ch));
 
     UpdateLookAhead(*ch, ft, coop);
@@ -283,13 +373,7 @@ void CamMgr::Update() {
         gScroll += ch->state == 1 ? ch->traj * 0.2f : Vector2{ch->traj.X * 0.2f, 0};
     }
 
-    float z = DEFAULT_ZOOM;
-    if (ch->grabbing > -1) z += 1;
-    if (ch->script.chargeMode != 0) z += ch->script.chargeVal;
-    if (curLayer == Map::LAYER_SHIP_IN) z += 3;
-    if (DebugMgr::vidMode == DebugMgr::VID_MODE_ZOOM || DebugMgr::vidMode == DebugMgr::VID_MODE_SLOW) z += 2;
-    if (DebugMgr::vidMode == DebugMgr::VID_MODE_SHELLZOOM) z += 5;
-
+    float z = ZoomTarget(*ch, curLayer);
     if (arena < 0) bossDarkAlpha = std::max(0.f, bossDarkAlpha - ft);
     if (arena >= 0 && MapMgr::map) {
         const TriggerMgr& tm = MapMgr::map->triggerMgr;
@@ -301,64 +385,45 @@ void CamMgr::Update() {
         FrameArena(*ch, partner, bosses, n, tm.GetArenaLoc(arena), tm.GetArenaScale(arena), z);
     }
     // Inside a shrine the view keeps near its statue; a wayside shrine's
-    // candles burn once it is lit for a creed.
+    // candles light up while it is being claimed.
     bool candleLight = false;
     if (arena < 0 && aldrene != nullptr) {
         z = std::max(z, -8.f);
         gScroll.X = std::clamp(gScroll.X, aldrene->loc.X - 400, aldrene->loc.X + 400);
         if (aldrene->shrine) {
             gScroll.X = aldrene->loc.X;
-            candleLight = aldrene->creed != 0;
+            candleLight = BeingClaimed(*aldrene);
         }
     }
     candleAlpha = candleLight ? std::min(1.f, candleAlpha + ft) : std::max(0.f, candleAlpha - ft);
 
-    float rate = 3;
-    const std::string& anim = ch->anim.animName;
-    if (anim == "icon" || anim == "desec") {
-        gScroll = Vector2{ch->loc.X + 60 * ch->FaceSign(), ch->loc.Y - 100};
-        z = -5;
-        rate = 1;
-    } else if ((anim == "stomp" || anim == "shieldstomp" || anim == "iexecute" || anim == "bexecute" ||
-                anim == "bgexecute") && ch->grabbingExe > -1) {
-        gScroll = Vector2{ch->loc.X + 20 * ch->FaceSign(), ch->loc.Y - 100};
-        z = -6;
-        rate = 2;
-    }
-    if (player->playerInv.active) {
-        gScroll = ch->loc + Vector2{60, -100};
-        z = -4;
-        rate = 10;
-    }
-    // AWAITS(dialog): the dialog box's framing (level-up, rune, upgrade with an NPC) and the scare test
-    if (player->runeGetFrame > 0) {
-        gScroll = ch->loc + Vector2{0, -40};
-        z = -8;
-    }
+    const float rate = FrameSituation(*ch, coop ? partner : nullptr, z);
 
+    ownGoal = gScroll;
     if (hiring) {
         if (const Character* mainCh = PlayerChar(GSM::mainPlayerIdx)) gScroll = mainCh->loc + Vector2{0, -60};
     } else if (coop && partner != nullptr && !Dying(partner)) {
         const float w = 400 / std::max(0.001f, ScrollManager::GetSize(1));
-        if (partnerP && partnerP->IsDarkMenuActive() && !Dying(ch))
+        // Each camera frames its own hero first; the shared goal is the mean
+        // of the two goals (the partner's alone while this hero is down).
+        const Vector2 partnerGoal = partnerP ? partnerP->camMgr.ownGoal : partner->loc + Vector2{0, -100};
+        if (partnerP && partnerP->IsDarkMenuActive() && !Dying(ch)) {
             gScroll = ch->loc + Vector2{w, -60};
-        else if (player->IsDarkMenuActive())
+        } else if (player->IsDarkMenuActive()) {
             gScroll = partner->loc + Vector2{-w, -60};
-        else
-            FrameCoop(*ch, *partner, z);
+        } else {
+            FrameCoop(*ch, *partner, partnerGoal, z);
+        }
     }
 
-    if (anim == "takehead") {
-        z = -8;
-        gScroll = scroll;   // the camera holds
-    }
+    FrameTakeHead(*ch, z);
 
     gScroll += RandomOffset() * (std::max(0.f, quake.quake) * SHAKE_REACH);
     if (GSM::flashingEndFrame > 0 && GSM::flashingEndFrame < 2.9f) gScroll += RandomOffset() * (1000000 * ft);
 
     scroll += (gScroll - scroll) * std::min(1.f, ft * rate);
     zoom += (z - zoom) * ft;
-    if (anim == "ashore") {
+    if (ch->anim.animName == "ashore") {
         scroll = ch->loc + Vector2{200 * ch->FaceSign(), -100};
         zoom = z;
     }
@@ -366,11 +431,23 @@ void CamMgr::Update() {
     if (!std::isfinite(zoom)) zoom = DEFAULT_ZOOM;
 
     if (mainCamera) ClampToMap();
-    // AWAITS(banner): while the boss banner runs it records the camera and moves the projection
     ApplyProjection(mainCamera);
-    if (arena > -1 && prevArena < 0) {
-        // AWAITS(banner): the boss banner starts for the arena's first boss and a living partner joins ch
+    if (BossToast::active) {
+        // The banner flies the projection to the boss and back; its flight
+        // starts from where the main camera is once the boss has been shown.
+        CamMgr* bannerCam = mainCamera ? this : (mainP != nullptr ? &mainP->camMgr : nullptr);
+        if (mainCamera && BossToast::frame <= 1) {
+            originVec = scroll;
+            origZoom = zoom;
+        }
+        if (mainCamera && bannerCam != nullptr) BossToast::UpdateScroll(*bannerCam);
+        if (coop) {
+            scroll = ScrollManager::scroll;
+            zoom = ScrollManager::zoom;
+        }
     }
+    UpdateViewRect(mainCamera);
+    if (arena > -1 && prevArena < 0) EnterArena(*ch, arena, mainCamera, mainP);
     prevArena = arena;
-    if (mainCamera) dotsMgr.Update();
+    if (mainCamera) dotsMgr.Update(ft, curLayer);
 }

@@ -3,6 +3,7 @@
 #include "platform/Types.h"
 #include "player/PlayerQuake.h"
 
+class Aldrene;
 class Character;
 class Player;
 
@@ -21,6 +22,8 @@ public:
     Vector2 scroll;
     float zoom = TITLE_ZOOM;
     Vector2 gScroll;
+    // This camera's goal before the shared screen blends it with the partner's.
+    Vector2 ownGoal;
     Vector2 lookVec;
     float xOut = 0;
     int curLayer = 0, prevLayer = 0;
@@ -53,9 +56,20 @@ public:
     // and alive, widens the box); z is the zoom target to adjust.
     void FrameArena(const Character& ch, const Character* partner, const Character* const* bosses, int bossCount,
                     Vector2 arenaCentre, Vector2 arenaSize, float& z);
-    // Shared screen: the goal becomes the mean of both characters and the
-    // zoom opens as they separate beyond 300 px, to no less than -15.
-    void FrameCoop(const Character& ch, const Character& partner, float& z);
+    // Shared screen: the goal becomes the mean of this camera's goal and the
+    // partner camera's (the partner's alone while ch is down), and the zoom
+    // opens as the two separate beyond 300 px, to no less than -15.
+    void FrameCoop(const Character& ch, const Character& partner, Vector2 partnerGoal, float& z);
+    // The zoom target for ch: grabbing, charging, juggled, ship holds; holding
+    // a zombie or a ghost also closes the goal in on ch and stops it.
+    float ZoomTarget(Character& ch, int area);
+    // Situations that frame the character (a mutual execution with the
+    // partner, the inventory, set-piece animations, a rune); returns the follow rate.
+    float FrameSituation(const Character& ch, const Character* partner, float& z);
+    // "takehead": the camera holds, then from key frame 6 closes on the head.
+    void FrameTakeHead(const Character& ch, float& z);
+    // Whether a wayside shrine's candles burn: while its claim is under way.
+    static bool BeingClaimed(const Aldrene& a);
     // The map edges hold the view inside the world.
     void ClampToMap();
 
@@ -74,4 +88,8 @@ public:
 private:
     void UpdateTitle();
     void ApplyProjection(bool mainCamera);
+    // tL and bR: the world under the screen corners at depth 1, by this camera's own view.
+    void UpdateViewRect(bool mainCamera);
+    // The arena's boss banner starts and a living partner outside joins ch.
+    void EnterArena(Character& ch, int arena, bool mainCamera, Player* mainP);
 };

@@ -4,6 +4,7 @@
 class ContentManager;
 class Effect;
 class RenderTarget2D;
+class Texture2D;
 
 // The shader effects wrapped around character drawing. Each Start ends the
 // current sprite batch and begins an alpha batch with its effect, or a plain
@@ -20,7 +21,10 @@ public:
     inline static Effect* hitTintEffect = nullptr;
     inline static Effect* weaponGoreEffect = nullptr;
     inline static Effect* glowingDeathEffect = nullptr;
+    inline static Effect* blastEffect = nullptr;
     inline static Effect* tintEffect = nullptr;
+    inline static Texture2D* noiseTex = nullptr;
+    inline static Texture2D* glowingDeathTex = nullptr;
 
     static void Init(ContentManager* content);
     static void Reset();
@@ -29,10 +33,16 @@ public:
     static void StartHitTint(float r, float g, float b, float p);
     static void StartGore(float p, int creature);
     static void EndGore();
+    // One body part of a dying boss: idx picks its pattern, texTL and texBR
+    // are its cell's corners in texture coordinates, v the dying clock.
+    static void StartGlowingDeath(int idx, Vector2 texTL, Vector2 texBR, float v);
     static void StartTint(float f);
-    static void StartWeaponGore(float val, float elemGore, int elemType, Vector2 origin, int weapType, int weapIdx);
+    static void StartWeaponGore(float val, float elemGore, int elemType, Vector2 origin, int weapType, int weapIdx,
+                                Texture2D* texture = nullptr);
     // A plain alpha batch, ending the one in progress.
     static void RestartAlpha();
 
-    static void DrawBlastTarg(float val, RenderTarget2D* scene, RenderTarget2D* aux);
+    // The dying bosses' target (blast) laid over the scene (base) into the
+    // current target, bursting out from the boss.
+    static void DrawBlastTarg(float v, RenderTarget2D* base, RenderTarget2D* blast);
 };

@@ -1,25 +1,47 @@
 #include "gfx/RefractDraw.h"
+
+#include <algorithm>
+
 #include "core/DrawTrace.h"
-
-#include "platform/Platform.h"
-#include "shell/Game1.h"
 #include "gfx/SpriteTools.h"
+#include "map/ScrollManager.h"
 #include "particles/ParticleManager.h"
+#include "platform/Content.h"
+#include "platform/Graphics.h"
+#include "platform/Platform.h"
 
-void RefractDraw::Init(ContentManager*) {}
-void RefractDraw::CreateTarg() {}
+void RefractDraw::Init(ContentManager* content) {
+    if (content) refractEffect = content->LoadEffect("fx/refract");
+}
 
-// AWAITS(screen effects): the refraction shader bends the back target; until then it is copied into aux unbent.
+void RefractDraw::CreateTarg() {
+    const int w = std::max(1, int(ScrollManager::screenSize.X)), h = std::max(1, int(ScrollManager::screenSize.Y));
+    refractTarg = std::make_unique<RenderTarget2D>(w, h);
+}
+
+void RefractDraw::ReleaseTarg() { refractTarg.reset(); }
+
+void RefractDraw::Reset() { refractEffect = nullptr; }
+
 void RefractDraw::Draw(RenderTarget2D* aux, RenderTarget2D* back) {
     DrawTrace::Step("RefractDraw.Draw");
-    Platform::Device().SetRenderTarget(aux);
-    // The refraction particles draw (their draws may change them) additively;
-    // until the refraction target exists the unbent copy covers them.
+    GraphicsDevice& device = Platform::Device();
+    RenderTarget2D* t = refractTarg.get();
+    // The refraction particles draw every frame (their draws may change them).
+    if (t != nullptr) {
+        device.SetRenderTarget(t);
+        device.Clear(Color::Black());
+    } else {
+        device.SetRenderTarget(aux);
+    }
     SpriteTools::BeginAdditive();
     ParticleManager::Draw(ParticleManager::BACK_REFRACT);
     SpriteTools::End();
+    device.SetRenderTarget(aux);
     if (back == nullptr) return;
-    SpriteTools::BeginOpaque();
+    device.Textures[1] = t;
+    SpriteTools::BeginOpaque(t != nullptr ? refractEffect : nullptr);
     SpriteTools::sprite->Draw(back, Vector2{0, 0}, Color::White());
     SpriteTools::End();
+    device.Textures[1] = nullptr;
 }

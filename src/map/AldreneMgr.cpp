@@ -10,6 +10,7 @@
 #include "character/Character.h"
 #include "character/CharDrawEffects.h"
 #include "content/Consumables.h"
+#include "map/Creeds.h"
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
 #include "content/SkillTree.h"
@@ -59,12 +60,7 @@ bool Tick(float prev, float now, float rate) { return std::floor(prev * rate) !=
 
 }   // namespace
 
-int Aldrene::CreedFromName(const std::string& name) {
-    static const char* const NAMES[] = {"iron", "cleric", "three", "woods", "dark", "splendor", "fool", "fire", "bones"};
-    for (int i = 0; i < 9; i++)
-        if (name == NAMES[i]) return i + 1;
-    return 0;
-}
+int Aldrene::CreedFromName(const std::string& name) { return Creeds::FromName(name); }
 
 const char* Aldrene::MerchantKind(int type) {
     static const char* const KINDS[] = {"", "priest", "merchant", "smith", "mage", "chemist", "guide", "leader",
@@ -230,10 +226,7 @@ void Aldrene::SpawnGuardians() {
 }
 
 void Aldrene::SpawnResident(int stall) {
-    std::string kind = MerchantKind(merchant[stall]);
-    if (const std::string own = kind + CreedSuffix(creed);
-        own != kind && Game1::monsterCatalog && Game1::monsterCatalog->GetIdxFromString(own) > -1)
-        kind = own;
+    const std::string kind = Creeds::ResidentKind(MerchantKind(merchant[stall]), creed);
     bool rightSide = Rand::CoinToss(0.5f);
     Vector2 at = rightSide ? Vector2(64.0f * right + 64, 32.0f * bottom - 64) : Vector2(64.0f * left, 32.0f * bottom - 64);
     int idx = CharMgr::AddCharacter(kind, at, rightSide ? Character::FACE_LEFT : Character::FACE_RIGHT, -1,
@@ -494,26 +487,9 @@ int AldreneMgr::GetAldreneBuy(const Player* player, int id) {
     return -1;
 }
 
-std::string Aldrene::CreedSuffix(int creed) {
-    static const char* const NAMES[] = {"iron", "cleric", "three", "woods", "dark", "splendor", "fool", "fire", "bones"};
-    return creed >= 1 && creed <= 9 ? std::string("_") + NAMES[creed - 1] : std::string();
-}
+std::string Aldrene::CreedSuffix(int creed) { return Creeds::Suffix(creed); }
 
-std::string Aldrene::CreedConsumable(int creed, int i) {
-    static const char* const ITEMS[Player::TOTAL_CREEDS][4] = {
-        {"", "", "", ""},
-        {"roll", "mana_crystal", "buff_aldrlit", "horn_aldr_will"},
-        {"water", "mana_cloth", "potion_holy", "buff_aldrholy"},
-        {"potion", "mana_mead", "buff_aldrfire", "buff_threelit"},
-        {"heal_herb", "mana_herb", "buff_aldrpoison", "throw_w_dagger/25"},
-        {"blood_vial", "black_orul", "buff_aldrdark", "blood_pot/3"},
-        {"red_wine", "blue_wine", "gold_wine", "cleansing_cloth/2"},
-        {"potion", "mana_mead", "buff_aldrfire", "buff_threelit"},
-        {"fire_flask", "blue_sky", "buff_crystal", "buff_aldrfocus"},
-        {"potion", "mana_mead", "buff_aldrfire", "buff_threelit"},
-    };
-    return creed >= 0 && creed < Player::TOTAL_CREEDS && i >= 0 && i < 4 ? ITEMS[creed][i] : "";
-}
+std::string Aldrene::CreedConsumable(int creed, int i) { return Creeds::Consumable(creed, i); }
 
 bool Aldrene::IsCreedItem(const LootDef* def) {
     if (!def || def->category != LootCatalog::CATEGORY_CONSUMABLE) return false;

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "core/DrawTrace.h"
+#include "core/Rand.h"
+#include "map/Seg.h"
+#include "platform/Content.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/XTexture.h"
 #include "map/Map.h"
@@ -114,9 +117,41 @@ void GlowMgr::Draw(RenderTarget2D* lightTarg) {
         lightScrollDif.In(*lightEffect).SetValue(ScrollManager::GetRealLoc(ScrollManager::screenSize, 2) - tl2);
         lightFacParam.In(*lightEffect).SetValue(lightFac);
     }
+    GraphicsDevice& device = Platform::Device();
+    device.Textures[1] = cloudsTex;
+    device.SamplerStates[1] = SamplerState::LinearWrap;
     SpriteTools::BeginSubtractive(lightEffect);
-    SpriteTools::sprite->Draw(lightTarg, Vector2{0, 0}, Color{alpha, alpha, alpha, alpha});
+    SpriteTools::sprite->Draw(lightTarg, Vector2{0, 0}, Color{1, 1, 1, alpha});
     SpriteTools::End();
+    device.Textures[1] = nullptr;
+    device.SamplerStates[1] = SamplerState::LinearClamp;
+}
+
+void GlowMgr::Init(ContentManager* content) {
+    if (content == nullptr) return;
+    lightEffect = content->LoadEffect("fx/lightmap");
+    cloudsTex = content->LoadTexture("gfx/waterstain");
+}
+
+float GlowMgr::GetBossProgress(const std::string&) {
+    // AWAITS(online): the boss statistics tell how far the marker's boss is beaten
+    return 0;
+}
+
+void GlowMgr::AddBossCandles(const Seg& s, Vector2 p) {
+    const float P = std::clamp(GetBossProgress(s.strFlag), 0.f, 1.f);
+    const float sz = ScrollManager::GetSize(1);
+    for (int k = 0; k < 9; k++) {
+        float b = 0;
+        if (P > (k + 1) / 9.f) b = 1;
+        else if (P > k / 9.f) b = (P - k / 9.f) * 9;
+        if (b <= 0) continue;
+        const Vector2 at = p + Vector2{-40 + 10.2f * k, -150 - (k % 2 ? 10.f : 0.f)} * sz;
+        Add(GLOW_NORMAL, at, b, b, b, Rand::GetRandomFloat(0.1f, 0.15f) * sz);
+        Add(GLOW_NORMAL, at, b, 0, 0, Rand::GetRandomFloat(0.2f, 0.25f) * sz);
+        Add(GLOW_NORMAL, at, 0.1f * b, 0, 0, Rand::GetRandomFloat(1, 1.05f) * sz);
+        if (k % 3 == 0) Add(GLOW_LIGHTMAP, at, 0.5f * b, 0.3f * b, 0.1f * b, 5 * b);
+    }
 }
 
 void GlowMgr::Reset() {
@@ -130,4 +165,5 @@ void GlowMgr::Reset() {
         v = {0, 0};
     greenLanternFrame = greenLanternAlpha = 0;
     lightEffect = nullptr;
+    cloudsTex = nullptr;
 }

@@ -1,10 +1,14 @@
 #pragma once
 #include <array>
+#include <string>
 
 #include "platform/Types.h"
 
+class ContentManager;
 class Effect;
 class RenderTarget2D;
+class Seg;
+class Texture2D;
 class XTexture;
 
 // One soft light sprite at a screen position.
@@ -50,8 +54,15 @@ public:
     static void Prepare(XTexture* sheet, RenderTarget2D* lightTarg);
     // Composites the light target over the scene, darkening it by alpha.
     static void Draw(RenderTarget2D* lightTarg);
+    // Loads the light-map shader and the cloud texture.
+    static void Init(ContentManager* content);
     // Back to the start state.
     static void Reset();
+    // The nine candles of a boss-candle segment at screen point p: they burn
+    // with the progress of the boss its marker names.
+    static void AddBossCandles(const Seg& s, Vector2 p);
+    // How far the boss of a boss-candle marker is beaten (0-1).
+    static float GetBossProgress(const std::string& boss);
 
     static GlowList& List(int list) { return glowList[list == GLOW_LIGHTMAP ? 0 : 1]; }
 
@@ -62,6 +73,7 @@ public:
     inline static float greenLanternFrame = 0, greenLanternAlpha = 0;
     // The light-map shader, when the content has one.
     inline static Effect* lightEffect = nullptr;
+    inline static Texture2D* cloudsTex = nullptr;
 
 private:
     static void DrawList(XTexture* sheet, GlowList& list, bool lightMap);

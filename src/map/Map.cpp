@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "map/AmbientEmitters.h"
+#include "map/BlinkPlatMgr.h"
 #include "map/GlowMgr.h"
 #include "map/LayerTintCatalog.h"
 #include "map/MapFlags.h"
@@ -413,6 +414,9 @@ void Map::UpdateGlows(const Seg& s, int flag, Vector2 p) {
             normal(p, red, 0, 0, 0.5f * sz);
         }
         break;
+    case MapFlags::MAP_FLAGS_BOSS_CANDLES:
+        GM::AddBossCandles(s, p);
+        break;
     case MapFlags::MAP_FLAGS_SPRITECANDLE:
         light(p, 1, 1, 1, 10 * sz);
         normal(p, gb * (0.5f + 0.2f * sn), gb * (0.7f + 0.1f * c), gb, 10 * sz);
@@ -526,6 +530,20 @@ void Map::DrawListed(int layerIdx, int segIdx, float size, bool additive) {
         }
     }
 
+    if (flag >= MapFlags::MAP_FLAGS_BLINK_MAIN_1 && flag <= MapFlags::MAP_FLAGS_BLINK_QUICK_6) {
+        const bool main = flag <= MapFlags::MAP_FLAGS_BLINK_MAIN_2;
+        BlinkPlatMgr::DrawBlink(CellX(x), CellY(y), main ? BlinkPlatMgr::TYPE_MAIN : BlinkPlatMgr::TYPE_QUICK,
+                                flag - (main ? MapFlags::MAP_FLAGS_BLINK_MAIN_1 : MapFlags::MAP_FLAGS_BLINK_QUICK_1));
+        return;
+    }
+    if (flag == MapFlags::MAP_FLAGS_RED_BLOCKER) {
+        BlinkPlatMgr::DrawRedBlock(CellX(x), CellY(y));
+        return;
+    }
+    if (flag == MapFlags::MAP_FLAGS_BLUE_ETHEREAL) {
+        BlinkPlatMgr::DrawBlueEther(CellX(x), CellY(y));
+        return;
+    }
     switch (flag) {
     case MapFlags::MAP_FLAGS_FOG: {
         float f = Frac(tm / (2 * PI) + x / 16);

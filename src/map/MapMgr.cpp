@@ -1,4 +1,5 @@
 #include "map/MapMgr.h"
+#include "map/LayerTintCatalog.h"
 
 #include <cmath>
 #include <string>
@@ -10,6 +11,8 @@
 #include "core/Rand.h"
 #include "map/AldreneMgr.h"
 #include "map/GlowMgr.h"
+#include "map/NPCMgr.h"
+#include "map/SmashMgr.h"
 #include "map/PortalGlowMgr.h"
 #include "map/Map.h"
 #include "player/Player.h"
@@ -50,7 +53,9 @@ void MapMgr::GameInit(Map& m) { entityMgr.Init(m); }
 void MapMgr::Reset() {
     delete map;
     map = nullptr;
-    entityMgr = MapEntityMgr{};
+    entityMgr.Clear();
+    pickupMgr.Clear();
+    reserveEntities.Clear();
     glowMgr = nullptr;
     for (auto*& t : mapBack)
         t = nullptr;
@@ -126,12 +131,12 @@ void MapMgr::Update() {
         return;
     const float ft = Game1::frameTime;
     map->Update();
-    // AWAITS(platforms): the entity manager's platforms, rot wood and blink blocks
-    // AWAITS(pickups): the pickups' update
+    entityMgr.Update(*map, ft);
+    pickupMgr.Update(ft);
     PortalGlowMgr::Update(ft);
     AldreneMgr::Update(ft);
     GlowMgr::Update(ft);
-    // AWAITS(reserve): the reserve of streamed-out entities
+    reserveEntities.Update();
     lightningFrame -= ft;
     thunderFrame = lightningFrame <= 0;
     if (thunderFrame)
@@ -205,8 +210,44 @@ std::string Where(Vector2 v) { return std::to_string(int(v.X)) + ", " + std::to_
 
 }   // namespace
 
+void MapMgr::ProcessSmashables() {
+    if (!map || map->smashSheetIdx < 0)
+        return;
+    for (int layer : {Layer::O_MID, Layer::I_MID})
+        for (const Seg& s : map->layer[layer].seg) {
+            if (s.textureIdx != map->smashSheetIdx)
+                continue;
+            const Vector2 at{s.loc.X, std::trunc(s.loc.Y / 32) * 32 - 8};
+            const int def = SmashMgr::DefForImage(s.idx);
+            if (!reserveEntities.AddMapSmashable(at, def))
+                SmashMgr::AddSmashable(at, def);
+        }
+}
+
+void MapMgr::ApplyNpcStyle(const std::string& arg, int& style) {
+    char* end = nullptr;
+    const long v = std::strtol(arg.c_str(), &end, 10);
+    if (arg.empty() || *end != '\0' || v < NPC::STYLE_NONE || v > NPC::STYLE_SCARECROW_HEAD) {
+        GameConsole::WriteLine("npcstyle \"" + arg + "\" is not a style from -1 to 10; ignored.");
+        return;
+    }
+    style = int(v);
+}
+
+void MapMgr::AddMarauder(Character& c) {
+    Character* m = CharMgr::Get(CharMgr::AddCharacter("marauder", c.loc, c.face, -1, Character::TEAM_BAD_GUYS));
+    if (!m || !m->exists)
+        return;
+    m->removeIfReserve = true;
+    m->state = c.state;
+    m->grabbing = c.ID;
+    c.grabbedBy = m->ID;
+    m->anim.SetAnimation("banim");
+    m->Aggro(false);
+}
+
 void MapMgr::ProcessEntities() {
-    // AWAITS(props): the breakable props of layers 5 and 15 are placed
+    ProcessSmashables();
     CreateMonsters(false, false);
     AldreneMgr::InitFromMap();
 }
@@ -280,7 +321,8 @@ void MapMgr::CreateMonster(int i, Player* player, bool refresh, bool withProps) 
         return;
     if (!EntityAllowed(es, player, false, seg.texture))
         return;
-    // AWAITS(reserve): an entity outside the players' chunks goes to the reserve instead
+    if (reserveEntities.AddMapCharacter(seg, i))
+        return;
     int idx = CharMgr::AddCharacter(seg.texture, seg.loc, seg.intFlag, -1, Character::TEAM_BAD_GUYS);
     Character* c = CharMgr::Get(idx);
     if (!c)
@@ -300,7 +342,8 @@ void MapMgr::CreateMonster(int i, Player* player, bool refresh, bool withProps) 
     if (def->type == MonsterDef::TYPE_MIMIC)
         c->anim.SetAnimation("chest");
     c->face = 1 - seg.intFlag;
-    // AWAITS(platforms): a ship-battle kind is grabbed by a "marauder" added at its place
+    if (def->flags == MonsterDef::FLAGS_SHIP_BATTLE)
+        AddMarauder(*c);
     std::vector<std::string> drops;
     for (const auto& words : es.script) {
         if (words[0] == "deadin") {
@@ -313,10 +356,10 @@ void MapMgr::CreateMonster(int i, Player* player, bool refresh, bool withProps) 
         const std::string& k = words[0];
         const std::string& arg = words[1];
         if (k == "npcstyle") {
-            c->npcStyle = std::atoi(arg.c_str());
-            // AWAITS(npcs): the NPC idle animation is chosen again
+            ApplyNpcStyle(arg, c->npcStyle);
+            c->anim.SetNPCIdle();
         } else if (k == "brandfire") {
-            // AWAITS(npcs): the kind's brand fire is set
+            NPCMgr::SetBrandFire(seg.texture, std::atoi(arg.c_str()));
         } else if (k == "trap") {
             c->anim.SetAnimation(arg);
         } else if (k == "boss") {
@@ -374,17 +417,21 @@ void MapMgr::ProcessFlagSet(Player* player, bool verbose) {
             live = nullptr;
         }
         if (EntityAllowed(es, player, verbose, what)) {
+            // Still bound while it waits to be removed: it simply stays.
+            if (live)
+                live->flagForNPCRemoval = false;
             if (!live && es.reserveCharIdx < 0) {
                 CreateMonster(int(i), player, true, false);
                 GameConsole::WriteLine("*** Added character " + what);
             }
         } else if (es.reserveCharIdx >= 0) {
-            // AWAITS(reserve): the reserve entry is dropped
+            if (es.reserveCharIdx < int(reserveEntities.reserveChar.size()))
+                reserveEntities.reserveChar[size_t(es.reserveCharIdx)] = ReserveChar{};
             es.reserveCharIdx = -1;
             GameConsole::WriteLine("***Removed reserve character " + what);
-        } else if (live) {
+        } else if (live && !live->flagForNPCRemoval) {
+            // It stays bound to its entity until it is removed, so no second copy is made meanwhile.
             live->flagForNPCRemoval = true;
-            es.charIdx = -1;
             GameConsole::WriteLine("*** Removed character " + seg.texture + " (flagged for removal): " + Where(seg.loc));
         }
     }
@@ -444,7 +491,7 @@ void MapMgr::AldreneRefresh() {
             c.exists = false;
         }
     }
-    // AWAITS(reserve): reserve entries of types 1 and 4-8, and of type 0 with an NPC index, are dropped
+    reserveEntities.DropRefreshable();
     CreateMonsters(true, false);
 }
 
@@ -455,7 +502,7 @@ void MapMgr::FireSequence(const std::vector<std::string>& names) {
         for (Sequence& s : map->sequenceMgr.sequences)
             if (s.name == n && s.playState == Sequence::STATE_OFF)
                 s.Activate();
-        // AWAITS(platforms): switches on each platform of that name
+        entityMgr.SwitchOn(n);
     }
 }
 
@@ -466,7 +513,7 @@ void MapMgr::SetSequenceToOn(const std::vector<std::string>& names) {
         for (Sequence& s : map->sequenceMgr.sequences)
             if (s.name == n && s.playState == Sequence::STATE_OFF)
                 s.SetToOn(*map);
-        // AWAITS(platforms): switches on each platform of that name
+        entityMgr.SwitchOn(n);
     }
 }
 
@@ -515,24 +562,33 @@ void MapMgr::DrawBack(Effect* effect, float alpha, Player* player) {
     if (own)
         SpriteTools::BeginPMAlpha();
     Rectangle view{0, 0, int(ScrollManager::screenSize.X), int(ScrollManager::screenSize.Y)};
-    auto drawBack = [&](int pic, float grey, float a) {
+    auto drawBack = [&](int pic, Vector3 c, float a) {
         if (mapBack[pic] && a > 0)
-            SpriteTools::sprite->Draw(mapBack[pic], view, Color{grey * a, grey * a, grey * a, a});
+            SpriteTools::sprite->Draw(mapBack[pic], view, Color{c.X * a, c.Y * a, c.Z * a, a});
     };
     if (!player) {
-        drawBack(0, 0.9f, alpha);
+        drawBack(0, Vector3{0.9f, 0.9f, 0.9f}, alpha);
     } else if (backCurArea >= 0 && backPrevArea >= 0) {
-        // The areas' own background colours come with the colour grading; until
-        // then every area uses the title's grey.
-        float grey = 0.9f;
-        if (backCurArea == Map::LAYER_SHIP_OUT || backCurArea == Map::LAYER_STORMY)
-            grey += LightningFlash(lightningFrame);
-        int cur = backCurArea == Map::LAYER_RESCUED ? 1 : backCurArea == Map::LAYER_STARRY ? 2 : 0;
-        map->background = cur;
-        drawBack(cur, grey, alpha);
-        int prev = backPrevArea == Map::LAYER_STARRY ? 2 : 0;
-        if (prev != cur && backTransition < 1)
-            drawBack(prev, 0.9f, alpha * (1 - backTransition));
+        // The background picture in the areas' own colours, blended across the transition.
+        using D = LayerTintData;
+        const int cur = backCurArea, prev = backPrevArea;
+        const float t = backTransition;
+        Vector3 col{LayerTintCatalog::Blend(cur, prev, t, [](const D& d) { return d.bgR; }),
+                    LayerTintCatalog::Blend(cur, prev, t, [](const D& d) { return d.bgG; }),
+                    LayerTintCatalog::Blend(cur, prev, t, [](const D& d) { return d.bgB; })};
+        if (cur == Map::LAYER_SHIP_OUT || cur == Map::LAYER_STORMY) {
+            const float flash = LightningFlash(lightningFrame);
+            col = Vector3{col.X + flash, col.Y + flash, col.Z + flash};
+        }
+        const int curPic = cur == Map::LAYER_RESCUED ? 1 : cur == Map::LAYER_STARRY ? 2 : 0;
+        map->background = curPic;
+        drawBack(curPic, col, alpha);
+        if (cur == Map::LAYER_STARRY) player->camMgr.dotsMgr.DrawStar();
+        const int prevPic = prev == Map::LAYER_STARRY ? 2 : 0;
+        if (prevPic != curPic && t < 1) {
+            const D& pd = LayerTintCatalog::Get(prev);
+            drawBack(prevPic, Vector3{pd.bgR, pd.bgG, pd.bgB}, alpha * (1 - t));
+        }
     }
     map->Draw(0, 4, glowMgr, effect, alpha, player);
     if (own && SpriteTools::sprite->IsBegun())

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "map/MapEntityMgr.h"
+#include "map/PickupMgr.h"
+#include "map/ReserveEntities.h"
 
 class Character;
 class ContentManager;
@@ -57,6 +59,13 @@ public:
     static std::vector<std::vector<std::string>> CutScript(const std::string& text);
     // Whether the player's flags allow the entity's script (its disabledflag and enabledflag lines).
     static bool EntityAllowed(const EntityScript& es, const Player* player, bool verbose, const std::string& what);
+    // The breakable props of layers 5 and 15 (segments of the "smashables"
+    // sheet), placed live or into the reserve.
+    static void ProcessSmashables();
+    // "npcstyle": a style from -1 to 10; anything else is ignored with a console line.
+    static void ApplyNpcStyle(const std::string& arg, int& style);
+    // A ship-battle kind is held by a "marauder" added at its place.
+    static void AddMarauder(Character& c);
     // Sequences and platforms by name. FireSequence activates each sequence
     // of a name that is off; SetSequenceToOn jumps each that is off to its
     // final pose; SetSequenceToOff returns each that is on to its first pose.
@@ -80,6 +89,8 @@ public:
 
     inline static Map* map = nullptr;
     inline static MapEntityMgr entityMgr;
+    inline static PickupMgr pickupMgr;
+    inline static ReserveEntities reserveEntities;
     inline static GlowMgr* glowMgr = nullptr;
     inline static Texture2D* mapBack[3] = {};
     inline static float lightningFrame = 0;

@@ -11,6 +11,9 @@
 #include "map/Map.h"
 #include "map/MapFlags.h"
 #include "map/MapMgr.h"
+#include "content/MonsterDef.h"
+#include "particles/ParticleManager.h"
+#include "shell/GameStateManager.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
@@ -151,6 +154,28 @@ void Arena::Update(float frameTime) {
     }
 }
 
+void TriggerMgr::CheckArenaFlashingEnd(int idx) {
+    if (idx < 0 || idx >= totalArenas)
+        return;
+    Arena& a = arena[size_t(idx)];
+    if (!a.canFlashingEnd)
+        return;
+    for (int b = 0; b < a.bossCount; b++) {
+        Character* c = CharMgr::Get(a.bossCharIdx[size_t(b)]);
+        if (c == nullptr || c->mapIdx != a.bossMapIdx[size_t(b)] || c->mapIdx < 0)
+            continue;
+        const MonsterDef* def = c->exists ? c->GetDef() : nullptr;
+        if (c->exists && c->hp > 0 && !(def && def->ai == MonsterDef::AI_RUIN_GHOST))
+            return;   // the fight goes on
+        ParticleManager::RemoveCharacterParticles(c->ID);
+    }
+    for (Character& c : CharMgr::character)
+        if (c.exists && c.playerIdx < 0 && c.spawnedChild)
+            c.exists = false;
+    a.canFlashingEnd = false;
+    GameStateManager::FlashingEnd();
+}
+
 void TriggerMgr::Init(Map& map) {
     totalTriggers = 0;
     for (int L : {5, 15})
@@ -258,7 +283,21 @@ void TriggerMgr::BuildArena(Arena& a, const Seg& s, Vector2 halfCell) {
         a.bossDrops[b] = c.drops;
         a.bossMonsterIdx[b] = c.monsterIdx;
     }
-    // AWAITS(reserve): bosses in the far reserve that lie inside fill the next slots with no character
+    // Bosses waiting in the reserve that lie inside fill the next slots, with no character.
+    for (const ReserveChar& r : MapMgr::reserveEntities.reserveChar) {
+        if (!r.exists || !r.boss || !a.Contains(r.loc))
+            continue;
+        if (a.bossCount >= Arena::MAX_BOSSES) {
+            a.canFlashingEnd = true;
+            return;
+        }
+        size_t b = size_t(a.bossCount++);
+        a.bossMapIdx[b] = r.mapIdx;
+        a.bossCharIdx[b] = -1;
+        a.bossFlag[b] = r.flag;
+        a.bossDrops[b] = r.drops;
+        a.bossMonsterIdx[b] = r.monsterIdx;
+    }
     if (a.bossCount > 0)
         a.canFlashingEnd = true;
     for (auto& [str, idx] : bossFlagToArenaIdx) {
@@ -420,7 +459,7 @@ void TriggerMgr::VanquishBoss(int mapIdx) {
                     main->SetFlag(flag);
             }
             if (!a.bossDrops[size_t(b)].empty()) {
-                // AWAITS(pickups): the boss's drops fall as pickups and go to the player
+                MapMgr::pickupMgr.DropAndPickup(a.bossDrops[size_t(b)], flag);
             }
             // AWAITS(online): copies the main player's boss flags into the online buffer under its lock
         }

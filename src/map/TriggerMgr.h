@@ -105,6 +105,10 @@ public:
     int GetArenaBossIdx(int idx, int slot) const;
     bool GetAnyArenaBossIdx(int idx) const;
     bool GetArenaBossOk(int idx, int charIdx) const;
+    // While a fight is framed: once no boss of the arena lives (ruin ghosts do
+    // not count), their particles and the spawned children go, and the
+    // end-of-fight slow motion starts, once per arena building.
+    void CheckArenaFlashingEnd(int idx);
     // Called by a boss's death when no other boss of its arena lives:
     // records every boss flag of its arena on the main player.
     void VanquishBoss(int mapIdx);

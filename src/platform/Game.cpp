@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/AudioBackend.h"
+#include "platform/Input.h"
 #include "platform/Platform.h"
 
 void GraphicsDeviceManager::ApplyChanges() {
@@ -42,6 +43,7 @@ void Game::Start() {
 
 void Game::Tick(const GameTime& t, bool draw) {
     Update(t);
+    InputState::EndUpdate();
     ++updateCount;
     if (draw && !exitRequested) {
         Draw(t);
@@ -90,6 +92,7 @@ void Game::Run() {
             next += step;
             ++updates;
             Update({TargetElapsedTime, total, now >= next});
+            InputState::EndUpdate();
             ++updateCount;
         }
         if (now >= next)

@@ -95,6 +95,13 @@ public:
     static bool SetVibration(int index, float leftMotor, float rightMotor);
 };
 
+// Per input: pressed since the last update ended, and a release that waits
+// for the end of the next update.
+struct InputLatch {
+    bool fresh = false, releaseAfterUpdate = false;
+    float heldValue = 0;   // triggers: the value to fall back to
+};
+
 // The raw device states the backends write and the classes above read.
 // Main thread only. Tests and replays feed input through it on the null backend.
 class InputState {
@@ -107,6 +114,39 @@ public:
     static void Reset();
     // Applies a dead zone to a raw pad state.
     static GamePadState ApplyDeadZone(const GamePadState& raw, GamePadDeadZone deadZone);
+
+    // Input events from the backend's queue. A key, mouse button or pad
+    // button that goes down and comes up again before an update has run
+    // stays down until the end of the next update, so a tap shorter than a
+    // frame is never lost, whatever the frame rate; a trigger keeps its
+    // highest pull in the same way. Setting the states above directly skips
+    // this (a test holding a key).
+    static void KeyEvent(Keys k, bool down);
+    static void MouseButtonEvent(int button, bool down);   // MOUSE_LEFT ...
+    static void PadButtonEvent(int pad, int button, bool down);   // PAD_A ...
+    static void PadTriggerEvent(int pad, bool left, float value);
+    // The game loop calls this after every update: taps the update saw are
+    // let go, and what is down now counts as seen.
+    static void EndUpdate();
+    // Drops every tap still waiting (focus lost), or those of one pad (its
+    // slot was freed or taken).
+    static void ClearLatches();
+    static void ClearPadLatches(int pad);
+
+    static constexpr int MOUSE_LEFT = 0, MOUSE_RIGHT = 1, MOUSE_MIDDLE = 2, MOUSE_X1 = 3, MOUSE_X2 = 4,
+                         MOUSE_BUTTONS = 5;
+    static constexpr int PAD_A = 0, PAD_B = 1, PAD_X = 2, PAD_Y = 3, PAD_BACK = 4, PAD_START = 5,
+                         PAD_LEFT_SHOULDER = 6, PAD_RIGHT_SHOULDER = 7, PAD_LEFT_STICK = 8, PAD_RIGHT_STICK = 9,
+                         PAD_BIG = 10, PAD_DPAD_UP = 11, PAD_DPAD_DOWN = 12, PAD_DPAD_LEFT = 13, PAD_DPAD_RIGHT = 14,
+                         PAD_BUTTONS = 15;
+    static ButtonState* MouseButton(int button);
+    static ButtonState* PadButton(int pad, int button);
+
+private:
+    inline static std::array<InputLatch, 256> keyLatch{};
+    inline static std::array<InputLatch, MOUSE_BUTTONS> mouseLatch{};
+    inline static std::array<std::array<InputLatch, PAD_BUTTONS>, GamePad::MaxPads> padLatch{};
+    inline static std::array<std::array<InputLatch, 2>, GamePad::MaxPads> triggerLatch{};
 };
 
 // Set by a backend that can drive real pad motors; called by GamePad::SetVibration.

@@ -80,16 +80,16 @@ void MoveMouse(int x, int y) {
 }
 
 void SetMouseButton(Uint8 button, bool down) {
-    ButtonState s = down ? ButtonState::Pressed : ButtonState::Released;
-    MouseState& m = InputState::mouse;
+    int b = -1;
     switch (button) {
-    case SDL_BUTTON_LEFT: m.LeftButton = s; break;
-    case SDL_BUTTON_MIDDLE: m.MiddleButton = s; break;
-    case SDL_BUTTON_RIGHT: m.RightButton = s; break;
-    case SDL_BUTTON_X1: m.XButton1 = s; break;
-    case SDL_BUTTON_X2: m.XButton2 = s; break;
-    default: break;
+    case SDL_BUTTON_LEFT: b = InputState::MOUSE_LEFT; break;
+    case SDL_BUTTON_MIDDLE: b = InputState::MOUSE_MIDDLE; break;
+    case SDL_BUTTON_RIGHT: b = InputState::MOUSE_RIGHT; break;
+    case SDL_BUTTON_X1: b = InputState::MOUSE_X1; break;
+    case SDL_BUTTON_X2: b = InputState::MOUSE_X2; break;
+    default: return;
     }
+    InputState::MouseButtonEvent(b, down);
 }
 
 // Stick axes come as -32768..32767 with y growing downward; the game wants
@@ -99,39 +99,40 @@ float StickAxis(Sint16 v, bool invert) {
     return invert ? -f : f;
 }
 
-void SetPadAxis(GamePadState& pad, Uint8 axis, Sint16 value) {
+void SetPadAxis(int slot, Uint8 axis, Sint16 value) {
+    GamePadState& pad = InputState::pads[slot];
     switch (axis) {
     case SDL_CONTROLLER_AXIS_LEFTX: pad.ThumbSticks.Left.X = StickAxis(value, false); break;
     case SDL_CONTROLLER_AXIS_LEFTY: pad.ThumbSticks.Left.Y = StickAxis(value, true); break;
     case SDL_CONTROLLER_AXIS_RIGHTX: pad.ThumbSticks.Right.X = StickAxis(value, false); break;
     case SDL_CONTROLLER_AXIS_RIGHTY: pad.ThumbSticks.Right.Y = StickAxis(value, true); break;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: pad.Triggers.Left = std::clamp(value / 32767.f, 0.f, 1.f); break;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: pad.Triggers.Right = std::clamp(value / 32767.f, 0.f, 1.f); break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: InputState::PadTriggerEvent(slot, true, value / 32767.f); break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: InputState::PadTriggerEvent(slot, false, value / 32767.f); break;
     default: break;
     }
 }
 
-void SetPadButton(GamePadState& pad, Uint8 button, bool down) {
-    ButtonState s = down ? ButtonState::Pressed : ButtonState::Released;
-    GamePadButtons& b = pad.Buttons;
+void SetPadButton(int slot, Uint8 button, bool down) {
+    int b = -1;
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: b.A = s; break;
-    case SDL_CONTROLLER_BUTTON_B: b.B = s; break;
-    case SDL_CONTROLLER_BUTTON_X: b.X = s; break;
-    case SDL_CONTROLLER_BUTTON_Y: b.Y = s; break;
-    case SDL_CONTROLLER_BUTTON_BACK: b.Back = s; break;
-    case SDL_CONTROLLER_BUTTON_GUIDE: b.BigButton = s; break;
-    case SDL_CONTROLLER_BUTTON_START: b.Start = s; break;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: b.LeftStick = s; break;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: b.RightStick = s; break;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: b.LeftShoulder = s; break;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: b.RightShoulder = s; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: pad.DPad.Up = s; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: pad.DPad.Down = s; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: pad.DPad.Left = s; break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: pad.DPad.Right = s; break;
-    default: break;
+    case SDL_CONTROLLER_BUTTON_A: b = InputState::PAD_A; break;
+    case SDL_CONTROLLER_BUTTON_B: b = InputState::PAD_B; break;
+    case SDL_CONTROLLER_BUTTON_X: b = InputState::PAD_X; break;
+    case SDL_CONTROLLER_BUTTON_Y: b = InputState::PAD_Y; break;
+    case SDL_CONTROLLER_BUTTON_BACK: b = InputState::PAD_BACK; break;
+    case SDL_CONTROLLER_BUTTON_GUIDE: b = InputState::PAD_BIG; break;
+    case SDL_CONTROLLER_BUTTON_START: b = InputState::PAD_START; break;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: b = InputState::PAD_LEFT_STICK; break;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: b = InputState::PAD_RIGHT_STICK; break;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: b = InputState::PAD_LEFT_SHOULDER; break;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: b = InputState::PAD_RIGHT_SHOULDER; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: b = InputState::PAD_DPAD_UP; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: b = InputState::PAD_DPAD_DOWN; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: b = InputState::PAD_DPAD_LEFT; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: b = InputState::PAD_DPAD_RIGHT; break;
+    default: return;
     }
+    InputState::PadButtonEvent(slot, b, down);
 }
 
 bool Rumble(int index, float low, float high) {
@@ -192,6 +193,7 @@ int SdlInput::AttachPad(SDL_JoystickID id, SDL_GameController* controller) {
         InputState::pads[i] = {};
         InputState::pads[i].IsConnected = true;
         InputState::vibration[i] = {};
+        InputState::ClearPadLatches(i);
         return i;
     }
     return -1;
@@ -206,6 +208,7 @@ void SdlInput::DetachPad(SDL_JoystickID id) {
     padSlots[i] = {};
     InputState::pads[i] = {};
     InputState::vibration[i] = {};
+    InputState::ClearPadLatches(i);
 }
 
 void SdlInput::Init() {
@@ -241,7 +244,7 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
     case SDL_KEYUP: {
         Keys k = KeyFromScancode(e.key.keysym.scancode);
         if (k != Keys::None)
-            InputState::keyboard.SetKey(k, e.type == SDL_KEYDOWN);   // repeats change nothing
+            InputState::KeyEvent(k, e.type == SDL_KEYDOWN);   // repeats change nothing
         break;
     }
     case SDL_MOUSEMOTION: MoveMouse(e.motion.x, e.motion.y); break;
@@ -260,6 +263,7 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
             // Keys released while another window has the focus never reach
             // us: let go of everything rather than leave a key stuck down.
             InputState::keyboard.Clear();
+            InputState::ClearLatches();
             MouseState& m = InputState::mouse;
             m.LeftButton = m.RightButton = m.MiddleButton = m.XButton1 = m.XButton2 = ButtonState::Released;
         }
@@ -277,14 +281,14 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERAXISMOTION: {
         int slot = PadSlot(e.caxis.which);
         if (slot >= 0)
-            SetPadAxis(InputState::pads[slot], e.caxis.axis, e.caxis.value);
+            SetPadAxis(slot, e.caxis.axis, e.caxis.value);
         break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
         int slot = PadSlot(e.cbutton.which);
         if (slot >= 0)
-            SetPadButton(InputState::pads[slot], e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            SetPadButton(slot, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
     }
     default: break;

@@ -15,6 +15,7 @@
 #include "gfx/XTexture.h"
 #include "map/AldreneMgr.h"
 #include "map/Map.h"
+#include "map/MapMgr.h"
 #include "player/LevelMgr.h"
 #include "ui/Utf8.h"
 #include "content/LocStrings.h"
@@ -59,6 +60,17 @@ PlayerDraw& PlayerDraw::Get(int playerID) {
         d.playerDrawPickups.p = d.playerDrawOverlays.p = d.p;
     }
     return d;
+}
+
+bool PlayerDraw::Busy(const CharKeys& k) {
+    return k.keyLeftRun || k.keyRightRun || k.keyAttack || k.keyStrong || k.keyBlock || k.keyJump;
+}
+
+float PlayerDraw::QuickUseAlpha(float alpha, float frameTime, bool busy) {
+    if (alpha > 0) alpha -= frameTime;
+    // Running, fighting or the inventory dim the quick-use row to half at most.
+    if (alpha > 0.5f && busy) alpha = 0.5f;
+    return alpha;
 }
 
 bool PlayerDraw::GetDesecrationCount(float t, int& count, float& fade) {
@@ -188,8 +200,8 @@ void PlayerDraw::Update() {
     // AWAITS(dialog): the dialog box open counts like the inventory
     const bool ownMenu = p != nullptr && p->playerInv.active;
     EaseScale(GetTargetScale(ScrollManager::totalScreenSize.X, coop, ownMenu, ConfigMgr::hudSize), ft);
-    if (consumableAlpha > 0) consumableAlpha -= ft;
-    consumableScroll += (0 - consumableScroll) * std::min(1.f, 20 * ft);
+    const Character* c = p != nullptr ? p->GetCharacter() : nullptr;
+    consumableAlpha = QuickUseAlpha(consumableAlpha, ft, (c != nullptr && Busy(c->keys)) || ownMenu);
     darkAlpha = showDark ? std::min(1.f, darkAlpha + 10 * ft) : std::max(0.f, darkAlpha - 10 * ft);
 }
 
@@ -643,6 +655,7 @@ void PlayerDraw::Draw() {
     // AWAITS(dialog): the co-op portraits and the dialog box
     if (upgradeFrame > 0) DrawUpgrade(s);
     if (GameStateManager::quitGameFrame > 0) Veil(Color{0, 0, 0, std::clamp(1 - GameStateManager::quitGameFrame, 0.f, 1.f)});
-    // AWAITS(platforms): the white veil while the character rides a boat of type 4 or 5 past 3
+    if (const MapPlatform* pl = MapMgr::entityMgr.GetPlatform(c->platform); pl && pl->IsSkiff() && pl->active && pl->prog > 3)
+        Veil(Color{1, 1, 1, std::min(1.f, (pl->prog - 3) / 10)});
     if (p->camMgr.boatInFrame > 0) Veil(Color{1, 1, 1, std::min(1.f, p->camMgr.boatInFrame)});
 }

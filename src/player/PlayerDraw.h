@@ -13,6 +13,8 @@ class Player;
 // bars, the level emblem, passive effects and shrine bonuses, currency, the
 // torch slot, the loadout and quick-use boxes, recent pickups and the timed
 // overlays. Kept per player ID for the whole run, like the player records.
+class CharKeys;
+
 class PlayerDraw {
 public:
     static constexpr int UPGRADE_BLACK = 0, UPGRADE_ALCHEMY = 1;
@@ -25,7 +27,8 @@ public:
     bool showDark = false;
     float darkAlpha = 0;
     Vector2 centerDraw;
-    float consumableAlpha = 0, consumableScroll = 0;
+    // The quick-use row's fade; its slide is the record's consumableScroll, eased once by the player update.
+    float consumableAlpha = 0;
     float gStart = 334;
     float scale = 1;
     const LootDef* prevLoot = nullptr;   // the upgrade presentation's items, from the catalog
@@ -41,6 +44,10 @@ public:
     // off are over.
     static bool GetDesecrationCount(float t, int& count, float& fade);
     static int GetHealthBarLength(float maxHealth);
+    // The quick-use fade one frame on: falls by the frame time, and is held at
+    // 0.5 at most while the character runs, attacks, blocks or jumps, or the inventory is open.
+    static float QuickUseAlpha(float alpha, float frameTime, bool busy);
+    static bool Busy(const CharKeys& keys);
     static int GetStaminaBarLength(float maxStamina);
     // The HUD scale a player's display eases toward.
     static float GetTargetScale(float screenWidth, bool coop, bool ownMenuOpen, int hudSize);

@@ -21,6 +21,11 @@
 #include "shell/LogoRender.h"
 #include "ui/InterfaceRender.h"
 
+float PlayerDrawOverlays::StreakAlpha(float t) {
+    const float a = 1 - t / 3;
+    return t < 0.5f ? a * (t / 0.5f) : a;
+}
+
 float PlayerDrawOverlays::ZoneAlpha(float frame) {
     if (frame > 2.5f)
         return (3 - frame) * 2;
@@ -88,8 +93,7 @@ void Burst(Vector2 at, float t, float zs, Color tint) {
         const Vector2 pos = at + Vector2{std::cos(a), std::sin(a)} * (200 * t * zs);
         Glow(pos, 3 * zs, Color{GLOWS[i].R * tint.R, GLOWS[i].G * tint.G, GLOWS[i].B * tint.B, (1 - t / 5) * 0.1f});
     }
-    float a = 1 - t / 3;
-    if (a < 0.5f) a *= a / 0.5f;
+    const float a = PlayerDrawOverlays::StreakAlpha(t);
     for (int k = 0; k < 5; ++k)
         for (int j = 0; j < 6; ++j) {
             const float ang = ((j / 6.f) * 2 * PI + t) * (2 + 0.5f * (k + 1)) * (1 + (3 - t)) + k;

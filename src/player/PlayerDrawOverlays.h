@@ -22,6 +22,9 @@ public:
 
     // The zone banner's alpha for its clock.
     static float ZoneAlpha(float frame);
+    // The streak rings' alpha at t = the overlay clock - 2: 1 - t / 3, faded
+    // in by t / 0.5 over the last half second before the payment.
+    static float StreakAlpha(float t);
     void LaunchWisps(Vector2 at);
     void UpdateWisps(float frameTime);
     void DrawUpgradeGlows(float scale);

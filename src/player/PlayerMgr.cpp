@@ -5,6 +5,7 @@
 #include "character/CharCols.h"
 #include "character/Character.h"
 #include "content/MonsterDef.h"
+#include "map/MapMgr.h"
 #include "platform/Input.h"
 #include "player/LevelMgr.h"
 #include "shell/GameStateManager.h"
@@ -184,7 +185,11 @@ void PlayerMgr::CloseCoopPlayers(Player* closing) {
         return;
     if (a->dyingFrame > 0 || b->hp <= 0 || b->dyingFrame > 0)
         return;
-    // AWAITS(platforms): a closer riding a boat (platform type 4 or 5) brings the partner aboard instead
+    // A closer riding a boat brings the partner aboard instead.
+    if (const MapPlatform* pl = MapMgr::entityMgr.GetPlatform(a->platform); pl && pl->IsSkiff()) {
+        MoveCoopCharToMainChar(b, a);
+        return;
+    }
     MoveCoopCharToMainChar(a, b);
 }
 

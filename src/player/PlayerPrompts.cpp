@@ -9,6 +9,7 @@
 #include "content/LootDef.h"
 #include "content/MonsterDef.h"
 
+#include "map/MapMgr.h"
 #include "map/ScrollManager.h"
 #include "player/Player.h"
 #include "shell/GameStateManager.h"
@@ -71,7 +72,7 @@ Point PlayerPrompts::GetCharacterInteraction() const {
         if (d->type == MonsterDef::TYPE_TRIPWIRE || d->type == MonsterDef::TYPE_TRAP ||
             d->type == MonsterDef::TYPE_DESTRUCTIBLE_TRAP || d->type == MonsterDef::TYPE_MIMIC)
             continue;
-        // AWAITS(platforms): nothing more while the player stands on an active boat (platform type 4 or 5)
+        if (MapMgr::entityMgr.OnActiveSkiff(*me)) continue;
         if (o.npcIdx > -1 && !o.ethereal && o.npcIdx < Player::TOTAL_NPCS && p->npcStanding[size_t(o.npcIdx)] >= 0 &&
             std::fabs(o.loc.Y - me->loc.Y) < 10 && Faces(*me, o) && dx < REACH)
             return {PROMPT_TYPE_NPC, i};

@@ -46,7 +46,7 @@ public:
 
     // Sheet display state.
     bool active = false;
-    float alpha = 0;
+    float alpha = 0;   // AWAITS(stat sheet): the sheet's drawing beside the inventory and in the level-up and skill-tree menus
     int page = PAGE_MAIN;
     std::array<float, TOTAL_PAGES> pageAlpha{};
     bool percentMode = false;

@@ -3,12 +3,17 @@
 
 #include "platform/Types.h"
 
+class CamMgr;
 class RenderTarget2D;
 
-// The banner shown when a player enters a boss arena; it holds the world
-// while its clock is between 1 and 4.
+// The banner shown when a player enters a boss arena: the camera flies to the
+// boss, the world holds while its clock is between 1 and 4, then the camera
+// flies back. Its clock runs only once a player stands ready in the arena.
 class BossToast {
 public:
+    static constexpr int WISP_COUNT = 32;
+    static constexpr float START_FRAME = 5;
+
     inline static bool active = false;
     inline static float frame = 0;
     inline static bool confirmedOkay = false;
@@ -16,11 +21,21 @@ public:
     inline static RenderTarget2D* toastTarg = nullptr;
     inline static Vector2 destVec;
     inline static float destZoom = 0;
+    inline static Vector2 wisp[WISP_COUNT]{};
     inline static std::string title, locTitle;
     inline static int bossIdx = -1;
 
     static void Reset();
+    // Starts the banner for the boss character setBossIdx, the camera flight
+    // starting from the projection; a boss that is not there changes nothing.
+    static void Set(int setBossIdx, CamMgr& camMgr);
     static void Update();
+    // Moves the projection along the banner's camera flight.
+    static void UpdateScroll(CamMgr& camMgr);
     static bool GetNoUpdate() { return active && frame > 1 && frame < 4; }
     static void Draw();
+
+    // The height the camera frames a boss kind by: its box height, a giant's
+    // body height, and fixed heights for the dragon and the torture tree.
+    static float FramedHeight(const std::string& defName, float boxHeight, bool giant, float bodyHeight);
 };

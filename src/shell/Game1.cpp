@@ -143,6 +143,9 @@ Game1::~Game1() {
     lightTarg = mainTarg = backTarg = auxTarg = sceneTarg = nullptr;
     BossToast::toastTarg = nullptr;
     MapBlood::ReleaseTargs();
+    BloomComponent::ReleaseTargs();
+    Water::ReleaseTarg();
+    RefractDraw::ReleaseTarg();
     // Assets belong to this object's content manager and go with it.
     nullTex = nullptr;
     mainEffect = detailBloomTintEffect = pmaEffect = pmaDetailEffect = coopCircleEffect = nullptr;
@@ -213,8 +216,14 @@ void Game1::Reset() {
     PlayerMgr::Reset();
     ParticleManager::ClearAll();
     Water::Reset();
+    Water::ReleaseTarg();
     MapBlood::Reset();
     MapBlood::ReleaseTargs();
+    BloomComponent::Reset();
+    BloomComponent::ReleaseTargs();
+    RefractDraw::Reset();
+    RefractDraw::ReleaseTarg();
+    LayerTintCatalog::Reset();
     OrulStatueMgr::Reset();
     Sound::Reset();
     Text::Reset();
@@ -615,7 +624,10 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     MapMgr::DrawForeAdditives(indoors);
 
     SpriteTools::BeginAlpha();
-    // AWAITS(platforms): draws the platforms of layers 5 (alpha 1 - indoors) and 15 (alpha indoors)
+    if (MapMgr::map) {
+        MapMgr::entityMgr.Draw(*MapMgr::map, Layer::O_MID, 1 - indoors);
+        MapMgr::entityMgr.Draw(*MapMgr::map, Layer::I_MID, indoors);
+    }
     AldreneMgr::Draw(indoors);
     DrawParticleList(ParticleManager::BACK_NORMAL);
     EndWithBlendPasses(ParticleManager::BACK_SUB, ParticleManager::BACK_ADD);
@@ -734,7 +746,10 @@ void Game1::DrawSimple(Player* p, RenderTarget2D* goal) {
     SpriteTools::End();
     SpriteTools::BeginAlpha();
     if (cam) cam->dotsMgr.DrawBack();
-    // AWAITS(platforms): the map's entity manager draws the platforms of layers 5 and 15 here
+    if (MapMgr::map) {
+        MapMgr::entityMgr.Draw(*MapMgr::map, Layer::O_MID, 1 - indoors);
+        MapMgr::entityMgr.Draw(*MapMgr::map, Layer::I_MID, indoors);
+    }
     DrawParticleList(ParticleManager::BACK_NORMAL);
     SmashMgr::Draw();
     AldreneMgr::Draw(indoors);

@@ -19,6 +19,8 @@
 #include "map/MapMgr.h"
 #include "map/OrulStatueMgr.h"
 #include "map/ScrollManager.h"
+#include "map/Creeds.h"
+#include "map/NPCMgr.h"
 #include "map/SmashMgr.h"
 #include "content/BeardCatalog.h"
 #include "content/ClassCatalog.h"
@@ -236,7 +238,7 @@ const std::vector<Loader::LoadStep> LOAD_STEPS = {
     {"refraction", [] { RefractDraw::Init(Loader::content); return true; }},
     {"map blood", [] { MapBlood::Init(Loader::content); return true; }},
     {"colour grading", [] { LayerTintCatalog::Init(Loader::content); return true; }},
-    {"bloom", [] { BloomComponent::Init(Loader::content); return true; }},
+    {"bloom", [] { return BloomComponent::Init(Loader::content); }},
     {"water", [] { Water::Init(Loader::content); return true; }},
     {"character effects", [] { CharEffects::Init(Loader::content); return true; }},
     {"orul statues", [] { OrulStatueMgr::Init(Loader::content); return true; }},
@@ -245,7 +247,7 @@ const std::vector<Loader::LoadStep> LOAD_STEPS = {
     {"robe vertex buffers", nullptr},
     {"cape vertex buffers", nullptr},
     {"character pool", [] { CharMgr::Init(); return true; }},
-    {"creeds", nullptr},
+    {"creeds", [] { Creeds::Init(); return true; }},
     {"map manager", InitMapMgr},
     {"particles", [] { ParticleManager::Init(); return true; }},
     {"breakable props", [] { return Loader::Check(SmashMgr::Init(), "\"smash/data/master.zsx\""); }},
@@ -263,7 +265,7 @@ const std::vector<Loader::LoadStep> LOAD_STEPS = {
     {"level costs", [] { LevelMgr::Init(); return true; }},
     {"player stats", [] { PlayerStats::Init(); return true; }},
     {"rune messages", nullptr},
-    {"NPCs", nullptr},
+    {"NPCs", [] { NPCMgr::Init(); return true; }},
     {"item catalog", ReadLootCatalog},
     {"monster catalog", ReadMonsterCatalog},
     {"dialogue trees", nullptr},

@@ -12,6 +12,8 @@
 #include "map/AldreneMgr.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
+#include "map/OrulStatueMgr.h"
+#include "map/SmashMgr.h"
 #include "menu/CharSaveList.h"
 #include "menu/CreateCharacter.h"
 #include "menu/MenuMgr.h"
@@ -90,10 +92,11 @@ Vector2 NewGameManager::GroundBelow(Vector2 at) {
 void NewGameManager::ResetWorld() {
     ParticleManager::Reset();
     CharMgr::Reset();
-    // AWAITS(props): the breakable props and the reserve of streamed-out entities empty.
+    SmashMgr::Clear();
+    MapMgr::reserveEntities.Clear();
     GSM::pvpMode = false;
     if (!MapMgr::LoadWorld()) GameConsole::WriteLine("The world could not be read again; play goes on in the world as it was.");
-    // AWAITS(pickups): all 256 pickups clear.
+    MapMgr::pickupMgr.Clear();
     MapBlood::Reset();
 }
 
@@ -234,6 +237,8 @@ bool NewGameManager::LoadGame(Player* p, int slot) {
     c->stamina = c->stats.GetMaxSP();
     p->challenge.ReadFlags();
     MapMgr::ApplyPlayerProgress(*p);
+    // A statue the save carries stands again.
+    if (p->needsOrulStatue) OrulStatueMgr::needsOrulStatue = true;
     AldreneMgr::InitFromPlayer(p);
     MapMgr::CheckSafeAldrene(*c, p);
     // AWAITS(world): GlobalFlagsMgr.SetBossFlagsFromPlayer fills the boss outcome record under its lock.

@@ -99,12 +99,16 @@ void HUD::DrawBossHUD() {
         if (b == nullptr || !b->exists) continue;
         const MonsterDef* def = b->GetDef();
         const int ai = def ? def->ai : 0;
-        if (ai == MonsterDef::AI_RUIN_GHOST) continue;
-        // The ruin companions share the first bar.
-        if (s > 0 && (ai == MonsterDef::AI_RUIN_KNIGHT || ai == MonsterDef::AI_RUIN_AXE)) continue;
+        if (!TakesBossBar(ai, drawn)) continue;
         b->aggrod = true;
         DrawBossBar(*b, drawn++);
     }
+}
+
+bool HUD::TakesBossBar(int ai, int drawn) {
+    if (ai == MonsterDef::AI_RUIN_GHOST) return false;
+    // The ruin companions share the first bar: once a bar is drawn they get none of their own.
+    return drawn == 0 || (ai != MonsterDef::AI_RUIN_KNIGHT && ai != MonsterDef::AI_RUIN_AXE);
 }
 
 void HUD::DrawBossBar(Character& boss, int drawn) {

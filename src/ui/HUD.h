@@ -23,6 +23,9 @@ public:
     static void DrawBossHUD();
     // One boss's bar at the foot of the screen; drawn is the number of bars
     // already drawn this frame (each further bar stands 30 px higher).
+    // Whether a boss of this AI kind gets a bar after `drawn` bars: ruin ghosts
+    // never, ruin knights and axes only as the first.
+    static bool TakesBossBar(int ai, int drawn);
     static void DrawBossBar(Character& boss, int drawn);
     static void DrawSaving(float savingFrame, Vector2 loc, float alphaFac);
     static void DrawStorage(float angle, Vector2 loc);

@@ -313,6 +313,48 @@ TEST_F(MusicFixture, MusicSettingZeroSilencesWithoutStopping) {
     EXPECT_FLOAT_EQ(Category(), 0.5f);
 }
 
+// Moods, then no music, then the credits: whatever the fade was doing, the
+// only cue that sounds is the current track's.
+TEST_F(MusicFixture, NoCueButTheCurrentTrackEverSounds) {
+    auto onlyCurrent = [](const char* when) {
+        int playing = 0;
+        for (int i = 0; i < Music::TOTAL_TRACKS; ++i) {
+            const auto& cue = Music::library[i].cue;
+            if (!cue || !cue->IsPlaying()) continue;
+            ++playing;
+            EXPECT_EQ(i, Music::currentTrack) << when;
+        }
+        EXPECT_LE(playing, 1) << when;
+        EXPECT_LE(Backend().StreamCount(), 1u) << when;
+    };
+    struct Step {
+        const char* what;
+        int state, frames;
+        bool mood;
+    };
+    // A mood that loses its goal the very frame it starts (still silent), a
+    // mood that fades out half way, and the credits over each.
+    const Step steps[] = {
+        {"moods start", GSM::GAME_STATE_PLAYING, 1, true},
+        {"none", GSM::GAME_STATE_MENU, 1, false},
+        {"credits", GSM::GAME_STATE_CREDITS, 30, false},
+        {"none again", GSM::GAME_STATE_MENU, 90, false},
+        {"moods again", GSM::GAME_STATE_PLAYING, 30, true},
+        {"none once more", GSM::GAME_STATE_MENU, 10, false},
+        {"credits at once", GSM::GAME_STATE_CREDITS, 30, false},
+    };
+    for (const Step& s : steps) {
+        GSM::gameState = s.state;
+        if (s.mood) Music::SetMusic(Music::TRACK_MOODS);
+        for (int f = 0; f < s.frames; ++f) {
+            Music::Update();
+            onlyCurrent(s.what);
+        }
+    }
+    EXPECT_EQ(Music::currentTrack, Music::TRACK_CREDITS);
+    EXPECT_TRUE(Music::library[Music::TRACK_CREDITS].cue->IsPlaying());
+}
+
 TEST_F(MusicFixture, ALoopingTrackStartsAgainWhenItsCueEnds) {
     GSM::gameState = GSM::GAME_STATE_CREDITS;
     Frames(1);

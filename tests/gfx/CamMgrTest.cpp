@@ -5,6 +5,8 @@
 #include "character/CharMgr.h"
 #include "gfx/CamMgr.h"
 #include "gfx/QuakeManager.h"
+#include "content/MonsterDef.h"
+#include "sim/SimHarness.h"
 #include "map/AldreneMgr.h"
 #include "map/Map.h"
 #include "player/PlayerMgr.h"
@@ -106,7 +108,8 @@ TEST(CamMgr, CoopZoomOpensWithDistanceButNeverBelowFifteen) {
         auto a = MakeChar({0, 0}, Character::FACE_RIGHT);
         auto b = MakeChar({c.apartX, c.apartY}, Character::FACE_RIGHT);
         float z = CamMgr::DEFAULT_ZOOM;
-        cam.FrameCoop(*a, *b, z);
+        cam.gScroll = a->loc;
+        cam.FrameCoop(*a, *b, b->loc, z);
         EXPECT_NEAR(z, c.zoom, 0.01) << c.apartX << "," << c.apartY;
         EXPECT_FLOAT_EQ(cam.gScroll.X, c.apartX / 2);
     }
@@ -197,7 +200,7 @@ TEST_F(CamPlayTest, SettlesAheadOfTheCharacter) {
 }
 
 // In an Aldrene the view keeps within 400 px of the statue and no further out
-// than -8; a wayside shrine is centred, and its candles burn once it is lit.
+// than -8; a wayside shrine is centred, and its candles burn while it is being claimed.
 TEST_F(CamPlayTest, AldrenesHoldTheView) {
     AldreneMgr::Reset();
     Aldrene& a = AldreneMgr::aldrenes[0];
@@ -218,11 +221,16 @@ TEST_F(CamPlayTest, AldrenesHoldTheView) {
 
     a.InitFromMarker(0, a.loc - Vector2{0, 6.4f}, "shrine\ncreed iron");
     ch->loc.X = a.loc.X + 200;
-    Run(30);
-    EXPECT_NEAR(cam.candleAlpha, 0.5f, 0.01f);
     Run(600);
     EXPECT_NEAR(cam.scroll.X, a.loc.X, 1) << "a wayside shrine is centred";
-    EXPECT_FLOAT_EQ(cam.candleAlpha, 1);
+    EXPECT_FLOAT_EQ(cam.candleAlpha, 0) << "lit long ago: no claim under way";
+    // Its claim lights the candles while it runs, and they die down after.
+    a.claimFrame = 0;
+    Run(30);
+    EXPECT_NEAR(cam.candleAlpha, 0.5f, 0.01f);
+    a.claimFrame = 1;
+    Run(15);
+    EXPECT_NEAR(cam.candleAlpha, 0.25f, 0.01f);
     AldreneMgr::Reset();
 }
 
@@ -256,6 +264,99 @@ TEST_F(CamPlayTest, ShakeDisplacesTheGoalWithinReach) {
         most = std::max(most, std::fabs(d.X));
     }
     EXPECT_GT(most, 400);
+}
+
+}  // namespace
+
+namespace {
+
+// Two heroes facing right at x 5000 and 5100 share one goal: the mean of the
+// two cameras' own goals (each 100 px ahead of its hero), not of the heroes.
+TEST_F(CamPlayTest, CoopGoalIsTheMeanOfBothCamerasGoalsAndEachKeepsItsOwnView) {
+    Player& q = PlayerMgr::player[1];
+    q.active = true;
+    q.charIdx = 4;
+    Character& partner = CharMgr::character[4];
+    partner.exists = true;
+    partner.playerIdx = 1;
+    partner.hp = 100;
+    partner.loc = {5100, 3000};
+    partner.state = Character::STATE_GROUND;
+    partner.face = Character::FACE_RIGHT;
+    ch->hp = 100;
+    GameStateManager::coopPlayerIdx = 1;
+    for (int f = 0; f < 600; ++f) {
+        p->camMgr.Update();
+        q.camMgr.Update();
+    }
+    EXPECT_NEAR(p->camMgr.gScroll.X, 5150, 0.5f);
+    EXPECT_NEAR(q.camMgr.gScroll.X, 5150, 0.5f);
+    EXPECT_NEAR(p->camMgr.gScroll.Y, 2900, 0.5f);
+
+    // The partner's camera, thrown far off, measures its own view and leaves the projection alone.
+    q.camMgr.scroll = {9000, 2900};
+    const Vector2 mainTL = p->camMgr.tL;
+    q.camMgr.Update();
+    EXPECT_EQ(ScrollManager::scroll, p->camMgr.scroll);
+    EXPECT_EQ(p->camMgr.tL, mainTL);
+    EXPECT_LT(q.camMgr.tL.X, q.camMgr.scroll.X);
+    EXPECT_GT(q.camMgr.bR.X, q.camMgr.scroll.X);
+    EXPECT_GT(q.camMgr.tL.X, mainTL.X + 1000);
+    EXPECT_FALSE(CamMgr::IsInView(q.camMgr.scroll, {0, 0})) << "not in the main view";
+    GameStateManager::coopPlayerIdx = -1;
+}
+
+TEST_F(CamPlayTest, ZoomTargetsAndSituations) {
+    Run(1);   // the projection takes the camera
+    CamMgr& cam = p->camMgr;
+    EXPECT_FLOAT_EQ(cam.ZoomTarget(*ch, 0), -11);
+    ch->update.airJuggleFrame = 1;
+    EXPECT_FLOAT_EQ(cam.ZoomTarget(*ch, 0), -9) << "+2 while juggled";
+    ch->update.airJuggleFrame = 0;
+
+    // Two heroes executing one another: both in view, close, at rate 2.
+    Character& partner = CharMgr::character[4];
+    partner.exists = true;
+    partner.loc = ch->loc + Vector2{100, 0};
+    partner.ID = 4;
+    ch->ID = 3;
+    partner.grabbingExe = 3;
+    float z = -11;
+    EXPECT_FLOAT_EQ(cam.FrameSituation(*ch, &partner, z), 2);
+    EXPECT_EQ(cam.gScroll, (Vector2{5050, 2900}));
+    EXPECT_FLOAT_EQ(z, -6);
+    partner.grabbingExe = -1;
+    z = -11;
+    EXPECT_FLOAT_EQ(cam.FrameSituation(*ch, &partner, z), 3);
+    EXPECT_FLOAT_EQ(z, -11);
+
+    // "takehead": the camera holds, then from key frame 6 closes on the head.
+    ch->anim.animName = "takehead";
+    ch->anim.key = 2;
+    cam.scroll = {4000, 2000};
+    cam.FrameTakeHead(*ch, z);
+    EXPECT_EQ(cam.gScroll, cam.scroll);
+    EXPECT_FLOAT_EQ(z, -8);
+    ch->anim.key = 6;
+    ch->draw.drawCenter = ScrollManager::GetScreenLoc(Vector2{5000, 2950}, 0);
+    cam.FrameTakeHead(*ch, z);
+    EXPECT_NEAR(cam.gScroll.X, 5000, 0.5f);
+    EXPECT_NEAR(cam.gScroll.Y, 2900, 0.5f);
+    EXPECT_FLOAT_EQ(z, -6);
+}
+
+// Holding a zombie (a creature of type 1) closes the view in over the holder and stops it.
+TEST_F(CamPlayTest, GrabbingAZombieFramesTheHolder) {
+    sim::SimHarness::LoadContent();
+    const int soldier = CharMgr::AddCharacter("soldier", ch->loc + Vector2{40, 0}, 0, -1, Character::TEAM_BAD_GUYS);
+    ASSERT_GE(soldier, 0);
+    ASSERT_EQ(CharMgr::character[size_t(soldier)].GetDef()->creature, MonsterDef::CREATURE_ZOMBIE);
+    ch->grabbing = soldier;
+    ch->traj = {300, 0};
+    CamMgr& cam = p->camMgr;
+    EXPECT_FLOAT_EQ(cam.ZoomTarget(*ch, 0), -9) << "+1 grabbing, +1 for the zombie";
+    EXPECT_EQ(cam.gScroll, (ch->loc + Vector2{0, -100}));
+    EXPECT_EQ(ch->traj.X, 0);
 }
 
 }  // namespace

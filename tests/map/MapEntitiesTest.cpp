@@ -129,7 +129,17 @@ TEST(MapEntitiesTest, GainingAFlagAddsAndRemovesGatedCharacters) {
     ASSERT_NE(soldier, nullptr);
     EXPECT_EQ(soldier->mapIdx, 0);
     EXPECT_TRUE(lever->flagForNPCRemoval) << "removed once it is off screen";
-    EXPECT_EQ(MapMgr::entityScript[1].charIdx, -1);
+    EXPECT_EQ(MapMgr::entityScript[1].charIdx, lever->ID) << "bound until it is gone";
+
+    // Taking the flag away again before it has gone keeps the one lever: no second copy.
+    w.P().flags.clear();
+    MapMgr::ProcessFlagSet(&w.P());
+    EXPECT_FALSE(lever->flagForNPCRemoval);
+    int levers = 0;
+    for (int i = 0; i < CharMgr::maxChars; i++)
+        levers += CharMgr::character[i].exists && CharMgr::character[i].GetDef()->name == "lever";
+    EXPECT_EQ(levers, 1);
+    w.P().SetFlag("gate_open");
 
     MapMgr::ProcessFlagSet(&w.P());   // nothing more happens on a second look
     EXPECT_EQ(w.Made(0), soldier);

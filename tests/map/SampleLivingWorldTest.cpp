@@ -22,9 +22,14 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     MapMgr::entityScript.clear();
     MapMgr::entityScriptsBuilt = false;
     h.ThePlayer().flags.clear();
+    // The view is the hall's: what lies far from it waits in the reserve.
+    MapMgr::reserveEntities.Clear();
+    MapMgr::reserveEntities.pSX[0] = int(3377 / ReserveEntities::CHUNK_W);
+    MapMgr::reserveEntities.pSY[0] = int(4951 / ReserveEntities::CHUNK_H);
     MapMgr::ProcessEntities();
 
-    ASSERT_EQ(AldreneMgr::count, 3);
+    // The hall's, the two on the beach, and the Iron and Cleric shrines of the terrace.
+    ASSERT_EQ(AldreneMgr::count, 5);
     const int hall = AldreneMgr::GetAldreneIn(h.Hero());
     ASSERT_GE(hall, 0) << "a new game starts in an Aldrene";
     EXPECT_EQ(AldreneMgr::aldrenes[hall].creed, 3);
@@ -37,23 +42,30 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
             const Character& c = CharMgr::character[i];
             n += c.exists && c.mapIdx >= 0 && c.GetDef()->name == kind;
         }
+        for (const ReserveChar& r : MapMgr::reserveEntities.reserveChar)
+            n += r.exists && Game1::monsterCatalog->Get(r.monsterIdx)->name == kind;
         return n;
     };
     EXPECT_GE(count("soldier"), 3);
     EXPECT_GE(count("dog"), 2);
     EXPECT_EQ(count("knight"), 1);
     EXPECT_GE(count("bat"), 2);
-    ASSERT_EQ(count("chest"), 2);
+    ASSERT_EQ(count("chest"), 3);
+    // The yard chest on the shore waits in the reserve with its drops; in the
+    // fortress stand the hall chest of spare torches and a dark offering and
+    // the armoury's chest of a potion and arrows.
     for (int i = 0; i < CharMgr::maxChars; i++) {
         const Character& c = CharMgr::character[i];
         if (!c.exists || c.GetDef()->name != "chest") continue;
-        // The yard chest on the shore, the hall chest of spare torches and a dark
-        // offering up in the fortress.
-        if (c.loc.Y > 10000)
-            EXPECT_EQ(c.drops, (std::vector<std::string>{"potion", "orul2", "arrow/10"}));
-        else
+        EXPECT_LT(c.loc.Y, 10000);
+        if (c.loc.X > 3000)
             EXPECT_EQ(c.drops, (std::vector<std::string>{"torch_item/5", "buff_aldrdark"}));
+        else
+            EXPECT_EQ(c.drops, (std::vector<std::string>{"potion", "arrow/5"}));
     }
+    for (const ReserveChar& r : MapMgr::reserveEntities.reserveChar)
+        if (r.exists && Game1::monsterCatalog->Get(r.monsterIdx)->name == "chest")
+            EXPECT_EQ(r.drops, (std::vector<std::string>{"potion", "orul2", "arrow/10"}));
 
     // Opening the gate swaps its guard for a loose hound.
     const int soldiers = count("soldier"), dogs = count("dog");
@@ -65,6 +77,7 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     EXPECT_EQ(count("soldier"), soldiers) << "the guard goes only once off screen";
 
     h.ThePlayer().flags.clear();
+    MapMgr::reserveEntities.Clear();
     MapMgr::Reset();
     Textures::Reset();
 }

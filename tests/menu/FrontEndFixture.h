@@ -35,8 +35,16 @@ struct FrontEnd : ::testing::Test {
     MenuMgr& Menu() { return Main().menuMgr; }
 
     void Frames(int n) { h.game->RunFrames(n); }
-    // Holds a key for two frames, then lets go for two.
+    // Holds a key for two frames, then lets go for two; with `taps`, the
+    // press and the release both reach the event queue before one frame.
+    bool taps = false;
     void Key(Keys k) {
+        if (taps) {
+            InputState::KeyEvent(k, true);
+            InputState::KeyEvent(k, false);
+            Frames(4);
+            return;
+        }
         InputState::keyboard.SetKey(k, true);
         Frames(2);
         InputState::keyboard.SetKey(k, false);

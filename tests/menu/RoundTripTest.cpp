@@ -90,4 +90,12 @@ TEST_F(FrontEnd, NewGamePlayEndAndContinueWithTheKeyboard) {
               Game1::lootCatalog->GetLootIdx(LootCatalog::CATEGORY_WEAPON, "shortsword"));
 }
 
+// Taps shorter than a frame (a 30 ms tap while the window runs slowly) each
+// count as one press: the title, the main menu and the name field all take them.
+TEST_F(FrontEnd, TapsShorterThanAFrameReachCreation) {
+    taps = true;
+    ASSERT_NO_FATAL_FAILURE(ToCreation("Bo"));
+    EXPECT_EQ(Menu().Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER)->name, "bo");
+}
+
 }  // namespace

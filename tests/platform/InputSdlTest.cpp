@@ -89,6 +89,7 @@ TEST_F(SdlInputTest, PressedKeysKeepTheOrderTheyWentDown) {
     Key(SDL_SCANCODE_SPACE, true);
     Key(SDL_SCANCODE_W, true);       // key repeat
     Key(SDL_SCANCODE_F13, true);     // no code: ignored
+    InputState::EndUpdate();         // a frame passes
     Key(SDL_SCANCODE_A, false);
     auto kb = Keyboard::GetState();
     EXPECT_EQ(kb.GetPressedKeys(), (std::vector<Keys>{Keys::W, Keys::Space}));
@@ -110,6 +111,40 @@ TEST_F(SdlInputTest, FocusLossReleasesHeldKeysAndButtons) {
     EXPECT_EQ(Mouse::GetState().LeftButton, ButtonState::Released);
 }
 
+// Press and release in one batch of events: held until an update has run.
+TEST_F(SdlInputTest, TapsFromTheQueueLastUntilTheNextUpdateEnds) {
+    ASSERT_EQ(SdlInput::AttachPad(5, nullptr), 0);
+    Key(SDL_SCANCODE_RETURN, true);
+    Key(SDL_SCANCODE_RETURN, false);
+    Button(SDL_BUTTON_LEFT, true);
+    Button(SDL_BUTTON_LEFT, false);
+    PadButton(5, SDL_CONTROLLER_BUTTON_A, true);
+    PadButton(5, SDL_CONTROLLER_BUTTON_A, false);
+    Axis(5, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    Axis(5, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
+    EXPECT_TRUE(Keyboard::GetState().IsKeyDown(Keys::Enter));
+    EXPECT_EQ(Mouse::GetState().LeftButton, ButtonState::Pressed);
+    EXPECT_EQ(GamePad::GetState(0).Buttons.A, ButtonState::Pressed);
+    EXPECT_FLOAT_EQ(GamePad::GetState(0, GamePadDeadZone::None).Triggers.Left, 1.f);
+    InputState::EndUpdate();
+    EXPECT_TRUE(Keyboard::GetState().IsKeyUp(Keys::Enter));
+    EXPECT_EQ(Mouse::GetState().LeftButton, ButtonState::Released);
+    EXPECT_EQ(GamePad::GetState(0).Buttons.A, ButtonState::Released);
+    EXPECT_FLOAT_EQ(GamePad::GetState(0, GamePadDeadZone::None).Triggers.Left, 0.f);
+
+    // Losing the focus lets a waiting tap go at once.
+    Key(SDL_SCANCODE_SPACE, true);
+    Key(SDL_SCANCODE_SPACE, false);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SdlInput::HandleEvent(e);
+    EXPECT_TRUE(Keyboard::GetState().IsKeyUp(Keys::Space));
+    Key(SDL_SCANCODE_SPACE, true);   // and a new press is a new tap
+    InputState::EndUpdate();
+    EXPECT_TRUE(Keyboard::GetState().IsKeyDown(Keys::Space));
+}
+
 TEST_F(SdlInputTest, MouseButtonsPositionAndWheel) {
     struct Case {
         Uint8 sdl;
@@ -123,6 +158,7 @@ TEST_F(SdlInputTest, MouseButtonsPositionAndWheel) {
     for (const Case& c : cases) {
         Button(c.sdl, true, 30, 40);
         EXPECT_EQ(Mouse::GetState().*c.field, ButtonState::Pressed) << int(c.sdl);
+        InputState::EndUpdate();
         Button(c.sdl, false, 30, 40);
         EXPECT_EQ(Mouse::GetState().*c.field, ButtonState::Released) << int(c.sdl);
     }
@@ -189,6 +225,7 @@ TEST_F(SdlInputTest, ControllerButtonsAndDPad) {
     EXPECT_EQ(s.Buttons.LeftStick, ButtonState::Pressed);
     EXPECT_EQ(s.DPad.Left, ButtonState::Pressed);
     EXPECT_EQ(s.DPad.Right, ButtonState::Released);
+    InputState::EndUpdate();
     PadButton(3, SDL_CONTROLLER_BUTTON_A, false);
     PadButton(3, SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
     s = GamePad::GetState(0);

@@ -113,6 +113,7 @@ TEST_F(Game1Test, BossBannerHoldsTheWorldButNotEffectsAndPlayers) {
     for (Case c : {Case{4.5f, true}, Case{3.9f, false}, Case{1.1f, false}, Case{1.0f, true}}) {
         SCOPED_TRACE(c.bannerFrame);
         BossToast::frame = c.bannerFrame;
+        BossToast::confirmedOkay = true;   // a hero stands ready: the clock runs
         voiced.vox.frame = 1;
         int players = PlayerMgr::updateCount;
         std::map<std::string, int> steps;

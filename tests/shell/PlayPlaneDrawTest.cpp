@@ -91,7 +91,7 @@ protected:
 // the back target, over the back wall, before the characters.
 TEST_F(PlayPlaneDraw, TheHallsFloorAndWalkwaysAreDrawnAndLaidOverTheBackWall) {
     std::vector<Draw> frame = Frame();
-    const uint32_t mid = MapBlood::mapBloodTarg[MapBlood::BLOOD_LAYER_MID]->Handle();
+    const uint32_t mid = MapBlood::bloodLayer[MapBlood::BLOOD_LAYER_MID].mapBloodTarg->Handle();
     for (Vector2 world : {Vector2{HERO.X, 4976}, Vector2{4100, 143 * 32 + 6}, Vector2{3600, 149 * 32 + 6}})
         EXPECT_TRUE(SheetSpriteAt(frame, world, mid)) << world.X << "," << world.Y;
     // A point of the hall with no walkway is left clear for the wall behind.

@@ -53,6 +53,9 @@ inline void BuildContent(const fs::path& root, bool withWhiteTexture = true) {
     for (const char* fx : {"main", "coopcircle", "bloomtintgrain", "pma", "pmagrain"})
         WriteText(root / "fx" / (std::string(fx) + ".glsl"), plain);
     WriteText(root / "fx" / "invert.glsl", "uniform float val;\nuniform float alpha;\n" + plain);
+    // The bloom chain's effects are required.
+    for (const char* fx : {"BloomExtract", "GaussianBlur", "BloomCombine", "RedBloomCombine"})
+        WriteText(root / "fx" / "bloom" / (std::string(fx) + ".glsl"), plain);
 
     RecordWriter sheets;
     Textures::WriteCatalog(sheets, {});

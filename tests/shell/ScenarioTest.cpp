@@ -6,7 +6,9 @@
 
 #include "ScenarioFixture.h"
 #include "core/DrawTrace.h"
+#include "gfx/BloomComponent.h"
 #include "gfx/MapBlood.h"
+#include "gfx/RefractDraw.h"
 #include "player/PlayerMgr.h"
 #include "shell/BossToast.h"
 #include "shell/Game1.h"
@@ -105,9 +107,15 @@ TEST_F(ScenarioTest, SoloPlayingSceneDrawsItsChainInOrder) {
         "CharMgr.Draw", "Water.Prepare", "mainTarg", "Water.Draw", "sceneTarg", "LayerTintCatalog.Finalize",
         "BloomComponent.Draw", "hud", "HUD.Draw", "HUD.DrawPostHUD"};
     EXPECT_EQ(passes, expected);
-    std::vector<uint32_t> targets = {MapBlood::mapBloodTarg[0]->Handle(), MapBlood::mapBloodTarg[1]->Handle(),
-                                     Game1::backTarg->Handle(), Game1::auxTarg->Handle(), Game1::mainTarg->Handle(),
-                                     Game1::sceneTarg->Handle(), 0};
+    // Each blood layer's map target then its stain target; the scene chain;
+    // the bloom's two half-size targets (extract, blur across, blur down); the screen.
+    const auto& blood = MapBlood::bloodLayer;
+    const uint32_t bloom1 = BloomComponent::renderTarget1->Handle(), bloom2 = BloomComponent::renderTarget2->Handle();
+    std::vector<uint32_t> targets = {blood[0].mapBloodTarg->Handle(), blood[0].bloodTarg->Handle(),
+                                     blood[1].mapBloodTarg->Handle(), blood[1].bloodTarg->Handle(),
+                                     Game1::backTarg->Handle(), RefractDraw::refractTarg->Handle(),
+                                     Game1::auxTarg->Handle(), Game1::mainTarg->Handle(), Game1::sceneTarg->Handle(),
+                                     bloom1, bloom2, bloom1, 0};
     EXPECT_EQ(TargetOrder(h.video), targets);
 }
 
@@ -123,6 +131,7 @@ TEST_F(ScenarioTest, CoopSceneDrawsBothHudsAndOnePostHudLayer) {
 TEST_F(ScenarioTest, BossSnapshotIsTakenOnceAndTheBannerWaitsForIt) {
     StartPlaying(false);
     BossToast::active = true;
+    BossToast::confirmedOkay = true;   // a hero stands ready: the clock runs
     BossToast::frame = 4.5f;   // flying in: no snapshot yet, banner not drawn
     BossToast::needsTarg = true;
     std::vector<std::string> passes = DrawOneFrame(h);

@@ -5,7 +5,10 @@
 //
 // A piece is read word by word:
 //   tempo <beats per minute>
-//   mode once|loop                   (mood pieces play once)
+//   mode once|loop                   (mood pieces play once; a looping piece
+//                                     lasts whole beats, up to the end of its
+//                                     longest part, and the release tails that
+//                                     ring past its end are mixed over its start)
 //   instrument <name> key=value ...  (wave, attack, decay, release, gain, low, detune, fm, fmratio)
 //   part <instrument> <event> ...    (an event is notes joined by '+' and a length in
 //                                     beats: "C3+G3/4", "E5/0.5"; "r/2" is a rest)
@@ -13,6 +16,7 @@
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -198,6 +202,13 @@ bool BuildMusic(const BuildContext& ctx) {
                 if (!ctx.failed) ctx.Error(row.Where() + ": bad line");
                 return false;
             }
+        }
+        if (piece.loop) {
+            double beats = 0;
+            for (const auto& [ins, at] : piece.cursor) beats = std::max(beats, at);
+            beats = std::ceil(beats - 1e-6);
+            synth::WrapLoop(piece.samples,
+                            static_cast<size_t>(std::llround(beats * 60.0 / piece.tempo * synth::RATE)));
         }
         synth::Normalise(piece.samples, 0.8f);
         std::vector<uint8_t> ogg;

@@ -2,16 +2,25 @@
 // and the banks "audio/sfx/data/sfx.zxp".
 //
 // The recipe file is read word by word:
-//   cue <name> [bank=sfx|vox] [category=outdoors|indoors]
+//   cue <name> [bank=sfx|vox] [category=outdoors|indoors] [bed=yes]
 //     starts a cue; each "sound" below it is one of the cue's random choices.
+//     A bed is an ambient loop's cue: its layers last the loop's interval
+//     plus a cross-fade, so copies re-triggered on the interval join
+//     without a gap (the interval is the game's own, by cue name).
 //   sound [volume=V] [pitch=P]
 //     starts a sound: one wave, rendered from the layers below it.
 //   layer <kind> key=value ...
 //     adds a layer (tone, noise, voice, crackle, drip, swell) to the sound.
+//
+// Every wave is levelled by loudness (not by its peak), so the sounds'
+// volumes set how loud they are against each other.
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "audio/Sound.h"
 #include "audio/SoundBank.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
@@ -33,8 +42,13 @@ struct SoundSrc {
 struct CueSrc {
     std::string name, bank = "sfx";
     int category = -1;
+    bool bed = false;
     std::vector<SoundSrc> sounds;
 };
+
+// The loudness every wave is levelled to, the peak none may pass, and the
+// cross-fade of a bed (at most half its interval).
+constexpr float LOUDNESS = 0.2f, PEAK_LIMIT = 0.95f, BED_FADE = 0.4f;
 
 bool KeyValue(const BuildContext& ctx, const Row& row, const std::string& cell, std::string& key, std::string& value) {
     size_t eq = cell.find('=');
@@ -62,6 +76,10 @@ bool ReadRecipes(const BuildContext& ctx, std::vector<CueSrc>& cues) {
                     c.bank = value;
                 else if (key == "category" && (value == "outdoors" || value == "indoors"))
                     c.category = value == "outdoors" ? BankSound::CAT_OUTDOORS : BankSound::CAT_INDOORS;
+                else if (key == "bed" && value == "yes" && Sound::SpreInterval(c.name) > 0)
+                    c.bed = true;
+                else if (key == "bed")
+                    ctx.Error(row.Where() + ": only an ambient loop's cue is a bed (bed=yes)");
                 else
                     ctx.Error(row.Where() + ": unknown cue setting \"" + row.cells[i] + "\"");
             }
@@ -132,13 +150,27 @@ bool BuildSounds(const BuildContext& ctx) {
             const SoundSrc& s = c.sounds[i];
             const std::string wave = c.bank + "_" + c.name + "_" + std::to_string(i);
             std::vector<float> samples;
-            for (size_t l = 0; l < s.layers.size(); ++l)
-                if (!synth::RenderLayer(s.layers[l].kind, s.layers[l].params, synth::Seed(wave + std::to_string(l)),
-                                        samples)) {
+            const float interval = c.bed ? Sound::SpreInterval(c.name) : 0;
+            const float fade = std::min(BED_FADE, interval / 2);
+            for (size_t l = 0; l < s.layers.size(); ++l) {
+                synth::Params p = s.layers[l].params;
+                if (c.bed) {
+                    // The whole bed sounds from the start to the end of the
+                    // cross-fade; the fades shape it instead of the layer's.
+                    p["dur"] = interval + fade;
+                    p["attack"] = 0;
+                    p["delay"] = 0;
+                    p["period"] = interval;
+                    auto w = p.find("waves");
+                    p["waves"] = std::max(1.f, std::round(w == p.end() ? 1.f : w->second));
+                }
+                if (!synth::RenderLayer(s.layers[l].kind, p, synth::Seed(wave + std::to_string(l)), samples)) {
                     ctx.Error("sound/sfx.txt: cue \"" + c.name + "\": unknown layer kind \"" + s.layers[l].kind + "\"");
                     return false;
                 }
-            synth::Normalise(samples, 0.9f);
+            }
+            if (c.bed) synth::LoopFade(samples, interval, fade);
+            synth::Level(samples, LOUDNESS, PEAK_LIMIT);
             if (!WriteContentFile(ctx, "sfx/effects/" + wave + ".wav", synth::Wav(samples))) return false;
 
             auto bw = std::make_unique<BankWaveSoundEffect>();

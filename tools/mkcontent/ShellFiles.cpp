@@ -23,8 +23,9 @@ bool CopyEffects(const BuildContext& ctx) {
     fs::path dir = fs::path(ctx.sourceDir) / "fx";
     std::error_code ec;
     std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(dir, ec))
-        if (e.path().extension() == ".glsl")
+    // Sub-folders name families of effects ("fx/bloom/BloomExtract").
+    for (const auto& e : fs::recursive_directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".glsl")
             files.push_back(e.path());
     if (ec || files.empty()) {
         ctx.Error("no effect sources in " + dir.string());
@@ -43,7 +44,7 @@ bool CopyEffects(const BuildContext& ctx) {
             ctx.Error(f.filename().string() + ": an effect is a fragment body with main() and no #version line");
             return false;
         }
-        if (!WriteContentFile(ctx, "fx/" + f.filename().string(), bytes))
+        if (!WriteContentFile(ctx, "fx/" + fs::relative(f, dir).generic_string(), bytes))
             return false;
     }
     return true;

@@ -175,16 +175,19 @@ bool RenderLayer(const std::string& kind, const Params& p, uint32_t seed, std::v
         return true;
     }
     if (kind == "drip") {
-        // Falling droplets: short sine blips whose pitch drops, at random times.
+        // Falling droplets: short sine blips whose pitch drops, at random
+        // times. The layer's envelope shapes them like any other layer, so a
+        // drop near the end fades with it and none rings past the layer.
         const float rate = Get(p, "rate", 2), f0 = Get(p, "f0", 1400);
         for (size_t i = 0; i < n; ++i) {
             if ((noise.Next() + 1) * 0.5f >= rate / RATE) continue;
             float f = f0 * (0.7f + 0.6f * (noise.Next() + 1) * 0.5f), amp = 0.4f + 0.3f * noise.Next();
             size_t len = Samples(0.08f);
-            for (size_t j = 0; j < len && start + i + j < out.size(); ++j) {
-                float t = static_cast<float>(j) / RATE;
+            for (size_t j = 0; j < len && i + j < n; ++j) {
+                float t = static_cast<float>(j) / RATE, at = static_cast<float>(i + j) / RATE;
                 float ff = f * (1 + 1.5f * std::exp(-t / 0.01f));
-                out[start + i + j] += gain * amp * std::sin(2 * PI * ff * t) * std::exp(-t / 0.02f);
+                out[start + i + j] += gain * amp * std::sin(2 * PI * ff * t) * std::exp(-t / 0.02f) *
+                                      Envelope(at, dur, attack, decay);
             }
         }
         return true;
@@ -192,10 +195,14 @@ bool RenderLayer(const std::string& kind, const Params& p, uint32_t seed, std::v
     if (kind == "swell") {
         // Low-passed noise whose loudness rises and falls `waves` times: the
         // sea, wind gusts, rain on a roof.
+        // With a period the rises and falls repeat every period seconds
+        // instead of spreading over the layer's length.
         const float low = Get(p, "low", 800), waves = Get(p, "waves", 1), depth = Get(p, "depth", 0.8f);
+        const float period = Get(p, "period", 0);
         OnePole lp(low), hp(Get(p, "high", 40));
         for (size_t i = 0; i < n; ++i) {
             float t = static_cast<float>(i) / RATE, k = n > 1 ? static_cast<float>(i) / (n - 1) : 0;
+            if (period > 0) k = t / period;
             float env = 1 - depth * (0.5f + 0.5f * std::cos(2 * PI * waves * k));
             float s = hp.High(lp.Low(noise.Next()));
             out[start + i] += gain * 2 * s * env * Envelope(t, dur, attack, 0);
@@ -230,6 +237,49 @@ void RenderNote(const Params& ins, float freq, float seconds, size_t at, uint32_
         if (low > 0) s = lp.Low(s);
         out[at + i] += gain * e * s;
     }
+}
+
+float Loudness(const std::vector<float>& samples) {
+    // A gentle high-pass first: the ear gives little weight to the lowest
+    // rumble, which carries much of a thump's energy.
+    OnePole hp(100);
+    const size_t window = Samples(LOUDNESS_WINDOW);
+    std::vector<double> energy(samples.size() + 1, 0);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        double v = hp.High(samples[i]);
+        energy[i + 1] = energy[i] + v * v;
+    }
+    if (samples.empty()) return 0;
+    const size_t w = std::min(window, samples.size());
+    double best = 0;
+    for (size_t i = 0; i + w <= samples.size(); i += 64) best = std::max(best, energy[i + w] - energy[i]);
+    best = std::max(best, energy[samples.size()] - energy[samples.size() - w]);
+    return static_cast<float>(std::sqrt(best / static_cast<double>(window)));
+}
+
+void Level(std::vector<float>& samples, float loudness, float peakLimit) {
+    float l = Loudness(samples), m = 0;
+    for (float s : samples) m = std::max(m, std::fabs(s));
+    if (l <= 0 || m <= 0) return;
+    float k = std::min(loudness / l, peakLimit / m);
+    for (float& s : samples) s *= k;
+}
+
+void LoopFade(std::vector<float>& samples, float interval, float fade) {
+    const size_t start = Samples(interval), len = Samples(fade);
+    if (len == 0) return;
+    samples.resize(start + len, 0);
+    for (size_t i = 0; i < len; ++i) {
+        float u = static_cast<float>(i) / len;
+        samples[i] *= std::sin(0.5f * PI * u);
+        samples[start + i] *= std::cos(0.5f * PI * u);
+    }
+}
+
+void WrapLoop(std::vector<float>& samples, size_t length) {
+    if (length == 0) return;
+    for (size_t i = length; i < samples.size(); ++i) samples[i % length] += samples[i];
+    samples.resize(length, 0);
 }
 
 void Normalise(std::vector<float>& samples, float peak) {

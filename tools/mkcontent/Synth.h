@@ -26,6 +26,22 @@ void RenderNote(const Params& instrument, float freq, float seconds, size_t at, 
 // Scales the samples so that the loudest one reaches peak (when above 0).
 void Normalise(std::vector<float>& samples, float peak);
 
+// How loud a sound is heard: the RMS of its loudest LOUDNESS_WINDOW seconds
+// (a short sound counted over the whole window), after a gentle high-pass.
+constexpr float LOUDNESS_WINDOW = 0.1f;
+float Loudness(const std::vector<float>& samples);
+// Scales a sound to a loudness, but never past peakLimit at its peak.
+void Level(std::vector<float>& samples, float loudness, float peakLimit);
+
+// A bed re-triggered every `interval` seconds: fades in over `fade` seconds
+// and out over the `fade` seconds after `interval` (equal power, so two
+// copies overlapping at the seam sound as loud as one), and ends there.
+void LoopFade(std::vector<float>& samples, float interval, float fade);
+
+// A piece that loops after `length` samples: whatever rings past the end
+// (release tails) is mixed over the start, and the piece ends there.
+void WrapLoop(std::vector<float>& samples, size_t length);
+
 // 16-bit mono PCM in a RIFF WAVE file.
 std::vector<uint8_t> Wav(const std::vector<float>& samples);
 

@@ -99,6 +99,27 @@ struct Parser {
     }
     bool ok = true;
 
+    // The picture of a breakable prop kind, from the prop source.
+    std::map<std::string, int> propImages;
+    bool PropImage(const std::string& kind, int& image) {
+        if (propImages.empty()) {
+            std::ifstream in(ctx.sourceDir + "/props/props.txt");
+            std::string l;
+            while (std::getline(in, l)) {
+                std::istringstream ws(l);
+                std::string head, name;
+                int img = 0;
+                if (ws >> head >> name >> img && head == "prop" && !propImages.count(name))
+                    propImages[name] = img;
+            }
+        }
+        auto it = propImages.find(kind);
+        if (it == propImages.end())
+            return false;
+        image = it->second;
+        return true;
+    }
+
     void Error(const std::string& what) {
         ctx.Error(file + ":" + std::to_string(lineNo) + ": " + what);
         ok = false;
@@ -415,6 +436,22 @@ struct Parser {
                 for (float y = y0; y <= y1; y += step)
                     if (!AddSeg(layer, w[2], w[3], x, y))
                         return;
+            } else if (d == "prop") {
+                // prop LAYER KIND X Y: a breakable prop of a kind of props/props.txt, marked by
+                // its picture in the "smashables" sheet on a play layer (5 or 15).
+                int layer, image = -1;
+                float x, y;
+                if (!need(5) || !Int(w[1], layer) || !Num(w[3], x) || !Num(w[4], y))
+                    return;
+                if (layer != Layer::O_MID && layer != Layer::I_MID)
+                    return Error("a prop stands on layer 5 or 15");
+                if (!PropImage(w[2], image))
+                    return Error("no prop kind \"" + w[2] + "\" in props/props.txt");
+                Seg s;
+                s.texture = "smashables";
+                s.idx = image;
+                s.loc = {x, y};
+                world.map.layers[layer].push_back(s);
             } else if (d == "place") {
                 // place NAME X Y [W H]: a named block of cells for tests and readers of
                 // the source to find; it changes nothing in the world.

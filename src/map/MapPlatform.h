@@ -1,0 +1,64 @@
+#pragma once
+#include <string>
+
+#include "platform/Types.h"
+
+class Character;
+class Map;
+
+// One moving segment that characters ride: a vertical elevator between two
+// limit cells, a car of a spinning hub or of a waterwheel, or a skiff. Named
+// apart from the platform layer.
+class MapPlatform {
+public:
+    static constexpr int TYPE_VERTICAL = 0, TYPE_HORIZONTAL = 1, TYPE_SPIN = 2, TYPE_WHEEL = 3,
+                         TYPE_SKIFF_LEFT = 4, TYPE_SKIFF_RIGHT = 5;
+    static constexpr int MODE_UP = 0, MODE_WAIT_TOP = 1, MODE_DOWN = 2, MODE_WAIT_BOTTOM = 3, MODE_SAIL_WAIT = 5;
+    static constexpr float SPEED = 800, SLOW_REACH = 300, WAIT = 2;
+    static constexpr float WHEEL_R = 240, WHEEL_H = 1000, WHEEL_SURFACE = 192, WHEEL_LAND = 12;
+    static constexpr float SPIN_R = 350;
+    // Where a rider of the left and the right skiff comes ashore.
+    static constexpr Vector2 LEFT_SHORE{99384, 14693}, RIGHT_SHORE{1933, 28845};
+
+    int ID = 0;
+    int segIdx = -1, layerIdx = 5;
+    int type = TYPE_VERTICAL;
+    int mode = MODE_WAIT_TOP;
+    float frame = 0;
+    int minY = 0, maxY = 0;
+    bool active = false;
+    std::string platName;
+    Vector2 origLoc;
+    Vector2 segLoc, pSegLoc;
+    float rotation = 0, pRotation = 0;
+    float prog = 0;
+    int spinBaseSegIdx = -1, spinBaseLayerIdx = 5, spinCountIdx = 0;
+    bool updated = false;
+
+    explicit MapPlatform(int id = 0) : ID(id) {}
+
+    // From the map scan: false (slot stays free) for a horizontal elevator or
+    // an elevator without both limit cells.
+    bool Init(Map& map, int seg, int layer, int flagType);
+    bool InitChildPlat(Map& map, int seg, int layer, int baseIdx, int baseLayer, int number, int kind);
+
+    void Update(Map& map, float frameTime);
+    bool CheckLand(Character& c, Vector2 pLoc, Vector2 loc) const;
+    // Keeps a rider on; false when it leaves the platform.
+    bool UpdateCharacter(Character& c, Vector2 pLoc, Map& map, bool drawOnly);
+    void Draw(Map& map, float alpha);
+
+    // Speed of an elevator at height y between top and bottom.
+    static float ElevatorSpeed(float y, float top, float bottom);
+    // The wheel car's position and angle for phase p about the base.
+    static void WheelPos(float p, Vector2 base, Vector2& at, float& angle);
+    // A car whose angle makes it too steep to stand on.
+    static bool Steep(float angle);
+    bool IsSkiff() const { return type == TYPE_SKIFF_LEFT || type == TYPE_SKIFF_RIGHT; }
+    float Top() const { return 32.f * minY; }
+    float Bottom() const { return 32.f * (maxY + 1); }
+
+private:
+    // The surface height of a wheel car at x from the car's start point.
+    static bool WheelSurface(Vector2 start, float angle, float x, float& y);
+};

@@ -1,0 +1,203 @@
+// The warden's arena of the sample world, played through the whole game loop
+// on the null backend: the banner waits for the hero to stand, the boss bar
+// and the dread track follow, the warden is hit only while the hero's camera
+// frames its arena, and its fall slows time and vanquishes it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "audio/Music.h"
+#include "character/CharMgr.h"
+#include "combat/HitManager.h"
+#include "content/MonsterDef.h"
+#include "content/Triggers.h"
+#include "map/Map.h"
+#include "map/MapMgr.h"
+#include "map/ScrollManager.h"
+#include "particles/Particle.h"
+#include "particles/ParticleCatalog.h"
+#include "platform/Input.h"
+#include "player/PlayerMgr.h"
+#include "shell/BossToast.h"
+#include "shell/NewGameManager.h"
+#include "shell/SaveSlotFile.h"
+#include "shell/ScenarioFixture.h"
+#include "shell/StorageJobMgr.h"
+
+namespace {
+
+using GSM = GameStateManager;
+
+// The sample game, loaded once for the tests of this file.
+class WardenArena : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        h = new fixture::Harness(fixture::Harness::SAMPLE);
+        StorageJobMgr::finishDelayMs = 0;
+        SaveSlotFile::folderOverride = (h->dir / "savedata").string();
+        ASSERT_TRUE(h->RunToTitle()) << Loader::failMessage;
+    }
+    static void TearDownTestSuite() {
+        InputState::Reset();
+        delete h;
+        h = nullptr;
+        StorageJobMgr::finishDelayMs = 100;
+        SaveSlotFile::folderOverride.clear();
+    }
+
+    // A new game, the hero then put on the east room's floor west of the arena.
+    void SetUp() override {
+        ASSERT_NE(h, nullptr);
+        InputState::Reset();
+        Player& p = PlayerMgr::player[0];
+        GSM::mainPlayerIdx = 0;
+        p.active = true;
+        NewGameManager::Choices choices;
+        choices.name = "Wren";
+        NewGameManager::NewGame(&p, choices);
+        ASSERT_EQ(GSM::gameState, GSM::GAME_STATE_PLAYING);
+        GSM::wordsFrame = 0;   // past the opening words, which hold the keys
+        Frames(5);
+        hero = p.GetCharacter();
+        ASSERT_NE(hero, nullptr);
+        hero->loc = Vector2{5215, 4960};
+        hero->update.lastGroundedLoc = hero->update.lastSafeGroundedLoc = hero->loc;
+        p.camMgr.SnapTo(*hero, 16);
+        for (Character& c : CharMgr::character)
+            if (c.exists && c.boss && c.flag == "warden") warden = &c;
+        ASSERT_NE(warden, nullptr);
+        const TriggerMgr& tm = MapMgr::map->triggerMgr;
+        arena = tm.GetArenaIdx(*warden);
+        ASSERT_GE(arena, 0) << "the warden stands in its arena";
+        ASSERT_EQ(tm.GetArenaBossCount(arena), 1);
+        // The warden's candle stand, read with the world, belongs to its arena.
+        ASSERT_EQ(tm.bossFlagToArenaIdx.count("boss warden"), 1u);
+        EXPECT_EQ(tm.bossFlagToArenaIdx.at("boss warden"), arena);
+        EXPECT_EQ(tm.arena[size_t(arena)].segStrFlag, "boss warden");
+    }
+
+    static void Frames(int n) { h->game->RunFrames(n); }
+    // Holds "run right" until the hero's camera frames the arena (at most 3 s).
+    void WalkIn() {
+        InputState::keyboard.SetKey(Keys::D, true);
+        for (int i = 0; i < 180 && PlayerMgr::player[0].camMgr.prevArena < 0; i++) Frames(1);
+        InputState::keyboard.SetKey(Keys::D, false);
+    }
+    // A sword stab of the hero reaching the warden's body; the warden's health lost.
+    float Stab() {
+        Particle probe;
+        probe.type = ParticleCatalog::HIT;
+        probe.exists = true;
+        probe.loc = warden->loc + Vector2{0, -80};
+        probe.traj = Vector2{1, -1};
+        probe.face = Character::FACE_RIGHT;
+        probe.flags = Triggers::TRIGGER_SWORD_STAB;
+        probe.owner = hero->ID;
+        // Struck from behind, standing: no block, no parry.
+        warden->face = Character::FACE_RIGHT;
+        warden->anim.SetAnimation("idle", true, true);
+        const float before = warden->hp;
+        HitManager::CheckHit(probe);
+        return before - warden->hp;
+    }
+    // The boss bar's red fill: 14 high, its top 170 above the foot of the screen, from 400 left of the centre.
+    bool BossBarDrawn() {
+        h->video->record.clear();
+        h->video->recording = true;
+        Frames(1);
+        h->video->recording = false;
+        const Vector2 total = ScrollManager::totalScreenSize;
+        for (const auto& d : h->video->record) {
+            if (d.kind != NullVideo::RecordedDraw::Sprites) continue;
+            for (size_t q = 0; q + 3 < d.vertices.size(); q += 4) {
+                const auto& v = d.vertices[q];
+                float top = v.y, left = v.x;
+                for (size_t k = q; k < q + 4; ++k) top = std::min(top, d.vertices[k].y), left = std::min(left, d.vertices[k].x);
+                if (v.r == 0.9f && v.g == 0.2f && v.b == 0.2f && std::fabs(top - (total.Y - 170)) < 1 &&
+                    std::fabs(left - (total.X / 2 - 400)) < 4)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    inline static fixture::Harness* h = nullptr;
+    Character* hero = nullptr;
+    Character* warden = nullptr;
+    int arena = -1;
+};
+
+TEST_F(WardenArena, TheFightRunsFromBannerToVanquish) {
+    WalkIn();
+    ASSERT_EQ(PlayerMgr::player[0].camMgr.prevArena, arena);
+    EXPECT_TRUE(BossToast::active);
+    EXPECT_EQ(BossToast::bossIdx, warden->ID);
+    EXPECT_EQ(PlayerMgr::player[0].latestBossStr, "soldier");
+    EXPECT_EQ(warden->anim.animName, "activate") << "the warden answers its banner";
+    // In the air the banner waits: no clock, no boss bar.
+    for (int i = 0; i < 30; i++) {
+        hero->state = Character::STATE_AIR;
+        Frames(1);
+    }
+    EXPECT_FALSE(BossToast::confirmedOkay);
+    EXPECT_FLOAT_EQ(BossToast::frame, BossToast::START_FRAME);
+    hero->state = Character::STATE_AIR;
+    EXPECT_FALSE(BossBarDrawn());
+    hero->state = Character::STATE_GROUND;
+    hero->anim.SetAnimation("idle", true, true);
+    Frames(1);
+    EXPECT_TRUE(BossToast::confirmedOkay);
+    // Flying in, holding with the world still, flying back: a little over 6.5 s.
+    const Vector2 wardenAt = warden->loc;
+    Frames(60 * 2);
+    EXPECT_TRUE(BossToast::GetNoUpdate());
+    EXPECT_EQ(warden->loc, wardenAt) << "the world holds under the banner";
+    for (int i = 0; i < 60 * 8 && BossToast::active; i++) Frames(1);
+    EXPECT_FALSE(BossToast::active);
+    EXPECT_TRUE(BossBarDrawn());
+    EXPECT_EQ(Music::goalTrack, Music::TRACK_DREAD) << "the warden is a soldier: dread";
+
+    warden->hp = 0;
+    Frames(1);
+    EXPECT_GT(GSM::flashingEndFrame, 2.9f) << "the frame after the kill";
+    for (int i = 0; i < 60 * 15 && warden->exists; i++) Frames(1);
+    EXPECT_FALSE(warden->exists);
+    EXPECT_GE(GSM::vanquishedFrame, 2);
+    EXPECT_EQ(GSM::vanquishedMode, GSM::VANQUISHED_MODE_VANQUISHED);
+    EXPECT_TRUE(PlayerMgr::player[0].HasFlag("warden"));
+}
+
+TEST_F(WardenArena, TheWardenIsHitOnlyWhileTheHeroFramesItsArena) {
+    ASSERT_LT(PlayerMgr::player[0].camMgr.prevArena, 0);
+    EXPECT_EQ(Stab(), 0) << "outside its arena the warden shrugs off the blade";
+    WalkIn();
+    ASSERT_EQ(PlayerMgr::player[0].camMgr.prevArena, arena);
+    EXPECT_GT(Stab(), 0);
+}
+
+// With a partner far off in the hall, the hero walking in starts the banner
+// and brings the partner into the fight beside it.
+TEST_F(WardenArena, APartnerOutsideJoinsTheHeroAtTheArena) {
+    Player& q = PlayerMgr::player[1];
+    const int idx = CharMgr::AddCharacter("hero", Vector2{3377, 4960}, Character::FACE_RIGHT, 1, Character::TEAM_GOOD_GUYS);
+    ASSERT_GE(idx, 0);
+    Character& partner = CharMgr::character[size_t(idx)];
+    partner.SetPlayerIdx(1);
+    partner.state = Character::STATE_GROUND;
+    partner.hp = partner.stats.GetMaxHealth();
+    q.active = true;
+    q.charIdx = idx;
+    GSM::coopPlayerIdx = 1;
+    WalkIn();
+    EXPECT_TRUE(BossToast::active);
+    EXPECT_EQ(partner.loc, hero->loc);
+    EXPECT_EQ(MapMgr::map->triggerMgr.GetArenaIdx(partner), arena);
+    GSM::coopPlayerIdx = -1;
+    q.active = false;
+    q.charIdx = -1;
+    partner.exists = false;
+}
+
+}  // namespace
