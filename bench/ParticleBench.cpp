@@ -9,7 +9,20 @@
 #include <memory>
 #include <new>
 
+#include "character/CharMgr.h"
+#include "content/CharDefMgr.h"
+#include "content/LootCatalog.h"
+#include "content/MonsterCatalog.h"
+#include "content/ScriptCommandParser.h"
+#include "core/FileMgr.h"
+#include "core/Rand.h"
+#include "core/RecordReader.h"
 #include "gfx/SpriteTools.h"
+#include "map/Map.h"
+#include "map/MapMgr.h"
+#include "player/PlayerMgr.h"
+#include "shell/GameStateManager.h"
+#include <vector>
 #include "gfx/Textures.h"
 #include "map/ScrollManager.h"
 #include "particles/BaseParticle.h"
@@ -163,5 +176,180 @@ void BM_ParticleAddsIntoAFullPool(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_ParticleAddsIntoAFullPool)->Unit(benchmark::kMicrosecond);
+
+
+// ---- The hit, missile and spell families ------------------------------------
+// Every slot of the eight pools holds a member of these families, in the pool
+// its spawners use, weighted as play spawns them: marks, bits and trails 70%,
+// missiles 20%, farms 10%. The pools are put back to that full state before
+// each timed update (outside the timing), so every iteration measures a full
+// frame. Over the sample world, with no characters or with all 128 standing
+// among the particles (the hero and 127 soldiers), so that the hit tests of
+// the missiles and bits have bodies to look at.
+
+struct Member {
+    int type, flags;
+};
+struct PoolMix {
+    std::vector<Member> marks, missiles, farms;
+};
+using PC = ParticleCatalog;
+const PoolMix& MixOf(int list) {
+    static const PoolMix mixes[ParticleManager::TOTAL_LISTS] = {
+        // 0 back subtractive: blood builds and trails, the witch's build
+        {{{PC::BLOOD_BUILD, 0}, {PC::BLOOD_MAGIC_TRAIL, 0}, {PC::ELEMENTAL_BIT, 6}},
+         {{PC::BLOOD_SPELL, 0}},
+         {{PC::MAGIC_SPELL, 41}}},
+        // 1 back alpha: blood-arc streaks
+        {{{PC::WOOSH, 0}, {PC::ARROW_TRAIL, 0}}, {{PC::DAGGER, 61}}, {{PC::MEGA_SMASH_FARM, -1}}},
+        // 2 back additive: decays and lobbed pots
+        {{{PC::ELEMENTAL_DECAY, 1}, {PC::ELEMENTAL_DECAY, 2}}, {{PC::AXE_LOB, 96}}, {{PC::POTS_FIRE_CHASERS, 0}}},
+        // 3 fore subtractive: the blood spells, the dark bits, the gas
+        {{{PC::BLOOD_MAGIC_TRAIL, 1}, {PC::BLOOD_BUILD, 1}, {PC::ELEMENTAL_BIT, 6}},
+         {{PC::BLOOD_SPELL, 0}, {PC::BLOOD_SPELL, 1}},
+         {{PC::POTS_AUX_GAS, 0}}},
+        // 4 fore alpha: slashes, numbers, arrows, pots, daggers, bombs, farms
+        {{{PC::SLASH, 0}, {PC::ARROW_TRAIL, 0}, {PC::HIT_NUMBER, 0}, {PC::TORTURE_SMASH_BIT, -1}, {PC::ELEMENTAL_BIT, 3}},
+         {{PC::ARROW, 10}, {PC::BOLT, 10}, {PC::DAGGER, 63}, {PC::FIREPOT, 0}, {PC::GRENADO, 0}, {PC::GRENADO_HIT, 0},
+          {PC::WATER_HIT, 0}, {PC::POISON_BARF, 0}},
+         {{PC::MEGA_SMASH_FARM, -1}, {PC::TAIL_SMASH_FARM, -1}, {PC::MEGA_SMASH_FARM_TALL, -1}}},
+        // 5 fore additive: elemental bits, smash bits, casting sparks, spells
+        {{{PC::ELEMENTAL_BIT, 1}, {PC::ELEMENTAL_DECAY, 1}, {PC::MEGA_SMASH_BIT, -1}, {PC::MAGIC_BUILD, 7},
+          {PC::MAGIC_SPRAY, 31}, {PC::SPELL_BLADE, 0}},
+         {{PC::MAGIC_SPELL, 7}, {PC::MAGIC_SPELL, 0}, {PC::MAGIC_SPELL, 28}, {PC::ARROW, 6}, {PC::LAVA_BARF, 0}},
+         {{PC::POTS_FIRE_CHASERS, 1}, {PC::MAGIC_SPELL, 9}}},
+        // 6 back refraction: the witch's build
+        {{{PC::BLOOD_BUILD, 0}}, {{PC::BLOOD_BUILD, 1}}, {{PC::BLOOD_BUILD, 0}}},
+        // 7 fore refraction
+        {{{PC::BLOOD_BUILD, 0}}, {{PC::BLOOD_BUILD, 1}}, {{PC::BLOOD_BUILD, 0}}},
+    };
+    return mixes[list];
+}
+
+class FamilyScene {
+public:
+    explicit FamilyScene(int characters) {
+        FileMgr::content = nullptr;
+        ScriptCommandParser::Init();
+        ok = CharDefMgr::Init();
+        Game1::lootCatalog = new LootCatalog();
+        Game1::monsterCatalog = new MonsterCatalog();
+        ok = ok && Game1::lootCatalog->ReadMaster() && Game1::monsterCatalog->ReadMaster();
+        std::vector<Textures::SheetRecord> sheets;
+        RecordReader cat = RecordReader::FromFile("Content/texturesheet/data/master.zcm");
+        ok = ok && cat.Ok() && Textures::ReadCatalog(cat, sheets);
+        RecordReader r = RecordReader::FromFile("Content/map/data/fortress.zax", "map/data/fortress.zax");
+        ok = ok && map.Read(r, RecordSheetLookup(sheets));
+        previous = MapMgr::map;
+        MapMgr::map = &map;
+        PlayerMgr::Init();
+        CharMgr::Init();
+        CharMgr::Reset();
+        GameStateManager::gameState = GameStateManager::GAME_STATE_PLAYING;
+        ParticleCatalog::Init();   // the real behaviours, not the crowd stand-in
+        Rand::Seed(11);
+        if (characters > 0) {
+            int hero = CharMgr::AddCharacter("hero", {1200, 14816}, Character::FACE_RIGHT, 0, Character::TEAM_GOOD_GUYS);
+            if (hero >= 0) CharMgr::character[hero].SetPlayerIdx(0);
+            for (int i = 0; i < characters - 1; i++)
+                CharMgr::AddCharacter("soldier", {1230.f + 23.f * i, 14816}, i % 2, -1, Character::TEAM_BAD_GUYS);
+        }
+        Fill();
+        for (int list = 0; list < ParticleManager::TOTAL_LISTS; list++) {
+            const ParticleList& l = ParticleManager::particleList[list];
+            snapshot[list].assign(l.particle.begin(), l.particle.end());
+            marks[list] = l.totalParticles;
+        }
+    }
+    ~FamilyScene() {
+        ParticleManager::ClearAll();
+        CharMgr::Reset();
+        MapMgr::map = previous;
+    }
+    void Fill() {
+        const int chars = CharMgr::maxChars;
+        for (int list = 0; list < ParticleManager::TOTAL_LISTS; list++) {
+            const PoolMix& mix = MixOf(list);
+            for (int i = 0;; i++) {
+                const int c = i % 10;
+                const std::vector<Member>& from = c < 7 ? mix.marks : c < 9 ? mix.missiles : mix.farms;
+                const Member& m = from[size_t(i / 10) % from.size()];
+                const Vector2 at{1200.f + float((i * 37) % 2900), 14816.f - float((i * 53) % 300)};
+                const Vector2 v{float((i * 29) % 1400) - 700, -float((i * 31) % 600)};
+                const int owner = chars > 0 ? i % chars : -1;
+                if (ParticleManager::AddParticle(list, m.type, at, v, 0.5f + 0.01f * float(i % 50), 0.01f * float(i),
+                                                 m.flags, owner) < 0 &&
+                    ParticleManager::particleList[list].LiveCount() >= ParticleManager::POOL_SIZE[list])
+                    break;
+                if (i > 20 * ParticleManager::POOL_SIZE[list]) break;
+            }
+        }
+    }
+    // Back to the full state of the start (no allocation: the records are copied in place).
+    void Restore() {
+        for (int list = 0; list < ParticleManager::TOTAL_LISTS; list++) {
+            ParticleList& l = ParticleManager::particleList[list];
+            std::copy(snapshot[list].begin(), snapshot[list].end(), l.particle.begin());
+            l.totalParticles = marks[list];
+        }
+    }
+    static int Live() {
+        int n = 0;
+        for (const ParticleList& l : ParticleManager::particleList) n += l.LiveCount();
+        return n;
+    }
+    bool ok = false;
+    Map map;
+    Map* previous = nullptr;
+    std::vector<Particle> snapshot[ParticleManager::TOTAL_LISTS];
+    int marks[ParticleManager::TOTAL_LISTS] = {};
+};
+
+void BM_FamiliesUpdateFullPools(benchmark::State& state) {
+    Scene scene;
+    FamilyScene families(int(state.range(0)));
+    if (!families.ok) return state.SkipWithError("no sample content");
+    const int live = FamilyScene::Live();
+    long long allocs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        families.Restore();
+        const long long before = allocations.load();
+        state.ResumeTiming();
+        ParticleManager::UpdateParticles();
+        allocs += allocations.load() - before;
+    }
+    state.counters["allocs"] = double(allocs);
+    state.counters["live"] = live;
+    state.counters["characters"] = CharMgr::maxChars;
+    state.counters["ns_per_particle"] =
+        benchmark::Counter(double(state.iterations()) * live, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FamiliesUpdateFullPools)->Arg(0)->Arg(128)->Unit(benchmark::kMicrosecond);
+
+void BM_FamiliesDrawFullPools(benchmark::State& state) {
+    Scene scene;
+    FamilyScene families(int(state.range(0)));
+    if (!families.ok) return state.SkipWithError("no sample content");
+    const int live = FamilyScene::Live();
+    long long allocs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        families.Restore();
+        const long long before = allocations.load();
+        state.ResumeTiming();
+        for (int list = 0; list < ParticleManager::TOTAL_LISTS; list++) {
+            SpriteTools::BeginAdditive();
+            ParticleManager::Draw(list);
+            SpriteTools::End();
+        }
+        allocs += allocations.load() - before;
+    }
+    state.counters["allocs"] = double(allocs);
+    state.counters["live"] = live;
+    state.counters["ns_per_particle"] =
+        benchmark::Counter(double(state.iterations()) * live, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FamiliesDrawFullPools)->Arg(0)->Arg(128)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

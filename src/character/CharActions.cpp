@@ -133,18 +133,14 @@ void CharUpdate::CheckAttack(int wType) {
     }
     // 6.
     if (k.keyItem && player) StartUseItem();
-    // 7-8: off-hand ranged weapons.
-    if (k.keyOff || k.pendingKey == CharKeys::PENDING_KEY_OFF) {
-        if (c->equipment.CanOffhandAttack()) {
-            k.pendingKey = CharKeys::PENDING_KEY_NONE;
-            PlayOffhandRanged(c->state == Character::STATE_AIR);
-        } else if (!player && k.keyOff) {
-            an.SetAnimation("rangeatk");
-        } else if (CheckDropTorch(c->GetPlayer())) {
-            k.pendingKey = CharKeys::PENDING_KEY_NONE;
-            an.SetAnimation("land");
-        }
+    // 7: an off-hand ranged weapon shoots, or a torch there is put away.
+    if ((k.keyOff || k.pendingKey == CharKeys::PENDING_KEY_OFF) && HasOffhandRanged()) {
+        k.pendingKey = CharKeys::PENDING_KEY_NONE;
+        if (CanOffhandShoot()) StartOffhandShot(c->state == Character::STATE_AIR ? "f" : "", true);
+        else if (CheckDropTorch(c->GetPlayer())) an.SetAnimation("land");
     }
+    // 8: the AI's own ranged attack.
+    if (!player && k.keyOff) an.SetAnimation("rangeatk");
     // 9: the special toggles the grip.
     if (k.keySpecial && c->equipment.active && wType != 8 && wType != 10) {
         c->stats.PlayMoveSound();
@@ -187,19 +183,29 @@ void CharUpdate::CheckAttack(int wType) {
     }
 }
 
-void CharUpdate::PlayOffhandRanged(bool air) {
-    const LootDef* off = c->equipment.GetOffhand();
-    const int type = off ? off->type : -1;
-    if (type == LootDef::WEAP_TYPE_FLINTLOCK) {
-        c->anim.SetAnimation(air ? "fflintlock" : "flintlock");
-    } else if (type == LootDef::WEAP_TYPE_WAND) {
-        c->anim.SetAnimation(air ? "fwand" : "wand");
+bool CharUpdate::HasOffhandRanged() const { return c->equipment.Crossbow(); }
+
+bool CharUpdate::CanOffhandShoot() const { return HasOffhandRanged() && c->equipment.CanOffhandAttack(); }
+
+std::string CharUpdate::OffhandShotAnim(std::string_view prefix) const {
+    const LootDef* off = HasOffhandRanged() ? c->equipment.GetOffhandWeapon() : nullptr;
+    if (!off || off->type == LootDef::WEAP_TYPE_TORCH) return {};
+    const char* name = off->type == LootDef::WEAP_TYPE_WAND        ? "wand"
+                       : off->type == LootDef::WEAP_TYPE_FLINTLOCK ? "flintlock"
+                                                                   : "crossbow";
+    return std::string(prefix) + name;
+}
+
+bool CharUpdate::StartOffhandShot(std::string_view prefix, bool talk) {
+    const std::string name = OffhandShotAnim(prefix);
+    if (name.empty()) return false;
+    c->anim.SetAnimation(name);
+    if (talk && name.ends_with("wand")) {
         c->anim.mouthFrame = 0.5f;
         c->anim.mouthMode = Rand::GetRandomInt(CharAnim::MOUTHMODE_TALK1, CharAnim::MOUTHMODE_TALK5 + 1);
-    } else {
-        c->anim.SetAnimation(air ? "fcrossbow" : "crossbow");
     }
     lastAttackIdx = 1;
+    return true;
 }
 
 void CharUpdate::StartUseItem() {
@@ -508,7 +514,16 @@ void CharUpdate::UpdateDying(float frameTime) {
         c->rects.MakeRealOrulBomb();
     }
     if (crossing(1.5f)) {
-        // AWAITS(ai): a dying ruin knight or axe ends the other ruin kinds; a ship boss starts the words.
+        // The ruin knight and its axe fall together, ghost and all.
+        if (def && (def->ai == MonsterDef::AI_RUIN_KNIGHT || def->ai == MonsterDef::AI_RUIN_AXE)) {
+            for (int i = 0; i < CharMgr::maxChars; i++) {
+                Character& o = CharMgr::character[size_t(i)];
+                const MonsterDef* od = o.exists && &o != c ? o.GetDef() : nullptr;
+                if (od && o.hp > 0 && od->ai >= MonsterDef::AI_RUIN_GHOST && od->ai <= MonsterDef::AI_RUIN_AXE) o.hp = 0;
+            }
+        }
+        if (c->boss && ShipLayer(layer) && GameStateManager::wordsFrame <= 0)
+            GameStateManager::SetWordsMode(GameStateManager::WORDS_INTRO_2);
         if (!Is(c->anim.animName, {"gibbed", "gibcap"})) TryDrop(c->lastHitBy);
     }
     Player* p = c->GetPlayer();
@@ -517,7 +532,7 @@ void CharUpdate::UpdateDying(float frameTime) {
         if (!orulTaken && now >= orulStatueTime && orulStatueTime > 0) {
             orulTaken = true;
             if (ShipLayer(CharCols::GetLayer(c->loc - Vector2{0, 10}))) {
-                // AWAITS(shell): in the ship areas only the words mode starts.
+                GameStateManager::SetWordsMode(GameStateManager::WORDS_INTRO_2);   // nothing is lost there
             } else {
                 p->deaths++;
                 p->gold -= p->gold / 10;
@@ -711,16 +726,13 @@ void CharUpdate::DraggingRevive(Player* p) {
         }
         if (nearest) c->face = nearest->loc.X < c->loc.X ? Character::FACE_LEFT : Character::FACE_RIGHT;
     }
+    // The fallen one's "rescued" frames pose the rescuer who drags it (it is held).
+    // AWAITS(rig): the hero's rig has no "rescued" pose with a place for the rescuer yet
+    if (c->anim.CheckAnim("rescued") < 0) return;
     Character* r = CharMgr::Get(CharMgr::AddCharacter(rescuer, c->loc, c->face, -1, Character::TEAM_GOOD_GUYS));
     if (!r) return;
-    if (r->anim.CheckAnim("rescued") < 0) {
-        // A rescuer with no pose to carry the fallen in would only drop it.
-        r->exists = false;
-        return;
-    }
-    r->grabbing = c->ID;
-    c->grabbedBy = r->ID;
-    r->anim.SetAnimation("rescued");
+    Character::LinkGrab(*r, *c);
+    c->anim.SetAnimation("rescued");
     r->traj = c->traj = {};
 }
 

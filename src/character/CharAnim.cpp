@@ -11,6 +11,8 @@
 #include "character/AnimNameMap.h"
 #include "character/CharMgr.h"
 #include "character/Character.h"
+#include "character/RopeBunch.h"
+#include "shell/GameStateManager.h"
 #include "content/CharDefMgr.h"
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
@@ -210,8 +212,9 @@ void CharAnim::Update(float frameTime, bool sequenceChar) {
         anim = 0;
         return;
     }
-    if (key < 0) key = 0;
-    if (key >= Animation::MAX_KEYFRAMES) key = 0;
+    // A "setanim" from a start script leaves the key at -1: keyframe 0's data
+    // plays once as that key (its script running as it ends), then again as 0.
+    if (key < -1 || key >= Animation::MAX_KEYFRAMES) key = 0;
     const MonsterDef* def = c->GetDef();
     const int K = key;
     const KeyFrame& kf = a->GetKeyFrame(K);
@@ -222,7 +225,8 @@ void CharAnim::Update(float frameTime, bool sequenceChar) {
 
     float R = TICKS_PER_SECOND;
     if (def && def->type == MonsterDef::TYPE_NPC) UpdateEyesAndMouth(frameTime);
-    // AWAITS(cloth): the attached rope and the weapon rope update
+    if (rope) rope->Update(c->loc, frameTime);
+    c->draw.charDrawCosmetics.UpdateRope(frameTime);
 
     bool isRun = false;
     const LootDef* weapon = c->equipment.GetMainWeapon();
@@ -302,7 +306,8 @@ void CharAnim::Update(float frameTime, bool sequenceChar) {
     if (frame > float(d)) {
         c->draw.updateCape = c->draw.updateCharm = true;
         if (Character* holder = CharMgr::Get(c->grabbedBy)) holder->draw.updateCape = holder->draw.updateCharm = true;
-        // AWAITS(cloth): the torture tree lets the global rope bunch fire
+        if (def && def->ai == MonsterDef::AI_TORTURE_TREE && GameStateManager::globalRopeBunch)
+            GameStateManager::globalRopeBunch->canTrig = true;
         frame -= float(d);
         c->hoverSlide = false;
         c->script.chargeMode = CharScript::CHARGE_NONE;
@@ -375,18 +380,12 @@ void CharAnim::Update(float frameTime, bool sequenceChar) {
             SetAnimation("fstrong");
             started = true;
             break;
-        case CharScript::GOTOKEY_OFF: {
-            const LootDef* off = c->equipment.GetOffhand();
-            if (off && c->equipment.CanOffhandAttack()) {
-                SetAnimation(off->type == LootDef::WEAP_TYPE_FLINTLOCK ? "fflintlock"
-                             : off->type == LootDef::WEAP_TYPE_WAND    ? "fwand"
-                                                                       : "fcrossbow");
-                c->update.lastAttackIdx = 1;
+        case CharScript::GOTOKEY_OFF:
+            if (c->update.CanOffhandShoot() && c->update.StartOffhandShot("f", false)) {
                 fastDrawAttack = true;
                 started = true;
             }
             break;
-        }
         default: break;
         }
         if (started) {

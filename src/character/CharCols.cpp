@@ -37,7 +37,7 @@ bool CharCols::TestCol(Vector2 point, bool falling, float dropFrame) {
     if (!m || std::isnan(point.X) || std::isnan(point.Y)) return false;
     int cx = std::clamp(Map::CellX(point.X), 0, m->xUnits - 1);
     int cy = Map::CellY(point.Y);
-    if (point.Y < 0 || cy >= m->yUnits) return false;
+    if (!(point.Y >= 0) || cy >= m->yUnits) return false;
     float fx = (point.X - CELL_W * cx) / CELL_W;
     float fy = (point.Y - CELL_H * cy) / CELL_H;
     const int code = m->At(cx, cy).col;
@@ -91,6 +91,15 @@ float CharCols::GetGround(Vector2 point) {
     const Map* m = TheMap();
     if (std::isnan(point.X) || std::isnan(point.Y)) return 0;
     const float bottom = m ? float(m->yUnits) * 64.f : 0.f;
+    if (!(point.Y <= bottom)) return bottom;
+    if (point.Y < 0) {
+        // Nothing above the grid is ground: the search starts in the top row,
+        // at the same height inside its row as the point (an infinite height
+        // at the row's top), so it takes at most one step per row.
+        float inRow = std::isfinite(point.Y) ? std::fmod(point.Y, CELL_H) : 0.f;
+        point.Y = inRow < 0 ? inRow + CELL_H : inRow;
+        if (point.Y >= CELL_H) point.Y = 0;
+    }
     while (point.Y <= bottom) {
         int code = GetCol(point);
         if (TestCol(point, true, 0) || code == Map::COL_LEDGE_RISE || code == Map::COL_LEDGE_FALL)
@@ -105,7 +114,7 @@ float CharCols::GetMinY(Vector2 point) {
     if (!m) return point.Y;
     int cx = std::clamp(Map::CellX(point.X), 0, m->xUnits - 1);
     int cy = Map::CellY(point.Y);
-    if (point.Y < 0 || cy >= m->yUnits) return point.Y;
+    if (!(point.Y >= 0) || cy >= m->yUnits) return point.Y;
     float fx = (point.X - CELL_W * cx) / CELL_W;
     float fy = (point.Y - CELL_H * cy) / CELL_H;
     int code = m->At(cx, cy).col;
@@ -224,10 +233,10 @@ bool CharCols::CheckInteraction(Character& c) {
         int d = tm.GetDoorIntersect(*p);
         if (d >= 0) {
             int type = tm.GetTriggerType(d);
-            Sound::Play3DSound(type == Trigger::TYPE_LADDER_KICK   ? "ladderkick"
-                          : type == Trigger::TYPE_CANDLE_TREE ? "candle"
-                                                              : "door",
-                          c.loc, Sound::RANGE_CLOSE);
+            // The player acts it out: opening, kicking the ladder down, lighting the tree's candle.
+            c.anim.SetAnimation(type == Trigger::TYPE_LADDER_KICK   ? "ladderkick"
+                                : type == Trigger::TYPE_CANDLE_TREE ? "candle"
+                                                                    : "door");
             if (type != Trigger::TYPE_CANDLE_TREE)
                 tm.Fire(*MapMgr::map, d, *p);
             return true;

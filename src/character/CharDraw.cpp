@@ -4,7 +4,10 @@
 #include <cmath>
 #include <string_view>
 
+#include "character/CharCapeVertexBufferDraw.h"
 #include "character/CharCols.h"
+#include "character/CharRobeVertexBufferDraw.h"
+#include "character/RopeBunch.h"
 #include "character/CharMgr.h"
 #include "character/Character.h"
 #include "character/HeldArt.h"
@@ -19,6 +22,7 @@
 #include "content/SkinCatalog.h"
 #include "content/Triggers.h"
 #include "core/Rand.h"
+#include "core/Trig.h"
 #include "gfx/CharEffects.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
@@ -87,15 +91,30 @@ void CharDraw::Init() {
     texIdx = m ? Textures::GetTextureIdx(m->texture.empty() ? m->def : m->texture) : 0;
     if (charTorch)
         *charTorch = CharTorch(c);
-    // AWAITS(gibs): any gib state of the slot's last occupant goes inactive
+    if (charGib)
+        charGib->active = false;
 }
 
-bool CharDraw::HasCloth() const { return false; }
-void CharDraw::UpdateCloth(float, float) {
-    // AWAITS(cloth): advances every cloth piece
+bool CharDraw::HasCloth() const { return !charCloth.empty(); }
+void CharDraw::UpdateCloth(float groundY, float frameTime) {
+    for (auto& cl : charCloth) {
+        cl->groundY = groundY;
+        cl->Update(frameTime);
+    }
 }
-void CharDraw::CapeStep(bool) {
-    // AWAITS(cloth): gives every cloth piece a cape step
+void CharDraw::CapeStep(bool mini) {
+    for (auto& cl : charCloth) {
+        if (mini)
+            cl->MiniCapeStep(c);
+        else
+            cl->CapeStep(c);
+    }
+}
+
+CharCloth& CharDraw::GetCloth(int idx) {
+    while (int(charCloth.size()) <= idx)
+        charCloth.push_back(std::make_unique<CharCloth>(c, int(charCloth.size())));
+    return *charCloth[idx];
 }
 
 float CharDraw::SteppedProgress(float cFrame, int duration, bool stepped, bool charging) {
@@ -124,7 +143,6 @@ void CharDraw::UpdateLerpedSkeleton(const Animation& animation, int keyframe, fl
                           (c->script.chargeMode == CharScript::CHARGE_STRONG && c->keys.keyHoldY));
     float t = SteppedProgress(cFrame, k.duration, stepped, charging);
     Frame& nf = next >= 0 && cDef.HasFrame(next) ? cDef.GetFrame(next) : frame;
-    // AWAITS(cloth): with an animation rope the rope-flagged body cells take the rope's segment rotations
 
     const float mirror = face == 0 ? -1.0f : 1.0f;
     for (int i = 0; i < Frame::MAX_PARTS; ++i) {
@@ -143,6 +161,19 @@ void CharDraw::UpdateLerpedSkeleton(const Animation& animation, int keyframe, fl
         p.drawParentLocOffset = {off.X * mirror, off.Y};
         p.drawParentRotationOffset = offRot * mirror;
         partCount = i;
+    }
+    // With an animation rope the rope-flagged body cells hang along its segments.
+    if (c && c->anim.rope) {
+        XTexture* own = Textures::Get(texIdx);
+        for (Part& p : frame.part) {
+            if (p.idx < 0 || p.idx >= CharDef::BODY_MAX || !own || !own->HasCell(p.idx))
+                continue;
+            int flags = own->cell[p.idx].flags;
+            if (flags < CHAR_FLAGS_ROPE_1 || flags > CHAR_FLAGS_ROPE_1 + 7)
+                continue;
+            int seg = std::max(0, flags - 29);
+            p.drawRotation = c->anim.rope->GetSegRotation(seg) - PI / 2;
+        }
     }
 
     auto turnRoots = [&](float by) {
@@ -182,7 +213,7 @@ void CharDraw::UpdateLerpedSkeleton(const Animation& animation, int keyframe, fl
         turnRoots(angle);
     }
 
-    frame.UpdateAllDrawChildren(false, Textures::Get(texIdx), mode, value);
+    frame.UpdateAllDrawChildren(c && c->anim.rope, Textures::Get(texIdx), mode, value);
 }
 
 // ---- drawing ----
@@ -393,7 +424,29 @@ void CharDraw::Draw(CharDef& cDef, Vector2 loc, int face, float scale, int frame
                 bodyTex = t;
         }
     }
-    // AWAITS(cloth): the armour's flags choose the robe, cape, coat or surcoat cloth
+    if (p.humanSkin) {
+        // The armour's flags choose the robe, cape, coat or surcoat cloth.
+        auto armorOf = [&](const CharEquipment::EquippedLoot& slot) -> const LootDef* {
+            return slot.category == LootCatalog::CATEGORY_ARMOR ? Item(LootCatalog::CATEGORY_ARMOR, slot.catalogIdx)
+                                                                : nullptr;
+        };
+        p.armorDef = armorOf(eq.armor);
+        p.bootsDef = armorOf(eq.boots);
+        auto robes = [](const LootDef* d) {
+            return d && (d->flags == LootDef::ARMOR_FLAGS_ROBES || d->flags == LootDef::ARMOR_FLAGS_ROBES_FEM2);
+        };
+        p.robe = robes(p.armorDef) || robes(p.bootsDef);
+        if (p.armorDef) {
+            switch (p.armorDef->flags) {
+            case LootDef::ARMOR_FLAGS_CAPE: case LootDef::ARMOR_FLAGS_CAPE_FEM2:
+            case LootDef::ARMOR_FLAGS_SCARF: case LootDef::ARMOR_FLAGS_SCARF_FEM2:
+            case LootDef::ARMOR_FLAGS_COAT: case LootDef::ARMOR_FLAGS_COAT_FEM2: p.clothPieces = 1; break;
+            case LootDef::ARMOR_FLAGS_COAT_SURCOAT: case LootDef::ARMOR_FLAGS_COAT_SURCOAT_FEM2:
+            case LootDef::ARMOR_FLAGS_CAPE_SURCOAT: case LootDef::ARMOR_FLAGS_CAPE_SURCOAT_FEM2: p.clothPieces = 2; break;
+            default: break;
+            }
+        }
+    }
     p.body = Textures::Get(bodyTex);
 
     if (eq.active && !(eq.IsContentLoaded() && KitLoaded(p.body))) {
@@ -447,7 +500,7 @@ void CharDraw::Draw(CharDef& cDef, Vector2 loc, int face, float scale, int frame
         if (offWeap && offWeap->type == LootDef::WEAP_TYPE_TORCH && an != "buff" && !p.offhandAtAnchor &&
             p.shieldSlot < 0) {
             for (int idx : {28, 22}) {
-                if (FindSlot(frame, idx, idx) >= 0) {
+                if (FindSlot(frame, idx, idx + 1) >= 0) {
                     p.offhandAtAnchor = true;
                     p.offhandAnchorIdx = idx;
                     break;
@@ -463,6 +516,9 @@ void CharDraw::Draw(CharDef& cDef, Vector2 loc, int face, float scale, int frame
             p.backWeap = p.backShield = false;
     }
 
+    if (p.humanSkin && !actorDraw)
+        ClothPass(p);
+
     // Back items behind everything, at the back anchor's pose.
     if (p.backAnchor >= 0 && (p.backWeap || p.backShield)) {
         const Part& anchor = frame.part[p.backAnchor];
@@ -472,9 +528,10 @@ void CharDraw::Draw(CharDef& cDef, Vector2 loc, int face, float scale, int frame
         if (p.backShield)
             charDrawCosmetics.DrawBackShield(anchor.idx, at, pl.mirror, pl.rot, p.scale, col);
         if (p.backWeap)
-            charDrawCosmetics.DrawBackWeap(anchor.idx, at, pl.mirror, pl.rot, p.scale, col, loc.Y);
-        // AWAITS(cloth): the back cape draws here with the anchor
+            charDrawCosmetics.DrawBackWeap(anchor.idx, at, pl.mirror, pl.rot, p.scale, col, loc.Y, p.gore);
     }
+    if (p.capeBehind)
+        DrawCapes(p, false, false);
 
     for (int i = 0; i < Frame::MAX_PARTS; ++i) {
         const Part& part = frame.part[i];
@@ -492,7 +549,7 @@ void CharDraw::Draw(CharDef& cDef, Vector2 loc, int face, float scale, int frame
             pl.rot += c->anim.mouthAngle;
 
         if (part.idx >= CharDef::ACTOR_IDX)
-            DrawHeldCharacter(p, part, pl, nextIdx >= 0 && nextIdx != frameIdx ? nextIdx : -1);
+            DrawHeldCharacter(p, part, pl, nextIdx >= 0);
         else if (part.idx >= CharDef::TRIGGER_IDX)
             DrawTriggerPart(p, part, pl, p.alpha);
         else if (part.idx >= CharDef::SHIELD_MAX)
@@ -510,7 +567,8 @@ void CharDraw::Draw(CharDef& cDef, Vector2 loc, int face, float scale, int frame
 
     if (p.centerCount > 0)
         drawCenter = p.centerSum * (1.0f / p.centerCount);
-    // AWAITS(gibs): an active gib ragdoll draws here
+    if (!actorDraw && charGib && charGib->active)
+        charGib->Draw();
 
     if (!actorDraw && c->grabbedBy > -1 && !p.heldByPose) {
         // Held, but this pose has no place for the holder: let go.
@@ -529,7 +587,8 @@ void CharDraw::Draw(CharDef& cDef, Vector2 loc, int face, float scale, int frame
         // The blast's centre: somewhere in the middle tenth of the drawn body.
         CharEffects::dyingBossCenter = drawCenter + Rand::GetRandomVec2(-10, 10, -10, 10) * p.scale;
     }
-    // AWAITS(cloth): after rope-bunch hooks were drawn the shared bunch may not trigger again this frame
+    if (p.usedHooks && GameStateManager::globalRopeBunch)
+        GameStateManager::globalRopeBunch->canTrig = false;
 }
 
 void CharDraw::DrawBodyPart(Pass& p, const Part& part, const Placed& pl) {
@@ -556,7 +615,9 @@ void CharDraw::DrawBodyPart(Pass& p, const Part& part, const Placed& pl) {
             return;
         col.A *= std::min(1.0f, vision);
     }
-    // AWAITS(gibs): a part that has a piece in the active gib is drawn by the gib
+    // A part that has a piece in the active gib is drawn by the gib.
+    if (!p.actorDraw && charGib && p.frame && charGib->Covers(int(&part - p.frame->part.data())))
+        return;
 
     XTexture* sheet = p.body;
     int flags = sheet && sheet->HasCell(part.idx) ? sheet->cell[part.idx].flags : 0;
@@ -572,10 +633,15 @@ void CharDraw::DrawBodyPart(Pass& p, const Part& part, const Placed& pl) {
         charDraweffects.RestartEffect(-1, p.gore, m);
         break;
     case CHAR_FLAGS_PUPIL:
-        // AWAITS(ai): the pupil turns toward the AI's target
+        // The pupil looks at the mind's target.
+        if (const Character* t = CharMgr::Get(c->charAI.targetIdx); t && t->exists)
+            at.rot = Trig::GetAngle(c->loc + at.pos, t->loc);
         break;
     case CHAR_FLAGS_ROPE_1:
-        // AWAITS(cloth): the hanged body's rope is made here when missing
+        if (!c->anim.rope) {
+            hangRope = std::make_unique<CharRope>(c->loc + at.pos, CharRope::TYPE_HANGMAN);
+            c->anim.rope = hangRope.get();
+        }
         break;
     case CHAR_FLAGS_LANTERN: {
         Vector2 goal = c->loc + at.pos + Vector2(0, 40);
@@ -596,7 +662,18 @@ void CharDraw::DrawBodyPart(Pass& p, const Part& part, const Placed& pl) {
     }
     case CHAR_FLAGS_TREE_BAR:
     case CHAR_FLAGS_TREE_DISC:
-        // AWAITS(cloth): two chained hooks from the shared rope bunch
+        if (p.hookIdx < RopeBunch::MAX_ROPES) {
+            if (!GameStateManager::globalRopeBunch) {
+                static RopeBunch bunch;
+                bunch = RopeBunch();
+                GameStateManager::globalRopeBunch = &bunch;
+            }
+            RopeBunch& bunch = *GameStateManager::globalRopeBunch;
+            int k = p.hookIdx++;
+            bunch.UpdateRope(k, c->loc + at.pos, Game1::frameTime);
+            bunch.charRope[k]->Draw();
+            p.usedHooks = true;
+        }
         break;
     default: break;
     }
@@ -614,6 +691,7 @@ void CharDraw::DrawBodyPart(Pass& p, const Part& part, const Placed& pl) {
 
     charDraweffects.DrawGlowEffects(p.alpha, screen, p.scale, at.rot, flags, p.gore, m, at.mirror, p.dyingBossMode);
     charDraweffects.DrawLight(part.idx, screen, p.scale, m);
+    charDraweffects.DrawBubbleGlows(screen, p.scale, part.idx, p.gore);
     p.centerSum += screen;
     p.centerCount++;
 
@@ -621,7 +699,11 @@ void CharDraw::DrawBodyPart(Pass& p, const Part& part, const Placed& pl) {
         charDrawCosmetics.DrawEyesAndMouth(part.idx, screen, at.mirror, col, at.rot, at.scl * p.scale);
         DrawOverlays(p, part, at, b, p.alpha);
         charDrawCosmetics.DrawConsumable(part.idx, heldConsumableImage, at.mirror, screen, p.scale, at.rot, b, p.alpha);
-        // AWAITS(cloth): the robe mesh during the boots layer and the capes in their layers
+        // A stowed shield shows on the arm in front of the body after parts 16 and 17.
+        if (p.backShield && (part.idx == 16 || part.idx == 17))
+            charDrawCosmetics.DrawFrontShield(part.idx, screen, at.mirror, at.rot, p.scale, Color(b, b, b, p.alpha));
+        if (p.capeFront && p.capeSlot >= 0 && &part == &p.frame->part[p.capeSlot])
+            DrawCapes(p, true, p.capeFrontOnly);
     }
 }
 
@@ -661,6 +743,8 @@ void CharDraw::DrawOverlays(Pass& p, const Part& part, const Placed& pl, float b
     bool maskHelm = helm && helm->flags == LootDef::ARMOR_FLAGS_MASK_HELM;
 
     layer(boots, col, {1, 1});
+    if (p.robe && p.robeSlot >= 0 && &part == &p.frame->part[p.robeSlot])
+        DrawRobeMesh(p);
     layer(body, col, {1, 1});
     layer(armor(eq.gloves), col, {1, 1});
     if (maskHelm) {
@@ -782,6 +866,12 @@ void CharDraw::DrawShieldPart(Pass& p, const Part& part, const Placed& pl, float
                                     pl.scl * (p.scale * 0.5f), pl.rot, col, pl.mirror);
         return;
     }
+    // An off-hand weapon not held at its anchor (the shots) shows at the shield part.
+    if (const LootDef* w = eq.GetOffhandWeapon()) {
+        CharDrawCosmetics::DrawCell(Textures::Get(w->texIdx), part.idx - CharDef::SHIELD_IDX, screen,
+                                    pl.scl * (p.scale * 0.5f), pl.rot, col, pl.mirror);
+        return;
+    }
     const CharEquipment::EquippedLoot& slot = eq.Slot(CharEquipment::LOADOUT_SHIELD);
     if (slot.category != LootCatalog::CATEGORY_SHIELD)
         return;
@@ -824,11 +914,11 @@ void CharDraw::DrawTriggerPart(Pass& p, const Part& part, const Placed& pl, floa
     }
 }
 
-void CharDraw::DrawHeldCharacter(Pass& p, const Part& part, const Placed& pl, int nextIdx) {
+void CharDraw::DrawHeldCharacter(Pass& p, const Part& part, const Placed& pl, bool lerps) {
     if (p.actorDraw)
         return;
-    Character* holder = CharMgr::Get(c->grabbedBy);
-    if (!holder || !holder->exists || holder->grabbing != c->ID) {
+    Character* holder = c->GetHolder();
+    if (!holder) {
         c->grabbedBy = -1;
         return;
     }
@@ -843,9 +933,9 @@ void CharDraw::DrawHeldCharacter(Pass& p, const Part& part, const Placed& pl, in
     holder->update.lastGroundedLoc = Vector2(holder->loc.X, ground);
     holder->face = pl.mirror ? Character::FACE_RIGHT : Character::FACE_LEFT;
     int hFace = 1 - holder->face;
-    int hNext = nextIdx >= 0 ? nextIdx - CharDef::ACTOR_IDX + 1 : -1;
-    // The holder's pose is this pose's part: its own frame idx - 2000 (the next
-    // one when this keyframe blends), timed by this animation.
+    // The holder's pose is this pose's part: its own frame idx - 2000, blending
+    // toward idx - 1999 when this keyframe blends, timed by this animation.
+    int hNext = lerps ? hFrame + 1 : -1;
     Frame& hf = hDef->GetFrame(hFrame);
     holder->draw.UpdateLerpedSkeleton(*anim, c->anim.key, c->anim.frame, hf, *hDef,
                                       hNext >= 0 && hDef->HasFrame(hNext) ? hNext : hFrame, hFace);
@@ -997,4 +1087,149 @@ void CharDraw::DrawHP() {
         InterfaceRender::DrawTinyBar(at + Vector2(-50, 20), Vector2(100, 5), bars.attack, bars.attack, 0.2f, 0.2f,
                                      0.9f, 1, alpha);
     Text::DrawScore(bars.damage, at + Vector2(46, -3), Color(1, 1, 1, 0.8f * alpha), 0.4f, Text::ALIGN_LEFT);
+}
+
+// ---- cloth ----
+
+void CharDraw::ClothPass(Pass& p) {
+    const Frame& frame = *p.frame;
+    c->update.foreCape = false;
+    if (p.robe) {
+        // Hip, knee and foot points, two a tier in pose order; a third is
+        // ignored, and a pose missing a tier draws no robe.
+        int count[3] = {0, 0, 0};
+        for (int i = 0; i < Frame::MAX_PARTS; ++i) {
+            int idx = frame.part[i].idx;
+            int tier = idx == 39 || idx == 40 || idx == 46   ? CharRobeVertexBufferDraw::HIP_TIER
+                       : idx == 41 || idx == 42 || idx == 47 ? CharRobeVertexBufferDraw::KNEE_TIER
+                       : idx >= 43 && idx <= 45              ? CharRobeVertexBufferDraw::FOOT_TIER
+                                                             : -1;
+            if (tier < 0)
+                continue;
+            if (tier != CharRobeVertexBufferDraw::FOOT_TIER)
+                p.robeSlot = i;
+            int& n = count[tier / 2];
+            if (n >= 2)
+                continue;
+            Vector2 at = Screen(p, PlacePart(p, frame.part[i]).pos);
+            CharRobeVertexBufferDraw::SetNode(tier + n, at, 0.5f + i / 20.0f, p.alpha, p.gore, p.tint);
+            ++n;
+        }
+        if (count[0] < 2 || count[1] < 2 || count[2] < 2)
+            p.robeSlot = -1;
+    }
+    if (p.clothPieces == 0)
+        return;
+    for (int i = 0; i < Frame::MAX_PARTS; ++i)
+        if (frame.part[i].idx >= 12 && frame.part[i].idx <= 17) {
+            p.capeSlot = i;
+            break;
+        }
+    if (p.capeSlot < 0)
+        return;
+    const Part& anchor = frame.part[p.capeSlot];
+    Placed pl = PlacePart(p, anchor);
+    Vector2 world = c->loc + pl.pos;
+    for (int k = 0; k < p.clothPieces; ++k) {
+        CharCloth& cl = GetCloth(k);
+        cl.c = c;
+        cl.Init(world);
+    }
+    CharCloth& main = *charCloth[0];
+    SetLegLine(p, main, anchor, world);
+    for (int k = 0; k < p.clothPieces; ++k) {
+        CharCloth& cl = *charCloth[k];
+        cl.Set(c->loc, world, pl.rot, pl.mirror, anchor.idx, p.armorDef);
+        cl.DrawUpdate();
+        cl.PrepareForDraw(c->loc, updateCape);
+    }
+    main.SetNodes(p.alpha, p.gore);
+    updateCape = false;
+
+    static const std::initializer_list<std::string_view> NO_FORE = {
+        "ladder", "ladderup", "ladderdown", "ladderupoff", "ladderupon", "runstart", "runend", "run", "drunstart",
+        "drunend", "drun", "hrunstart", "hrunend", "hrun", "ledge", "mledge", "ledgeup", "lledge", "mledgeup"};
+    p.capeBehind = anchor.idx < 16;
+    p.capeFront = !p.capeBehind;
+    if (anchor.idx == 14 || anchor.idx == 15) {
+        if (main.capeType == CharCloth::CAPE_COAT) {
+            p.capeFront = true;
+            p.capeFrontOnly = true;
+        } else if (!In(c->anim.animName, NO_FORE)) {
+            c->update.foreCape = true;
+            if (c->update.foreCapeTime >= 0) {
+                p.capeFront = true;
+                p.capeFrontOnly = true;
+            }
+        }
+    }
+}
+
+void CharDraw::SetLegLine(Pass& p, CharCloth& main, const Part& anchor, Vector2 anchorWorld) {
+    main.legFace = -1;
+    const Frame& frame = *p.frame;
+    const MonsterDef* m = c->GetDef();
+    const std::string& an = c->anim.animName;
+    if (main.capeType == CharCloth::CAPE_COAT) {
+        if ((m && (m->GetIdle(an) || m->GetIdleFlying(an))) ||
+            In(an, {"deadhanged", "deadhanged2", "deadhanged3", "deadhanged4", "mledgeup", "ledgeup", "mledge",
+                    "ledge", "lledge"}))
+            return;
+        bool right = c->face == Character::FACE_RIGHT;
+        bool found = false;
+        Vector2 foot;
+        for (const Part& q : frame.part) {
+            if (q.idx < 43 || q.idx > 45)
+                continue;
+            Vector2 w = c->loc + PlacePart(p, q).pos;
+            if (!found || (right ? w.X > foot.X : w.X < foot.X))
+                foot = w;
+            found = true;
+        }
+        if (!found || !(foot.Y > anchorWorld.Y))
+            return;
+        main.legFace = c->face;
+        main.legSlope = (foot.X + (right ? 20.0f : -20.0f) - anchorWorld.X) / (foot.Y - anchorWorld.Y);
+        return;
+    }
+    if ((anchor.idx == 14 || anchor.idx == 15) && c->update.foreCapeTime > 0) {
+        int f = c->face;
+        for (const Part& q : frame.part)
+            if ((q.idx == 37 || q.idx == 38) && PlacePart(p, q).mirror) {
+                f = 1 - f;
+                break;
+            }
+        Vector2 spine = main.spineConnector;
+        if (!(anchorWorld.Y > spine.Y))
+            return;
+        main.legFace = f;
+        main.legSlope = (anchorWorld.X + 12 * (f == 1 ? 1.0f : -1.0f) - spine.X) / (anchorWorld.Y - spine.Y);
+    }
+}
+
+void CharDraw::DrawCapes(Pass& p, bool fore, bool foreOnly) {
+    if (charCloth.empty())
+        return;
+    if (p.clothPieces > 1 && charCloth.size() > 1) {
+        charCloth[1]->SetNodes(p.alpha, p.gore);
+        charDrawCosmetics.DrawCape(p.alpha, p.gore, p.tint, fore, foreOnly, true);
+        charCloth[0]->SetNodes(p.alpha, p.gore);
+    }
+    charDrawCosmetics.DrawCape(p.alpha, p.gore, p.tint, fore, foreOnly, false);
+}
+
+void CharDraw::DrawRobeMesh(Pass& p) {
+    const LootDef* d = p.bootsDef;
+    if (!d)
+        return;
+    const CharEquipment& eq = c->equipment;
+    int tex = LootDef::IsFem2Flag(d->flags) && eq.skinClass == 1 ? d->texIdx2 : d->texIdx;
+    XTexture* sheet = Textures::Get(tex);
+    if (!sheet)
+        return;
+    for (int i = 0; i < sheet->CellCount(); ++i)
+        if (sheet->cell[i].present && sheet->cell[i].flags == 50) {
+            CharRobeVertexBufferDraw::DrawRobe(c, sheet, i, p.gore, p.tint);
+            return;
+        }
 }

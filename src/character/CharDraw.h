@@ -1,8 +1,12 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "character/CharCloth.h"
 #include "character/CharDrawCosmetics.h"
+#include "character/CharGib.h"
+#include "character/CharRope.h"
 #include "character/CharDrawEffects.h"
 #include "character/CharTorch.h"
 #include "platform/Types.h"
@@ -39,6 +43,11 @@ public:
     Character* c = nullptr;
 
     std::unique_ptr<CharTorch> charTorch;   // made on the first burning torch
+    // Cloth pieces: the main one, and a second while a surcoat is worn; the
+    // array only grows.
+    std::vector<std::unique_ptr<CharCloth>> charCloth;
+    std::unique_ptr<CharGib> charGib;       // made by the first strong killing blow
+    std::unique_ptr<CharRope> hangRope;     // owns the animation's rope (anim.rope)
     CharDrawEffects charDraweffects;
     CharDrawCosmetics charDrawCosmetics;
 
@@ -96,6 +105,8 @@ public:
 
     // Cloth pieces (capes, robes) the character owns.
     bool HasCloth() const;
+    // Cloth piece idx (0 main, 1 surcoat), made with the ones before it when missing.
+    CharCloth& GetCloth(int idx);
     // Advances every cloth piece; groundY 0 means no ground line.
     void UpdateCloth(float groundY, float frameTime);
     void CapeStep(bool mini);
@@ -134,6 +145,18 @@ private:
         Vector2 centerSum;
         int centerCount = 0;
         bool heldByPose = false;   // a 2000+ part placed the character this one holds
+        // Cloth of the worn armour: pieces (0 none, 1, or 2 with a surcoat),
+        // the cape anchor slot and where the capes draw; the robe and the
+        // slot whose boots layer draws it.
+        const LootDef* armorDef = nullptr;
+        const LootDef* bootsDef = nullptr;
+        int clothPieces = 0;
+        int capeSlot = -1;
+        bool capeBehind = false, capeFront = false, capeFrontOnly = false;
+        bool robe = false;
+        int robeSlot = -1;
+        bool usedHooks = false;
+        int hookIdx = 0;
     };
 
     Placed PlacePart(const Pass& p, const Part& part) const;
@@ -146,9 +169,15 @@ private:
     void DrawWeaponPart(Pass& p, const Part& part, const Placed& pl, float b, float a);
     void DrawShieldPart(Pass& p, const Part& part, const Placed& pl, float b, float a);
     void DrawTriggerPart(Pass& p, const Part& part, const Placed& pl, float a);
-    void DrawHeldCharacter(Pass& p, const Part& part, const Placed& pl, int nextIdx);
+    void DrawHeldCharacter(Pass& p, const Part& part, const Placed& pl, bool lerps);
     void DrawOffhandAtAnchor(Pass& p, const Part& part, const Placed& pl, float b, float a);
     void DrawLoadingWisps(Vector2 loc, float scale);
+    // The cloth and robe of the worn armour: anchors, simulation and where
+    // they draw, decided once per pose.
+    void ClothPass(Pass& p);
+    void SetLegLine(Pass& p, CharCloth& main, const Part& anchor, Vector2 anchorWorld);
+    void DrawCapes(Pass& p, bool fore, bool foreOnly);
+    void DrawRobeMesh(Pass& p);
     bool KitLoaded(XTexture* body) const;
     void DrawShadow(Vector2 loc, float scale);
     Vector2 Screen(const Pass& p, Vector2 pos) const { return p.loc + pos * p.scale; }

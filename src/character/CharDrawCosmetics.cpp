@@ -8,15 +8,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "character/CharCapeVertexBufferDraw.h"
 #include "character/Character.h"
+#include "core/Trig.h"
 #include "character/HeldArt.h"
 #include "content/EyeCatalog.h"
 #include "content/HairCatalog.h"
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
 #include "content/SkinCatalog.h"
+#include "gfx/CharEffects.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
+#include "map/GlowMgr.h"
 #include "player/Player.h"
 #include "shell/Game1.h"
 
@@ -44,16 +48,26 @@ const LootDef* SetShield(const CharEquipment& e, int set) {
 }  // namespace
 
 void CharDrawCosmetics::DrawCell(XTexture* sheet, int idx, Vector2 loc, Vector2 scale, float rotation, Color color,
-                                 bool mirror, Vector2 originShift) {
+                                 bool mirror, Vector2 originShift, float cutY) {
     if (!sheet || !sheet->HasCell(idx) || !SpriteTools::sprite || !sheet->IsLoaded())
         return;
     const XTexture::Cell& cell = sheet->cell[idx];
-    const Rectangle& src = cell.srcRect;
+    Rectangle src = cell.srcRect;
     Vector2 pivot{cell.origin.X - src.X + originShift.X, cell.origin.Y - src.Y + originShift.Y};
     if (mirror)
         pivot.X = src.Width - pivot.X;
     Vector2 at{Finite(loc.X), Finite(loc.Y)};
     Vector2 s{std::isfinite(scale.X) ? scale.X : 1.0f, std::isfinite(scale.Y) ? scale.Y : 1.0f};
+    // Cut at a screen line: the cell's rows below the line, measured along the
+    // cell's own down direction through the pivot, are not drawn.
+    const float down = std::cos(Finite(rotation)) * s.Y;
+    if (std::isfinite(cutY) && down > 0.1f * std::fabs(s.Y)) {
+        const float keep = pivot.Y + (cutY - at.Y) / down;
+        if (keep <= 0)
+            return;
+        if (keep < src.Height)
+            src.Height = int(keep);
+    }
     SpriteTools::sprite->Draw(sheet->GetTexture(), at, &src, color, Finite(rotation), pivot, s,
                               mirror ? SpriteEffects::FlipHorizontally : SpriteEffects::None, 0);
 }
@@ -148,8 +162,37 @@ void CharDrawCosmetics::DrawEyesAndMouth(int partIdx, Vector2 location, bool fli
     }
 }
 
-void CharDrawCosmetics::DrawCape(float, float, bool, bool, bool, bool) {
-    // AWAITS(cloth): the cape, coat or surcoat mesh from the armour sheet's cells 59 to 64
+void CharDrawCosmetics::DrawCape(float, float gore, bool tint, bool fore, bool foreOnly, bool surcoat) {
+    if (!c)
+        return;
+    const CharEquipment::EquippedLoot& slot = c->equipment.armor;
+    const LootDef* d = slot.category == LootCatalog::CATEGORY_ARMOR ? Item(LootCatalog::CATEGORY_ARMOR, slot.catalogIdx)
+                                                                   : nullptr;
+    if (!d)
+        return;
+    int tex = LootDef::IsFem2Flag(d->flags) && c->equipment.skinClass == 1 ? d->texIdx2 : d->texIdx;
+    XTexture* sheet = Textures::Get(tex);
+    if (!sheet)
+        return;
+    // The cloth's cells by their flags: front face, back face, three details
+    // and the surcoat's back face.
+    int front = -1, back = -1, bits[3] = {-1, -1, -1}, surBack = -1;
+    for (int i = 0; i < sheet->CellCount(); ++i) {
+        if (!sheet->cell[i].present)
+            continue;
+        int f = sheet->cell[i].flags;
+        if (f == 63 && front < 0) front = i;
+        else if (f == 59 && back < 0) back = i;
+        else if (f >= 60 && f <= 62 && bits[f - 60] < 0) bits[f - 60] = i;
+        else if (f == 64 && surBack < 0) surBack = i;
+    }
+    if (surcoat) {
+        back = surBack;
+        bits[0] = bits[1] = bits[2] = -1;
+    }
+    if (front < 0 || back < 0)
+        return;
+    CharCapeVertexBufferDraw::DrawCloth(c, sheet, front, back, bits[0], bits[1], bits[2], gore, tint, fore, foreOnly);
 }
 
 void CharDrawCosmetics::DrawFrontShield(int partIdx, Vector2 location, bool flip, float rotation, float scaling,
@@ -179,7 +222,7 @@ void CharDrawCosmetics::DrawBackShield(int partIdx, Vector2 location, bool flip,
 }
 
 void CharDrawCosmetics::DrawBackWeap(int partIdx, Vector2 location, bool flip, float rotation, float scaling,
-                                     Color color, float) {
+                                     Color color, float feetY, float gore) {
     if (!c)
         return;
     const LootDef* w = c->equipment.GetMainWeapon();
@@ -189,9 +232,25 @@ void CharDrawCosmetics::DrawBackWeap(int partIdx, Vector2 location, bool flip, f
     Vector2 at = location;
     if (partIdx == 13)
         at.Y -= 20 * scaling;
-    // AWAITS(cloth): on the ground the back weapon is cut at the feet line (outside the ledge and ladder poses)
-    DrawCell(Textures::Get(w->texIdx), HeldArt::WEAP_CELL_BACK, at, Vector2(scaling, scaling) * 0.5f,
-             rotation + (tilted ? (flip ? -0.3f : 0.3f) : 0.0f), color, flip, HeldArt::BackWeapShift(w->type));
+    // Standing, nothing of it shows below the ground (ledges and ladder tops lift the body over it).
+    static const char* const UNCUT[] = {"mledge", "mledgeup", "ladderupon", "ledgeup", "ledge", "lledge"};
+    bool cut = c->state == Character::STATE_GROUND && std::isfinite(feetY);
+    for (const char* a : UNCUT)
+        cut = cut && c->anim.animName != a;
+    // Blood and imbue go through the weapon shader, as in the hand.
+    const CharDraw& d = c->draw;
+    const bool keepsGore = !(w->type >= LootDef::WEAP_TYPE_BOW && w->type <= LootDef::WEAP_TYPE_WHIP) &&
+                           w->type != LootDef::WEAP_TYPE_WAND;
+    const bool shader = keepsGore && (d.weaponGore > 0 || d.weaponElem > 0);
+    XTexture* sheet = Textures::Get(w->texIdx);
+    if (shader)
+        CharEffects::StartWeaponGore(d.weaponGore / 10, d.weaponElem, d.weaponElemType, at, w->type,
+                                     HeldArt::WEAP_CELL_BACK, sheet ? sheet->GetTexture() : nullptr);
+    DrawCell(sheet, HeldArt::WEAP_CELL_BACK, at, Vector2(scaling, scaling) * 0.5f,
+             rotation + (tilted ? (flip ? -0.3f : 0.3f) : 0.0f), color, flip, HeldArt::BackWeapShift(w->type),
+             cut ? feetY : NO_CUT);
+    if (shader)
+        c->draw.charDraweffects.RestartEffect(-1, gore, c->GetDef());
     if (c->playerIdx >= 0)
         CheckWeaponCharm(w->type, HeldArt::WEAP_CELL_BACK, w->special, w->flags, scaling, rotation, location, flip,
                          color.A, scaling, true);
@@ -282,7 +341,7 @@ void CharDrawCosmetics::CheckWeaponCharm(int wType, int wIdx, int wSpecial, int 
     Vector2 at = location + Vector2(cr * p.X - sr * p.Y, sr * p.X + cr * p.Y);
     if (backWeap && c->state == Character::STATE_GROUND && at.Y > location.Y + 200 * scale)
         return;
-    SetWeaponRopeVec(at);
+    SetWeaponRopeVec(ScrollManager::GetRealLoc(at, ScrollManager::PLAY_DEPTH));
     DrawCharm(at, scale, alpha);
 }
 
@@ -296,16 +355,83 @@ void CharDrawCosmetics::DrawCharm(Vector2 location, float scale, float alpha) {
     int k = int(charm->Value(0));
     if (!sheet || k < 0 || k >= sheet->CellCount() - 2)
         return;
-    // AWAITS(cloth): the charm hangs on its rope (weaponRope); until then knot, cord and pendant hang straight down
+    if (!weaponRope)
+        weaponRope = std::make_unique<CharRope>(weaponRopeVec, CharRope::TYPE_CHARM);
+    if (c->draw.updateCharm)
+        for (int i = 0; i < int(charmVec.size()); ++i) charmVec[i] = weaponRope->GetSegLocation(i);
+    // The cord hangs along the rope's first segment, the pendant along its second.
+    auto segment = [&](int i, float rest, float& stretch) {
+        Vector2 d = charmVec[i + 1] - charmVec[i];
+        float len = d.Length();
+        stretch = std::isfinite(len) ? len / rest : 1.0f;
+        return len > 0 && std::isfinite(len) ? Trig::GetAngle(charmVec[i + 1], charmVec[i]) - Trig::PI / 2 : 0.0f;
+    };
+    float s1 = 1, s2 = 1;
+    float r1 = segment(0, 0.033f, s1);
+    float r2 = segment(1, 0.035f, s2);
+    s2 = std::min(s2, 1.5f);
+    Vector2 down1{-std::sin(r1), std::cos(r1)};
     DrawCell(sheet, k, location, Vector2(0.35f, 0.35f) * scale, 0, Color(1, 1, 1, 0.6f * alpha), false);
-    DrawCell(sheet, k + 1, location + Vector2(0, 12) * scale, Vector2(0.4f, 0.4f) * scale, 0,
-             Color(1, 1, 1, alpha), false);
-    DrawCell(sheet, k + 2, location + Vector2(0, 25) * scale, Vector2(0.4f, 0.4f) * scale, 0,
+    DrawCell(sheet, k + 1, location, Vector2(0.4f, 0.4f * s1) * scale, r1, Color(1, 1, 1, alpha), false);
+    DrawCell(sheet, k + 2, location + down1 * (25 * s1 * scale), Vector2(0.4f, 0.4f * s2) * scale, r2,
              Color(1, 1, 1, 0.7f * alpha), false);
+    DrawCharmGlow(charm->flags, location + Vector2(0, 12.5f) * scale, scale, alpha);
     if (c->draw.updateCharm) {
         MakeCharmParticles(charm->flags, ScrollManager::GetRealLoc(location + Vector2(0, 12) * scale, ScrollManager::PLAY_DEPTH));
         c->draw.updateCharm = false;
     }
+}
+
+int CharDrawCosmetics::CharmGlowKind(int flags) const {
+    if (!c)
+        return -1;
+    if (flags == Rings::CHARM_LANTERN)
+        return flags;
+    if (flags == Rings::CHARM_DYING_OVERKILL && c->hp <= 0.25f * c->stats.GetMaxHealth())
+        return flags;
+    return c->IsAttacking() ? flags : -1;
+}
+
+void CharDrawCosmetics::DrawCharmGlow(int flags, Vector2 at, float scale, float alpha) {
+    const int kind = CharmGlowKind(flags);
+    XTexture* sp = Textures::Get(ParticleManager::spritesTexIdx);
+    if (kind < 0 || !sp)
+        return;
+    struct Tint {
+        float r, g, b, a;
+        int batch;   // 0 additive, 1 subtractive, 2 alpha
+    };
+    Tint t{1, 1, 1, 0.2f, 0};
+    switch (kind) {
+    case Rings::CHARM_LANTERN: t = {1, 0.95f, 0.8f, 0.2f, 0}; break;
+    case Rings::CHARM_EASE: t = {1, 0.9f, 0.9f, 0.2f, 0}; break;
+    case Rings::CHARM_HOLY: t = {1, 0.95f, 0.8f, 0.2f, 0}; break;
+    case Rings::CHARM_LIT: t = {0.7f, 0.95f, 1, 0.2f, 0}; break;
+    case Rings::CHARM_DYING_OVERKILL: t = {1, 0.25f, 0.25f, 0.3f, 0}; break;
+    case Rings::CHARM_DARK: t = {0.5f, 0.95f, 0.5f, 0.2f, 1}; break;
+    case Rings::CHARM_ORUL_OVERLOAD:
+    case Rings::CHARM_POISE: break;
+    case Rings::CHARM_SPEED: t = {0.5f, 1, 0.5f, 0.2f, 0}; break;
+    case Rings::CHARM_REACH: t = {0.8f, 1, 0.7f, 0.2f, 0}; break;
+    case Rings::CHARM_HP_LEECH: t = {1, 0, 0, 0.2f, 0}; break;
+    case Rings::CHARM_MP_LEECH: t = {1, 0.4f, 0.5f, 0.2f, 0}; break;
+    case Rings::CHARM_ATK: t = {1, 0, 0, 0.2f, 2}; break;
+    default: return;   // fire, poison, bladed, cursed, heavy poison and the rest: no glow
+    }
+    if (t.batch != 2) {
+        SpriteTools::End();
+        if (t.batch == 1)
+            SpriteTools::BeginSubtractive();
+        else
+            SpriteTools::BeginAdditive();
+    }
+    sp->Draw(at, 0, Vector2(0.45f, 0.45f) * scale, 0, t.r, t.g, t.b, t.a * alpha);
+    if (kind == Rings::CHARM_LANTERN) {
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, at, 1, 0.95f, 0.8f, 1.0f * scale);
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, at, 1, 0.95f, 0.8f, 2.0f * scale);
+    }
+    if (t.batch != 2)
+        c->draw.charDraweffects.RestartEffect(-1, -1, c->GetDef());
 }
 
 // What an elemental charm sheds from the middle of its cord when the pose refreshes.
@@ -338,6 +464,7 @@ void CharDrawCosmetics::MakeCharmParticles(int kind, Vector2 at) {
     }
 }
 
-void CharDrawCosmetics::UpdateRope(float) {
-    // AWAITS(cloth): moves the charm's rope
+void CharDrawCosmetics::UpdateRope(float frameTime) {
+    if (weaponRope)
+        weaponRope->Update(weaponRopeVec, frameTime);
 }

@@ -1,6 +1,9 @@
 #pragma once
 #include <array>
+#include <limits>
+#include <memory>
 
+#include "character/CharRope.h"
 #include "platform/Types.h"
 
 class Character;
@@ -14,14 +17,17 @@ class XTexture;
 class CharDrawCosmetics {
 public:
     Character* c = nullptr;
+    std::unique_ptr<CharRope> weaponRope;  // the charm's rope, made on first use
     Vector2 weaponRopeVec;                 // world point where the charm hangs
     std::array<Vector2, 5> charmVec{};     // the charm rope's points at the last pose refresh
 
     // Draws cell idx of a sheet with its pivot moved by originShift (texture
     // pixels, before mirroring), mirrored horizontally when `mirror`. Skips a
     // missing sheet or cell; a non-finite position or angle draws at 0.
+    // cutY: a screen line below which nothing of the cell is drawn (NO_CUT: none).
+    static constexpr float NO_CUT = std::numeric_limits<float>::infinity();
     static void DrawCell(XTexture* sheet, int idx, Vector2 loc, Vector2 scale, float rotation, Color color,
-                         bool mirror, Vector2 originShift = {});
+                         bool mirror, Vector2 originShift = {}, float cutY = NO_CUT);
 
     // The shield shown on the body: the current set's shield when the set can
     // hold one, else the other set's; never the one-handed hack shield.
@@ -39,9 +45,9 @@ public:
     // The shield on the arm (part 17) or on the back (parts 12 to 15).
     void DrawFrontShield(int partIdx, Vector2 location, bool flip, float rotation, float scaling, Color color);
     void DrawBackShield(int partIdx, Vector2 location, bool flip, float rotation, float scaling, Color color);
-    // A long main weapon on the back; cut at the feet line while on the ground.
+    // A long main weapon on the back. feetY: the screen line of the feet, below which a standing character's back weapon is cut.
     void DrawBackWeap(int partIdx, Vector2 location, bool flip, float rotation, float scaling, Color color,
-                      float feetY);
+                      float feetY, float gore = -1);
     void DrawConsumable(int partIdx, int consumableIdx, bool flip, Vector2 location, float scaling, float rotation,
                         float b, float alpha);
 
@@ -51,6 +57,10 @@ public:
     void CheckWeaponCharm(int wType, int wIdx, int wSpecial, int wFlags, float scale, float rotation, Vector2 location,
                           bool flip, float alpha, float partScaling, bool backWeap);
     void DrawCharm(Vector2 location, float scale, float alpha);
+    // The charm's glow kind: its own flags while attacking, the dying-overkill
+    // charm at a quarter health or less, the lantern always; -1 for none.
+    int CharmGlowKind(int flags) const;
+    void DrawCharmGlow(int flags, Vector2 at, float scale, float alpha);
     void MakeCharmParticles(int kind, Vector2 at);
     void UpdateRope(float frameTime);
     void SetWeaponRopeVec(Vector2 v) { weaponRopeVec = v; }

@@ -108,26 +108,41 @@ void CharDrawEffects::DrawGlowEffects(float alpha, Vector2 location, float scale
         RestartEffect(-1, gore, mDef);
         break;
     case CHAR_FLAGS_STONE_HEART:
+        if (a <= 0)
+            break;
+        // A purple shadow, green rays, a green core and the light it sheds.
+        SpriteTools::End();
+        SpriteTools::BeginSubtractive();
+        for (int i = 0; i < 10; ++i)
+            s->Draw(location, 0, Vector2(0.3f, 0.3f) * scale, 0.628f * i, 1, 0.3f, 1, 0.3f * a);
+        SpriteTools::End();
+        SpriteTools::BeginAdditive();
+        for (int i = 0; i < 12; ++i) {
+            const bool inner = i < 4;
+            const float turn = inner ? 1.571f * i + Map::delta : 0.785f * (i - 4) - Map::delta * 0.5f;
+            s->Draw(location, 0, Vector2(0.04f, inner ? 0.5f : 0.35f) * scale, turn, 0.75f, 1, 0.75f,
+                    (inner ? 0.3f : 0.25f) * a);
+        }
+        Glow(location, 0.12f * scale, 0.5f, 1, 0.5f, a);
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, location, 0, 0.45f, 0, 1.5f * a * scale);
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, location, 0, 0.25f, 0, 3 * a * scale);
+        GlowMgr::Add(GlowMgr::GLOW_LIGHTMAP, location, 1, 1, 1, 5 * a * scale);
+        RestartEffect(-1, gore, mDef);
+        break;
     case CHAR_FLAGS_CRUSHED_HEAD:
         if (a <= 0)
             break;
         SpriteTools::End();
         SpriteTools::BeginSubtractive();
-        for (int i = 0; i < 4; ++i)
-            s->Draw(location, 0, Vector2(0.25f, 0.25f) * scale, 1.57f * i,
-                    flags == CHAR_FLAGS_STONE_HEART ? 1.0f : 1.0f, flags == CHAR_FLAGS_STONE_HEART ? 0.3f : 1.0f,
-                    1, 0.3f * a);
-        if (flags == CHAR_FLAGS_CRUSHED_HEAD && c && Rand::CoinToss(0.2f)) {
+        if (c && Rand::CoinToss(0.2f)) {
             // A wisp rises from below the crushed head and keeps pace with its body.
             Vector2 world = ScrollManager::GetRealLoc(location, ScrollManager::PLAY_DEPTH) + Vector2(0, 16);
             ParticleManager::AddBackSubtractiveParticle(ParticleCatalog::WISP, world, c->traj,
                                                         Rand::GetRandomFloat(0.5f, 1), 0, 0, c->ID);
         }
-        if (flags == CHAR_FLAGS_STONE_HEART) {
-            GlowMgr::Add(GlowMgr::GLOW_NORMAL, location, 0, 0.45f, 0, 1.5f * a * scale);
-            GlowMgr::Add(GlowMgr::GLOW_NORMAL, location, 0, 0.25f, 0, 3 * a * scale);
-            GlowMgr::Add(GlowMgr::GLOW_LIGHTMAP, location, 1, 1, 1, 5 * a * scale);
-        }
+        s->Draw(location, 0, Vector2(0.05f, 0.05f) * scale, 0, 1, 1, 1, a);
+        for (int i = 0; i < 4; ++i)
+            s->Draw(location, 0, Vector2(0.25f, 0.25f) * scale, 1.57f * i, 1, 1, 1, 0.3f * a);
         RestartEffect(-1, gore, mDef);
         break;
     case CHAR_FLAGS_GOLEM_HELM:
@@ -243,6 +258,30 @@ void CharDrawEffects::DrawCandle(Vector2 location, float scale) {
                 0.8f, 0.5f, 0.3f);
 }
 
-void CharDrawEffects::DrawBubbleGlows(Vector2, float, int) {
-    // AWAITS(combat): invincibility and defence buffs draw rings around each body part
+void CharDrawEffects::DrawBubbleGlows(Vector2 location, float scale, int i, float gore) {
+    if (!c)
+        return;
+    const CharBuffs& b = c->buffs;
+    const float inv = b.charbuffs[CharBuffs::CHAR_BUFF_INVINCIBLE].totalVal;
+    const float mag = std::min(1.0f, b.charbuffs[CharBuffs::CHAR_BUFF_MAG_DEF].totalVal / 100);
+    const float phys = std::min(1.0f, b.charbuffs[CharBuffs::CHAR_BUFF_PHYS_DEF].totalVal / 100);
+    XTexture* s = Sprites();
+    if (!s || !(inv > 0 || mag > 0 || phys > 0))
+        return;
+    // Seven rings of the sprite sheet's ring cells turn about the part, one way
+    // on even parts and the other on odd ones.
+    const float dir = i % 2 == 0 ? 1.0f : -1.0f;
+    auto rings = [&](float v, float r, float g, float bl) {
+        if (!(v > 0))
+            return;
+        for (int k = 0; k < BUBBLE_RINGS; ++k)
+            s->Draw(location, BUBBLE_RING_CELL + k, Vector2(0.25f + 0.03f * k, 0.25f + 0.03f * k) * scale,
+                    dir * Map::delta * (1 + 0.15f * k) + k, r, g, bl, 0.1f * v);
+    };
+    SpriteTools::End();
+    SpriteTools::BeginAdditive();
+    rings(inv, 1, 1, 1);
+    rings(mag, 0.75f, 0.75f, 1);
+    rings(phys, 1, 0.85f, 0.6f);
+    RestartEffect(-1, gore, c->GetDef());
 }

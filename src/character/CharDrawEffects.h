@@ -24,7 +24,9 @@ public:
     void DrawLight(int partIdx, Vector2 location, float scale, const MonsterDef* mDef);
     void DrawPriestRune(Vector2 loc, float scale);
     static void DrawCandle(Vector2 location, float scale);
-    void DrawBubbleGlows(Vector2 location, float scale, int i);
+    // Protective rings about body part i while invincible or under a defence buff.
+    void DrawBubbleGlows(Vector2 location, float scale, int i, float gore = -1);
+    static constexpr int BUBBLE_RINGS = 7, BUBBLE_RING_CELL = 50;
 
 private:
     void Glow(Vector2 at, float scale, float r, float g, float b, float a);

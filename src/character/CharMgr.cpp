@@ -5,6 +5,9 @@
 #include "map/Seg.h"
 #include "player/Player.h"
 #include "shell/DebugMgr.h"
+#include "character/CharCapeVertexBufferDraw.h"
+#include "character/CharRobeVertexBufferDraw.h"
+#include "map/ScrollManager.h"
 #include "shell/GameStateManager.h"
 
 void CharMgr::Init() {
@@ -77,7 +80,8 @@ void CharMgr::Update(float frameTime) {
 void CharMgr::Draw() {
     CharEffects::dyingBossMode = false;
     if (DebugMgr::disableCharDraw || !DebugMgr::drawChars) return;
-    // AWAITS(cloth): robe and cape mesh projections to the screen size
+    CharCapeVertexBufferDraw::SetProjection(ScrollManager::screenSize);
+    CharRobeVertexBufferDraw::SetProjection(ScrollManager::screenSize);
     // AWAITS(online): the fallen-body props draw
     areEnemies = false;
     for (int i = maxChars - 1; i >= 0; i--) {
@@ -93,7 +97,8 @@ void CharMgr::Draw() {
 }
 
 void CharMgr::DrawAldreneChars() {
-    // AWAITS(cloth): robe and cape mesh projections to the screen size
+    CharCapeVertexBufferDraw::SetProjection(ScrollManager::screenSize);
+    CharRobeVertexBufferDraw::SetProjection(ScrollManager::screenSize);
     for (int i = maxChars - 1; i >= 0; i--) {
         Character& c = character[i];
         if (c.exists && c.aldreneIdx != -1) c.Draw(false);

@@ -114,8 +114,8 @@ bool CharMovement::ArenaHoldsBack(float step) const {
 bool CharMovement::MoveHorizontal(Vector2 pLoc, Vector2 move, bool& cling) {
     CharUpdate& u = c->update;
     const float s = u.IsUpsideDown() ? -1.f : 1.f;
-    const int n = 1 + int(std::fabs(move.X) / SUB_STEP);
-    const float step = move.X / float(n);
+    const int n = SubSteps(move.X);
+    const float step = n > 0 ? move.X / float(n) : 0.f;
     const bool right = move.X > 0;
     for (int i = 0; i < n; i++) {
         const int gCol = CharCols::GetGroundCol(*c);
@@ -241,8 +241,8 @@ bool CharMovement::TryLedgeGrab(Vector2 pLoc) {
 void CharMovement::MoveVertical(Vector2 pLoc, Vector2 move) {
     CharUpdate& u = c->update;
     const float s = u.IsUpsideDown() ? -1.f : 1.f;
-    const int n = 1 + int(std::fabs(move.Y) / SUB_STEP);
-    const float step = move.Y / float(n);
+    const int n = SubSteps(move.Y);
+    const float step = n > 0 ? move.Y / float(n) : 0.f;
     const MonsterDef* def = c->GetDef();
     const bool climber = def && def->type == MonsterDef::TYPE_NPC && !c->FallingDeath();
     for (int i = 0; i < n; i++) {
@@ -408,7 +408,15 @@ void CharMovement::Land(bool setLoc) {
         } else if (a == "spinatk") {
             c->traj.X += c->face == Character::FACE_RIGHT ? 400.f : -400.f;
             if (std::fabs(c->traj.X) > 1500) {
+                // The landing blow goes on from the spin: whoever it hit stays hit.
+                CharUpdate& u = c->update;
+                const auto swipes = u.hitSwipeIdx;
+                const int count = u.hitSwipeCount;
+                const float since = u.hitSwipeFrame;
                 c->anim.SetAnimation("spinatkland");
+                u.hitSwipeIdx = swipes;
+                u.hitSwipeCount = count;
+                u.hitSwipeFrame = since;
                 QuakeManager::SetQuake(0.5f, c->loc);
             } else {
                 Sound::Play3DSound("crashbig", c->loc, Sound::RANGE_CLOSE);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "platform/Types.h"
 
 class Character;
@@ -14,6 +16,15 @@ public:
     static constexpr float SUB_STEP = 16;
     static constexpr float LEDGE_REACH = 110, LEDGE_FREE = 126;
     static constexpr float ACCEL = 1500;
+    // The most sub-steps one move is cut into; a longer move takes longer steps.
+    static constexpr int MAX_SUB_STEPS = 256;
+    // Steps of at most SUB_STEP px for a move of d px (1 for up to 16 px),
+    // never more than MAX_SUB_STEPS; 0 for a distance that is not finite.
+    static int SubSteps(float d) {
+        if (!std::isfinite(d)) return 0;
+        const float n = std::fabs(d) / SUB_STEP;
+        return n >= float(MAX_SUB_STEPS - 1) ? MAX_SUB_STEPS : 1 + int(n);
+    }
     // A character this far below the bottom of the grid lands as on spikes.
     static constexpr float BELOW_GRID_MARGIN = 256;
 

@@ -76,12 +76,6 @@ void Vibrate(Character& c, float v) {
     if (Player* pl = c.GetPlayer()) pl->hitVibration = std::max(pl->hitVibration, v);
 }
 
-// The stowed off-hand ranged weapon, if any.
-const LootDef* OffhandWeapon(Character& c) {
-    const LootDef* off = c.equipment.GetOffhand();
-    return off && off->category == LootCatalog::CATEGORY_WEAPON ? off : nullptr;
-}
-
 void PlaySound(Character& c, std::string name) {
     const MonsterDef* def = c.GetDef();
     if (!def) return;
@@ -159,13 +153,7 @@ void RollAttack(Character& c) {
         return;
     }
     if (k == CharScript::GOTOKEY_OFF) {
-        const LootDef* off = OffhandWeapon(c);
-        if (!off || off->type == L::WEAP_TYPE_TORCH) return;
-        c.anim.SetAnimation(off->type == L::WEAP_TYPE_WAND        ? "wand"
-                            : off->type == L::WEAP_TYPE_FLINTLOCK ? "flintlock"
-                                                                  : "crossbow");
-        c.update.lastAttackIdx = 1;
-        c.anim.fastAttack = true;
+        if (c.update.StartOffhandShot("", false)) c.anim.fastAttack = true;
         return;
     }
     if (k < CharScript::GOTOKEY_ATTACK || k > CharScript::GOTOKEY_STRONGLOWER) return;
@@ -179,7 +167,7 @@ void RollAttack(Character& c) {
     } else if (weapon->type == L::WEAP_TYPE_GUNBLADE) {
         if (light) {
             c.anim.SetAnimation("attack", true);
-        } else if (!c.equipment.GetOffhand()) {
+        } else if (c.update.CanAttackWithHand(1)) {
             c.update.lastAttackIdx = 0;
             c.anim.SetAnimation("strong", true);
         } else {
@@ -397,7 +385,13 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
         case P::COMMAND_USEITEM:
         case P::COMMAND_SET_BUFF: c.UseItem(); break;
         case P::COMMAND_START_CHANT: {
-            const LootDef* spell = c.equipment.GetSlotItem(c.update.lastAttackIdx + 1);
+            // The incantation in use (its row's slot), not a loadout slot.
+            const CharEquipment& e = c.equipment;
+            if (e.useIncantation < 0 || e.useIncantation >= CharEquipment::INCANTATION_TOTAL) break;
+            const CharEquipment::EquippedLoot& slot = e.incantation[size_t(e.useIncantation)];
+            const LootDef* spell = Game1::lootCatalog
+                                       ? Game1::lootCatalog->GetLoot(LootCatalog::CATEGORY_MAGIC, slot.catalogIdx)
+                                       : nullptr;
             if (!spell || spell->category != LootCatalog::CATEGORY_MAGIC) break;
             if (spell->type == Magic::TYPE_ELEMENTAL_INCANTATION || spell->type == Magic::TYPE_BLOOD_INCANTATION)
                 ParticleManager::AddBackAdditiveParticle(ParticleCatalog::MAGIC_AURA, c.loc, {}, 1, 0, spell->flags,
@@ -547,13 +541,8 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
             // AWAITS(npc dialogue): closes the main player's dialogue with this character
             break;
         case P::COMMAND_GOTO_OFF: {
-            const LootDef* off = OffhandWeapon(c);
-            if (!off || off->type == L::WEAP_TYPE_TORCH) break;
-            a.SetAnimation(off->type == L::WEAP_TYPE_WAND        ? "xwand"
-                           : off->type == L::WEAP_TYPE_FLINTLOCK ? "xflintlock"
-                                                                 : "xcrossbow");
+            if (!c.update.StartOffhandShot("x", false)) break;
             a.key = -1;
-            c.update.lastAttackIdx = 1;
             a.frame = 0;
             if (c.keys.keyRightRun) c.face = Character::FACE_RIGHT;
             if (c.keys.keyLeftRun) c.face = Character::FACE_LEFT;
@@ -736,7 +725,7 @@ void CharScript::UpdateGotos(Character& c, CharKeys& keys, float frameTime) {
             }
         }
         if (attackClass && c.stamina < 0) return;
-        if (cls == GOTOKEY_OFF && c.playerIdx >= 0 && !c.equipment.CanOffhandAttack()) skip = true;
+        if (cls == GOTOKEY_OFF && c.playerIdx >= 0 && !c.update.CanOffhandShoot()) skip = true;
         if (!skip) {
             if (cls != GOTOKEY_OFF && attackClass && !c.update.CanAttackWithHand(c.update.lastAttackIdx)) return;
             if (a.canComboTurn) {
@@ -798,7 +787,7 @@ void CharScript::UpdateGotos(Character& c, CharKeys& keys, float frameTime) {
     };
     if (ground && keys.keyRoll) return cutIn(CharKeys::PENDING_KEY_ROLL);
     if (keys.keyOff && c.equipment.active && c.equipment.CanBlock()) return cutIn(CharKeys::PENDING_KEY_BLOCK);
-    if (keys.keyOff && c.equipment.CanOffhandAttack()) return cutIn(CharKeys::PENDING_KEY_OFF);
+    if (keys.keyOff && c.update.CanOffhandShoot()) return cutIn(CharKeys::PENDING_KEY_OFF);
     if (ground && keys.keyJump) return cutIn(CharKeys::PENDING_KEY_JUMP);
     if (!release && c.playerIdx >= 0 && ground && (keys.keyLeftRun || keys.keyRightRun || keys.keyBlock))
         a.frame += 100 * frameTime;

@@ -39,7 +39,8 @@ void CharTrigEffects::UpdatePart(const Frame& frame, int slot, const Frame* next
     if (sheet == nullptr || !sheet->HasCell(part.idx)) return;
     const int flag = sheet->cell[part.idx].flags;
     if (flag >= CHAR_FLAGS_ROPE_1 && flag <= CHAR_FLAGS_ROPE_8) {
-        // AWAITS(cloth): the character's single rope cloth is made on first sight
+        if (!c->draw.HasCloth())
+            c->draw.GetCloth(0).Init(c->loc);
         return;
     }
     if (!emits) return;

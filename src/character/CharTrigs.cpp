@@ -233,7 +233,13 @@ void CharTrigs::Run(int frameIdx, bool continuous, int next, float prog, float p
             PM::AddParticle(list, PC::OBELISK_GLOW, c->loc + Vector2{R(-50, 50), -R(0, 200)},
                             {R(-1, 1), R(-100, -20)}, R(0, 0.1f), 0, 0, -1);
         }
-        // AWAITS(gibs): a part thrown off as a gib piece while its parent stayed on fires TRIGGER_STUMP_BLOOD at the stump
+        // A part thrown off as a gib piece while its parent stayed on bleeds at the stump.
+        if (const CharGib* gib = c->draw.charGib.get(); gib && gib->Covers(slot) && part.parent >= 0 &&
+                                                         part.parent < Frame::MAX_PARTS && !gib->Covers(part.parent)) {
+            Geometry g = GetGeometry(frame, slot, nextFrame, prog, T::TRIGGER_STUMP_BLOOD);
+            Fire(T::TRIGGER_STUMP_BLOOD, g, continuous);
+            continue;
+        }
         if (part.idx >= CharDef::ACTOR_IDX) {
             GuardHeld(GetGeometry(frame, slot, nextFrame, prog, -1).P);
             continue;
@@ -265,17 +271,18 @@ void CharTrigs::PayStamina(int id) {
 }
 
 void CharTrigs::GuardHeld(Vector2 P) {
-    Character* held = CharMgr::Get(c->grabbing);
-    if (held == nullptr || !held->exists || c->equipment.active) return;
+    // This character is held and poses its holder at P: it keeps the pair out of walls and off ledges.
+    Character* holder = c->GetHolder();
+    if (holder == nullptr || c->equipment.active) return;
     bool inWall = false;
     for (float dx : {-16.0f, 16.0f})
         for (float up : {4.0f, 80.0f}) inWall = inWall || CharCols::TestCol(P + Vector2{dx, -up}, false, 0);
     const bool hanging = P.Y > c->loc.Y - 16 && !CharCols::TestCol(P + Vector2{0, 24}, true, 0);
     if (!inWall && !hanging) return;
-    const float goal = c->update.lastSafeLoc.X, step = 300 * Game1::frameTime;
-    if (std::fabs(goal - held->loc.X) <= step) held->loc.X = goal;
-    else held->loc.X += goal > held->loc.X ? step : -step;
-    held->loc.Y = CharCols::GetGround(held->loc);
+    const float goal = holder->update.lastSafeLoc.X, step = 300 * Game1::frameTime;
+    if (std::fabs(goal - c->loc.X) <= step) c->loc.X = goal;
+    else c->loc.X += goal > c->loc.X ? step : -step;
+    c->loc.Y = CharCols::GetGround(c->loc);
 }
 
 int CharTrigs::AddProbe(int id, const Geometry& g, int flags) const {
@@ -367,7 +374,7 @@ void CharTrigs::FireMeleeSlash(int id, Geometry& g) {
     }
     PM::AddNormalParticle(PC::SLASH, g.P, probe * Vector2{R(0.8f, 1.1f), R(0.8f, 1.1f)}, 1,
                           g.stored + R(-0.05f, 0.05f), g.f ? 1 : 0, c->ID);
-    // AWAITS(cloth): every cloth piece of the character is pushed at P
+    for (auto& cloth : c->draw.charCloth) cloth->AddForce(g.P);
     int probeIdx = AddProbe(id, g, id);
     c->anim.mouthMode = CharAnim::MOUTHMODE_ATTACK;
     c->anim.mouthFrame = 0.28f;

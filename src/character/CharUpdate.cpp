@@ -194,7 +194,9 @@ void CharUpdate::Update(float frameTime) {
 
     // 5: dormant monsters wait, wherever they stand.
     if (Dormant()) return;
-    // 6: AWAITS(gibs): an active gib set updates; the noose timer runs.
+    // 6: an active gib set updates; the noose timer runs.
+    if (c->draw.charGib && c->draw.charGib->active) c->draw.charGib->Update();
+    if (c->draw.nooseFrame > 0) c->draw.nooseFrame = std::max(0.f, c->draw.nooseFrame - frameTime);
     // 7: spawn-in gate.
     if (SpawnIn(frameTime)) return;
     // 8.
@@ -223,7 +225,7 @@ void CharUpdate::Update(float frameTime) {
     if (c->grabbing > -1) {
         Character* held = CharMgr::Get(c->grabbing);
         if (!held || held->grabbedBy != c->ID) {
-            c->grabbing = -1;   // the victim got away: let go
+            c->grabbing = -1;   // the held one got away: let go
         } else {
             return;
         }
@@ -237,7 +239,8 @@ void CharUpdate::Update(float frameTime) {
         CharCols::GetCol(c->loc - Vector2{0, 16}) == Map::COL_POISON &&
         int(Map::delta * 10) != int(Map::pDelta * 10))
         c->buffs.SetBuff(CharBuffs::CHAR_DEBUFF_POISON, 10, 0.1f);
-    // 12: rings and rot wood.
+    // 12: the blade's blood fades, one level a second; rings and rot wood.
+    c->draw.weaponGore = std::max(0.0f, c->draw.weaponGore - WEAPON_GORE_FADE * frameTime);
     if (c->playerIdx >= 0) {
         pAldren = AldreneMgr::GetAldreneIn(*c);
         // AWAITS(online): the ghost replay records the frame.
@@ -341,7 +344,8 @@ void CharUpdate::Update(float frameTime) {
     // 26.
     c->script.UpdateGotos(*c, c->keys, frameTime);
     // 27.
-    if (MapMgr::map) c->loc.X = std::clamp(c->loc.X, 64.f, 64.f * MapMgr::map->xUnits - 64.f);
+    // (A map narrower than two columns holds x at 64: the range never turns over.)
+    if (MapMgr::map) c->loc.X = std::clamp(c->loc.X, 64.f, std::max(64.f, 64.f * MapMgr::map->xUnits - 64.f));
     // 28: footing references.
     if (c->state == Character::STATE_GROUND) {
         canAirGlide = MAX_AIR_GLIDES;
@@ -596,6 +600,18 @@ void CharUpdate::UpdateHoverCharacter(Vector2 pLoc, float frameTime) {
         break;
     default: break;
     }
+    // The flame passes are fast and eager; the crow form starts slow and gathers speed.
+    const int attack = c->charAI.attackType;
+    if (attack == CharAI::ATTACK_HOVER_LEFT_FLAME || attack == CharAI::ATTACK_HOVER_RIGHT_FLAME) {
+        k = 20;
+        M = 2400;
+        acc = 1200;
+    } else if (attack == CharAI::ATTACK_BE_A_CROW) {
+        const float e = std::min(10.0f, 30 - c->charAI.attackFrame);
+        k = 4 * e + 2;
+        M = 100 * e + 100;
+        if (e < 5) c->traj.Y -= (5 - e) * 200 * frameTime;
+    }
     const std::string& a = c->anim.animName;
     if (a == "swoop") D = c->traj;
     else if (a == "hoverflame") D = {1500 * c->FaceSign(), 0};
@@ -637,6 +653,8 @@ void CharUpdate::UpdateHoverCharacter(Vector2 pLoc, float frameTime) {
     }
     if (!c->hoverSlide) {
         float goal = Is(a, {"idle", "hover", "die"}) ? c->traj.X : 0.f;
+        // Settling onto a landing spot, the body levels out.
+        if (a == "hover" && attack == CharAI::ATTACK_HOVER_LAND && std::fabs(T.X - c->loc.X) < 50) goal = 0;
         c->hoverAngle = Toward(c->hoverAngle, goal, 2000 * frameTime);
     }
 }
@@ -833,20 +851,35 @@ void CharUpdate::LocomoteAir() {
         lastAttackIdx = 0;
         an.SetAnimation("fatk");
         TryStaminaSlowed();
+        if (an.animName == "fbatk") k.keyStrong = false;   // the bow's air shot takes the frame
     }
-    if (k.keyOff || k.pendingKey == CharKeys::PENDING_KEY_OFF) {
+    if ((k.keyOff || k.pendingKey == CharKeys::PENDING_KEY_OFF) && HasOffhandRanged()) {
         k.pendingKey = CharKeys::PENDING_KEY_NONE;
-        if (c->equipment.CanOffhandAttack()) {
-            PlayOffhandRanged(true);
-        } else if (c->playerIdx < 0) {
-            an.SetAnimation("rangeatk");
-        }
+        if (CanOffhandShoot()) StartOffhandShot("f", true);
+        else CheckDropTorch(c->GetPlayer());
+    } else if (k.keyOff && c->playerIdx < 0) {
+        // A kind without a stowed weapon shoots its own way (the hero has no such pose).
+        an.SetAnimation("rangeatk");
     }
     if (k.keyItem && c->playerIdx >= 0) StartUseItem();
-    if (k.keyStrong && CanAttackWithHand(0)) {
-        lastAttackIdx = 0;
-        an.SetAnimation("fstrong");
-        TryStaminaSlowed();
+    if (k.keyStrong) {
+        if (CanAttackWithHand(0)) {
+            lastAttackIdx = 0;
+            an.SetAnimation("fstrong");
+            TryStaminaSlowed();
+        }
+        // A bow or staff tries the other hand as well; a gunblade fires its shot when it may.
+        const int wType = mainWeaponType;
+        if (c->equipment.active && (wType == 8 || wType == 10)) {
+            if (CanAttackWithHand(1)) {
+                lastAttackIdx = 1;
+                an.SetAnimation("fstrong");
+                TryStaminaSlowed();
+            }
+        } else if (c->equipment.active && wType == 18) {
+            lastAttackIdx = 0;
+            an.SetAnimation(CanAttackWithHand(1) ? "fstrong" : "fatk");
+        }
     }
 }
 
@@ -901,7 +934,10 @@ void CharUpdate::UpdateLocomotion(float frameTime, float speed) {
     if (def->GetIdleOrRunning(a)) {
         LocomoteIdleOrRunning(frameTime, speed);
     } else if (a == "ashore") {
-        // AWAITS(shell): in the intro words mode the pose restarts after 10 s.
+        // Washed ashore, the hero lies there while the words have been showing for 10 s.
+        const float shownFor = (GameStateManager::wordsMode == GameStateManager::WORDS_INTRO_1 ? 24.f : 22.f) -
+                               GameStateManager::wordsFrame;
+        if (GameStateManager::wordsFrame > 0 && shownFor >= 10) an.SetAnimation("ashore", true, true);
     } else if (a == "sit") {
         if (k.keyLeftRun || k.keyRightRun) an.SetAnimation("runstart");
     } else if (Is(a, {"blockout", "hblockout", "dblockout", "nblockout"}) || isKind(def->blockOutAnim)) {
@@ -916,7 +952,7 @@ void CharUpdate::UpdateLocomotion(float frameTime, float speed) {
         canDoubleJump = true;
         if (k.keyJump && !inv) {
             Sound::Play3DSound("dart", c->loc, Sound::RANGE_CLOSE);
-            ParticleManager::AddAdditiveParticle(ParticleCatalog::RUNE_GLOW, c->loc + Vector2{0, IsUpsideDown() ? -120.f : 0.f},
+            ParticleManager::AddAdditiveParticle(ParticleCatalog::RUNE_GLOW, c->loc + Vector2{0, IsUpsideDown() ? 120.f : 0.f},
                                                  {}, 1, 0, 0, c->ID);
             c->face = 1 - c->face;
             an.SetAnimation("walljump");

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "character/CharMovement.h"
@@ -64,6 +65,8 @@ public:
     int pAldren = -1;
     // The main weapon's type this frame (-1 none), noted by the update.
     int mainWeaponType = -1;
+    // Weapon gore (0 to 10) lost per second.
+    static constexpr float WEAPON_GORE_FADE = 1.0f;
     // The animation counted as calm this frame (stamina may regenerate).
     bool calm = false;
     // The orul statue time of a dying player and whether the orul went to a taker.
@@ -105,9 +108,18 @@ public:
     // A player's frame in and around the Aldrenes: no way out of a running
     // desecration, a wronged creed's shrine turns on it, the way in is kept.
     void UpdateAldrene(Vector2 pLoc);
-    // The off hand's ranged attack by its weapon type: flintlock, wand (with
-    // a talking mouth) or the crossbow family; "f" forms in the air.
-    void PlayOffhandRanged(bool air);
+    // Off-hand shots. The off hand holds a stowed ranged weapon in the current
+    // set (the equipment's crossbow test); a torch is stowed there too.
+    bool HasOffhandRanged() const;
+    // ... and that weapon may shoot now.
+    bool CanOffhandShoot() const;
+    // The shot's animation: "wand", "flintlock" or "crossbow" with the prefix
+    // ("" on the ground, "f" in the air, "x" from a script), empty without a
+    // stowed weapon or for a torch.
+    std::string OffhandShotAnim(std::string_view prefix) const;
+    // Plays the shot with the prefix and the attacking hand becomes the off
+    // hand; a wand talks when asked. False (nothing played) without a shot.
+    bool StartOffhandShot(std::string_view prefix, bool talk);
     bool CheckDropTorch(Player* p);
     // The off hand holds a torch (a stowed weapon entry of the torch type).
     bool HoldsTorch() const;

@@ -333,6 +333,21 @@ void Character::Parry() {
     }
 }
 
+void Character::LinkGrab(Character& holder, Character& held) {
+    holder.grabbing = held.ID;
+    held.grabbedBy = holder.ID;
+}
+
+Character* Character::GetHolder() const {
+    Character* h = CharMgr::Get(grabbedBy);
+    return h && h->exists && h->grabbing == ID ? h : nullptr;
+}
+
+Character* Character::GetHeld() const {
+    Character* v = CharMgr::Get(grabbing);
+    return v && v->exists && v->grabbedBy == ID ? v : nullptr;
+}
+
 bool Character::IsAttacking() const {
     static const char* const NAMES[] = {
         "attack",  "dattack",  "strong",   "dstrong",  "mattack",  "dmattack", "mstrong",  "dmstrong",

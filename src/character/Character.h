@@ -87,6 +87,11 @@ public:
     int arrowHitCount = 0, boltHitCount = 0;
 
     // Grabs and executions (slots, -1 none)
+    // Grab links, one convention everywhere (hit resolution, drawing, the
+    // trigger guard, the rescue): `grabbing` names the character this one
+    // holds, `grabbedBy` the one holding it. The held character's frames carry
+    // the holder's pose (parts 2000 and up): it draws its holder there, and
+    // the holder neither advances its animation nor draws itself.
     int grabbing = -1, grabbedBy = -1;
     int grabbingExe = -1, grabbedByExe = -1;
 
@@ -126,6 +131,12 @@ public:
     void AddOrul(int n);
     void Parry();
     bool IsAttacking() const;
+    // Links `holder` and `held` both ways.
+    static void LinkGrab(Character& holder, Character& held);
+    // The existing holder whose `grabbing` points back at this one, or null.
+    Character* GetHolder() const;
+    // The existing held character whose `grabbedBy` points back at this one, or null.
+    Character* GetHeld() const;
     // +1 facing right, -1 facing left.
     float FaceSign() const { return face == FACE_RIGHT ? 1.0f : -1.0f; }
     bool UpsideDown() const;

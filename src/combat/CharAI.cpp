@@ -690,9 +690,11 @@ void CharAI::UpdateAttack(const MonsterDef& kind) {
         int base = attackType - ATTACK_HOVER_LEFT_SLASH;
         bool left = base % 2 == 0;
         int which = base / 2;
-        float reach = which == 0 ? A : which == 1 ? S : MonsterDef::GetRange(kind.specialReach);
-        hoverSide(left ? -reach - 50 : reach + 50, 0);
-        if (Reached(2000)) {
+        // Slashes keep the attack reach and 50 px more; strong and special
+        // blows aim by the strong reach, the special 100 px higher.
+        float reach = which == 0 ? A + 50 : S;
+        hoverSide(left ? -reach : reach, which == 2 ? -100.0f : 0.0f);
+        if (Reached(which == 0 ? 2000 : 1200)) {
             if (which == 0) k.keyAttack = true;
             else if (which == 1) k.keyStrong = true;
             else k.keySpecial = true;
@@ -702,8 +704,13 @@ void CharAI::UpdateAttack(const MonsterDef& kind) {
         break;
     }
     case ATTACK_DODGE_DEFEND:
-        k.keyBlock = true;
-        if (Rand::CoinToss(0.5f)) k.keyRoll = true;
+        // Backs away, and meets an attack with a block or a roll.
+        if (T.X < x) k.keyRightBackup = true;
+        else k.keyLeftBackup = true;
+        if (target->IsAttacking()) {
+            if (Rand::CoinToss(0.5f)) k.keyBlock = true;
+            else k.keyRoll = true;
+        }
         break;
     case ATTACK_SORCEROR_WARP: k.keySpecial = true; break;
     case ATTACK_SORCEROR_ATTACK:
@@ -973,9 +980,12 @@ void CharAI::PickOnce(const MonsterDef& kind, Character* target, Vector2 T, bool
     switch (kind.ai) {
     case MonsterDef::AI_SOLDIER:
     case MonsterDef::AI_SKELETON_SOLDIER:
-        if (prev == ATTACK_BIG_DEFEND) SetAttack(ATTACK_SLASH, 1, 3);
-        else SetAttack(Rand::GetRandomInt(0, SOLDIER_ATTACKS), 1, 3);
-        if (kind.ai == MonsterDef::AI_SKELETON_SOLDIER && Rand::CoinToss(0.1f)) attackType = ATTACK_SORCEROR_WARP;
+        if (prev == ATTACK_BIG_DEFEND) {
+            SetAttack(ATTACK_SLASH, 1, 3);
+        } else {
+            SetAttack(Rand::GetRandomInt(0, SOLDIER_ATTACKS), 1, 3);
+            if (kind.ai == MonsterDef::AI_SKELETON_SOLDIER && Rand::CoinToss(0.1f)) attackType = ATTACK_SORCEROR_WARP;
+        }
         break;
     case MonsterDef::AI_KNIGHT:
         if (prev == ATTACK_BIG_DEFEND) SetAttack(ATTACK_SLASH, 1, 3);

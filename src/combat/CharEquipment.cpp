@@ -127,18 +127,6 @@ void CharEquipment::EquippedLoot::SetAndAddToInventory(int cat, std::string_view
     PlayerLink::RefreshEquipped(*c);
 }
 
-void CharEquipment::EquippedLoot::Write(RecordWriter& writer) const {
-    writer.WriteInt32(catalogIdx);
-    writer.WriteInt32(category);
-    writer.WriteInt32(invIdx);
-}
-
-void CharEquipment::EquippedLoot::Read(RecordReader& reader) {
-    catalogIdx = reader.ReadInt32();
-    category = reader.ReadInt32();
-    invIdx = reader.ReadInt32();
-}
-
 // ---- CharEquipment ---------------------------------------------------------
 
 void CharEquipment::Reset() {
@@ -547,93 +535,6 @@ Point CharEquipment::GetPreviousAvailableLoadoutSlot(int set, int slot, const Lo
         if (CanEquipLootInLoadoutSlot(s, k, def))
             return {s, k};
     }
-}
-
-// ---- Equipment record ------------------------------------------------------
-
-void CharEquipment::Write(RecordWriter& writer) const {
-    helm.Write(writer);
-    armor.Write(writer);
-    gloves.Write(writer);
-    boots.Write(writer);
-    for (const auto& set : loadout)
-        for (const auto& s : set)
-            s.Write(writer);
-    for (const auto& s : consumable)
-        s.Write(writer);
-    for (const auto& s : incantation)
-        s.Write(writer);
-    for (const auto& s : ring)
-        s.Write(writer);
-    for (bool t : twoHanded)
-        writer.WriteBoolean(t);
-    writer.WriteInt32(selConsumable);
-    writer.WriteInt32(selIncantation);
-    writer.WriteInt32(selectedUseRow);
-    writer.WriteInt32(loadoutIdx);
-}
-
-bool CharEquipment::Read(RecordReader& reader) {
-    if (!reader.CanHold(RECORD_SIZE, 1)) {
-        reader.Fail("equipment record cut short");
-        return false;
-    }
-    helm.Read(reader);
-    armor.Read(reader);
-    gloves.Read(reader);
-    boots.Read(reader);
-    for (auto& set : loadout)
-        for (auto& s : set)
-            s.Read(reader);
-    for (auto& s : consumable)
-        s.Read(reader);
-    for (auto& s : incantation)
-        s.Read(reader);
-    for (auto& s : ring)
-        s.Read(reader);
-    for (auto& t : twoHanded)
-        t = reader.ReadByte() != 0;
-    selConsumable = reader.ReadInt32();
-    selIncantation = reader.ReadInt32();
-    selectedUseRow = reader.ReadInt32();
-    loadoutIdx = reader.ReadInt32();
-    usePickerConsumableInvIdx = -1;
-    if (!reader.Ok())
-        return false;
-
-    // The selections index fixed arrays; a stored value outside them is kept
-    // within bounds so every later use stays safe.
-    auto clampField = [](int& v, int total, const char* what) {
-        if (v >= 0 && v < total)
-            return;
-        GameConsole::WriteLine(std::string("Equipment record: ") + what + " " + std::to_string(v) +
-                               " is outside 0-" + std::to_string(total - 1));
-        v = v < 0 ? 0 : total - 1;
-    };
-    clampField(loadoutIdx, LOADOUT_TOTAL, "loadoutIdx");
-    clampField(selConsumable, CONSUMABLE_TOTAL, "selConsumable");
-    clampField(selIncantation, INCANTATION_TOTAL, "selIncantation");
-    clampField(selectedUseRow, 2, "selectedUseRow");
-    // An inventory index that cannot name an inventory entry wears nothing.
-    auto checkSlot = [](EquippedLoot& s) {
-        if (s.invIdx >= -1 && s.invIdx < PlayerLink::INVENTORY_SIZE)
-            return;
-        GameConsole::WriteLine("Equipment record: inventory index " + std::to_string(s.invIdx) +
-                               " is outside the inventory; the slot is empty");
-        s.Clear();
-    };
-    for (EquippedLoot* s : {&helm, &armor, &gloves, &boots})
-        checkSlot(*s);
-    for (auto& set : loadout)
-        for (auto& s : set)
-            checkSlot(s);
-    for (auto& s : consumable)
-        checkSlot(s);
-    for (auto& s : incantation)
-        checkSlot(s);
-    for (auto& s : ring)
-        checkSlot(s);
-    return true;
 }
 
 // ---- Appearance string -----------------------------------------------------

@@ -8,14 +8,12 @@
 class Character;
 class LootDef;
 class MonsterDef;
-class RecordReader;
-class RecordWriter;
 
 // What a character wears and wields: four armour slots, two switchable
 // loadout sets of three slots, six consumables, six incantations, four rings
 // and the looks. Players fill it from their inventory; human NPC kinds from
-// their kind's item names. Owns the equipment record of the save file and the
-// appearance string that other players' characters arrive in.
+// their kind's item names. Owns the appearance string that other players'
+// characters arrive in; the save file's equipment record is EquipRecord.
 class CharEquipment {
 public:
     // One slot: an index into an item category (-1 empty), the category
@@ -37,8 +35,6 @@ public:
         void SetAndAddToInventory(int category, std::string_view item, Character* c, bool canDupe);
         void Clear() { catalogIdx = category = invIdx = -1; }
 
-        void Write(RecordWriter& writer) const;
-        void Read(RecordReader& reader);
         bool operator==(const EquippedLoot&) const = default;
     };
 
@@ -69,7 +65,6 @@ public:
     static constexpr int TOTAL_SKIN_CLASSES = 2;
     static constexpr int TOTAL_CREEDS = 10;
 
-    static constexpr int RECORD_SIZE = 330;
     static constexpr int APPEARANCE_FIELDS = 14;
     static constexpr int APPEARANCE_LENGTH = 28;
     // A shorter string carries no looks; one of 26 to 27 carries no creed.
@@ -133,11 +128,6 @@ public:
     Point GetAvailableLoadoutSlot(const LootDef& def) const;
     Point GetNextAvailableLoadoutSlot(int set, int slot, const LootDef& def) const;
     Point GetPreviousAvailableLoadoutSlot(int set, int slot, const LootDef& def) const;
-
-    // The 330-byte equipment record of the save file.
-    void Write(RecordWriter& writer) const;
-    // False when the record was cut short (the reader says why).
-    bool Read(RecordReader& reader);
 
     // The 28-unit appearance string: 14 fields of two 16-bit code units each.
     std::u16string SerializeToString() const;

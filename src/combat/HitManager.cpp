@@ -850,8 +850,8 @@ HitManager::Outcome HitManager::Resolve(Particle& p, Character& c, Character& ow
             grabbed = true;
         }
         if (grabbed) {
-            c.grabbing = owner.ID;
-            owner.grabbedBy = c.ID;
+            // The grabbing kind's frames pose its prey: the prey counts as its holder.
+            Character::LinkGrab(c, owner);
             if (Player* pl = c.GetPlayer()) pl->camMgr.ZoomBump(1);
         }
     }
@@ -1071,8 +1071,13 @@ void HitManager::Kill(Character& c, const Particle& p, Character& owner, float h
             gibKind = TYPE_DECAPPED;
         if (ground && c.anim.CheckAnim("gibcap") >= 0)
             gibKind = gibKind == TYPE_GIBBED ? TYPE_GROUND_GIBBED : TYPE_GROUND_DECAPPED;
-        // AWAITS(gibs): draw.charGib.Init(c, gibKind, (hit direction +1 or -1, 0), c.ID) bursts the body
-        (void)gibKind;
+        // The body bursts along the blow (a sideways blow of a cloud: away from its centre).
+        bool alongX = p.traj.X > 0;
+        if (p.type == PC::GAS_BLAST_FARM || p.type == PC::NIGHTMARESCREAM_FARM)
+            alongX = c.loc.X > p.loc.X;
+        if (!c.draw.charGib)
+            c.draw.charGib = std::make_unique<CharGib>();
+        c.draw.charGib->Init(&c, gibKind, Vector2(alongX ? 1.0f : -1.0f, 0), c.ID);
         if (Character* killer = CharMgr::Get(c.lastHitBy); killer != nullptr && killer->exists)
             if (Player* pl = killer->GetPlayer()) pl->camMgr.ZoomBump(1);
         if (c.dyingFrame <= 0) {

@@ -109,6 +109,15 @@ public:
     static constexpr int FLAGS_ROCK = 95;
     static constexpr int FLAGS_MAX = 96;
 
+    // The weapon buff an imbue item gives (flags 53-58 and the Aldrene forms
+    // 80-85: flame 8, lightning 9, poison 11, frost 10, holy 12, dark 13), or -1.
+    static int WeaponBuffOf(int flags) {
+        static constexpr int buff[6] = {8, 9, 11, 10, 12, 13};
+        if (flags >= FLAGS_BUFF_FIRE && flags <= FLAGS_BUFF_DARK) return buff[flags - FLAGS_BUFF_FIRE];
+        if (flags >= FLAGS_BUFF_ALDR_FIRE && flags <= FLAGS_BUFF_ALDR_DARK) return buff[flags - FLAGS_BUFF_ALDR_FIRE];
+        return -1;
+    }
+
     // Looks up the "consumables" texture sheet; run once on the content thread
     // after the texture sheets exist.
     static void Init();

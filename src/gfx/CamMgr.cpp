@@ -55,7 +55,7 @@ float CamMgr::GetIndoorf(int area) { return LayerTintCatalog::GetIndoorf(area); 
 int CamMgr::GetAreaAt(Vector2 loc) {
     const Map* map = MapMgr::map;
     if (map == nullptr || !std::isfinite(loc.X) || !std::isfinite(loc.Y)) return 0;
-    return map->GetLayer(int(std::floor(loc.X / 64)), int(std::floor(loc.Y / 32)));
+    return map->GetLayer(Map::ToCell(std::floor(loc.X / 64)), Map::ToCell(std::floor(loc.Y / 32)));
 }
 
 bool CamMgr::IsInView(Vector2 loc, Vector2 inset) {

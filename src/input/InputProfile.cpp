@@ -1,5 +1,7 @@
 #include "input/InputProfile.h"
 
+#include "core/GameConsole.h"
+
 #include <algorithm>
 
 #include "shell/GameStateManager.h"
@@ -298,9 +300,13 @@ bool InputProfile::ReadConfig(std::string_view name, std::string_view value) {
         bool ok = pieces.size() == 2 || pieces.size() == 3;
         for (size_t i = 0; ok && i < pieces.size(); ++i)
             ok = TextParse::ParseInt(pieces[i], codes[i]);
-        // A code outside every known input would only ever read as "I am error".
+        // A code of no known input is kept: it polls nothing and its name reads "I am error" or its number.
         for (size_t i = 0; ok && i < pieces.size(); ++i)
-            ok = codes[i] >= InputMapping::LOWEST_CODE && codes[i] < 256;
+            if (codes[i] < InputMapping::LOWEST_CODE || codes[i] >= 256) {
+                GameConsole::WriteLine("Input binding " + m.configName + ": code " + std::to_string(codes[i]) +
+                                       " names no input; kept, it answers to nothing");
+                break;
+            }
         for (int s = 0; s < InputMapping::SLOTS; ++s)
             m.SetKey(s, ok ? codes[s] : InputMapping::KEY_NONE);
         return true;

@@ -169,7 +169,7 @@ void Aldrene::RefreshChar(Player* player) {
     MapMgr::AldreneRefresh();
     SetCreedLoadout(player);
     if (!coop && ID >= 0 && ID < Player::TOTAL_ALDRENES) player->aldreneVisitCount[ID]++;
-    player->WriteCharSave(CharMgr::GetPlayerCharacter(player));
+    // The callers (a rest at the statue, a claim) save once the rest is done.
 }
 
 void Aldrene::StartDesecration(Player* player) {

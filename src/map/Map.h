@@ -131,9 +131,23 @@ public:
     // The collision code and area kind of a cell; 0 outside the grid.
     int GetCol(int x, int y) const { return InBounds(x, y) ? At(x, y).col : 0; }
     int GetLayer(int x, int y) const { return InBounds(x, y) ? At(x, y).layer : 0; }
-    // The cell of a world point (truncating toward zero).
-    static int CellX(float px) { return int(px / FCELL); }
-    static int CellY(float py) { return int(py / float(CELL_H)); }
+    // The cell of a world point (truncating toward zero). A point far outside
+    // the grid gives a cell far outside it, at most CELL_LIMIT from 0; a point
+    // that is not a number gives -CELL_LIMIT. No conversion ever overflows, and
+    // a cell index times 64 still fits an int.
+    static constexpr int CELL_LIMIT = 1 << 24;
+    static int ToCell(float cells) {
+        if (!(cells > -float(CELL_LIMIT))) return -CELL_LIMIT;   // also not a number
+        if (cells >= float(CELL_LIMIT)) return CELL_LIMIT;
+        return int(cells);
+    }
+    static int CellX(float px) { return ToCell(px / FCELL); }
+    static int CellY(float py) { return ToCell(py / float(CELL_H)); }
+    // Whether a world point lies within the grid's pixels grown by margin on every side.
+    bool InPixelBounds(Vector2 p, float margin) const {
+        return p.X >= -margin && p.Y >= -margin && p.X <= float(xUnits) * FCELL + margin &&
+               p.Y <= float(yUnits) * float(CELL_H) + margin;
+    }
 
     // Draws layers startLayer to endLayer - 1 through the culling index.
     void Draw(int startLayer, int endLayer, GlowMgr* glowMgr, Effect* effect, float alpha, Player* player);

@@ -395,6 +395,9 @@ void MapMgr::CreateMonster(int i, Player* player, bool refresh, bool withProps) 
     }
     es.charIdx = c->exists ? idx : -1;
     es.reserveCharIdx = -1;
+    // Made where a player's orul was lost: it holds the orul, and fights for it twice as long.
+    if (c->exists && !c->boss && PlayerMgr::IsOrulCharacter(c))
+        c->hp *= 2;
 }
 
 void MapMgr::ProcessFlagSet(Player* player, bool verbose) {

@@ -64,6 +64,11 @@ void CharListLevel::Init() {
     for (int i = 0; i < CharSaveList::TOTAL_SLOTS; i++) {
         MenuItem& it = item[i];
         const CharSaveChar* c = list ? &list->charSaveChar[i] : nullptr;
+        if (c != nullptr && c->damaged) {
+            // A file that cannot be read is shown for what it is; it can be deleted.
+            it = MenuItem(i, L::STR_ERR_STORE_CORRUPT);
+            continue;
+        }
         if (c == nullptr || !c->exists || !c->p) {
             it = MenuItem(i, L::STR_EMPTY_SLOT);
             continue;
@@ -93,7 +98,7 @@ void CharListLevel::SelectedUpdate(Player* p) {
     if (StorageJobMgr::busy || p == nullptr) return;
     const CharSaveList* list = Game1::charSaveList;
     if (list && mgr->transMode == MenuMgr::TRANS_NONE && p->keyYToggle && ValidSelection() &&
-        list->charSaveChar[selected].exists) {
+        (list->charSaveChar[selected].exists || list->charSaveChar[selected].damaged)) {
         mgr->Level(MenuMgr::LEVEL_DELETE_CHAR_YOU_SURE)->selected = DeleteCharYouSure::NO;
         mgr->DoLevelTrans(MenuMgr::LEVEL_DELETE_CHAR_YOU_SURE);
     }
@@ -145,7 +150,8 @@ void CharListLevel::SelectedDraw(Player* p, float a, float, Rectangle) {
                 Label(it.literal[3], Vector2{box.X + 245.f, box.Y + 24.f}, a, 0.45f, Text::ALIGN_RIGHT, Color{1, 1, 0, 1});
             if (s->deadForever) InterfaceRender::DrawIcon(InterfaceRender::ICON_BESTIARY, Vector2{box.X + 30.f, box.Y + 34.f}, 0.5f, a);
         } else {
-            Label(it.Text(0), Vector2{box.X + 140.f, box.Y + 36.f}, a, 0.5f, Text::ALIGN_CENTER, Color{0.7f, 0.7f, 0.7f, 1});
+            const Color col = s && s->damaged ? Color{1, 0.6f, 0.6f, 1} : Color{0.7f, 0.7f, 0.7f, 1};
+            Label(it.Text(0), Vector2{box.X + 140.f, box.Y + 36.f}, a, 0.5f, Text::ALIGN_CENTER, col);
         }
         // The portrait stands in the box's left end once the screen has nearly faded in.
         if (a > 0.8f && s && s->exists && portraitOf[i] == s->p.get())
@@ -207,9 +213,12 @@ void ReallyDeleteCharYouSure::Select(Player* p, int) {
         auto* roster = mgr->Get<CharListLevel>(MenuMgr::LEVEL_CHAR_LIST_LEVEL);
         const int slot = roster->selected;
         CharSaveList* list = Game1::charSaveList;
-        if (list && slot >= 0 && slot < CharSaveList::TOTAL_SLOTS && list->charSaveChar[slot].exists) {
+        if (list && slot >= 0 && slot < CharSaveList::TOTAL_SLOTS &&
+            (list->charSaveChar[slot].exists || list->charSaveChar[slot].damaged)) {
+            // A damaged file is kept beside the slot as ".bad"; the slot is free from now on.
             StorageJobMgr::AddJob(StorageJob::JOB_WRITE_DELETE_CHAR, p ? p->ID : 0, slot);
             list->charSaveChar[slot].exists = false;
+            list->charSaveChar[slot].damaged = false;
             list->charSaveChar[slot].p.reset();
         }
         roster->Init();

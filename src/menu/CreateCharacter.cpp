@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "audio/Sound.h"
+#include "character/CharDrawCosmetics.h"
+#include "character/CharCapeVertexBufferDraw.h"
 #include "character/CharMgr.h"
+#include "character/CharRobeVertexBufferDraw.h"
 #include "character/MenuCharDraw.h"
 #include "content/BeardCatalog.h"
 #include "content/ClassCatalog.h"
@@ -16,6 +19,7 @@
 #include "content/SuppliesCatalog.h"
 #include "core/Trig.h"
 #include "gfx/SpriteTools.h"
+#include "gfx/Textures.h"
 #include "input/MouseMgr.h"
 #include "map/ScrollManager.h"
 #include "menu/MenuMgr.h"
@@ -215,11 +219,54 @@ void CreateCharacter::PrepareCreateCharacter(Player*, GraphicsDevice* device) {
             k = Trig::GetCosProg(mgr->Level(cur)->alpha);
         createChar.draw.specialCosmeticMode =
             cur == MenuMgr::LEVEL_SELECT_CLASS ? CharDraw::SPECIAL_COSMETIC_MODE_NONE : CharDraw::SPECIAL_COSMETIC_MODE_HIDE_HELM;
+        // Cloth and robe meshes project into the preview's target; the cloth
+        // hangs on the preview's own clock.
+        CharCapeVertexBufferDraw::SetProjection({280, 320});
+        CharRobeVertexBufferDraw::SetProjection({280, 320});
+        createChar.draw.UpdateCloth(createChar.loc.Y, Game1::frameTime);
         SpriteTools::BeginAlpha();
         MenuCharDraw::Draw(createChar, Vector2{150 + 20 * k, 280 + 120 * k}, kPreviewScale + k);
         SpriteTools::End();
+        CharCapeVertexBufferDraw::SetProjection(ScrollManager::screenSize);
+        CharRobeVertexBufferDraw::SetProjection(ScrollManager::screenSize);
     }
     device->SetRenderTarget(nullptr);
+}
+
+const LootDef* CreateCharacter::KitItem(int i) const {
+    const LootCatalog* cat = Game1::lootCatalog;
+    if (!cat || i < 0 || i >= KIT_CELLS) return nullptr;
+    auto get = [&](const CharEquipment::EquippedLoot& s, int category) {
+        return s.catalogIdx >= 0 ? cat->GetLoot(category, s.catalogIdx) : nullptr;
+    };
+    auto offhand = [&](int set) -> const LootDef* {
+        const CharEquipment::EquippedLoot& s = preview.loadout[size_t(set)][CharEquipment::LOADOUT_SHIELD];
+        if (s.catalogIdx >= CharEquipment::LOADOUT_OFFHAND_WEAP_IDX)
+            return cat->GetLoot(LootCatalog::CATEGORY_WEAPON, s.catalogIdx - CharEquipment::LOADOUT_OFFHAND_WEAP_IDX);
+        const LootDef* main = get(preview.loadout[size_t(set)][CharEquipment::LOADOUT_WEAPON], LootCatalog::CATEGORY_WEAPON);
+        const int t = main ? main->type : -1;
+        if (t == LootDef::WEAP_TYPE_BOW || t == LootDef::WEAP_TYPE_CROSSBOW || t == LootDef::WEAP_TYPE_FLINTLOCK)
+            return get(s, LootCatalog::CATEGORY_CONSUMABLE);
+        if (t == LootDef::WEAP_TYPE_STAFF) return get(s, LootCatalog::CATEGORY_MAGIC);
+        const LootDef* shield = get(s, LootCatalog::CATEGORY_SHIELD);
+        return shield && shield->type == LootDef::SHIELD_TYPE_1H_HACK ? nullptr : shield;
+    };
+    switch (i) {
+        case 0: return get(preview.helm, LootCatalog::CATEGORY_ARMOR);
+        case 1: return get(preview.armor, LootCatalog::CATEGORY_ARMOR);
+        case 2: return get(preview.gloves, LootCatalog::CATEGORY_ARMOR);
+        case 3: return get(preview.boots, LootCatalog::CATEGORY_ARMOR);
+        case 4: return get(preview.loadout[0][CharEquipment::LOADOUT_WEAPON], LootCatalog::CATEGORY_WEAPON);
+        case 5: return offhand(0);
+        case 6: {
+            const auto& m1 = preview.loadout[1][CharEquipment::LOADOUT_WEAPON];
+            return m1.catalogIdx == preview.loadout[0][CharEquipment::LOADOUT_WEAPON].catalogIdx
+                       ? nullptr
+                       : get(m1, LootCatalog::CATEGORY_WEAPON);
+        }
+        case 7: return offhand(1);
+        default: return get(preview.consumable[size_t(i - 8)], LootCatalog::CATEGORY_CONSUMABLE);
+    }
 }
 
 void CreateCharacter::SelectedDraw(Player* p, float a, float, Rectangle) {
@@ -248,13 +295,16 @@ void CreateCharacter::SelectedDraw(Player* p, float a, float, Rectangle) {
     const float vb = 0.5f + 0.6f * item[VENTURE_FORTH].sel;
     DrawLabel(item[VENTURE_FORTH].Text(0), Vector2{left + 200, top + 455}, a, 0.65f, Text::ALIGN_CENTER,
               Color{vb, vb, vb, 1});
-    // The class kit, as names beside the preview.
-    const PortableClass& kit = ClassCatalog::startingClass[std::clamp(startingClass, 0, 7)];
-    std::vector<std::string> kitLines;
-    for (const std::string* s : {&kit.helm, &kit.armor, &kit.gloves, &kit.boots, &kit.loadout[0][0], &kit.loadout[0][1]})
-        if (!s->empty()) kitLines.push_back(ItemTitle(*s));
-    for (size_t i = 0; i < kitLines.size(); i++)
-        DrawLabel(kitLines[i], Vector2{left + 688, top + 130 + 26.f * i}, a, 0.45f, Text::ALIGN_LEFT, Color{0.8f, 0.8f, 0.8f, 1});
+    // The class kit in twelve cells beside the preview (under the challenge list while it shows).
+    auto* chList = mgr->Get<SelectChallenge>(MenuMgr::LEVEL_CHALLENGE_OPTIONS);
+    const float kitA = std::max(0.0f, a - (chList && mgr->curLev == MenuMgr::LEVEL_CHALLENGE_OPTIONS ? a : 0.0f));
+    // AWAITS(skilltree): the two starting-skill icons at (left + 719 + 62 i, top + 114)
+    for (int i = 0; i < KIT_CELLS; i++) {
+        const Vector2 at{left + 688 + 62.f * (i % 4), top + 147 + 64.f * (i / 4)};
+        InterfaceRender::DrawRect(Rectangle{int(at.X), int(at.Y), 64, 64}, 0.5f * kitA, InterfaceRender::RECT_SOLID);
+        if (const LootDef* d = KitItem(i))
+            InterfaceRender::DrawItem(at + Vector2{32, 32}, d, i >= 8 ? 0.5f * kitA : kitA, 0.4f, p, nullptr, false, 1);
+    }
     // The challenges box.
     auto* ch = mgr->Get<SelectChallenge>(MenuMgr::LEVEL_CHALLENGE_OPTIONS);
     const Rectangle chBox{int(left + 688), int(top + 350), 252, 112};
@@ -305,6 +355,54 @@ void Picker::Cancel(Player*, int) {
     mgr->DoLevelTrans(MenuMgr::LEVEL_CREATE_CHARACTER);
 }
 
+void Picker::DrawGridCell(Rectangle cell, int i, float a) const {
+    const CreateCharacter* cc = Creation();
+    if (!cc) return;
+    const Vector2 centre{cell.X + 32.f, cell.Y + 32.f};
+    const bool hairColour = choice == &CreateCharacter::startingHairColor;
+    const bool beardColour = choice == &CreateCharacter::startingBeardColor;
+    const bool eyes = choice == &CreateCharacter::startingEyes;
+    // The current skin's head at quarter alpha, and over it what the entry changes.
+    const Skin& skin = SkinCatalog::skin[size_t(std::clamp(cc->startingSkin, 0, SkinCatalog::SKIN_TOTAL_SKINS - 1))];
+    const int bodyClass = std::clamp(cc->startingSkinClass, 0, 1);
+    CharDrawCosmetics::DrawCell(Textures::Get(skin.skinTextureIdx[size_t(bodyClass)]), GRID_HEAD_CELL, centre,
+                                {0.5f, 0.5f}, 0, Color{1, 1, 1, 0.25f * a}, false);
+    auto overlay = [&](int texIdx, Color tint) {
+        XTexture* sheet = Textures::Get(texIdx);
+        if (!sheet) return;
+        for (int k = 0; k < sheet->CellCount(); k++)
+            if (sheet->HasCell(k) && sheet->cell[size_t(k)].flags == 0) {   // the cells worn on the head
+                CharDrawCosmetics::DrawCell(sheet, k, centre, {0.5f, 0.5f}, 0, Color{tint.R, tint.G, tint.B, a}, false);
+                break;
+            }
+    };
+    auto hairIdx = [](int h) { return std::clamp(h, 0, HairCatalog::TOTAL_HAIR - 1); };
+    auto beardIdx = [](int b) { return std::clamp(b, 0, BeardCatalog::TOTAL_BEARDS - 1); };
+    auto colour = [](int c) { return HairCatalog::hairColor[size_t(std::clamp(c, 0, HairCatalog::TOTAL_HAIR_COLOR - 1))].color; };
+    Color swatch{};
+    bool hasSwatch = false;
+    if (choice == &CreateCharacter::startingHair && i > 0) {
+        overlay(HairCatalog::hairType[size_t(hairIdx(i))].textureIdx, colour(cc->startingHairColor));
+    } else if (choice == &CreateCharacter::startingBeard && i > 0) {
+        overlay(BeardCatalog::beardType[size_t(beardIdx(i))].textureIdx, colour(cc->startingBeardColor));
+    } else if (hairColour || beardColour) {
+        swatch = colour(i);
+        hasSwatch = true;
+        const int cur = hairColour ? hairIdx(cc->startingHair) : beardIdx(cc->startingBeard);
+        if (cur > 0)
+            overlay(hairColour ? HairCatalog::hairType[size_t(cur)].textureIdx : BeardCatalog::beardType[size_t(cur)].textureIdx,
+                    swatch);
+    } else if (eyes) {
+        swatch = EyeCatalog::eyeColor[size_t(std::clamp(i, 0, EyeCatalog::TOTAL_EYES - 1))].color;
+        hasSwatch = true;
+        CharDrawCosmetics::DrawCell(Textures::Get(skin.eyeTextureIdx[size_t(bodyClass)]), GRID_EYE_CELL, centre,
+                                    {0.5f, 0.5f}, 0, Color{swatch.R, swatch.G, swatch.B, a}, false);
+    }
+    if (hasSwatch)
+        InterfaceRender::DrawBar(Vector2{cell.X + 48.f, cell.Y + 48.f}, Vector2{12, 12},
+                                 Color{swatch.R, swatch.G, swatch.B, a});
+}
+
 void Picker::SelectedDraw(Player* p, float a, float, Rectangle) {
     if (!Text::loaded) return;
     EnsureItems();
@@ -322,8 +420,11 @@ void Picker::SelectedDraw(Player* p, float a, float, Rectangle) {
         InterfaceRender::DrawRect(cell, a * (0.5f + 0.5f * item[i].sel), i == selected ? InterfaceRender::RECT_PLAIN
                                                                                        : InterfaceRender::RECT_SOLID);
         std::string s = EntryText(i);
-        if (grid) DrawLabel(std::to_string(i + 1), Vector2{cell.X + 32.f, cell.Y + 32.f}, a, 0.45f, Text::ALIGN_CENTER);
-        else DrawLabel(s, Vector2{cell.X + 4.f, cell.Y + 17.f}, a, 0.55f, Text::ALIGN_LEFT, Color{1, 1, 1, 1}, 192);
+        if (grid) {
+            DrawGridCell(cell, i, a);
+        } else {
+            DrawLabel(s, Vector2{cell.X + 4.f, cell.Y + 17.f}, a, 0.55f, Text::ALIGN_LEFT, Color{1, 1, 1, 1}, 192);
+        }
         if (p && mgr->transMode == MenuMgr::TRANS_NONE && MouseMgr::IsMouseInRect(p, cell)) {
             hit = true;
             if (selected != i) Creation()->needsEquipmentUpdate = true;

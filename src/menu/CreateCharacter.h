@@ -13,6 +13,8 @@ class GraphicsDevice;
 class RenderTarget2D;
 
 // Screen 3: the new character, line by line, with the class kit shown.
+class LootDef;
+
 class CreateCharacter : public MenuLevel {
 public:
     static constexpr int NAME = 0, SEX = 1, HAIR = 2, HAIR_COLOR = 3, BEARD = 4, BEARD_COLOR = 5, EYE_COLOR = 6,
@@ -54,6 +56,10 @@ public:
     bool PreparePreviewChar();
     // The text of a line's value box.
     std::string LineValue(int line) const;
+    // The kit's twelve cells: helm, armour, gloves, boots, main and off hand of
+    // each set (set 1's main hidden when it is set 0's), consumables 0 to 3.
+    static constexpr int KIT_CELLS = 12;
+    const LootDef* KitItem(int i) const;
 
 private:
     std::unique_ptr<RenderTarget2D> ownedTarg;
@@ -75,6 +81,11 @@ public:
     virtual std::string EntryText(int i) const = 0;
     virtual int Count() const = 0;
     void EnsureItems();
+    // A grid cell: the skin's head faintly, with the entry's hair or beard, or
+    // the current one in the entry's colour, or the eyes; colours add a swatch.
+    static constexpr int GRID_HEAD_CELL = 1, GRID_EYE_CELL = 3;
+    void DrawGridCell(Rectangle cell, int i, float a) const;
+    const CreateCharacter* Creation() const { return const_cast<Picker*>(this)->Creation(); }
 };
 
 class SelectClass : public Picker {

@@ -1,4 +1,5 @@
 #include "menu/TitleScreens.h"
+#include "shell/StorageJobMgr.h"
 
 #include <algorithm>
 
@@ -161,6 +162,7 @@ void EndGameYouSure::Select(Player* p, int) {
     if (p) p->WriteCharSave(p->GetCharacter());
     if (GSM::coopPlayerIdx >= 0 && GSM::coopPlayerIdx != (p ? p->ID : -1))
         if (Player* coop = PlayerMgr::GetCoopPlayer()) coop->WriteCharSave(coop->GetCharacter());
+    StorageJobMgr::EndGameAfterSaves();
     GSM::quitGameFrame = 1;
 }
 

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "character/CharMgr.h"
+#include "core/Rand.h"
 #include "core/Trig.h"
+#include "map/GlowMgr.h"
 #include "gfx/Textures.h"
 #include "map/ScrollManager.h"
 #include "particles/ParticleManager.h"
@@ -61,4 +63,22 @@ void BaseParticle::DrawCell(const Particle& p, int cell, Vector2 scale, float r,
     Vector2 s = scale * (ScrollManager::cannedDepth[ScrollManager::DEPTH_ONE] * p.size);
     if (flipped) sheet->DrawFlipped(at, cell, s, p.rotation, r, g, b, a);
     else sheet->Draw(at, cell, s, p.rotation, r, g, b, a);
+}
+
+void BaseParticle::DrawCellAt(Vector2 loc, int cell, Vector2 scale, float rotation, float r, float g, float b,
+                              float a, bool flipped) {
+    XTexture* sheet = Textures::Get(ParticleManager::spritesTexIdx);
+    if (sheet == nullptr) return;
+    Vector2 at = ScrollManager::GetScreenLoc(loc, ScrollManager::PLAY_DEPTH);
+    Vector2 s = scale * ScrollManager::cannedDepth[ScrollManager::DEPTH_ONE];
+    if (flipped) sheet->DrawFlipped(at, cell, s, rotation, r, g, b, a);
+    else sheet->Draw(at, cell, s, rotation, r, g, b, a);
+}
+
+Vector2 BaseParticle::Dir(float angle) { return {std::cos(angle), std::sin(angle)}; }
+
+Vector2 BaseParticle::Spread(float r) { return Rand::GetRandomVec2(-r, r, -r, r); }
+
+void BaseParticle::AddLight(Vector2 loc, int list, float r, float g, float b, float size) {
+    GlowMgr::Add(list, ScrollManager::GetScreenLoc(loc, ScrollManager::PLAY_DEPTH), r, g, b, size);
 }

@@ -42,4 +42,15 @@ public:
     // plane, scaled by scale x the plane's depth x p.size, turned by p.rotation.
     static void DrawCell(const Particle& p, int cell, Vector2 scale, float r, float g, float b, float a,
                          bool flipped = false);
+    // One cell of the "sprites" sheet at a world point on the play plane,
+    // scaled by scale x the plane's depth only.
+    static void DrawCellAt(Vector2 loc, int cell, Vector2 scale, float rotation, float r, float g, float b, float a,
+                           bool flipped = false);
+
+    // The unit vector at an angle: (cos a, sin a).
+    static Vector2 Dir(float angle);
+    // A random vector within +-r on both axes.
+    static Vector2 Spread(float r);
+    // Adds a light of the glow manager at the particle's screen position.
+    static void AddLight(Vector2 loc, int list, float r, float g, float b, float size);
 };

@@ -6,7 +6,22 @@
 #include "particles/fire/TorchSpark.h"
 #include "particles/glow/AldreneBeam.h"
 #include "particles/glow/AldreneGlow.h"
+#include "particles/hit/ElementalBit.h"
+#include "particles/hit/HangIdea.h"
 #include "particles/hit/Hit.h"
+#include "particles/hit/HitNumber.h"
+#include "particles/hit/SmashFarm.h"
+#include "particles/hit/SwingMarks.h"
+#include "particles/hit/TortureSmash.h"
+#include "particles/magic/BloodSpell.h"
+#include "particles/magic/MagicSpell.h"
+#include "particles/magic/SpellEffects.h"
+#include "particles/proj/Arrow.h"
+#include "particles/proj/Clouds.h"
+#include "particles/proj/Dagger.h"
+#include "particles/proj/PotVariants.h"
+#include "particles/proj/SplashCarriers.h"
+#include "particles/proj/ThrownPot.h"
 #include "particles/smoke/Smoke.h"
 
 namespace {
@@ -17,6 +32,54 @@ TorchSpark torchSpark;
 Smoke smoke;
 AldreneGlow aldreneGlow;
 AldreneBeam aldreneBeam;
+// Hits
+Slash slash;
+Woosh woosh;
+ArrowTrail arrowTrail;
+TendencyBit tendencyBit;
+ElementalBit elementalBit;
+ElementalDecay elementalDecay;
+MegaSmashFarm megaSmashFarm;
+MegaSmashBit megaSmashBit;
+MegaSmashFarmShort megaSmashFarmShort;
+TailSmashFarm tailSmashFarm;
+MegaSmashFarmFast megaSmashFarmFast;
+MegaSmashFarmTall megaSmashFarmTall;
+FastMegaSmashBit fastMegaSmashBit;
+HitNumber hitNumber;
+HangIdea hangIdea;
+TortureSmash tortureSmash;
+TortureSmashBit tortureSmashBit;
+// Missiles
+Arrow arrow;
+Bolt bolt;
+Dagger dagger;
+Flintshot flintshot;
+Firepot firepot;
+Waterpot waterpot;
+BloodPot bloodPot;
+PotsFire potsFire;
+PotsPoison potsPoison;
+PotsAux potsAux;
+Egg egg;
+Hook hook;
+AxeLob axeLob;
+LavaBarf lavaBarf;
+Grenado grenado;
+WaterHit waterHit;
+BloodHit bloodHit;
+GrenadoHit grenadoHit;
+PoisonBarf poisonBarf;
+PotsAuxGas potsAuxGas;
+PotsFireChasers potsFireChasers;
+// Spells
+MagicSpell magicSpell;
+BloodSpell bloodSpell;
+MagicBuild magicBuild;
+BloodBuild bloodBuild;
+MagicSpray magicSpray;
+BloodMagicTrail bloodMagicTrail;
+SpellBlade spellBlade;
 }  // namespace
 
 void ParticleCatalog::Init() {
@@ -27,6 +90,54 @@ void ParticleCatalog::Init() {
     particle[TORCH_SPARK] = &torchSpark;
     particle[ALDRENE_GLOW] = &aldreneGlow;
     particle[ALDRENE_BEAM] = &aldreneBeam;
+
+    particle[SLASH] = &slash;
+    particle[WOOSH] = &woosh;
+    particle[ARROW_TRAIL] = &arrowTrail;
+    particle[TENDENCY_BIT] = &tendencyBit;
+    particle[ELEMENTAL_BIT] = &elementalBit;
+    particle[ELEMENTAL_DECAY] = &elementalDecay;
+    particle[MEGA_SMASH_FARM] = &megaSmashFarm;
+    particle[MEGA_SMASH_BIT] = &megaSmashBit;
+    particle[MEGA_SMASH_FARM_SHORT] = &megaSmashFarmShort;
+    particle[TAIL_SMASH_FARM] = &tailSmashFarm;
+    particle[MEGA_SMASH_FARM_FAST] = &megaSmashFarmFast;
+    particle[MEGA_SMASH_FARM_TALL] = &megaSmashFarmTall;
+    particle[FAST_MEGA_SMASH_BIT] = &fastMegaSmashBit;
+    particle[HIT_NUMBER] = &hitNumber;
+    particle[HANG_IDEA] = &hangIdea;
+    particle[TORTURE_SMASH] = &tortureSmash;
+    particle[TORTURE_SMASH_BIT] = &tortureSmashBit;
+
+    particle[ARROW] = &arrow;
+    particle[BOLT] = &bolt;
+    particle[DAGGER] = &dagger;
+    particle[FLINT_SHOT] = &flintshot;
+    particle[FIREPOT] = &firepot;
+    particle[WATERPOT] = &waterpot;
+    particle[BLOOD_POT] = &bloodPot;
+    particle[POTS_FIRE] = &potsFire;
+    particle[POTS_POISON] = &potsPoison;
+    particle[POTS_AUX] = &potsAux;
+    particle[EGG] = &egg;
+    particle[HOOK] = &hook;
+    particle[AXE_LOB] = &axeLob;
+    particle[LAVA_BARF] = &lavaBarf;
+    particle[GRENADO] = &grenado;
+    particle[WATER_HIT] = &waterHit;
+    particle[BLOOD_HIT] = &bloodHit;
+    particle[GRENADO_HIT] = &grenadoHit;
+    particle[POISON_BARF] = &poisonBarf;
+    particle[POTS_AUX_GAS] = &potsAuxGas;
+    particle[POTS_FIRE_CHASERS] = &potsFireChasers;
+
+    particle[MAGIC_SPELL] = &magicSpell;
+    particle[BLOOD_SPELL] = &bloodSpell;
+    particle[MAGIC_BUILD] = &magicBuild;
+    particle[BLOOD_BUILD] = &bloodBuild;
+    particle[MAGIC_SPRAY] = &magicSpray;
+    particle[BLOOD_MAGIC_TRAIL] = &bloodMagicTrail;
+    particle[SPELL_BLADE] = &spellBlade;
 }
 
 bool ParticleCatalog::IsStandIn(int type) { return Get(type) == &standIn; }

@@ -12,14 +12,16 @@ ParticleList::ParticleList(int poolIdx, int slots) : type(poolIdx) {
 int ParticleList::Spawn(int idx, int t, Vector2 loc, Vector2 traj, float size, float rotation, int flags,
                         int owner) {
     particle[idx].Init(t, loc, traj, size, rotation, flags, owner);
+    if (!particle[idx].exists) full = false;   // an Init that left its record dead kept a slot free
     if (idx + 1 > totalParticles) totalParticles = idx + 1;
     return idx;
 }
 
 int ParticleList::AddParticle(int t, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
-    if (ParticleCatalog::Get(t) == nullptr) return -1;
+    if (ParticleCatalog::Get(t) == nullptr || full) return -1;
     for (int i = 0; i < Size(); i++)
         if (!particle[i].exists) return Spawn(i, t, loc, traj, size, rotation, flags, owner);
+    full = true;
     return -1;
 }
 
@@ -37,26 +39,34 @@ int ParticleList::AddParticle(int t, Vector2 loc, Vector2 traj, float size, floa
 void ParticleList::UpdateParticles() {
     int n = totalParticles;
     totalParticles = 0;
+    full = false;
     for (int i = 0; i < n; i++) {
         Particle& p = particle[i];
         if (!p.exists) continue;
         p.Update(ParticleManager::GetStep(p.owner, Game1::frameTime));
+        if (!p.exists) full = false;
         if (i + 1 > totalParticles) totalParticles = i + 1;
     }
 }
 
 void ParticleList::Draw() {
+    full = false;
     for (int i = 0; i < totalParticles && i < Size(); i++)
-        if (particle[i].exists) particle[i].Draw(1.0f);
+        if (particle[i].exists) {
+            particle[i].Draw(1.0f);
+            if (!particle[i].exists) full = false;
+        }
 }
 
 void ParticleList::Reset() {
     for (Particle& p : particle) p.exists = false;
+    full = false;
 }
 
 void ParticleList::Clear() {
     for (int i = 0; i < Size(); i++) particle[i] = Particle(i, type);
     totalParticles = 0;
+    full = false;
 }
 
 int ParticleList::LiveCount() const {

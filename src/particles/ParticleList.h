@@ -26,6 +26,9 @@ public:
     void Reset();
     // Every record as built and the mark at 0.
     void Clear();
+    // To be called by code that frees a record of this pool outside the
+    // record's own update or draw (the pool then scans again on the next add).
+    void Freed() { full = false; }
 
     // The record at idx, or nullptr outside the pool.
     Particle* Get(int idx) { return idx >= 0 && idx < Size() ? &particle[idx] : nullptr; }
@@ -37,5 +40,9 @@ public:
     int type = 0;                     // the pool's index
 
 private:
+    // A plain add found no free slot, and no record of the pool has been seen
+    // to end since: further plain adds answer -1 without scanning. The passes
+    // and every freeing operation of the pools clear it.
+    bool full = false;
     int Spawn(int idx, int type, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner);
 };

@@ -92,9 +92,11 @@ void ParticleManager::Draw(int list) {
 }
 
 void ParticleManager::RemoveCharacterParticles(int ID) {
-    for (int list = 0; list < BACK_REFRACT; list++)
+    for (int list = 0; list < BACK_REFRACT; list++) {
         for (Particle& p : particleList[list].particle)
             if (p.exists && p.owner == ID) p.exists = false;
+        particleList[list].Freed();
+    }
 }
 
 Vector2 ParticleManager::GetTrajFromFaceRot(int face, float rotation) {

@@ -191,7 +191,9 @@ public:
     BlendState blend = BlendState::AlphaBlend;
     SamplerState sampler = SamplerState::LinearClamp;
 
-    // Draws `primitiveCount` triangles from the index list.
+    // Draws `primitiveCount` triangles from the index list; triangles that
+    // are counter-clockwise on the picture (into a target as onto the back
+    // buffer) are culled.
     void DrawUserIndexedPrimitives(const VertexPositionColorTexture* vertices, int vertexCount,
                                    const uint16_t* indices, int primitiveCount);
 };

@@ -1057,7 +1057,14 @@ void SdlGlVideo::DrawIndexed(const IndexedDrawCall& call) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(call.vertexCount) * GLsizeiptr(sizeof(VertexPositionColorTexture)),
                  call.vertices, GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount) * 2, call.indices, GL_STREAM_DRAW);
+    // Triangles counter-clockwise as seen on the picture are not drawn. A
+    // render target is drawn upside down in window space (its first row is
+    // the picture's top), which reverses the winding GL sees there.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(flipY > 0 ? GL_CW : GL_CCW);
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(spriteVao);
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
 }

@@ -3,6 +3,9 @@
 #include "combat/CharEquipment.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
+#include "core/GameConsole.h"
+
+#include <string>
 
 namespace {
 
@@ -74,6 +77,10 @@ void EquipRecord::Write(RecordWriter& w) const {
 }
 
 bool EquipRecord::Read(RecordReader& r) {
+    if (!r.CanHold(BYTES, 1)) {
+        r.Fail("equipment record cut short");
+        return false;
+    }
     ReadSlot(r, helm);
     ReadSlot(r, armor);
     ReadSlot(r, gloves);
@@ -90,9 +97,41 @@ bool EquipRecord::Read(RecordReader& r) {
     loadoutIdx = r.ReadInt32();
     if (!r.Ok())
         return false;
-    if (loadoutIdx != 0 && loadoutIdx != 1) {
-        r.Fail("loadout set " + std::to_string(loadoutIdx) + " is not 0 or 1");
-        return false;
-    }
+    Repair();
     return true;
+}
+
+void EquipRecord::Repair() {
+    std::string repaired;
+    auto note = [&](const std::string& what) { repaired += (repaired.empty() ? "" : "; ") + what; };
+    // The selections index fixed arrays: a value outside is brought to the nearest end.
+    auto clampField = [&](int& v, int total, const char* what) {
+        if (v >= 0 && v < total)
+            return;
+        note(std::string(what) + " " + std::to_string(v) + " is outside 0-" + std::to_string(total - 1));
+        v = v < 0 ? 0 : total - 1;
+    };
+    clampField(loadoutIdx, LOADOUT_TOTAL, "loadoutIdx");
+    clampField(selConsumable, CONSUMABLE_TOTAL, "selConsumable");
+    clampField(selIncantation, INCANTATION_TOTAL, "selIncantation");
+    clampField(selectedUseRow, 2, "selectedUseRow");
+    // An inventory index that cannot name an inventory entry wears nothing.
+    int emptied = 0;
+    auto checkSlot = [&](EquippedSlot& s) {
+        if (s.invIdx >= -1 && s.invIdx < INVENTORY_SIZE)
+            return;
+        s = EquippedSlot{};
+        emptied++;
+    };
+    for (EquippedSlot* s : {&helm, &armor, &gloves, &boots}) checkSlot(*s);
+    for (auto& set : loadout)
+        for (auto& s : set) checkSlot(s);
+    for (auto& s : consumable) checkSlot(s);
+    for (auto& s : incantation) checkSlot(s);
+    for (auto& s : ring) checkSlot(s);
+    if (emptied > 0)
+        note(std::to_string(emptied) + " slot(s) with an inventory index outside -1-" + std::to_string(INVENTORY_SIZE - 1) +
+             " emptied");
+    if (!repaired.empty())
+        GameConsole::WriteLine("Equipment record: " + repaired);
 }

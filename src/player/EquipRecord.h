@@ -23,6 +23,7 @@ struct EquipRecord {
     static constexpr int LOADOUT_OFFHAND_WEAP_IDX = 128;
     static constexpr int SELECTED_USE_CONSUMABLE = 0, SELECTED_USE_INCANTATION = 1;
     static constexpr int BYTES = 330;
+    static constexpr int INVENTORY_SIZE = 1024;
 
     EquippedSlot helm, armor, gloves, boots;
     std::array<std::array<EquippedSlot, LOADOUT_ITEMS>, LOADOUT_TOTAL> loadout{};
@@ -44,7 +45,10 @@ struct EquipRecord {
     void CopyTo(CharEquipment& e) const;
 
     void Write(RecordWriter& w) const;
-    // Reads the 330 bytes; false when the reader fails or the set index is
-    // not 0 or 1.
+    // Reads the 330 bytes; false only when the record is cut short. Values
+    // outside their ranges are repaired (Repair) with one console line.
     bool Read(RecordReader& r);
+    // Selections outside their arrays go to the nearest end; a slot whose
+    // inventory index is outside -1 to 1023 is emptied.
+    void Repair();
 };

@@ -213,6 +213,9 @@ void Player::ToSave(PlayerSave& s, const CharEquipment* equip) const {
 }
 
 void Player::FromSave(const PlayerSave& s, CharEquipment* equip) {
+    // A loaded character starts from a clean record: nothing of the character
+    // this record held before (its holder, statue, timers) carries over.
+    Reset();
     sessionStartTicks = PlayClock::Now();
     name = s.name;
     hardcore = s.hardcore;
@@ -275,6 +278,9 @@ void Player::FromSave(const PlayerSave& s, CharEquipment* equip) {
     if (s.holder) {
         orulTiedUp = s.orulTiedUp;
         orulOwnerVec = s.orulOwnerVec;
+    } else {
+        orulTiedUp = 0;
+        orulOwnerVec = Vector2{};
     }
     if (s.statue) {
         orulStatueVec = s.orulStatueVec;
@@ -284,7 +290,10 @@ void Player::FromSave(const PlayerSave& s, CharEquipment* equip) {
         statue.orul = s.statueOrul;
         needsOrulStatue = true;
     } else {
-        statue.exists = false;
+        statue = Statue{};
+        needsOrulStatue = false;
+        orulStatueVec = Vector2{};
+        orulStatueAnim = orulStatueKey = orulStatueFace = 0;
     }
     challenge.ReadFlags();
 }

@@ -63,9 +63,8 @@ float MaxHP(Character* c) { return c ? c->stats.GetMaxHP() : 0; }
 
 void Sip(Character*) { Sound::PlaySnd("sip"); }
 
-// Buff ids; the six weapon buffs run from flame (8) to dark (13) in the
-// order of the six imbue items.
-constexpr int CHAR_BUFF_PROTECT = 7, CHAR_BUFF_FLAME = 8, CHAR_BUFF_ALL = 17, CHAR_BUFF_VISION = 18,
+// Buff ids (the weapon buffs by Consumables::WeaponBuffOf).
+constexpr int CHAR_BUFF_PROTECT = 7, CHAR_BUFF_ALL = 17, CHAR_BUFF_VISION = 18,
               CHAR_BUFF_WILL = 21, CHAR_DEBUFF_DRUNK = 22, CHAR_BUFF_MAG_ATK = 25, CHAR_BUFF_FOCUS = 27;
 
 }  // namespace
@@ -100,14 +99,12 @@ bool PlayerInv::UseConsumableEffect(const LootDef& def, Character* c) {
         if (p) p->AddOrul(amount[f - C::FLAGS_ORUL_POUCH], 1.0f);
         return true;
     }
-    if (f >= C::FLAGS_BUFF_FIRE && f <= C::FLAGS_BUFF_DARK) {
-        AddBuff(c, CHAR_BUFF_FLAME + (f - C::FLAGS_BUFF_FIRE), 1.0f);
-        return true;
-    }
-    if (f >= C::FLAGS_BUFF_ALDR_FIRE && f <= C::FLAGS_BUFF_ALDR_DARK) {
-        AddBuff(c, CHAR_BUFF_FLAME + (f - C::FLAGS_BUFF_ALDR_FIRE), 1.0f);
-        if (c)
-            c->buffs.EnhanceBuff(CHAR_BUFF_FLAME + (f - C::FLAGS_BUFF_ALDR_FIRE));
+    // The imbue items list their elements fire, lightning, poison, frost; the
+    // buff slots run flame, lightning, frost, poison: each item names its own.
+    if (const int buff = C::WeaponBuffOf(f); buff >= 0) {
+        AddBuff(c, buff, 1.0f);
+        if (c && f >= C::FLAGS_BUFF_ALDR_FIRE)
+            c->buffs.EnhanceBuff(buff);
         return true;
     }
     switch (f) {

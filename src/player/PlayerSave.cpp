@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/GameConsole.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
 
@@ -104,12 +105,14 @@ bool PlayerSave::Read(RecordReader& r) {
         field = what;
         return false;
     };
+    // A position that is not finite is kept: loading the character puts it
+    // back in the world (NewGameManager::KeepSavedPositionsInWorld).
     auto finite = [&](Vector2 v, const char* what) {
-        if (!r.Ok() || (std::isfinite(v.X) && std::isfinite(v.Y)))
-            return ok(what);
-        r.Fail(std::string(what) + " is not a finite number");
-        field = what;
-        return false;
+        if (!ok(what))
+            return false;
+        if (!std::isfinite(v.X) || !std::isfinite(v.Y))
+            GameConsole::WriteLine(r.Name() + ": " + what + " is not a finite position; loading replaces it");
+        return true;
     };
     auto readVec = [&r]() {
         Vector2 v;

@@ -11,7 +11,9 @@
 #include <cmath>
 #include <memory>
 
+#include "character/CharCapeVertexBufferDraw.h"
 #include "character/CharMgr.h"
+#include "character/CharRobeVertexBufferDraw.h"
 #include "content/CharDefMgr.h"
 #include "content/Consumables.h"
 #include "content/DialogMgr.h"
@@ -211,6 +213,8 @@ void Game1::Reset() {
     BossToast::Reset();
     Credits::Reset();
     CharEffects::Reset();
+    CharCapeVertexBufferDraw::Reset();
+    CharRobeVertexBufferDraw::Reset();
     CharMgr::Reset();
     MouseMgr::Reset();
     PlayerMgr::Reset();

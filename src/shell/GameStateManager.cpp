@@ -1,4 +1,5 @@
 #include "shell/GameStateManager.h"
+#include "shell/StorageJobMgr.h"
 
 #include "online/WorldEventsMgr.h"
 
@@ -260,6 +261,8 @@ void GameStateManager::Update() {
     // Return to the title.
     if (quitGameFrame > 0) {
         quitGameFrame -= Game1::frameTime;
+        // The End game saves must have been written first; a failed one stops the return.
+        if (quitGameFrame <= 0 && StorageJobMgr::EndGameSavePending()) quitGameFrame = QUIT_WAIT_FRAME;
         if (quitGameFrame <= 0) {
             quitGameFrame = 0;
             if (Game1::charSaveList && p) Game1::charSaveList->Init(p);

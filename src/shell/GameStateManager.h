@@ -63,6 +63,8 @@ public:
     inline static float newGameFrame = 0;
     inline static float tutorialFrameTime = 0;
     inline static float quitGameFrame = 0;
+    // What the return to the title holds at while the End game saves are written.
+    static constexpr float QUIT_WAIT_FRAME = 1e-4f;
     inline static float endGameMusicFrame = 0;
     inline static float quitFrame = 0;
     inline static float savingFrame = 0;

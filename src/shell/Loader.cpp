@@ -4,7 +4,9 @@
 #include <cmath>
 #include <exception>
 
+#include "character/CharCapeVertexBufferDraw.h"
 #include "character/CharCols.h"
+#include "character/CharRobeVertexBufferDraw.h"
 #include "character/CharMgr.h"
 #include "character/Character.h"
 #include "content/CharDefMgr.h"
@@ -244,8 +246,8 @@ const std::vector<Loader::LoadStep> LOAD_STEPS = {
     {"orul statues", [] { OrulStatueMgr::Init(Loader::content); return true; }},
     {"character definitions", InitCharDefs},
     {"texture sheets", InitTextures},
-    {"robe vertex buffers", nullptr},
-    {"cape vertex buffers", nullptr},
+    {"robe vertex buffers", [] { CharRobeVertexBufferDraw::Init(&Platform::Device()); return true; }},
+    {"cape vertex buffers", [] { CharCapeVertexBufferDraw::Init(&Platform::Device()); return true; }},
     {"character pool", [] { CharMgr::Init(); return true; }},
     {"creeds", [] { Creeds::Init(); return true; }},
     {"map manager", InitMapMgr},

@@ -229,6 +229,7 @@ bool NewGameManager::LoadGame(Player* p, int slot) {
     Character* c = AddHero(p, LOAD_LOC);
     if (c == nullptr) return false;
     list.Load(slot, *p, c->equipment);
+    KeepSavedPositionsInWorld(p);
     p->dataIdx = slot;
     c->SetPlayerIdx(p->ID);
     p->stats.UpdateStats();
@@ -253,6 +254,7 @@ bool NewGameManager::AddCoopCharacter(Player* p, const CharSaveChar& slot) {
     Character* c = AddHero(p, LOAD_LOC);
     if (c == nullptr) return false;
     p->FromSave(*slot.p, &c->equipment);
+    KeepSavedPositionsInWorld(p);
     c->SetPlayerIdx(p->ID);
     p->stats.UpdateStats();
     c->hp = c->stats.GetMaxHP();
@@ -276,4 +278,24 @@ bool NewGameManager::AddCoopCharacter(Player* p, const CharSaveChar& slot) {
         if (l && l->name == "coop_bell") hasBell = true;
     if (!hasBell) p->AddInvItem("coop_bell");   // with its pickup notice
     return true;
+}
+
+void NewGameManager::KeepSavedPositionsInWorld(Player* p) {
+    const Map* map = MapMgr::map;
+    if (p == nullptr || map == nullptr) return;
+    std::string moved;
+    Vector2 respawn{};
+    bool haveRespawn = false;
+    auto keep = [&](Vector2& v, const char* what) {
+        if (map->InPixelBounds(v, SAVED_POSITION_MARGIN)) return;
+        if (!haveRespawn) respawn = GroundBelow(NEW_GAME_RESPAWN), haveRespawn = true;
+        v = respawn;
+        moved += moved.empty() ? what : std::string(", ") + what;
+    };
+    keep(p->respawnLoc, "respawnLoc");
+    keep(p->aldreneRespawnLoc, "aldreneRespawnLoc");
+    if (p->orulOwnerVec.X != 0 || p->orulOwnerVec.Y != 0) keep(p->orulOwnerVec, "orulOwnerVec");
+    if (p->needsOrulStatue || p->statue.exists) keep(p->orulStatueVec, "orulStatueVec");
+    if (!moved.empty())
+        GameConsole::WriteLine("Saved positions outside the world moved to the new-game respawn point: " + moved);
 }

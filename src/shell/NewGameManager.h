@@ -45,4 +45,11 @@ public:
 
     // Puts a hero's feet on the ground below a point.
     static Vector2 GroundBelow(Vector2 at);
+
+    // How far outside the world's pixels a saved position may lie.
+    static constexpr float SAVED_POSITION_MARGIN = 2048;
+    // Saved positions (respawn points, the orul holder, the statue) outside
+    // the world by more than the margin, or not finite, become the new-game
+    // respawn point on the ground; one console line names them.
+    static void KeepSavedPositionsInWorld(Player* p);
 };

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/GameConsole.h"
@@ -58,23 +59,29 @@ bool SaveSlotFile::WriteFileSafely(const std::string& path, const uint8_t* bytes
     std::string tmp = path + ".tmp";
     // A temporary file left by an earlier failure is never written through.
     ::unlink(tmp.c_str());
+    lastError = 0;
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
+        lastError = errno;
         GameConsole::WriteLine("Save failed: cannot create " + tmp + ": " + std::strerror(errno));
         return false;
     }
     bool ok = WriteAll(fd, bytes, size);
+    if (!ok) lastError = errno;
     std::string why = ok ? "" : std::string("write: ") + std::strerror(errno);
     if (ok && syncWrites && ::fsync(fd) != 0) {
         ok = false;
+        lastError = errno;
         why = std::string("sync: ") + std::strerror(errno);
     }
     if (::close(fd) != 0 && ok) {
         ok = false;
+        lastError = errno;
         why = std::string("close: ") + std::strerror(errno);
     }
     if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
         ok = false;
+        lastError = errno;
         why = std::string("rename: ") + std::strerror(errno);
     }
     if (!ok) {
@@ -105,11 +112,13 @@ bool SaveSlotFile::WriteDelete(int slot) {
         return false;
     }
     std::string path = SlotPath(slot);
-    if (ReadSlot(path).state == SLOT_DAMAGED) {
-        // Keep what cannot be read: it may still be mended by hand.
-        std::error_code ec;
+    std::error_code ec;
+    if (ReadSlot(path).state == SLOT_DAMAGED && fs::is_regular_file(path, ec)) {
+        // Keep what cannot be read: it may still be mended by hand. (What is
+        // not a regular file holds nothing to keep; it is simply replaced.)
         fs::copy_file(path, path + ".bad", fs::copy_options::overwrite_existing, ec);
         if (ec) {
+            lastError = ec.value();
             GameConsole::WriteLine("Delete failed: cannot keep a copy of " + path + " (" + ec.message() + ")");
             return false;
         }
@@ -120,12 +129,63 @@ bool SaveSlotFile::WriteDelete(int slot) {
     return WriteFileSafely(path, bytes.data(), bytes.size());
 }
 
+bool SaveSlotFile::ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+    bytes.clear();
+    // Non-blocking, so that a pipe or a device in the slot's place never holds the worker.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = std::string("cannot open the file: ") + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (!ok) {
+        error = std::string("cannot read the file's size: ") + std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        ok = false;
+        error = "not a regular file";
+    } else if (st.st_size > MAX_SLOT_BYTES) {
+        ok = false;
+        error = std::to_string(st.st_size) + " bytes is more than a slot may hold (" + std::to_string(MAX_SLOT_BYTES) + ")";
+    }
+    // The file may still grow while it is read: never past the cap.
+    while (ok) {
+        uint8_t chunk[65536];
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ok = false;
+            error = std::string("read: ") + std::strerror(errno);
+        } else if (n == 0) {
+            break;
+        } else if (bytes.size() + size_t(n) > size_t(MAX_SLOT_BYTES)) {
+            ok = false;
+            error = "more than a slot may hold (" + std::to_string(MAX_SLOT_BYTES) + " bytes)";
+        } else {
+            bytes.insert(bytes.end(), chunk, chunk + n);
+        }
+    }
+    ::close(fd);
+    if (!ok)
+        bytes.clear();
+    return ok;
+}
+
 SaveSlotFile::SlotRead SaveSlotFile::ReadSlot(const std::string& path) {
     SlotRead out;
     std::error_code ec;
+    const std::string shown = fs::path(path).filename().string();
     if (!fs::exists(path, ec))
         return out;
-    RecordReader r = RecordReader::FromFile(path, fs::path(path).filename().string());
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!ReadFileBytes(path, bytes, why)) {
+        out.state = SLOT_DAMAGED;
+        out.error = shown + ": " + why;
+        return out;
+    }
+    RecordReader r(std::move(bytes), shown);
     int32_t version = r.ReadInt32();
     if (!r.Ok()) {
         out.state = SLOT_DAMAGED;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 #include "player/PlayerSave.h"
@@ -46,10 +47,20 @@ public:
     // The safe write of a whole file through "<path>.tmp".
     static bool WriteFileSafely(const std::string& path, const uint8_t* bytes, size_t size);
 
-    // Reads one slot file. A missing file is free.
+    // The most bytes a slot file may hold; a larger one reads as damaged.
+    static constexpr int64_t MAX_SLOT_BYTES = 16 * 1024 * 1024;
+
+    // Reads one slot file. A missing file is free; one that is not a regular
+    // file, or larger than MAX_SLOT_BYTES, is damaged.
     static SlotRead ReadSlot(const std::string& path);
+    // The bytes of a regular file of at most MAX_SLOT_BYTES, opened without
+    // blocking; false with the reason otherwise.
+    static bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
     // Reads every slot whose file name matches exactly.
     static std::array<SlotRead, TOTAL_SLOTS> ReadAll();
+
+    // The system error of this thread's last failed write or delete (0 for none known).
+    inline static thread_local int lastError = 0;
 
     inline static std::string folderOverride;   // tests and tools point it elsewhere
     inline static bool syncWrites = true;       // the benchmark measures without the syncs

@@ -1,5 +1,6 @@
 #include "shell/StorageJobMgr.h"
 
+#include <cerrno>
 #include <chrono>
 
 #include "shell/ConfigMgr.h"
@@ -16,6 +17,9 @@
 #include "player/Player.h"
 #include "player/PlayerSave.h"
 #include "shell/Game1.h"
+#include "content/LocStrings.h"
+#include "player/PlayerMgr.h"
+#include "ui/HUD.h"
 
 namespace {
 
@@ -46,9 +50,11 @@ void StorageJob::Run() {
         break;
     case JOB_WRITE_CHAR_SAVE:
         succeeded = storagePlayer && SaveSlotFile::WriteSave(dataIdx, *storagePlayer);
+        errorCode = succeeded ? 0 : SaveSlotFile::lastError;
         break;
     case JOB_WRITE_DELETE_CHAR:
         succeeded = SaveSlotFile::WriteDelete(dataIdx);
+        errorCode = succeeded ? 0 : SaveSlotFile::lastError;
         break;
     case JOB_READ_CHAR_SAVE:
     case JOB_READ_HIRE_MENU:
@@ -112,8 +118,38 @@ void StorageJobMgr::FinishHead() {
         }
     } else if (head->job == StorageJob::JOB_READ_HIRE_MENU) {
         // AWAITS(menus): the hire menu's roster takes head->slots.
+    } else if (IsWriteJob(head->job) && !head->succeeded &&
+               (head->job == StorageJob::JOB_WRITE_DELETE_CHAR || head->storagePlayer)) {
+        ReportFailure(*head);
     }
     storageJob.pop_front();
+}
+
+void StorageJobMgr::ReportFailure(const StorageJob& job) {
+    using L = LocStrings;
+    int text = L::STR_ERR_STORE_BAD_MOUNT;
+    if (job.errorCode == ENOSPC || job.errorCode == EDQUOT) text = L::STR_ERR_STORE_NO_SPACE;
+    else if (job.errorCode == ENOMEM) text = L::STR_ERR_STORE_OUT_OF_MEMORY;
+    HUD::AddModalDialog(job.playerIdx, L::GetLocString(L::STR_ERR_STORAGE), L::GetLocString(text));
+    if (job.job == StorageJob::JOB_WRITE_CHAR_SAVE && job.endsGame && GameStateManager::quitGameFrame > 0) {
+        GameStateManager::quitGameFrame = 0;
+        GameConsole::WriteLine("The save failed: the game goes on instead of ending.");
+    }
+    // A slot the roster already showed as deleted is read again as it stands.
+    if (job.job == StorageJob::JOB_WRITE_DELETE_CHAR && Game1::charSaveList)
+        Game1::charSaveList->Init(PlayerMgr::Get(job.playerIdx));
+}
+
+void StorageJobMgr::EndGameAfterSaves() {
+    for (auto& j : storageJob)
+        if (j->job == StorageJob::JOB_WRITE_CHAR_SAVE && !j->workComplete.load(std::memory_order_acquire))
+            j->endsGame = true;
+}
+
+bool StorageJobMgr::EndGameSavePending() {
+    for (const auto& j : storageJob)
+        if (j->endsGame) return true;
+    return false;
 }
 
 void StorageJobMgr::Update(float realTime) {

@@ -33,8 +33,11 @@ public:
     std::unique_ptr<PlayerSave> storagePlayer;
     // Slot reads: what the worker read, applied by the main thread.
     std::array<SaveSlotFile::SlotRead, SaveSlotFile::TOTAL_SLOTS> slots;
-    // Whether the file work succeeded.
+    // Whether the file work succeeded; on a failed write, the system error (0 when none is known).
     bool succeeded = false;
+    int errorCode = 0;
+    // A save the End game confirm waits for: when it fails, the game stays where it was.
+    bool endsGame = false;
     // Set by the job's thread as its last act (release); read by the main thread (acquire).
     std::atomic<bool> workComplete{false};
 
@@ -69,6 +72,15 @@ public:
     static void Shutdown();
     static void Reset();
 
+    // The End game confirm: the saves queued so far must succeed before the
+    // game returns to the title.
+    static void EndGameAfterSaves();
+    // A save the End game confirm waits for is still queued or running.
+    static bool EndGameSavePending();
+
+    static bool IsWriteJob(int kind) {
+        return kind == StorageJob::JOB_WRITE_CHAR_SAVE || kind == StorageJob::JOB_WRITE_DELETE_CHAR;
+    }
     static bool IsReadJob(int kind) {
         return kind == StorageJob::JOB_READ_CHAR_SAVE || kind == StorageJob::JOB_READ_HIRE_MENU;
     }
@@ -84,5 +96,8 @@ public:
 
 private:
     static void FinishHead();
+    // A save or delete failed: the storage-error dialog for its player, and
+    // the game left where it was (no return to the title, the roster re-read).
+    static void ReportFailure(const StorageJob& job);
     inline static std::jthread worker;   // joined at the latest when the program ends
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "character/CharCols.h"
 #include "map/BlinkPlatMgr.h"
@@ -125,6 +126,42 @@ TEST(CharColsTest, GroundColReadsTheFeetCellOrTheOneBelowAnEmptyCell) {
     EXPECT_EQ(CharCols::GetGroundCol(Vector2{10, 10}), Map::COL_RISE);
     EXPECT_EQ(CharCols::GetGroundCol(Vector2{140, 40}), 0);
     EXPECT_EQ(CharCols::GetGroundCol(Vector2{200, 40}), 0);
+}
+
+
+// Far-off, infinite and not-a-number points answer at once and never convert
+// an out-of-range float to a cell.
+TEST(CharColsTest, FarAndNonFinitePointsAnswerAtOnce) {
+    SimWorld w({"....", "....", "/...", "####"});
+    const float inf = std::numeric_limits<float>::infinity();
+    // From any height above the grid the search starts in the top row, at the
+    // same height within its row, and finds the same ground.
+    for (float y : {-2e9f, -3.4e38f, -inf, -32.f * 1000 + 20}) {
+        EXPECT_FLOAT_EQ(CharCols::GetGround({100, y}), 96) << y;
+        EXPECT_FLOAT_EQ(CharCols::GetGround({1e30f, y}), 96) << y;   // the nearest column
+    }
+    EXPECT_FLOAT_EQ(CharCols::GetGround({100, inf}), 4 * 64);
+    EXPECT_FLOAT_EQ(CharCols::GetGround({100, 3.4e38f}), 4 * 64);
+    EXPECT_FLOAT_EQ(CharCols::GetGround({std::nanf(""), 10}), 0);
+    // The rise in the left column: a point 20 px into its row is caught where its diagonal lies.
+    EXPECT_FLOAT_EQ(CharCols::GetGround({48, -32.f * 7 + 20}), CharCols::GetGround({48, 20}));
+
+    for (float v : {1e11f, -1e11f, 3.4e38f, -3.4e38f, inf, -inf, std::nanf("")}) {
+        EXPECT_LE(std::abs(Map::CellX(v)), Map::CELL_LIMIT) << v;
+        EXPECT_LE(std::abs(Map::CellY(v)), Map::CELL_LIMIT) << v;
+        EXPECT_EQ(CharCols::GetCol({v, 10}), 0) << v;
+        EXPECT_EQ(CharCols::GetLayer({10, v}), 0) << v;
+        EXPECT_FALSE(CharCols::TestCol({10, v}, true, 0)) << v;
+        (void)CharCols::GetMinY({v, v});
+        (void)CharCols::GetLedgeY({v, 40}, {10, v});
+        (void)CharCols::GetGroundCol(Vector2{v, v});
+    }
+    EXPECT_EQ(Map::CellX(-1e11f), -Map::CELL_LIMIT);
+    EXPECT_EQ(Map::CellY(std::nanf("")), -Map::CELL_LIMIT);
+    // Ordinary points keep truncation toward zero.
+    EXPECT_EQ(Map::CellX(-10), 0);
+    EXPECT_EQ(Map::CellX(130), 2);
+    EXPECT_EQ(Map::CellY(-40), -1);
 }
 
 }  // namespace

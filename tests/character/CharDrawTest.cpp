@@ -17,6 +17,7 @@
 #include "content/LootDef.h"
 #include "content/MonsterCatalog.h"
 #include "content/SkinCatalog.h"
+#include "content/Rings.h"
 #include "core/Rand.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
@@ -321,6 +322,14 @@ TEST_F(CharDrawFixture, HeldCharacterIsPlacedByThePoseAndReleasedWithout) {
     EXPECT_EQ(Count(draws, bodySheet), 4);   // both bodies
     EXPECT_EQ(victim.grabbedBy, holder.ID);
 
+    // A blending keyframe poses the holder toward its next frame with this
+    // animation's timing: half way through six ticks its torso is at -24.
+    CharDefMgr::charDefList[DEF].animation[1]->keyFrame[0].lerp = true;
+    victim.anim.frame = 3;
+    DrawOnce(victim);
+    EXPECT_FLOAT_EQ(CharDefMgr::charDefList[DEF].GetFrame(0).part[0].drawLoc.X, -24);
+    CharDefMgr::charDefList[DEF].animation[1]->keyFrame[0].lerp = false;
+
     victim.anim.anim = 0;   // a pose with no place for the holder: let go
     holder.traj = {300, 300};
     holder.state = Character::STATE_GROUND;
@@ -330,6 +339,69 @@ TEST_F(CharDrawFixture, HeldCharacterIsPlacedByThePoseAndReleasedWithout) {
     EXPECT_EQ(holder.state, Character::STATE_AIR);
     EXPECT_EQ(holder.traj.X, 0);
     EXPECT_EQ(holder.traj.Y, 0);
+}
+
+TEST_F(CharDrawFixture, ProtectionDrawsSevenRingsAboutEachBodyPart) {
+    Character& c = Spawn(1, "soldier", {1000, 2000}, Character::FACE_LEFT);
+    const int plain = Count(DrawOnce(c), ParticleManager::spritesTexIdx);
+    struct Case {
+        int buff;
+        float value;
+        int rings;   // per body part
+    } cases[] = {{CharBuffs::CHAR_BUFF_INVINCIBLE, 1, 7}, {CharBuffs::CHAR_BUFF_MAG_DEF, 50, 7},
+                 {CharBuffs::CHAR_BUFF_PHYS_DEF, 50, 7}, {CharBuffs::CHAR_BUFF_TORCH, 1, 0}};
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.buff);
+        c.buffs.charbuffs[t.buff].totalVal = t.value;
+        EXPECT_EQ(Count(DrawOnce(c), ParticleManager::spritesTexIdx) - plain, 2 * t.rings);   // torso and head
+        c.buffs.charbuffs[t.buff].totalVal = 0;
+    }
+}
+
+TEST_F(CharDrawFixture, ACharmGlowsWhileAttackingTheDyingCharmWhenLowAndTheLanternAlways) {
+    Character& c = Spawn(1, "soldier", {1000, 2000}, Character::FACE_LEFT);
+    CharDrawCosmetics& cos = c.draw.charDrawCosmetics;
+    cos.c = &c;
+    const float max = c.stats.GetMaxHealth();
+    struct Case {
+        int flags;
+        bool attacking;
+        float hp;   // fraction of the maximum
+        int kind;
+    } cases[] = {
+        {Rings::CHARM_LIT, false, 1, -1},
+        {Rings::CHARM_LIT, true, 1, Rings::CHARM_LIT},
+        {Rings::CHARM_LANTERN, false, 1, Rings::CHARM_LANTERN},
+        {Rings::CHARM_DYING_OVERKILL, false, 0.5f, -1},
+        {Rings::CHARM_DYING_OVERKILL, false, 0.25f, Rings::CHARM_DYING_OVERKILL},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.flags);
+        c.anim.animName = t.attacking ? "attack" : "idle";
+        c.hp = t.hp * max;
+        EXPECT_EQ(cos.CharmGlowKind(t.flags), t.kind);
+    }
+}
+
+TEST_F(CharDrawFixture, ACellCutAtALineShowsNothingBelowIt) {
+    // The sword sheet's cells are 16 x 32 with the pivot at their middle.
+    auto lowest = [&](float cutY, float rotation) {
+        video->record.clear();
+        video->recording = true;
+        SpriteTools::BeginAlpha();
+        CharDrawCosmetics::DrawCell(Textures::tex[swordSheet].get(), 1, {100, 100}, {1, 1}, rotation,
+                                    Color(1, 1, 1, 1), false, {}, cutY);
+        SpriteTools::End();
+        video->recording = false;
+        float y = -1e9f;
+        for (const auto& r : video->record)
+            for (const auto& v : r.vertices) y = std::max(y, v.y);
+        return y;
+    };
+    EXPECT_NEAR(lowest(CharDrawCosmetics::NO_CUT, 0), 116, 0.01);
+    EXPECT_NEAR(lowest(110, 0), 110, 0.01);
+    EXPECT_LE(lowest(110, 0.3f), 110 + 8 * std::sin(0.3f) + 0.01);   // a tilted cell is cut along its own rows
+    EXPECT_EQ(lowest(80, 0), -1e9f) << "wholly below the line: nothing drawn";
 }
 
 TEST_F(CharDrawFixture, FlaggedNpcDisappearsOnceOffScreen) {

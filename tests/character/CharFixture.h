@@ -86,6 +86,7 @@ inline void BuildSkin(CharDef& d) {
     AddAnim(d, "jumper", {{0, 5}, {1, 5, {"gotoframe 3"}}, {2, 5}, {3, 5}, {4, 5}, {0, 5}});
     AddAnim(d, "startjumper", {{0, 5, {"gotoframe 3"}}, {1, 5}, {2, 5}, {3, 5}, {4, 5}});
     AddAnim(d, "handoff", {{0, 5}, {1, 5, {"setanim walk", "slide 50"}}, {2, 5}});
+    AddAnim(d, "starthandoff", {{0, 5, {"setanim run"}}, {1, 5}});
     AddAnim(d, "loopa", {{0, 5, {"setanim loopb"}}});
     AddAnim(d, "loopb", {{0, 5, {"setanim loopa"}}});
     AddAnim(d, "sway", {{0, 6, {"slide 200"}}, {1, 6}});

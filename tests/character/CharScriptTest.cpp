@@ -44,6 +44,21 @@ TEST_F(CharScriptTest, CommandsAfterSetanimStillRun) {
     EXPECT_EQ(hero->traj.X, 50);
 }
 
+TEST_F(CharScriptTest, SetanimInAStartScriptPlaysTheNewKeyframeZeroAgain) {
+    hero->anim.SetAnimation("starthandoff");   // keyframe 0 starts with "setanim run"
+    EXPECT_EQ(hero->anim.animName, "run");
+    EXPECT_EQ(hero->anim.key, -1);
+    EXPECT_EQ(hero->traj.X, 300);   // run's own start script ran once
+    hero->traj.X = 0;
+    NextKeyframe(*hero);   // keyframe 0 plays as key -1 and its script runs again as it ends
+    EXPECT_EQ(hero->anim.key, 0);
+    EXPECT_EQ(hero->traj.X, 300);
+    hero->traj.X = 0;
+    NextKeyframe(*hero);   // then as keyframe 0, whose script ran at the start
+    EXPECT_EQ(hero->anim.key, 1);
+    EXPECT_EQ(hero->traj.X, 0);
+}
+
 TEST_F(CharScriptTest, AnAttackInAnOpenWindowJumpsUnlessStaminaIsSpent) {
     struct Case {
         float stamina;

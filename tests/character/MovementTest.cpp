@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "character/CharCols.h"
+#include "character/CharMovement.h"
 #include "sim/SimHarness.h"
 
 using namespace sim;
@@ -178,6 +182,48 @@ TEST(MovementTest, LaddersAreGrabbedOnAnEvenRung) {
     }
     c.loc = {150, 60};   // no ladder two rows above the feet
     EXPECT_FALSE(c.update.movement.JumpOnLadder(Map::COL_LADDER_RIGHT));
+}
+
+
+// Sub-step counts stay bounded for any move, and a move that is not finite
+// moves nothing.
+TEST(MovementTest, HugeAndNonFiniteMovesReturn) {
+    EXPECT_EQ(CharMovement::SubSteps(0), 1);
+    EXPECT_EQ(CharMovement::SubSteps(16), 2);
+    EXPECT_EQ(CharMovement::SubSteps(-15.9f), 1);
+    EXPECT_EQ(CharMovement::SubSteps(1e9f), CharMovement::MAX_SUB_STEPS);
+    EXPECT_EQ(CharMovement::SubSteps(3.4e38f), CharMovement::MAX_SUB_STEPS);
+    EXPECT_EQ(CharMovement::SubSteps(std::numeric_limits<float>::infinity()), 0);
+    EXPECT_EQ(CharMovement::SubSteps(std::nanf("")), 0);
+
+    SimHarness h(FLOOR, SimWorld::Feet(3, FLOOR_ROW));
+    Character& c = h.Hero();
+    for (Vector2 move : {Vector2{1e9f, 0}, Vector2{-1e9f, 0}, Vector2{0, 1e9f}, Vector2{0, -1e9f}}) {
+        c.loc = SimWorld::Feet(3, FLOOR_ROW - 4);
+        c.state = Character::STATE_AIR;
+        c.traj = move;
+        c.update.movement.Move(c.loc, move);
+        EXPECT_TRUE(std::isfinite(c.loc.X) && std::isfinite(c.loc.Y));
+    }
+    c.loc = SimWorld::Feet(3, FLOOR_ROW - 4);
+    const Vector2 before = c.loc;
+    c.traj = {std::nanf(""), std::numeric_limits<float>::infinity()};
+    c.update.movement.Move(c.loc, c.traj);
+    EXPECT_EQ(c.loc, before);
+}
+
+// One update of a hero on a map one column wide, standing, falling and far
+// outside it, runs through (clean under the sanitizers).
+TEST(MovementTest, OneColumnMapUpdates) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (Vector2 at : {Vector2{32, 64}, Vector2{32, 10}, Vector2{5000, 64}, Vector2{-1e11f, 1e11f},
+                       Vector2{32, -3.4e38f}, Vector2{32, 3.4e38f}, Vector2{32, -inf}}) {
+        SimHarness h({".", ".", "#"}, at);
+        h.Hero().state = at.Y == 64 ? Character::STATE_GROUND : Character::STATE_AIR;
+        h.Hero().traj = {300, 1e9f};
+        h.Run(2);
+        SUCCEED();
+    }
 }
 
 }  // namespace

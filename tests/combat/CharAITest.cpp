@@ -387,3 +387,175 @@ TEST(CharAISimTest, KillingASoldierGivesOrul) {
     EXPECT_GT(orulNow, orul0);
     ParticleManager::ClearAll();
 }
+
+namespace {
+
+// A kind's three reaches for one test, put back afterwards.
+struct ReachOverride {
+    MonsterDef& def;
+    int a, s, p;
+    ReachOverride(const std::string& kind, int attack, int strong, int special)
+        : def(Game1::monsterCatalog->catalog[Game1::monsterCatalog->GetIdxFromString(kind)]),
+          a(def.attackReach), s(def.strongReach), p(def.specialReach) {
+        def.attackReach = attack;
+        def.strongReach = strong;
+        def.specialReach = special;
+    }
+    ~ReachOverride() {
+        def.attackReach = a;
+        def.strongReach = s;
+        def.specialReach = p;
+    }
+};
+
+// Puts a monster in the middle of an attack of the given type at the hero.
+void Engage(Character& m, int heroIdx, int attackType) {
+    m.aggrod = true;
+    CharAI& ai = m.charAI;
+    ai.alertMode = CharAI::ALERT_MODE_ACTIVE;
+    ai.alertFrame = 100;
+    ai.job = CharAI::JOB_ATTACK;
+    ai.targetIdx = heroIdx;
+    ai.attackType = attackType;
+    ai.attackFrame = 5;
+    ai.findFrame = 100;
+}
+
+}   // namespace
+
+TEST(CharAITest, HoverAttacksAimBySlashOrStrongReachAndPressWithinTheirRadius) {
+    SimHarness h(Field(), SimWorld::Feet(20, FLOOR));
+    // Attack, strong and special reaches all differ (melee 1, lunge 3, ranged 5).
+    ReachOverride reaches("bat", MonsterDef::REACH_MELEE, MonsterDef::REACH_LUNGE, MonsterDef::REACH_RANGED);
+    const float A = MonsterDef::GetRange(MonsterDef::REACH_MELEE), S = MonsterDef::GetRange(MonsterDef::REACH_LUNGE);
+    ASSERT_NE(S, MonsterDef::GetRange(MonsterDef::REACH_RANGED));
+    using AI = CharAI;
+    struct Case {
+        int type;
+        Vector2 off;   // the aim point from the target, before it is raised
+        float radius2;
+        int key;   // 0 attack, 1 strong, 2 special
+    } cases[] = {
+        {AI::ATTACK_HOVER_LEFT_SLASH, {-A - 50, 0}, 2000, 0},  {AI::ATTACK_HOVER_RIGHT_SLASH, {A + 50, 0}, 2000, 0},
+        {AI::ATTACK_HOVER_LEFT_STRONG, {-S, 0}, 1200, 1},      {AI::ATTACK_HOVER_RIGHT_STRONG, {S, 0}, 1200, 1},
+        {AI::ATTACK_HOVER_LEFT_SPECIAL, {-S, -100}, 1200, 2},  {AI::ATTACK_HOVER_RIGHT_SPECIAL, {S, -100}, 1200, 2},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.type);
+        const Vector2 T = h.Hero().loc;
+        // Standing 40 px below the aim point (1600): only the wider radius presses;
+        // 60 px below (3600) none; on it every one.
+        for (float below : {60.0f, 40.0f, 0.0f}) {
+            int bi = h.Add("bat", T + t.off + Vector2(0, below));
+            Character& bat = CharMgr::character[bi];
+            bat.state = Character::STATE_HOVER;
+            Engage(bat, h.heroIdx, t.type);
+            bat.charAI.Update(SimHarness::FRAME);
+            EXPECT_EQ(bat.charAI.hoverTarg, T + t.off);   // directly above or below: no raise
+            const bool press = below * below < t.radius2;
+            const bool keys[] = {bat.keys.keyAttack, bat.keys.keyStrong, bat.keys.keySpecial};
+            for (int k = 0; k < 3; k++) EXPECT_EQ(keys[k], press && k == t.key) << "below " << below << " key " << k;
+            bat.exists = false;
+        }
+    }
+    // Off to the side the point is raised by the horizontal distance.
+    int bi = h.Add("bat", h.Hero().loc + Vector2(-S - 300, -500));
+    Character& bat = CharMgr::character[bi];
+    bat.state = Character::STATE_HOVER;
+    Engage(bat, h.heroIdx, AI::ATTACK_HOVER_LEFT_STRONG);
+    bat.charAI.Update(SimHarness::FRAME);
+    EXPECT_EQ(bat.charAI.hoverTarg, h.Hero().loc + Vector2(-S, -300));
+}
+
+TEST(CharAITest, DodgeDefendBacksAwayAndBlocksOrRollsOnlyWhileTheTargetAttacks) {
+    SimHarness h(Field(), SimWorld::Feet(10, FLOOR));
+    Character& m = CharMgr::character[h.Add("soldier", SimWorld::Feet(14, FLOOR))];
+    bool blocked = false, rolled = false;
+    for (int i = 0; i < 60; i++) {
+        const bool attacking = i >= 10;
+        h.Hero().anim.animName = attacking ? "attack" : "idle";
+        ASSERT_EQ(h.Hero().IsAttacking(), attacking);
+        Engage(m, h.heroIdx, CharAI::ATTACK_DODGE_DEFEND);
+        m.charAI.Update(SimHarness::FRAME);
+        EXPECT_TRUE(m.keys.keyRightBackup);   // away from the hero on its left
+        EXPECT_FALSE(m.keys.keyLeftBackup);
+        if (!attacking) {
+            EXPECT_FALSE(m.keys.keyBlock || m.keys.keyRoll);
+        } else {
+            EXPECT_NE(m.keys.keyBlock, m.keys.keyRoll);
+            blocked |= m.keys.keyBlock;
+            rolled |= m.keys.keyRoll;
+        }
+    }
+    EXPECT_TRUE(blocked && rolled);
+}
+
+TEST(CharAITest, TheSkeletonSoldierWarpsOnlyInPlaceOfARandomPick) {
+    SimHarness h(Field(), SimWorld::Feet(10, FLOOR));
+    FamilyOverride skeleton("soldier", MonsterDef::AI_SKELETON_SOLDIER);
+    Character& m = CharMgr::character[h.Add("soldier", SimWorld::Feet(14, FLOOR))];
+    const MonsterDef& kind = *m.GetDef();
+    int warps = 0;
+    for (int i = 0; i < 400; i++) {
+        m.charAI.attackType = CharAI::ATTACK_BIG_DEFEND;
+        m.charAI.PickNewAttack(kind, &h.Hero(), h.Hero().loc);
+        ASSERT_EQ(m.charAI.attackType, CharAI::ATTACK_SLASH);
+        m.charAI.attackType = CharAI::ATTACK_IDLE;
+        m.charAI.PickNewAttack(kind, &h.Hero(), h.Hero().loc);
+        const int t = m.charAI.attackType;
+        ASSERT_TRUE((t >= 0 && t <= 5) || t == CharAI::ATTACK_SORCEROR_WARP) << t;
+        warps += t == CharAI::ATTACK_SORCEROR_WARP;
+    }
+    EXPECT_GT(warps, 15);
+    EXPECT_LT(warps, 80);
+}
+
+TEST(CharAITest, ADyingRuinKnightTakesTheOtherRuinKindsWithIt) {
+    SimHarness h(Field(), SimWorld::Feet(10, FLOOR));
+    FamilyOverride knight("soldier", MonsterDef::AI_RUIN_KNIGHT);
+    Character& dying = CharMgr::character[h.Add("soldier", SimWorld::Feet(14, FLOOR))];
+    Character& other = CharMgr::character[h.Add("soldier", SimWorld::Feet(20, FLOOR))];
+    Character& bat = CharMgr::character[h.Add("bat", SimWorld::Feet(24, 40))];
+    dying.hp = 0;
+    dying.dyingFrame = 1.45f;
+    dying.update.UpdateDying(0.1f);   // crosses 1.5 s
+    EXPECT_LE(other.hp, 0);
+    EXPECT_GT(bat.hp, 0) << "other kinds live on";
+    EXPECT_GT(h.Hero().hp, 0);
+}
+
+TEST(CharAITest, TheHoverStepIsTunedByTheAttack) {
+    SimHarness h(Field(), SimWorld::Feet(10, FLOOR));
+    constexpr float dt = SimHarness::FRAME;
+    struct Case {
+        int attack;
+        float attackFrame;
+        float speedX;   // after one step from rest toward a point 1000 px to the right
+        float speedY;
+    } cases[] = {
+        {CharAI::ATTACK_HOVER_LEFT_BAT_BITE, 5, 200 * dt * (10 * dt), 0},   // a bat: a = 200, k = 10
+        {CharAI::ATTACK_HOVER_LEFT_FLAME, 5, 1200 * dt * (20 * dt), 0},     // flame: a = 1200, k = 20
+        {CharAI::ATTACK_HOVER_RIGHT_FLAME, 5, 1200 * dt * (20 * dt), 0},
+        // Crow form just begun (e = 0): k = 2, and it rises at 5 x 200 px/s².
+        {CharAI::ATTACK_BE_A_CROW, 30, 200 * dt * (2 * dt), -1000 * dt * (1 - 2 * dt)},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.attack);
+        Character& bat = CharMgr::character[h.Add("bat", SimWorld::Feet(14, 30))];
+        bat.state = Character::STATE_HOVER;
+        bat.anim.animName = "hover";
+        bat.charAI.attackType = t.attack;
+        bat.charAI.attackFrame = t.attackFrame;
+        bat.charAI.hoverTarg = bat.loc + Vector2(1000, 0);
+        bat.hoverSpeed = 0;
+        bat.traj = {};
+        Map::delta = 0;
+        bat.ID = 0;   // no wobble phase
+        bat.update.UpdateHoverCharacter(bat.loc, dt);
+        // The bat's wobble at t = 0 adds (200, 400) to the wanted velocity, scaled by k dt alike.
+        const float k = t.attack == CharAI::ATTACK_BE_A_CROW ? 2 : t.attack == CharAI::ATTACK_HOVER_LEFT_BAT_BITE ? 10 : 20;
+        EXPECT_NEAR(bat.traj.X, t.speedX + 200 * k * dt, 0.01f);
+        EXPECT_NEAR(bat.traj.Y, t.speedY + 400 * k * dt, 0.01f);
+        bat.exists = false;
+    }
+}

@@ -6,6 +6,7 @@
 #include "combat/CharEquipment.h"
 #include "content/MonsterDef.h"
 #include "core/GameConsole.h"
+#include "player/EquipRecord.h"
 #include "player/InvLoot.h"
 #include "player/PlayerMgr.h"
 
@@ -15,6 +16,20 @@ using EL = CharEquipment::EquippedLoot;
 
 Bytes Slot(Bytes b, int cat, int category, int inv) {
     return b.I32(cat).I32(category).I32(inv);
+}
+
+// The save file's equipment record of a character's equipment, and back.
+void WriteRecord(const CharEquipment& e, RecordWriter& w) {
+    EquipRecord rec;
+    rec.CopyFrom(e);
+    rec.Write(w);
+}
+bool ReadRecord(CharEquipment& e, RecordReader& r) {
+    EquipRecord rec;
+    if (!rec.Read(r))
+        return false;
+    rec.CopyTo(e);
+    return true;
 }
 
 struct EquipmentTest : ::testing::Test {
@@ -51,7 +66,7 @@ struct EquipmentTest : ::testing::Test {
 
 TEST_F(EquipmentTest, FreshRecordIsTwentySixEmptySlotsAndZeros) {
     RecordWriter w;
-    eq.Write(w);
+    WriteRecord(eq, w);
     Bytes want;
     for (int i = 0; i < 26; ++i)
         want = Slot(want, -1, -1, -1);
@@ -79,7 +94,7 @@ TEST_F(EquipmentTest, PopulatedRecordIsByteExactAndRoundTrips) {
     eq.loadoutIdx = 1;
 
     RecordWriter w;
-    eq.Write(w);
+    WriteRecord(eq, w);
     Bytes want;
     want = Slot(Slot(Slot(Slot(want, 0, 2, 10), 1, 2, 11), 2, 2, 12), 3, 2, 13);
     want = Slot(Slot(Slot(want, 0, 0, 20), 0, 1, 21), -1, -1, -1);
@@ -97,20 +112,20 @@ TEST_F(EquipmentTest, PopulatedRecordIsByteExactAndRoundTrips) {
     CharEquipment back;
     back.usePickerConsumableInvIdx = 7;
     RecordReader r(want.b, "equip");
-    ASSERT_TRUE(back.Read(r));
+    ASSERT_TRUE(ReadRecord(back, r));
     EXPECT_EQ(back.usePickerConsumableInvIdx, -1);
     RecordWriter again;
-    back.Write(again);
+    WriteRecord(back, again);
     EXPECT_EQ(again.Bytes(), want.b);
     EXPECT_TRUE(r.AtEnd());
 }
 
 TEST_F(EquipmentTest, RecordReadRefusesATruncatedRecord) {
     RecordWriter w;
-    eq.Write(w);
+    WriteRecord(eq, w);
     std::vector<uint8_t> cut(w.Bytes().begin(), w.Bytes().end() - 1);
     RecordReader r(cut, "equip");
-    EXPECT_FALSE(eq.Read(r));
+    EXPECT_FALSE(ReadRecord(eq, r));
     EXPECT_FALSE(r.Ok());
 }
 
@@ -124,7 +139,7 @@ TEST_F(EquipmentTest, RecordReadKeepsSelectionsAndInventoryIndicesInBounds) {
     b.U8(1).U8(0).I32(99).I32(-3).I32(7).I32(-2);
     RecordReader r(b.b, "equip");
     GameConsole::StartCapture();
-    ASSERT_TRUE(eq.Read(r));
+    ASSERT_TRUE(ReadRecord(eq, r));
     std::string log = GameConsole::StopCapture();
     EXPECT_EQ(eq.helm, (EL{-1, -1, -1}));
     EXPECT_EQ(eq.armor, (EL{-1, -1, -1}));

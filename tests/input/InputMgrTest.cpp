@@ -23,8 +23,8 @@ TEST_F(InputMgrFixture, ReadConfigLineValues) {
         {"a|b", {0, 0, 0}},                  // not integers: all cleared
         {"1|2|3|4", {0, 0, 0}},              // wrong count: all cleared
         {"70||-2", {0, 0, 0}},               // empty piece
-        {"99999|-14|0", {0, 0, 0}},          // no such input
-        {"70|-30|0", {0, 0, 0}},
+        {"99999|-14|0", {99999, -14, 0}},    // no such input: kept, answering to nothing
+        {"70|-30|0", {70, -30, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

@@ -142,7 +142,9 @@ TEST(AldreneTest, RestRestoresRespawnsAndSaves) {
     EXPECT_EQ(w.P().lastAldreneIdx, 0);
     EXPECT_EQ(w.P().respawnLoc, hero.loc);
     EXPECT_EQ(w.P().aldreneVisitCount[0], 1);
-    EXPECT_GT(StorageJobMgr::storageJob.size(), jobs) << "a save job is queued";
+    EXPECT_EQ(StorageJobMgr::storageJob.size(), jobs) << "the rest itself saves nothing";
+    w.A().RestAtStatue(&w.P());
+    EXPECT_EQ(StorageJobMgr::storageJob.size(), jobs + 1) << "a rest at the statue saves once";
     Character* back = CharMgr::Get(MapMgr::entityScript[0].charIdx);
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->exists) << "the slain soldier is back";

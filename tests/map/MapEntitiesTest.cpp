@@ -209,6 +209,7 @@ TEST(MapEntitiesTest, LostOrulIsCarriedByTheMonsterOnTheSpotElseByABat) {
         MapMgr::CreateMonsters(false, false);
         EXPECT_TRUE(bats().empty());
         EXPECT_TRUE(PlayerMgr::IsOrulCharacter(w.Made(0)));
+        EXPECT_FLOAT_EQ(w.Made(0)->hp, 2 * w.Made(0)->GetDef()->hp);   // the holder fights twice as long
         w.P().orulOwnerVec = {};
     }
     EntityWorld w({{"soldier", 10, ""}});
@@ -218,6 +219,7 @@ TEST(MapEntitiesTest, LostOrulIsCarriedByTheMonsterOnTheSpotElseByABat) {
     EXPECT_EQ(bats()[0]->origVec, inTheOpen);
     EXPECT_TRUE(PlayerMgr::IsOrulCharacter(bats()[0]));
     Character* soldier = w.Made(0);
+    EXPECT_FLOAT_EQ(soldier->hp, soldier->GetDef()->hp);
     MapMgr::CreateMonsters(false, true);
     EXPECT_EQ(bats().size(), 1u);
     EXPECT_EQ(w.Made(0), soldier);

@@ -50,22 +50,25 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     EXPECT_GE(count("dog"), 2);
     EXPECT_EQ(count("knight"), 1);
     EXPECT_GE(count("bat"), 2);
-    ASSERT_EQ(count("chest"), 3);
-    // The yard chest on the shore waits in the reserve with its drops; in the
-    // fortress stand the hall chest of spare torches and a dark offering and
-    // the armoury's chest of a potion and arrows.
+    ASSERT_EQ(count("chest"), 4);
+    // The yard chest and the charm chest on the shore wait in the reserve with
+    // their drops; in the fortress stand the hall chest of spare torches, a
+    // dark offering, two spells and blood pots, and the armoury's chest of a
+    // potion and arrows.
     for (int i = 0; i < CharMgr::maxChars; i++) {
         const Character& c = CharMgr::character[i];
         if (!c.exists || c.GetDef()->name != "chest") continue;
         EXPECT_LT(c.loc.Y, 10000);
         if (c.loc.X > 3000)
-            EXPECT_EQ(c.drops, (std::vector<std::string>{"torch_item/5", "buff_aldrdark"}));
+            EXPECT_EQ(c.drops, (std::vector<std::string>{"torch_item/5", "buff_aldrdark", "spell_bolt", "spell_blood",
+                                                          "blood_pot/3"}));
         else
             EXPECT_EQ(c.drops, (std::vector<std::string>{"potion", "arrow/5"}));
     }
     for (const ReserveChar& r : MapMgr::reserveEntities.reserveChar)
         if (r.exists && Game1::monsterCatalog->Get(r.monsterIdx)->name == "chest")
-            EXPECT_EQ(r.drops, (std::vector<std::string>{"potion", "orul2", "arrow/10"}));
+            EXPECT_EQ(r.drops, (r.loc.X < 2000 ? std::vector<std::string>{"charm_edge"}
+                                               : std::vector<std::string>{"potion", "orul2", "arrow/10"}));
 
     // Opening the gate swaps its guard for a loose hound.
     const int soldiers = count("soldier"), dogs = count("dog");

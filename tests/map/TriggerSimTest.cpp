@@ -1,3 +1,4 @@
+#include "character/CharCols.h"
 #include <gtest/gtest.h>
 
 #include "character/CharMgr.h"
@@ -115,6 +116,24 @@ TEST_F(TriggerSim, DoorsOpenByTheirKeyAndStayOpenAfterAReload) {
         EXPECT_EQ(tm.trigger[0].firable, !c.opens);
     }
     Game1::dialog = nullptr;
+}
+
+TEST_F(TriggerSim, TheHeroActsOutADoorALadderKickAndACandleTree) {
+    struct Case { int flag; const char* anim; bool fires; };
+    for (Case c : {Case{MapFlags::MAP_FLAGS_CANDLE_TREE, "candle", false},
+                   Case{MapFlags::MAP_FLAGS_DOOR, "door", true},
+                   Case{MapFlags::MAP_FLAGS_LADDER_KICK, "ladderkick", true}}) {
+        SCOPED_TRACE(c.anim);
+        SetUp();
+        tm.totalTriggers = 0;
+        ASSERT_TRUE(tm.AddTrigger(Marker(h.Hero().loc, 0), c.flag, {64, 64}));
+        // The hero's rig poses only the candle; the others keep their stance, unfired or not.
+        const bool posed = h.Hero().anim.CheckAnim(c.anim) > -1;
+        h.Hero().anim.SetAnimation("idle", true);
+        ASSERT_TRUE(CharCols::CheckInteraction(h.Hero()));
+        EXPECT_EQ(h.Hero().anim.animName, posed ? c.anim : "idle");
+        EXPECT_EQ(tm.trigger[0].firable, !c.fires);
+    }
 }
 
 TEST_F(TriggerSim, BadSequenceIndicesAndFullTablesAreSkipped) {

@@ -111,6 +111,34 @@ TEST_F(NewGame, CreationPickersRestoreOnCancelAndThePreviewWearsTheKit) {
     EXPECT_EQ(cc->preview.helm.catalogIdx, -1);
 }
 
+TEST_F(NewGame, TheCreationScreenShowsEachClassKitInItsCells) {
+    ASSERT_NO_FATAL_FAILURE(ToCreation("Cells"));
+    auto* cc = Menu().Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER);
+    auto name = [&](int cell) {
+        const LootDef* d = cc->KitItem(cell);
+        return d ? d->name : std::string("-");
+    };
+    struct Case {
+        int cls;
+        std::array<const char*, 8> cells;   // helm, armour, gloves, boots, main 0, off 0, main 1, off 1
+    } cases[] = {
+        // The knight's second sword is the first one: hidden.
+        {0, {"-", "stag_armor", "stag_gloves", "stag_boots", "sword", "shield_banner", "-", "-"}},
+        // A thief's hacking shield is not shown.
+        {3, {"thief_helm", "thief_armor", "thief_gloves", "thief_boots", "dagger", "shield_wood", "-", "-"}},
+        // An off-hand crossbow shows as the weapon it is.
+        {7, {"hunter_helm", "hunter_armor", "hunter_gloves", "hunter_boots", "whip", "crossbow", "shortsword", "-"}},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.cls);
+        cc->startingClass = t.cls;
+        cc->needsEquipmentUpdate = true;
+        Frames(2);
+        for (int i = 0; i < 8; i++) EXPECT_EQ(name(i), t.cells[size_t(i)]) << "cell " << i;
+    }
+    EXPECT_EQ(cc->KitItem(CreateCharacter::KIT_CELLS), nullptr);
+}
+
 TEST_F(NewGame, OneChallengePerCategory) {
     ASSERT_NO_FATAL_FAILURE(ToCreation("Ch"));
     auto* cc = Menu().Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER);

@@ -60,7 +60,11 @@ TEST_F(FrontEnd, NewGamePlayEndAndContinueWithTheKeyboard) {
     ASSERT_EQ(Menu().curLev, MenuMgr::LEVEL_END_GAME_YOU_SURE);
     Key(Keys::Left);    // to yes
     Key(Keys::Enter);
-    for (int i = 0; i < 120 && GSM::gameState == GSM::GAME_STATE_PLAYING; i++) Frames(1);
+    // The return to the title waits for the save, which the worker writes in real time.
+    for (int i = 0; i < 120 && GSM::gameState == GSM::GAME_STATE_PLAYING; i++) {
+        Frames(1);
+        WaitForStorage();
+    }
     ASSERT_EQ(GSM::gameState, GSM::GAME_STATE_MENU_INTRO);
     WaitForStorage();
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 #include <vector>
 
 #include "ParticleFixture.h"
@@ -30,11 +31,24 @@ TEST_F(ParticleTest, TypesAwaitingTheirFamilyAreTheStandIn) {
     std::vector<int> standIns;
     for (int type = 0; type < PC::TOTAL_PARTICLES; type++)
         if (PC::IsStandIn(type)) standIns.push_back(type);
+    const std::set<int> built = {
+        PC::HIT, PC::ALDRENE_GLOW, PC::ALDRENE_BEAM, PC::SMOKE, PC::FIRE, PC::TORCH_SPARK,
+        // hits
+        PC::SLASH, PC::WOOSH, PC::ARROW_TRAIL, PC::TENDENCY_BIT, PC::ELEMENTAL_BIT, PC::ELEMENTAL_DECAY,
+        PC::MEGA_SMASH_FARM, PC::MEGA_SMASH_BIT, PC::MEGA_SMASH_FARM_SHORT, PC::TAIL_SMASH_FARM,
+        PC::MEGA_SMASH_FARM_FAST, PC::MEGA_SMASH_FARM_TALL, PC::FAST_MEGA_SMASH_BIT, PC::HIT_NUMBER, PC::HANG_IDEA,
+        PC::TORTURE_SMASH, PC::TORTURE_SMASH_BIT,
+        // missiles
+        PC::ARROW, PC::BOLT, PC::DAGGER, PC::FLINT_SHOT, PC::FIREPOT, PC::WATERPOT, PC::BLOOD_POT, PC::POTS_FIRE,
+        PC::POTS_POISON, PC::POTS_AUX, PC::EGG, PC::HOOK, PC::AXE_LOB, PC::LAVA_BARF, PC::GRENADO, PC::WATER_HIT,
+        PC::BLOOD_HIT, PC::GRENADO_HIT, PC::POISON_BARF, PC::POTS_AUX_GAS, PC::POTS_FIRE_CHASERS,
+        // spells
+        PC::MAGIC_SPELL, PC::BLOOD_SPELL, PC::MAGIC_BUILD, PC::BLOOD_BUILD, PC::MAGIC_SPRAY, PC::BLOOD_MAGIC_TRAIL,
+        PC::SPELL_BLADE};
+    EXPECT_EQ(built.size(), 51u);
     std::vector<int> expected;
     for (int type = 0; type < PC::TOTAL_PARTICLES; type++)
-        if (type != PC::HIT && type != PC::ALDRENE_GLOW && type != PC::ALDRENE_BEAM && type != PC::SMOKE &&
-            type != PC::FIRE && type != PC::TORCH_SPARK)
-            expected.push_back(type);
+        if (!built.count(type)) expected.push_back(type);
     EXPECT_EQ(standIns, expected);
 }
 

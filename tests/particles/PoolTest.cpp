@@ -245,3 +245,25 @@ TEST_F(ParticleTest, AFarmSpawnsAtAQuarterOfItsRateWhileItsOwnerIsInHitStop) {
         EXPECT_NEAR(spawns, slow > 0 ? 5 : 20, 1) << slow;
     }
 }
+
+// A full pool answers at once, yet takes again as soon as one of its records
+// ends: in its own update, in a merge that left the new record dead, or freed
+// by a caller that says so.
+TEST_F(ParticleTest, AFullPoolTakesAgainOnceARecordEnds) {
+    fixture::RecordingParticle& brief = Record(PC::WISP);
+    Fill(PM::FORE_NORMAL, PC::SMOKE, 511);
+    ASSERT_EQ(PM::AddNormalParticle(PC::WISP, {}, {}, STEP / 2, 0, 0, -1), 511);   // lives half a frame
+    EXPECT_EQ(PM::AddNormalParticle(PC::SMOKE, {}, {}, 100, 0, 0, -1), -1);
+    EXPECT_EQ(PM::AddNormalParticle(PC::SMOKE, {}, {}, 100, 0, 0, -1), -1);
+    PM::UpdateParticles();
+    EXPECT_EQ(brief.updates, 1);
+    EXPECT_EQ(PM::AddNormalParticle(PC::SMOKE, {}, {}, 100, 0, 0, -1), 511);
+    EXPECT_EQ(PM::AddNormalParticle(PC::SMOKE, {}, {}, 100, 0, 0, -1), -1);
+    Pool(PM::FORE_NORMAL).particle[7].exists = false;
+    Pool(PM::FORE_NORMAL).Freed();
+    EXPECT_EQ(PM::AddNormalParticle(PC::SMOKE, {}, {}, 100, 0, 0, -1), 7);
+    // The auras' own rule still looks at every slot.
+    Fill(PM::BACK_ADD, PC::FIRE, 1024);
+    EXPECT_EQ(PM::AddBackAdditiveParticle(PC::SMOKE, {}, {}, 1, 0, 0, -1), -1);
+    EXPECT_EQ(PM::AddBackAdditiveParticle(PC::MAGIC_AURA, {}, {}, 1, 0, 0, -1), 0);
+}

@@ -302,14 +302,16 @@ TEST_F(TriggerTest, AHeldCharacterPosedOverNothingWalksBackTowardSafeGround) {
         SCOPED_TRACE(k.pointY);
         SetUp();
         int pose = AddPose({{CharDef::ACTOR_IDX + 3, 10, k.pointY}});
-        Character& held = CharMgr::character[5];
-        held.exists = true;
-        held.loc = {100, 100};
-        c->grabbing = 5;
-        c->update.lastSafeLoc = {150, 200};
+        // The dispatching character is held; its frame poses the holder at the grab point.
+        Character& holder = CharMgr::character[5];
+        holder.exists = true;
+        holder.ID = 5;
+        Character::LinkGrab(holder, *c);
+        holder.update.lastSafeLoc = {150, 200};
+        c->loc = {100, 100};
         c->trigs.UpdateTrigs(pose, 0);
-        EXPECT_FLOAT_EQ(held.loc.X, k.moved ? 105 : 100);
-        c->grabbing = -1;
+        EXPECT_FLOAT_EQ(c->loc.X, k.moved ? 105 : 100);
+        holder.grabbing = c->grabbedBy = -1;
     }
 }
 

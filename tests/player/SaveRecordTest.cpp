@@ -209,8 +209,6 @@ TEST_F(SaveRecordTest, ImpossibleValuesAreRefusedWithTheField) {
     const size_t equip = level + 2132 + 40 + 160 + 40 + 128 + 40;
     const Case cases[] = {
         {"level past the table", level, {0x26, 0x02, 0, 0}, "level"},
-        {"loadout set 2", equip + 326, {2, 0, 0, 0}, "equipment"},
-        {"respawn not a number", level - 16, {0, 0, 0xC0, 0x7F}, "respawnLoc"},
         {"item category 8", equip + 330 + 1 + 6 + 4 + 4, {8, 0, 0, 0}, "inventory slot 0"},
     };
     for (const Case& c : cases) {
@@ -220,6 +218,38 @@ TEST_F(SaveRecordTest, ImpossibleValuesAreRefusedWithTheField) {
         RecordReader r(bytes, "dat0.slv");
         EXPECT_FALSE(s.Read(r)) << c.name;
         EXPECT_EQ(s.field, c.field) << c.name;
+    }
+}
+
+// Values the record's own layout allows are read, with one console line, and
+// made safe: selections into range, impossible inventory indices emptied,
+// positions that are not finite kept for the load to replace.
+TEST_F(SaveRecordTest, OddValuesReadWithOneConsoleLine) {
+    std::vector<uint8_t> fixture = Fixture();
+    const size_t level = 1 + 14 + 1 + 20 + 8 + 12 + 16;
+    const size_t equip = level + 2132 + 40 + 160 + 40 + 128 + 40;
+    struct Case { const char* name; size_t offset; std::vector<uint8_t> bytes; const char* log; };
+    const Case cases[] = {
+        {"loadout set 2", equip + 326, {2, 0, 0, 0}, "loadoutIdx 2 is outside 0-1"},
+        {"selected consumable -1", equip + 314, {0xFF, 0xFF, 0xFF, 0xFF}, "selConsumable -1"},
+        {"helm inventory index 1024", equip + 8, {0, 4, 0, 0}, "1 slot(s) with an inventory index"},
+        {"respawn not a number", level - 16, {0, 0, 0xC0, 0x7F}, "respawnLoc is not a finite position"},
+        {"shrine respawn infinite", level - 4, {0, 0, 0x80, 0x7F}, "aldreneRespawnLoc is not a finite position"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = fixture;
+        std::copy(c.bytes.begin(), c.bytes.end(), bytes.begin() + c.offset);
+        PlayerSave s;
+        RecordReader r(bytes, "dat0.slv");
+        GameConsole::StartCapture();
+        const bool read = s.Read(r);
+        const std::string log = GameConsole::StopCapture();
+        EXPECT_TRUE(read) << c.name << ": " << r.Error();
+        EXPECT_NE(log.find(c.log), std::string::npos) << c.name << ": " << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.name << ": " << log;
+        EXPECT_TRUE(s.equipment.loadoutIdx == 0 || s.equipment.loadoutIdx == 1);
+        EXPECT_TRUE(s.equipment.selConsumable >= 0 && s.equipment.selConsumable < 6);
+        EXPECT_EQ(s.equipment.helm.invIdx, -1) << c.name;
     }
 }
 

@@ -6,7 +6,11 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/stat.h>
+
+#include "content/LocStrings.h"
 #include "menu/CharSaveList.h"
+#include "ui/HUD.h"
 #include "platform/Platform.h"
 #include "player/PlayerSave.h"
 #include "shell/SaveSlotFile.h"
@@ -204,6 +208,75 @@ TEST_F(SaveSlotTest, SaveWithoutDataWritesNothing) {
     EXPECT_NE(GameConsole::StopCapture().find("Fatal write error: player and equipment must not be null."),
               std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "dat4.slv"));
+}
+
+
+// Only regular files of at most 16 MiB are read: a pipe or a 100 MiB file in a
+// slot's place reads as damaged at once, and exiting during such a read is prompt.
+TEST_F(SaveSlotTest, PipesAndHugeFilesReadAsDamagedAtOnce) {
+    ASSERT_EQ(::mkfifo((dir / "dat3.slv").c_str(), 0600), 0);
+    {
+        std::ofstream big(dir / "dat5.slv", std::ios::binary);
+        big.write("\x1d\0\0\0", 4);
+    }
+    fs::resize_file(dir / "dat5.slv", 100u * 1024 * 1024);
+    PlayerSave s;
+    p->ToSave(s, &Eq());
+    ASSERT_TRUE(SaveSlotFile::WriteSave(6, s));
+    std::vector<uint8_t> atCap = ReadFile(dir / "dat6.slv");
+    atCap.resize(SaveSlotFile::MAX_SLOT_BYTES, 0);   // trailing bytes past the record are never read
+    WriteFile(dir / "dat6.slv", atCap);
+
+    const auto start = std::chrono::steady_clock::now();
+    ReadSlots();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(list.charSaveChar[3].damaged);
+    EXPECT_TRUE(list.charSaveChar[5].damaged);
+    EXPECT_TRUE(list.charSaveChar[6].exists);
+    std::vector<uint8_t> bytes;
+    std::string why;
+    EXPECT_FALSE(SaveSlotFile::ReadFileBytes((dir / "dat3.slv").string(), bytes, why));
+    EXPECT_EQ(why, "not a regular file");
+
+    // Exit with a read of these slots queued and one running.
+    list.Init(p);
+    list.Init(p);
+    StorageJobMgr::Update(1.0f / 60);
+    const auto exitStart = std::chrono::steady_clock::now();
+    StorageJobMgr::Shutdown();
+    EXPECT_LT(std::chrono::steady_clock::now() - exitStart, std::chrono::seconds(1));
+
+    // Deleting the pipe's slot replaces it (nothing readable to keep).
+    StorageJobMgr::Reset();
+    StorageJobMgr::finishDelayMs = 0;
+    StorageJobMgr::AddJob(StorageJob::JOB_WRITE_DELETE_CHAR, 0, 3);
+    RunJobs();
+    EXPECT_EQ(ReadFile(dir / "dat3.slv"), (std::vector<uint8_t>{0, 0, 0, 0}));
+}
+
+
+// A delete that fails shows the storage-error dialog and reads the roster
+// again, so the slot the roster had already cleared shows its character.
+TEST_F(SaveSlotTest, FailedDeleteShowsTheStorageErrorAndTheSlotComesBack) {
+    HUD::modalDialog.clear();
+    PlayerSave s;
+    p->ToSave(s, &Eq());
+    ASSERT_TRUE(SaveSlotFile::WriteSave(2, s));
+    ReadSlots();
+    ASSERT_TRUE(list.charSaveChar[2].exists);
+    SaveSlotFile::writeCall = [](int, const void*, size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    list.charSaveChar[2].exists = false;   // as the roster marks it at once
+    StorageJobMgr::AddJob(StorageJob::JOB_WRITE_DELETE_CHAR, 0, 2);
+    RunJobs();
+    SaveSlotFile::writeCall = nullptr;
+    ASSERT_EQ(HUD::modalDialog.size(), 1u);
+    EXPECT_EQ(HUD::modalDialog[0].owner, 0);
+    EXPECT_EQ(HUD::modalDialog[0].title, LocStrings::GetLocString(LocStrings::STR_ERR_STORAGE));
+    EXPECT_TRUE(list.charSaveChar[2].exists);
+    HUD::modalDialog.clear();
 }
 
 }  // namespace

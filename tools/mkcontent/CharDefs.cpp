@@ -46,6 +46,7 @@ namespace {
 struct CellSource {
     int w = 32, h = 32;
     uint8_t r = 200, g = 200, b = 200;
+    std::string name;   // a rig bone's name; empty for a plain cell
 };
 
 struct DefSource {
@@ -218,7 +219,7 @@ bool ParseSource(const BuildContext& ctx, const std::string& file, const std::st
             if (!rig.Line(word, f, def, def.texName, cells, error))
                 return fail(error);
             for (const RigBuilder::Cell& c : cells)
-                out.cells[c.idx] = CellSource{c.w, c.h, c.r, c.g, c.b};
+                out.cells[c.idx] = CellSource{c.w, c.h, c.r, c.g, c.b, c.name};
             pose = nullptr;
         } else {
             return fail("unknown word \"" + word + "\"");
@@ -264,7 +265,8 @@ bool WriteSheet(const BuildContext& ctx, const std::string& name, const std::map
     for (const auto& [idx, c] : cells) {
         XTexture::Cell& cell = sheet.cells[idx];
         cell.present = true;
-        cell.name = name + "_" + std::to_string(idx);
+        // Rig cells carry their bone's name (the head's starts with "head").
+        cell.name = c.name.empty() ? name + "_" + std::to_string(idx) : c.name;
         cell.srcRect = Rectangle{(idx % columns) * cellW, (idx / columns) * cellH, c.w, c.h};
         cell.origin = Vector2(cell.srcRect.X + c.w / 2.f, cell.srcRect.Y + c.h / 2.f);
         if (!PaintRigCell(name, idx, img, cell.srcRect.X, cell.srcRect.Y, c.w, c.h))

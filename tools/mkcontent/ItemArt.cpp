@@ -451,6 +451,71 @@ void PaintPiece(Canvas& c, int x0, int y0, const Body& body, const Rectangle& r,
     });
 }
 
+// ---- cloth: capes, scarves, coats, surcoats and robes ----
+
+// Sprite flags of the cloth cells on an armour sheet.
+constexpr int CLOTH_ROBE = 50, CLOTH_BACK = 59, CLOTH_DETAIL_1 = 60, CLOTH_FRONT = 63, CLOTH_SURCOAT_BACK = 64;
+
+struct ClothCell {
+    int flags = 0;
+    int w = 0, h = 0;
+    float shade = 1;       // the back face is darker than the front
+    bool detail = false;   // a small emblem along the middle of the cloth
+};
+
+std::vector<ClothCell> ClothCells(const LootDef* d) {
+    std::vector<ClothCell> out;
+    if (!d)
+        return out;
+    using L = LootDef;
+    const int f = d->flags;
+    if (d->type == L::ARMOR_TYPE_BOOTS) {
+        if (f == L::ARMOR_FLAGS_ROBES || f == L::ARMOR_FLAGS_ROBES_FEM2)
+            out.push_back({CLOTH_ROBE, 64, 128, 0.9f, false});
+        return out;
+    }
+    if (d->type != L::ARMOR_TYPE_ARMOR)
+        return out;
+    bool cape = f == L::ARMOR_FLAGS_CAPE || f == L::ARMOR_FLAGS_CAPE_FEM2 || f == L::ARMOR_FLAGS_CAPE_SURCOAT ||
+                f == L::ARMOR_FLAGS_CAPE_SURCOAT_FEM2;
+    bool scarf = f == L::ARMOR_FLAGS_SCARF || f == L::ARMOR_FLAGS_SCARF_FEM2;
+    bool coat = f == L::ARMOR_FLAGS_COAT || f == L::ARMOR_FLAGS_COAT_FEM2 || f == L::ARMOR_FLAGS_COAT_SURCOAT ||
+                f == L::ARMOR_FLAGS_COAT_SURCOAT_FEM2;
+    bool surcoat = f == L::ARMOR_FLAGS_CAPE_SURCOAT || f == L::ARMOR_FLAGS_CAPE_SURCOAT_FEM2 ||
+                   f == L::ARMOR_FLAGS_COAT_SURCOAT || f == L::ARMOR_FLAGS_COAT_SURCOAT_FEM2;
+    if (!cape && !scarf && !coat)
+        return out;
+    int w = scarf ? 40 : 64, h = scarf ? 96 : coat ? 112 : 160;
+    out.push_back({CLOTH_FRONT, w, h, 1.0f, false});
+    out.push_back({CLOTH_BACK, w, h, 0.68f, false});
+    for (int k = 0; k < 3; ++k) out.push_back({CLOTH_DETAIL_1 + k, 20, 20, 1.2f, true});
+    if (surcoat)
+        out.push_back({CLOTH_SURCOAT_BACK, 56, 96, 0.8f, false});
+    return out;
+}
+
+// A length of cloth: folds running down, lit from the left, a darker hem; a
+// detail is a small round clasp or stitched emblem.
+void PaintCloth(Canvas& c, const Rectangle& r, const ClothCell& cc, RGBA tone, float seed) {
+    c.Paint(r.X, r.Y, r.Width, r.Height, [&](float lx, float ly) {
+        float u = lx / r.Width, v = ly / r.Height;
+        if (cc.detail) {
+            float dx = u - 0.5f, dy = v - 0.5f, d = std::sqrt(dx * dx + dy * dy) * 2;
+            if (d > 1)
+                return RGBA{};
+            float l = cc.shade * (d > 0.7f ? 0.55f : 1.0f - 0.3f * d);
+            RGBA light = paint::Mix(tone, RGBA{0.95f, 0.85f, 0.45f, 1}, 0.6f);
+            return RGBA{light.r * l, light.g * l, light.b * l, paint::Smooth(1.0f, 0.85f, d)};
+        }
+        float fold = 0.82f + 0.14f * std::sin(u * 18.0f + seed + v * 2) + 0.08f * paint::Fbm(u * 6, v * 3, seed, 3);
+        float light = cc.shade * fold * (0.95f - 0.25f * u) * (1.0f - 0.18f * v);
+        if (v > 0.9f)
+            light *= 0.7f;   // the hem
+        float edge = std::min(std::min(u, 1 - u), 1 - v) * std::min(r.Width, r.Height);
+        return RGBA{tone.r * light, tone.g * light, tone.b * light, paint::Smooth(0.0f, 1.5f, edge)};
+    });
+}
+
 struct SheetJob {
     std::string name;
     bool clothes = false;
@@ -598,7 +663,23 @@ bool BuildItemArt(const BuildContext& ctx) {
             exH = std::max(exH, h + 2);
             extraCount = std::max(extraCount, e->index + 1);
         }
-        Canvas canvas(sheetW, ey + exH);
+        // Cloth worn over the body: the faces of a cape, scarf or coat (and a
+        // surcoat's back) for the cloth mesh, three small details along it, and
+        // the robe that robe boots stretch between hips, knees and feet.
+        std::vector<ClothCell> cloth = ClothCells(job.worn);
+        std::vector<Rectangle> clothAt;
+        int cx = 0, cy = ey + exH, cH = 0;
+        for (const ClothCell& cc : cloth) {
+            if (cx + cc.w > sheetW) {
+                cx = 0;
+                cy += cH;
+                cH = 0;
+            }
+            clothAt.push_back({cx, cy, cc.w, cc.h});
+            cx += cc.w + 2;
+            cH = std::max(cH, cc.h + 2);
+        }
+        Canvas canvas(sheetW, cy + cH);
         Textures::SheetRecord sheet;
         sheet.name = name;
         sheet.type = job.clothes ? XTexture::TYPE_CLOTHES : XTexture::TYPE_NORMAL;
@@ -691,6 +772,24 @@ bool BuildItemArt(const BuildContext& ctx) {
                 cell.srcRect = p.at;
                 cell.origin = {bodyCell.origin.X - p.body.X + p.at.X + GROW, bodyCell.origin.Y - p.body.Y + p.at.Y + GROW};
                 cell.flags = p.cover.part;
+            }
+        }
+        if (!cloth.empty()) {
+            const Colour* tone = FindColour(rules.tones, job.worn->name);
+            RGBA toneC = tone ? tone->c : RGBA{0.42f, 0.40f, 0.38f, 1};
+            if (job.second)
+                toneC = paint::Mix(toneC, RGBA{1, 1, 1, 1}, 0.12f);
+            size_t base = sheet.cells.size();
+            sheet.cells.resize(base + cloth.size());
+            for (size_t i = 0; i < cloth.size(); ++i) {
+                const Rectangle& r = clothAt[i];
+                PaintCloth(canvas, r, cloth[i], toneC, float(i) * 2.3f + 1);
+                XTexture::Cell& cell = sheet.cells[base + i];
+                cell.present = true;
+                cell.name = job.worn->name + "_cloth_" + std::to_string(cloth[i].flags);
+                cell.srcRect = r;
+                cell.origin = {r.X + r.Width / 2.0f, r.Y + (cloth[i].detail ? r.Height / 2.0f : 0.0f)};
+                cell.flags = cloth[i].flags;
             }
         }
         if (!WritePng(ctx, "gfx/" + name + ".png", canvas.ToImage()))

@@ -142,7 +142,8 @@ float BeastDistance(const CellStyle& st, float len, float a, float c) {
 }  // namespace
 
 bool RigBuilder::Handles(const std::string& word) {
-    return word == "bone" || word == "order" || word == "pose" || word == "trig" || word == "swoosh";
+    return word == "bone" || word == "order" || word == "pose" || word == "trig" || word == "swoosh" ||
+           word == "raglock";
 }
 
 int RigBuilder::Find(const std::string& name) const {
@@ -242,6 +243,7 @@ bool RigBuilder::Line(const std::string& word, const std::vector<std::string>& f
             float reach = std::max(rad[0], rad[1]) + 1 + extra;
             Cell c;
             c.idx = b.idx;
+            c.name = b.name;
             c.w = int(std::ceil((std::fabs(b.tx) + 2 * reach) * SHEET_SCALE));
             c.h = int(std::ceil((std::fabs(b.ty) + 2 * reach) * SHEET_SCALE));
             if (c.w > 256 || c.h > 256) {
@@ -277,6 +279,16 @@ bool RigBuilder::Line(const std::string& word, const std::vector<std::string>& f
         return true;
     }
 
+    if (word == "raglock") {
+        if (pose || f.size() != 2 || Find(f[0]) < 0 || Find(f[1]) < 0) {
+            error = "raglock names two bones, before the first pose";
+            return false;
+        }
+        lockFirst = Find(f[0]);
+        lockLast = Find(f[1]);
+        return true;
+    }
+
     if (word == "pose") {
         if (bones.empty()) {
             error = "pose before any bone";
@@ -287,7 +299,7 @@ bool RigBuilder::Line(const std::string& word, const std::vector<std::string>& f
             error = "pose takes an index 0-100000 first";
             return false;
         }
-        if (int(bones.size()) > Frame::MAX_PARTS) {
+        if (int(bones.size()) + (lockFirst >= 0 ? 2 : 0) > Frame::MAX_PARTS) {
             error = "more than " + std::to_string(Frame::MAX_PARTS) + " bones";
             return false;
         }
@@ -355,6 +367,8 @@ bool RigBuilder::Line(const std::string& word, const std::vector<std::string>& f
                 continue;
             const Bone& b = bones[i];
             const Placed& p = placed[i];
+            if (i == lockFirst)
+                pose->part[slot++].idx = CharDef::TRIGGER_IDX + Triggers::RAG_LOCK_START;
             slotOf[i] = slot;
             Part& part = pose->part[slot++];
             Vector2 mid = Rotate(b.tx / 2, b.ty / 2, p.rot);
@@ -371,6 +385,8 @@ bool RigBuilder::Line(const std::string& word, const std::vector<std::string>& f
                                               -pp.rotation);
                 part.parentRotationOffset = part.rotation - pp.rotation;
             }
+            if (i == lockLast)
+                pose->part[slot++].idx = CharDef::TRIGGER_IDX + Triggers::RAG_LOCK_END;
         }
         pose->parts = slot;
         return true;

@@ -35,6 +35,10 @@
 //   trig NAME BONE DX DY DEGREES SX SY
 //       a trigger point in the last pose, at (DX, DY) in the bone's frame from its
 //       joint; its rotation DEGREES and scaling (SX, SY) as stored.
+//   raglock FIRST LAST
+//       after the order, before the first pose: every pose brackets the bones
+//       drawn from FIRST to LAST with the RAG_LOCK_START and RAG_LOCK_END
+//       points, so a burst body keeps them.
 //   swoosh N BONE DX DY DEGREES SX SY
 //       a swing trail (weapon cell 32 + N) in the last pose, placed like a trigger.
 class RigBuilder {
@@ -42,6 +46,7 @@ public:
     struct Cell {
         int idx = 0, w = 1, h = 1;
         uint8_t r = 0, g = 0, b = 0;
+        std::string name;   // the bone's name: the body cell is named after it
     };
 
     static bool Handles(const std::string& word);
@@ -64,6 +69,7 @@ private:
     std::vector<Bone> bones;
     std::vector<Placed> placed;
     std::vector<int> order;   // bones in drawing order; empty: as declared
+    int lockFirst = -1, lockLast = -1;   // the rag-locked stretch of bones, -1 none
     Frame* pose = nullptr;
 
     int Find(const std::string& name) const;

@@ -476,6 +476,7 @@ const std::map<std::string, void (*)(Canvas&, int, int, int, int, float, const A
         {"orb", Orb},         {"text", Lettering}, {"panel", Panel},        {"frame", Frame},
         {"icon", Icon},       {"arrow", Arrow},   {"bar", Bar},             {"trim", Trim},
         {"symbol", Symbol},
+        {"missile", PaintMissile},
     };
     return p;
 }

@@ -12,5 +12,7 @@ using Args = std::vector<std::string>;
 // Paints into the rectangle (x, y, w, h) of the canvas; false for an unknown painter.
 bool PaintCell(paint::Canvas& c, const std::string& painter, int x, int y, int w, int h, float seed,
                const Args& args);
+// The missile, mark and spell pictures of the particle sheet; args[0] names the shape.
+void PaintMissile(paint::Canvas& c, int x, int y, int w, int h, float seed, const Args& args);
 
 }  // namespace shellart

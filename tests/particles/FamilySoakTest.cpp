@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "FamilyFixture.h"
+#include "gfx/SpriteTools.h"
+#include "gfx/Textures.h"
+#include "platform/Content.h"
+#include "platform/NullVideo.h"
+
+using namespace fixture;
+
+namespace {
+
+// The hit, missile and spell families, every one of them.
+constexpr int FAMILY[] = {
+    PC::SLASH, PC::WOOSH, PC::ARROW_TRAIL, PC::TENDENCY_BIT, PC::ELEMENTAL_BIT, PC::ELEMENTAL_DECAY,
+    PC::MEGA_SMASH_FARM, PC::MEGA_SMASH_BIT, PC::MEGA_SMASH_FARM_SHORT, PC::TAIL_SMASH_FARM, PC::MEGA_SMASH_FARM_FAST,
+    PC::MEGA_SMASH_FARM_TALL, PC::FAST_MEGA_SMASH_BIT, PC::HIT_NUMBER, PC::HANG_IDEA, PC::TORTURE_SMASH,
+    PC::TORTURE_SMASH_BIT, PC::ARROW, PC::BOLT, PC::DAGGER, PC::FLINT_SHOT, PC::FIREPOT, PC::WATERPOT, PC::BLOOD_POT,
+    PC::POTS_FIRE, PC::POTS_POISON, PC::POTS_AUX, PC::EGG, PC::HOOK, PC::AXE_LOB, PC::LAVA_BARF, PC::GRENADO,
+    PC::WATER_HIT, PC::BLOOD_HIT, PC::GRENADO_HIT, PC::POISON_BARF, PC::POTS_AUX_GAS, PC::POTS_FIRE_CHASERS,
+    PC::MAGIC_SPELL, PC::BLOOD_SPELL, PC::MAGIC_BUILD, PC::BLOOD_BUILD, PC::MAGIC_SPRAY, PC::BLOOD_MAGIC_TRAIL,
+    PC::SPELL_BLADE,
+};
+
+// Every member in every pool, owned by nobody, by a live hero or soldier, by a
+// free slot and by an index out of range, with odd flags, aux and sizes;
+// 600 frames of update and draw. Nothing faults and every position stays finite.
+TEST_F(FamilyTest, TheFamiliesSurviveEveryPoolOwnerAndOddValueForTenSeconds) {
+    EXPECT_EQ(std::size(FAMILY), 45u);
+    World();
+    Character& s = Soldier({9 * 64.f, FLOOR_Y});
+    s.charAI.targetIdx = Hero().ID;
+    Hero().charAI.targetIdx = 300;
+    const int owners[] = {-1, Hero().ID, s.ID, 77, 128, -5};
+    const int flags[] = {-7, 0, 1, 2, 6, 7, 8, 9, 12, 19, 31, 38, 41, 62, 69, 94, 143, 96, 100000};
+    const int auxes[] = {-3, 0, 1, 2, 9, 1 << 30};
+    const float sizes[] = {0, 1, -2, 1e9f, NAN};
+    int k = 0;
+    for (int type : FAMILY)
+        for (int list = 0; list < PM::TOTAL_LISTS; list++)
+            for (int o = 0; o < 3; o++, k++) {
+                const Vector2 at{64.f * (k % 15) + 13, FLOOR_Y - 40 - 13.f * (k % 17)};
+                const Vector2 v{-700.f + 97 * (k % 15), -400.f + 61 * (k % 13)};
+                const int idx = PM::AddParticle(list, type, at, k % 9 == 0 ? Vector2{} : v, sizes[k % 5],
+                                                0.3f * k, flags[k % std::size(flags)],
+                                                owners[(k + o) % std::size(owners)]);
+                if (Particle* p = PM::GetParticle(list, idx)) p->aux = auxes[k % std::size(auxes)];
+            }
+    // The built particle sheet, so that every draw reaches the batch.
+    ContentManager content("Content");
+    ASSERT_TRUE(Textures::Init(&content));
+    PM::spritesTexIdx = Textures::GetTextureIdx("sprites");
+    ASSERT_NE(Textures::Get(PM::spritesTexIdx), nullptr);
+    Textures::Get(PM::spritesTexIdx)->IsLoaded();
+    Textures::WaitForLoaders();
+    if (SpriteTools::sprite == nullptr) SpriteTools::Init();
+    const bool batch = SpriteTools::sprite != nullptr;
+    EXPECT_TRUE(batch);
+    long long drawn = 0;
+    for (int frame = 0; frame < 600; frame++) {
+        Step();
+        s.etherealFrame = 0;
+        Hero().etherealFrame = 0;
+        for (int list = 0; list < PM::TOTAL_LISTS; list++) {
+            if (batch) SpriteTools::BeginAlpha();
+            const long long before = GetNullVideo() ? GetNullVideo()->spriteCount : 0;
+            ParticleManager::Draw(list);
+            if (batch) SpriteTools::End();
+            if (GetNullVideo()) drawn += GetNullVideo()->spriteCount - before;
+        }
+        for (const ParticleList& l : PM::particleList)
+            for (const Particle& p : l.particle)
+                if (p.exists && !(std::isfinite(p.loc.X) && std::isfinite(p.loc.Y)))
+                    FAIL() << "type " << p.type << " at frame " << frame << " in pool " << l.type;
+    }
+    EXPECT_GT(drawn, 0);
+    Textures::Reset();
+}
+
+}  // namespace
