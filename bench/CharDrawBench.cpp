@@ -22,6 +22,7 @@
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "shell/Loader.h"
+#include "shell/StorageJobMgr.h"
 
 namespace {
 
@@ -70,13 +71,29 @@ void DrawFullPool(benchmark::State& state, BackendKind kind) {
                 c.state = Character::STATE_GROUND;
                 n++;
             }
-            // The body and equipment sheets load on first use.
-            for (int i = 0; i < 500; i++) {
+            // The body, equipment and look sheets load on first use; a body
+            // shown asks for its skin's variant once it is in.
+            auto anyLoading = [] {
+                for (const auto& t : Textures::tex)
+                    if (t->isLoading) return true;
+                return false;
+            };
+            for (int i = 0; i < 1000; i++) {
+                // No sheet starts loading during a storage job or the pause after one.
+                if (StorageJobMgr::busy || StorageJobMgr::timeOut > 0) {
+                    StorageJobMgr::Update(1.f / 60);
+                    Platform::DrainMainThreadQueue();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    continue;
+                }
                 SpriteTools::BeginAlpha();
                 CharMgr::Draw();
                 SpriteTools::End();
+                // Nothing presents these frames: without a finish the GPU
+                // driver would keep them all for the first timed frame.
+                Platform::Device().Finish();
                 Platform::DrainMainThreadQueue();
-                bool all = true;
+                bool all = !anyLoading();
                 for (const char* s : {"skin", "knight_armor", "cleric_boots", "shroud_gloves", "sword", "shield_tower"})
                     all = all && Textures::Get(Textures::GetTextureIdx(s))->isLoaded;
                 if (all) break;
@@ -84,19 +101,26 @@ void DrawFullPool(benchmark::State& state, BackendKind kind) {
             }
             NullVideo* video = GetNullVideo();
             long long before = video ? video->spriteCount : 0;
-            long long callsBefore = video ? video->drawCallCount : 0;
+            long long callsBefore = SpriteBatch::drawCalls;
+            // Characters draw into the frame's main target, as in play; a
+            // frame starts from a cleared target.
+            Platform::Device().SetRenderTarget(Game1::mainTarg);
             for (auto _ : state) {
+                Platform::Device().Clear(Color{0, 0, 0, 1});
                 SpriteTools::BeginAlpha();
                 CharMgr::Draw();
                 SpriteTools::End();
+                // On real OpenGL the time includes the GPU's work on the frame.
+                Platform::Device().Finish();
             }
+            Platform::Device().SetRenderTarget(nullptr);
             state.counters["characters"] = n;
             if (video)
                 state.counters["sprites/frame"] =
                     double(video->spriteCount - before) / double(std::max<int64_t>(1, state.iterations()));
-            if (video)
-                state.counters["batches/frame"] =
-                    double(video->drawCallCount - callsBefore) / double(std::max<int64_t>(1, state.iterations()));
+            state.counters["batches/frame"] =
+                double(SpriteBatch::drawCalls - callsBefore) / double(std::max<int64_t>(1, state.iterations()));
+            state.counters["pages"] = Textures::PageCount();
         }
     }
     GameToTitle::Stop(game, dir);

@@ -1,5 +1,6 @@
 #include "gfx/Textures.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -135,7 +136,7 @@ bool Textures::Init(ContentManager* content, const std::vector<std::string>& cha
                      sheet->type > XTexture::TYPE_CHAR_VAR ||
                      (sheet->type == XTexture::TYPE_NORMAL && IsEagerNormalSheet(sheet->name));
         if (eager) {
-            Texture2D* t = content ? content->LoadTexture("gfx/" + sheet->name) : nullptr;
+            Texture2D* t = content ? LoadPicture(content, *sheet) : nullptr;
             if (t) {
                 sheet->texture = t;
                 sheet->isLoaded = true;
@@ -197,11 +198,117 @@ void Textures::Reset() {
     tex.clear();
     textures.clear();
     {
+        std::lock_guard guard(pageLock);
+        regions.clear();
+        pages.clear();
+    }
+    {
         std::lock_guard guard(unknownLock);
         unknownLogged.clear();
     }
     StreamingContent = nullptr;
     loading = false;
+}
+
+bool Textures::SharesPage(const XTexture& sheet) {
+    switch (sheet.type) {
+    case XTexture::TYPE_CLOTHES:
+    case XTexture::TYPE_CHARACTER:
+    case XTexture::TYPE_CHAR:
+    case XTexture::TYPE_CHAR_VAR:
+        return true;
+    case XTexture::TYPE_NORMAL:
+        return sheet.name == "sprites" || !IsEagerNormalSheet(sheet.name);
+    default:
+        return false;
+    }
+}
+
+int Textures::PageCount() {
+    std::lock_guard guard(pageLock);
+    return static_cast<int>(pages.size());
+}
+
+Texture2D* Textures::GetPage(int idx) {
+    std::lock_guard guard(pageLock);
+    return idx >= 0 && idx < int(pages.size()) ? pages[idx].texture.get() : nullptr;
+}
+
+bool Textures::PlaceOnPage(int w, int h, Texture2D*& page, int& x, int& y) {
+    // Shelves: the lowest shelf tall enough with room left, else a new shelf
+    // under the last one, else a new page. Only placements change the
+    // shelves, and they hold placeLock.
+    std::unique_lock guard(pageLock);
+    for (Page& p : pages) {
+        Shelf* best = nullptr;
+        for (Shelf& s : p.shelves)
+            if (s.height >= h && PAGE_SIZE - s.used >= w && (!best || s.height < best->height))
+                best = &s;
+        if (!best && PAGE_SIZE - p.bottom >= h) {
+            p.shelves.push_back(Shelf{p.bottom, h, 0});
+            p.bottom += h;
+            best = &p.shelves.back();
+        }
+        if (best) {
+            page = p.texture.get();
+            x = best->used;
+            y = best->y;
+            best->used += w;
+            return true;
+        }
+    }
+    guard.unlock();
+    std::unique_ptr<Texture2D> fresh = CreateTextureAnyThread(PAGE_SIZE, PAGE_SIZE, nullptr);
+    if (!fresh)
+        return false;
+    guard.lock();
+    Page& p = pages.emplace_back();
+    p.texture = std::move(fresh);
+    p.shelves.push_back(Shelf{0, h, w});
+    p.bottom = h;
+    page = p.texture.get();
+    x = y = 0;
+    return true;
+}
+
+Texture2D* Textures::LoadPicture(ContentManager* content, const XTexture& sheet) {
+    const std::string asset = "gfx/" + sheet.name;
+    if (!content)
+        return nullptr;
+    if (!SharesPage(sheet))
+        return content->LoadTexture(asset);
+    std::string path = content->ResolvePath(asset + ".png");
+    if (path.empty())
+        return nullptr;
+    int w = 0, h = 0;
+    DecodedPixels pixels = DecodeImage(path, w, h);
+    if (!pixels) {
+        Platform::Log("Cannot load texture " + asset);
+        return nullptr;
+    }
+    if (w <= 0 || h <= 0 || w + 2 * PAGE_GUTTER > PAGE_MAX_SHEET || h + 2 * PAGE_GUTTER > PAGE_MAX_SHEET)
+        return content->LoadTexture(asset);
+
+    // The picture with its transparent gutter, so that filtering at its
+    // edges never reaches a neighbour.
+    const int gw = w + 2 * PAGE_GUTTER, gh = h + 2 * PAGE_GUTTER;
+    std::vector<uint8_t> framed(size_t(gw) * size_t(gh) * 4, 0);
+    for (int row = 0; row < h; ++row)
+        std::copy_n(pixels.get() + size_t(row) * w * 4, size_t(w) * 4,
+                    &framed[(size_t(row + PAGE_GUTTER) * gw + PAGE_GUTTER) * 4]);
+    pixels.reset();
+
+    std::lock_guard placing(placeLock);
+    Texture2D* page = nullptr;
+    int x = 0, y = 0;
+    if (!PlaceOnPage(gw, gh, page, x, y))
+        return content->LoadTexture(asset);
+    bool ran = Platform::RunOnMainThread([&] { page->SetData(Rectangle{x, y, gw, gh}, framed.data()); });
+    if (!ran)
+        return nullptr;
+    std::lock_guard guard(pageLock);
+    regions.push_back(std::make_unique<Texture2D>(page, Rectangle{x + PAGE_GUTTER, y + PAGE_GUTTER, w, h}));
+    return regions.back().get();
 }
 
 int Textures::GetTextureIdx(const std::string& name) {
@@ -280,7 +387,7 @@ void Textures::LoadSheet(XTexture* sheet) {
     }
 
     ContentManager* content = StreamingContent;
-    Texture2D* t = content ? content->LoadTexture("gfx/" + sheet->name) : nullptr;
+    Texture2D* t = content ? LoadPicture(content, *sheet) : nullptr;
     if (t) {
         sheet->texture = t;
         sheet->isLoaded = true;

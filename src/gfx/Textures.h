@@ -14,6 +14,7 @@
 #include "core/TimedLock.h"
 #include "core/RecordWriter.h"
 #include "gfx/XTexture.h"
+#include "platform/Graphics.h"
 
 class ContentManager;
 
@@ -55,6 +56,28 @@ public:
     // runs (from XTexture::IsLoaded). Sheets load one at a time, in order.
     static void StartLoader(XTexture* sheet);
 
+    // Shared pages. A character draws body, armour, weapon and look cells and
+    // the particle cells of its effects in one fixed order; on sheets of their
+    // own every part would switch texture and cost a draw call. The sheets of
+    // those kinds are therefore placed, as they load, on large shared pages,
+    // each sheet as a region of its own size (its cells keep their rectangles
+    // and pivots), with a transparent gutter around it.
+    static constexpr int PAGE_SIZE = 4096;
+    static constexpr int PAGE_GUTTER = 2;
+    // The largest sheet a page takes, per side; larger ones keep their own texture.
+    static constexpr int PAGE_MAX_SHEET = PAGE_SIZE / 2;
+    // Sheets of the kinds characters draw from: body parts, whole characters,
+    // variants, clothing, the item sheets that load on first use, and the
+    // particle sheet "sprites".
+    static bool SharesPage(const XTexture& sheet);
+    // Loads the picture of a sheet: onto a shared page when the sheet shares
+    // one and fits, else as a texture of its own. nullptr when it cannot be
+    // read. Any thread (uploads run on the main thread).
+    static Texture2D* LoadPicture(ContentManager* content, const XTexture& sheet);
+    // Pages made so far.
+    static int PageCount();
+    static Texture2D* GetPage(int idx);
+
     // The sheet's index; 0 when no sheet has that name.
     static int GetTextureIdx(const std::string& name);
     static bool HasTexture(const std::string& name) { return textures.count(name) != 0; }
@@ -67,6 +90,25 @@ public:
     inline static std::atomic<bool> loading{false};
 
 private:
+    struct Shelf {
+        int y = 0, height = 0, used = 0;
+    };
+    struct Page {
+        std::unique_ptr<Texture2D> texture;
+        std::vector<Shelf> shelves;
+        int bottom = 0;   // the first row below the last shelf
+    };
+    // A free rectangle of w x h on a page (a new page when none has room);
+    // false when no page can be made. Holds placeLock.
+    static bool PlaceOnPage(int w, int h, Texture2D*& page, int& x, int& y);
+    // One placement at a time, held across its uploads to the main thread;
+    // pageLock only guards the lists, briefly, so the main thread may read
+    // them while a placement waits for it.
+    inline static std::mutex placeLock;
+    inline static std::mutex pageLock;                  // guards pages and regions
+    inline static std::vector<Page> pages;
+    inline static std::vector<std::unique_ptr<Texture2D>> regions;
+
     static void WorkerLoop();
     static void LoadSheet(XTexture* sheet);
     // Sleeps up to ms, waking early when the worker is asked to stop; false then.

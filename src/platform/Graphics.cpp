@@ -29,16 +29,41 @@ const SamplerState SamplerState::AnisotropicWrap{TextureFilter::Anisotropic, Tex
 // ---- textures -----------------------------------------------------------
 
 Texture2D::~Texture2D() {
-    if (handle && Platform::IsInitialised())
+    // A region's handle is its page's, which the page gives back.
+    if (handle && !page && Platform::IsInitialised())
         Platform::Video().DestroyTexture(handle);
 }
 
 void Texture2D::SetData(const uint8_t* rgba) {
-    Platform::Video().UpdateTexture(handle, Width, Height, rgba);
+    if (page)
+        SetData(Bounds(), rgba);
+    else
+        Platform::Video().UpdateTexture(handle, Width, Height, rgba);
+}
+
+void Texture2D::SetData(const Rectangle& r, const uint8_t* rgba) {
+    if (!rgba || r.Width <= 0 || r.Height <= 0 || r.X < 0 || r.Y < 0 || r.X > Width - r.Width ||
+        r.Y > Height - r.Height)
+        return;
+    if (page)
+        page->SetData(Rectangle{r.X + pageX, r.Y + pageY, r.Width, r.Height}, rgba);
+    else
+        Platform::Video().UpdateTextureRegion(handle, r.X, r.Y, r.Width, r.Height, rgba);
 }
 
 std::vector<uint8_t> Texture2D::GetData() const {
-    return Platform::Video().ReadTexture(handle, Width, Height);
+    if (!page)
+        return Platform::Video().ReadTexture(handle, Width, Height);
+    // The region's rows, cut from the page's.
+    std::vector<uint8_t> all = page->GetData();
+    std::vector<uint8_t> out;
+    if (all.size() < size_t(page->Width) * size_t(page->Height) * 4)
+        return out;
+    out.resize(size_t(Width) * size_t(Height) * 4);
+    for (int y = 0; y < Height; ++y)
+        std::copy_n(&all[(size_t(y + pageY) * page->Width + pageX) * 4], size_t(Width) * 4,
+                    &out[size_t(y) * Width * 4]);
+    return out;
 }
 
 RenderTarget2D::RenderTarget2D(int width, int height)
@@ -260,6 +285,8 @@ void GraphicsDevice::SetRenderTarget(RenderTarget2D* target) {
 
 void GraphicsDevice::Clear(Color color) { Platform::Video().Clear(color); }
 
+void GraphicsDevice::Finish() { Platform::Video().Finish(); }
+
 std::vector<uint8_t> GraphicsDevice::GetBackBufferData(int& width, int& height) const {
     return Platform::Video().ReadBackBuffer(width, height);
 }
@@ -307,10 +334,17 @@ void SpriteBatch::End() {
 
 static float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : (v != v ? 0 : v)); }
 
-void SpriteBatch::Push(Texture2D* tex, float x, float y, float w, float h, const Rectangle& src, Color c,
+void SpriteBatch::Push(Texture2D* tex, float x, float y, float w, float h, const Rectangle& srcIn, Color c,
                        float rotation, Vector2 origin, SpriteEffects fx) {
     if (!begun || !tex)
         return;
+    // A region draws from its page, so neighbours on one page share a draw call.
+    Rectangle src = srcIn;
+    if (Texture2D* page = tex->Page()) {
+        src.X += tex->PageX();
+        src.Y += tex->PageY();
+        tex = page;
+    }
     // Corners relative to the origin, then rotated and placed.
     float sx = (w / (src.Width ? float(src.Width) : 1.f));
     float sy = (h / (src.Height ? float(src.Height) : 1.f));
@@ -385,6 +419,7 @@ void SpriteBatch::Flush() {
         call.slots = dev.Textures;
         call.slotSamplers = dev.SamplerStates;
         Platform::Video().DrawSprites(call);
+        ++drawCalls;
         start = end;
     }
     vertices.clear();

@@ -19,21 +19,41 @@ class VideoBackend;
 class Texture2D {
 public:
     Texture2D(int width, int height, uint32_t handle) : Width(width), Height(height), handle(handle) {}
+    // A region of a shared page: a picture of its own size whose pixels lie
+    // at `region` on the page. The sprite batch draws it from the page, so
+    // pictures on one page batch together; source rectangles stay in the
+    // region's own pixels. The page must outlive it. Wrapping samplers and
+    // shader texture slots see the whole page: use regions for clamped
+    // sprite drawing only.
+    Texture2D(Texture2D* page, Rectangle region)
+        : Width(region.Width), Height(region.Height), handle(page ? page->Handle() : 0), page(page),
+          pageX(region.X), pageY(region.Y) {}
     virtual ~Texture2D();
     Texture2D(const Texture2D&) = delete;
     Texture2D& operator=(const Texture2D&) = delete;
 
     // Replaces the pixels (RGBA8, Width * Height * 4 bytes). Main thread only.
     void SetData(const uint8_t* rgba);
+    // Replaces the pixels of one rectangle (RGBA8, rect.Width * rect.Height * 4
+    // bytes, top row first); a rectangle reaching outside is ignored. Main thread only.
+    void SetData(const Rectangle& rect, const uint8_t* rgba);
     // Reads the pixels back (RGBA8, top row first). Used by tests.
     std::vector<uint8_t> GetData() const;
 
     const int Width, Height;
     uint32_t Handle() const { return handle; }
     Rectangle Bounds() const { return {0, 0, Width, Height}; }
+    // The page a region lies on, or nullptr for a texture of its own.
+    Texture2D* Page() const { return page; }
+    int PageX() const { return pageX; }
+    int PageY() const { return pageY; }
 
 protected:
     uint32_t handle;
+
+private:
+    Texture2D* page = nullptr;
+    int pageX = 0, pageY = 0;
 };
 
 class RenderTarget2D : public Texture2D {
@@ -198,6 +218,9 @@ public:
     void Clear(Color color);
 
     Viewport GetViewport() const;
+    // Waits until the GPU has done every draw handed to it (benchmarks time
+    // the drawing itself this way); nothing on the null backend.
+    void Finish();
     // What has been drawn to the back buffer this frame (RGBA8, top row first);
     // call before the frame is presented. Empty on the null backend.
     std::vector<uint8_t> GetBackBufferData(int& width, int& height) const;
@@ -228,6 +251,11 @@ public:
                const Matrix* transform = nullptr);
     void End();
     bool IsBegun() const { return begun; }
+
+    // Draw calls handed to the backend by every sprite batch since start
+    // (one per run of sprites that share a texture): what a frame costs the GPU
+    // driver. Main thread.
+    inline static long long drawCalls = 0;
 
     // Texture region at a position: colour is clamped per channel to 0..1,
     // rotation in radians about `origin` (in source-rectangle pixels), scale

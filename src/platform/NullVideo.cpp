@@ -1,5 +1,7 @@
 #include "platform/NullVideo.h"
 
+#include <algorithm>
+
 #include "platform/Platform.h"
 
 NullVideo* GetNullVideo() {
@@ -29,6 +31,7 @@ uint32_t NullVideo::CreateTexture(int w, int h, const uint8_t* rgba) {
         p.assign(rgba, rgba + n);
     else
         p.assign(n, 0);
+    sizes[id] = {w > 0 ? w : 0, h > 0 ? h : 0};
     return id;
 }
 
@@ -38,6 +41,17 @@ void NullVideo::UpdateTexture(uint32_t handle, int w, int h, const uint8_t* rgba
         it->second.assign(rgba, rgba + size_t(w) * size_t(h) * 4);
 }
 
+void NullVideo::UpdateTextureRegion(uint32_t handle, int x, int y, int w, int h, const uint8_t* rgba) {
+    auto it = pixels.find(handle);
+    auto size = sizes.find(handle);
+    if (it == pixels.end() || size == sizes.end() || !rgba || w <= 0 || h <= 0 || x < 0 || y < 0 ||
+        x > size->second.first - w || y > size->second.second - h)
+        return;
+    const int width = size->second.first;
+    for (int row = 0; row < h; ++row)
+        std::copy_n(rgba + size_t(row) * w * 4, size_t(w) * 4, &it->second[(size_t(y + row) * width + x) * 4]);
+}
+
 std::vector<uint8_t> NullVideo::ReadTexture(uint32_t handle, int, int) {
     auto it = pixels.find(handle);
     return it == pixels.end() ? std::vector<uint8_t>{} : it->second;
@@ -45,7 +59,10 @@ std::vector<uint8_t> NullVideo::ReadTexture(uint32_t handle, int, int) {
 
 uint32_t NullVideo::CreateRenderTarget(int w, int h) { return CreateTexture(w, h, nullptr); }
 
-void NullVideo::DestroyTexture(uint32_t handle) { pixels.erase(handle); }
+void NullVideo::DestroyTexture(uint32_t handle) {
+    pixels.erase(handle);
+    sizes.erase(handle);
+}
 
 void NullVideo::SetRenderTarget(RenderTarget2D* target) {
     currentTarget = target ? target->Handle() : 0;

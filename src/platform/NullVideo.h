@@ -37,6 +37,7 @@ public:
 
     uint32_t CreateTexture(int w, int h, const uint8_t* rgba) override;
     void UpdateTexture(uint32_t handle, int w, int h, const uint8_t* rgba) override;
+    void UpdateTextureRegion(uint32_t handle, int x, int y, int w, int h, const uint8_t* rgba) override;
     std::vector<uint8_t> ReadTexture(uint32_t handle, int w, int h) override;
     uint32_t CreateRenderTarget(int w, int h) override;
     void DestroyTexture(uint32_t handle) override;
@@ -64,6 +65,7 @@ public:
     int liveTextures() const { return static_cast<int>(pixels.size()); }
 
 private:
+    std::map<uint32_t, std::pair<int, int>> sizes;   // width, height by handle
     uint32_t nextHandle = 1;
     std::map<uint32_t, std::vector<uint8_t>> pixels;
 };

@@ -154,6 +154,8 @@ public:
 
     uint32_t CreateTexture(int width, int height, const uint8_t* rgba) override;
     void UpdateTexture(uint32_t handle, int width, int height, const uint8_t* rgba) override;
+    void UpdateTextureRegion(uint32_t handle, int x, int y, int width, int height, const uint8_t* rgba) override;
+    void Finish() override { glFinish(); }
     std::vector<uint8_t> ReadTexture(uint32_t handle, int width, int height) override;
     uint32_t CreateRenderTarget(int width, int height) override;
     void DestroyTexture(uint32_t handle) override;
@@ -171,6 +173,9 @@ private:
     bool CreateGlObjects(std::string& error);
     void BindTarget(GLuint fbo, int width, int height);
     void BindBackBuffer();
+    // The drawable's size in pixels and the window's in points, as they really are.
+    void MeasureDrawable();
+    int drawableWidth = 0, drawableHeight = 0, windowWidth = 0, windowHeight = 0;
     void ApplyBlend(const BlendState& blend);
     void BindTexture(int unit, GLuint texture, const SamplerState& sampler);
     GLuint Sampler(const SamplerState& state);
@@ -413,6 +418,8 @@ bool SdlGlVideo::CreateGlObjects(std::string& error) {
 
 // ---- window ------------------------------------------------------------------
 
+bool QueryGlxDrawableSize(int& width, int& height);   // SdlGlVideoDrawable.cpp
+
 bool SdlGlVideo::OpenWindow(const WindowSettings& settings) {
     SDL_SetWindowTitle(window, settings.title.c_str());
     ApplyWindow(settings);
@@ -432,6 +439,7 @@ void SdlGlVideo::ApplyWindow(const WindowSettings& settings) {
         SDL_ShowWindow(window);
         shown = true;
     }
+    MeasureDrawable();
     if (currentFbo == 0)
         BindBackBuffer();
 }
@@ -471,6 +479,7 @@ bool SdlGlVideo::PumpEvents() {
             case SDL_WINDOWEVENT_FOCUS_GAINED: active = true; break;
             case SDL_WINDOWEVENT_FOCUS_LOST: active = false; break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+                MeasureDrawable();
                 if (currentFbo == 0)
                     BindBackBuffer();
                 break;
@@ -487,6 +496,8 @@ void SdlGlVideo::Present() {
         shown = true;
     }
     SDL_GL_SwapWindow(window);
+    // The drawable may change size between any two frames.
+    MeasureDrawable();
     // The bars around a letterboxed back buffer stay black.
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -517,15 +528,35 @@ void SdlGlVideo::BindTarget(GLuint fbo, int width, int height) {
     flipY = -1;
 }
 
+void SdlGlVideo::MeasureDrawable() {
+    int dw = backWidth, dh = backHeight, ww = backWidth, wh = backHeight;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    SDL_GetWindowSize(window, &ww, &wh);
+    // SDL reports the size it asked for: full screen that no window manager
+    // honoured leaves the window at its old size while SDL reports the
+    // screen's. The window system knows the drawable's real size (on X11 a
+    // point is a pixel).
+    int rw = 0, rh = 0;
+    if (QueryGlxDrawableSize(rw, rh) && (rw != dw || rh != dh)) {
+        dw = ww = rw;
+        dh = wh = rh;
+    }
+    drawableWidth = dw;
+    drawableHeight = dh;
+    windowWidth = ww;
+    windowHeight = wh;
+}
+
 void SdlGlVideo::BindBackBuffer() {
     currentFbo = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // The back buffer keeps its own size; a window of another size (full
     // screen on the desktop, a window manager's choice, a HiDPI screen)
     // shows it scaled to fit, centred, and the mouse is mapped the same way.
-    int dw = backWidth, dh = backHeight, ww = backWidth, wh = backHeight;
-    SDL_GL_GetDrawableSize(window, &dw, &dh);
-    SDL_GetWindowSize(window, &ww, &wh);
+    // The drawable is measured once a frame and on window events.
+    if (drawableWidth <= 0 || drawableHeight <= 0)
+        MeasureDrawable();
+    int dw = drawableWidth, dh = drawableHeight, ww = windowWidth, wh = windowHeight;
     Letterbox box = Letterbox::Fit(backWidth, backHeight, dw, dh, ww, wh);
     glViewport(box.viewX, box.viewY, box.viewWidth, box.viewHeight);
     glScissor(box.viewX, box.viewY, box.viewWidth, box.viewHeight);
@@ -634,6 +665,21 @@ void SdlGlVideo::UpdateTexture(uint32_t handle, int width, int height, const uin
     glBindTexture(GL_TEXTURE_2D, handle);
     boundTexture[0] = handle;
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+void SdlGlVideo::UpdateTextureRegion(uint32_t handle, int x, int y, int width, int height, const uint8_t* rgba) {
+    if (!Platform::IsMainThread()) {
+        Platform::RunOnMainThread([&] { UpdateTextureRegion(handle, x, y, width, height, rgba); });
+        return;
+    }
+    auto it = textures.find(handle);
+    if (it == textures.end() || !rgba || width <= 0 || height <= 0 || x < 0 || y < 0 ||
+        x > it->second.width - width || y > it->second.height - height)
+        return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, handle);
+    boundTexture[0] = handle;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 std::vector<uint8_t> SdlGlVideo::ReadTexture(uint32_t handle, int, int) {

@@ -57,6 +57,9 @@ public:
     // Textures and render targets (main thread only). Handle 0 is never valid.
     virtual uint32_t CreateTexture(int width, int height, const uint8_t* rgba) = 0;
     virtual void UpdateTexture(uint32_t handle, int width, int height, const uint8_t* rgba) = 0;
+    // One rectangle of a texture (RGBA8, top row first); a rectangle reaching
+    // outside the texture is ignored.
+    virtual void UpdateTextureRegion(uint32_t handle, int x, int y, int width, int height, const uint8_t* rgba) = 0;
     virtual std::vector<uint8_t> ReadTexture(uint32_t handle, int width, int height) = 0;
     virtual uint32_t CreateRenderTarget(int width, int height) = 0;
     virtual void DestroyTexture(uint32_t handle) = 0;
@@ -73,6 +76,9 @@ public:
     // effect.program; false with a message when it does not compile.
     virtual bool CompileEffect(Effect& effect, std::string& error) = 0;
     virtual void DestroyEffect(Effect& effect) = 0;
+
+    // Waits for the GPU to finish what it was given.
+    virtual void Finish() {}
 
     virtual void DrawSprites(const SpriteDrawCall& call) = 0;
     virtual void DrawIndexed(const IndexedDrawCall& call) = 0;

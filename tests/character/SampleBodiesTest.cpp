@@ -68,11 +68,23 @@ protected:
         c.Draw(false);
         SpriteTools::End();
         video->recording = false;
+        // A sheet on a shared page is known by the part of the page the quad reads.
         std::set<std::string> names;
         for (const auto& r : video->record)
-            for (const auto& t : Textures::tex)
-                if (t->texture && r.texture == t->texture->Handle())
+            for (size_t q = 0; q + 3 < r.vertices.size(); q += 4) {
+                float u = 0, v = 0;
+                for (size_t k = q; k < q + 4; k++) u += r.vertices[k].u / 4, v += r.vertices[k].v / 4;
+                for (const auto& t : Textures::tex) {
+                    const Texture2D* tx = t->texture;
+                    if (!tx || r.texture != tx->Handle()) continue;
+                    if (const Texture2D* page = tx->Page()) {
+                        float x = u * float(page->Width) - float(tx->PageX());
+                        float y = v * float(page->Height) - float(tx->PageY());
+                        if (x < 0 || y < 0 || x > float(tx->Width) || y > float(tx->Height)) continue;
+                    }
                     names.insert(t->name);
+                }
+            }
         return names;
     }
 

@@ -263,17 +263,30 @@ TEST_F(ContractCheck, EmptyContractFolderFails) {
 // folder, where the tool and the content folder lie).
 TEST(BuiltContent, EveryFileHasADumper) {
     ASSERT_TRUE(fs::exists("mkcontent")) << "run from the bin folder";
-    int files = 0;
+    std::vector<std::string> paths;
     for (const auto& e : fs::recursive_directory_iterator("Content")) {
         if (!e.is_regular_file() || e.path().filename() == ".stamp")
             continue;
         std::string path = e.path().string();
         ASSERT_EQ(path.find('\''), std::string::npos) << path;
-        std::string cmd = "./mkcontent dump '" + path + "' > /dev/null 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << "mkcontent dump " << path;
-        ++files;
+        paths.push_back(path);
     }
-    EXPECT_GT(files, 0);
+    // One run of the tool for many files (starting it is most of the cost);
+    // when a run fails, each of its files again on its own to name the one.
+    auto dump = [](const std::vector<std::string>& files) {
+        std::string cmd = "./mkcontent dump";
+        for (const std::string& f : files) cmd += " '" + f + "'";
+        return std::system((cmd + " > /dev/null 2>&1").c_str());
+    };
+    constexpr size_t BATCH = 100;
+    for (size_t i = 0; i < paths.size(); i += BATCH) {
+        std::vector<std::string> batch(paths.begin() + long(i), paths.begin() + long(std::min(paths.size(), i + BATCH)));
+        if (dump(batch) == 0)
+            continue;
+        for (const std::string& path : batch)
+            EXPECT_EQ(dump({path}), 0) << "mkcontent dump " << path;
+    }
+    EXPECT_GT(paths.size(), 0u);
 }
 
 }  // namespace

@@ -430,12 +430,53 @@ TEST_F(SheetFixture, PivotOffTheCellPlacesPlainAndMirroredDraws) {
             minY = std::min(minY, q.y);
             maxY = std::max(maxY, q.y);
         }
+        // u as a part of the sheet's own picture (a sheet on a shared page is
+        // a region of it).
+        const Texture2D* t = sprites->GetTexture();
         for (const auto& q : v)
-            if (q.x == minX) uLeft = q.u;
+            if (q.x == minX)
+                uLeft = t->Page() ? (q.u * float(t->Page()->Width) - float(t->PageX())) / float(t->Width) : q.u;
         EXPECT_FLOAT_EQ(minX, c.left);
         EXPECT_FLOAT_EQ(maxX, c.right);
         EXPECT_FLOAT_EQ(minY, 100 - 30);
         EXPECT_FLOAT_EQ(maxY, 100 - 30 + 32);
         EXPECT_FLOAT_EQ(uLeft, c.uAtLeft);
     }
+}
+
+// The particle sheet and a clothing sheet share one page: their cells keep
+// their own rectangles and pictures, and drawn in turn they make one draw
+// call; map scenery keeps a texture of its own.
+TEST_F(SheetFixture, CharacterSheetsShareAPageWithTheirOwnCells) {
+    XTexture* sprites = Sheet("sprites");
+    XTexture* boots = Sheet("boots");
+    for (int i = 0; i < 200 && !boots->IsLoaded(); i++) {
+        Platform::DrainMainThreadQueue();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(sprites->IsLoaded() && boots->IsLoaded());
+    Texture2D* a = sprites->GetTexture();
+    Texture2D* b = boots->GetTexture();
+    ASSERT_NE(a->Page(), nullptr);
+    EXPECT_EQ(a->Page(), b->Page());
+    EXPECT_EQ(Sheet("scenery")->GetTexture()->Page(), nullptr);
+    EXPECT_EQ(Textures::PageCount(), 1);
+    // Same size and pixels as the picture; apart, with a gutter between them.
+    EXPECT_EQ(b->Width, 32);
+    EXPECT_EQ(b->Height, 32);
+    EXPECT_EQ(b->GetData(), std::vector<uint8_t>(32 * 32 * 4, 255));
+    Rectangle ra{a->PageX(), a->PageY(), a->Width, a->Height}, rb{b->PageX(), b->PageY(), b->Width, b->Height};
+    EXPECT_TRUE(ra.X + ra.Width + 2 * Textures::PAGE_GUTTER <= rb.X || rb.X + rb.Width + 2 * Textures::PAGE_GUTTER <= ra.X ||
+                ra.Y + ra.Height + 2 * Textures::PAGE_GUTTER <= rb.Y || rb.Y + rb.Height + 2 * Textures::PAGE_GUTTER <= ra.Y);
+    EXPECT_EQ(boots->GetSpriteRect(0), (Rectangle{16, 0, 16, 32}));
+
+    long long calls = SpriteBatch::drawCalls;
+    EXPECT_EQ(CountDrawn([&] {
+                  for (int i = 0; i < 3; i++) {
+                      sprites->Draw({100, 100}, 0, {1, 1}, 0, 1, 1, 1, 1);
+                      boots->Draw({100, 100}, 0, {1, 1}, 0, 1, 1, 1, 1);
+                  }
+              }),
+              6);
+    EXPECT_EQ(SpriteBatch::drawCalls - calls, 1);
 }

@@ -106,7 +106,7 @@ int BestShift(const Picture& a, const Picture& b, int maxShift) {
 
 class TitleSceneGl : public GlTitleFixture {
 protected:
-    TitleSceneGl() : GlTitleFixture("titlegl") {}
+    TitleSceneGl() : GlTitleFixture("titlegl", 1280, 720) {}
 
     static void Look(Vector2 at) {
         ScrollManager::scroll = at;

@@ -36,7 +36,7 @@ using GSM = GameStateManager;
 
 class PlayGl : public GlTitleFixture {
 protected:
-    PlayGl() : GlTitleFixture("playgl") {}
+    PlayGl() : GlTitleFixture("playgl", 1280, 720) {}
     void TearDown() override {
         if (started) {
             DebugMgr::hudMode = true;

@@ -66,12 +66,16 @@ static int Dump(const std::string& path) {
 
 // The content tool: builds the game's content folder from content-src/.
 //   mkcontent build <content-src> <out>
-//   mkcontent dump <file>
+//   mkcontent dump <file>...   (fails when any file fails)
 int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "build") == 0)
         return Build(argv[2], argv[3]);
-    if (argc >= 3 && std::strcmp(argv[1], "dump") == 0)
-        return Dump(argv[2]);
-    std::fprintf(stderr, "usage: mkcontent build <content-src> <out> | dump <file>\n");
+    if (argc >= 3 && std::strcmp(argv[1], "dump") == 0) {
+        int result = 0;
+        for (int i = 2; i < argc; ++i)
+            result |= Dump(argv[i]);
+        return result;
+    }
+    std::fprintf(stderr, "usage: mkcontent build <content-src> <out> | dump <file>...\n");
     return 2;
 }
