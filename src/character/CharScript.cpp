@@ -657,8 +657,14 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
         case P::COMMAND_FORCE_HELM_BEARD: c.draw.specialCosmeticMode = 3; break;
         case P::COMMAND_FORCE_NAMELESS:
             if (c.playerIdx >= 0) {
-                // AWAITS(ending): the nameless state, the wisps and the nameless armour worn
+                if (Player* p = c.GetPlayer()) p->InitNamelessEndGame();
+                // AWAITS(equipment): the nameless armour, gloves and boots found or added and worn
                 c.draw.specialCosmeticMode = 4;
+                // 24 wisps about the body's centre.
+                for (int w = 0; w < 24; w++)
+                    ParticleManager::AddAdditiveParticle(
+                        14, c.loc + Vector2{Rand::GetRandomFloat(-60, 60), Rand::GetRandomFloat(-160, -40)}, Vector2{}, 1,
+                        0, 0, -1);
                 a.SetAnimation("bossdie");
                 QuakeManager::SetQuake(1.0f, c.loc);
             }
