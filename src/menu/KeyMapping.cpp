@@ -185,17 +185,18 @@ void KeyMapping::SelectedDraw(Player* p, float a, float scale, Rectangle dRect) 
             Text::DrawText(label, anchor, Color{1, 1, 1, ra}, 0.55f * scale, Text::ALIGN_LEFT);
         } else {
             Text::DrawText(label, anchor, Color{1, 1, 1, ra}, 0.55f * scale, Text::ALIGN_LEFT, 160 * scale);
+            // The binding texts show pad inputs as their own glyphs, whichever device is in use.
             const InputMapping& m = prof.inputMapping[binding];
             if (profIdx == 0) {
                 std::string s0 = m.keyName[0], s1 = m.keyName[1];
                 Text::DrawText(s0, Vector2{anchor.X + (given ? 270 : 260) * scale, anchor.Y}, Color{1, 1, 1, ra},
-                               0.55f * scale, Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_MENU);
+                               0.55f * scale, Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_NONE);
                 Text::DrawText(s1, Vector2{anchor.X + (given ? 465 : 450) * scale, anchor.Y}, Color{1, 1, 1, ra},
-                               0.55f * scale, Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_MENU);
+                               0.55f * scale, Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_NONE);
             } else {
                 std::string s1 = m.keyName[1];
                 Text::DrawText(s1, Vector2{anchor.X + (given ? 370 : 355) * scale, anchor.Y}, Color{1, 1, 1, ra},
-                               0.55f * scale, Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_MENU);
+                               0.55f * scale, Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_NONE);
             }
         }
         // The mouse: only the main player's, only while this screen is current.
