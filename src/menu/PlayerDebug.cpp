@@ -225,7 +225,11 @@ void PlayerStuff::Fire(Character* c, Player* p) {
         case ONE_PUNCH: D::onePunch = !D::onePunch; break;
         case ANALYZE_NPCS: MapMgr::ProcessFlagSet(p, true); break;
         case CORRUPTIFY: p->corruption = 101; break;
-        case NAMELESS_ESCAPE: p->InitNamelessEndGame(); break;
+        case NAMELESS_ESCAPE:
+            // The ending's clock runs the flight to the credits; started here when nothing started it.
+            if (GSM::endGameMusicFrame <= 0) p->InitEndGame(false);
+            p->InitNamelessEndGame();
+            break;
         case AUTOSCARECROW: {
             if (MapMgr::map == nullptr) break;
             for (const Seg& s : MapMgr::map->layer[Layer::LAYER_ENTITIES].seg) {

@@ -338,7 +338,8 @@ void Player::UpdateInventoryKey(Character& c) {
     else if (!playerInv.active && keyEscape)
         c.keys.keyInv = true;
     bool endingFall = c.loc.Y > END_GAME_START;
-    bool remapping = playerInv.selCategory == 9 && menuMgr.curLev == 36;
+    // The key prompt of the binding list takes every key, the inventory's too.
+    bool remapping = (playerInv.selCategory == 9 || menuMgr.pauseOpen) && menuMgr.curLev == MenuMgr::LEVEL_REMAP_KEY;
     if (!c.keys.keyInv || c.dyingFrame > 0 || respawnFrame != 0 || endingFall || namelessEndFrame != 0 || remapping)
         return;
     playerInv.active = !playerInv.active;

@@ -151,6 +151,14 @@ TEST_F(OptionsTest, AVideoTrialLeftAloneRestoresTheSavedModeAndSavesNothing) {
     EXPECT_TRUE(WriteQueued());
 }
 
+TEST_F(OptionsTest, TheModeListKeepsWideModesOrEveryModeWhenNoneIsWide) {
+    const std::vector<DisplayMode> mixed{{1024, 768}, {1280, 720}, {800, 600}, {1920, 1080}};
+    const std::vector<DisplayMode> narrow{{1024, 768}, {800, 600}};
+    EXPECT_EQ(VideoOptions::GetResolutions(mixed), (std::vector<Point>{{1280, 720}, {1920, 1080}}));
+    EXPECT_EQ(VideoOptions::GetResolutions(narrow), (std::vector<Point>{{1024, 768}, {800, 600}}));
+    EXPECT_TRUE(VideoOptions::GetResolutions({}).empty());
+}
+
 TEST_F(OptionsTest, MusicVolumeChangesInTheSameFrameAndCancelSavesIt) {
     auto* audio = S<AudioOptions>(MenuMgr::LEVEL_AUDIO);
     audio->Init();
