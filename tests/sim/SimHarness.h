@@ -19,6 +19,7 @@
 #include "core/Rand.h"
 #include "map/BlinkPlatMgr.h"
 #include "map/Map.h"
+#include "map/ScrollManager.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "platform/Input.h"
@@ -175,6 +176,13 @@ private:
         Rand::Seed(seed);
         Game1::frameTime = Game1::realTime = FRAME;
         Map::delta = Map::pDelta = 0;
+        // A real view of 1280 x 720 whatever an earlier fixture left: the
+        // drawing culls characters off the screen, as in play.
+        ScrollManager::Init(nullptr, {1280, 720});
+        // Every run starts from fresh player records: an earlier run's rests,
+        // deaths and standing would change how the world treats the hero.
+        PlayerMgr::Reset();
+        PlayerMgr::Init();
         Player& p = *PlayerMgr::Get(0);
         p.active = true;
         p.gamepadIdx = 0;
@@ -231,6 +239,8 @@ private:
         GameStateManager::Update();
         CharMgr::Update(FRAME);
         CountProbes();
+        // The camera looks at the hero as the player's camera does.
+        ScrollManager::scroll = Hero().loc + Vector2{0, -100};
         CharMgr::Draw();
         frame++;
     }
