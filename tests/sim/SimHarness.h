@@ -47,6 +47,7 @@ enum Key : unsigned {
     ROLL = 1u << 10,     // press
     BLOCK = 1u << 11,    // hold, with the off-hand press
     TOGGLE = 1u << 12,   // press
+    ITEM = 1u << 13,     // press: the use-item key
 };
 
 struct Span {
@@ -210,6 +211,7 @@ private:
         pad.Buttons.A = button(held & JUMP);
         pad.Buttons.B = button(held & USE);
         pad.Buttons.LeftShoulder = button(held & TOGGLE);
+        pad.Buttons.RightShoulder = button(held & ITEM);
         pad.Triggers.Right = (held & ROLL) ? 1.f : 0.f;
         pad.Triggers.Left = (held & BLOCK) ? 1.f : 0.f;
         InputState::pads[0] = pad;
@@ -233,6 +235,7 @@ private:
         k.keyBlock = held & BLOCK;
         k.keyOff = pressed & BLOCK;
         k.keyToggleWeapon = pressed & TOGGLE;
+        k.keyItem = pressed & ITEM;
 
         Game1::frameTime = Game1::realTime = FRAME;
         Map::UpdateDelta(FRAME);
