@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "character/CharMgr.h"
 #include "content/LootCatalog.h"
@@ -14,6 +16,7 @@
 #include "shell/ConfigMgr.h"
 #include "shell/DebugMgr.h"
 #include "shell/Game1.h"
+#include "map/Map.h"
 #include "map/MapMgr.h"
 #include "platform/Input.h"
 #include "player/EndGameMgr.h"
@@ -232,6 +235,27 @@ TEST_F(Periphery, TheDebugMenuOpensOnlyWithTheSettingAndFiresItsEntries) {
     int after = 0;
     for (const auto& pk : MapMgr::pickupMgr.pickup) after += pk.exists ? 1 : 0;
     EXPECT_EQ(after, before + 1);
+
+    // The orul log opens beside the configuration with the date line; the end
+    // warp, beyond the sample world, lands inside it.
+    const std::string logPath = PlayerStuff::OrulLogPath();
+    ASSERT_EQ(logPath.substr(0, ConfigMgr::ConfigPath().size() - std::string("config.ini").size()),
+              ConfigMgr::ConfigPath().substr(0, ConfigMgr::ConfigPath().size() - std::string("config.ini").size()));
+    std::filesystem::create_directories(std::filesystem::path(logPath).parent_path());
+    std::filesystem::remove(logPath);
+    stuff.selItem = PlayerStuff::ORUL_LOGGING;
+    stuff.Fire(hero, &p);
+    stuff.Fire(hero, &p);
+    std::ifstream log(logPath);
+    std::string line;
+    ASSERT_TRUE(std::getline(log, line)) << logPath;
+    EXPECT_NE(line.find("UTC"), std::string::npos) << line;
+    EXPECT_FALSE(std::getline(log, line)) << "nothing but the date line";
+    std::filesystem::remove(logPath);
+    stuff.selItem = PlayerStuff::END_WARP;
+    stuff.Fire(hero, &p);
+    EXPECT_LT(hero->loc.X, MapMgr::map->xUnits * Map::FCELL);
+    EXPECT_LT(hero->loc.Y, MapMgr::map->yUnits * float(Map::CELL_H));
 
     // A kind the catalog lacks is a console line and nothing more; the sailor is held.
     auto& spawn = static_cast<Spawnemy&>(*menu.category[PlayerDebug::CATEGORY_SPAWNEMY]);
