@@ -48,26 +48,54 @@ protected:
     inline static ContentManager* content = nullptr;
 };
 
-// The hero walks into the east end of the hall, where the ash sorcerer keeps
-// its post: it casts, and its bolts (or the fire lines it lays, or the runes
-// it raises) hurt the hero.
+// A sorcerer that has seen the hero on the open beach casts: it looses bolts,
+// lays fire lines and warps, raising runes, and its sorcery hurts the hero.
 TEST_F(SampleSorcerySim, TheHallSorcererCastsAndItsSorceryHurtsTheHero) {
-    SimHarness h({4150, 4960}, 5);
-    const int sorcerer = h.Add("sorceror", {4500, 4960}, Character::FACE_LEFT);
+    SimHarness h({1500, 14816}, 5);
+    const int sorcerer = h.Add("sorceror", {1800, 14816}, Character::FACE_LEFT);
     ASSERT_GE(sorcerer, 0);
+    CharMgr::Get(sorcerer)->aggrod = true;
     const float hp0 = h.Hero().hp;
     bool bolts = false, traps = false, runes = false;
-    for (int i = 0; i < 60 * 30 && !(bolts && h.Hero().hp < hp0); i++) {
+    for (int i = 0; i < 60 * 30 && !(bolts && runes && h.Hero().hp < hp0); i++) {
         Frames(h, 1);
         bolts = bolts || Count(PC::SORCEROR_BOLT, sorcerer) > 0;
         traps = traps || Count(PC::FLAME_BLADE_TRAP, sorcerer) > 0;
         runes = runes || Count(PC::SORCERORY, sorcerer) > 0;
         h.Hero().etherealFrame = 0;
         h.Hero().hp = std::max(h.Hero().hp, 1.f);
+        CharMgr::Get(sorcerer)->hp = std::max(CharMgr::Get(sorcerer)->hp, 1.f);
     }
     EXPECT_TRUE(bolts);
+    EXPECT_TRUE(runes);
     EXPECT_LT(h.Hero().hp, hp0);
-    std::printf("sorcerer cast bolts %d, laid traps %d, raised runes %d\n", bolts, traps, runes);
+    EXPECT_TRUE(traps);
+}
+
+// The warden (a soldier standing as a boss) answers from afar with a ring of
+// rune swords that gathers round him and flies out.
+TEST_F(SampleSorcerySim, TheWardensConjuringRaisesARingOfRuneSwordsThatFlyOut) {
+    SimHarness h({4700, 4960}, 9);
+    const int warden = h.Add("soldier", {5000, 4960}, Character::FACE_LEFT);
+    ASSERT_GE(warden, 0);
+    Character& w = *CharMgr::Get(warden);
+    w.boss = true;
+    w.aggrod = true;
+    int first = -1, most = 0, flying = 0;
+    for (int i = 0; i < 60 * 40 && (first < 0 || i < first + 90); i++) {
+        Frames(h, 1);
+        const int n = Count(PC::SWORD_RUNE, warden);
+        if (n > 0 && first < 0) first = i;
+        most = std::max(most, n);
+        for (const Particle& p : PM::particleList[PM::FORE_NORMAL].particle)
+            flying += p.exists && p.type == PC::SWORD_RUNE && p.owner == warden && p.traj.Length() > 1500;
+        h.Hero().etherealFrame = 0;
+        h.Hero().hp = std::max(h.Hero().hp, 1.f);
+        w.hp = std::max(w.hp, 1.f);
+    }
+    ASSERT_GE(first, 0) << "the warden never conjured";
+    EXPECT_GE(most, 6);   // one sword every tenth of a second for 0.8 s
+    EXPECT_GT(flying, 0);
 }
 
 }  // namespace
