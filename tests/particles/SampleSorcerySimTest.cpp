@@ -6,6 +6,9 @@
 #include "particles/ParticleManager.h"
 #include "platform/Content.h"
 #include "sim/SimHarness.h"
+#include "content/ClassCatalog.h"
+#include "player/PlayerStats.h"
+#include "shell/NewGameManager.h"
 
 using namespace sim;
 using PM = ParticleManager;
@@ -33,9 +36,9 @@ protected:
     }
     void TearDown() override { ParticleManager::ClearAll(); }
     // The game's frame as the playing state runs it: characters, then the pools.
-    static void Frames(SimHarness& h, int n) {
+    static void Frames(SimHarness& h, int n, const std::vector<Span>& keys = {}) {
         for (int i = 0; i < n; i++) {
-            h.Run(1, {});
+            h.Run(1, keys);
             ParticleManager::UpdateParticles();
         }
     }
@@ -96,6 +99,41 @@ TEST_F(SampleSorcerySim, TheWardensConjuringRaisesARingOfRuneSwordsThatFlyOut) {
     ASSERT_GE(first, 0) << "the warden never conjured";
     EXPECT_GE(most, 6);   // one sword every tenth of a second for 0.8 s
     EXPECT_GT(flying, 0);
+}
+
+// The hunter's kit with a flintlock and flint shot in place of the crossbow
+// and its bolts: the off-hand press fires it, with a fan of lingering muzzle
+// flashes and the shot that hurts a soldier ahead.
+TEST_F(SampleSorcerySim, TheFlintlockFlashesAndItsShotHurtsASoldier) {
+    ClassCatalog::Init();
+    SimHarness h({3377, 4951}, 5);
+    Character& hero = h.Hero();
+    ASSERT_GE(hero.anim.CheckAnim("flintlock"), 0);
+    PortableClass kit = ClassCatalog::startingClass[ClassCatalog::CLASS_HUNTER];
+    for (auto& set : kit.loadout)
+        for (std::string& key : set) {
+            if (key == "crossbow") key = "flintlock";
+            if (key.rfind("bolt", 0) == 0) key = "flint_shot/30";
+        }
+    NewGameManager::EquipClass(hero.equipment, &hero, kit, 0, false, -1);
+    hero.equipment.SetTwoHandeds();
+    hero.equipment.active = true;
+    h.ThePlayer().stats.itemClass[PlayerStats::CLASS_CROSSBOW] = 20;
+    const int s = h.Add("soldier", {3377 + 260, 4951}, Character::FACE_RIGHT);   // its back to the hero
+    ASSERT_GE(s, 0);
+    Character& soldier = CharMgr::character[s];
+    const float hp0 = soldier.hp;
+    int lingering = 0, shots = 0;
+    for (int i = 0; i < 120 && soldier.hp >= hp0; i++) {
+        Frames(h, 1, {{0, 20, BLOCK}});
+        for (Particle& p : PM::particleList[PM::FORE_ADD].particle)
+            lingering += p.exists && p.type == PC::MUZZLE_FLASH && p.grounded;
+        for (Particle& p : PM::particleList[PM::FORE_NORMAL].particle) shots += p.exists && p.type == PC::FLINT_SHOT;
+        soldier.etherealFrame = 0;
+    }
+    EXPECT_GT(lingering, 0);
+    EXPECT_GT(shots, 0);
+    EXPECT_LT(soldier.hp, hp0);
 }
 
 }  // namespace
