@@ -75,17 +75,19 @@ TEST_F(SampleSorcerySim, TheHallSorcererCastsAndItsSorceryHurtsTheHero) {
     EXPECT_TRUE(traps);
 }
 
-// The warden (a soldier standing as a boss) answers from afar with a ring of
-// rune swords that gathers round him and flies out.
+// The warden (a soldier standing as a boss) that has not struck for four
+// seconds answers from afar with a ring of rune swords that gathers round him
+// and flies out.
 TEST_F(SampleSorcerySim, TheWardensConjuringRaisesARingOfRuneSwordsThatFlyOut) {
-    SimHarness h({4700, 4960}, 9);
-    const int warden = h.Add("soldier", {5000, 4960}, Character::FACE_LEFT);
+    SimHarness h({1500, 14816}, 9);
+    const int warden = h.Add("soldier", {1900, 14816}, Character::FACE_LEFT);
     ASSERT_GE(warden, 0);
     Character& w = *CharMgr::Get(warden);
     w.boss = true;
     w.aggrod = true;
     int first = -1, most = 0, flying = 0;
-    for (int i = 0; i < 60 * 40 && (first < 0 || i < first + 90); i++) {
+    for (int i = 0; i < 60 * 20 && (first < 0 || i < first + 90); i++) {
+        if (first < 0) w.charAI.timeSinceAttack = std::max(w.charAI.timeSinceAttack, 4.5f);
         Frames(h, 1);
         const int n = Count(PC::SWORD_RUNE, warden);
         if (n > 0 && first < 0) first = i;
