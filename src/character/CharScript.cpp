@@ -657,8 +657,14 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
         case P::COMMAND_FORCE_HELM_BEARD: c.draw.specialCosmeticMode = 3; break;
         case P::COMMAND_FORCE_NAMELESS:
             if (c.playerIdx >= 0) {
-                if (Player* p = c.GetPlayer()) p->InitNamelessEndGame();
-                // AWAITS(equipment): the nameless armour, gloves and boots found or added and worn
+                if (Player* p = c.GetPlayer()) {
+                    p->InitNamelessEndGame();
+                    // The nameless one's helm joins the inventory; its armour, gloves and boots are worn.
+                    if (!p->playerInv.HasInvItem("nameless_helm")) p->AddInvItem("nameless_helm");
+                }
+                c.equipment.armor.SetAndAddToInventory(2, "nameless_armor", &c, false);
+                c.equipment.gloves.SetAndAddToInventory(2, "nameless_gloves", &c, false);
+                c.equipment.boots.SetAndAddToInventory(2, "nameless_boots", &c, false);
                 c.draw.specialCosmeticMode = 4;
                 // 24 wisps about the body's centre.
                 for (int w = 0; w < 24; w++)

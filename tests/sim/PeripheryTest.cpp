@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "character/CharMgr.h"
+#include "content/KeyFrame.h"
 #include "content/LootCatalog.h"
 #include "map/PickupMgr.h"
 #include "menu/PlayerDebug.h"
@@ -123,6 +124,23 @@ TEST_F(Periphery, WalkingWestOffTheBeachFallsIntoTheEndingAndTheCredits) {
     EXPECT_EQ(GSM::gameState, GSM::GAME_STATE_MENU_INTRO);
     EXPECT_EQ(hero->loc.X, 900);
     EXPECT_EQ(GSM::endGameMusicFrame, 0);
+}
+
+// The keyframe command that makes the hero the nameless one starts the
+// ending's flight and dresses it in the nameless armour.
+TEST_F(Periphery, TheNamelessCommandStartsTheFlightInTheNamelessArmour) {
+    Player& p = PlayerMgr::player[0];
+    KeyFrame k;
+    ASSERT_TRUE(k.SetScript(0, "forcenameless"));
+    hero->script.DoScript(k, *hero);
+    EXPECT_GT(p.namelessEndFrame, 0);
+    EXPECT_TRUE(EndGameMgr::inited);
+    const LootCatalog* loot = Game1::lootCatalog;
+    EXPECT_EQ(hero->equipment.armor.catalogIdx, loot->GetLootIdx(2, "nameless_armor"));
+    EXPECT_EQ(hero->equipment.gloves.catalogIdx, loot->GetLootIdx(2, "nameless_gloves"));
+    EXPECT_EQ(hero->equipment.boots.catalogIdx, loot->GetLootIdx(2, "nameless_boots"));
+    EXPECT_TRUE(p.playerInv.HasInvItem("nameless_helm"));
+    p.namelessEndFrame = 0;
 }
 
 TEST_F(Periphery, TheNamelessEndingRunsTheCreditsAndLetsTheHeroGo) {
