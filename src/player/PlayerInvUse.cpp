@@ -171,7 +171,9 @@ void PlayerInv::FireUseItem(Character* c) {
         const LootDef* d = GetLootFromIdx(picked);
         if (d && UseConsumableEffect(*d, c))
             RemoveConsumable(picked, c, false);
-        // AWAITS(menus): the picker is refreshed on its category and its cursor restored.
+        const int keep = invPicker.selItem;
+        invPicker.CreateList(nullptr);
+        invPicker.selItem = std::clamp(keep, 0, std::max(0, invPicker.GetItemCount() - 1));
         e->usePickerConsumableInvIdx = -1;
         return;
     }
