@@ -50,7 +50,7 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     EXPECT_GE(count("dog"), 2);
     EXPECT_EQ(count("knight"), 1);
     EXPECT_GE(count("bat"), 2);
-    ASSERT_EQ(count("chest"), 5);
+    ASSERT_EQ(count("chest"), 6);
     // The yard chest and the charm chest on the shore wait in the reserve with
     // their drops; in the fortress stand the hall chest of spare torches, a
     // dark offering, two spells and blood pots, the spell chest beside it with
@@ -66,6 +66,9 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
             EXPECT_EQ(c.drops, (std::vector<std::string>{"spell_orbiters", "spell_satellite", "spell_turret",
                                                           "prayer_orbiters", "prayer_blade", "prayer_cone",
                                                           "spell_dragonfire"}));
+        else if (c.loc.X > 2500)   // the craftsmen's chest west of the hall's Aldrene
+            EXPECT_EQ(c.drops, (std::vector<std::string>{"white_shard/3", "red_shard/2", "longsword", "return_bell",
+                                                          "guide_horn", "orul2"}));
         else
             EXPECT_EQ(c.drops, (std::vector<std::string>{"potion", "arrow/5"}));
     }
