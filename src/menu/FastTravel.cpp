@@ -201,7 +201,7 @@ void BellTravelYouSure::Select(Player* p) {
         Sound::Play3DSound("holy", c->loc, Sound::RANGE_CLOSE);
         const int flag = type == TYPE_NORMAL_BELL ? Consumables::FLAGS_RETURN_BELL : Consumables::FLAGS_COOP_BELL;
         ParticleManager::AddParticle(ParticleManager::BACK_ADD, BELL_PARTICLE, c->loc, Vector2{}, 1, 0, flag, c->ID);
-        if (Player* coop = PlayerMgr::GetCoopPlayer()) coop->WriteCharSave(coop->GetCharacter());
+        if (Player* coop = PlayerMgr::GetCoopPlayer(); coop && coop->GetCharacter()) coop->WriteCharSave(coop->GetCharacter());
         c->anim.SetAnimation("bell");
         c->draw.heldConsumableImage = icon;
         if (type == TYPE_NORMAL_BELL) {
