@@ -22,6 +22,7 @@
 #include "player/PlayerDraw.h"
 #include "shell/StorageJobMgr.h"
 #include "sim/SimHarness.h"
+#include "platform/Input.h"
 #include "ui/HUD.h"
 
 using namespace sim;
@@ -554,4 +555,25 @@ TEST_F(Services, PickerGradesAndCursor) {
     P().keyDown = false;
     EXPECT_EQ(inv.invPicker.selItem, 4);
     inv.invPicker.active = false;
+}
+
+// With the inventory screen open the hero takes no game input: Space (jump)
+// and Tab (switch loadouts) reach only the screen.
+TEST_F(Services, OpenInventoryKeepsGameKeysFromTheHero) {
+    InputState::Reset();
+    GameStateManager::activeFocus = true;
+    auto press = [&](Keys k) {
+        InputState::keyboard.SetKey(k, true);
+        Hero().keys.Update(0);
+        const CharKeys pressed = Hero().keys;
+        InputState::keyboard.SetKey(k, false);
+        Hero().keys.Update(0);
+        return pressed;
+    };
+    EXPECT_TRUE(press(Keys::Space).keyJump);
+    EXPECT_TRUE(press(Keys::Tab).keyToggleWeapon);
+    P().playerInv.active = true;
+    EXPECT_FALSE(press(Keys::Space).keyJump);
+    EXPECT_FALSE(press(Keys::Tab).keyToggleWeapon);
+    InputState::Reset();
 }
