@@ -387,6 +387,18 @@ TEST_F(Services, HireRefusesTheHostsPadAndSlot) {
     EXPECT_EQ(hire.Refusal(&P(), 4), LocStrings::STR_SELECTED_PROFILE_IN_USE);
     EXPECT_EQ(hire.Refusal(&P(), 6), LocStrings::STR_COOP_PLAY_DISABLED);
     EXPECT_EQ(hire.Refusal(&P(), 3), -1) << "an empty slot";
+
+    // Another pad joins as the partner and asks for its own slot list; cancel lets it go.
+    ASSERT_TRUE(hire.Join(&P(), 1));
+    EXPECT_EQ(GameStateManager::coopPlayerIdx, 1);
+    EXPECT_TRUE(PlayerMgr::Get(1)->active);
+    EXPECT_EQ(PlayerMgr::Get(1)->gamepadIdx, 1);
+    EXPECT_TRUE(hire.charSaveList.readPending);
+    ASSERT_FALSE(StorageJobMgr::storageJob.empty());
+    EXPECT_EQ(StorageJobMgr::storageJob.back()->job, StorageJob::JOB_READ_HIRE_MENU);
+    hire.Leave();
+    EXPECT_EQ(GameStateManager::coopPlayerIdx, -1);
+    EXPECT_FALSE(PlayerMgr::Get(1)->active);
     P().dataIdx = 0;
 }
 
