@@ -59,16 +59,16 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
         const Character& c = CharMgr::character[i];
         if (!c.exists || c.GetDef()->name != "chest") continue;
         EXPECT_LT(c.loc.Y, 10000);
-        if (c.loc.X > 3700)
+        if (c.loc.X > 3900)   // the craftsmen's chest east of the hall's
+            EXPECT_EQ(c.drops, (std::vector<std::string>{"white_shard/3", "red_shard/2", "longsword", "return_bell",
+                                                          "guide_horn", "orul2"}));
+        else if (c.loc.X > 3700)
             EXPECT_EQ(c.drops, (std::vector<std::string>{"torch_item/5", "buff_aldrdark", "spell_bolt", "spell_blood",
                                                           "blood_pot/3"}));
         else if (c.loc.X > 3000)
             EXPECT_EQ(c.drops, (std::vector<std::string>{"spell_orbiters", "spell_satellite", "spell_turret",
                                                           "prayer_orbiters", "prayer_blade", "prayer_cone",
                                                           "spell_dragonfire"}));
-        else if (c.loc.X > 2500)   // the craftsmen's chest west of the hall's Aldrene
-            EXPECT_EQ(c.drops, (std::vector<std::string>{"white_shard/3", "red_shard/2", "longsword", "return_bell",
-                                                          "guide_horn", "orul2"}));
         else
             EXPECT_EQ(c.drops, (std::vector<std::string>{"potion", "arrow/5"}));
     }
