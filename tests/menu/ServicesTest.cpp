@@ -295,6 +295,15 @@ TEST_F(Services, WorkOnceDevotionCappedAndPurged) {
     Tick(ACCEPT);
     Ticks(60);
     ASSERT_EQ(M().curLev, DialogMenuMgr::LEVEL_WORK_UPGRADE);
+    // A short description never scrolls: its limit stays at 0, not below.
+    WorkUpgrade& items = *M().Get<WorkUpgrade>(DialogMenuMgr::LEVEL_WORK_UPGRADE);
+    Tick(X);
+    ASSERT_EQ(items.page, WorkUpgrade::PAGE_DETAILS);
+    EXPECT_LT(items.description.size() * 32.0f, 220.0f);
+    EXPECT_EQ(items.MaxDescScroll(), 0.0f);
+    EXPECT_EQ(items.descScroll, 0.0f);
+    Tick(CANCEL);
+    EXPECT_EQ(items.page, WorkUpgrade::PAGE_LIST);
     Tick(DOWN_KEY);   // the creed's second item
     Tick(ACCEPT);
     Ticks(60);
