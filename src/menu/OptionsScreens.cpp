@@ -41,10 +41,6 @@ std::vector<std::string> VolumeTexts(int id) {
     return t;
 }
 
-void PlayPanelUnder(float a) {
-    if (InPlay()) InterfaceRender::DrawRect(OptionsPlayPanel(), a, InterfaceRender::RECT_SOLID);
-}
-
 Rectangle CentredBox(Rectangle on, float w, float h) {
     if (on.Width <= 0 || on.Height <= 0) {
         const Vector2 v = ScrollManager::screenSize;
@@ -56,11 +52,6 @@ Rectangle CentredBox(Rectangle on, float w, float h) {
 }  // namespace
 
 int OptionsBackTarget(int titleTarget) { return InPlay() ? MenuMgr::LEVEL_PAUSE : titleTarget; }
-
-Rectangle OptionsPlayPanel() {
-    const Vector2 v = ScrollManager::screenSize;
-    return Rectangle{int(v.X / 2 - 300), int(v.Y / 2 - 200), 600, 400};
-}
 
 void DrawConfirmEntries(MenuLevel& l, Player* p, float alpha, float scale, Rectangle box, float entriesAt,
                         float hotWidth) {
@@ -165,8 +156,6 @@ void VideoOptions::Select(Player* p, int o) {
 }
 
 void VideoOptions::Cancel(Player*, int) { mgr->DoLevelTrans(OptionsBackTarget(MenuMgr::LEVEL_OPTIONS)); }
-
-void VideoOptions::SelectedDraw(Player*, float a, float, Rectangle) { PlayPanelUnder(a); }
 
 // ---- 21: the video trial ----
 
@@ -281,8 +270,6 @@ void AudioOptions::Cancel(Player*, int) {
     mgr->DoLevelTrans(OptionsBackTarget(MenuMgr::LEVEL_OPTIONS));
 }
 
-void AudioOptions::SelectedDraw(Player*, float a, float, Rectangle) { PlayPanelUnder(a); }
-
 // ---- 30 and 31: language ----
 
 LanguageOptions::LanguageOptions() {
@@ -311,8 +298,6 @@ void LanguageOptions::Select(Player* p, int o) {
 }
 
 void LanguageOptions::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_GAME_OPTIONS); }
-
-void LanguageOptions::SelectedDraw(Player*, float a, float, Rectangle) { PlayPanelUnder(a); }
 
 ChangeLanguage::ChangeLanguage() {
     titleId = L::STR_ACCEPT_CHANGES;
@@ -407,8 +392,6 @@ void GameOptions::Cancel(Player*, int) {
     mgr->DoLevelTrans(OptionsBackTarget(MenuMgr::LEVEL_OPTIONS));
 }
 
-void GameOptions::SelectedDraw(Player*, float a, float, Rectangle) { PlayPanelUnder(a); }
-
 // ---- 37: controls ----
 
 KeyControls::KeyControls() {
@@ -449,4 +432,3 @@ void KeyControls::Cancel(Player*, int) {
     mgr->DoLevelTrans(MenuMgr::LEVEL_GAME_OPTIONS);
 }
 
-void KeyControls::SelectedDraw(Player*, float a, float, Rectangle) { PlayPanelUnder(a); }

@@ -35,7 +35,6 @@ public:
     static std::vector<Point> GetResolutions(const std::vector<DisplayMode>& modes);
     void Select(Player* p, int o) override;
     void Cancel(Player* p, int o) override;
-    void SelectedDraw(Player* p, float alpha, float scale, Rectangle dRect) override;
 };
 
 // Screen 21: the trial of a display mode, undone after 15 s unless accepted.
@@ -65,7 +64,6 @@ public:
     void Select(Player* p, int o) override;
     void Cancel(Player* p, int o) override;
     void SelectedUpdate(Player* p) override;
-    void SelectedDraw(Player* p, float alpha, float scale, Rectangle dRect) override;
 };
 
 // Screen 30: the language list.
@@ -75,7 +73,6 @@ public:
     LanguageOptions();
     void Select(Player* p, int o) override;
     void Cancel(Player* p, int o) override;
-    void SelectedDraw(Player* p, float alpha, float scale, Rectangle dRect) override;
 };
 
 // Screen 31: confirms a language for the next start.
@@ -99,7 +96,6 @@ public:
     void Select(Player* p, int o) override;
     void Cancel(Player* p, int o) override;
     void SelectedUpdate(Player* p) override;
-    void SelectedDraw(Player* p, float alpha, float scale, Rectangle dRect) override;
 };
 
 // Screen 37: button glyphs, the mouse, and the way to the binding list.
@@ -111,11 +107,8 @@ public:
     void Select(Player* p, int o) override;
     void Cancel(Player* p, int o) override;
     void SelectedUpdate(Player* p) override;
-    void SelectedDraw(Player* p, float alpha, float scale, Rectangle dRect) override;
 };
 
 // The two-entry confirm boxes of screens 21, 31 and 38, side by side.
 void DrawConfirmEntries(MenuLevel& l, Player* p, float alpha, float scale, Rectangle box, float entriesAt,
                         float hotWidth);
-// The panel a settings screen draws on during play.
-Rectangle OptionsPlayPanel();
