@@ -32,6 +32,7 @@
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
+#include "menu/WriteMessage.h"
 
 namespace {
 
@@ -305,7 +306,20 @@ void CharUpdate::StartUseConsumableItem(const LootDef* def, bool air, Player* p,
             a->desecrationWave <= 0 && p->creedLevel[size_t(a->creed)] <= 0)
             anim = "crystal";
     }
-    // AWAITS(menus): the return and co-op bells open the bell-travel dialogue, the message bottles the writer.
+    // AWAITS(menus): the return and co-op bells open the bell-travel dialogue.
+    if (f == Consumables::FLAGS_MSG_BOTTLE || f == Consumables::FLAGS_MSG_BOTTLE_GREEN) {
+        // A message is written out in the world, by the main or a lone player.
+        if (!p || p->ID == GameStateManager::coopPlayerIdx || aldrenIn >= 0) {
+            Sound::PlayCancel();
+        } else if (!air) {
+            if (auto* w = p->dialogMenu.Get<WriteMessage>(DialogMenuMgr::LEVEL_WRITE_MESSAGE)) {
+                w->icon = int(def->Value(0));
+                w->Init();
+                p->dialog.Activate(DialogMenuMgr::LEVEL_WRITE_MESSAGE, -1);
+            }
+        }
+        return;
+    }
     if (anim) {
         c->anim.SetAnimation(anim);
         c->draw.heldConsumableImage = int(def->Value(0));

@@ -16,6 +16,8 @@
 #include "menu/NPCDialogCatalog.h"
 #include "menu/NPCQuestion.h"
 #include "menu/Storefront.h"
+#include "menu/ViewMessage.h"
+#include "menu/WriteMessage.h"
 #include "audio/Sound.h"
 #include "player/PlayerDraw.h"
 #include "player/PlayerMgr.h"
@@ -235,6 +237,12 @@ std::unique_ptr<DialogMenuLevel> MakeLevel(int i) {
     case DialogMenuMgr::LEVEL_NPC_QUESTION: return std::make_unique<NPCQuestion>();
     case DialogMenuMgr::LEVEL_INV_PICKER_OPTIONS: return std::make_unique<InvPickerOptions>();
     case DialogMenuMgr::LEVEL_DROP_YOU_SURE: return std::make_unique<DropYouSure>();
+    case DialogMenuMgr::LEVEL_WRITE_MESSAGE: return std::make_unique<WriteMessage>();
+    case DialogMenuMgr::LEVEL_ACCEPT_MESSAGE: return std::make_unique<MessageConfirm>(MessageConfirm::KIND_ACCEPT);
+    case DialogMenuMgr::LEVEL_CANCEL_MESSAGE: return std::make_unique<MessageConfirm>(MessageConfirm::KIND_CANCEL);
+    case DialogMenuMgr::LEVEL_VIEW_MESSAGE: return std::make_unique<ViewMessage>();
+    case DialogMenuMgr::LEVEL_ACCEPT_GRAMMATICALLY_INCORRECT_MESSAGE:
+        return std::make_unique<MessageConfirm>(MessageConfirm::KIND_GRAMMAR);
     default: break;
     }
     auto l = std::make_unique<DialogMenuLevel>();

@@ -56,6 +56,7 @@
 #include "gfx/Textures.h"
 #include "gfx/Water.h"
 #include "ui/WordWrap.h"
+#include "online/RuneMessage.h"
 
 namespace {
 
@@ -89,6 +90,8 @@ bool ReadStrings() {
         Loader::Fail(std::string("missing or damaged \"") + DialogMgr::STRINGS_PATH + "\"");
         return false;
     }
+    // The bottle messages' dictionary is built from the rune words.
+    RuneMessage::Init();
     return true;
 }
 
