@@ -33,6 +33,7 @@
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "menu/WriteMessage.h"
+#include "online/Stats.h"
 
 namespace {
 
@@ -501,7 +502,9 @@ void CharUpdate::UpdateDeath() {
         orulStatueTime = Rand::GetRandomFloat(1.1f, 1.75f);
         orulTaken = false;
         GameStateManager::pvpMode = false;
-        // AWAITS(online): the "DEATHS" statistic, killed-by records and boss outcomes.
+        Stats::OnPlayerDeath(*c);
+    } else {
+        Stats::OnBossDeath(*c);
     }
     c->rects.MakeOrulBomb();
     if (orulHolder) c->rects.MakeRealOrulBomb();

@@ -24,6 +24,7 @@
 #include "shell/ConfigMgr.h"
 #include "shell/GameStateManager.h"
 #include "shell/SaveSlotFile.h"
+#include "online/Stats.h"
 
 namespace {
 CCallResult<LeaderboardFindResult_t>& FindResult() {
@@ -401,7 +402,7 @@ bool OnlineServiceMgr::AddMessageToWrite(const Player* player, Vector2 loc, cons
 void OnlineServiceMgr::OnGlobalStats(GlobalStatsReceived_t* r, bool) {
     if (r->m_eResult != k_EResultOK)
         return;
-    // AWAITS(online): the world values read the global statistics
+    Stats::OnGlobalStatsReceived();
 }
 
 bool OnlineServiceMgr::WaitRefresh() {
