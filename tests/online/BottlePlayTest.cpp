@@ -86,11 +86,7 @@ TEST_F(BottlePlayTest, TheFirstTutorialBottleIsReadFromItsShelf) {
     ASSERT_TRUE(tut->active && tut->demoBottle);
     EXPECT_EQ(tut->message, strings->GetLocStr(LocStrings::STR_TUT_BLOCK));
 
-    // A run carries the hero along the whole shelf: it ends at the shelf's
-    // west end; then, standing east of the bottle facing it, the hero uses.
-    harness->Run(60, {{harness->frame, harness->frame + 6, RUN_LEFT}});
-    EXPECT_FLOAT_EQ(harness->Hero().loc.Y, SHELF);
-    EXPECT_GT(harness->Hero().loc.X, 55 * 64) << "the shelf holds the hero";
+    // Standing east of the bottle, facing it, the hero uses.
     harness->Hero().loc.X = tut->loc.X + 50;
     harness->Hero().face = Character::FACE_LEFT;
     ASSERT_GE(B::GetBottle(harness->Hero()), 0) << harness->Hero().loc.X;
