@@ -90,8 +90,6 @@ bool ReadStrings() {
         Loader::Fail(std::string("missing or damaged \"") + DialogMgr::STRINGS_PATH + "\"");
         return false;
     }
-    // The bottle messages' dictionary is built from the rune words.
-    RuneMessage::Init();
     return true;
 }
 
@@ -277,7 +275,7 @@ const std::vector<Loader::LoadStep> LOAD_STEPS = {
     {"inventory picker", nullptr},
     {"level costs", [] { LevelMgr::Init(); return true; }},
     {"player stats", [] { PlayerStats::Init(); return true; }},
-    {"rune messages", nullptr},
+    {"rune messages", [] { RuneMessage::Init(); return true; }},
     {"NPCs", [] { NPCMgr::Init(); return true; }},
     {"item catalog", ReadLootCatalog},
     {"monster catalog", ReadMonsterCatalog},
