@@ -224,22 +224,25 @@ void WriteMessage::SelectedDraw(float scale, float a, int xOffset, Player* p) {
     std::string t = title;
     Text::DrawText(t, Vector2{box.X + box.Width / 2.0f, box.Y + 100 * scale}, Color{1, 1, 1, 0.5f * a * (1 - std::min(1, message[0].messageCurrentWord))},
                    0.8f * scale, Text::ALIGN_CENTER);
-    if (messageFrame > 0) message[1].Draw(p, band, 2, a, messageFrame, scale);
-    message[0].Draw(p, band, 2, a, 1 - messageFrame, scale);
+    // One line for a short message, two for a long one.
+    if (messageFrame > 0)
+        message[1].Draw(p, band, message[1].messageCurrentWord > 4 ? 2 : 1, a, messageFrame, scale);
+    message[0].Draw(p, band, message[0].messageCurrentWord > 4 ? 2 : 1, a, 1 - messageFrame, scale);
 
-    // The legend.
+    // The legend, under the wheel (clear of the word columns).
     const float ly = box.Y + box.Height - 40 * scale;
-    std::string legend = mode == MODE_ALPHABET ? strs[A_SELECT] + "   " + strs[X_DEL] + "   " + strs[Y_FINISH]
+    const float lx = box.X + 200 * scale;
+    std::string legend = mode == MODE_ALPHABET ? strs[A_SELECT] + "  " + strs[X_DEL] + "  " + strs[Y_FINISH]
                                                : strs[A_SELECT];
-    Text::DrawText(legend, Vector2{box.X + box.Width / 2.0f, ly}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_CENTER, p,
+    Text::DrawText(legend, Vector2{lx, ly}, Color{1, 1, 1, a}, 0.45f * scale, Text::ALIGN_CENTER, p,
                    Text::REPLACE_ICONS_MENU);
     std::string cancel = strs[B_CANCEL];
-    Text::DrawText(cancel, Vector2{box.X + box.Width / 2.0f, ly - 72 * scale}, Color{1, 1, 1, a}, 0.5f * scale,
-                   Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_MENU);
+    Text::DrawText(cancel, Vector2{lx, ly - 32 * scale}, Color{1, 1, 1, a}, 0.45f * scale, Text::ALIGN_CENTER, p,
+                   Text::REPLACE_ICONS_MENU);
 
     // The letter wheel.
     const int count = static_cast<int>(RuneMessage::letters.size());
-    const Vector2 centre{box.X + 200 * scale, box.Y + 380 * scale};
+    const Vector2 centre{box.X + 200 * scale, box.Y + 370 * scale};
     const bool mouse = MainMouse(p) && mgr && mgr->curLev == DialogMenuMgr::LEVEL_WRITE_MESSAGE;
     if (mouse && mode == MODE_ALPHABET) {
         const Vector2 m = MouseMgr::mLoc;
@@ -288,8 +291,8 @@ void WriteMessage::SelectedDraw(float scale, float a, int xOffset, Player* p) {
             std::string text = w.fLocText;
             Text::DrawText(text, at, Color{g, g, g, dictionaryAlpha * a}, 0.45f * scale, Text::ALIGN_LEFT, 140 * scale);
             if (dictionaryAlpha > 0.5f)
-                Text::DrawRunes(w.engText, Vector2{at.X + 230 * scale * 0.5f, at.Y}, Color{g, g, g, (dictionaryAlpha - 0.5f) * 2 * a},
-                                0.3f * scale, Text::ALIGN_LEFT);
+                Text::DrawRunes(w.engText, Vector2{at.X + 110 * scale, at.Y}, Color{g, g, g, (dictionaryAlpha - 0.5f) * 2 * a},
+                                0.25f * scale, Text::ALIGN_LEFT);
             if (mouse && mode == MODE_DICTIONARY && MouseMgr::mLoc.X >= at.X && MouseMgr::mLoc.X < at.X + colW &&
                 std::fabs(MouseMgr::mLoc.Y - at.Y) < 14 * scale) {
                 selected = k;
