@@ -106,6 +106,12 @@ void OnlineServiceMgr::Init() {
     name = OnlineFriends::GetPersonaName();
     onlineID = OnlineUser::GetOnlineID().m_OnlineID;
     OnlineUserStats::RequestCurrentStats();
+    {
+        // Each game draws its own shards: with one fixed seed every game on
+        // the machine would read the same board half first after each start.
+        std::lock_guard lock(refreshRandLock);
+        refreshRand.seed(std::random_device{}());
+    }
     StartRefresh();
 }
 
