@@ -23,6 +23,7 @@
 #include "map/Map.h"
 #include "map/AldreneMgr.h"
 #include "map/MapMgr.h"
+#include "menu/FastTravel.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "content/Magic.h"
@@ -307,7 +308,11 @@ void CharUpdate::StartUseConsumableItem(const LootDef* def, bool air, Player* p,
             a->desecrationWave <= 0 && p->creedLevel[size_t(a->creed)] <= 0)
             anim = "crystal";
     }
-    // AWAITS(menus): the return and co-op bells open the bell-travel dialogue.
+    // The return bell, and the co-op bell in the partner's hands, ask first.
+    if (p && !air && f == Consumables::FLAGS_RETURN_BELL)
+        BellTravelYouSure::Open(p, int(def->Value(0)), BellTravelYouSure::TYPE_NORMAL_BELL);
+    else if (p && !air && f == Consumables::FLAGS_COOP_BELL && p->ID == GameStateManager::coopPlayerIdx)
+        BellTravelYouSure::Open(p, int(def->Value(0)), BellTravelYouSure::TYPE_COOP_BELL);
     if (f == Consumables::FLAGS_MSG_BOTTLE || f == Consumables::FLAGS_MSG_BOTTLE_GREEN) {
         // A message is written out in the world, by the main or a lone player.
         if (!p || p->ID == GameStateManager::coopPlayerIdx || aldrenIn >= 0) {
