@@ -33,6 +33,8 @@
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
+#include "menu/WriteMessage.h"
+#include "online/Stats.h"
 
 namespace {
 
@@ -311,7 +313,19 @@ void CharUpdate::StartUseConsumableItem(const LootDef* def, bool air, Player* p,
         BellTravelYouSure::Open(p, int(def->Value(0)), BellTravelYouSure::TYPE_NORMAL_BELL);
     else if (p && !air && f == Consumables::FLAGS_COOP_BELL && p->ID == GameStateManager::coopPlayerIdx)
         BellTravelYouSure::Open(p, int(def->Value(0)), BellTravelYouSure::TYPE_COOP_BELL);
-    // AWAITS(online): the message bottles open the writer.
+    if (f == Consumables::FLAGS_MSG_BOTTLE || f == Consumables::FLAGS_MSG_BOTTLE_GREEN) {
+        // A message is written out in the world, by the main or a lone player.
+        if (!p || p->ID == GameStateManager::coopPlayerIdx || aldrenIn >= 0) {
+            Sound::PlayCancel();
+        } else if (!air) {
+            if (auto* w = p->dialogMenu.Get<WriteMessage>(DialogMenuMgr::LEVEL_WRITE_MESSAGE)) {
+                w->icon = int(def->Value(0));
+                w->Init();
+                p->dialog.Activate(DialogMenuMgr::LEVEL_WRITE_MESSAGE, -1);
+            }
+        }
+        return;
+    }
     if (anim) {
         c->anim.SetAnimation(anim);
         c->draw.heldConsumableImage = int(def->Value(0));
@@ -493,7 +507,9 @@ void CharUpdate::UpdateDeath() {
         orulStatueTime = Rand::GetRandomFloat(1.1f, 1.75f);
         orulTaken = false;
         GameStateManager::pvpMode = false;
-        // AWAITS(online): the "DEATHS" statistic, killed-by records and boss outcomes.
+        Stats::OnPlayerDeath(*c);
+    } else {
+        Stats::OnBossDeath(*c);
     }
     c->rects.MakeOrulBomb();
     if (orulHolder) c->rects.MakeRealOrulBomb();

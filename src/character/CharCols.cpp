@@ -17,6 +17,8 @@
 #include "map/Map.h"
 #include "shell/GameStateManager.h"
 #include "map/MapMgr.h"
+#include "menu/ViewMessage.h"
+#include "online/BottleMessageMgr.h"
 
 const Map* CharCols::TheMap() { return MapMgr::map; }
 
@@ -258,7 +260,19 @@ bool CharCols::CheckInteraction(Character& c) {
         }
         if (Interact(c, *p)) return true;
     }
-    // AWAITS(online): a bottle message is read ("bottleread").
+    if (Player* p = c.GetPlayer()) {
+        const int b = BottleMessageMgr::GetBottle(c);
+        const BottleMessage* bottle = BottleMessageMgr::Get(b);
+        auto* view = p->dialogMenu.Get<ViewMessage>(DialogMenuMgr::LEVEL_VIEW_MESSAGE);
+        if (bottle && view) {
+            c.anim.SetAnimation("bottleread");
+            c.update.bottleReadIdx = b;
+            c.draw.heldConsumableImage = BottleMessageMgr::READ_IMAGE;
+            view->Init(*bottle);
+            p->dialog.Activate(DialogMenuMgr::LEVEL_VIEW_MESSAGE, -1);
+            return true;
+        }
+    }
     return false;
 }
 

@@ -20,6 +20,7 @@
 #include "player/PlayerMgr.h"
 #include "shell/GameStateManager.h"
 #include "shell/Game1.h"
+#include "online/BottleMessageMgr.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void CharMovement::EnterArea() {
     for (Player* q : {PlayerMgr::GetMainPlayer(), PlayerMgr::GetCoopPlayer()})
         if (q) q->SetAldreneBonuses(area);
     OnlineServiceMgr::EnterArea(area);
-    // AWAITS(online): the bottle messages of the new area are marked seen.
+    BottleMessageMgr::SetSeen();
 }
 
 bool CharMovement::ResidentStepsOut(float step) const {

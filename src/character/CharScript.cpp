@@ -33,6 +33,7 @@
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
+#include "online/BottleMessageMgr.h"
 
 namespace {
 
@@ -416,9 +417,7 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
         case P::COMMAND_VOX_GROWL: c.vox.Growl(); break;
         case P::COMMAND_VOX_SCREAM: c.vox.Scream(); break;
         case P::COMMAND_READ_MESSAGE: break;
-        case P::COMMAND_HIDE_BOTTLE:
-            // AWAITS(online): the bottle message being read becomes inactive
-            break;
+        case P::COMMAND_HIDE_BOTTLE: BottleMessageMgr::Hide(c.update.bottleReadIdx); break;
         case P::COMMAND_RESET_SWIPES: c.update.ResetSwipes(); break;
         case P::COMMAND_SET_ITEM_GOTO: gotos[GOTOKEY_ITEM] = i; break;
         case P::COMMAND_WARP:

@@ -30,6 +30,8 @@
 #include "shell/DebugMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
+#include "menu/WriteMessage.h"
+#include "online/OnlineServiceMgr.h"
 
 namespace {
 
@@ -1140,7 +1142,9 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         add(PM::FORE_NORMAL, PC::POISON_BARF, P, Ah * 15, 1, 0, 0, me);
         break;
     case T::TRIGGER_BOTTLE:
-        // AWAITS(online): a player's bottle message is placed at P
+        if (Player* player = c->GetPlayer())
+            if (auto* w = player->dialogMenu.Get<WriteMessage>(DialogMenuMgr::LEVEL_WRITE_MESSAGE))
+                OnlineServiceMgr::AddMessageToWrite(player, P, w->GetMessageString(), "", w->grammaticallyCorrect);
         break;
     case T::TRIGGER_ITEM_THROW:
         if (Player* player = c->GetPlayer()) player->playerInv.FireUseItem(c, P, GetSteeredSTraj() * 10);

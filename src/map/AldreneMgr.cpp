@@ -33,6 +33,7 @@
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "ui/InterfaceRender.h"
+#include "online/Achievements.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ bool Aldrene::Contains(Vector2 p) const {
 }
 
 void Aldrene::Claim(int f, Player* player) {
-    // AWAITS(online): achievement 19
+    Achievements::AwardAchievement(Achievements::ACHIEVEMENT_ALDRENE);
     if (!trigger.empty())
         MapMgr::FireSequence({trigger});
     QuakeManager::SetQuake(0.8f, loc);

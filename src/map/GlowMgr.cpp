@@ -13,6 +13,7 @@
 #include "map/ScrollManager.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
+#include "online/Stats.h"
 
 namespace {
 
@@ -133,10 +134,7 @@ void GlowMgr::Init(ContentManager* content) {
     cloudsTex = content->LoadTexture("gfx/waterstain");
 }
 
-float GlowMgr::GetBossProgress(const std::string&) {
-    // AWAITS(online): the boss statistics tell how far the marker's boss is beaten
-    return 0;
-}
+float GlowMgr::GetBossProgress(const std::string& flag) { return Stats::GetBossProg(flag); }
 
 void GlowMgr::AddBossCandles(const Seg& s, Vector2 p) {
     const float P = std::clamp(GetBossProgress(s.strFlag), 0.f, 1.f);

@@ -20,6 +20,7 @@
 #include "core/Rand.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
+#include "online/WorldEventsMgr.h"
 
 namespace {
 // The layer alpha of the map shader, set at every batch switch.
@@ -574,9 +575,19 @@ void Map::DrawListed(int layerIdx, int segIdx, float size, bool additive) {
                      0.02f, Rand::GetRandomFloat(2.4f, 2.5f) * b * size, Glow::TYPE_WARM);
         return;
     }
-    case MapFlags::MAP_FLAGS_TREE_CANDLE:
-        // AWAITS(online): lit only by the world candle value of the online statistics
+    case MapFlags::MAP_FLAGS_TREE_CANDLE: {
+        // Lit by the world candle value of the online world events.
+        if (!WorldEventsMgr::TreeCandleLit(x))
+            return;
+        draw(s.loc, s.idx, scale, s.rotation, 0.45f);
+        Vector2 stretched{scale.X, scale.Y * Rand::GetRandomFloat(1, 1.09f)};
+        draw(s.loc, s.idx, stretched, s.rotation, Rand::GetRandomFloat(0.5f, 0.7f));
+        const bool mode = WorldEventsMgr::candleTreeMode;
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, screen(s.loc - Vector2{0, Rand::GetRandomFloat(30, 35)}), mode ? 0.09f : 0.05f,
+                     mode ? 0.1f : 0.04f, mode ? 0.05f : 0.02f, Rand::GetRandomFloat(1.95f, 2.0f) * size,
+                     Glow::TYPE_WARM);
         return;
+    }
     case MapFlags::MAP_FLAGS_BLUE_WAVES: {
         for (int k = 0; k < 10; k++) {
             float g = Frac(tm / (20 * PI) + k / 10.f) - 0.5f;

@@ -6,6 +6,7 @@
 #include "map/BlinkPlatMgr.h"
 #include "map/Map.h"
 #include "map/MapFlags.h"
+#include "online/Stats.h"
 
 MapEntityMgr::MapEntityMgr() {
     for (int i = 0; i < MAX_PLATFORMS; i++)
@@ -24,6 +25,8 @@ void MapEntityMgr::Clear() {
 
 void MapEntityMgr::Init(Map& map) {
     Clear();
+    // The statistics table is built by the first scan of a run and then closed.
+    Stats::Init();
     for (int layer : {Layer::I_MID, Layer::O_MID}) {
         const auto& segs = map.layer[layer].seg;
         for (int i = 0; i < int(segs.size()); i++) {
@@ -34,6 +37,7 @@ void MapEntityMgr::Init(Map& map) {
             ScanSeg(map, layer, i, t->cell[size_t(s.idx)].flags);
         }
     }
+    Stats::Finalize();
 }
 
 void MapEntityMgr::ScanSeg(Map& map, int layer, int segIdx, int flag) {
@@ -58,7 +62,7 @@ void MapEntityMgr::ScanSeg(Map& map, int layer, int segIdx, int flag) {
         return;
     }
     case MapFlags::MAP_FLAGS_BOSS_CANDLES:
-        // AWAITS(online): the boss flag is registered with the boss statistics
+        Stats::AddBoss(s.strFlag);
         if (!s.strFlag.empty())
             map.triggerMgr.bossFlagToArenaIdx.emplace(s.strFlag, -1);
         return;

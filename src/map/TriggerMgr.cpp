@@ -17,6 +17,10 @@
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
+#include "online/Achievements.h"
+#include "online/GlobalFlagsMgr.h"
+#include "online/OnlineServiceMgr.h"
+#include "content/MonsterCatalog.h"
 
 namespace {
 
@@ -452,16 +456,28 @@ void TriggerMgr::VanquishBoss(int mapIdx) {
         for (int b = 0; b < a.bossCount; b++) {
             const std::string& flag = a.bossFlag[size_t(b)];
             if (!flag.empty()) {
-                if (AchievementOf(flag) >= 0) {
-                    // AWAITS(online): awards the boss's achievement
-                }
+                if (AchievementOf(flag) >= 0)
+                    Achievements::AwardAchievement(AchievementOf(flag));
                 if (main)
                     main->SetFlag(flag);
             }
             if (!a.bossDrops[size_t(b)].empty()) {
                 MapMgr::pickupMgr.DropAndPickup(a.bossDrops[size_t(b)], flag);
             }
-            // AWAITS(online): copies the main player's boss flags into the online buffer under its lock
+            // The boss record goes to "BOSS_ALL" once the player's bestiary knows the boss.
+            if (GlobalFlagsMgr::SetBossFlagsFromPlayer(main) && main && !flag.empty()) {
+                const MonsterDef* def =
+                    Game1::monsterCatalog ? Game1::monsterCatalog->Get(a.bossMonsterIdx[size_t(b)]) : nullptr;
+                if (def && main->playerBeasts.Find(def->name)) {
+                    std::array<int32_t, GlobalFlagsMgr::TOTAL_BOSS_FLAGS> record{};
+                    {
+                        std::lock_guard lock(OnlineServiceMgr::flagsLock);
+                        record = OnlineServiceMgr::flagsBuffer;
+                    }
+                    OnlineServiceMgr::GetLeaderboard("BOSS_ALL", OnlineServiceMgr::LEADER_STATE_FINDING_BOSS_FOR_WRITE,
+                                                     record.data(), GlobalFlagsMgr::TOTAL_BOSS_FLAGS);
+                }
+            }
         }
         return;
     }

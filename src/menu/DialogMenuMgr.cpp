@@ -20,6 +20,8 @@
 #include "menu/FastTravel.h"
 #include "menu/HireMenu.h"
 #include "menu/WorkMenu.h"
+#include "menu/ViewMessage.h"
+#include "menu/WriteMessage.h"
 #include "audio/Sound.h"
 #include "player/PlayerDraw.h"
 #include "player/PlayerMgr.h"
@@ -248,6 +250,12 @@ std::unique_ptr<DialogMenuLevel> MakeLevel(int i) {
     case DialogMenuMgr::LEVEL_ACCEPT_WORK: return std::make_unique<AcceptWork>();
     case DialogMenuMgr::LEVEL_HIRE: return std::make_unique<HireMenu>();
     case DialogMenuMgr::LEVEL_BELL_TRAVEL_YOU_SURE: return std::make_unique<BellTravelYouSure>();
+    case DialogMenuMgr::LEVEL_WRITE_MESSAGE: return std::make_unique<WriteMessage>();
+    case DialogMenuMgr::LEVEL_ACCEPT_MESSAGE: return std::make_unique<MessageConfirm>(MessageConfirm::KIND_ACCEPT);
+    case DialogMenuMgr::LEVEL_CANCEL_MESSAGE: return std::make_unique<MessageConfirm>(MessageConfirm::KIND_CANCEL);
+    case DialogMenuMgr::LEVEL_VIEW_MESSAGE: return std::make_unique<ViewMessage>();
+    case DialogMenuMgr::LEVEL_ACCEPT_GRAMMATICALLY_INCORRECT_MESSAGE:
+        return std::make_unique<MessageConfirm>(MessageConfirm::KIND_GRAMMAR);
     default: break;
     }
     auto l = std::make_unique<DialogMenuLevel>();

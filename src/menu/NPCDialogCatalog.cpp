@@ -19,6 +19,7 @@
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
+#include "online/Achievements.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ void NPCDialogCatalog::GiveItem(Player* p, const std::string& name) {
         if (name == icons[i]) {
             p->creedLevel.fill(0);
             if (i + 1 < static_cast<int>(p->creedLevel.size())) p->creedLevel[i + 1] = 1;
-            // AWAITS(online): the creed's achievement is awarded.
+            Achievements::AwardAchievement(Achievements::CreedAchievement(i + 1));
         }
     InvLoot loot;
     loot.InitFromName(name);

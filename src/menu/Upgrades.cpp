@@ -18,6 +18,7 @@
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/WordWrap.h"
+#include "online/Achievements.h"
 
 namespace {
 using LC = LootCatalog;
@@ -418,9 +419,7 @@ bool AcceptUpgrade::Complete(Player* p) {
     p->orul -= cost;
     InvLoot& item = *p->playerInv.inventory[invIdx];
     item.upgrade++;
-    if (item.upgrade >= 7) {
-        // AWAITS(online): achievement 35.
-    }
+    if (item.upgrade >= 7) Achievements::AwardAchievement(Achievements::ACHIEVEMENT_MAXED_WEAPON);
     item.title.clear();
     const LootDef* d = item.GetDef();
     if (p->ID >= 0 && p->ID < PlayerDraw::MAX_PLAYERS)

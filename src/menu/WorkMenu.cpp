@@ -16,6 +16,7 @@
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/WordWrap.h"
+#include "online/Achievements.h"
 
 namespace {
 using L = LocStrings;
@@ -105,7 +106,7 @@ void WorkMenu::TurnInItem(Player* p) {
     level += w.devotion;
     if (level >= 7) {
         level = 7;
-        // AWAITS(online): achievement 34.
+        Achievements::AwardAchievement(Achievements::ACHIEVEMENT_DEVOTION_MAX);
     }
     const int unlock = mgr->Get<WorkUpgrade>(DialogMenuMgr::LEVEL_WORK_UPGRADE)->selItem;
     if (unlock >= 0 && unlock < Player::CREED_UNLOCKS) p->creedUnlocks[creed][unlock]++;

@@ -10,6 +10,11 @@
 #include "core/GameConsole.h"
 #include "core/Rand.h"
 #include "map/AreaCatalog.h"
+#include "map/Map.h"
+#include "map/MapMgr.h"
+#include "online/BottleMessageMgr.h"
+#include "player/Player.h"
+#include "shell/Game1.h"
 #include "online/DataConversion.h"
 #include "online/LocalStoreClient.h"
 #include "online/OnlineSettings.h"
@@ -19,6 +24,7 @@
 #include "shell/ConfigMgr.h"
 #include "shell/GameStateManager.h"
 #include "shell/SaveSlotFile.h"
+#include "online/Stats.h"
 
 namespace {
 CCallResult<LeaderboardFindResult_t>& FindResult() {
@@ -87,6 +93,7 @@ void OnlineServiceMgr::Watchdog() {
 }
 
 void OnlineServiceMgr::Init() {
+    BottleMessageMgr::Init();
     // The start-up runs before the game object, so it reads its own settings.
     OnlineSettings settings = OnlineSettings::Read(ConfigMgr::ConfigPath());
     if (settings.store)
@@ -99,6 +106,12 @@ void OnlineServiceMgr::Init() {
     name = OnlineFriends::GetPersonaName();
     onlineID = OnlineUser::GetOnlineID().m_OnlineID;
     OnlineUserStats::RequestCurrentStats();
+    {
+        // Each game draws its own shards: with one fixed seed every game on
+        // the machine would read the same board half first after each start.
+        std::lock_guard lock(refreshRandLock);
+        refreshRand.seed(std::random_device{}());
+    }
     StartRefresh();
 }
 
@@ -113,6 +126,7 @@ void OnlineServiceMgr::Update() {
     if (!onlineInited)
         return;
     playing.store(GameStateManager::gameState == GameStateManager::GAME_STATE_PLAYING, std::memory_order_relaxed);
+    BottleMessageMgr::UpdateMessages(Game1::frameTime);
     OnlineAPI::RunCallbacks();
     Watchdog();
 }
@@ -347,7 +361,11 @@ void OnlineServiceMgr::OnDownloaded(LeaderboardScoresDownloaded_t* r, bool) {
             for (char c : DataConversion::IntArrayToString(messageBuffer, 2, MESSAGE_LEN - 2))
                 if (static_cast<unsigned char>(c) >= 1 && static_cast<unsigned char>(c) <= 127)
                     text.push_back(c);
-            // AWAITS(online): the bottle (author, [0], [1], text, 29 s once seen) is added by the bottle manager
+            const Vector2 at{static_cast<float>(messageBuffer[0]), static_cast<float>(messageBuffer[1])};
+            if (!OnMap(at))
+                Log("Skipped a bottle off the map by " + author + ".");
+            else
+                BottleMessageMgr::AddMessage(author, at, text, "", 0, BottleMessageMgr::MAX_FRAME);
         } else if (state == LEADER_STATE_READING_ALDRENE) {
             aldreneBuffer.fill(0);
             std::copy_n(details.begin(), ALDRENE_LEN, aldreneBuffer.begin());
@@ -358,10 +376,39 @@ void OnlineServiceMgr::OnDownloaded(LeaderboardScoresDownloaded_t* r, bool) {
     leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
 }
 
+bool OnlineServiceMgr::OnMap(Vector2 at) {
+    const Map* map = MapMgr::map;
+    if (!map)
+        return false;
+    return at.X >= 0 && at.Y >= 0 && at.X < static_cast<float>(map->xUnits) * Map::ICELL &&
+           at.Y < static_cast<float>(map->yUnits) * Map::CELL_H;
+}
+
+bool OnlineServiceMgr::AddMessageToWrite(const Player* player, Vector2 loc, const std::string& message,
+                                         const std::string& recipient, bool writeToServer) {
+    // The own bottle is always placed, whatever the protocol is doing.
+    const std::string sender = !name.empty() ? name : player ? player->name : std::string();
+    BottleMessageMgr::AddMessage(sender, loc, message, recipient, 0, BottleMessageMgr::OWN_FRAME);
+    if (!writeToServer || !onlineInited)
+        return false;
+    if (static_cast<int>(message.size()) > BottleMessageMgr::MAX_RECORD_CHARS) {
+        Log("Message too long to send.");
+        return false;
+    }
+    std::array<int32_t, MESSAGE_LEN> record{};
+    record[0] = static_cast<int32_t>(loc.X);
+    record[1] = static_cast<int32_t>(loc.Y);
+    const int len = DataConversion::GetRequiredIntArraySize(message);
+    if (!DataConversion::StringToIntArray(message, record, 2, len))
+        return false;
+    return GetLeaderboard("MSG_" + GetLeaderboardAreaName(), LEADER_STATE_FINDING_MSG_FOR_WRITE, record.data(),
+                          MESSAGE_LEN);
+}
+
 void OnlineServiceMgr::OnGlobalStats(GlobalStatsReceived_t* r, bool) {
     if (r->m_eResult != k_EResultOK)
         return;
-    // AWAITS(online): the world values read the global statistics
+    Stats::OnGlobalStatsReceived();
 }
 
 bool OnlineServiceMgr::WaitRefresh() {

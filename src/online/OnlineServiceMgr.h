@@ -11,6 +11,9 @@
 #include <thread>
 
 #include "online/OnlineTypes.h"
+#include "platform/Types.h"
+
+class Player;
 
 // The online service layer: starts the online client before the game object
 // exists, runs one leaderboard operation at a time through a small state
@@ -65,6 +68,13 @@ public:
     static void EnterArea(int zoneEnter);
     // The upload score: UTC year, month, day and hour, in 64 bits, narrowed.
     static int32_t ScoreFor(int year, int month, int day, int hour);
+    // The player's bottle: placed here at once (1 s to live once seen) and,
+    // when the message is grammatical and fits the record, uploaded to the
+    // area's message board. True when the upload started.
+    static bool AddMessageToWrite(const Player* player, Vector2 loc, const std::string& message,
+                                  const std::string& recipient, bool writeToServer);
+    // A position inside the loaded map.
+    static bool OnMap(Vector2 at);
     // Starts the refresh thread once (after the client runs).
     static void StartRefresh();
 

@@ -25,6 +25,7 @@
 #include "shell/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
 #include "ui/HUD.h"
+#include "online/Achievements.h"
 
 Player::Player(int id)
     : ID(id), stats(this), compareStats(this), playerInv(this), prompts(this), playerBeasts(this), challenge(this),
@@ -344,7 +345,9 @@ bool Player::HasFlag(const std::string& f) const { return std::find(flags.begin(
 void Player::SetFlag(const std::string& f) {
     if (HasFlag(f))
         return;
-    // AWAITS(online): achievements 23, 22 and 24 for "masterless_6_talk_2", "4_desp_talk_3", "3_choppy_talk_4".
+    if (f == "masterless_6_talk_2") Achievements::AwardAchievement(Achievements::ACHIEVEMENT_MASTERLESS);
+    if (f == "4_desp_talk_3") Achievements::AwardAchievement(Achievements::ACHIEVEMENT_DESPONDENT);
+    if (f == "3_choppy_talk_4") Achievements::AwardAchievement(Achievements::ACHIEVEMENT_CHOPPY);
     flags.push_back(f);
     if (ID != GameStateManager::coopPlayerIdx) {
         MapMgr::ProcessFlagSet(this);

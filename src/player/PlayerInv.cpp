@@ -14,6 +14,7 @@
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
+#include "online/Achievements.h"
 
 namespace {
 
@@ -240,9 +241,10 @@ void PlayerInv::UpdateRunes(const InvLoot* invLoot) {
         if (p == main && coop)
             for (int i = 0; i < Player::TOTAL_RUNES; i++) coop->runes[i] = coop->runes[i] || p->runes[i];
     }
-    if (invLoot) {
-        // AWAITS(online): achievement 25 at the first rune and 26 at the fifth.
-        (void)count;
+    if (const LootDef* d = invLoot ? invLoot->GetDef() : nullptr;
+        d && d->category == LootCatalog::CATEGORY_RING && d->type == Rings::TYPE_RUNE) {
+        if (count == 1) Achievements::AwardAchievement(Achievements::ACHIEVEMENT_ONE_BRAND);
+        if (count == 5) Achievements::AwardAchievement(Achievements::ACHIEVEMENT_ALL_BRANDS);
     }
 }
 

@@ -163,6 +163,16 @@ std::vector<std::string> ConfigMgr::BuildLines() {
     for (const Setting& s : SETTINGS)
         lines.push_back(std::string(s.key) + "=" + std::to_string(*s.field));
     InputMgr::WriteConfig(lines);
+    // The online start-up reads its own lines ("online_store", "online_id",
+    // "online_name") from this file before the game exists; the settings do
+    // not hold them, so a rewrite carries them over from the file as it is.
+    std::ifstream in(ConfigPath(), std::ios::binary);
+    for (std::string l; in && std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        size_t a = l.find_first_not_of(" \t");
+        if (a != std::string::npos && l.compare(a, 7, "online_") == 0 && l.find('=') != std::string::npos)
+            lines.push_back(l.substr(a));
+    }
     return lines;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
 
+#include "online/BottleMessageMgr.h"
 #include "online/WorldEventsMgr.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
+#include "content/DialogMgr.h"
 #include "ui/InterfaceRender.h"
 #include "shell/LogoRender.h"
 #include "gfx/QuakeManager.h"
@@ -153,11 +155,10 @@ void GameStateManager::Update() {
         if (p != nullptr) {
             int region = AreaCatalog::GetAreaIndexFromSpriteFlags(p->zoneEnter);
             for (const TutorialBottle& b : TUTORIAL_BOTTLES)
-                if (b.region == region) {
-                    // ONLINE: BottleMessageMgr::AddMessage(DEMO_OWNER, b.loc,
-                    // text of b.text, "", 0, 29) goes here; it skips a bottle
-                    // already lying at the same spot.
-                }
+                if (b.region == region && Game1::dialog)
+                    // A bottle already lying at the same spot is not added twice.
+                    BottleMessageMgr::AddMessage(BottleMessageMgr::DEMO_OWNER, b.loc, Game1::dialog->GetLocStr(b.text),
+                                                 "", 0, BottleMessageMgr::MAX_FRAME);
         }
     }
 

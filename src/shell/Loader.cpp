@@ -56,6 +56,7 @@
 #include "gfx/Textures.h"
 #include "gfx/Water.h"
 #include "ui/WordWrap.h"
+#include "online/RuneMessage.h"
 
 namespace {
 
@@ -274,7 +275,7 @@ const std::vector<Loader::LoadStep> LOAD_STEPS = {
     {"inventory picker", nullptr},
     {"level costs", [] { LevelMgr::Init(); return true; }},
     {"player stats", [] { PlayerStats::Init(); return true; }},
-    {"rune messages", nullptr},
+    {"rune messages", [] { RuneMessage::Init(); return true; }},
     {"NPCs", [] { NPCMgr::Init(); return true; }},
     {"item catalog", ReadLootCatalog},
     {"monster catalog", ReadMonsterCatalog},

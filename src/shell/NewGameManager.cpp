@@ -25,6 +25,8 @@
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
+#include "online/GameServicesMgr.h"
+#include "online/GlobalFlagsMgr.h"
 
 using GSM = GameStateManager;
 
@@ -77,7 +79,8 @@ void StartPlay(Player* p, Character* c) {
     GSM::pvpMode = false;
     GSM::newGameFrame = 1;
     MapMgr::ProcessEntities();
-    // AWAITS(online): GameServicesMgr.Start starts the world values.
+    GlobalFlagsMgr::SetBossFlagsFromPlayer(p);
+    GameServicesMgr::Start();
 }
 
 }  // namespace

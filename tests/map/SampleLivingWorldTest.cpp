@@ -53,8 +53,9 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     ASSERT_EQ(count("chest"), 6);
     // The yard chest and the charm chest on the shore wait in the reserve with
     // their drops; in the fortress stand the hall chest of spare torches, a
-    // dark offering, two spells, blood pots and a flintlock with its shot, the spell chest beside it with
-    // the chants, and the armoury's chest of a potion and arrows.
+    // dark offering, two spells, blood pots, a flintlock with its shot and
+    // message bottles, the spell chest beside it with the chants, and the
+    // armoury's chest of a potion and arrows.
     for (int i = 0; i < CharMgr::maxChars; i++) {
         const Character& c = CharMgr::character[i];
         if (!c.exists || c.GetDef()->name != "chest") continue;
@@ -64,7 +65,8 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
                                                           "guide_horn", "orul2"}));
         else if (c.loc.X > 3700)
             EXPECT_EQ(c.drops, (std::vector<std::string>{"torch_item/5", "buff_aldrdark", "spell_bolt", "spell_blood",
-                                                          "blood_pot/3", "flintlock", "flint_shot/20"}));
+                                                          "blood_pot/3", "flintlock", "flint_shot/20",
+                                                          "msg_bottle/5"}));
         else if (c.loc.X > 3000)
             EXPECT_EQ(c.drops, (std::vector<std::string>{"spell_orbiters", "spell_satellite", "spell_turret",
                                                           "prayer_orbiters", "prayer_blade", "prayer_cone",

@@ -159,7 +159,8 @@ TEST_F(OnlineProtocolThreadTest, HostileRowsAreSkippedAndLaterRequestsWork) {
 
 TEST_F(OnlineProtocolThreadTest, TheRefreshThreadAsksOnceForEachArea) {
     LocalStoreClient* store = StartStore(13);
-    M::refreshStepMs.store(1);
+    // Each wait (100 steps) outlasts one request even on a loaded machine.
+    M::refreshStepMs.store(2);
     M::SetArea("HALL");
     GameStateManager::gameState = GameStateManager::GAME_STATE_LOADING;
     M::Update();   // not playing: no request
@@ -172,7 +173,7 @@ TEST_F(OnlineProtocolThreadTest, TheRefreshThreadAsksOnceForEachArea) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     };
-    pumpFor(700);
+    pumpFor(1000);   // a whole first cycle, all of it outside play
     for (int s : {0, 3, 7, 15})
         EXPECT_EQ(M::refreshRequests[s].load(), 0) << s;
 

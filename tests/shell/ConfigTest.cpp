@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -217,3 +218,19 @@ TEST_F(ConfigFixture, StorageUnwritableFolderDoesNotEndTheProgram) {
 }
 
 }  // namespace
+
+TEST_F(ConfigFixture, RewriteKeepsTheOnlineLines) {
+    // The online lines are read by the online start-up, not by the settings:
+    // rewriting the file must not lose them (nor pick up a lookalike key).
+    WriteFile("sfx=3\nonline_store=1\r\n  online_id=42\nonline_name=Wren\nonlinex=9\nonline_broken\n");
+    ConfigMgr::Read(std::vector<DisplayMode>{});
+    std::vector<std::string> lines = ConfigMgr::BuildLines();
+    ASSERT_GE(lines.size(), 3u);
+    std::vector<std::string> tail(lines.end() - 3, lines.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"online_store=1", "online_id=42", "online_name=Wren"}));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("online", 0) == 0; }),
+              3);
+    ASSERT_TRUE(ConfigMgr::WriteData(lines));
+    ConfigMgr::Read(std::vector<DisplayMode>{});
+    EXPECT_EQ(ConfigMgr::BuildLines(), lines);
+}

@@ -1,0 +1,95 @@
+// A message board of 64 entries downloaded and applied on the main thread:
+// the find and download results dispatched, every row checked, unpacked and
+// placed as a bottle. The client answers from memory, so only the game's own
+// work is measured.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "map/Map.h"
+#include "map/MapMgr.h"
+#include "online/BottleMessageMgr.h"
+#include "online/DataConversion.h"
+#include "online/OfflineClient.h"
+#include "online/OnlineAPI.h"
+#include "online/OnlineServiceMgr.h"
+#include "core/GameConsole.h"
+
+namespace {
+
+class MemoryBoardClient : public OfflineClient {
+public:
+    MemoryBoardClient() {
+        for (int i = 0; i < 64; ++i) {
+            std::array<int32_t, OnlineServiceMgr::MESSAGE_LEN> r{};
+            r[0] = 100 + 37 * i;
+            r[1] = 4944;
+            const std::string text = "Beware abyss ahead ! Treasure " + std::to_string(i) + " !";
+            DataConversion::StringToIntArray(text, r, 2, DataConversion::GetRequiredIntArraySize(text));
+            rows.emplace_back(r.begin(), r.end());
+        }
+    }
+    bool Init() override { return true; }
+    OnlineAPICall_t FindOrCreateLeaderboard(const std::string&, ELeaderboardSortMethod, ELeaderboardDisplayType) override {
+        OnlineAPICall_t c = OnlineAPI::NewCall();
+        OnlineAPI::PostCallResult(c, LeaderboardFindResult_t{1, 1});
+        return c;
+    }
+    int GetLeaderboardEntryCount(OnlineLeaderboard_t) override { return 64; }
+    OnlineAPICall_t DownloadLeaderboardEntries(OnlineLeaderboard_t, ELeaderboardDataRequest, int, int) override {
+        OnlineAPICall_t c = OnlineAPI::NewCall();
+        LeaderboardScoresDownloaded_t r;
+        r.m_hOnlineLeaderboard = 1;
+        r.m_hOnlineLeaderboardEntries = 1;
+        r.m_cEntryCount = 64;
+        OnlineAPI::PostCallResult(c, r);
+        return c;
+    }
+    bool GetDownloadedLeaderboardEntry(OnlineLeaderboardEntries_t, int index, LeaderboardEntry_t& entry,
+                                       std::vector<int32_t>& details) override {
+        if (index < 0 || index >= int(rows.size())) return false;
+        entry.m_onlineIDUser = OnlineUserID(uint64_t(1000 + index));
+        entry.m_nGlobalRank = index + 1;
+        entry.m_cDetails = int32_t(rows[size_t(index)].size());
+        details = rows[size_t(index)];
+        return true;
+    }
+    std::vector<std::vector<int32_t>> rows;
+};
+
+void BM_BottleBoardDownload64(benchmark::State& state) {
+    Map map;
+    map.xUnits = 120;
+    map.yUnits = 480;
+    MapMgr::map = &map;
+    OnlineServiceMgr::Reset();
+    OnlineAPI::Reset();
+    OnlineAPI::SetClient(std::make_unique<MemoryBoardClient>());
+    OnlineAPI::Init();
+    OnlineServiceMgr::onlineInited = true;
+    GameConsole::StartCapture();
+    for (auto _ : state) {
+        BottleMessageMgr::Reset();
+        OnlineServiceMgr::GetLeaderboard("MSG_HALL_0", OnlineServiceMgr::LEADER_STATE_FINDING_MSG_FOR_READ);
+        OnlineAPI::RunCallbacks();   // the find, which asks for the rows
+        OnlineAPI::RunCallbacks();   // the rows
+        benchmark::DoNotOptimize(BottleMessageMgr::totalBottleMessages);
+        GameConsole::StopCapture();
+        GameConsole::StartCapture();
+    }
+    GameConsole::StopCapture();
+    if (OnlineServiceMgr::leaderState.load() != OnlineServiceMgr::LEADER_STATE_NONE ||
+        BottleMessageMgr::totalBottleMessages != BottleMessageMgr::TOTAL_BOTTLE_MESSAGES)
+        state.SkipWithError("the download did not place its bottles");
+    OnlineServiceMgr::Reset();
+    OnlineAPI::Reset();
+    BottleMessageMgr::Reset();
+    MapMgr::map = nullptr;
+}
+
+BENCHMARK(BM_BottleBoardDownload64)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
