@@ -10,6 +10,8 @@
 #include "particles/glow/AldreneBeam.h"
 #include "particles/gore/Gore.h"
 #include "particles/glow/AldreneGlow.h"
+#include "particles/glow/Glows.h"
+#include "particles/gold/Gold.h"
 #include "particles/hit/ElementalBit.h"
 #include "particles/hit/HangIdea.h"
 #include "particles/hit/Hit.h"
@@ -27,6 +29,7 @@
 #include "particles/proj/SplashCarriers.h"
 #include "particles/proj/ThrownPot.h"
 #include "particles/smoke/Smoke.h"
+#include "particles/water/WaterFx.h"
 #include "particles/zap/Lightning.h"
 
 namespace {
@@ -34,7 +37,6 @@ StandInParticle standIn;
 Hit hit;
 Fire fire;
 TorchSpark torchSpark;
-Smoke smoke;
 AldreneGlow aldreneGlow;
 AldreneBeam aldreneBeam;
 // Hits
@@ -90,7 +92,6 @@ SpellBlade spellBlade;
 void ParticleCatalog::Init() {
     particle.fill(&standIn);
     particle[HIT] = &hit;
-    particle[SMOKE] = &smoke;
     particle[FIRE] = &fire;
     particle[TORCH_SPARK] = &torchSpark;
     particle[ALDRENE_GLOW] = &aldreneGlow;
@@ -149,6 +150,10 @@ void ParticleCatalog::Init() {
     lightning::Register(particle.data());
     auras::Register(particle.data());
     farms::Register(particle.data());
+    smoke::Register(particle.data());
+    waterfx::Register(particle.data());
+    glows::Register(particle.data());
+    gold::Register(particle.data());
 }
 
 bool ParticleCatalog::IsStandIn(int type) { return Get(type) == &standIn; }
