@@ -235,6 +235,7 @@ TEST_F(RubbleWaterGold, AStepSplashesOnlyWithFeetMoreThan40PxUnderTheWaterLine) 
 class RubbleWaterGoldDrawn : public RubbleWaterGold {
 protected:
     static void SetUpTestSuite() {
+        sim::SimHarness::LoadContent();   // the null back end and the catalogs, in a program of its own
         content = new ContentManager("Content");
         ASSERT_TRUE(Textures::Init(content));
         if (SpriteTools::sprite == nullptr) SpriteTools::Init();
