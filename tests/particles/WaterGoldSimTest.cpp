@@ -80,6 +80,12 @@ TEST_F(WaterGoldSim, TheHeroWadingIntoTheCisternSplashesOnlyInTheDeep) {
     EXPECT_GT(splashes, 0);
     EXPECT_EQ(shallowSplashes, 0);
     EXPECT_GT(Count(PM::FORE_ADD, PC::WATER_SPLASH_BIT), 0);
+    // A jump takes the hero out of the pool, and the door back into the armoury.
+    for (int i = 0; i < 300 && h.Hero().loc.X < 2100; i++)
+        Frames(h, 1, {{h.frame, h.frame + 1, RUN_RIGHT | ((i % 40) == 0 ? unsigned(JUMP) : 0u)}});
+    Frames(h, 60);
+    EXPECT_GE(h.Hero().loc.X, 2100.f);
+    EXPECT_FLOAT_EQ(h.Hero().loc.Y, 4960) << "on the armoury's floor";
 }
 
 TEST_F(WaterGoldSim, AKilledSoldiersCoinsAreCollectedAndTheGoldGrows) {
