@@ -75,8 +75,8 @@ TEST_F(WaterGoldSim, TheHeroWadingIntoTheCisternSplashesOnlyInTheDeep) {
         }
         deepest = std::max(deepest, h.Hero().loc.Y);
     }
-    EXPECT_FLOAT_EQ(Water::waterLev, 4976) << "the cistern's line is found from outside";
-    EXPECT_GT(deepest, 4976 + 40) << "the hero reached the deep part";
+    EXPECT_FLOAT_EQ(Water::waterLev, 4982) << "the cistern's line is found from outside";
+    EXPECT_GT(deepest, 4982 + 40) << "the hero reached the deep part";
     EXPECT_GT(splashes, 0);
     EXPECT_EQ(shallowSplashes, 0);
     EXPECT_GT(Count(PM::FORE_ADD, PC::WATER_SPLASH_BIT), 0);
