@@ -64,6 +64,47 @@ protected:
     std::vector<std::string> heard;
 };
 
+// ---- Puffs ---------------------------------------------------------------------------
+
+// Where a puff slows: the velocity and spin it keeps as its life passes a mark.
+TEST_F(RubbleWaterGold, PuffsSlowAtTheMarksOfTheirLives) {
+    struct Case {
+        int type;
+        float at;          // the life it is set just above
+        float keepV, keepSpin;
+    };
+    for (Case k : {Case{PC::DUST, 0.3f, 0.1f, 1}, Case{PC::WISP, 1.5f, 0.1f, 0.5f}, Case{PC::WISP, 1.4f, 0.1f, 0.5f},
+                   Case{PC::STATUE_WISP, 1.4f, 0.1f, 0.5f}, Case{PC::POISON, 0.6f, 0.5f, 0.5f},
+                   Case{PC::POISON, 0.4f, 0.25f, 0.5f}, Case{PC::FACEBREATH, 0.75f, 0.5f, 1},
+                   Case{PC::FACEBREATH, 0.25f, 0.5f, 1}}) {
+        SCOPED_TRACE(testing::Message() << k.type << " at " << k.at);
+        ParticleManager::ClearAll();
+        Particle* p = Spawn(PM::FORE_NORMAL, k.type, {300, 100}, {100, 40}, 1, 0, 0, -1);
+        ASSERT_NE(p, nullptr);
+        p->frame = k.at + STEP / 2;
+        p->rDir = 2;
+        Step();
+        EXPECT_NEAR(p->traj.X, 100 * k.keepV, 1e-3f);
+        EXPECT_NEAR(p->rDir, 2 * k.keepSpin, 1e-5f);
+        Step();   // once only
+        EXPECT_NEAR(p->traj.X, 100 * k.keepV, 1e-3f);
+    }
+    // A statue wisp starts at its mark of 1.5 s and so never passes it.
+    ParticleManager::ClearAll();
+    Particle* w = Spawn(PM::FORE_NORMAL, PC::STATUE_WISP, {300, 100}, {100, 0}, 1, 0, 0, -1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FLOAT_EQ(w->frame, 1.5f);
+    Step();
+    EXPECT_FLOAT_EQ(w->traj.X, 100);
+    // Smash dust halves its speed on each fifth of a second of its clock.
+    ParticleManager::ClearAll();
+    Particle* d = Spawn(PM::BACK_NORMAL, PC::SMASH_DUST, {300, 100}, {160, 0}, 1, 0, 0, -1);
+    ASSERT_NE(d, nullptr);
+    d->frame = 0.95f;
+    Step(24);   // 0.4 s: two ticks of 5
+    EXPECT_NEAR(d->traj.X, 40, 1e-3f);
+}
+
 // ---- Rubble -------------------------------------------------------------------------
 
 TEST_F(RubbleWaterGold, ASlowFragmentRestsWhereItTouchesSoundsOnceAndLiesFlat) {
