@@ -29,6 +29,8 @@
 #include "particles/proj/SplashCarriers.h"
 #include "particles/proj/ThrownPot.h"
 #include "particles/smoke/Smoke.h"
+#include "particles/guns/Guns.h"
+#include "particles/sorcery/Sorcery.h"
 #include "particles/water/WaterFx.h"
 #include "particles/zap/Lightning.h"
 
@@ -150,6 +152,8 @@ void ParticleCatalog::Init() {
     lightning::Register(particle.data());
     auras::Register(particle.data());
     farms::Register(particle.data());
+    sorcery::Register(particle.data());
+    guns::Register(particle.data());
     smoke::Register(particle.data());
     waterfx::Register(particle.data());
     glows::Register(particle.data());
