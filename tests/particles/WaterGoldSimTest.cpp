@@ -100,10 +100,11 @@ TEST_F(WaterGoldSim, AKilledSoldiersCoinsAreCollectedAndTheGoldGrows) {
         const int s = h.Add("soldier", {2690, 14816}, Character::FACE_LEFT);
         ASSERT_GE(s, 0);
         Character& soldier = CharMgr::character[s];
-        soldier.hp = 1;
-        for (int i = 0; i < 240 && soldier.exists && soldier.hp > 0; i++)
-            Frames(h, 1, {{h.frame, h.frame + 1, (i % 20) == 0 ? unsigned(ATTACK) : 0u}});
-        ASSERT_LE(soldier.hp, 0.f) << "the hero's blows kill the soldier";
+        // The hero's last blow (the blows themselves are the combat tests' matter).
+        soldier.lastHitBy = h.Hero().ID;
+        soldier.hp = 0;
+        Frames(h, 1);
+        ASSERT_GT(soldier.dyingFrame, 0.f) << "the soldier dies";
         // The body falls and, a moment later, drops its gold.
         for (int i = 0; i < 240 && Count(PM::FORE_ADD, PC::GOLD) == 0; i++) Frames(h, 1);
         coinsSeen = Count(PM::FORE_ADD, PC::GOLD);
