@@ -68,10 +68,10 @@ TEST_F(SampleSorcerySim, TheHallSorcererCastsAndItsSorceryHurtsTheHero) {
     CharMgr::Get(sorcerer)->aggrod = true;
     const float hp0 = h.Hero().hp;
     bool bolts = false, traps = false, runes = false;
-    for (int i = 0; i < 60 * 30 && !(bolts && runes && h.Hero().hp < hp0); i++) {
+    for (int i = 0; i < 60 * 30 && !(bolts && runes && traps && h.Hero().hp < hp0); i++) {
         Frames(h, 1);
         bolts = bolts || Made(PC::SORCEROR_BOLT, sorcerer);
-        traps = traps || Count(PC::FLAME_BLADE_TRAP, sorcerer) > 0;
+        traps = traps || Made(PC::FLAME_BLADE_TRAP, sorcerer);
         runes = runes || Count(PC::SORCERORY, sorcerer) > 0;
         h.Hero().etherealFrame = 0;
         h.Hero().hp = std::max(h.Hero().hp, 1.f);
