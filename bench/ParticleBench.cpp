@@ -4,7 +4,9 @@
 // loops are counted and reported (they should stay at zero).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -394,6 +396,118 @@ void BM_FamiliesDrawFullPools(benchmark::State& state) { FamiliesDraw(state, fal
 BENCHMARK(BM_FamiliesDrawFullPools)->Arg(0)->Arg(128)->Unit(benchmark::kMicrosecond);
 void BM_GoreFireZapsAurasDrawFullPools(benchmark::State& state) { FamiliesDraw(state, true); }
 BENCHMARK(BM_GoreFireZapsAurasDrawFullPools)->Arg(0)->Arg(128)->Unit(benchmark::kMicrosecond);
+
+// ---- The smoke, water and glow families ----------------------------------------
+// Every slot of the eight pools holds a member of these families, in the pool
+// its spawners use, as play spawns them: puffs and glows 70%, damaging members
+// and owner-followers 10% each (one in two of the 20% share), farms 10%. One
+// timed frame is the update and the draw of all eight pools.
+
+const PoolMix& MixOfThird(int list) {
+    static const PoolMix mixes[ParticleManager::TOTAL_LISTS] = {
+        // 0 back subtractive: smoke, candle curls, wisps
+        {{{PC::SMOKE, 0}, {PC::CANDLE, 0}, {PC::WISP, 0}}, {{PC::BOULDER, 0}, {PC::EYE_GLOW, 0}}, {{PC::DUST_FARM, 0}}},
+        // 1 back alpha: rubble and its smoke and dust
+        {{{PC::SMASH_SMOKE, 0}, {PC::SMASH_DUST, 0}, {PC::SMASH_BIT, 3}, {PC::ROT_WOOD_BIT, 108}},
+         {{PC::BOULDER, 1}, {PC::GOLD, 5}},
+         {{PC::BACK_BACK_SLIDE_CRASH, 0}}},
+        // 2 back additive: Aldrene motes and beams, the fountain, trickles, door sparks
+        {{{PC::ALDRENE_GLOW, 0}, {PC::ALDRENE_BEAM, 0}, {PC::ALDREN_WATER, 0}, {PC::REFRACT_CAVE_TRICKLE, 1},
+          {PC::GUIDE_DOOR_BIT, 0}},
+         {{PC::SPELL_WORD, 3}, {PC::EYE_GLOW, 0}},
+         {{PC::UPGRADE_AURA, 0}}},
+        // 3 fore subtractive: poison, the desecration and the scream
+        {{{PC::POISON, 0}, {PC::DESECRATION_BIT, 0}, {PC::NIGHTMARESCREAM_BIT, 1}},
+         {{PC::SPELL_WORD, 7}, {PC::EYE_GLOW, 0}},
+         {{PC::NIGHTMARESCREAM_FARM, 0}}},
+        // 4 fore alpha: dust of steps and landings, statue wisps; the boulder; the floor sweeps
+        {{{PC::DUST, 0}, {PC::BONE_DUST, 0}, {PC::SMASH_DUST, 0}, {PC::STATUE_WISP, 0}, {PC::ASH, 0}},
+         {{PC::BOULDER, 0}, {PC::GOLD, 3}},
+         {{PC::DUST_FARM, 0}, {PC::BACK_SLIDE_CRASH, 0}}},
+        // 5 fore additive: pickups, coins' twinkles, jumps, splashes, holy water and the glows
+        {{{PC::PICKUP_GLOW, 0}, {PC::PICKUP_SMOKE, 0}, {PC::GOLD_GLOW, 0}, {PC::JUMP_GLOW, 2}, {PC::WATER_SPLASH, 0},
+          {PC::WATER_SPLASH_BIT, 0}, {PC::HEAL_GLOW, 0}, {PC::HOLY_WATER, 0}, {PC::OBELISK_GLOW, 0},
+          {PC::DOOR_GLOW, 0}, {PC::RUNE_GLOW, 0}, {PC::DESECRATION_GLOW, 0}, {PC::FACEBREATH, 0}, {PC::AIR_WOOSH, 0}},
+         {{PC::SPELL_WORD, 1}, {PC::GOLD, 2}, {PC::NIGHTMARESCREAM_FARM, 0}, {PC::EYE_GLOW, 0}},
+         {{PC::SPELL_WORD_FARM, 0}, {PC::GUIDE_DOOR, 0}}},
+        // 6 back refraction: heat haze, the fountain's and holy water's copies, trickles
+        {{{PC::REFRACT_SMOKE, 0}, {PC::REFRACT_ALDREN_WATER, 0}, {PC::REFRACT_HOLY_WATER, 0},
+          {PC::REFRACT_CAVE_TRICKLE, 1}},
+         {{PC::NIGHTMARESCREAM_BIT, 0}},
+         {{PC::REFRACT_HOLY_WATER, 0}}},
+        // 7 fore refraction
+        {{{PC::REFRACT_SMOKE, 0}, {PC::REFRACT_HOLY_WATER, 0}}, {{PC::REFRACT_SMOKE, 0}}, {{PC::REFRACT_HOLY_WATER, 0}}},
+    };
+    return mixes[list];
+}
+
+// Refills a scene's pools with the third mix and takes its snapshot anew.
+void FillThird(FamilyScene& scene) {
+    ParticleManager::ClearAll();
+    const int chars = CharMgr::maxChars;
+    for (int list = 0; list < ParticleManager::TOTAL_LISTS; list++) {
+        const PoolMix& mix = MixOfThird(list);
+        for (int i = 0;; i++) {
+            const int c = i % 10;
+            const std::vector<Member>& from = c < 7 ? mix.marks : c < 9 ? mix.missiles : mix.farms;
+            const Member& m = from[size_t(i / 10) % from.size()];
+            const Vector2 at{1200.f + float((i * 37) % 2900), 14816.f - float((i * 53) % 300)};
+            const Vector2 v{float((i * 29) % 1400) - 700, -float((i * 31) % 600)};
+            const int owner = chars > 0 ? i % chars : -1;
+            if (ParticleManager::AddParticle(list, m.type, at, v, 0.5f + 0.01f * float(i % 50), 1 + 0.01f * float(i % 50),
+                                             m.flags, owner) < 0 &&
+                ParticleManager::particleList[list].LiveCount() >= ParticleManager::POOL_SIZE[list])
+                break;
+            if (i > 20 * ParticleManager::POOL_SIZE[list]) break;
+        }
+    }
+    for (int list = 0; list < ParticleManager::TOTAL_LISTS; list++) {
+        const ParticleList& l = ParticleManager::particleList[list];
+        scene.snapshot[list].assign(l.particle.begin(), l.particle.end());
+        scene.marks[list] = l.totalParticles;
+    }
+}
+
+void BM_SmokeWaterGlowsFrameFullPools(benchmark::State& state) {
+    Scene scene;
+    // Every cell these families draw (the coin, the boulder, the splashes) on the stand-in sheet.
+    if (XTexture* sheet = Textures::Get(ParticleManager::spritesTexIdx)) {
+        const XTexture::Cell first = sheet->cell[0];
+        sheet->cell.resize(256, first);
+    }
+    FamilyScene families(int(state.range(0)));
+    if (!families.ok) return state.SkipWithError("no sample content");
+    FillThird(families);
+    const int live = FamilyScene::Live();
+    long long allocs = 0;
+    double updateNs = 0, drawNs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        families.Restore();
+        const long long before = allocations.load();
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        ParticleManager::UpdateParticles();
+        const auto t1 = std::chrono::steady_clock::now();
+        for (int list = 0; list < ParticleManager::TOTAL_LISTS; list++) {
+            SpriteTools::BeginAdditive();
+            ParticleManager::Draw(list);
+            SpriteTools::End();
+        }
+        const auto t2 = std::chrono::steady_clock::now();
+        updateNs += double(std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count());
+        drawNs += double(std::chrono::duration_cast<std::chrono::nanoseconds>(t2 - t1).count());
+        allocs += allocations.load() - before;
+    }
+    const double n = double(std::max<int64_t>(1, state.iterations()));
+    state.counters["update_us"] = updateNs / n / 1000;
+    state.counters["draw_us"] = drawNs / n / 1000;
+    state.counters["allocs"] = double(allocs);
+    state.counters["live"] = live;
+    state.counters["characters"] = CharMgr::maxChars;
+}
+BENCHMARK(BM_SmokeWaterGlowsFrameFullPools)->Arg(0)->Arg(128)->Unit(benchmark::kMicrosecond);
+
 
 }  // namespace
 

@@ -158,6 +158,8 @@ void Sound::Play3DFromBank(MgrSoundBank* bank, const std::string& name, Vector2 
 }
 
 void Sound::Play3DSound(const std::string& name, Vector2 loc, int range) {
+    // Tests follow which positional cues the world asks for, heard or not.
+    if (DrawTrace::Active()) DrawTrace::Step(("Sound.Play3DSound " + name).c_str());
     if (range == RANGE_CLOSE) {
         // Only sounds in the listener's own area: a cave's drips are not heard outside.
         Player* main = PlayerMgr::Get(GameStateManager::mainPlayerIdx);

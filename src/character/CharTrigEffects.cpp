@@ -8,7 +8,9 @@
 #include "content/LootDef.h"
 #include "content/MonsterDef.h"
 #include "core/Rand.h"
+#include "audio/Sound.h"
 #include "gfx/QuakeManager.h"
+#include "gfx/Water.h"
 #include "map/ScrollManager.h"
 #include "gfx/Textures.h"
 #include "particles/BaseParticle.h"
@@ -133,7 +135,14 @@ void CharTrigEffects::AddTrigParticle(int list, int type, Vector2 P, Vector2 tra
 
 void CharTrigEffects::MakeStep(Character& ch, Vector2 location) {
     if (ch.state != Character::STATE_GROUND && ch.anim.animName.rfind("ladder", 0) != 0) return;
-    // AWAITS(map): feet more than 40 px below the water surface splash ("splish", a splash and 3 bits)
+    // Feet more than 40 px below the water line splash.
+    if (Water::waterLev >= 0 && ch.loc.Y > Water::waterLev + 40) {
+        const Vector2 at{location.X, ch.loc.Y - 8};
+        Sound::Play3DSound("splish", at, Sound::RANGE_CLOSE);
+        PM::AddAdditiveParticle(PC::WATER_SPLASH, at, {0, 0}, 0.5f, 0, 0, -1);
+        for (int i = 0; i < 3; i++)
+            PM::AddAdditiveParticle(PC::WATER_SPLASH_BIT, at, {0, R(-300, -50)}, 0.2f, 0, 0, -1);
+    }
     const MonsterDef* def = ch.GetDef();
     const bool giant = def != nullptr && (def->stepSnd == "giantstep" || def->stepSnd == "mgiantstep");
     if (giant) {

@@ -334,8 +334,8 @@ void Aldrene::AmbientParticles(float prev, float now) {
     case 2: {
         const Vector2 at = marker + Vector2(0, -90);
         if (!OnScreen(at)) break;
-        ParticleManager::AddBackAdditiveParticle(ParticleCatalog::ALDREN_WATER, at, {}, 1, 0, 0, -1);
-        ParticleManager::AddBackRefractParticle(ParticleCatalog::REFRACT_ALDREN_WATER, at, {}, 1, 0, 0, -1);
+        ParticleManager::AddBackAdditiveParticle(ParticleCatalog::ALDREN_WATER, at, {}, 0.1f, 0, 0, -1);
+        ParticleManager::AddBackRefractParticle(ParticleCatalog::REFRACT_ALDREN_WATER, at, {}, 0.1f, 0, 0, -1);
         break;
     }
     case 3:

@@ -76,8 +76,11 @@ void Trickle(const Seg& s, float d, int chunkPos) {
     Sound::PlaySpre(Sound::SPRE_CAVE_DRIPS);
     const Vector2 at = s.loc + Vector2{0, -600 * d};
     const float size = R(0.1f, 0.2f) * s.scaling.X;
-    PM::AddBackRefractParticle(PC::REFRACT_CAVE_TRICKLE, at, {0, 0}, size, 0, int(d), -1);
-    PM::AddBackAdditiveParticle(PC::REFRACT_CAVE_TRICKLE, at, {0, 0}, size, 0, int(d), -1);
+    // The rotation value is the drop's brightness and the owner value its
+    // colour: a full-strength green copy bends the scene, a quarter-bright
+    // white one lights it.
+    PM::AddBackRefractParticle(PC::REFRACT_CAVE_TRICKLE, at, {0, 0}, size, 1, int(d), 0);
+    PM::AddBackAdditiveParticle(PC::REFRACT_CAVE_TRICKLE, at, {0, 0}, size, 0.25f, int(d), 1);
     Sound::PlaySpre(chunkPos % 2 == 0 ? Sound::SPRE_STREAM : Sound::SPRE_TRICKLE, s.loc, Sound::RANGE_CLOSE);
 }
 

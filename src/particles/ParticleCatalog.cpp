@@ -10,6 +10,8 @@
 #include "particles/glow/AldreneBeam.h"
 #include "particles/gore/Gore.h"
 #include "particles/glow/AldreneGlow.h"
+#include "particles/glow/Glows.h"
+#include "particles/gold/Gold.h"
 #include "particles/hit/ElementalBit.h"
 #include "particles/hit/HangIdea.h"
 #include "particles/hit/Hit.h"
@@ -29,6 +31,7 @@
 #include "particles/smoke/Smoke.h"
 #include "particles/guns/Guns.h"
 #include "particles/sorcery/Sorcery.h"
+#include "particles/water/WaterFx.h"
 #include "particles/zap/Lightning.h"
 
 namespace {
@@ -36,7 +39,6 @@ StandInParticle standIn;
 Hit hit;
 Fire fire;
 TorchSpark torchSpark;
-Smoke smoke;
 AldreneGlow aldreneGlow;
 AldreneBeam aldreneBeam;
 // Hits
@@ -92,7 +94,6 @@ SpellBlade spellBlade;
 void ParticleCatalog::Init() {
     particle.fill(&standIn);
     particle[HIT] = &hit;
-    particle[SMOKE] = &smoke;
     particle[FIRE] = &fire;
     particle[TORCH_SPARK] = &torchSpark;
     particle[ALDRENE_GLOW] = &aldreneGlow;
@@ -153,6 +154,10 @@ void ParticleCatalog::Init() {
     farms::Register(particle.data());
     sorcery::Register(particle.data());
     guns::Register(particle.data());
+    smoke::Register(particle.data());
+    waterfx::Register(particle.data());
+    glows::Register(particle.data());
+    gold::Register(particle.data());
 }
 
 bool ParticleCatalog::IsStandIn(int type) { return Get(type) == &standIn; }

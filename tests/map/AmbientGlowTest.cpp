@@ -217,10 +217,13 @@ TEST_F(AmbientGlowFixture, TricklesDripFromFarAboveAndStillEmitOffTheScreen) {
     ASSERT_EQ(Count(PM::BACK_ADD, PC::REFRACT_CAVE_TRICKLE), 2);
     for (const Particle& p : PM::particleList[PM::BACK_REFRACT].particle) {
         if (!p.exists) continue;
-        // The drip starts 600 px up the trickle's direction, and carries it.
-        if (p.flags == 1) EXPECT_EQ(p.loc, above - Vector2(0, 600));
-        else EXPECT_EQ(p.loc, AtScreen(700, 300) + Vector2(0, 600));
-        EXPECT_TRUE(p.flags == 1 || p.flags == -1);
+        // The drip starts 600 px up the trickle's direction, and carries it
+        // (it has since sped up along it for a frame or two).
+        const Vector2 start = p.aux == 1 ? above - Vector2(0, 600) : AtScreen(700, 300) + Vector2(0, 600);
+        EXPECT_EQ(p.loc.X, start.X);
+        EXPECT_NEAR(p.loc.Y, start.Y, 5);
+        EXPECT_GT((p.loc.Y - start.Y) * float(p.aux), -0.01f) << "it moves the trickle's way";
+        EXPECT_TRUE(p.aux == 1 || p.aux == -1);
     }
 }
 

@@ -61,6 +61,19 @@ TEST_F(ParticleTest, TypesAwaitingTheirFamilyAreTheStandIn) {
         // aura farms
         PC::AURA_FARM, PC::AURA_FARM_BIT, PC::WILD_FIRE, PC::STARFALL_FARM, PC::HOLY_CONE_FARM, PC::HOLY_CONE_FARM_BIT,
         PC::HOLY_CONE_BIT,
+        // smoke, dust and rubble
+        PC::DUST, PC::BONE_DUST, PC::WISP, PC::ASH, PC::SMASH_BIT, PC::SMASH_SMOKE, PC::SMASH_DUST, PC::DUST_FARM,
+        PC::BACK_SLIDE_CRASH, PC::BACK_BACK_SLIDE_CRASH, PC::STATUE_WISP, PC::POISON, PC::FACEBREATH, PC::ROT_WOOD_BIT,
+        PC::CANDLE, PC::AIR_WOOSH, PC::ROTAT_AIR_WOOSH, PC::BOULDER,
+        // water
+        PC::HEAL_GLOW, PC::REFRACT_SMOKE, PC::REFRACT_ALDREN_WATER, PC::ALDREN_WATER, PC::REFRACT_HOLY_WATER,
+        PC::HOLY_WATER, PC::REFRACT_CAVE_TRICKLE, PC::WATER_SPLASH, PC::WATER_SPLASH_BIT, PC::END_WATER_SPLASH,
+        PC::END_WATER_SPLASH_BIT,
+        // glows, pickups and gold
+        PC::PICKUP_GLOW, PC::PICKUP_SMOKE, PC::DOOR_GLOW, PC::GOLD, PC::OBELISK_GLOW, PC::GOLD_GLOW, PC::RUNE_GLOW,
+        PC::JUMP_GLOW, PC::DESECRATION_GLOW, PC::DESECRATION_BIT, PC::EYE_GLOW, PC::NIGHTMARESCREAM_FARM,
+        PC::NIGHTMARESCREAM_BIT, PC::SPELL_WORD, PC::SPELL_WORD_FARM, PC::GUIDE_DOOR, PC::GUIDE_DOOR_BIT,
+        PC::UPGRADE_AURA,
         // sorcery and traps
         PC::SORCEROR_BOLT, PC::SORCEROR_TRAIL, PC::SORCERORY, PC::SORCERY_RUNE, PC::SORCERY_RUNE_BOLT, PC::BUILD_GLOW,
         PC::BUILD_GLOW_BIT, PC::BUILD_GLOW_BLAST, PC::FLAME_BLADE_TRAP, PC::PRIEST_TRAP_FARM, PC::PRIEST_TRAP,
@@ -69,7 +82,7 @@ TEST_F(ParticleTest, TypesAwaitingTheirFamilyAreTheStandIn) {
         PC::BLUNDER_SHOT, PC::BLUNDER_BIT, PC::MUZZLE_FLASH, PC::BLUNDER_RAIN_FARM, PC::SCYTHE, PC::SCYTHE_TRAIL,
         PC::NAMEBLADE, PC::NAME_VOID_FARM, PC::NAME_VOID_BIT, PC::NAME_VOID_ZAP, PC::SWORD_RUNE_CIRCLE, PC::SWORD_RUNE,
         PC::SWORD_RUNE_GLOW, PC::GAS_BLAST_FARM, PC::GAS_BLAST_BIT};
-    EXPECT_EQ(built.size(), 134u);
+    EXPECT_EQ(built.size(), 181u);
     std::vector<int> expected;
     for (int type = 0; type < PC::TOTAL_PARTICLES; type++)
         if (!built.count(type)) expected.push_back(type);
@@ -77,17 +90,21 @@ TEST_F(ParticleTest, TypesAwaitingTheirFamilyAreTheStandIn) {
 }
 
 TEST_F(ParticleTest, TheStandInKeepsItsArgumentsAndLivesBriefly) {
-    int idx = PM::AddNormalParticle(PC::DUST, {1, 2}, {60, 0}, 0.5f, 0.25f, 7, 3);
-    const Particle& p = Pool(PM::FORE_NORMAL).particle[idx];
+    // No id uses it any more; it still behaves as it did for the ids that waited on it.
+    StandInParticle standIn;
+    Particle p(0, PM::FORE_NORMAL);
+    standIn.Init(p, {1, 2}, {60, 0}, 0.5f, 0.25f, 7, 3);
+    EXPECT_TRUE(p.exists);
     EXPECT_EQ(p.flags, 7);
     EXPECT_EQ(p.owner, 3);
     EXPECT_FLOAT_EQ(p.rotation, 0.25f);
     int frames = 0;
     while (p.exists && frames < 1000) {
-        PM::UpdateParticles();
+        standIn.Update(p, STEP);
         frames++;
     }
     EXPECT_NEAR(frames, StandInParticle::LIFE * 60, 1);
+    EXPECT_NEAR(p.loc.X, 1 + 60 * StandInParticle::LIFE, 2);
 }
 
 TEST_F(ParticleTest, AReInitOnALiveRecordResetsOwnerAndLatchButKeepsAux) {

@@ -12,7 +12,8 @@ using namespace fixture;
 
 namespace {
 
-// The hit, missile, spell, gore, fire, lightning, casting, sorcery and conjured-weapon families, every one of them.
+// The hit, missile, spell, gore, fire, lightning, casting, sorcery, conjured-weapon, smoke, water and
+// glow families, every one of them.
 constexpr int FAMILY[] = {
     PC::SLASH, PC::WOOSH, PC::ARROW_TRAIL, PC::TENDENCY_BIT, PC::ELEMENTAL_BIT, PC::ELEMENTAL_DECAY,
     PC::MEGA_SMASH_FARM, PC::MEGA_SMASH_BIT, PC::MEGA_SMASH_FARM_SHORT, PC::TAIL_SMASH_FARM, PC::MEGA_SMASH_FARM_FAST,
@@ -46,13 +47,22 @@ constexpr int FAMILY[] = {
     PC::BLUNDER_SHOT, PC::BLUNDER_BIT, PC::MUZZLE_FLASH, PC::BLUNDER_RAIN_FARM, PC::SCYTHE, PC::SCYTHE_TRAIL,
     PC::NAMEBLADE, PC::NAME_VOID_FARM, PC::NAME_VOID_BIT, PC::NAME_VOID_ZAP, PC::SWORD_RUNE_CIRCLE, PC::SWORD_RUNE,
     PC::SWORD_RUNE_GLOW, PC::GAS_BLAST_FARM, PC::GAS_BLAST_BIT,
+    // smoke, dust and rubble; water; glows, pickups and gold
+    PC::SMOKE, PC::DUST, PC::BONE_DUST, PC::WISP, PC::ASH, PC::SMASH_BIT, PC::SMASH_SMOKE, PC::SMASH_DUST, PC::DUST_FARM,
+    PC::BACK_SLIDE_CRASH, PC::BACK_BACK_SLIDE_CRASH, PC::STATUE_WISP, PC::POISON, PC::FACEBREATH, PC::ROT_WOOD_BIT,
+    PC::CANDLE, PC::AIR_WOOSH, PC::ROTAT_AIR_WOOSH, PC::BOULDER, PC::HEAL_GLOW, PC::REFRACT_SMOKE,
+    PC::REFRACT_ALDREN_WATER, PC::ALDREN_WATER, PC::REFRACT_HOLY_WATER, PC::HOLY_WATER, PC::REFRACT_CAVE_TRICKLE,
+    PC::WATER_SPLASH, PC::WATER_SPLASH_BIT, PC::END_WATER_SPLASH, PC::END_WATER_SPLASH_BIT, PC::PICKUP_GLOW,
+    PC::PICKUP_SMOKE, PC::DOOR_GLOW, PC::ALDRENE_GLOW, PC::ALDRENE_BEAM, PC::GOLD, PC::OBELISK_GLOW, PC::GOLD_GLOW,
+    PC::RUNE_GLOW, PC::JUMP_GLOW, PC::DESECRATION_GLOW, PC::DESECRATION_BIT, PC::EYE_GLOW, PC::NIGHTMARESCREAM_FARM,
+    PC::NIGHTMARESCREAM_BIT, PC::SPELL_WORD, PC::SPELL_WORD_FARM, PC::GUIDE_DOOR, PC::GUIDE_DOOR_BIT, PC::UPGRADE_AURA,
 };
 
 // Every member in every pool, owned by nobody, by a live hero or soldier, by a
 // free slot and by an index out of range, with odd flags, aux and sizes;
 // 600 frames of update and draw. Nothing faults and every position stays finite.
 TEST_F(FamilyTest, TheFamiliesSurviveEveryPoolOwnerAndOddValueForTenSeconds) {
-    EXPECT_EQ(std::size(FAMILY), 128u);
+    EXPECT_EQ(std::size(FAMILY), 178u);
     World();
     Character& s = Soldier({9 * 64.f, FLOOR_Y});
     s.charAI.targetIdx = Hero().ID;

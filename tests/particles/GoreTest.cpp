@@ -1,11 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "FamilyFixture.h"
 #include "particles/gore/Gore.h"
 
 using namespace fixture;
 
 namespace {
+
+// Counts the records it is asked to make and keeps them all alive, so that
+// a spawner's rate shows whatever the real member's life.
+struct Tally : BaseParticle {
+    std::map<int, int> made;   // by pool
+    void Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) override {
+        made[p.particleType]++;
+        p.loc = loc;
+        p.traj = traj;
+        p.frame = 10;
+        BaseParticle::Init(p, loc, traj, size, rotation, flags, owner);
+    }
+};
 
 int CountOf(int list, int type) {
     int n = 0;
@@ -58,13 +73,16 @@ TEST_F(FamilyTest, AnArcsClockAndTickFollowItsKind) {
                    Case{10, 8, PC::WISP, PM::BACK_ADD}}) {
         SCOPED_TRACE(k.kind);
         ParticleManager::ClearAll();
+        Rand::Seed(11);   // each case alike, whatever the members an earlier case spawned drew
         Particle* arc = Spawn(PM::FORE_NORMAL, PC::BLOOD_ARC, {500, 300}, {-1, 0.5f}, 0, 0, 0, -1);
         ASSERT_NE(arc, nullptr);
         EXPECT_FLOAT_EQ(arc->traj.X, 1);   // the half-axes are made non-negative
         arc->face = k.kind;
+        Tally tally;
+        ParticleCatalog::particle[k.made] = &tally;
         EXPECT_EQ(Life(*arc), k.frames);
-        int made = k.list >= 0 ? CountOf(k.list, k.made)
-                               : CountOf(PM::FORE_NORMAL, k.made) + CountOf(PM::BACK_NORMAL, k.made);
+        ParticleCatalog::Init();
+        int made = k.list >= 0 ? tally.made[k.list] : tally.made[PM::FORE_NORMAL] + tally.made[PM::BACK_NORMAL];
         // Two points a tick, over all the clock its sub-steps spent (a little past 0).
         const BloodArc::Pace pace = BloodArc::PaceOf(k.kind);
         const float clock = k.frames * pace.subSteps * pace.clock * STEP;

@@ -42,6 +42,14 @@ protected:
             ParticleManager::UpdateParticles();
         }
     }
+    // A record of that type and owner was made since the pools were cleared,
+    // even one that ended in the frame that made it (a bolt cast point-blank).
+    static bool Made(int type, int owner) {
+        for (const ParticleList& l : PM::particleList)
+            for (const Particle& p : l.particle)
+                if (p.type == type && p.owner == owner) return true;
+        return false;
+    }
     static int Count(int type, int owner) {
         int n = 0;
         for (const ParticleList& l : PM::particleList)
@@ -62,8 +70,8 @@ TEST_F(SampleSorcerySim, TheHallSorcererCastsAndItsSorceryHurtsTheHero) {
     bool bolts = false, traps = false, runes = false;
     for (int i = 0; i < 60 * 30 && !(bolts && runes && traps && h.Hero().hp < hp0); i++) {
         Frames(h, 1);
-        bolts = bolts || Count(PC::SORCEROR_BOLT, sorcerer) > 0;
-        traps = traps || Count(PC::FLAME_BLADE_TRAP, sorcerer) > 0;
+        bolts = bolts || Made(PC::SORCEROR_BOLT, sorcerer);
+        traps = traps || Made(PC::FLAME_BLADE_TRAP, sorcerer);
         runes = runes || Count(PC::SORCERORY, sorcerer) > 0;
         h.Hero().etherealFrame = 0;
         h.Hero().hp = std::max(h.Hero().hp, 1.f);

@@ -16,5 +16,7 @@ bool PaintCell(paint::Canvas& c, const std::string& painter, int x, int y, int w
 void PaintMissile(paint::Canvas& c, int x, int y, int w, int h, float seed, const Args& args);
 // The conjured weapons of the particle sheet; args[0] names the shape.
 void PaintConjured(paint::Canvas& c, int x, int y, int w, int h, float seed, const Args& args);
+// Coins, the boulder, ash flakes, the big splash and the guide door's panel; args[0] names the shape.
+void PaintDebris(paint::Canvas& c, int x, int y, int w, int h, float seed, const Args& args);
 
 }  // namespace shellart
