@@ -6,6 +6,7 @@
 #include "map/AldreneMgr.h"
 #include "map/ScrollManager.h"
 #include "menu/IconMain.h"
+#include "menu/WorkMenu.h"
 #include "player/Player.h"
 #include "player/PlayerStats.h"
 #include "shell/Game1.h"
@@ -63,7 +64,7 @@ bool JoinCreedYouSure::Join(Player* p) {
     for (int c = 0; c < Player::TOTAL_CREEDS; ++c) {
         if (p->creedLevel[c] <= 0) continue;
         p->creedLevel[c] = -1;
-        // AWAITS(services): WorkMenu.PurgeWork(c) clears the work done for the creed left.
+        WorkMenu::PurgeWork(p, c);
     }
     p->creedLevel[a->creed] = 1;
     mgr->Get<IconMain>(DialogMenuMgr::LEVEL_ICON_MAIN)->Init(p);
