@@ -1,5 +1,6 @@
 #include "character/CharCols.h"
 
+#include "menu/IconMain.h"
 #include "menu/NPCDialogCatalog.h"
 #include "player/Player.h"
 #include "audio/Sound.h"
@@ -213,6 +214,7 @@ bool CharCols::CheckAldreneInteraction(Character& c) {
             NPCDialogCatalog::Activate(p, a->aldreneChar[size_t(buy)].charIdx);
         } else if (buy == AldreneMgr::CHAR_ICON) {
             p->dialog.Activate(DialogMenuMgr::LEVEL_ICON_MAIN, -1);
+            if (p->dialog.active) p->dialogMenu.Get<IconMain>(DialogMenuMgr::LEVEL_ICON_MAIN)->Init(p);
         } else {
             NPCDialogCatalog::Activate(p, -1);
         }

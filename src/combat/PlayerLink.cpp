@@ -11,9 +11,9 @@
 
 int PlayerLink::Equippable(const Character& c, const LootDef& def) {
     Player* p = GetPlayer(c);
-    // AWAITS(skilltree): item-class ranks come from the tree's nodes; until
-    // they are read no rank can be earned, so no requirement is enforced.
-    if (!p || SkillTree::node.empty())
+    // Item-class ranks come from the tree's nodes: a game without a tree
+    // (a fixture) enforces no requirement.
+    if (!p || SkillTree::nodes.empty())
         return LootDef::EQUIPPABLE_TRUE;
     return p->stats.Equippable(&def, -1);
 }

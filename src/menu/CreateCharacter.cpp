@@ -1,5 +1,9 @@
 #include "menu/CreateCharacter.h"
 
+#include "content/SkillTree.h"
+#include "gfx/SpriteTools.h"
+#include "menu/SkillTreeDraw.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -298,7 +302,15 @@ void CreateCharacter::SelectedDraw(Player* p, float a, float, Rectangle) {
     // The class kit in twelve cells beside the preview (under the challenge list while it shows).
     auto* chList = mgr->Get<SelectChallenge>(MenuMgr::LEVEL_CHALLENGE_OPTIONS);
     const float kitA = std::max(0.0f, a - (chList && mgr->curLev == MenuMgr::LEVEL_CHALLENGE_OPTIONS ? a : 0.0f));
-    // AWAITS(skilltree): the two starting-skill icons at (left + 719 + 62 i, top + 114)
+    // The class's two starting skills above the kit.
+    const PortableClass& shownKit = ClassCatalog::startingClass[std::clamp(startingClass, 0, 7)];
+    for (int i = 0; i < 2 && InterfaceRender::interfaceTex; i++) {
+        const SkillNode* n = SkillTree::GetNode(shownKit.startingSkill[i]);
+        if (!n || n->img <= -1) continue;
+        const Rectangle src = SkillTreeDraw::GetSkillRect(n->img);
+        SpriteTools::sprite->Draw(InterfaceRender::interfaceTex, Vector2{left + 719 + 62.f * i, top + 114}, &src,
+                                  Color{kitA, kitA, kitA, kitA}, 0, Vector2{64, 64}, 0.45f);
+    }
     for (int i = 0; i < KIT_CELLS; i++) {
         const Vector2 at{left + 688 + 62.f * (i % 4), top + 147 + 64.f * (i / 4)};
         InterfaceRender::DrawRect(Rectangle{int(at.X), int(at.Y), 64, 64}, 0.5f * kitA, InterfaceRender::RECT_SOLID);

@@ -12,6 +12,14 @@
 #include "map/ScrollManager.h"
 #include "menu/DropYouSure.h"
 #include "menu/BuyYouSure.h"
+#include "menu/AcceptLevel.h"
+#include "menu/CleanseCorruption.h"
+#include "menu/ForgiveSin.h"
+#include "menu/IconMain.h"
+#include "menu/IconOffer.h"
+#include "menu/JoinCreedYouSure.h"
+#include "menu/LevelUpYouSure.h"
+#include "menu/MenuSkillTree.h"
 #include "menu/InvPickerOptions.h"
 #include "menu/NPCDialogCatalog.h"
 #include "menu/NPCQuestion.h"
@@ -241,6 +249,14 @@ std::unique_ptr<DialogMenuLevel> MakeLevel(int i) {
     case DialogMenuMgr::LEVEL_NPC_QUESTION: return std::make_unique<NPCQuestion>();
     case DialogMenuMgr::LEVEL_INV_PICKER_OPTIONS: return std::make_unique<InvPickerOptions>();
     case DialogMenuMgr::LEVEL_DROP_YOU_SURE: return std::make_unique<DropYouSure>();
+    case DialogMenuMgr::LEVEL_ICON_OFFER: return std::make_unique<IconOffer>();
+    case DialogMenuMgr::LEVEL_ICON_MAIN: return std::make_unique<IconMain>();
+    case DialogMenuMgr::LEVEL_SKILL_TREE: return std::make_unique<MenuSkillTree>();
+    case DialogMenuMgr::LEVEL_ACCEPT_LEVEL_UP: return std::make_unique<AcceptLevel>();
+    case DialogMenuMgr::LEVEL_JOIN_CREED_YOU_SURE: return std::make_unique<JoinCreedYouSure>();
+    case DialogMenuMgr::LEVEL_UP_YOU_SURE: return std::make_unique<LevelUpYouSure>();
+    case DialogMenuMgr::LEVEL_CLEANSE_CORRUPTION: return std::make_unique<CleanseCorruption>();
+    case DialogMenuMgr::LEVEL_FORGIVE_SIN: return std::make_unique<ForgiveSin>();
     case DialogMenuMgr::LEVEL_UPGRADES: return std::make_unique<Upgrades>();
     case DialogMenuMgr::LEVEL_ACCEPT_UPGRADE: return std::make_unique<AcceptUpgrade>();
     case DialogMenuMgr::LEVEL_ACCEPT_TRANSMUTATION: return std::make_unique<AcceptTransmutation>();
@@ -382,4 +398,7 @@ void DialogMenuMgr::Draw(float scale) {
         if (l.get() != parent && l->alpha > 0) l->Draw(p, scale);
 }
 
-void DialogMenuMgr::PrepareSkillTree(GraphicsDevice*, Player*) {}
+void DialogMenuMgr::PrepareSkillTree(GraphicsDevice* device, Player* owner) {
+    if (!active || (curLev != LEVEL_SKILL_TREE && curLev != LEVEL_ACCEPT_LEVEL_UP)) return;
+    Get<MenuSkillTree>(LEVEL_SKILL_TREE)->Prepare(device, owner);
+}

@@ -7,7 +7,9 @@
 #include "character/Character.h"
 #include "content/DialogMgr.h"
 #include "map/AldreneMgr.h"
+#include "menu/CleanseCorruption.h"
 #include "menu/DialogMenuMgr.h"
+#include "menu/ForgiveSin.h"
 #include "menu/NPCDialogCatalog.h"
 #include "menu/Storefront.h"
 #include "menu/Upgrades.h"
@@ -111,9 +113,12 @@ void NPCStore::DoStore(Player* p, const std::vector<std::string>& store) {
             m.DoLevelTrans(DialogMenuMgr::LEVEL_WORK);
             m.Get<WorkMenu>(DialogMenuMgr::LEVEL_WORK)->Init(p, work);
         }
-    } else if (first == "cleanse" || first == "forgivesin") {
-        // AWAITS(services): the corruption and sin confirms (24, 25).
-        m.active = false;
+    } else if (first == "cleanse") {
+        m.DoLevelTrans(DialogMenuMgr::LEVEL_CLEANSE_CORRUPTION);
+        m.Get<CleanseCorruption>(DialogMenuMgr::LEVEL_CLEANSE_CORRUPTION)->Init(p, back);
+    } else if (first == "forgivesin") {
+        m.DoLevelTrans(DialogMenuMgr::LEVEL_FORGIVE_SIN);
+        m.Get<ForgiveSin>(DialogMenuMgr::LEVEL_FORGIVE_SIN)->Init(p, back);
     } else if (first == "fightmode") {
         if (Character* npc = CharMgr::Get(p->dialog.npcIdx); npc && npc->exists) npc->npcFightMode = true;
         m.active = false;

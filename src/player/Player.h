@@ -8,6 +8,7 @@
 #include "menu/DialogMenuMgr.h"
 #include "player/PlayerDialog.h"
 #include "menu/MenuMgr.h"
+#include "menu/SkillTreeDraw.h"
 #include "platform/Input.h"
 #include "platform/Types.h"
 #include "combat/CharEquipment.h"
@@ -92,6 +93,7 @@ public:
     MenuMgr menuMgr;
     DialogMenuMgr dialogMenu;
     PlayerDialog dialog;
+    SkillTreeDraw skillTreeDraw{590, 520};
 
     // Counters.
     int kills = 0, deaths = 0, aldreneRestCount = 0, corruption = 0, expungedCount = 0;

@@ -59,10 +59,13 @@ void PlayerDialog::Activate(int menu, int npc) {
         // The rest at the statue: count, torch, the residents refreshed, saved;
         // a plain shrine plays "shrine" and opens nothing.
         Character* c = p ? p->GetCharacter() : nullptr;
-        if (Aldrene* a = c ? AldreneMgr::Get(AldreneMgr::GetAldreneIn(*c)) : nullptr) a->RestAtStatue(p);
-        // AWAITS(services): at a claimed statue the character plays "pray" and the statue menu (IconMain) opens.
-        active = false;
-        return;
+        Aldrene* a = c ? AldreneMgr::Get(AldreneMgr::GetAldreneIn(*c)) : nullptr;
+        if (c && !(a && a->shrine)) c->anim.SetAnimation("pray");
+        if (a) a->RestAtStatue(p);
+        if (a && a->shrine) {
+            active = false;
+            return;
+        }
     }
     if (menuMgr && menuMgr->Level(menu)) menuMgr->Activate(menu);
 }

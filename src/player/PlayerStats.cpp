@@ -78,11 +78,11 @@ bool PlayerStats::HasUnlock(int node) const {
 void PlayerStats::UpdateStats() {
     stat.fill(5);
     itemClass.fill(0);
-    int nodes = std::min<int>(MAX_TREE_UNLOCKS, static_cast<int>(SkillTree::node.size()));
+    int nodes = std::min<int>(MAX_TREE_UNLOCKS, static_cast<int>(SkillTree::nodes.size()));
     for (int i = 0; i < nodes; i++) {
         if (!HasUnlock(i))
             continue;
-        const SkillNode& n = SkillTree::node[i];
+        const SkillNode& n = SkillTree::nodes[i];
         if (n.img <= -1)
             continue;
         switch (n.type) {

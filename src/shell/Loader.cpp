@@ -26,6 +26,7 @@
 #include "map/SmashMgr.h"
 #include "content/BeardCatalog.h"
 #include "content/ClassCatalog.h"
+#include "content/SkillTree.h"
 #include "content/EyeCatalog.h"
 #include "content/HairCatalog.h"
 #include "content/SkinCatalog.h"
@@ -263,7 +264,7 @@ const std::vector<Loader::LoadStep> LOAD_STEPS = {
     {"particles", [] { ParticleManager::Init(); return true; }},
     {"breakable props", [] { return Loader::Check(SmashMgr::Init(), "\"smash/data/master.zsx\""); }},
     {"title logo", InitLogo},
-    {"skill tree", nullptr},
+    {"skill tree", [] { return Loader::Check(SkillTree::Init(), "\"skilltree/data/skilltree.zsx\""); }},
     {"hair catalog", [] { HairCatalog::Init(); return true; }},
     {"beard catalog", [] { BeardCatalog::Init(); return true; }},
     {"class catalog", [] { ClassCatalog::Init(); return true; }},

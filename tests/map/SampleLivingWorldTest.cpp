@@ -50,12 +50,13 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     EXPECT_GE(count("dog"), 2);
     EXPECT_EQ(count("knight"), 1);
     EXPECT_GE(count("bat"), 2);
-    ASSERT_EQ(count("chest"), 6);
+    ASSERT_EQ(count("chest"), 7);
     // The yard chest and the charm chest on the shore wait in the reserve with
     // their drops; in the fortress stand the hall chest of spare torches, a
     // dark offering, two spells, blood pots, a flintlock with its shot and
-    // message bottles, the spell chest beside it with the chants, and the
-    // armoury's chest of a potion and arrows.
+    // message bottles, the spell chest beside it with the chants, the
+    // armoury's chest of a potion and arrows, and the chest of orul and gray
+    // pearls for levelling among the armoury's guests.
     for (int i = 0; i < CharMgr::maxChars; i++) {
         const Character& c = CharMgr::character[i];
         if (!c.exists || c.GetDef()->name != "chest") continue;
@@ -71,6 +72,8 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
             EXPECT_EQ(c.drops, (std::vector<std::string>{"spell_orbiters", "spell_satellite", "spell_turret",
                                                           "prayer_orbiters", "prayer_blade", "prayer_cone",
                                                           "spell_dragonfire"}));
+        else if (c.loc.X > 2400)
+            EXPECT_EQ(c.drops, (std::vector<std::string>{"orul2/6", "gray_pearl/2"}));
         else
             EXPECT_EQ(c.drops, (std::vector<std::string>{"potion", "arrow/5"}));
     }

@@ -109,8 +109,8 @@ TEST_F(SaveRecordTest, FreshRecordIsTheFixedSize) {
 TEST_F(SaveRecordTest, HandBuiltRecordReadsAndWritesBackByteForByte) {
     std::vector<uint8_t> fixture = Fixture();
     // Item-class ranks are derived from the unlocks: node 3 (a class unlock) gives sword rank 2.
-    SkillTree::node.resize(41);
-    SkillTree::node[3] = SkillNode{0, 2, 1};
+    SkillTree::nodes.resize(41);
+    SkillTree::nodes[3] = SkillNode{0, 2, 1};
     Player& q = PlayerMgr::player[1];
     CharEquipment equip;
     RecordReader r(fixture, "fixture");

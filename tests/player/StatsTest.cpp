@@ -31,17 +31,17 @@ TEST(StatCapTest, CapsAsATable) {
 using StatsTest = PlayerFixture;
 
 TEST_F(StatsTest, FreshSheetCountsNodeZeroAsAClassUnlock) {
-    SkillTree::node = {SkillNode{SkillTree::TYPE_STR, 5, -1}, SkillNode{SkillTree::TYPE_DEX, 1, 3}};
+    SkillTree::nodes = {SkillNode{SkillTree::TYPE_STR, 5, -1}, SkillNode{SkillTree::TYPE_DEX, 1, 3}};
     Stats& s = p->stats;
     EXPECT_EQ(s.stat[Stats::STAT_STR], 10);
     s.UpdateStats();
     for (int v : s.stat) EXPECT_EQ(v, 5);   // node 0 is unlocked but has no picture
 
     // A value-1 node counts once per purchase; a class node raises a stat and keeps the highest rank.
-    SkillTree::node.push_back(SkillNode{0, 2, 1});   // sword class 2 (+2 STR)
-    SkillTree::node.push_back(SkillNode{0, 3, 1});   // sword class 3 (+3 STR)
-    SkillTree::node.push_back(SkillNode{SkillTree::TYPE_HEALTH_POTIONS, 2, 1});
-    SkillTree::node.push_back(SkillNode{SkillTree::TYPE_HEALTH_POTIONS, 1, 1});
+    SkillTree::nodes.push_back(SkillNode{0, 2, 1});   // sword class 2 (+2 STR)
+    SkillTree::nodes.push_back(SkillNode{0, 3, 1});   // sword class 3 (+3 STR)
+    SkillTree::nodes.push_back(SkillNode{SkillTree::TYPE_HEALTH_POTIONS, 2, 1});
+    SkillTree::nodes.push_back(SkillNode{SkillTree::TYPE_HEALTH_POTIONS, 1, 1});
     s.treeUnlocks[1] = 3;
     s.treeUnlocks[2] = s.treeUnlocks[3] = s.treeUnlocks[4] = s.treeUnlocks[5] = 1;
     s.UpdateStats();

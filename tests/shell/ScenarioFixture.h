@@ -73,6 +73,10 @@ inline void BuildContent(const fs::path& root, bool withWhiteTexture = true) {
     RecordWriter trees;
     DialogMgr::WriteDialog(trees, {});
     ASSERT_TRUE(trees.SaveAtomically((root / "dialog" / "data" / "dialog.zdx").string()));
+    RecordWriter skills;   // a skill tree without nodes or images
+    skills.WriteInt32(0);
+    skills.WriteInt32(0);
+    ASSERT_TRUE(skills.SaveAtomically((root / "skilltree" / "data" / "skilltree.zsx").string()));
 }
 
 // The loading steps whose data the fixture does not carry.

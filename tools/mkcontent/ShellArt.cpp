@@ -432,12 +432,19 @@ float SymbolDistance(const std::string& shape, float u, float v) {
     }
     if (shape == "bolt") return std::min({seg(0.2f, -0.6f, -0.15f, 0.0f, 0.08f), seg(-0.15f, 0.0f, 0.15f, 0.0f, 0.08f), seg(0.15f, 0.0f, -0.2f, 0.6f, 0.08f)});
     if (shape == "flask") return std::min(disc(0, 0.2f, 0.35f), seg(0, -0.55f, 0, 0.0f, 0.1f));
+    if (shape == "mace") return std::min(disc(0, -0.3f, 0.25f), seg(0, -0.1f, 0, 0.6f, 0.07f));
+    if (shape == "dagger") return std::min({seg(0, -0.5f, 0, 0.1f, 0.08f), seg(-0.2f, 0.1f, 0.2f, 0.1f, 0.06f), seg(0, 0.1f, 0, 0.4f, 0.06f)});
+    if (shape == "crossbow") return std::min({seg(-0.5f, -0.1f, 0.5f, -0.1f, 0.07f), seg(0, -0.5f, 0, 0.55f, 0.07f), seg(-0.5f, -0.1f, 0, 0.3f, 0.03f), seg(0.5f, -0.1f, 0, 0.3f, 0.03f)});
+    if (shape == "armor") return std::max({std::abs(u) - 0.4f + 0.25f * std::max(0.0f, -v - 0.3f), std::abs(v) - 0.55f});
+    if (shape == "whip") return std::abs(disc(0.1f, 0, 0.4f)) - 0.06f + std::max(0.0f, -u - 0.1f);
+    if (shape == "wand") return std::min(seg(-0.4f, 0.5f, 0.3f, -0.3f, 0.07f), disc(0.35f, -0.35f, 0.13f));
     return 1;   // "plate": the plate alone
 }
 
 // A status icon: a light symbol on a dark round plate (tinted when drawn).
 void Symbol(Canvas& c, int x, int y, int w, int h, float seed, const Args& a) {
     const std::string shape = SArg(a, 0, "plate");
+    const float brite = Arg(a, 1, 1);   // below 1: the dim version of the mark
     PaintUnit(c, x, y, w, h, [&](float u, float v) {
         float r = std::sqrt(u * u + v * v);
         float plate = Smooth(0.92f, 0.85f, r);
@@ -445,7 +452,7 @@ void Symbol(Canvas& c, int x, int y, int w, int h, float seed, const Args& a) {
         float ring = Smooth(0.06f, 0.0f, std::abs(r - 0.82f)) * 0.8f;
         float n = 0.85f + 0.15f * Fbm(u * 4, v * 4, seed, 3);
         float ps = 0.16f * n;
-        float ms = 0.92f - 0.15f * v;
+        float ms = (0.92f - 0.15f * v) * brite;
         RGBA p{ps, ps * 0.95f, ps * 0.9f, plate * 0.9f};
         RGBA m{ms, ms, ms, plate};
         return Mix(Mix(p, RGBA{0.75f, 0.72f, 0.66f, plate}, ring), m, mark);
