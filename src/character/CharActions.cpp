@@ -305,7 +305,8 @@ void CharUpdate::StartUseConsumableItem(const LootDef* def, bool air, Player* p,
             a->desecrationWave <= 0 && p->creedLevel[size_t(a->creed)] <= 0)
             anim = "crystal";
     }
-    // AWAITS(menus): the return and co-op bells open the bell-travel dialogue, the message bottles the writer.
+    // AWAITS(services): the return and co-op bells open the bell-travel dialogue (in-world screen 22).
+    // AWAITS(online): the message bottles open the writer (in-world screen 9), or sound cancel for the co-op player or in an Aldrene.
     if (anim) {
         c->anim.SetAnimation(anim);
         c->draw.heldConsumableImage = int(def->Value(0));

@@ -75,7 +75,7 @@ void CoopRules::ApplyMove(Character& c, Vector2 pLoc, Vector2 move) {
         to = from;
         if (!coopP->dialogMenu.active) {
             if (coopCh != nullptr && coopCh->exists && coopCh->dyingFrame > 0) Revive(*coopCh, c.loc);
-            // AWAITS(menus): the co-op player's bell-travel dialogue opens (the co-op bell's value, mode 2)
+            // AWAITS(services): the co-op player's bell-travel dialogue opens (the co-op bell's value, mode 2)
             coopP->playerInv.active = false;
         }
     }

@@ -129,7 +129,7 @@ bool PlayerInv::UseConsumableEffect(const LootDef& def, Character* c) {
     case C::FLAGS_RED_WINE: Sip(c); HealBuff(c, MaxHP(c)); AddBuff(c, CHAR_DEBUFF_DRUNK, 30); return true;
     case C::FLAGS_BLUE_WINE: Sip(c); AddBuff(c, CHAR_DEBUFF_DRUNK, 30); AddMP(c, 45); return true;
     case C::FLAGS_HORN_GUIDE:
-        // AWAITS(menus): closes the inventory and opens the fast-travel menu in horn mode.
+        // AWAITS(services): closes the inventory and opens the fast-travel menu in horn mode.
         active = false;
         return false;
     case C::FLAGS_HORN_WILL: case C::FLAGS_ALDR_HORN_WILL: AddBuff(c, CHAR_BUFF_WILL, 60); return true;
@@ -171,7 +171,7 @@ void PlayerInv::FireUseItem(Character* c) {
         const LootDef* d = GetLootFromIdx(picked);
         if (d && UseConsumableEffect(*d, c))
             RemoveConsumable(picked, c, false);
-        // AWAITS(menus): the picker is refreshed on its category and its cursor restored.
+        // AWAITS(inventory): the picker is refreshed on its category and its cursor restored.
         e->usePickerConsumableInvIdx = -1;
         return;
     }

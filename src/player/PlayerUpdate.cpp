@@ -345,7 +345,7 @@ void Player::UpdateInventoryKey(Character& c) {
         keyAccept = false;
         playerInv.selCategory = 0;
         playerInv.pickMode = 0;
-        // AWAITS(menus): the equipment page shows, the picker hidden and every category fade at 0.
+        // AWAITS(inventory): the equipment page shows, the picker hidden and every category fade at 0.
     } else {
         PlayerMgr::CloseCoopPlayers(this);
         Sound::PlayCancel();

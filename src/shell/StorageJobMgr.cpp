@@ -117,7 +117,7 @@ void StorageJobMgr::FinishHead() {
                 m.Level(MenuMgr::LEVEL_MAIN)->selected = Main::LOAD_GAME;
         }
     } else if (head->job == StorageJob::JOB_READ_HIRE_MENU) {
-        // AWAITS(menus): the hire menu's roster takes head->slots.
+        // AWAITS(services): the hire menu's roster takes head->slots.
     } else if (IsWriteJob(head->job) && !head->succeeded &&
                (head->job == StorageJob::JOB_WRITE_DELETE_CHAR || head->storagePlayer)) {
         ReportFailure(*head);
