@@ -61,7 +61,7 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
         EXPECT_LT(c.loc.Y, 10000);
         if (c.loc.X > 3700)
             EXPECT_EQ(c.drops, (std::vector<std::string>{"torch_item/5", "buff_aldrdark", "spell_bolt", "spell_blood",
-                                                          "blood_pot/3"}));
+                                                          "blood_pot/3", "halberd"}));
         else if (c.loc.X > 3000)
             EXPECT_EQ(c.drops, (std::vector<std::string>{"spell_orbiters", "spell_satellite", "spell_turret",
                                                           "prayer_orbiters", "prayer_blade", "prayer_cone",
