@@ -53,7 +53,7 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     ASSERT_EQ(count("chest"), 5);
     // The yard chest and the charm chest on the shore wait in the reserve with
     // their drops; in the fortress stand the hall chest of spare torches, a
-    // dark offering, two spells and blood pots, the spell chest beside it with
+    // dark offering, two spells, blood pots and a flintlock with its shot, the spell chest beside it with
     // the chants, and the armoury's chest of a potion and arrows.
     for (int i = 0; i < CharMgr::maxChars; i++) {
         const Character& c = CharMgr::character[i];
@@ -61,7 +61,7 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
         EXPECT_LT(c.loc.Y, 10000);
         if (c.loc.X > 3700)
             EXPECT_EQ(c.drops, (std::vector<std::string>{"torch_item/5", "buff_aldrdark", "spell_bolt", "spell_blood",
-                                                          "blood_pot/3", "halberd"}));
+                                                          "blood_pot/3", "flintlock", "flint_shot/20", "halberd"}));
         else if (c.loc.X > 3000)
             EXPECT_EQ(c.drops, (std::vector<std::string>{"spell_orbiters", "spell_satellite", "spell_turret",
                                                           "prayer_orbiters", "prayer_blade", "prayer_cone",
