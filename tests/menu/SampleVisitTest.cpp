@@ -129,9 +129,15 @@ TEST_F(SampleVisit, ChestGiftsSoldAndAPotionBoughtFromTheMerchant) {
     auto* store = p.dialogMenu.Get<Storefront>(DialogMenuMgr::LEVEL_STORE);
     ASSERT_EQ(p.dialogMenu.curLev, DialogMenuMgr::LEVEL_STORE);
     ASSERT_EQ(store->storeMode, Storefront::STORE_MODE_SELL);
-    for (int i = 0; i < 8 && (store->lootDef.empty() || store->lootDef[0].name != "halberd"); i++) Tap(Keys::Tab);
-    ASSERT_FALSE(store->lootDef.empty());
-    ASSERT_EQ(store->lootDef[0].name, "halberd");
+    auto halberdAt = [&] {
+        for (size_t i = 0; i < store->lootDef.size(); i++)
+            if (store->lootDef[i].name == "halberd") return int(i);
+        return -1;
+    };
+    for (int i = 0; i < 8 && halberdAt() < 0; i++) Tap(Keys::Tab);
+    ASSERT_GE(halberdAt(), 0);
+    for (int i = 0; i < 8 && store->selItem != halberdAt(); i++) Tap(Keys::Right);
+    ASSERT_EQ(store->selItem, halberdAt());
     Tap(Keys::Space, 30);
     ASSERT_EQ(p.dialogMenu.curLev, DialogMenuMgr::LEVEL_BUY_YOU_SURE);
     Tap(Keys::Space, 40);
