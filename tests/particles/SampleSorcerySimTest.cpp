@@ -60,7 +60,7 @@ TEST_F(SampleSorcerySim, TheHallSorcererCastsAndItsSorceryHurtsTheHero) {
     CharMgr::Get(sorcerer)->aggrod = true;
     const float hp0 = h.Hero().hp;
     bool bolts = false, traps = false, runes = false;
-    for (int i = 0; i < 60 * 30 && !(bolts && runes && h.Hero().hp < hp0); i++) {
+    for (int i = 0; i < 60 * 30 && !(bolts && runes && traps && h.Hero().hp < hp0); i++) {
         Frames(h, 1);
         bolts = bolts || Count(PC::SORCEROR_BOLT, sorcerer) > 0;
         traps = traps || Count(PC::FLAME_BLADE_TRAP, sorcerer) > 0;
