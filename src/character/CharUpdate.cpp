@@ -86,6 +86,10 @@ void CharUpdate::UpdateBars(float frameTime) {
 bool CharUpdate::Dormant() {
     const MonsterDef* def = c->GetDef();
     if (c->playerIdx >= 0 || c->aggrod || !def) return false;
+    // Chests, switches, tripwires and traps are never aggroed, so they never
+    // wait for it: a chest plays "open" and stays "opened", a lever stands in
+    // "open" until it is pulled, a tripwire fires.
+    if (def->type >= MonsterDef::TYPE_CHEST && def->type <= MonsterDef::TYPE_DESTRUCTIBLE_TRAP) return false;
     if (def->flags == MonsterDef::FLAGS_HORSEHEAD && c->spawnin > 0) {
         c->anim.SetAnimation("deadin", true, false);
         return true;

@@ -23,7 +23,7 @@ bool DialogMgr::ReadLocText() {
     }
     GameConsole::WriteLine("Read loc text.");
     locStringsLoaded = true;
-    // AWAITS(menus): the front-end menu sets up its bottom-right message line once the strings are in
+    // The modal dialogs build their accept prompt themselves: no legend to set up here.
     return true;
 }
 

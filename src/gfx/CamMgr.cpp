@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "character/CharMgr.h"
+#include "content/DialogMgr.h"
 #include "content/MonsterDef.h"
 #include "core/Rand.h"
 #include "map/AldreneMgr.h"
@@ -11,7 +12,9 @@
 #include "map/Map.h"
 #include "map/MapMgr.h"
 #include "map/ScrollManager.h"
+#include "menu/DialogMenuMgr.h"
 #include "player/EndGameMgr.h"
+#include "player/PlayerDraw.h"
 #include "player/PlayerMgr.h"
 #include "shell/DebugMgr.h"
 #include "shell/Game1.h"
@@ -220,13 +223,16 @@ float CamMgr::FrameSituation(const Character& ch, const Character* partner, floa
         return 2;
     }
     float rate = 3;
+    bool scareTest = false;
     const std::string& anim = ch.anim.animName;
     if (player != nullptr && player->playerInv.active) {
         gScroll = ch.loc + Vector2{60, -100};
         z = -4;
         rate = 10;
+    } else if (player != nullptr && player->dialog.active) {
+        scareTest = FrameDialog(ch, z);
+        rate = 10;
     } else if (anim == "icon" || anim == "desec") {
-        // AWAITS(dialog): the dialog box's framing (level-up, rune, upgrade with an NPC) and the scare test come first
         gScroll = Vector2{ch.loc.X + 60 * ch.FaceSign(), ch.loc.Y - 100};
         z = -5;
         rate = 1;
@@ -240,7 +246,49 @@ float CamMgr::FrameSituation(const Character& ch, const Character* partner, floa
         gScroll = ch.loc + Vector2{0, -40};
         z = -8;
     }
+    // The scarecrow's talk unsettles the view.
+    const float ft = Game1::frameTime;
+    if (scareTest && ScareHolds()) {
+        gScroll.Y -= 60;
+        z += Rand::GetRandomFloat(-1, 1);
+        scarecrowfreak = std::min(1.f, scarecrowfreak + ft * 0.25f);
+    } else {
+        scarecrowfreak = std::max(0.f, scarecrowfreak - ft);
+    }
     return rate;
+}
+
+bool CamMgr::FrameDialog(const Character& ch, float& z) {
+    const PlayerDialog& d = player->dialog;
+    const DialogMenuMgr& menu = player->dialogMenu;
+    gScroll = Vector2{ch.loc.X + 30 * ch.FaceSign(), ch.loc.Y - 100};
+    z = -5;
+    if (menu.active && menu.curLev == DialogMenuMgr::LEVEL_VIEW_MESSAGE) gScroll.Y += 80;
+    const bool scareTest = (menu.active && menu.curLev == DialogMenuMgr::LEVEL_NPC_QUESTION) || !d.dialogStr.empty();
+    const float upgrade = player->ID >= 0 && player->ID < PlayerDraw::MAX_PLAYERS ? PlayerDraw::All()[size_t(player->ID)].upgradeFrame : 0;
+    const Character* npc = CharMgr::Get(d.npcIdx);
+    if (player->levelupFrame > 0) {
+        gScroll = ch.loc + Vector2{0, -40};
+    } else if (player->runeGetFrame > 0) {
+        gScroll = ch.loc + Vector2{40 * ch.FaceSign(), -40};
+    } else if (upgrade > 0 && npc != nullptr && npc->exists) {
+        gScroll = (ch.loc + npc->loc) / 2 + Vector2{0, -140};
+    }
+    return scareTest;
+}
+
+bool CamMgr::ScareHolds() const {
+    const PlayerDialog& d = player->dialog;
+    const DialogMgr* trees = Game1::dialog;
+    if (!trees || d.dialogCatIdx < 0 || d.dialogCatIdx >= int(trees->dialogList.size())) return false;
+    const NPCDialog& tree = trees->dialogList[size_t(d.dialogCatIdx)];
+    if (tree.name != "scarecrow") return false;
+    std::string line;
+    if (d.dialogCatNodeIdx >= 0 && d.dialogCatNodeIdx < int(tree.nodeList.size())) {
+        const auto& pages = tree.nodeList[size_t(d.dialogCatNodeIdx)].text[size_t(TranslationMgr::Clamp(Game1::language))].text;
+        if (d.dialogTextIdx >= 0 && d.dialogTextIdx < int(pages.size())) line = pages[size_t(d.dialogTextIdx)];
+    }
+    return line.empty() || line.rfind("...", 0) != 0;
 }
 
 void CamMgr::FrameTakeHead(const Character& ch, float& z) {

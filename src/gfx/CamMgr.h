@@ -71,6 +71,11 @@ public:
     // Situations that frame the character (a mutual execution with the
     // partner, the inventory, set-piece animations, a rune); returns the follow rate.
     float FrameSituation(const Character& ch, const Character* partner, float& z);
+    // The dialog box open: the speaker in view beside the hero, closer on a
+    // level-up, a rune or an upgrade; true when the scare test runs.
+    bool FrameDialog(const Character& ch, float& z);
+    // The scarecrow's scare: its talk, unless the line begins with "...".
+    bool ScareHolds() const;
     // "takehead": the camera holds, then from key frame 6 closes on the head.
     void FrameTakeHead(const Character& ch, float& z);
     // Whether a wayside shrine's candles burn: while its claim is under way.

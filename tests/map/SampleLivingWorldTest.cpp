@@ -66,7 +66,7 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
                                                           "guide_horn", "orul2"}));
         else if (c.loc.X > 3700)
             EXPECT_EQ(c.drops, (std::vector<std::string>{"torch_item/5", "buff_aldrdark", "spell_bolt", "spell_blood",
-                                                          "blood_pot/3", "flintlock", "flint_shot/20",
+                                                          "blood_pot/3", "flintlock", "flint_shot/20", "halberd",
                                                           "msg_bottle/5"}));
         else if (c.loc.X > 3000)
             EXPECT_EQ(c.drops, (std::vector<std::string>{"spell_orbiters", "spell_satellite", "spell_turret",

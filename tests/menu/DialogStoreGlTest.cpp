@@ -1,0 +1,131 @@
+// The dialog box and the store on real OpenGL (SDL's offscreen driver): a page
+// of dialogue and then the store panel are drawn over a plain scene and read
+// back; each lands where it is placed and leaves the rest of the view alone.
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "character/CharMgr.h"
+#include "gfx/SpriteTools.h"
+#include "map/ScrollManager.h"
+#include "menu/DialogMenuMgr.h"
+#include "menu/Storefront.h"
+#include "platform/Content.h"
+#include "platform/Graphics.h"
+#include "platform/Platform.h"
+#include "player/PlayerMgr.h"
+#include "shell/ConfigMgr.h"
+#include "shell/Game1.h"
+#include "sim/SimHarness.h"
+#include "ui/InterfaceRender.h"
+#include "ui/Text.h"
+
+namespace {
+
+class DialogStoreGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        if (!Platform::Init(BackendKind::SdlGl)) GTEST_SKIP() << "no OpenGL context on SDL's offscreen driver";
+        started = true;
+        SpriteTools::Init();
+        content = std::make_unique<ContentManager>("Content");
+        ASSERT_TRUE(Text::Init(content.get()));
+        ASSERT_TRUE(InterfaceRender::Init(content.get()));
+        Game1::nullTex = content->LoadTexture("gfx/1x1");
+        ASSERT_NE(Game1::nullTex, nullptr);
+        sim::SimHarness::LoadContent();
+        PlayerMgr::Init();
+        CharMgr::Reset();
+    }
+    void TearDown() override {
+        if (!started) return;
+        PlayerMgr::player[0].dialog.Reset();
+        PlayerMgr::player[0].dialogMenu.Reset();
+        CharMgr::Reset();
+        PlayerMgr::Reset();
+        ConfigMgr::Reset();
+        Game1::nullTex = nullptr;
+        Text::Reset();
+        InterfaceRender::Reset();
+        SpriteTools::Reset();
+        content.reset();
+        Platform::Shutdown();
+    }
+
+    // The scene (a flat grey) with or without the player's dialog box, read back.
+    std::vector<uint8_t> Frame(bool box) {
+        w = int(ScrollManager::screenSize.X), h = int(ScrollManager::screenSize.Y);
+        RenderTarget2D target(w, h);
+        Platform::Device().SetRenderTarget(&target);
+        Platform::Device().Clear(Color{0.3f, 0.35f, 0.3f, 1});
+        if (box) {
+            SpriteTools::BeginAlpha();
+            PlayerMgr::player[0].dialog.Draw(1);
+            SpriteTools::End();
+        }
+        Platform::Device().SetRenderTarget(nullptr);
+        return target.GetData();
+    }
+    // The share of the pixels of r that the box changed.
+    float Changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, Rectangle r) const {
+        int n = 0;
+        for (int y = r.Y; y < r.Bottom(); ++y)
+            for (int x = r.X; x < r.Right(); ++x) {
+                const size_t i = (size_t(y) * w + x) * 4;
+                n += std::abs(int(a[i]) - int(b[i])) + std::abs(int(a[i + 1]) - int(b[i + 1])) +
+                         std::abs(int(a[i + 2]) - int(b[i + 2])) > 12;
+            }
+        return float(n) / float(r.Width * r.Height);
+    }
+    void Snapshot(const std::string& name, const std::vector<uint8_t>& px) const {
+        if (const char* dir = std::getenv("ALDRENE_SNAPSHOT_DIR"); dir && *dir)
+            stbi_write_png((std::string(dir) + "/" + name).c_str(), w, h, 4, px.data(), w * 4);
+    }
+
+    bool started = false;
+    int w = 0, h = 0;
+    std::unique_ptr<ContentManager> content;
+};
+
+TEST_F(DialogStoreGl, ThePageAndTheStorePanelLandWhereTheyArePlaced) {
+    Player& p = PlayerMgr::player[0];
+    p.active = true;
+    const std::vector<uint8_t> plain = Frame(false);
+
+    // One page of one line, held: the box about a third of the way down.
+    p.dialog.Activate(std::vector<std::string>{"Well met, friend of the Three."}, -1);
+    p.dialog.dialogFrame = PlayerDialog::PAGE_HOLD;
+    const std::vector<uint8_t> page = Frame(true);
+    Snapshot("dialogbox.png", page);
+    const float widest = Text::GetStringSpace("Well met, friend of the Three.", 0.48f, nullptr, Text::REPLACE_ICONS_NONE);
+    const int top = int(0.35f * h - 32), left = int(w / 2 - (widest / 2 - 24));
+    const Rectangle box{left, top, int(widest + 48), 64};
+    // The half-dark box darkens its inside; the line's letters lie in its middle.
+    EXPECT_GT(Changed(plain, page, {box.X + 4, box.Y + 4, box.Width - 8, 8}), 0.9f);
+    EXPECT_GT(Changed(plain, page, {box.X + 20, box.Y + 16, box.Width - 40, 24}), 0.9f);
+    EXPECT_EQ(Changed(plain, page, {0, h / 2 + 40, w, h / 2 - 40}), 0.f) << "the lower view stays clear";
+    EXPECT_EQ(Changed(plain, page, {0, 0, w, top - 40}), 0.f);
+
+    // The store over it in buy mode: its panel right of the centre.
+    p.dialog.Reset();
+    p.dialog.active = true;
+    DialogMenuMgr& m = p.dialogMenu;
+    m.Reset();
+    m.Activate(DialogMenuMgr::LEVEL_STORE);
+    auto* store = m.Get<Storefront>(DialogMenuMgr::LEVEL_STORE);
+    store->InitBuy({"potion", "arrow", "iron_helm"}, DialogMenuMgr::SPECIAL_RETURN_TO_DIALOG, &p);
+    store->alpha = 1;
+    m.transMode = DialogMenuMgr::TRANS_NONE;
+    ASSERT_EQ(store->lootDef.size(), 2u) << "the first tab: the consumables";
+    const std::vector<uint8_t> shop = Frame(true);
+    Snapshot("store.png", shop);
+    const Rectangle panel = store->PanelRect(&p, 1);
+    EXPECT_GT(Changed(plain, shop, {panel.X + 8, panel.Y + 8, panel.Width - 16, panel.Height - 16}), 0.5f);
+    EXPECT_EQ(Changed(plain, shop, {0, 0, w / 4, h}), 0.f) << "the left of the view stays clear";
+}
+
+}  // namespace

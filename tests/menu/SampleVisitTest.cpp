@@ -1,0 +1,174 @@
+// A visit to the hall of the sample world through the whole game loop on the
+// null backend, with the keyboard alone: the hall's chest opened with the use
+// key, its gifts taken, the merchant talked to, a spell sold and a potion
+// bought with the gold, and the talk left.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "character/CharMgr.h"
+#include "content/DialogMgr.h"
+#include "map/AldreneMgr.h"
+#include "map/MapMgr.h"
+#include "menu/NPCDialogCatalog.h"
+#include "menu/Storefront.h"
+#include "platform/Input.h"
+#include "player/PlayerMgr.h"
+#include "shell/NewGameManager.h"
+#include "shell/SaveSlotFile.h"
+#include "shell/ScenarioFixture.h"
+#include "shell/StorageJobMgr.h"
+
+namespace {
+
+using GSM = GameStateManager;
+
+class SampleVisit : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        h = new fixture::Harness(fixture::Harness::SAMPLE);
+        StorageJobMgr::finishDelayMs = 0;
+        SaveSlotFile::folderOverride = (h->dir / "savedata").string();
+        ASSERT_TRUE(h->RunToTitle()) << Loader::failMessage;
+    }
+    static void TearDownTestSuite() {
+        InputState::Reset();
+        delete h;
+        h = nullptr;
+        StorageJobMgr::finishDelayMs = 100;
+        SaveSlotFile::folderOverride.clear();
+    }
+    void SetUp() override {
+        ASSERT_NE(h, nullptr);
+        InputState::Reset();
+        Player& p = P();
+        GSM::mainPlayerIdx = 0;
+        p.active = true;
+        NewGameManager::Choices choices;
+        choices.name = "Wren";
+        NewGameManager::NewGame(&p, choices);
+        ASSERT_EQ(GSM::gameState, GSM::GAME_STATE_PLAYING);
+        GSM::wordsFrame = 0;   // past the opening words, which hold the keys
+        Frames(5);
+        hero = p.GetCharacter();
+        ASSERT_NE(hero, nullptr);
+    }
+    static Player& P() { return PlayerMgr::player[0]; }
+    static void Frames(int n) { h->game->RunFrames(n); }
+    // A key held for a few frames, then let go and the game left to answer.
+    static void Tap(Keys k, int after = 20) {
+        InputState::keyboard.SetKey(k, true);
+        Frames(6);
+        InputState::keyboard.SetKey(k, false);
+        Frames(after);
+    }
+    // Runs toward x (A or D held) until it is reached or passed, then lets go.
+    void RunTo(float x) {
+        const bool right = hero->loc.X < x;
+        const Keys k = right ? Keys::D : Keys::A;
+        InputState::keyboard.SetKey(k, true);
+        for (int i = 0; i < 600 && (right ? hero->loc.X < x : hero->loc.X > x); i++) Frames(1);
+        InputState::keyboard.SetKey(k, false);
+        Frames(40);
+    }
+    static int Count(const std::string& name) {
+        int n = 0;
+        for (const auto& s : P().playerInv.inventory)
+            if (s && s->name == name) n += s->count;
+        return n;
+    }
+
+    inline static fixture::Harness* h = nullptr;
+    Character* hero = nullptr;
+};
+
+TEST_F(SampleVisit, ChestGiftsSoldAndAPotionBoughtFromTheMerchant) {
+    Player& p = P();
+    Aldrene* hall = AldreneMgr::Get(AldreneMgr::GetAldreneIn(*hero));
+    ASSERT_NE(hall, nullptr);
+    Character* chest = nullptr;
+    for (Character& c : CharMgr::character)
+        if (c.exists && c.flag == "hall_chest_opened") chest = &c;
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ(p.gold, 0) << "a new character has no gold";
+
+    // The chest opens from the west: the hero runs up to it and its prompt shows.
+    RunTo(chest->loc.X - 200);
+    ASSERT_TRUE(p.prompts.prompt[PlayerPrompts::PROMPT_OPEN].active);
+    Tap(Keys::C, 90);
+    EXPECT_EQ(chest->anim.animName, "opened");
+    EXPECT_TRUE(p.HasFlag("hall_chest_opened"));
+    ASSERT_TRUE(p.prompts.prompt[PlayerPrompts::PROMPT_PICK_UP].active) << "its gifts lie at hand";
+    Tap(Keys::C, 30);
+    ASSERT_EQ(Count("halberd"), 1);
+
+    // The merchant: the hero steps up to him until his prompt shows over him.
+    int stall = -1;
+    for (int s = 0; s < Aldrene::BASE_CHARS; s++)
+        if (hall->merchant[size_t(s)] == Aldrene::MERCHANT_MERCHANT) stall = s;
+    ASSERT_GE(stall, 0);
+    const Prompt& buy = p.prompts.prompt[PlayerPrompts::PROMPT_ALDRENE_BUY];
+    for (int i = 0; i < 20 && !(buy.active && buy.msgIdx == stall); i++) {
+        const Character* merchant = CharMgr::Get(hall->aldreneChar[size_t(stall)].charIdx);
+        ASSERT_NE(merchant, nullptr);
+        Tap(hero->loc.X > merchant->loc.X ? Keys::A : Keys::D, 10);
+    }
+    ASSERT_TRUE(buy.active && buy.msgIdx == stall);
+    Tap(Keys::C, 30);
+    ASSERT_TRUE(p.dialog.active);
+    EXPECT_EQ(hero->anim.animName, "talkidle");
+    for (int i = 0; i < 6 && !p.dialogMenu.active; i++) Tap(Keys::Space, 30);
+    ASSERT_EQ(p.dialogMenu.curLev, DialogMenuMgr::LEVEL_NPC_QUESTION);
+    DialogMenuLevel* q = p.dialogMenu.Level(DialogMenuMgr::LEVEL_NPC_QUESTION);
+    ASSERT_EQ(q->item.size(), 4u);
+
+    // "I have things to sell.": the halberd among the weapons, sold for a tenth.
+    Tap(Keys::Down);
+    Tap(Keys::Space, 40);
+    auto* store = p.dialogMenu.Get<Storefront>(DialogMenuMgr::LEVEL_STORE);
+    ASSERT_EQ(p.dialogMenu.curLev, DialogMenuMgr::LEVEL_STORE);
+    ASSERT_EQ(store->storeMode, Storefront::STORE_MODE_SELL);
+    auto halberdAt = [&] {
+        for (size_t i = 0; i < store->lootDef.size(); i++)
+            if (store->lootDef[i].name == "halberd") return int(i);
+        return -1;
+    };
+    for (int i = 0; i < 8 && halberdAt() < 0; i++) Tap(Keys::Tab);
+    ASSERT_GE(halberdAt(), 0);
+    for (int i = 0; i < 8 && store->selItem != halberdAt(); i++) Tap(Keys::Right);
+    ASSERT_EQ(store->selItem, halberdAt());
+    Tap(Keys::Space, 30);
+    ASSERT_EQ(p.dialogMenu.curLev, DialogMenuMgr::LEVEL_BUY_YOU_SURE);
+    Tap(Keys::Space, 40);
+    EXPECT_EQ(p.gold, 90);
+    EXPECT_EQ(Count("halberd"), 0);
+
+    // Back to the question, "Show me your wares.": a potion for 80 of it.
+    Tap(Keys::Escape, 40);
+    ASSERT_EQ(p.dialogMenu.curLev, DialogMenuMgr::LEVEL_NPC_QUESTION);
+    ASSERT_EQ(q->selected, 0) << "the question opens on its first answer";
+    Tap(Keys::Space, 40);
+    ASSERT_EQ(p.dialogMenu.curLev, DialogMenuMgr::LEVEL_STORE);
+    ASSERT_EQ(store->storeMode, Storefront::STORE_MODE_BUY);
+    ASSERT_EQ(store->lootDef[0].name, "potion");
+    const int potions = Count("potion");
+    Tap(Keys::Space, 30);
+    ASSERT_EQ(p.dialogMenu.curLev, DialogMenuMgr::LEVEL_BUY_YOU_SURE);
+    Tap(Keys::Space, 40);   // one potion: the quantity step
+    Tap(Keys::Space, 40);   // yes
+    EXPECT_EQ(p.gold, 10);
+    EXPECT_EQ(Count("potion"), potions + 1);
+
+    // Out of the shop and farewell: the hero steps out of the talk.
+    Tap(Keys::Escape, 40);
+    ASSERT_EQ(p.dialogMenu.curLev, DialogMenuMgr::LEVEL_NPC_QUESTION);
+    Tap(Keys::Up);
+    ASSERT_EQ(q->selected, 3);
+    Tap(Keys::Space, 40);
+    for (int i = 0; i < 4 && p.dialog.active; i++) Tap(Keys::Space, 10);
+    EXPECT_FALSE(p.dialog.active);
+    EXPECT_EQ(hero->anim.animName, "talkidleout");
+}
+
+}  // namespace
