@@ -65,7 +65,7 @@ protected:
     }
 
     // A record whose steps stand (or fly) 5 px apart from x0 on, at height y.
-    static std::array<int32_t, CS::RECORD_LEN> Record(float x0, float y, int creed = 0, int state = 0) {
+    static std::array<int32_t, CS::RECORD_LEN> Record(float x0, float y, int creed = 0, int state = 0, int anim = 1) {
         CS sender;
         for (int i = 0; i < CS::TOTAL_STEPS; i++) {
             SequenceStep& s = sender.sequenceStep[size_t(i)];
@@ -73,7 +73,7 @@ protected:
             s.locY = y;
             s.state = state;
             s.face = i % 2;
-            s.anim = 1;
+            s.anim = anim;
         }
         Character hero(CharMgr::MAX_CHARS - 1);
         hero.Init("hero", {0, 0}, 1, -1, 0);
@@ -173,6 +173,7 @@ TEST_F(GhostTest, AReceivedReplayLeavesAMarkerOfItsCreedAndPlaysOnceBroken) {
     EXPECT_EQ(s.smashIdx, -1);
     Frames(1);
     ASSERT_EQ(s.phase, CS::PHASE_PLAYING);
+    EXPECT_EQ(s.character->anim.anim, 1);   // the step's animation
     // 4 steps a second over the ranges 0-3, 30-34, 70-74, 80-83: 18 steps, 4.5 s.
     std::set<int> steps;
     for (int i = 0; i < 60 * 5 && s.phase == CS::PHASE_PLAYING; i++) {
@@ -181,6 +182,14 @@ TEST_F(GhostTest, AReceivedReplayLeavesAMarkerOfItsCreedAndPlaysOnceBroken) {
     }
     EXPECT_EQ(s.phase, CS::PHASE_OFF);
     EXPECT_EQ(steps, (std::set<int>{0, 1, 2, 3, 30, 31, 32, 33, 34, 70, 71, 72, 73, 74, 80, 81, 82, 83}));
+
+    // An animation index the definition does not hold plays animation 0.
+    Receive(Record(900, FLOOR_Y, 0, 0, 40000));
+    ASSERT_EQ(s.phase, CS::PHASE_AWAITING_PLAY);
+    SmashMgr::smashable[size_t(s.smashIdx)].Destroy({});
+    Frames(30);
+    ASSERT_EQ(s.phase, CS::PHASE_PLAYING);
+    EXPECT_EQ(s.character->anim.anim, 0);
 }
 
 TEST_F(GhostTest, ReceivedReplaysThatCannotPlay) {
