@@ -67,6 +67,12 @@ protected:
 
 TEST_F(SampleProps, TheHeroRidesTheBeachLiftUpTheCliffAndStepsOntoTheBridge) {
     Start({62 * 64 + 32, BEACH});
+    // The beach's fighters are sent away: the knight of the yard, awake, would
+    // strike the hero off the lift, and whether he reaches it in time depends
+    // on the dice the world threw before.
+    for (int i = 0; i < CharMgr::maxChars; i++)
+        if (i != h->heroIdx)
+            CharMgr::character[i].exists = false;
     Frames(30);
     EXPECT_GE(Hero().platform, 0) << "standing on the lift at its bottom";
     // Up it goes after its wait; he steps off as soon as it has arrived.

@@ -19,6 +19,7 @@
 #include "core/Rand.h"
 #include "map/BlinkPlatMgr.h"
 #include "map/Map.h"
+#include "map/ScrollManager.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "platform/Input.h"
@@ -46,6 +47,7 @@ enum Key : unsigned {
     ROLL = 1u << 10,     // press
     BLOCK = 1u << 11,    // hold, with the off-hand press
     TOGGLE = 1u << 12,   // press
+    ITEM = 1u << 13,     // press: the use-item key
 };
 
 struct Span {
@@ -175,6 +177,13 @@ private:
         Rand::Seed(seed);
         Game1::frameTime = Game1::realTime = FRAME;
         Map::delta = Map::pDelta = 0;
+        // A real view of 1280 x 720 whatever an earlier fixture left: the
+        // drawing culls characters off the screen, as in play.
+        ScrollManager::Init(nullptr, {1280, 720});
+        // Every run starts from fresh player records: an earlier run's rests,
+        // deaths and standing would change how the world treats the hero.
+        PlayerMgr::Reset();
+        PlayerMgr::Init();
         Player& p = *PlayerMgr::Get(0);
         p.active = true;
         p.gamepadIdx = 0;
@@ -202,6 +211,7 @@ private:
         pad.Buttons.A = button(held & JUMP);
         pad.Buttons.B = button(held & USE);
         pad.Buttons.LeftShoulder = button(held & TOGGLE);
+        pad.Buttons.RightShoulder = button(held & ITEM);
         pad.Triggers.Right = (held & ROLL) ? 1.f : 0.f;
         pad.Triggers.Left = (held & BLOCK) ? 1.f : 0.f;
         InputState::pads[0] = pad;
@@ -225,12 +235,15 @@ private:
         k.keyBlock = held & BLOCK;
         k.keyOff = pressed & BLOCK;
         k.keyToggleWeapon = pressed & TOGGLE;
+        k.keyItem = pressed & ITEM;
 
         Game1::frameTime = Game1::realTime = FRAME;
         Map::UpdateDelta(FRAME);
         GameStateManager::Update();
         CharMgr::Update(FRAME);
         CountProbes();
+        // The camera looks at the hero as the player's camera does.
+        ScrollManager::scroll = Hero().loc + Vector2{0, -100};
         CharMgr::Draw();
         frame++;
     }
