@@ -361,6 +361,7 @@ TEST_F(TwoGamesTest, ADeathInOneGameBecomesAMarkerAGhostAndADressedBodyInTheOthe
     // Game B, another id on the same file, in the same area: both shards are read.
     harness.reset();
     harness = std::make_unique<sim::SimHarness>(Rows(), Vector2{100, FLOOR_Y});
+    ScrollManager::scroll = {640, 500};
     CharSequenceMgr::Reset();
     CharSequenceMgr::Init(nullptr);
     PropCharMgr::AddPropChar(Body({900, FLOOR_Y}));
