@@ -90,10 +90,12 @@ void CharBuffs::SetBuff(int stat, float val, float buildAdd) {
 }
 
 void CharBuffs::Reset() {
-    for (CharBuff& b : charbuffs) {
+    for (int i = 0; i < TOTAL_BUFFS; ++i) {
+        CharBuff& b = charbuffs[i];
         b.totalVal = 0;
         b.buildup = 0;
         b.dps = 0;
+        b.buffPeriod = PERIOD[i];   // a reused character slot spreads its amounts as a new one does
     }
     magBalance = 0;
 }

@@ -126,7 +126,7 @@ TEST_F(FamilyTest, TheHealPrayerHealsTheCoopPartnerAtHalfStrengthOnlyWithinReach
         hero.anim.animName = "chant";
         hero.stamina = 100;
         hero.spCapDmg = 0;
-        hero.buffs.charbuffs[CharBuffs::CHAR_BUFF_FAST_HEAL] = {};
+        hero.buffs.Reset();
         Particle* aura = Spawn(PM::BACK_ADD, PC::HEAL_AURA, hero.loc, {}, 1, 0, Magic::FLAGS_HEAL, hero.ID);
         ASSERT_NE(aura, nullptr);
         Life(*aura);
