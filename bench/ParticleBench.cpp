@@ -262,7 +262,8 @@ const PoolMix& MixOfSecond(int list) {
 
 class FamilyScene {
 public:
-    explicit FamilyScene(int characters, bool second = false) : second(second) {
+    explicit FamilyScene(int characters, bool second = false, const PoolMix& (*mixFn)(int) = nullptr)
+        : second(second), mixFn(mixFn) {
         FileMgr::content = nullptr;
         ScriptCommandParser::Init();
         ok = CharDefMgr::Init();
@@ -303,7 +304,7 @@ public:
     void Fill() {
         const int chars = CharMgr::maxChars;
         for (int list = 0; list < ParticleManager::TOTAL_LISTS; list++) {
-            const PoolMix& mix = second ? MixOfSecond(list) : MixOf(list);
+            const PoolMix& mix = mixFn != nullptr ? mixFn(list) : second ? MixOfSecond(list) : MixOf(list);
             for (int i = 0;; i++) {
                 const int c = i % 10;
                 const std::vector<Member>& from = c < 7 ? mix.marks : c < 9 ? mix.missiles : mix.farms;
@@ -333,6 +334,7 @@ public:
         return n;
     }
     bool second = false;
+    const PoolMix& (*mixFn)(int) = nullptr;
     bool ok = false;
     Map map;
     Map* previous = nullptr;
@@ -340,9 +342,9 @@ public:
     int marks[ParticleManager::TOTAL_LISTS] = {};
 };
 
-void FamiliesUpdate(benchmark::State& state, bool second) {
+void FamiliesUpdate(benchmark::State& state, bool second, const PoolMix& (*mixFn)(int) = nullptr) {
     Scene scene;
-    FamilyScene families(int(state.range(0)), second);
+    FamilyScene families(int(state.range(0)), second, mixFn);
     if (!families.ok) return state.SkipWithError("no sample content");
     const int live = FamilyScene::Live();
     long long allocs = 0;
@@ -365,9 +367,9 @@ BENCHMARK(BM_FamiliesUpdateFullPools)->Arg(0)->Arg(128)->Unit(benchmark::kMicros
 void BM_GoreFireZapsAurasUpdateFullPools(benchmark::State& state) { FamiliesUpdate(state, true); }
 BENCHMARK(BM_GoreFireZapsAurasUpdateFullPools)->Arg(0)->Arg(128)->Unit(benchmark::kMicrosecond);
 
-void FamiliesDraw(benchmark::State& state, bool second) {
+void FamiliesDraw(benchmark::State& state, bool second, const PoolMix& (*mixFn)(int) = nullptr) {
     Scene scene;
-    FamilyScene families(int(state.range(0)), second);
+    FamilyScene families(int(state.range(0)), second, mixFn);
     if (!families.ok) return state.SkipWithError("no sample content");
     const int live = FamilyScene::Live();
     long long allocs = 0;
@@ -392,5 +394,50 @@ void BM_FamiliesDrawFullPools(benchmark::State& state) { FamiliesDraw(state, fal
 BENCHMARK(BM_FamiliesDrawFullPools)->Arg(0)->Arg(128)->Unit(benchmark::kMicrosecond);
 void BM_GoreFireZapsAurasDrawFullPools(benchmark::State& state) { FamiliesDraw(state, true); }
 BENCHMARK(BM_GoreFireZapsAurasDrawFullPools)->Arg(0)->Arg(128)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// ---- Sorcery, traps, guns and conjured weapons ------------------------------
+// Every pool full of these families in the pools their spawners use: trails,
+// bits, flashes and glows 70%; bolts, shot, rune swords, traps, zaps (the
+// damaging ones) and scythes, cloak blades, falling blades (the ones that
+// follow an owner or a target) 20%, one in two each; the farms 10%.
+namespace {
+
+const PoolMix& MixOfSorceryGuns(int list) {
+    static const PoolMix mixes[ParticleManager::TOTAL_LISTS] = {
+        // 0 back subtractive: the gas blast's smoke
+        {{{PC::GAS_BLAST_BIT, 0}}, {{PC::GAS_BLAST_BIT, 0}}, {{PC::GAS_BLAST_BIT, 0}}},
+        // 1 back alpha: burning bits; the cloak-blade farm
+        {{{PC::BLUNDER_BIT, 13}}, {{PC::BLUNDER_BIT, 14}}, {{PC::CLOAK_BLADE_FARM, 0}}},
+        // 2 back additive: trails, bits, void sparks; the rune's bolt; the warp rune
+        {{{PC::SORCEROR_TRAIL, 0}, {PC::BLUNDER_BIT, 0}, {PC::BUILD_GLOW_BIT, -1}, {PC::NAME_VOID_BIT, 0}},
+         {{PC::SORCERY_RUNE_BOLT, 0}, {PC::SORCERY_RUNE, 0}},
+         {{PC::SORCERORY, 0}}},
+        // 3 fore subtractive: the scythes' wake and the gas
+        {{{PC::SCYTHE_TRAIL, 0}, {PC::GAS_BLAST_BIT, 0}}, {{PC::SCYTHE_TRAIL, 0}}, {{PC::GAS_BLAST_BIT, 0}}},
+        // 4 fore alpha: cloak blades, rune swords, the falling blade; the conjuring farms
+        {{{PC::CLOAK_BLADE, 0}},
+         {{PC::SWORD_RUNE, 0}, {PC::CLOAK_BLADE, 0}, {PC::SWORD_RUNE, 0}, {PC::NAMEBLADE, 1}},
+         {{PC::GAS_BLAST_FARM, 0}, {PC::PRIEST_TRAP_FARM, 176}, {PC::SWORD_RUNE_CIRCLE, 1}}},
+        // 5 fore additive: trails, flashes, bits and glows; bolts, shot, traps and scythes; the farms
+        {{{PC::SORCEROR_TRAIL, 0}, {PC::BLUNDER_BIT, 0}, {PC::MUZZLE_FLASH, 0}, {PC::BUILD_GLOW_BIT, -1},
+          {PC::SWORD_RUNE_GLOW, 0}, {PC::NAME_VOID_BIT, 0}},
+         {{PC::SORCEROR_BOLT, 0}, {PC::SCYTHE, 0}, {PC::BLUNDER_SHOT, 0}, {PC::SCYTHE, 1}, {PC::NAME_VOID_ZAP, -1},
+          {PC::SCYTHE, 2}, {PC::PRIEST_TRAP, 176}, {PC::SCYTHE, 3}, {PC::BUILD_GLOW_BLAST, 0}, {PC::SCYTHE, 0},
+          {PC::FLAME_BLADE_TRAP, 0}, {PC::SCYTHE, 1}},
+         {{PC::BLUNDER_RAIN_FARM, 0}, {PC::NAME_VOID_FARM, 1}, {PC::BUILD_GLOW, 0}}},
+        // 6 back refraction: the void field's sparks
+        {{{PC::NAME_VOID_BIT, 0}}, {{PC::NAME_VOID_BIT, 0}}, {{PC::NAME_VOID_BIT, 0}}},
+        // 7 fore refraction
+        {{{PC::NAME_VOID_BIT, 0}}, {{PC::NAME_VOID_BIT, 0}}, {{PC::NAME_VOID_BIT, 0}}},
+    };
+    return mixes[list];
+}
+
+void BM_SorceryGunsUpdateFullPools(benchmark::State& state) { FamiliesUpdate(state, false, MixOfSorceryGuns); }
+BENCHMARK(BM_SorceryGunsUpdateFullPools)->Arg(0)->Arg(128)->Unit(benchmark::kMicrosecond);
+void BM_SorceryGunsDrawFullPools(benchmark::State& state) { FamiliesDraw(state, false, MixOfSorceryGuns); }
+BENCHMARK(BM_SorceryGunsDrawFullPools)->Arg(0)->Arg(128)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

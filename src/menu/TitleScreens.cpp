@@ -159,6 +159,7 @@ void EndGameYouSure::Select(Player* p, int) {
         return;
     }
     mgr->ClosePause();
+    if (p) p->playerInv.CloseScreen();
     if (p) p->WriteCharSave(p->GetCharacter());
     if (GSM::coopPlayerIdx >= 0 && GSM::coopPlayerIdx != (p ? p->ID : -1))
         if (Player* coop = PlayerMgr::GetCoopPlayer()) coop->WriteCharSave(coop->GetCharacter());

@@ -27,6 +27,8 @@
 #include "particles/proj/SplashCarriers.h"
 #include "particles/proj/ThrownPot.h"
 #include "particles/smoke/Smoke.h"
+#include "particles/guns/Guns.h"
+#include "particles/sorcery/Sorcery.h"
 #include "particles/zap/Lightning.h"
 
 namespace {
@@ -149,6 +151,8 @@ void ParticleCatalog::Init() {
     lightning::Register(particle.data());
     auras::Register(particle.data());
     farms::Register(particle.data());
+    sorcery::Register(particle.data());
+    guns::Register(particle.data());
 }
 
 bool ParticleCatalog::IsStandIn(int type) { return Get(type) == &standIn; }

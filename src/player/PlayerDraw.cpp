@@ -650,7 +650,7 @@ void PlayerDraw::Draw() {
     DrawDesecrationCountdown(*c, s);
     if (!flip && p->zoneEnterFrame > 0) playerDrawOverlays.DrawZoneTransition(view);
     playerDrawOverlays.DrawOrulOwner(*c);
-    // AWAITS(inventory): the inventory screen while its fade is above 0
+    p->playerInv.Draw(s);
     // AWAITS(services): the co-op portraits.
     p->dialog.Draw(s);
     if (upgradeFrame > 0) DrawUpgrade(s);

@@ -321,7 +321,7 @@ void Player::Update() {
     }
     dialog.Update();
     prompts.Update(ft);
-    playerInv.UpdateEquipped();
+    playerInv.Update();
 }
 
 void Player::UpdateInventoryKey(Character& c) {
@@ -343,9 +343,11 @@ void Player::UpdateInventoryKey(Character& c) {
         c.update.CheckDropTorch(this);
         Sound::PlayAccept();
         keyAccept = false;
-        playerInv.selCategory = 0;
-        playerInv.pickMode = 0;
-        // AWAITS(menus): the equipment page shows, the picker hidden and every category fade at 0.
+        playerInv.selCategory = PlayerInv::CATEGORY_EQUIP;
+        playerInv.pickMode = PlayerInv::PICK_NONE;
+        playerInv.invPicker.active = false;
+        playerInv.invPicker.alpha = 0;
+        playerInv.catAlpha.fill(0);
     } else {
         PlayerMgr::CloseCoopPlayers(this);
         Sound::PlayCancel();

@@ -12,7 +12,7 @@ using namespace fixture;
 
 namespace {
 
-// The hit, missile, spell, gore, fire, lightning and casting families, every one of them.
+// The hit, missile, spell, gore, fire, lightning, casting, sorcery and conjured-weapon families, every one of them.
 constexpr int FAMILY[] = {
     PC::SLASH, PC::WOOSH, PC::ARROW_TRAIL, PC::TENDENCY_BIT, PC::ELEMENTAL_BIT, PC::ELEMENTAL_DECAY,
     PC::MEGA_SMASH_FARM, PC::MEGA_SMASH_BIT, PC::MEGA_SMASH_FARM_SHORT, PC::TAIL_SMASH_FARM, PC::MEGA_SMASH_FARM_FAST,
@@ -38,13 +38,21 @@ constexpr int FAMILY[] = {
     // aura farms
     PC::AURA_FARM, PC::AURA_FARM_BIT, PC::WILD_FIRE, PC::STARFALL_FARM, PC::HOLY_CONE_FARM, PC::HOLY_CONE_FARM_BIT,
     PC::HOLY_CONE_BIT,
+    // sorcery and traps
+    PC::SORCEROR_BOLT, PC::SORCEROR_TRAIL, PC::SORCERORY, PC::SORCERY_RUNE, PC::SORCERY_RUNE_BOLT, PC::BUILD_GLOW,
+    PC::BUILD_GLOW_BIT, PC::BUILD_GLOW_BLAST, PC::FLAME_BLADE_TRAP, PC::PRIEST_TRAP_FARM, PC::PRIEST_TRAP,
+    PC::CLOAK_BLADE_FARM, PC::CLOAK_BLADE,
+    // guns and conjured weapons
+    PC::BLUNDER_SHOT, PC::BLUNDER_BIT, PC::MUZZLE_FLASH, PC::BLUNDER_RAIN_FARM, PC::SCYTHE, PC::SCYTHE_TRAIL,
+    PC::NAMEBLADE, PC::NAME_VOID_FARM, PC::NAME_VOID_BIT, PC::NAME_VOID_ZAP, PC::SWORD_RUNE_CIRCLE, PC::SWORD_RUNE,
+    PC::SWORD_RUNE_GLOW, PC::GAS_BLAST_FARM, PC::GAS_BLAST_BIT,
 };
 
 // Every member in every pool, owned by nobody, by a live hero or soldier, by a
 // free slot and by an index out of range, with odd flags, aux and sizes;
 // 600 frames of update and draw. Nothing faults and every position stays finite.
 TEST_F(FamilyTest, TheFamiliesSurviveEveryPoolOwnerAndOddValueForTenSeconds) {
-    EXPECT_EQ(std::size(FAMILY), 100u);
+    EXPECT_EQ(std::size(FAMILY), 128u);
     World();
     Character& s = Soldier({9 * 64.f, FLOOR_Y});
     s.charAI.targetIdx = Hero().ID;

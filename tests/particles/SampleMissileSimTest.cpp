@@ -113,3 +113,98 @@ TEST_F(SampleMissileSim, TheMagesFireballAndTheHuntersBoltHurtASoldier) {
 }
 
 }  // namespace
+
+#include <algorithm>
+
+#include "combat/CharBuffs.h"
+#include "content/LootCatalog.h"
+
+namespace {
+
+// Class kits' prayers, incantations and thrown fire played in the sample hall
+// through the real keys: the quick row is stepped, the use-item key pressed,
+// and the world's particles do the rest.
+constexpr float HALL_Y = 4951;
+constexpr int CLASS_MAGE = 1, CLASS_CLERIC = 5, CLASS_PAUPER = 6;
+
+    // The hero in a class's starting kit, skilled enough to use all of it.
+void Kit(SimHarness& h, int cls) {
+    ClassCatalog::Init();
+        Character& hero = h.Hero();
+        NewGameManager::EquipClass(hero.equipment, &hero, ClassCatalog::startingClass[cls], -1, false, -1);
+        hero.equipment.SetTwoHandeds();
+        hero.equipment.active = true;
+        for (int c : {PlayerStats::CLASS_PRAYER, PlayerStats::CLASS_MAGIC, PlayerStats::CLASS_WAND})
+            h.ThePlayer().stats.itemClass[c] = 20;
+        hero.mp = 100;
+        hero.stamina = hero.update.MaxStamina();
+    }
+    // Steps the quick row (as the item keys do) until the named item is selected.
+bool Select(SimHarness& h, const char* name) {
+        CharEquipment& e = h.Hero().equipment;
+        for (int i = 0; i < 24; i++) {
+            const bool inc = e.selectedUseRow == CharEquipment::SELECTED_USE_INCANTATION;
+            const CharEquipment::EquippedLoot& s =
+                inc ? e.incantation[size_t(e.selIncantation)] : e.consumable[size_t(e.selConsumable)];
+            const int cat = inc ? LootCatalog::CATEGORY_MAGIC : LootCatalog::CATEGORY_CONSUMABLE;
+            if (const LootDef* d = s.catalogIdx >= 0 ? Game1::lootCatalog->GetLoot(cat, s.catalogIdx) : nullptr)
+                if (d->name == name) return true;
+            h.ThePlayer().playerInv.StepQuickRow(1);
+        }
+        return false;
+    }
+
+TEST_F(SampleMissileSim, TheClericsPrayerHealsHimAndCostsStamina) {
+    SimHarness h({3377, HALL_Y}, 7);
+    Kit(h, CLASS_CLERIC);
+    ASSERT_TRUE(Select(h, "heal"));
+    Character& hero = h.Hero();
+    const float maxHp = hero.hp;
+    hero.hp = maxHp / 2;
+    const float stamina0 = hero.stamina;
+    float lowest = stamina0;
+    bool chanted = false;
+    for (int i = 0; i < 240; i++) {
+        Frames(h, 1, {{0, 1, ITEM}});
+        lowest = std::min(lowest, hero.stamina);
+        chanted |= hero.anim.animName.find("chant") != std::string::npos ||
+                   hero.anim.animName.find("pray") != std::string::npos;
+    }
+    EXPECT_TRUE(chanted) << "the use-item key starts the chant";
+    EXPECT_GT(hero.hp, maxHp / 2) << "the prayer heals";
+    EXPECT_LT(lowest, stamina0) << "and is paid for in stamina";
+}
+
+TEST_F(SampleMissileSim, TheMagesFireStormRunsAlongTheHallFloorIntoTheGateGuard) {
+    SimHarness h({4380, HALL_Y}, 9);
+    Kit(h, CLASS_MAGE);
+    ASSERT_TRUE(Select(h, "fire_storm"));
+    const int guard = Add(h, "soldier", {4700, HALL_Y}, Character::FACE_RIGHT);   // his back to the hero
+    ASSERT_GE(guard, 0);
+    Character& soldier = CharMgr::character[guard];
+    const float hp0 = soldier.hp;
+    for (int i = 0; i < 360 && soldier.hp >= hp0; i++) {
+        Frames(h, 1, {{0, 1, ITEM}});
+        soldier.etherealFrame = 0;
+        soldier.loc.X = std::max(soldier.loc.X, 4600.0f);   // he keeps his post
+    }
+    EXPECT_LT(soldier.hp, hp0) << "the storm reaches him along the floor";
+}
+
+TEST_F(SampleMissileSim, AThrownFirePotSetsASoldierBurning) {
+    SimHarness h({4380, HALL_Y}, 11);
+    Kit(h, CLASS_PAUPER);
+    ASSERT_TRUE(Select(h, "firepot"));
+    const int s = Add(h, "soldier", {4620, HALL_Y}, Character::FACE_RIGHT);
+    ASSERT_GE(s, 0);
+    Character& soldier = CharMgr::character[s];
+    float burn = 0;
+    for (int i = 0; i < 240 && burn <= 0; i++) {
+        Frames(h, 1, {{0, 1, ITEM}});
+        burn = soldier.buffs.charbuffs[CharBuffs::CHAR_DEBUFF_FIRE].buildup;
+        soldier.loc.X = std::max(soldier.loc.X, 4560.0f);
+    }
+    EXPECT_GT(burn, 0) << "the pot bursts into flames that catch him";
+}
+
+}  // namespace

@@ -477,6 +477,7 @@ const std::map<std::string, void (*)(Canvas&, int, int, int, int, float, const A
         {"icon", Icon},       {"arrow", Arrow},   {"bar", Bar},             {"trim", Trim},
         {"symbol", Symbol},
         {"missile", PaintMissile},
+        {"conjured", PaintConjured},
     };
     return p;
 }

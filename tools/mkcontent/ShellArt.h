@@ -14,5 +14,7 @@ bool PaintCell(paint::Canvas& c, const std::string& painter, int x, int y, int w
                const Args& args);
 // The missile, mark and spell pictures of the particle sheet; args[0] names the shape.
 void PaintMissile(paint::Canvas& c, int x, int y, int w, int h, float seed, const Args& args);
+// The conjured weapons of the particle sheet; args[0] names the shape.
+void PaintConjured(paint::Canvas& c, int x, int y, int w, int h, float seed, const Args& args);
 
 }  // namespace shellart
