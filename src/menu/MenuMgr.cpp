@@ -7,6 +7,8 @@
 #include "menu/BestiaryBeast.h"
 #include "menu/CharListLevel.h"
 #include "menu/CreateCharacter.h"
+#include "menu/KeyMapping.h"
+#include "menu/OptionsScreens.h"
 #include "menu/TitleScreens.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
@@ -58,10 +60,20 @@ void MenuMgr::Init() {
     put(LEVEL_CHALLENGE_OPTIONS, new SelectChallenge());
     put(LEVEL_BESTIARY, new Bestiary());
     put(LEVEL_BESTIARY_BEAST, new BestiaryBeast());
+    put(LEVEL_OPTIONS, new Options());
+    put(LEVEL_OPTIONS_VIDEO, new VideoOptions());
+    put(LEVEL_OPTIONS_ACCEPT_VIDEO, new AcceptVideo());
+    put(LEVEL_AUDIO, new AudioOptions());
+    put(LEVEL_LANGUAGE_OPTIONS, new LanguageOptions());
+    put(LEVEL_CHANGE_LANGUAGE, new ChangeLanguage());
+    put(LEVEL_GAME_OPTIONS, new GameOptions());
+    put(LEVEL_KEY_MAPPING, new KeyMapping());
+    put(LEVEL_REMAP_KEY, new RemapKey());
+    put(LEVEL_KEY_CONTROLS, new KeyControls());
+    put(LEVEL_ACCEPT_SAME_KEY_YOU_SURE, new AcceptSameKeyYouSure());
     // Screens whose subsystems are still to come stand as empty screens.
     for (int i = 0; i < TOTAL_LEVELS; i++)
         if (!menuLevel[i]) put(i, new MenuLevel());
-    // AWAITS(options): screens 19-21, 28, 30-32 and 35-38 take their option entries.
     menuLevel[LEVEL_SELECT_SKIN]->selected = 5;
     menuLevel[LEVEL_SELECT_HAIR]->selected = 2;
     curLev = 0;

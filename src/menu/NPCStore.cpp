@@ -122,8 +122,17 @@ void NPCStore::DoStore(Player* p, const std::vector<std::string>& store) {
         NPCDialogCatalog::KillDialog(p);
         return;
     } else if (first == "takehelm") {
-        // AWAITS(ending): the nameless ending starts and the NPC takes the hero.
+        // The other ending starts and the NPC takes the hero.
+        p->InitEndGame(false);
         NPCDialogCatalog::KillDialog(p);
+        Character* npc = CharMgr::Get(p->dialog.npcIdx);
+        Character* hero = p->GetCharacter();
+        if (npc != nullptr && npc->exists && hero != nullptr) {
+            hero->loc = npc->loc + Vector2{hero->face == 1 ? -75.56744f : 75.56744f, 0};
+            hero->anim.SetAnimation("takehead");
+            npc->grabbing = hero->ID;
+            hero->grabbedBy = npc->ID;
+        }
         return;
     } else if (first == "saileast" || first == "sailwest") {
         // AWAITS(world): the boat platform the hero stands on sets sail.

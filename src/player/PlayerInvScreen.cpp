@@ -370,9 +370,8 @@ void PlayerInv::Draw(float scale) {
         if (selCategory == CATEGORY_SETTINGS) list = win;
         invPicker.Draw(scale, list);
     }
+    // The settings page's screens, the options among them, draw through the picker's menu panel above.
     if (selCategory != CATEGORY_SETTINGS) {
         // AWAITS(stat sheet): the stat sheet draws beside the window at its own fade.
-    } else {
-        // AWAITS(options): the settings page's options screens beyond the pause menu.
     }
 }
