@@ -24,6 +24,7 @@
 #include "map/AldreneMgr.h"
 #include "map/MapMgr.h"
 #include "menu/FastTravel.h"
+#include "online/CharSequenceMgr.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "content/Magic.h"
@@ -549,7 +550,7 @@ void CharUpdate::UpdateDying(float frameTime) {
     }
     Player* p = c->GetPlayer();
     if (p) {
-        // AWAITS(online): crossing 2, the ghost replay marks the death.
+        if (crossing(2)) CharSequenceMgr::SetDying(*c);
         if (!orulTaken && now >= orulStatueTime && orulStatueTime > 0) {
             orulTaken = true;
             if (ShipLayer(CharCols::GetLayer(c->loc - Vector2{0, 10}))) {

@@ -3,6 +3,8 @@
 #include "core/GameConsole.h"
 #include "gfx/CharEffects.h"
 #include "map/Seg.h"
+#include "online/CharSequenceMgr.h"
+#include "online/PropCharMgr.h"
 #include "player/Player.h"
 #include "shell/DebugMgr.h"
 #include "character/CharCapeVertexBufferDraw.h"
@@ -74,7 +76,8 @@ void CharMgr::Update(float frameTime) {
             break;
         }
     maxChars = highest;
-    // AWAITS(online): the fallen-body props and ghost replays update
+    PropCharMgr::Update();
+    CharSequenceMgr::Update();
 }
 
 void CharMgr::Draw() {
@@ -82,7 +85,7 @@ void CharMgr::Draw() {
     if (DebugMgr::disableCharDraw || !DebugMgr::drawChars) return;
     CharCapeVertexBufferDraw::SetProjection(ScrollManager::screenSize);
     CharRobeVertexBufferDraw::SetProjection(ScrollManager::screenSize);
-    // AWAITS(online): the fallen-body props draw
+    PropCharMgr::Draw();
     areEnemies = false;
     for (int i = maxChars - 1; i >= 0; i--) {
         Character& c = character[i];
@@ -93,7 +96,7 @@ void CharMgr::Draw() {
             if (victim && victim->exists) victim->Draw(false);
         }
     }
-    // AWAITS(online): the ghost replays draw
+    CharSequenceMgr::Draw();
 }
 
 void CharMgr::DrawAldreneChars() {

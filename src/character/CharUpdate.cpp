@@ -13,6 +13,7 @@
 #include "map/AldreneMgr.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
+#include "online/CharSequenceMgr.h"
 #include "player/PlayerMgr.h"
 #include "player/Player.h"
 #include "shell/Game1.h"
@@ -247,7 +248,7 @@ void CharUpdate::Update(float frameTime) {
     c->draw.weaponGore = std::max(0.0f, c->draw.weaponGore - WEAPON_GORE_FADE * frameTime);
     if (c->playerIdx >= 0) {
         pAldren = AldreneMgr::GetAldreneIn(*c);
-        // AWAITS(online): the ghost replay records the frame.
+        CharSequenceMgr::UpdatePlayerCharacterSequence(*c);
         if (DebugMgr::godMode) {
             c->hp = c->stats.GetMaxHealth();
             c->mp = c->stats.GetMaxMP();

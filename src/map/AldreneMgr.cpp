@@ -25,6 +25,7 @@
 #include "map/MapFlags.h"
 #include "map/MapMgr.h"
 #include "map/ScrollManager.h"
+#include "online/AldreneVisitor.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "player/Player.h"
@@ -521,7 +522,7 @@ void Aldrene::SetCreedLoadout(Player* player) {
         if (creed > 0 && creed < Player::TOTAL_CREEDS)
             for (int i = 0; i < 4; i++) GiveCreedItem(player, i);
     }
-    // AWAITS(online): the visitor record (ID, creed, level, creed level, appearance) of a full Aldrene goes to the board "ALDRENE" with request kind 13
+    AldreneVisitor::Publish(*this, *player, c);
 }
 
 void Aldrene::GiveCreedItem(Player* player, int i) {

@@ -15,6 +15,7 @@
 #include "map/SmashMgr.h"
 #include "map/PortalGlowMgr.h"
 #include "map/Map.h"
+#include "online/PropCharMgr.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
@@ -263,7 +264,7 @@ void MapMgr::CreateMonsters(bool refresh, bool orulBatsOnly) {
                 c.exists = false;
         }
     } else {
-        // AWAITS(online): the fallen-body props are reset
+        PropCharMgr::ResetBodies();
     }
     // A player whose orul lies lost needs a bat to carry it, unless a placed monster stands right there.
     Player* orulPlayers[2] = {GameStateManager::GetMainPlayer(),
@@ -309,8 +310,7 @@ void MapMgr::CreateMonster(int i, Player* player, bool refresh, bool withProps) 
     const Seg& seg = map->layer[Layer::LAYER_ENTITIES].seg[i];
     EntityScript& es = entityScript[i];
     if (seg.texture == "deadprop") {
-        (void)withProps;
-        // AWAITS(online): a fallen-body prop when props are asked for
+        if (withProps) PropCharMgr::AddPropChar(seg);
         return;
     }
     const MonsterCatalog* cat = Game1::monsterCatalog;

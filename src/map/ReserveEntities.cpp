@@ -13,6 +13,7 @@
 #include "map/MapMgr.h"
 #include "map/NPCMgr.h"
 #include "map/SmashMgr.h"
+#include "online/CharSequenceMgr.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
@@ -149,7 +150,7 @@ void ReserveEntities::StreamOut() {
         if (!s.exists || NearAnyView(s.loc))
             continue;
         if (s.seqIdx >= 0) {
-            // AWAITS(online): a far replay marker releases its replay
+            CharSequenceMgr::DropMarker(s.seqIdx, s.ID);
             s.exists = false;
             continue;
         }

@@ -6,6 +6,7 @@
 #include "character/Character.h"
 #include "content/SmashCatalog.h"
 #include "gfx/Textures.h"
+#include "online/CharSequenceMgr.h"
 #include "particles/Particle.h"
 #include "particles/ParticleCatalog.h"
 
@@ -25,7 +26,7 @@ bool SmashMgr::Init() {
 void SmashMgr::Clear() {
     for (Smashable& s : smashable) {
         // A marker gives its replay back.
-        // AWAITS(online): the ghost replay of a marker returns to phase 0
+        if (s.exists && s.seqIdx >= 0) CharSequenceMgr::DropMarker(s.seqIdx, s.ID);
         s = Smashable(s.ID);
     }
 }

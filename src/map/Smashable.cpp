@@ -10,6 +10,7 @@
 #include "gfx/Textures.h"
 #include "map/ScrollManager.h"
 #include "map/SmashMgr.h"
+#include "online/CharSequenceMgr.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 
@@ -51,7 +52,7 @@ void Smashable::Destroy(Vector2 push) {
             ParticleManager::AddAdditiveParticle(ParticleCatalog::GOLD, loc + Rand::GetRandomVec2(-20, 20, -50, -40), {},
                                                  Rand::GetRandomFloat(0, 0.5f), 0, m / n + 1, -1);
     }
-    // AWAITS(online): a marker releases its replay's binding to it
+    if (seqIdx >= 0) CharSequenceMgr::ReleaseMarker(seqIdx, ID);
     if (d) {
         for (int i = 0; i < d->totalSpawns && i < SmashDef::TOTAL_SPAWNS; i++) {
             const SmashSpawn& sp = d->spawn[size_t(i)];

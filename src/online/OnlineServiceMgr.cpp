@@ -12,7 +12,9 @@
 #include "map/AreaCatalog.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
+#include "online/AldreneVisitor.h"
 #include "online/BottleMessageMgr.h"
+#include "online/CharSequenceMgr.h"
 #include "player/Player.h"
 #include "shell/Game1.h"
 #include "online/DataConversion.h"
@@ -353,7 +355,7 @@ void OnlineServiceMgr::OnDownloaded(LeaderboardScoresDownloaded_t* r, bool) {
         if (state == LEADER_STATE_READING_SEQ) {
             sequenceBuffer.fill(0);
             std::copy_n(details.begin(), SEQUENCE_LEN, sequenceBuffer.begin());
-            // AWAITS(online): CharSequenceMgr.AddSequence(author, position [0], [1]) takes the replay
+            CharSequenceMgr::AddSequence(author, Vector2{float(sequenceBuffer[0]), float(sequenceBuffer[1])});
         } else if (state == LEADER_STATE_READING_MSG) {
             messageBuffer.fill(0);
             std::copy_n(details.begin(), MESSAGE_LEN, messageBuffer.begin());
@@ -370,7 +372,8 @@ void OnlineServiceMgr::OnDownloaded(LeaderboardScoresDownloaded_t* r, bool) {
             aldreneBuffer.fill(0);
             std::copy_n(details.begin(), ALDRENE_LEN, aldreneBuffer.begin());
             Log("ID: " + author);
-            // AWAITS(online): ProcessAldreneDownload places a visitor at a friend's shrine and ends the walk
+            if (AldreneVisitor::ProcessAldreneDownload(entry.m_onlineIDUser.m_OnlineID))
+                break;   // one visitor a download
         }
     }
     leaderState.store(LEADER_STATE_NONE, std::memory_order_release);

@@ -4,6 +4,7 @@
 #include "content/MonsterCatalog.h"
 #include "online/BottleMessageMgr.h"
 #include "online/CharSequenceMgr.h"
+#include "online/PropCharMgr.h"
 #include "online/GameServicesMgr.h"
 #include "online/OnlineServiceMgr.h"
 
@@ -242,6 +243,8 @@ void Game1::Reset() {
     ScrollManager::Reset();
     MapMgr::Reset();
     SmashMgr::Reset();
+    CharSequenceMgr::Reset();
+    PropCharMgr::Reset();
     CharDefMgr::Reset();
     Consumables::Reset();
     DebugMgr::Reset();

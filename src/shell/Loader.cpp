@@ -32,6 +32,8 @@
 #include "content/SkinCatalog.h"
 #include "content/SuppliesCatalog.h"
 #include "menu/CharSaveList.h"
+#include "online/CharSequenceMgr.h"
+#include "online/PropCharMgr.h"
 #include "particles/ParticleManager.h"
 #include "platform/Content.h"
 #include "platform/Graphics.h"
@@ -284,8 +286,8 @@ const std::vector<Loader::LoadStep> LOAD_STEPS = {
     {"sky textures", LoadSky},
     {"white texture", LoadWhiteTexture},
     {"players and save list", InitPlayers},
-    {"ghost replays", nullptr},
-    {"fallen-body props", nullptr},
+    {"ghost replays", [] { CharSequenceMgr::Init(Loader::content); return true; }},
+    {"fallen-body props", [] { PropCharMgr::Init(); return true; }},
     {"world map", ReadWorld},
     {"title scene", SetUpTitleScene},
 };
