@@ -3,7 +3,6 @@
 #include "particles/BaseParticle.h"
 #include "particles/aura/AuraFarm.h"
 #include "particles/aura/CastingAura.h"
-#include "particles/StandInParticle.h"
 #include "particles/fire/Fire.h"
 #include "particles/fire/Flames.h"
 #include "particles/fire/TorchSpark.h"
@@ -35,7 +34,6 @@
 #include "particles/zap/Lightning.h"
 
 namespace {
-StandInParticle standIn;
 Hit hit;
 Fire fire;
 TorchSpark torchSpark;
@@ -92,7 +90,7 @@ SpellBlade spellBlade;
 }  // namespace
 
 void ParticleCatalog::Init() {
-    particle.fill(&standIn);
+    particle.fill(nullptr);
     particle[HIT] = &hit;
     particle[FIRE] = &fire;
     particle[TORCH_SPARK] = &torchSpark;
@@ -160,4 +158,3 @@ void ParticleCatalog::Init() {
     gold::Register(particle.data());
 }
 
-bool ParticleCatalog::IsStandIn(int type) { return Get(type) == &standIn; }

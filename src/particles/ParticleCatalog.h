@@ -190,14 +190,12 @@ public:
     static constexpr int SMASH_SPARK = 180;
     static constexpr int TOTAL_PARTICLES = 181;
 
-    // Fills every id with its behaviour. Families not built yet share the
-    // stand-in, which lives briefly and draws nothing.
+    // Fills every id with its behaviour.
     static void Init();
     // The behaviour of a type, or nullptr outside 0..180.
     static BaseParticle* Get(int type) {
         return type >= 0 && type < TOTAL_PARTICLES ? particle[type] : nullptr;
     }
-    static bool IsStandIn(int type);
 
     inline static std::array<BaseParticle*, TOTAL_PARTICLES> particle{};
 };

@@ -2,12 +2,10 @@
 
 #include <cmath>
 #include <limits>
-#include <set>
 #include <vector>
 
 #include "ParticleFixture.h"
 #include "core/Trig.h"
-#include "particles/StandInParticle.h"
 
 using fixture::ParticleTest;
 using PM = ParticleManager;
@@ -25,86 +23,9 @@ TEST_F(ParticleTest, EveryTypeSpawnsALiveRecordWithItsType) {
     EXPECT_EQ(PC::Get(PC::TOTAL_PARTICLES), nullptr);
 }
 
-// The types whose family is still to come share the stand-in. This list
-// shrinks as the families arrive.
-TEST_F(ParticleTest, TypesAwaitingTheirFamilyAreTheStandIn) {
-    std::vector<int> standIns;
-    for (int type = 0; type < PC::TOTAL_PARTICLES; type++)
-        if (PC::IsStandIn(type)) standIns.push_back(type);
-    const std::set<int> built = {
-        PC::HIT, PC::ALDRENE_GLOW, PC::ALDRENE_BEAM, PC::SMOKE, PC::FIRE, PC::TORCH_SPARK,
-        // hits
-        PC::SLASH, PC::WOOSH, PC::ARROW_TRAIL, PC::TENDENCY_BIT, PC::ELEMENTAL_BIT, PC::ELEMENTAL_DECAY,
-        PC::MEGA_SMASH_FARM, PC::MEGA_SMASH_BIT, PC::MEGA_SMASH_FARM_SHORT, PC::TAIL_SMASH_FARM,
-        PC::MEGA_SMASH_FARM_FAST, PC::MEGA_SMASH_FARM_TALL, PC::FAST_MEGA_SMASH_BIT, PC::HIT_NUMBER, PC::HANG_IDEA,
-        PC::TORTURE_SMASH, PC::TORTURE_SMASH_BIT,
-        // missiles
-        PC::ARROW, PC::BOLT, PC::DAGGER, PC::FLINT_SHOT, PC::FIREPOT, PC::WATERPOT, PC::BLOOD_POT, PC::POTS_FIRE,
-        PC::POTS_POISON, PC::POTS_AUX, PC::EGG, PC::HOOK, PC::AXE_LOB, PC::LAVA_BARF, PC::GRENADO, PC::WATER_HIT,
-        PC::BLOOD_HIT, PC::GRENADO_HIT, PC::POISON_BARF, PC::POTS_AUX_GAS, PC::POTS_FIRE_CHASERS,
-        // spells
-        PC::MAGIC_SPELL, PC::BLOOD_SPELL, PC::MAGIC_BUILD, PC::BLOOD_BUILD, PC::MAGIC_SPRAY, PC::BLOOD_MAGIC_TRAIL,
-        PC::SPELL_BLADE,
-        // gore
-        PC::BLOOD_ARC, PC::SPURT_SUB, PC::SPLASH_NORM, PC::GLOB_SUB, PC::DEMON_SPURT, PC::DEMON_SPLASH, PC::DEMON_GLOB,
-        PC::GOO_SPURT, PC::GOO_SPLASH, PC::GOO_GLOB, PC::METAL_SPURT, PC::BLOOD_SPRAY, PC::DEMON_BLOOD_SPRAY,
-        PC::REFRACT_SPRAY, PC::REFRACT_ARC_SPRAY, PC::BRAIN_BIT, PC::BLOOD_TRAIL, PC::DEMON_BLOOD_TRAIL,
-        // fire
-        PC::BODYFIRE, PC::FLAME_TRAIL, PC::GRENADO_TRAIL, PC::SPARK_FARM, PC::SPARK_GLOW, PC::GLOW_SPARK,
-        PC::DRAGON_FIRE, PC::FLAME_JET, PC::POISON_FIRE, PC::DRAGON_FIRE_BIT, PC::GOLEM_FIRE, PC::GOLEM_SPARK,
-        PC::BLOCK_GLOW, PC::SMASH_SPARK,
-        // lightning
-        PC::SPARK, PC::ZAP, PC::ZAP_ARC, PC::NOVA_SOURCE, PC::NOVA_BLAST, PC::NOVA_BOLT, PC::LIT_BALL_ZAP, PC::BLUENOVA,
-        PC::BLUENOVA_TRAIL, PC::BLUENOVA_EXPLODE, PC::BLUEZAP_BUILD, PC::BLUEZAP_ZAP,
-        // casting auras
-        PC::MAGIC_AURA, PC::HEAL_AURA, PC::SPELL_FIRE, PC::SPELL_SMOKE,
-        // aura farms
-        PC::AURA_FARM, PC::AURA_FARM_BIT, PC::WILD_FIRE, PC::STARFALL_FARM, PC::HOLY_CONE_FARM, PC::HOLY_CONE_FARM_BIT,
-        PC::HOLY_CONE_BIT,
-        // smoke, dust and rubble
-        PC::DUST, PC::BONE_DUST, PC::WISP, PC::ASH, PC::SMASH_BIT, PC::SMASH_SMOKE, PC::SMASH_DUST, PC::DUST_FARM,
-        PC::BACK_SLIDE_CRASH, PC::BACK_BACK_SLIDE_CRASH, PC::STATUE_WISP, PC::POISON, PC::FACEBREATH, PC::ROT_WOOD_BIT,
-        PC::CANDLE, PC::AIR_WOOSH, PC::ROTAT_AIR_WOOSH, PC::BOULDER,
-        // water
-        PC::HEAL_GLOW, PC::REFRACT_SMOKE, PC::REFRACT_ALDREN_WATER, PC::ALDREN_WATER, PC::REFRACT_HOLY_WATER,
-        PC::HOLY_WATER, PC::REFRACT_CAVE_TRICKLE, PC::WATER_SPLASH, PC::WATER_SPLASH_BIT, PC::END_WATER_SPLASH,
-        PC::END_WATER_SPLASH_BIT,
-        // glows, pickups and gold
-        PC::PICKUP_GLOW, PC::PICKUP_SMOKE, PC::DOOR_GLOW, PC::GOLD, PC::OBELISK_GLOW, PC::GOLD_GLOW, PC::RUNE_GLOW,
-        PC::JUMP_GLOW, PC::DESECRATION_GLOW, PC::DESECRATION_BIT, PC::EYE_GLOW, PC::NIGHTMARESCREAM_FARM,
-        PC::NIGHTMARESCREAM_BIT, PC::SPELL_WORD, PC::SPELL_WORD_FARM, PC::GUIDE_DOOR, PC::GUIDE_DOOR_BIT,
-        PC::UPGRADE_AURA,
-        // sorcery and traps
-        PC::SORCEROR_BOLT, PC::SORCEROR_TRAIL, PC::SORCERORY, PC::SORCERY_RUNE, PC::SORCERY_RUNE_BOLT, PC::BUILD_GLOW,
-        PC::BUILD_GLOW_BIT, PC::BUILD_GLOW_BLAST, PC::FLAME_BLADE_TRAP, PC::PRIEST_TRAP_FARM, PC::PRIEST_TRAP,
-        PC::CLOAK_BLADE_FARM, PC::CLOAK_BLADE,
-        // guns and conjured weapons
-        PC::BLUNDER_SHOT, PC::BLUNDER_BIT, PC::MUZZLE_FLASH, PC::BLUNDER_RAIN_FARM, PC::SCYTHE, PC::SCYTHE_TRAIL,
-        PC::NAMEBLADE, PC::NAME_VOID_FARM, PC::NAME_VOID_BIT, PC::NAME_VOID_ZAP, PC::SWORD_RUNE_CIRCLE, PC::SWORD_RUNE,
-        PC::SWORD_RUNE_GLOW, PC::GAS_BLAST_FARM, PC::GAS_BLAST_BIT};
-    EXPECT_EQ(built.size(), 181u);
-    std::vector<int> expected;
-    for (int type = 0; type < PC::TOTAL_PARTICLES; type++)
-        if (!built.count(type)) expected.push_back(type);
-    EXPECT_EQ(standIns, expected);
-}
-
-TEST_F(ParticleTest, TheStandInKeepsItsArgumentsAndLivesBriefly) {
-    // No id uses it any more; it still behaves as it did for the ids that waited on it.
-    StandInParticle standIn;
-    Particle p(0, PM::FORE_NORMAL);
-    standIn.Init(p, {1, 2}, {60, 0}, 0.5f, 0.25f, 7, 3);
-    EXPECT_TRUE(p.exists);
-    EXPECT_EQ(p.flags, 7);
-    EXPECT_EQ(p.owner, 3);
-    EXPECT_FLOAT_EQ(p.rotation, 0.25f);
-    int frames = 0;
-    while (p.exists && frames < 1000) {
-        standIn.Update(p, STEP);
-        frames++;
-    }
-    EXPECT_NEAR(frames, StandInParticle::LIFE * 60, 1);
-    EXPECT_NEAR(p.loc.X, 1 + 60 * StandInParticle::LIFE, 2);
+// Every id has its behaviour; ids outside the catalog have none.
+TEST_F(ParticleTest, EveryIdHasItsBehaviour) {
+    for (int type = 0; type < PC::TOTAL_PARTICLES; type++) EXPECT_NE(PC::Get(type), nullptr) << type;
 }
 
 TEST_F(ParticleTest, AReInitOnALiveRecordResetsOwnerAndLatchButKeepsAux) {
