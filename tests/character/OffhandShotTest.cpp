@@ -8,6 +8,7 @@
 #include "content/CharDefMgr.h"
 #include "content/LootCatalog.h"
 #include "particles/ParticleCatalog.h"
+#include "player/PlayerStats.h"
 #include "player/InvLoot.h"
 #include "sim/SimHarness.h"
 
@@ -25,6 +26,10 @@ struct ArmedHero {
     CharEquipment& e = c.equipment;
     ArmedHero(const std::string& off, const std::string& second) {
         p.playerInv.Reset();   // the player record outlives a harness
+        // Skilled in all he carries, whatever skill tree an earlier test loaded.
+        for (int k : {PlayerStats::CLASS_SWORD, PlayerStats::CLASS_SHIELD, PlayerStats::CLASS_CROSSBOW,
+                      PlayerStats::CLASS_WAND, PlayerStats::CLASS_MAGIC})
+            p.stats.itemClass[k] = 20;
         e.loadoutIdx = 0;
         for (auto& slot : e.loadout[0]) slot.Clear();
         e.loadout[0][0].SetFromInventory(p.AddInvItem("sword"), &c);
