@@ -478,6 +478,7 @@ const std::map<std::string, void (*)(Canvas&, int, int, int, int, float, const A
         {"symbol", Symbol},
         {"missile", PaintMissile},
         {"conjured", PaintConjured},
+        {"firegore", PaintFireGore},
     };
     return p;
 }

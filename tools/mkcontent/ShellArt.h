@@ -16,5 +16,7 @@ bool PaintCell(paint::Canvas& c, const std::string& painter, int x, int y, int w
 void PaintMissile(paint::Canvas& c, int x, int y, int w, int h, float seed, const Args& args);
 // The conjured weapons of the particle sheet; args[0] names the shape.
 void PaintConjured(paint::Canvas& c, int x, int y, int w, int h, float seed, const Args& args);
+// The gore, crackle and spark pictures of the particle sheet; args[0] names the shape.
+void PaintFireGore(paint::Canvas& c, int x, int y, int w, int h, float seed, const Args& args);
 
 }  // namespace shellart
