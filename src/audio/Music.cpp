@@ -16,6 +16,7 @@
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
 #include "shell/ConfigMgr.h"
+#include "player/EndGameMgr.h"
 #include "shell/BossToast.h"
 #include "shell/DebugMgr.h"
 #include "shell/Game1.h"
@@ -133,7 +134,7 @@ int Music::ChooseGoal(float frameTime) {
     if (GSM::endGameMusicFrame > 0) {
         g = TRACK_SHIMMER;
         GSM::endGameMusicFrame += Game1::realTime;
-        // AWAITS(ending): EndGameMgr::UpdateWisps moves the ending's wisps
+        EndGameMgr::UpdateWisps();
     }
     return g;
 }

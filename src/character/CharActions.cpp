@@ -23,6 +23,7 @@
 #include "map/Map.h"
 #include "map/AldreneMgr.h"
 #include "map/MapMgr.h"
+#include "menu/FastTravel.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "content/Magic.h"
@@ -305,7 +306,12 @@ void CharUpdate::StartUseConsumableItem(const LootDef* def, bool air, Player* p,
             a->desecrationWave <= 0 && p->creedLevel[size_t(a->creed)] <= 0)
             anim = "crystal";
     }
-    // AWAITS(menus): the return and co-op bells open the bell-travel dialogue, the message bottles the writer.
+    // The return bell, and the co-op bell in the partner's hands, ask first.
+    if (p && !air && f == Consumables::FLAGS_RETURN_BELL)
+        BellTravelYouSure::Open(p, int(def->Value(0)), BellTravelYouSure::TYPE_NORMAL_BELL);
+    else if (p && !air && f == Consumables::FLAGS_COOP_BELL && p->ID == GameStateManager::coopPlayerIdx)
+        BellTravelYouSure::Open(p, int(def->Value(0)), BellTravelYouSure::TYPE_COOP_BELL);
+    // AWAITS(online): the message bottles open the writer.
     if (anim) {
         c->anim.SetAnimation(anim);
         c->draw.heldConsumableImage = int(def->Value(0));

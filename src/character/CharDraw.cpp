@@ -25,6 +25,7 @@
 #include "core/Trig.h"
 #include "gfx/CharEffects.h"
 #include "gfx/SpriteTools.h"
+#include "ui/Text.h"
 #include "gfx/Textures.h"
 #include "map/GlowMgr.h"
 #include "map/Map.h"
@@ -296,6 +297,11 @@ void CharDraw::Draw(Vector2 loc, float scale, float gore, bool dyingBossMode) {
     // The collision overlay shows a giant's body squares.
     if (DebugMgr::showCol && m->giant)
         c->rects.Draw();
+    // The debug coordinates switch: the world position over the body.
+    if (DebugMgr::showCoords && Text::loaded) {
+        std::string at = std::to_string(int(c->loc.X)) + ", " + std::to_string(int(c->loc.Y));
+        Text::DrawText(at, drawCenter + Vector2{0, -60}, Color{1, 1, 1, 1}, 0.5f, Text::ALIGN_CENTER);
+    }
 }
 
 void CharDraw::DrawOrulTint(Vector2 loc, float scale) {

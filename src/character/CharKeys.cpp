@@ -7,6 +7,7 @@
 #include "core/Rand.h"
 #include "input/InputMgr.h"
 #include "input/MouseMgr.h"
+#include "player/Player.h"
 #include "shell/ConfigMgr.h"
 #include "shell/DebugMgr.h"
 #include "shell/Game1.h"
@@ -147,6 +148,13 @@ void CharKeys::Update(int gamepadIdx) {
     keyRightRun = wasRightRun;
     ReadProfile(profile, Game1::realTime);
     applyStress();
+    // With the inventory screen open the hero ignores game input; its key still closes the screen.
+    if (c && c->update.InventoryOpen() && c->GetPlayer() && c->GetPlayer()->playerInv.active) {
+        const bool inv = keyInv;
+        Clear();
+        keyInv = inv;
+        return;
+    }
 
     // Mouse aiming and turning toward the pointer.
     if (c && ConfigMgr::mouseControl == ConfigMgr::MOUSE_CONTROL_ON && InputMgr::IsMouseKeyboardActive(c->playerIdx)) {

@@ -657,8 +657,20 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
         case P::COMMAND_FORCE_HELM_BEARD: c.draw.specialCosmeticMode = 3; break;
         case P::COMMAND_FORCE_NAMELESS:
             if (c.playerIdx >= 0) {
-                // AWAITS(ending): the nameless state, the wisps and the nameless armour worn
+                if (Player* p = c.GetPlayer()) {
+                    p->InitNamelessEndGame();
+                    // The nameless one's helm joins the inventory; its armour, gloves and boots are worn.
+                    if (!p->playerInv.HasInvItem("nameless_helm")) p->AddInvItem("nameless_helm");
+                }
+                c.equipment.armor.SetAndAddToInventory(2, "nameless_armor", &c, false);
+                c.equipment.gloves.SetAndAddToInventory(2, "nameless_gloves", &c, false);
+                c.equipment.boots.SetAndAddToInventory(2, "nameless_boots", &c, false);
                 c.draw.specialCosmeticMode = 4;
+                // 24 wisps about the body's centre.
+                for (int w = 0; w < 24; w++)
+                    ParticleManager::AddAdditiveParticle(
+                        14, c.loc + Vector2{Rand::GetRandomFloat(-60, 60), Rand::GetRandomFloat(-160, -40)}, Vector2{}, 1,
+                        0, 0, -1);
                 a.SetAnimation("bossdie");
                 QuakeManager::SetQuake(1.0f, c.loc);
             }

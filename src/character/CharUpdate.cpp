@@ -248,7 +248,11 @@ void CharUpdate::Update(float frameTime) {
             c->hp = c->stats.GetMaxHealth();
             c->mp = c->stats.GetMaxMP();
         }
-        // AWAITS(debug): no-clip flies with the right stick at 2000 px/s.
+        if (DebugMgr::noClip) {
+            // Debug no-clip: the look stick flies the hero at 2000 px/s.
+            c->loc += c->keys.lookVec * (2000 * frameTime);
+            c->traj = {};
+        }
         if (c->equipment.active) {
             if (c->hp > 0 && c->stats.HasRingFlag(10)) c->AddHP(0.25f * frameTime);
             const Player* p = c->GetPlayer();

@@ -515,8 +515,11 @@ float CharStats::GetPoisonBuildupDefense() const {
 float CharStats::GetAttackVal(const Particle& particle, int type) const {
     if (!c || type < 0 || type >= TOTAL_CHANNELS)
         return 0;
-    if (IsPlayer())
+    if (IsPlayer()) {
+        // The debug one-punch switch: every physical blow of a player fells anything.
+        if (DebugMgr::onePunch && type == ATK_PHYS) return ONE_PUNCH_ATTACK;
         return PlayerAttack(particle, type);
+    }
     return MonsterAttack(particle, type);
 }
 

@@ -27,6 +27,7 @@ public:
     static constexpr int ATK_PHYS = 0, ATK_FIRE = 2, ATK_LIT = 3, ATK_POISON = 5, ATK_BLADED = 6, ATK_HOLY = 8,
                          ATK_DARK = 9;
     static constexpr int TOTAL_CHANNELS = 10;
+    static constexpr float ONE_PUNCH_ATTACK = 100000;
 
     Character* c = nullptr;
 

@@ -11,6 +11,7 @@
 #include "map/Map.h"
 #include "map/MapMgr.h"
 #include "map/ScrollManager.h"
+#include "player/EndGameMgr.h"
 #include "player/PlayerMgr.h"
 #include "shell/DebugMgr.h"
 #include "shell/Game1.h"
@@ -92,7 +93,7 @@ void CamMgr::UpdateLookAhead(const Character& ch, float frameTime, bool coop) {
     if (coop) target *= 0.5f;
     if (DebugMgr::vidMode == DebugMgr::VID_MODE_SHELLZOOM) target *= 0.25f;
     if (ch.update.airJuggleFrame > 0) target *= 0.5f;
-    // AWAITS(ending): 0 for the ending character
+    if (Player* p = ch.GetPlayer(); p != nullptr && p->IsEndGameCharacter(ch)) target = 0;
     xOut = MoveToward(xOut, target, LOOK_AHEAD_RATE * frameTime);
     gScroll = ch.loc + Vector2{xOut, -100};
     if (ch.UpsideDown()) gScroll.Y += 200;
@@ -202,7 +203,7 @@ float CamMgr::ZoomTarget(Character& ch, int area) {
             ch.traj.X = 0;
         }
     }
-    // AWAITS(ending): minus the ending clock
+    z -= GSM::endGameMusicFrame;
     if (DebugMgr::vidMode == DebugMgr::VID_MODE_ZOOM || DebugMgr::vidMode == DebugMgr::VID_MODE_SLOW) z += 2;
     if (DebugMgr::vidMode == DebugMgr::VID_MODE_SHELLZOOM) z += 5;
     return z;
@@ -361,7 +362,12 @@ void CamMgr::Update() {
         zoom = partnerP->camMgr.zoom;
     }
     if (boatInFrame > 0) boatInFrame = std::max(0.f, boatInFrame - ft / 2);
-    // AWAITS(ending): during the nameless ending the camera follows the ending's path of points
+    const bool nameless = player != nullptr && player->namelessEndFrame > 0 && EndGameMgr::inited;
+    Vector2 pathPoint;
+    if (nameless) {
+        pathPoint = FollowEscapePath(ft);
+        area = GetAreaAt(pathPoint);
+    }
     UpdateArea(area, ft);
 
     if (ch->loc.Y > 52000) {
@@ -417,6 +423,11 @@ void CamMgr::Update() {
     }
 
     FrameTakeHead(*ch, z);
+    if (nameless) {
+        const float reach = namelessEndNode == 0 ? 10.f : namelessEndNode == 1 ? 40.f : 400.f;
+        gScroll = pathPoint + Vector2{Rand::GetRandomFloat(-1, 1), Rand::GetRandomFloat(-1, 1)} * reach;
+        if (namelessEndNode > 0) z = -10;
+    }
 
     gScroll += RandomOffset() * (std::max(0.f, quake.quake) * SHAKE_REACH);
     if (GSM::flashingEndFrame > 0 && GSM::flashingEndFrame < 2.9f) gScroll += RandomOffset() * (1000000 * ft);
@@ -450,4 +461,22 @@ void CamMgr::Update() {
     if (arena > -1 && prevArena < 0) EnterArena(*ch, arena, mainCamera, mainP);
     prevArena = arena;
     if (mainCamera) dotsMgr.Update(ft, curLayer);
+}
+
+Vector2 CamMgr::FollowEscapePath(float ft) {
+    const auto& path = EndGameMgr::escapeVec;
+    const int last = EndGameMgr::ESCAPE_POINTS - 1;
+    namelessEndNode = std::clamp(namelessEndNode, 0, last);
+    // 100 px a second along the first leg, 500 along the second, 2500 after.
+    const float speed = namelessEndNode == 0 ? 100.f : namelessEndNode == 1 ? 500.f : 2500.f;
+    namelessCamFrame += speed * ft;
+    while (namelessEndNode < last) {
+        const float len = (path[namelessEndNode + 1] - path[namelessEndNode]).Length();
+        if (namelessCamFrame < len) return path[namelessEndNode] + (path[namelessEndNode + 1] - path[namelessEndNode]) *
+                                                                        (len > 0 ? namelessCamFrame / len : 1.f);
+        namelessCamFrame -= len;
+        namelessEndNode++;
+    }
+    namelessCamFrame = 0;
+    return path[last];
 }

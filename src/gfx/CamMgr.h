@@ -35,6 +35,11 @@ public:
     float candleAlpha = 0;
     float scarecrowfreak = 0;
     float boatInFrame = 0;
+    // The nameless ending's flight: the distance gone along the current leg and the leg's first point.
+    float namelessCamFrame = 0;
+    int namelessEndNode = 0;
+    // Moves along the nameless ending's path; the point reached.
+    Vector2 FollowEscapePath(float frameTime);
     Vector2 originVec;
     float origZoom = 0;
     Vector2 tL, bR;

@@ -16,6 +16,10 @@
 #include "menu/NPCDialogCatalog.h"
 #include "menu/NPCQuestion.h"
 #include "menu/Storefront.h"
+#include "menu/Upgrades.h"
+#include "menu/FastTravel.h"
+#include "menu/HireMenu.h"
+#include "menu/WorkMenu.h"
 #include "audio/Sound.h"
 #include "player/PlayerDraw.h"
 #include "player/PlayerMgr.h"
@@ -235,6 +239,15 @@ std::unique_ptr<DialogMenuLevel> MakeLevel(int i) {
     case DialogMenuMgr::LEVEL_NPC_QUESTION: return std::make_unique<NPCQuestion>();
     case DialogMenuMgr::LEVEL_INV_PICKER_OPTIONS: return std::make_unique<InvPickerOptions>();
     case DialogMenuMgr::LEVEL_DROP_YOU_SURE: return std::make_unique<DropYouSure>();
+    case DialogMenuMgr::LEVEL_UPGRADES: return std::make_unique<Upgrades>();
+    case DialogMenuMgr::LEVEL_ACCEPT_UPGRADE: return std::make_unique<AcceptUpgrade>();
+    case DialogMenuMgr::LEVEL_ACCEPT_TRANSMUTATION: return std::make_unique<AcceptTransmutation>();
+    case DialogMenuMgr::LEVEL_FAST_TRAVEL: return std::make_unique<FastTravel>();
+    case DialogMenuMgr::LEVEL_WORK: return std::make_unique<WorkMenu>();
+    case DialogMenuMgr::LEVEL_WORK_UPGRADE: return std::make_unique<WorkUpgrade>();
+    case DialogMenuMgr::LEVEL_ACCEPT_WORK: return std::make_unique<AcceptWork>();
+    case DialogMenuMgr::LEVEL_HIRE: return std::make_unique<HireMenu>();
+    case DialogMenuMgr::LEVEL_BELL_TRAVEL_YOU_SURE: return std::make_unique<BellTravelYouSure>();
     default: break;
     }
     auto l = std::make_unique<DialogMenuLevel>();

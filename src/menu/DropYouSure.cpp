@@ -48,7 +48,10 @@ bool DropYouSure::Drop(Player* p) {
     pk.droppedByCharacter = true;
     slot->count -= count;
     if (slot->count <= 0) slot.reset();
-    // AWAITS(inventory): the picker refreshes its list.
+    InvPicker& picker = p->playerInv.invPicker;
+    const int keep = picker.selItem;
+    picker.CreateList(nullptr);
+    picker.selItem = std::clamp(keep, 0, std::max(0, picker.GetItemCount() - 1));
     return true;
 }
 

@@ -2,7 +2,9 @@
 
 #include "content/DialogMgr.h"
 #include "content/LocStrings.h"
+#include "character/Character.h"
 #include "input/MouseMgr.h"
+#include "map/AldreneMgr.h"
 #include "menu/DropYouSure.h"
 #include "player/Player.h"
 #include "shell/Game1.h"
@@ -31,12 +33,18 @@ void InvPickerOptions::Init(bool equip, bool use, bool drop) {
 void InvPickerOptions::Select(Player* p) {
     if (!p) return;
     switch (selected) {
-    case USE:
-        // AWAITS(inventory): the hero remembers the slot and starts using the item from the usable list.
+    case USE: {
+        Character* c = p->GetCharacter();
+        const LootDef* d = p->playerInv.GetLootFromIdx(invIdx);
+        if (c && d && p->playerInv.invPicker.category == InvPicker::CATEGORY_USABLE_CONSUMABLES) {
+            c->equipment.usePickerConsumableInvIdx = invIdx;
+            c->update.StartUseConsumableItem(d, c->state == Character::STATE_AIR, p, AldreneMgr::GetAldreneIn(*c));
+        }
         mgr->DoSpecialTrans(DialogMenuMgr::SPECIAL_DONE);
         break;
+    }
     case EQUIP:
-        // AWAITS(inventory): the equipment page's slot-picking mode starts for the item.
+        p->playerInv.invPicker.InitPickMode(p->GetCharacter());
         mgr->DoSpecialTrans(DialogMenuMgr::SPECIAL_DONE);
         p->keyBCancel = false;
         break;

@@ -7,6 +7,8 @@
 #include "menu/BestiaryBeast.h"
 #include "menu/CharListLevel.h"
 #include "menu/CreateCharacter.h"
+#include "menu/KeyMapping.h"
+#include "menu/OptionsScreens.h"
 #include "menu/TitleScreens.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
@@ -58,10 +60,20 @@ void MenuMgr::Init() {
     put(LEVEL_CHALLENGE_OPTIONS, new SelectChallenge());
     put(LEVEL_BESTIARY, new Bestiary());
     put(LEVEL_BESTIARY_BEAST, new BestiaryBeast());
+    put(LEVEL_OPTIONS, new Options());
+    put(LEVEL_OPTIONS_VIDEO, new VideoOptions());
+    put(LEVEL_OPTIONS_ACCEPT_VIDEO, new AcceptVideo());
+    put(LEVEL_AUDIO, new AudioOptions());
+    put(LEVEL_LANGUAGE_OPTIONS, new LanguageOptions());
+    put(LEVEL_CHANGE_LANGUAGE, new ChangeLanguage());
+    put(LEVEL_GAME_OPTIONS, new GameOptions());
+    put(LEVEL_KEY_MAPPING, new KeyMapping());
+    put(LEVEL_REMAP_KEY, new RemapKey());
+    put(LEVEL_KEY_CONTROLS, new KeyControls());
+    put(LEVEL_ACCEPT_SAME_KEY_YOU_SURE, new AcceptSameKeyYouSure());
     // Screens whose subsystems are still to come stand as empty screens.
     for (int i = 0; i < TOTAL_LEVELS; i++)
         if (!menuLevel[i]) put(i, new MenuLevel());
-    // AWAITS(options): screens 19-21, 28, 30-32 and 35-38 take their option entries.
     menuLevel[LEVEL_SELECT_SKIN]->selected = 5;
     menuLevel[LEVEL_SELECT_HAIR]->selected = 2;
     curLev = 0;
@@ -173,54 +185,51 @@ void MenuMgr::UpdateWhiteOut(float frameTime) {
     if (transFrame > 1) transMode = TRANS_NONE;
 }
 
-void MenuMgr::OpenPause() {
+void MenuMgr::OpenPause(float frame) {
     pauseOpen = true;
     curLev = LEVEL_PAUSE;
     transMode = TRANS_IN;
-    transFrame = 0.1f;
+    transFrame = frame;
     menuLevel[LEVEL_PAUSE]->alpha = 0;
     menuLevel[LEVEL_PAUSE]->selected = Pause::EXIT;
+    ShowInInventory();
 }
 
 void MenuMgr::OpenBestiary() {
     pauseOpen = true;
-    // The tab lives in the open inventory.
-    if (player != nullptr) player->playerInv.active = prevInvActive = true;
     if (auto* b = Get<Bestiary>(LEVEL_BESTIARY)) b->Init(player);
     curLev = LEVEL_BESTIARY;
     transMode = TRANS_IN;
     transFrame = 0.1f;
     menuLevel[LEVEL_BESTIARY]->alpha = 0;
+    ShowInInventory();
+}
+
+void MenuMgr::ShowInInventory() {
+    if (player == nullptr) return;
+    PlayerInv& inv = player->playerInv;
+    if (!inv.active) {
+        inv.active = true;
+        inv.pickMode = PlayerInv::PICK_NONE;
+    }
+    inv.selCategory = PlayerInv::CATEGORY_SETTINGS;
+    if (!inv.invPicker.active || inv.invPicker.category != InvPicker::CATEGORY_MENU)
+        inv.invPicker.Activate(InvPicker::CATEGORY_MENU, nullptr);
 }
 
 void MenuMgr::ClosePause() {
     pauseOpen = false;
-    if (player != nullptr) player->playerInv.active = false;
     transMode = TRANS_NONE;
     for (auto& l : menuLevel) l->alpha = 0;
 }
 
 void MenuMgr::UpdateInPlay() {
     UpdateWhiteOut(Game1::realTime);
-    if (player == nullptr) return;
-    // The inventory's opening shows the pause screen; closing it hides it.
-    // AWAITS(inventory): the inventory screen hosts the pause and bestiary screens on its own tabs.
-    const bool inv = player->playerInv.active;
-    if (inv && !prevInvActive && !pauseOpen && GSM::quitGameFrame <= 0) OpenPause();
-    else if (!inv && pauseOpen) ClosePause();
-    prevInvActive = inv;
-    if (pauseOpen && transMode != TRANS_ALL_IN) Update();
+    // The settings page lets the menu go once the inventory is closed.
+    if (player != nullptr && !player->playerInv.active && pauseOpen) ClosePause();
 }
 
-void MenuMgr::DrawInPlay() {
-    if (pauseOpen) {
-        const Vector2 v = ScrollManager::screenSize;
-        const Rectangle panel{int(v.X / 2 - 300), int(v.Y / 2 - 200), 600, 400};
-        for (int i = 0; i < TOTAL_LEVELS; i++)
-            if (menuLevel[i]->alpha > 0) menuLevel[i]->Draw(player, 1, panel);
-    }
-    DrawWhiteOut();
-}
+void MenuMgr::DrawInPlay() { DrawWhiteOut(); }
 
 float MenuMgr::WhiteOutAlpha() const {
     if (transMode == TRANS_ALL_OUT) return std::min(1.f, transFrame);

@@ -59,16 +59,19 @@ public:
     // In play the menu is not updated; the white-out still fades out there.
     void UpdateWhiteOut(float frameTime);
 
-    // The in-game menu. Until the inventory screen hosts it, opening the
-    // inventory shows the pause screen over play and cancel closes both.
+    // The in-game menu, shown inside the inventory screen's settings page:
+    // pauseOpen while the page hosts it.
     bool pauseOpen = false;
-    bool prevInvActive = false;
-    void OpenPause();
+    // Opens the inventory on its settings page with the pause screen
+    // (fading in from `frame`).
+    void OpenPause(float frame = 0.1f);
     // The bestiary tab: lists the bestiary monsters from the first page.
-    // The inventory's bestiary tab opens it; cancel closes the tab.
     void OpenBestiary();
+    // The settings page gives the menu up (the inventory stays open).
     void ClosePause();
-    // Per play frame: the pause screen's key, its screens and the white-out.
+    // Puts the open inventory on its settings page with the picker showing this menu.
+    void ShowInInventory();
+    // Per play frame: the white-out (the menu itself updates in the inventory).
     void UpdateInPlay();
     void DrawInPlay();
 

@@ -10,6 +10,12 @@
 #include "menu/DialogMenuMgr.h"
 #include "menu/NPCDialogCatalog.h"
 #include "menu/Storefront.h"
+#include "menu/Upgrades.h"
+#include "menu/FastTravel.h"
+#include "menu/HireMenu.h"
+#include "menu/WorkMenu.h"
+#include "content/LocStrings.h"
+#include "ui/HUD.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
@@ -78,11 +84,33 @@ void NPCStore::DoStore(Player* p, const std::vector<std::string>& store) {
         m.DoLevelTrans(DialogMenuMgr::LEVEL_STORE);
         m.Get<Storefront>(DialogMenuMgr::LEVEL_STORE)->InitSell(p, back);
     } else if (first == "transmute" || first == "upgrade") {
-        // AWAITS(services): the upgrade screen (8) in transmutation or upgrade mode.
-        m.active = false;
-    } else if (first == "fasttravel" || first == "hire" || first == "workmenu") {
-        // AWAITS(services): fast travel (3), the hiring screen (19) and the work menu (17).
-        m.active = false;
+        m.DoLevelTrans(DialogMenuMgr::LEVEL_UPGRADES);
+        m.Get<Upgrades>(DialogMenuMgr::LEVEL_UPGRADES)
+            ->Init(p, back, first == "upgrade" ? Upgrades::UPGRADE_UPGRADE : Upgrades::UPGRADE_TRANSMUTE);
+    } else if (first == "fasttravel") {
+        m.DoLevelTrans(DialogMenuMgr::LEVEL_FAST_TRAVEL);
+        m.Get<FastTravel>(DialogMenuMgr::LEVEL_FAST_TRAVEL)->Init(p, false);
+    } else if (first == "hire") {
+        if (GameStateManager::coopPlayerIdx >= 0) {
+            m.active = false;
+        } else if (!p->challenge.CanCoop()) {
+            HUD::AddModalDialog(-1, Game1::dialog ? Game1::dialog->GetLocStr(LocStrings::STR_CANT_HIRE) : "",
+                                Game1::dialog ? Game1::dialog->GetLocStr(LocStrings::STR_COOP_PLAY_DISABLED) : "");
+            m.active = false;
+        } else {
+            m.DoLevelTrans(DialogMenuMgr::LEVEL_HIRE);
+            m.Get<HireMenu>(DialogMenuMgr::LEVEL_HIRE)->Init(p);
+        }
+    } else if (first == "workmenu") {
+        if (p->ID == GameStateManager::coopPlayerIdx) {
+            m.active = false;
+        } else {
+            std::vector<std::string> work;
+            for (const std::string& e : store)
+                if (e.find('/') != std::string::npos) work.push_back(e);
+            m.DoLevelTrans(DialogMenuMgr::LEVEL_WORK);
+            m.Get<WorkMenu>(DialogMenuMgr::LEVEL_WORK)->Init(p, work);
+        }
     } else if (first == "cleanse" || first == "forgivesin") {
         // AWAITS(services): the corruption and sin confirms (24, 25).
         m.active = false;
@@ -94,8 +122,17 @@ void NPCStore::DoStore(Player* p, const std::vector<std::string>& store) {
         NPCDialogCatalog::KillDialog(p);
         return;
     } else if (first == "takehelm") {
-        // AWAITS(ending): the nameless ending starts and the NPC takes the hero.
+        // The other ending starts and the NPC takes the hero.
+        p->InitEndGame(false);
         NPCDialogCatalog::KillDialog(p);
+        Character* npc = CharMgr::Get(p->dialog.npcIdx);
+        Character* hero = p->GetCharacter();
+        if (npc != nullptr && npc->exists && hero != nullptr) {
+            hero->loc = npc->loc + Vector2{hero->face == 1 ? -75.56744f : 75.56744f, 0};
+            hero->anim.SetAnimation("takehead");
+            npc->grabbing = hero->ID;
+            hero->grabbedBy = npc->ID;
+        }
         return;
     } else if (first == "saileast" || first == "sailwest") {
         // AWAITS(world): the boat platform the hero stands on sets sail.

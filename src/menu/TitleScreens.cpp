@@ -9,6 +9,7 @@
 #include "menu/CharSaveList.h"
 #include "menu/CreateCharacter.h"
 #include "menu/MenuMgr.h"
+#include "menu/OptionsScreens.h"
 #include "online/OnlineAPI.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
@@ -45,8 +46,6 @@ void PressStart::Select(Player* p, int o) {
 
 Main::Main() {
     for (int id : {L::STR_NEW_GAME, L::STR_CONTINUE, L::STR_OPTIONS, L::STR_NOTES, L::STR_EXIT}) AddItem(id);
-    // AWAITS(options): the options screens; until then the entry stays locked.
-    item[OPTIONS].locked = true;
 }
 
 std::string Main::DefaultName(const std::string& persona) {
@@ -85,6 +84,7 @@ void Main::Select(Player* p, int o) {
             mgr->DoLevelTrans(MenuMgr::LEVEL_CHAR_LIST_LEVEL);
             break;
         case OPTIONS:
+            mgr->DoLevelTrans(MenuMgr::LEVEL_OPTIONS);
             break;
         case NOTES:
             mgr->DoLevelTrans(MenuMgr::LEVEL_MENU_NOTES);
@@ -130,13 +130,26 @@ Pause::Pause() {
     showTitle = true;
     titleId = L::STR_MENU;
     for (int id : {L::STR_VIDEO, L::STR_AUDIO, L::STR_GAME, L::STR_END_GAME}) AddItem(id);
-    // AWAITS(options): the video, audio and game settings screens; locked until then.
-    item[VIDEO_SETTINGS].locked = item[AUDIO_SETTINGS].locked = item[GAME_SETTINGS].locked = true;
     selected = EXIT;
 }
 
 void Pause::Select(Player*, int) {
-    if (selected == EXIT) mgr->DoLevelTrans(MenuMgr::LEVEL_END_GAME_YOU_SURE);
+    switch (selected) {
+        case VIDEO_SETTINGS:
+            mgr->Get<VideoOptions>(MenuMgr::LEVEL_OPTIONS_VIDEO)->Init();
+            mgr->DoLevelTrans(MenuMgr::LEVEL_OPTIONS_VIDEO);
+            break;
+        case AUDIO_SETTINGS:
+            mgr->Get<AudioOptions>(MenuMgr::LEVEL_AUDIO)->Init();
+            mgr->DoLevelTrans(MenuMgr::LEVEL_AUDIO);
+            break;
+        case GAME_SETTINGS:
+            mgr->Get<GameOptions>(MenuMgr::LEVEL_GAME_OPTIONS)->Init();
+            mgr->DoLevelTrans(MenuMgr::LEVEL_GAME_OPTIONS);
+            break;
+        case EXIT: mgr->DoLevelTrans(MenuMgr::LEVEL_END_GAME_YOU_SURE); break;
+        default: break;
+    }
 }
 
 void Pause::Cancel(Player*, int) { mgr->ClosePause(); }
@@ -159,6 +172,7 @@ void EndGameYouSure::Select(Player* p, int) {
         return;
     }
     mgr->ClosePause();
+    if (p) p->playerInv.CloseScreen();
     if (p) p->WriteCharSave(p->GetCharacter());
     if (GSM::coopPlayerIdx >= 0 && GSM::coopPlayerIdx != (p ? p->ID : -1))
         if (Player* coop = PlayerMgr::GetCoopPlayer()) coop->WriteCharSave(coop->GetCharacter());

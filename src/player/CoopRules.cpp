@@ -8,6 +8,10 @@
 #include "map/Map.h"
 #include "map/MapMgr.h"
 #include "map/ScrollManager.h"
+#include "menu/FastTravel.h"
+#include "content/Consumables.h"
+#include "content/LootCatalog.h"
+#include "shell/Game1.h"
 #include "player/Player.h"
 #include "player/PlayerMgr.h"
 #include "shell/GameStateManager.h"
@@ -75,7 +79,14 @@ void CoopRules::ApplyMove(Character& c, Vector2 pLoc, Vector2 move) {
         to = from;
         if (!coopP->dialogMenu.active) {
             if (coopCh != nullptr && coopCh->exists && coopCh->dyingFrame > 0) Revive(*coopCh, c.loc);
-            // AWAITS(menus): the co-op player's bell-travel dialogue opens (the co-op bell's value, mode 2)
+            int icon = 0;
+            if (Game1::lootCatalog)
+                for (const LootDef& d : Game1::lootCatalog->category[LootCatalog::CATEGORY_CONSUMABLE].loot)
+                    if (d.flags == Consumables::FLAGS_COOP_BELL) {
+                        icon = int(d.Value(0));
+                        break;
+                    }
+            BellTravelYouSure::Open(coopP, icon, BellTravelYouSure::TYPE_COOP_END_BELL);
             coopP->playerInv.active = false;
         }
     }

@@ -208,6 +208,16 @@ public:
 
     int AddInvItem(const std::string& key);
     void AddOrul(int amount, float delay);
+
+    // The endings. Whether c has fallen into the ending (starting the ending
+    // clock once it is deeper than 47500); the fall ending (good) or the other.
+    bool IsEndGameCharacter(const Character& c);
+    void InitEndGame(bool good);
+    void InitNamelessEndGame();
+    void UpdateEndGameCharacter(Character& c);
+    void UpdateNamelessEndGameCharacter(Character& c);
+    // The fall speed allowed at a depth of the ending fall.
+    static float EndFallSpeedCap(float y);
     void AddOrul(const MonsterDef& mDef, Character* c);
 
     // The currency side of a death once the dying time has passed: a tenth

@@ -17,6 +17,7 @@
 #include "player/Player.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
+#include "player/PlayerMgr.h"
 #include "ui/HUD.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
@@ -170,5 +171,11 @@ void PlayerDialog::Draw(float scale) {
                        Color{1, 1, 1, a}, 0.6f * scale, Text::ALIGN_CENTER);
     }
     if (menuMgr && menuMgr->active) menuMgr->Draw(scale);
-    // AWAITS(services): the co-op player's view also shows the main player's hiring menu.
+    // The partner's view shows the host's hiring screen with the partner's slots.
+    if (p && p->ID == GameStateManager::coopPlayerIdx) {
+        Player* host = PlayerMgr::GetMainPlayer();
+        if (host && host != p && host->dialogMenu.active && host->dialogMenu.curLev == DialogMenuMgr::LEVEL_HIRE)
+            if (DialogMenuLevel* hire = host->dialogMenu.Level(DialogMenuMgr::LEVEL_HIRE); hire && hire->alpha > 0)
+                hire->SelectedDraw(scale, hire->alpha, 0, p);
+    }
 }

@@ -1,4 +1,5 @@
 #include "player/PlayerDraw.h"
+#include "player/EndGameMgr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -562,7 +563,7 @@ void PlayerDraw::Draw() {
     if (p->namelessEndFrame > 10) Veil(Color{1, 1, 1, std::min(1.f, (p->namelessEndFrame - 10) / 20)});
     else if (GameStateManager::endGameMusicFrame > 30)
         Veil(Color{1, 1, 1, std::min(1.f, (GameStateManager::endGameMusicFrame - 30) / 10)});
-    // AWAITS(ending): the ending's own drawing
+    if (GameStateManager::endGameMusicFrame > 0) EndGameMgr::Draw(*p);
     if (c->anim.animName == "takehead") return;
 
     // The co-op marker over this character.
@@ -595,7 +596,7 @@ void PlayerDraw::Draw() {
     centerDraw = (centerDraw + drawCentre) * 0.5f;
     if (!std::isfinite(centerDraw.X) || !std::isfinite(centerDraw.Y)) centerDraw = Vector2{};
 
-    // AWAITS(ending): nothing more during the ending fall
+    if (p->IsEndGameCharacter(*c)) return;
     if (p->levelupFrame > 0) playerDrawOverlays.DrawLevelup(*c);
     if (p->runeGetFrame > 0) playerDrawOverlays.DrawRuneGet(*c);
     if (!DebugMgr::hudMode || GameStateManager::uberDeadFrame > 0) return;
@@ -650,7 +651,7 @@ void PlayerDraw::Draw() {
     DrawDesecrationCountdown(*c, s);
     if (!flip && p->zoneEnterFrame > 0) playerDrawOverlays.DrawZoneTransition(view);
     playerDrawOverlays.DrawOrulOwner(*c);
-    // AWAITS(inventory): the inventory screen while its fade is above 0
+    p->playerInv.Draw(s);
     // AWAITS(services): the co-op portraits.
     p->dialog.Draw(s);
     if (upgradeFrame > 0) DrawUpgrade(s);

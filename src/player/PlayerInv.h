@@ -4,7 +4,9 @@
 #include <string>
 
 #include "platform/Types.h"
+#include "menu/InvPicker.h"
 #include "player/InvLoot.h"
+#include "player/PlayerInvEquip.h"
 
 class Aldrene;
 class Character;
@@ -21,7 +23,17 @@ public:
     static constexpr int ITEM_LIMIT = TOTAL_SLOTS - 50;
     static constexpr int STACK_LIMIT = 99, AMMO_STACK_LIMIT = 999;
 
-    explicit PlayerInv(Player* owner = nullptr) : p(owner) {}
+    // Pages of the inventory screen.
+    static constexpr int CATEGORY_EQUIP = 0, CATEGORY_CONSUMABLES = 1, CATEGORY_MAGIC = 2, CATEGORY_ARMOR = 3,
+                         CATEGORY_WEAPONS = 4, CATEGORY_RINGS = 5, CATEGORY_KEYS = 6, CATEGORY_BLACKSMITH = 7,
+                         CATEGORY_RUNES = 8, CATEGORY_SETTINGS = 9, TOTAL_CATEGORIES = 10;
+    // Slot-choosing modes of the equipment page.
+    static constexpr int PICK_NONE = 0, PICK_HELM = 1, PICK_ARMOR = 2, PICK_BOOTS = 3, PICK_GLOVES = 4,
+                         PICK_WEAPON = 5, PICK_SHIELD = 6, PICK_CHARM = 7, PICK_ARROWS = 8, PICK_SPELLS = 9,
+                         PICK_INCANTATION = 10, PICK_CONSUMABLE = 11, PICK_RING = 12, PICK_OFFHAND = 13,
+                         PICK_LOADOUT_ITEM = 14;
+
+    explicit PlayerInv(Player* owner = nullptr) : p(owner), invPicker(owner), invEquip(owner) {}
 
     Player* p = nullptr;
     std::array<std::optional<InvLoot>, TOTAL_SLOTS> inventory;
@@ -30,11 +42,30 @@ public:
     // ring shown there replaces it in the stat comparison.
     int ringCursorSlot = -1;
 
-    // Inventory screen state (the screen itself arrives with the menus).
+    // The inventory screen.
     bool active = false;
     float alpha = 0;
     int selCategory = 0, selItem = 0;
     int pickMode = 0;
+    Vector2 selVector;
+    float descScroll = 0;
+    std::array<float, TOTAL_CATEGORIES> catAlpha{};
+    std::array<float, PlayerInvEquip::TOTAL_ITEMS> itemAlpha{};
+    InvPicker invPicker;
+    PlayerInvEquip invEquip;
+    // The middle text of the help bar (a picker text index, 0 none).
+    int helpMiddle = 0;
+
+    // The screen per frame (every active player) and its drawing.
+    void Update();
+    void Draw(float scale);
+    Rectangle WindowRect(float scale) const;
+    void DrawCategoryHeading(Rectangle rect, float alpha, float scale);
+    // Activates the current page's list.
+    void InitCategory();
+    void UpdatePick(Character* c);
+    // Closes the screen at once (a dialog or a death).
+    void CloseScreen();
 
     void Reset();
     void CopyFrom(const PlayerInv& other);
@@ -89,6 +120,8 @@ public:
     static int LoadoutItemFromPoint(int column, int row);
 
 private:
+    void AcceptEquipItem(Character* c);
+    void TakeOff(Character* c);
     int PearlCount(int flags) const;
     bool UsePearl(int flags, int n);
     bool Exempt(const LootDef& def) const;

@@ -7,6 +7,7 @@
 #include "content/LootCatalog.h"
 #include "gfx/QuakeManager.h"
 #include "map/AldreneMgr.h"
+#include "menu/FastTravel.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "player/Player.h"
@@ -129,8 +130,11 @@ bool PlayerInv::UseConsumableEffect(const LootDef& def, Character* c) {
     case C::FLAGS_RED_WINE: Sip(c); HealBuff(c, MaxHP(c)); AddBuff(c, CHAR_DEBUFF_DRUNK, 30); return true;
     case C::FLAGS_BLUE_WINE: Sip(c); AddBuff(c, CHAR_DEBUFF_DRUNK, 30); AddMP(c, 45); return true;
     case C::FLAGS_HORN_GUIDE:
-        // AWAITS(menus): closes the inventory and opens the fast-travel menu in horn mode.
         active = false;
+        if (p) {
+            p->dialog.Activate(DialogMenuMgr::LEVEL_FAST_TRAVEL, -1);
+            if (auto* travel = p->dialogMenu.Get<FastTravel>(DialogMenuMgr::LEVEL_FAST_TRAVEL)) travel->Init(p, true);
+        }
         return false;
     case C::FLAGS_HORN_WILL: case C::FLAGS_ALDR_HORN_WILL: AddBuff(c, CHAR_BUFF_WILL, 60); return true;
     case C::FLAGS_MAGIC_CRYSTAL: AddBuff(c, CHAR_BUFF_MAG_ATK, 60); return true;
@@ -171,7 +175,9 @@ void PlayerInv::FireUseItem(Character* c) {
         const LootDef* d = GetLootFromIdx(picked);
         if (d && UseConsumableEffect(*d, c))
             RemoveConsumable(picked, c, false);
-        // AWAITS(menus): the picker is refreshed on its category and its cursor restored.
+        const int keep = invPicker.selItem;
+        invPicker.CreateList(nullptr);
+        invPicker.selItem = std::clamp(keep, 0, std::max(0, invPicker.GetItemCount() - 1));
         e->usePickerConsumableInvIdx = -1;
         return;
     }

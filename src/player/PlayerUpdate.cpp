@@ -1,4 +1,5 @@
 // Player: the per-frame update, the currency counters and the interface key layer.
+#include "menu/PlayerDebug.h"
 #include <algorithm>
 #include <cmath>
 
@@ -187,7 +188,8 @@ void Player::Update() {
     bool playing = GameStateManager::gameState == GameStateManager::GAME_STATE_PLAYING;
     Character* c = GetCharacter();
     if (playing && c) {
-        // AWAITS(ending): the nameless ending and the fall past 47900.
+        if (namelessEndFrame > 0) UpdateNamelessEndGameCharacter(*c);
+        if (c->loc.Y > END_GAME_START) UpdateEndGameCharacter(*c);
         if (respawnFrame > 0) {
             float before = respawnFrame;
             respawnFrame -= ft;
@@ -319,9 +321,10 @@ void Player::Update() {
             PlayerDrawPickups::Age(pickup, hasPickup, pickupFrame, ft);
         UpdateInventoryKey(*c);
     }
+    if (playing) PlayerDebug::Get(ID).Update();
     dialog.Update();
     prompts.Update(ft);
-    playerInv.UpdateEquipped();
+    playerInv.Update();
 }
 
 void Player::UpdateInventoryKey(Character& c) {
@@ -335,7 +338,8 @@ void Player::UpdateInventoryKey(Character& c) {
     else if (!playerInv.active && keyEscape)
         c.keys.keyInv = true;
     bool endingFall = c.loc.Y > END_GAME_START;
-    bool remapping = playerInv.selCategory == 9 && menuMgr.curLev == 36;
+    // The key prompt of the binding list takes every key, the inventory's too.
+    bool remapping = (playerInv.selCategory == 9 || menuMgr.pauseOpen) && menuMgr.curLev == MenuMgr::LEVEL_REMAP_KEY;
     if (!c.keys.keyInv || c.dyingFrame > 0 || respawnFrame != 0 || endingFall || namelessEndFrame != 0 || remapping)
         return;
     playerInv.active = !playerInv.active;
@@ -343,9 +347,11 @@ void Player::UpdateInventoryKey(Character& c) {
         c.update.CheckDropTorch(this);
         Sound::PlayAccept();
         keyAccept = false;
-        playerInv.selCategory = 0;
-        playerInv.pickMode = 0;
-        // AWAITS(menus): the equipment page shows, the picker hidden and every category fade at 0.
+        playerInv.selCategory = PlayerInv::CATEGORY_EQUIP;
+        playerInv.pickMode = PlayerInv::PICK_NONE;
+        playerInv.invPicker.active = false;
+        playerInv.invPicker.alpha = 0;
+        playerInv.catAlpha.fill(0);
     } else {
         PlayerMgr::CloseCoopPlayers(this);
         Sound::PlayCancel();

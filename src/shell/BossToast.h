@@ -5,6 +5,7 @@
 
 class CamMgr;
 class RenderTarget2D;
+class XTexture;
 
 // The banner shown when a player enters a boss arena: the camera flies to the
 // boss, the world holds while its clock is between 1 and 4, then the camera
@@ -34,6 +35,10 @@ public:
     static void UpdateScroll(CamMgr& camMgr);
     static bool GetNoUpdate() { return active && frame > 1 && frame < 4; }
     static void Draw();
+    // The snapshot at the view centre, turned and scaled by the clock, times s.
+    static void DrawSnapshot(Vector2 centre, float alpha, float s);
+    // The 32 wisps in their four mirrored copies.
+    static void DrawWisps(XTexture* sprites, Vector2 centre);
 
     // The height the camera frames a boss kind by: its box height, a giant's
     // body height, and fixed heights for the dragon and the torture tree.

@@ -40,6 +40,8 @@
 #include "platform/Platform.h"
 #include "player/PlayerMgr.h"
 #include "gfx/BloomComponent.h"
+#include "menu/PlayerDebug.h"
+#include "player/EndGameMgr.h"
 #include "shell/BossToast.h"
 #include "gfx/CharEffects.h"
 #include "shell/ConfigMgr.h"
@@ -212,6 +214,8 @@ void Game1::Reset() {
     SuppliesCatalog::Reset();
     BossToast::Reset();
     Credits::Reset();
+    EndGameMgr::Reset();
+    PlayerDebug::Reset();
     CharEffects::Reset();
     CharCapeVertexBufferDraw::Reset();
     CharRobeVertexBufferDraw::Reset();

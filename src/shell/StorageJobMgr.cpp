@@ -12,6 +12,7 @@
 #include "menu/CharSaveList.h"
 #include "menu/MenuMgr.h"
 #include "menu/TitleScreens.h"
+#include "menu/HireMenu.h"
 #include "player/Player.h"
 #include "shell/GameStateManager.h"
 #include "player/Player.h"
@@ -117,7 +118,9 @@ void StorageJobMgr::FinishHead() {
                 m.Level(MenuMgr::LEVEL_MAIN)->selected = Main::LOAD_GAME;
         }
     } else if (head->job == StorageJob::JOB_READ_HIRE_MENU) {
-        // AWAITS(menus): the hire menu's roster takes head->slots.
+        if (Player* host = GameStateManager::GetMainPlayer())
+            if (auto* hire = host->dialogMenu.Get<HireMenu>(DialogMenuMgr::LEVEL_HIRE))
+                hire->charSaveList.Apply(head->slots);
     } else if (IsWriteJob(head->job) && !head->succeeded &&
                (head->job == StorageJob::JOB_WRITE_DELETE_CHAR || head->storagePlayer)) {
         ReportFailure(*head);

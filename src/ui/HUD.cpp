@@ -18,6 +18,7 @@
 #include "player/PlayerMgr.h"
 #include "shell/BossToast.h"
 #include "shell/Game1.h"
+#include "menu/PlayerDebug.h"
 #include "shell/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
 #include "ui/InterfaceRender.h"
@@ -45,7 +46,7 @@ void HUD::Draw(Player* p) {
     // Nothing during the boss-kill slow motion.
     if (GameStateManager::flashingEndFrame > 0 || p == nullptr) return;
     if (p->levelupFrame > 0 || (p->runeGetFrame > 0 && !DebugMgr::hudMode)) p->Draw();
-    // AWAITS(debug menu): the player's debug menu
+    PlayerDebug::Get(p->ID).Draw();
     if (p->fastTravelFrame > 1 && p->fastTravelFrame < 3)
         Cover(std::min(p->fastTravelFrame - 1, 3 - p->fastTravelFrame));
     if (p->respawnFrame > 0) {

@@ -50,7 +50,7 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     EXPECT_GE(count("dog"), 2);
     EXPECT_EQ(count("knight"), 1);
     EXPECT_GE(count("bat"), 2);
-    ASSERT_EQ(count("chest"), 5);
+    ASSERT_EQ(count("chest"), 6);
     // The yard chest and the charm chest on the shore wait in the reserve with
     // their drops; in the fortress stand the hall chest of spare torches, a
     // dark offering, two spells, blood pots and a flintlock with its shot, the spell chest beside it with
@@ -59,7 +59,10 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
         const Character& c = CharMgr::character[i];
         if (!c.exists || c.GetDef()->name != "chest") continue;
         EXPECT_LT(c.loc.Y, 10000);
-        if (c.loc.X > 3700)
+        if (c.loc.X > 3900)   // the craftsmen's chest east of the hall's
+            EXPECT_EQ(c.drops, (std::vector<std::string>{"white_shard/3", "red_shard/2", "longsword", "return_bell",
+                                                          "guide_horn", "orul2"}));
+        else if (c.loc.X > 3700)
             EXPECT_EQ(c.drops, (std::vector<std::string>{"torch_item/5", "buff_aldrdark", "spell_bolt", "spell_blood",
                                                           "blood_pot/3", "flintlock", "flint_shot/20"}));
         else if (c.loc.X > 3000)

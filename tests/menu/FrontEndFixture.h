@@ -57,6 +57,16 @@ struct FrontEnd : ::testing::Test {
         InputState::pads[pad].Buttons.*button = ButtonState::Released;
         Frames(2);
     }
+    // In play: Escape opens the inventory, its settings item shows the pause screen.
+    void OpenSettingsPage() {
+        Key(Keys::Escape);
+        Frames(10);
+        for (int i = 0; i < 5; i++) Key(Keys::Up);
+        for (int i = 0; i < 3; i++) Key(Keys::Left);
+        Key(Keys::Right);
+        Key(Keys::Right);
+        Key(Keys::Enter);
+    }
     // Runs until no menu move is under way (at most s seconds).
     void Settle(float s = 3) {
         for (int i = 0; i < int(s * 60) && (Menu().transMode != MenuMgr::TRANS_NONE || StorageJobMgr::busy); i++)

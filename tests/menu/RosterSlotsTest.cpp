@@ -111,7 +111,7 @@ TEST_F(RosterSlots, AFailedSaveKeepsTheGameWhereItWas) {
     const std::vector<uint8_t> before = ReadFile(SaveSlotFile::SlotPath(Main().dataIdx));
 
     auto endGame = [&] {
-        Key(Keys::Escape);
+        OpenSettingsPage();
         ASSERT_TRUE(Menu().pauseOpen);
         Settle();
         Key(Keys::Enter);   // End game

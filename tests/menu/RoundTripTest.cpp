@@ -52,7 +52,7 @@ TEST_F(FrontEnd, NewGamePlayEndAndContinueWithTheKeyboard) {
     Main().respawnLoc = restedAt;   // as a rest would leave it
     const int orul = Main().orul = 77;
     Main().SetFlag("met_the_ferryman");
-    Key(Keys::Escape);
+    OpenSettingsPage();
     ASSERT_TRUE(Menu().pauseOpen);
     Settle();
     Key(Keys::Enter);   // End game

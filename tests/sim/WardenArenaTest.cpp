@@ -134,7 +134,8 @@ TEST_F(WardenArena, TheFightRunsFromBannerToVanquish) {
     ASSERT_EQ(PlayerMgr::player[0].camMgr.prevArena, arena);
     EXPECT_TRUE(BossToast::active);
     EXPECT_EQ(BossToast::bossIdx, warden->ID);
-    EXPECT_EQ(PlayerMgr::player[0].latestBossStr, "soldier");
+    EXPECT_EQ(PlayerMgr::player[0].latestBossStr, "warden");
+    EXPECT_EQ(BossToast::title, "The Warden") << "the banner names the warden";
     EXPECT_EQ(warden->anim.animName, "activate") << "the warden answers its banner";
     // In the air the banner waits: no clock, no boss bar.
     for (int i = 0; i < 30; i++) {

@@ -1,0 +1,679 @@
+#include "menu/InvPicker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/Sound.h"
+#include "character/CharMgr.h"
+#include "character/Character.h"
+#include "content/Consumables.h"
+#include "content/DialogMgr.h"
+#include "content/LocStrings.h"
+#include "content/LootCatalog.h"
+#include "content/LootDef.h"
+#include "content/Magic.h"
+#include "content/Materials.h"
+#include "content/MonsterDef.h"
+#include "content/Rings.h"
+#include "input/MouseMgr.h"
+#include "menu/InvPickerOptions.h"
+#include "player/Player.h"
+#include "player/PlayerInvEquip.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+#include "ui/HUD.h"
+#include "ui/InterfaceRender.h"
+#include "ui/Text.h"
+#include "ui/Utf8.h"
+#include "ui/WordWrap.h"
+
+namespace {
+using LC = LootCatalog;
+
+bool In(int v, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), v) != list.end(); }
+
+bool IsThrowable(const LootDef& d) { return In(d.flags, {59, 60, 61, 62, 63, 64, 69, 78, 89, 94, 95}); }
+
+bool CharIdle(const Character* c) {
+    const MonsterDef* m = c ? c->GetDef() : nullptr;
+    return m && m->GetIdle(c->anim.animName);
+}
+
+std::string Glyph(int c) { return Utf8::Encode(c); }
+}  // namespace
+
+void InvPicker::Init() {
+    for (int i = 0; i < TOTAL_STRINGS; i++) strs[i] = Game1::dialog ? Game1::dialog->GetLocStr(i) : std::string();
+    const char* grades[] = {"S", "A", "B", "C", "D", "E", "-"};
+    for (int i = 0; i < 7; i++) strs[30 + i] = grades[i];
+    strs[54] = "/";
+    strs[63] = "(";
+    strs[64] = ")";
+    const char* powers[] = {"Soul", "Rain", "Nova", "Soul", "Wave", "Bolt", "Soul", "Heal", "Pillar", "Coil"};
+    for (int i = 0; i < 10; i++) strs[66 + i] = powers[i];
+    strs[153] = "1h";
+    strs[154] = "2h";
+    auto prompt = [](int glyph, int i) {
+        strs[i] = Glyph(glyph) + " " + (Game1::dialog ? Game1::dialog->GetLocStr(i) : std::string());
+    };
+    for (int i : {79, 84, 95, 98, 100, 101, 104, 141, 148, 156}) prompt(Text::CHAR_A, i);
+    for (int i : {80, 147, 155, 157}) prompt(Text::CHAR_Y, i);
+    for (int i : {81, 83}) prompt(Text::CHAR_X, i);
+    for (int i : {82, 99}) prompt(Text::CHAR_B, i);
+    for (int i : {145, 146}) prompt(Text::CHAR_RB, i);
+    prompt(580, 143);
+    strs[160] = Glyph(Text::CHAR_A) + " " + (Game1::dialog ? Game1::dialog->GetLocStr(149) : std::string());
+}
+
+int InvPicker::GradeIdx(float scaling) { return std::clamp(36 - static_cast<int>(scaling * 2), 30, 35); }
+
+bool InvPicker::Fits(int cat, const LootDef& d) {
+    const int c = d.category, t = d.type;
+    switch (cat) {
+    case CATEGORY_HELM: case CATEGORY_ARMOR: case CATEGORY_GLOVES: case CATEGORY_BOOTS:
+        return c == LC::CATEGORY_ARMOR && t == cat;
+    case CATEGORY_WEAPON: return c == LC::CATEGORY_WEAPON && !In(t, {9, 14, 15, 16});
+    case CATEGORY_SHIELD:
+        return (c == LC::CATEGORY_SHIELD && t != LootDef::SHIELD_TYPE_1H_HACK) ||
+               (c == LC::CATEGORY_WEAPON && In(t, {9, 14, 16}));
+    case CATEGORY_CONSUMABLE: case CATEGORY_USABLE_CONSUMABLES:
+        return c == LC::CATEGORY_CONSUMABLE && t == Consumables::TYPE_QUICK_USE &&
+               d.flags != Consumables::FLAGS_TORCH_CONSUMABLE;
+    case CATEGORY_BLACKSMITH: return c == LC::CATEGORY_MATERIALS;
+    case CATEGORY_KEYS: return c == LC::CATEGORY_KEYS;
+    case CATEGORY_SPELLS: return c == LC::CATEGORY_MAGIC && In(t, {0, 2, 4});
+    case CATEGORY_ARROWS: return c == LC::CATEGORY_CONSUMABLE && t == Consumables::TYPE_ARROW;
+    case CATEGORY_RINGS: return c == LC::CATEGORY_RING && t == Rings::TYPE_RING;
+    case CATEGORY_USABLE: return Fits(CATEGORY_CONSUMABLE, d) || Fits(CATEGORY_INCANTATIONS, d);
+    case CATEGORY_ALL: return true;
+    case CATEGORY_INCANTATIONS: return c == LC::CATEGORY_MAGIC && In(t, {1, 3, 5});
+    case CATEGORY_CHARMS: return c == LC::CATEGORY_RING && t == Rings::TYPE_CHARM;
+    case CATEGORY_RUNES: return c == LC::CATEGORY_RING && t == Rings::TYPE_RUNE;
+    case CATEGORY_BOLTS: return c == LC::CATEGORY_CONSUMABLE && t == Consumables::TYPE_BOLT;
+    case CATEGORY_BULLETS: return c == LC::CATEGORY_CONSUMABLE && t == Consumables::TYPE_FLINT_SHOT;
+    case CATEGORY_SHIELD_OR_BULLETS: return Fits(CATEGORY_SHIELD, d) || Fits(CATEGORY_BULLETS, d);
+    case CATEGORY_LOADOUT_ITEMS:
+        return (c == LC::CATEGORY_WEAPON && t != LootDef::WEAP_TYPE_TORCH) ||
+               (c == LC::CATEGORY_SHIELD && t != LootDef::SHIELD_TYPE_1H_HACK);
+    case CATEGORY_ALL_ARMOR: return c == LC::CATEGORY_ARMOR;
+    case CATEGORY_MAGIC: return c == LC::CATEGORY_MAGIC;
+    case CATEGORY_ALL_RINGS: return c == LC::CATEGORY_RING && (t == Rings::TYPE_RING || t == Rings::TYPE_CHARM);
+    default: return false;   // offerings, transmutation, the settings page
+    }
+}
+
+bool InvPicker::IsPageList(int cat) { return In(cat, {7, 8, 18, 21, 23, 24, 25, 27}); }
+
+void InvPicker::Reset() {
+    active = false;
+    alpha = 0;
+    items.clear();
+    itemAlpha.clear();
+    selItem = 0;
+    scroll = 0;
+    pickModeInvIdx = -1;
+    page = PAGE_INFO;
+}
+
+void InvPicker::Activate(int cat, int invIdx) {
+    const InvLoot* sel = nullptr;
+    if (p && invIdx >= 0 && invIdx < PlayerInv::TOTAL_SLOTS && p->playerInv.inventory[invIdx])
+        sel = &*p->playerInv.inventory[invIdx];
+    Activate(cat, sel);
+}
+
+void InvPicker::Activate(int cat, const InvLoot* selLoot) {
+    if (!selLoot) selItem = 0;
+    category = cat;
+    CreateList(selLoot);
+    active = true;
+    page = PAGE_INFO;
+}
+
+void InvPicker::CreateList(const InvLoot* selLoot) {
+    items.clear();
+    if (p) {
+        int found = -1;
+        for (int i = 0; i < PlayerInv::TOTAL_SLOTS; i++) {
+            const auto& s = p->playerInv.inventory[i];
+            const LootDef* d = s ? s->GetDef() : nullptr;
+            if (!d || !Fits(category, *d)) continue;
+            if (selLoot && s->category == selLoot->category && s->catalogIdx == selLoot->catalogIdx)
+                found = static_cast<int>(items.size());
+            items.push_back(i);
+        }
+        if (found >= 0) selItem = found;
+    }
+    itemAlpha.assign(items.size(), 0.0f);
+    scroll = 0;
+    if (selItem >= static_cast<int>(items.size())) selItem = 0;
+}
+
+const InvLoot* InvPicker::GetSelectedLoot() const {
+    if (!active || !p) return nullptr;
+    int slot = GetSelectedInvIdx();
+    return slot >= 0 && p->playerInv.inventory[slot] ? &*p->playerInv.inventory[slot] : nullptr;
+}
+
+int InvPicker::GetSelectedInvIdx() const {
+    return selItem >= 0 && selItem < static_cast<int>(items.size()) ? items[selItem] : -1;
+}
+
+int InvPicker::SelectedEquipItem() const { return p ? p->playerInv.selItem : -1; }
+
+// ---- Loadout consistency --------------------------------------------------------
+
+void InvPicker::ProcessLoadoutChange(Character* c, int loadout, int slot, const LootDef& def) {
+    if (!c || loadout < 0 || loadout >= CharEquipment::LOADOUT_TOTAL) return;
+    auto& set = c->equipment.loadout[loadout];
+    auto catOf = [](const CharEquipment::EquippedLoot& s) { return s.catalogIdx < 0 ? -1 : s.category; };
+    auto defOf = [](const CharEquipment::EquippedLoot& s) -> const LootDef* {
+        if (s.catalogIdx < 0) return nullptr;
+        int idx = s.catalogIdx >= CharEquipment::LOADOUT_OFFHAND_WEAP_IDX
+                      ? s.catalogIdx - CharEquipment::LOADOUT_OFFHAND_WEAP_IDX
+                      : s.catalogIdx;
+        return CharEquipment::GetDef(s.category, idx);
+    };
+    const int s1 = catOf(set[1]), s2 = catOf(set[2]);
+    if (slot == 0) {
+        bool clear;
+        if (def.category == LC::CATEGORY_WEAPON && def.type == LootDef::WEAP_TYPE_BOW) {
+            const LootDef* d1 = defOf(set[1]);
+            bool arrows = d1 && d1->category == LC::CATEGORY_CONSUMABLE && d1->type == Consumables::TYPE_ARROW;
+            clear = (s1 >= 0 && !arrows) || (s2 >= 0 && s2 != LC::CATEGORY_CONSUMABLE);
+        } else if (def.category == LC::CATEGORY_WEAPON && def.type == LootDef::WEAP_TYPE_STAFF) {
+            clear = (s1 >= 0 && s1 != LC::CATEGORY_MAGIC) || (s2 >= 0 && s2 != LC::CATEGORY_MAGIC);
+        } else {
+            auto ok = [&](int a, int b) { return (s1 < 0 || s1 == a) && (s2 < 0 || s2 == b); };
+            clear = !(ok(LC::CATEGORY_WEAPON, LC::CATEGORY_CONSUMABLE) || ok(LC::CATEGORY_SHIELD, LC::CATEGORY_RING) ||
+                      ok(LC::CATEGORY_WEAPON, LC::CATEGORY_MAGIC));
+        }
+        if (clear) {
+            set[1].Clear();
+            set[2].Clear();
+        }
+    } else if (slot == 1 && s2 >= 0) {
+        const LootDef* d2 = defOf(set[2]);
+        bool keep;
+        if (def.category == LC::CATEGORY_SHIELD) keep = s2 == LC::CATEGORY_RING;
+        else if (def.type == LootDef::WEAP_TYPE_WAND) keep = s2 == LC::CATEGORY_MAGIC;
+        else if (def.type == LootDef::WEAP_TYPE_CROSSBOW)
+            keep = d2 && s2 == LC::CATEGORY_CONSUMABLE && d2->type == Consumables::TYPE_BOLT;
+        else if (def.type == LootDef::WEAP_TYPE_FLINTLOCK)
+            keep = d2 && s2 == LC::CATEGORY_CONSUMABLE && d2->type == Consumables::TYPE_FLINT_SHOT;
+        else keep = s2 == LC::CATEGORY_CONSUMABLE;
+        if (!keep) set[2].Clear();
+    }
+}
+
+// ---- Pick mode ----------------------------------------------------------------------
+
+void InvPicker::InitPickMode(Character* c) {
+    if (!p) return;
+    const int slot = GetSelectedInvIdx();
+    const LootDef* d = p->playerInv.GetLootFromIdx(slot);
+    if (!d) return;
+    pickModeInvIdx = slot;
+    int mode = PlayerInv::PICK_NONE, first = 0;
+    auto loadoutFirst = [&] {
+        mode = PlayerInv::PICK_LOADOUT_ITEM;
+        Point pt = c ? c->equipment.GetAvailableLoadoutSlot(*d) : Point{-1, -1};
+        first = PlayerInv::LoadoutItemFromPoint(pt.X, pt.Y);
+    };
+    switch (category) {
+    case CATEGORY_USABLE_CONSUMABLES: mode = PlayerInv::PICK_CONSUMABLE, first = PlayerInvEquip::ITEM_CONSUMABLE_1; break;
+    case CATEGORY_LOADOUT_ITEMS: loadoutFirst(); break;
+    case CATEGORY_ALL_ARMOR: {
+        static const int modes[] = {PlayerInv::PICK_HELM, PlayerInv::PICK_ARMOR, PlayerInv::PICK_GLOVES,
+                                    PlayerInv::PICK_BOOTS};
+        if (d->type >= 0 && d->type < 4) mode = modes[d->type], first = d->type;
+        break;
+    }
+    case CATEGORY_MAGIC:
+        if (In(d->type, {1, 3, 5})) mode = PlayerInv::PICK_INCANTATION, first = PlayerInvEquip::ITEM_INCANTATION_1;
+        else loadoutFirst();
+        break;
+    case CATEGORY_ALL_RINGS:
+        if (d->type == Rings::TYPE_RING) mode = PlayerInv::PICK_RING, first = PlayerInvEquip::ITEM_RING_1;
+        else loadoutFirst();
+        break;
+    default: break;
+    }
+    active = false;
+    p->playerInv.selCategory = PlayerInv::CATEGORY_EQUIP;
+    p->playerInv.pickMode = mode;
+    p->playerInv.selItem = first;
+}
+
+// ---- Update ---------------------------------------------------------------------------
+
+void InvPicker::Update() {
+    const float ft = Game1::frameTime;
+    if (!active) {
+        alpha = std::max(0.0f, alpha - 10 * ft);
+        return;
+    }
+    if (!p) return;
+    if (category == CATEGORY_MENU && p->menuMgr.transMode != MenuMgr::TRANS_ALL_IN) p->menuMgr.Update();
+    alpha = std::min(1.0f, alpha + 10 * ft);
+    Character* c = p->GetCharacter();
+    if (p->dialogMenu.active || HUD::IsDialogActive(p->ID) || !c) return;
+
+    p->playerInv.descScroll = std::max(0.0f, p->playerInv.descScroll - p->keyRAnalog.Y * ft * 100);
+    const int n = static_cast<int>(items.size());
+    if (category != CATEGORY_MENU) {
+        int old = selItem;
+        if (p->keyUp) selItem -= COLUMNS;
+        if (p->keyDown) selItem += COLUMNS;
+        if (p->keyLeft) selItem -= 1;
+        if (p->keyRight) selItem += 1;
+        selItem = std::clamp(selItem, 0, std::max(0, n - 1));
+        if (p->keyUp || p->keyDown || p->keyLeft || p->keyRight) Sound::PlaySelect();
+        (void)old;
+    }
+    if (p->keyBCancel) {
+        Sound::PlayCancel();
+        if (IsPageList(category)) {
+            // The inventory handles it.
+        } else if (category == CATEGORY_MENU) {
+            int lev = p->menuMgr.curLev;
+            if (lev == MenuMgr::LEVEL_PAUSE || lev == MenuMgr::LEVEL_BESTIARY) {
+                active = false;
+                p->playerInv.selCategory = PlayerInv::CATEGORY_EQUIP;
+            }
+        } else {
+            active = false;
+        }
+    }
+    if (p->keyXInfo) {
+        const int eq = SelectedEquipItem();
+        if (page == PAGE_LIST) {
+            page = PAGE_STATS;
+            Sound::PlayAccept();
+        } else if (!(eq >= 10 && eq <= 25 && !IsPageList(category))) {
+            page = page == PAGE_STATS ? PAGE_INFO : PAGE_STATS;
+            Sound::PlaySelect();
+        }
+    }
+    if (p->keyAccept && category != CATEGORY_MENU) {
+        if (n > 0 && CharIdle(c)) {
+            Sound::PlayAccept();
+            Accept(c);
+        } else {
+            Sound::PlayCancel();
+        }
+    }
+    for (size_t i = 0; i < itemAlpha.size(); i++)
+        itemAlpha[i] = static_cast<int>(i) == selItem ? std::min(1.0f, itemAlpha[i] + 10 * ft)
+                                                      : std::max(0.0f, itemAlpha[i] - 10 * ft);
+    const int rows = (n + COLUMNS - 1) / COLUMNS;
+    const int r = selItem / COLUMNS;
+    const float y = CELL * r;
+    const float top = r == 0 ? y : y - CELL;
+    const float bottom = y - WINDOW + (r == rows - 1 ? 0 : CELL);
+    if (scroll > top) scroll += (top - scroll) * std::min(1.0f, 10 * ft);
+    else if (scroll < bottom) scroll += (bottom - scroll) * std::min(1.0f, 10 * ft);
+}
+
+void InvPicker::Accept(Character* c) {
+    if (IsPageList(category)) {
+        OpenOptions(c);
+        return;
+    }
+    const int slot = GetSelectedInvIdx();
+    const LootDef* d = p->playerInv.GetLootFromIdx(slot);
+    if (!d) return;
+    CharEquipment& e = c->equipment;
+    const int eq = SelectedEquipItem();
+    auto land = [&] { c->anim.SetAnimation("land"); };
+    auto fillRow = [&](auto& row, int idx) {
+        if (idx < 0 || idx >= static_cast<int>(row.size())) return;
+        for (auto& s : row)
+            if (s.invIdx == slot) s.Clear();
+        row[idx].SetFromInventory(slot, c);
+    };
+    if (eq >= 10 && eq <= 15 && e.consumable[eq - 10].invIdx == slot && e.consumable[eq - 10].catalogIdx >= 0)
+        return;
+    if (eq >= 0 && eq <= 3) {
+        CharEquipment::EquippedLoot* a[] = {&e.helm, &e.armor, &e.gloves, &e.boots};
+        a[eq]->SetFromInventory(slot, c);
+        land();
+    } else if (eq >= 10 && eq <= 15) {
+        fillRow(e.consumable, eq - 10);
+    } else if (eq >= 20 && eq <= 25) {
+        fillRow(e.incantation, eq - 20);
+        land();
+    } else if (eq >= 16 && eq <= 19) {
+        fillRow(e.ring, eq - 16);
+        land();
+    } else if (eq >= 4 && eq <= 9) {
+        const int set = PlayerInv::LoadoutItemToLoadoutIdx(eq), k = PlayerInv::LoadoutItemToSlotIdx(eq);
+        ProcessLoadoutChange(c, set, k, *d);
+        for (auto& l : e.loadout)
+            for (auto& s : l)
+                if (s.invIdx == slot) s.Clear();
+        e.loadout[set][k].SetFromInventory(slot, c);
+        if (k == 1 && d->category == LC::CATEGORY_WEAPON && e.loadout[set][k].catalogIdx >= 0)
+            e.loadout[set][k].catalogIdx += CharEquipment::LOADOUT_OFFHAND_WEAP_IDX;
+        land();
+    }
+    active = false;
+    e.SetTwoHandeds();
+    p->playerInv.RefreshEquipped();
+}
+
+void InvPicker::OpenOptions(Character* c) {
+    const int slot = GetSelectedInvIdx();
+    const InvLoot* loot = slot >= 0 && p->playerInv.inventory[slot] ? &*p->playerInv.inventory[slot] : nullptr;
+    const LootDef* d = loot ? loot->GetDef() : nullptr;
+    if (!d) return;
+    const bool worn = c->equipment.IsEquippedLoot(slot);
+    bool equip = false, use = false, drop = false;
+    const bool loadoutSlot = c->equipment.GetAvailableLoadoutSlot(*d).X >= 0;
+    switch (category) {
+    case CATEGORY_USABLE_CONSUMABLES:
+        if (d->flags >= 1 && d->flags <= 9) {
+            equip = true;
+        } else if (IsThrowable(*d)) {
+            equip = true;
+            drop = loot->aldreneConsumableCreed <= 0 && !worn;
+        } else {
+            equip = true;
+            use = loot->count > 0;
+            drop = loot->aldreneConsumableCreed <= 0 && !worn;
+        }
+        break;
+    case CATEGORY_LOADOUT_ITEMS:
+        if ((d->category == LC::CATEGORY_WEAPON && In(d->type, {9, 14, 16})) || d->category == LC::CATEGORY_SHIELD)
+            equip = loadoutSlot;
+        else equip = d->category == LC::CATEGORY_WEAPON;
+        drop = !worn;
+        break;
+    case CATEGORY_ALL_ARMOR:
+        equip = p->challenge.Active(PlayerChallenges::CATEGORY_ARMOR) < 0;
+        drop = !worn;
+        break;
+    case CATEGORY_ALL_RINGS:
+        equip = d->type == Rings::TYPE_RING ? true : loadoutSlot;
+        drop = !worn;
+        break;
+    case CATEGORY_MAGIC:
+        if (In(d->type, {1, 3, 5})) equip = use = true;
+        else equip = loadoutSlot;
+        break;
+    case CATEGORY_BLACKSMITH:
+        if (d->type == Materials::TYPE_DICE) drop = true;
+        else if ((d->flags >= 10 && d->flags <= 14) || (d->flags >= 23 && d->flags <= 27)) drop = false;
+        else drop = true;
+        break;
+    default: break;   // runes and keys: nothing
+    }
+    p->dialog.Activate(DialogMenuMgr::LEVEL_INV_PICKER_OPTIONS, -1);
+    if (auto* o = p->dialogMenu.Get<InvPickerOptions>(DialogMenuMgr::LEVEL_INV_PICKER_OPTIONS)) {
+        o->invIdx = slot;
+        o->Init(equip, use, drop);
+    }
+}
+
+// ---- Drawing ------------------------------------------------------------------------------
+
+void InvPicker::Draw(float scale, Rectangle rect) {
+    if (alpha <= 0 || !p) return;
+    Rectangle panel = rect;
+    panel.X += static_cast<int>(20 * alpha * scale);
+    if (category == CATEGORY_MENU && p->menuMgr.curLev == MenuMgr::LEVEL_CONTROLS) {
+        panel.Y -= static_cast<int>(50 * scale);
+        panel.Height += static_cast<int>(100 * scale);
+    }
+    const bool pageList = IsPageList(category);
+    if (pageList) {
+        panel.Y += static_cast<int>(36 * scale);
+        panel.Height -= static_cast<int>(36 * scale);
+    }
+    if (category == CATEGORY_MENU) {
+        InterfaceRender::DrawRect(panel, 0.7f * alpha, 0);
+        p->menuMgr.Draw(scale, panel);
+    } else {
+        std::vector<const LootDef*> defs;
+        std::vector<int> counts;
+        std::vector<bool> worn;
+        const CharEquipment* e = p->GetEquipment();
+        for (int slot : items) {
+            const InvLoot& l = *p->playerInv.inventory[slot];
+            defs.push_back(l.GetDef());
+            counts.push_back(l.count);
+            worn.push_back(e && e->IsEquippedLoot(slot));
+        }
+        int hover = -1;
+        Rectangle list{panel.X, panel.Y, static_cast<int>(250 * scale), panel.Height};
+        DrawList(p, list, defs, counts, worn, itemAlpha, scroll, category, alpha, scale, 0, &hover);
+        if (hover >= 0 && !p->dialogMenu.active && !HUD::IsDialogActive(p->ID)) {
+            selItem = hover;
+            if (MouseMgr::isClick) p->keyQueueAccept = true;
+        }
+        // The cursor cell: where the equipment page points from.
+        const int col = selItem % COLUMNS, row = selItem / COLUMNS;
+        p->playerInv.selVector = Vector2{list.X + (32 + CELL * col) * scale, list.Y + (32 + CELL * row) * scale - scroll};
+        if (page > PAGE_LIST && !items.empty()) {
+            const InvLoot* l = GetSelectedLoot();
+            Rectangle info{list.X + list.Width + static_cast<int>(10 * scale), panel.Y, static_cast<int>(266 * scale),
+                           panel.Height};
+            if (page == PAGE_INFO && l && l->GetDef() &&
+                (l->GetDef()->category == LC::CATEGORY_WEAPON || l->GetDef()->category == LC::CATEGORY_SHIELD ||
+                 l->GetDef()->category == LC::CATEGORY_ARMOR))
+                DrawLootDesc(l->GetDef(), Vector2{static_cast<float>(info.X), info.Y + 40 * scale},
+                             p->playerInv.descScroll, alpha, scale);
+            else DrawItemInfo(p, info, l ? l->GetDef() : nullptr, l, page, alpha, scale);
+        }
+    }
+    // Help bar.
+    Rectangle bar{panel.X, panel.Y + panel.Height + static_cast<int>(5 * scale), panel.Width, static_cast<int>(50 * scale)};
+    InterfaceRender::DrawRect(bar, 0.7f * alpha, 0);
+    if (alpha >= 1 && active) {
+        const float y = bar.Y + 25 * scale;
+        std::string first;
+        if (category == CATEGORY_MENU) {
+            if (p->menuMgr.curLev != MenuMgr::LEVEL_BESTIARY_BEAST) first = strs[STRING_SELECT];
+        } else {
+            first = strs[STRING_EQUIP];
+        }
+        std::string middle;
+        if (In(category, {0, 1, 2, 3, 4, 5, 13, 14, 17, 19, 20, 22, 23, 24}))
+            middle = strs[page == PAGE_STATS ? STRING_DESCRIPTION : STRING_INFO];
+        else if (In(category, {7, 8, 9, 10, 11, 12, 18, 21, 25, 27}) && page == PAGE_LIST)
+            middle = strs[STRING_DESCRIPTION];
+        Color w{1, 1, 1, alpha};
+        if (!first.empty())
+            Text::DrawText(first, Vector2{bar.X + 20 * scale, y}, w, 0.5f * scale, Text::ALIGN_LEFT, p,
+                           Text::REPLACE_ICONS_MENU);
+        if (!middle.empty())
+            Text::DrawText(middle, Vector2{bar.X + 190 * scale, y}, w, 0.5f * scale, Text::ALIGN_LEFT, p,
+                           Text::REPLACE_ICONS_MENU);
+        std::string close = strs[STRING_CLOSE];
+        Text::DrawText(close, Vector2{bar.X + (first.empty() ? 20 : 360) * scale, y}, w, 0.5f * scale,
+                       Text::ALIGN_LEFT, p, Text::REPLACE_ICONS_MENU);
+    }
+}
+
+void InvPicker::DrawList(Player* p, Rectangle panel, const std::vector<const LootDef*>& defs,
+                         const std::vector<int>& counts, const std::vector<bool>& equipped,
+                         const std::vector<float>& highlight, float scroll, int listCategory, float alpha, float scale,
+                         float yShift, int* hoverSel) {
+    InterfaceRender::DrawRect(panel, 0.7f * alpha, 0);
+    if (defs.empty()) {
+        int id;
+        switch (listCategory) {
+        case 4: case 23: id = 85; break;
+        case 5: id = 86; break;
+        case 0: id = 87; break;
+        case 1: case 24: id = 88; break;
+        case 2: id = 89; break;
+        case 3: id = 90; break;
+        case 10: id = 91; break;
+        case 11: case 27: id = 92; break;
+        case 6: case 12: case 21: id = 93; break;
+        case 9: case 25: id = 94; break;
+        case 15: id = 159; break;
+        case 16: id = 138; break;
+        case 19: id = 139; break;
+        case 20: id = 152; break;
+        case 18: id = 142; break;
+        case 8: id = 78; break;
+        case 14: id = 97; break;
+        case 17: id = 103; break;
+        case -1: id = STRING_NO_STOCK; break;
+        default: id = STRING_NO_MATERIAL; break;
+        }
+        Text::DrawText(strs[id], Vector2{panel.X + panel.Width / 2.0f, panel.Y + 80 * scale}, Color{1, 1, 1, alpha},
+                       0.5f * scale, Text::ALIGN_CENTER);
+        return;
+    }
+    const bool mouse = p && MouseMgr::isActive && p->ID == GameStateManager::mainPlayerIdx;
+    for (size_t k = 0; k < defs.size(); k++) {
+        const float top = 32 + CELL * (k / COLUMNS) - scroll + yShift;
+        float fade = 1;
+        if (top < 32) fade = std::max(0.0f, 1 - 0.1f * (32 - top));
+        if (top > 320) fade = std::max(0.0f, 1 - 0.1f * (top - 320));
+        if (fade <= 0) continue;
+        const float a = alpha * fade;
+        Rectangle cell{static_cast<int>(panel.X + (32 + CELL * (k % COLUMNS)) * scale),
+                       static_cast<int>(panel.Y + top * scale), static_cast<int>(52 * scale),
+                       static_cast<int>(52 * scale)};
+        const float h = k < highlight.size() ? highlight[k] : 0.0f;
+        InterfaceRender::DrawRect(cell, a * (0.15f + 0.6f * h), 1);
+        if (defs[k])
+            InterfaceRender::DrawItem(Vector2{cell.X + 26 * scale, cell.Y + 26 * scale}, defs[k], a, 0.5f * scale, p,
+                                      nullptr, false, k < counts.size() ? counts[k] : 1);
+        if (k < equipped.size() && equipped[k]) {
+            InterfaceRender::DrawRect(Rectangle{cell.X + 2, cell.Y + 2, static_cast<int>(8 * scale),
+                                                static_cast<int>(8 * scale)}, a, 1);
+            InterfaceRender::DrawRect(Rectangle{cell.Right() - static_cast<int>(10 * scale), cell.Y + 2,
+                                                static_cast<int>(8 * scale), static_cast<int>(8 * scale)}, a, 1);
+        }
+        if (mouse && hoverSel && cell.Contains(static_cast<int>(MouseMgr::mLoc.X), static_cast<int>(MouseMgr::mLoc.Y)))
+            *hoverSel = static_cast<int>(k);
+    }
+}
+
+void InvPicker::DrawLootDesc(const LootDef* def, Vector2 at, float descScroll, float alpha, float scale) {
+    if (!def) return;
+    LootDef& d = const_cast<LootDef&>(*def);
+    if (d.descStr.empty()) {
+        std::string joined;
+        for (const std::string& line : WordWrap::Wrap(d.Desc(Game1::language), WORD_WRAP))
+            joined += (joined.empty() ? "" : "\n") + line;
+        d.descStr = joined.empty() ? " " : joined;
+    }
+    std::vector<std::string> lines;
+    size_t from = 0;
+    while (from <= d.descStr.size()) {
+        size_t nl = d.descStr.find('\n', from);
+        lines.push_back(d.descStr.substr(from, nl == std::string::npos ? std::string::npos : nl - from));
+        if (nl == std::string::npos) break;
+        from = nl + 1;
+    }
+    const float height = 24.0f * lines.size();
+    const float excess = std::max(0.0f, height - 250);
+    const float s = std::clamp(descScroll, 0.0f, excess);
+    for (size_t i = 0; i < lines.size(); i++) {
+        float y = 24.0f * i - s;
+        float a = alpha;
+        if (y < 0) a *= std::max(0.0f, 1 + y / 20);
+        if (y > 200) a *= std::max(0.0f, 1 - (y - 200) / 100);
+        if (a <= 0) continue;
+        Text::DrawText(lines[i], Vector2{at.X, at.Y + y * scale}, Color{0.85f, 0.85f, 0.85f, a}, 0.45f * scale,
+                       Text::ALIGN_LEFT);
+    }
+    if (excess > 0) {
+        InterfaceRender::DrawBar(Rectangle{static_cast<int>(at.X + 250 * scale), static_cast<int>(at.Y),
+                                           static_cast<int>(4 * scale), static_cast<int>(290 * scale)},
+                                 Color{1, 1, 1, 0.3f * alpha});
+        float share = 250 / height;
+        float thumbH = 290 * share;
+        float thumbY = (290 - thumbH) * (excess > 0 ? s / excess : 0);
+        InterfaceRender::DrawBar(Rectangle{static_cast<int>(at.X + 246 * scale), static_cast<int>(at.Y + thumbY * scale),
+                                           static_cast<int>(12 * scale), static_cast<int>(thumbH * scale)},
+                                 Color{1, 1, 1, 0.8f * alpha});
+    }
+}
+
+void InvPicker::DrawItemInfo(Player* p, Rectangle at, const LootDef* def, const InvLoot* loot, int page, float alpha,
+                             float scale) {
+    if (!def) return;
+    InterfaceRender::DrawRect(at, 0.7f * alpha, 0);
+    std::string name = def->Title(Game1::language);
+    if (loot && loot->upgrade > 0) name += " +" + std::to_string(loot->upgrade);
+    const float x = at.X + 12 * scale;
+    Text::DrawText(name, Vector2{x, at.Y + 20 * scale}, Color{1, 1, 1, alpha}, 0.5f * scale, Text::ALIGN_LEFT);
+    const float top = at.Y + 60 * scale;
+    std::vector<std::pair<int, std::string>> rows;
+    auto value = [&](int slot) { return loot ? loot->GetValue(slot, p) : def->Value(slot); };
+    auto num = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
+    auto add = [&](int str, float v, bool always = false) {
+        if (v != 0 || always) rows.emplace_back(str, num(v));
+    };
+    switch (def->category) {
+    case LC::CATEGORY_WEAPON:
+        if (page == PAGE_INFO) break;
+        add(17, value(LootDef::WEAP_ATTACK), true);
+        add(22, def->Value(6)), add(23, def->Value(7)), add(24, def->Value(9)), add(25, def->Value(10)),
+            add(26, def->Value(12)), add(27, def->Value(13));
+        for (int i = 0; i < 4; i++) {
+            static const int entry[] = {1, 2, 4, 3};
+            float sc = def->Value(entry[i]);
+            if (sc != 0) rows.emplace_back(18 + i, strs[GradeIdx(sc)]);
+        }
+        add(STRING_WEIGHT, def->weight, true);
+        break;
+    case LC::CATEGORY_SHIELD:
+        add(0, value(0)), add(2, value(2)), add(6, value(5)), add(3, value(3)), add(4, value(4)), add(5, value(6)),
+            add(7, value(7)), add(8, value(8));
+        add(STRING_WEIGHT, def->weight, true);
+        break;
+    case LC::CATEGORY_ARMOR:
+        add(9, value(0)), add(12, value(3)), add(10, value(1)), add(11, value(2)), add(13, value(4)),
+            add(14, value(5)), add(15, value(6)), add(16, value(7));
+        add(STRING_WEIGHT, def->weight, true);
+        break;
+    case LC::CATEGORY_MAGIC: add(96, def->Value(2)); break;
+    default: break;
+    }
+    if (rows.empty() || def->category == LC::CATEGORY_MAGIC) {
+        DrawLootDesc(def, Vector2{x, top + 24.0f * rows.size() * scale + (rows.empty() ? 0 : 48 * scale)}, 0, alpha,
+                     scale);
+    }
+    for (size_t i = 0; i < rows.size(); i++) {
+        const float y = top + 24.0f * i * scale;
+        Text::DrawText(strs[rows[i].first], Vector2{x, y}, Color{0.8f, 0.8f, 0.8f, alpha}, 0.45f * scale,
+                       Text::ALIGN_LEFT);
+        Text::DrawText(rows[i].second, Vector2{x + 200 * scale + 40 * scale, y}, Color{1, 1, 1, alpha}, 0.45f * scale,
+                       Text::ALIGN_RIGHT);
+    }
+}
+
+void InvPicker::DrawCategories(Player* p, Vector2 at, const std::vector<int>& categories, int selCategory,
+                               float catScroll, float alpha, float scale, int* clicked) {
+    static const int icons[] = {4, 5, 1, 16, 7, 6, 9, 10};
+    const int n = static_cast<int>(categories.size());
+    const float gap = (n > 3 ? 36 : 48) * scale;
+    std::string lb = Glyph(Text::CHAR_LB), rb = Glyph(Text::CHAR_RB);
+    Text::DrawText(lb, at, Color{1, 1, 1, alpha}, 0.5f * scale, Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_MENU);
+    const bool mouse = p && MouseMgr::isActive && p->ID == GameStateManager::mainPlayerIdx;
+    for (int t = 0; t < n; t++) {
+        const float rel = t - catScroll;
+        float a = alpha * (t == selCategory ? 1.0f : 0.4f);
+        if (rel < 0 || rel > 3) a *= std::max(0.0f, 1 - std::fabs(rel < 0 ? rel : rel - 3));
+        if (a <= 0) continue;
+        const int c = categories[t];
+        Vector2 v{at.X + 40 * scale + rel * gap, at.Y};
+        InterfaceRender::DrawIcon(c >= 0 && c < 8 ? icons[c] : 8, v, 0.5f * scale, a);
+        Rectangle hit{static_cast<int>(v.X - 16 * scale), static_cast<int>(v.Y - 16 * scale), static_cast<int>(32 * scale),
+                      static_cast<int>(32 * scale)};
+        if (mouse && hit.Contains(static_cast<int>(MouseMgr::mLoc.X), static_cast<int>(MouseMgr::mLoc.Y))) {
+            InterfaceRender::DrawRect(hit, 0.3f * alpha, 1);
+            if (MouseMgr::isClick && clicked) *clicked = t;
+        }
+    }
+    Text::DrawText(rb, Vector2{at.X + 80 * scale + std::min(n, 4) * gap, at.Y}, Color{1, 1, 1, alpha}, 0.5f * scale,
+                   Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_MENU);
+}

@@ -1,0 +1,600 @@
+// The craftsmen's and travel screens and the inventory screen, headless: an
+// Aldrene of the Iron creed with a smith, an alchemist, a leader and a
+// sellsword, the sample catalogs, and the interface keys set by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "content/DialogMgr.h"
+#include "content/LocStrings.h"
+#include "content/LootCatalog.h"
+#include "map/AldreneMgr.h"
+#include "map/AreaCatalog.h"
+#include "map/Creeds.h"
+#include "map/MapMgr.h"
+#include "menu/FastTravel.h"
+#include "menu/HireMenu.h"
+#include "menu/InvPicker.h"
+#include "menu/InvPickerOptions.h"
+#include "menu/NPCStore.h"
+#include "menu/Upgrades.h"
+#include "menu/WorkMenu.h"
+#include "player/PlayerDraw.h"
+#include "shell/StorageJobMgr.h"
+#include "sim/SimHarness.h"
+#include "platform/Input.h"
+#include "ui/HUD.h"
+
+using namespace sim;
+
+namespace {
+
+std::vector<std::string> Field() {
+    std::vector<std::string> rows(40, std::string(80, '.'));
+    for (int y = 30; y < 40; y++) rows[y] = std::string(80, '#');
+    return rows;
+}
+constexpr int FLOOR = 30;
+
+enum In : unsigned { ACCEPT = 1, CANCEL = 2, LEFT = 4, RIGHT = 8, UP_KEY = 16, DOWN_KEY = 32, X = 64, Y = 128 };
+
+struct Services : ::testing::Test {
+    std::unique_ptr<SimHarness> h;
+    DialogMgr* ownDialog = nullptr;
+    DialogMgr* previousDialog = nullptr;
+
+    void SetUp() override {
+        h = std::make_unique<SimHarness>(Field(), SimWorld::Feet(40, FLOOR));
+        previousDialog = Game1::dialog;
+        ownDialog = new DialogMgr();
+        ASSERT_TRUE(ownDialog->ReadLocText());
+        ASSERT_TRUE(ownDialog->ReadMaster());
+        Game1::dialog = ownDialog;
+        InvPicker::Init();
+        AldreneMgr::Reset();
+        MapMgr::entityScript.clear();
+        MapMgr::entityScriptsBuilt = false;
+        AldreneMgr::aldrenes[0].InitFromMarker(0, SimWorld::Feet(40, FLOOR) - Vector2(0, 8),
+                                              "hasblacksmith\nhasalchemist\nhasleader\nhassellsword\ncreed iron");
+        AldreneMgr::count = 1;
+        P().playerInv.Reset();
+        P().orul = 0;
+    }
+    void TearDown() override {
+        P().dialog.Reset();
+        P().dialogMenu.Reset();
+        P().flags.clear();
+        P().creedLevel.fill(0);
+        for (auto& u : P().creedUnlocks) u.fill(0);
+        P().aldreneVisitCount.fill(0);
+        for (auto& s : P().aldrenePilgrim) s.fill(0);
+        P().creedStanding.fill(0);
+        P().playerInv.Reset();
+        P().playerInv.CloseScreen();
+        P().playerInv.selItem = 0;
+        P().playerInv.selCategory = 0;
+        P().challenge.Reset();
+        P().fastTravelFrame = 0;
+        HUD::Reset();
+        AldreneMgr::Reset();
+        MapMgr::entityScript.clear();
+        MapMgr::entityScriptsBuilt = false;
+        StorageJobMgr::Reset();
+        Game1::dialog = previousDialog;
+        delete ownDialog;
+    }
+    Player& P() { return *PlayerMgr::Get(0); }
+    Character& Hero() { return h->Hero(); }
+    CharEquipment& E() { return Hero().equipment; }
+    DialogMenuMgr& M() { return P().dialogMenu; }
+    Upgrades& U() { return *M().Get<Upgrades>(DialogMenuMgr::LEVEL_UPGRADES); }
+
+    int Give(const std::string& name, int count = 1, int upgrade = 0) {
+        InvLoot l;
+        l.InitFromName(name);
+        EXPECT_GE(l.catalogIdx, 0) << name;
+        l.upgrade = upgrade;
+        return P().playerInv.Add(l, false, count);
+    }
+    int Held(const std::string& name) {
+        int n = 0;
+        for (const auto& s : P().playerInv.inventory)
+            if (s && s->name == name) n += s->count;
+        return n;
+    }
+    // One frame with the interface keys given: the in-world menu (through
+    // the dialog box) or the inventory screen.
+    void Tick(unsigned keys = 0) {
+        Player& p = P();
+        p.keyAccept = keys & ACCEPT;
+        p.keyBCancel = keys & CANCEL;
+        p.keyLeft = keys & LEFT;
+        p.keyRight = keys & RIGHT;
+        p.keyUp = keys & UP_KEY;
+        p.keyDown = keys & DOWN_KEY;
+        p.keyXInfo = keys & X;
+        p.keyYToggle = keys & Y;
+        if (p.dialog.active) p.dialog.Update();
+        else p.playerInv.Update();
+        p.keyAccept = p.keyBCancel = p.keyLeft = p.keyRight = p.keyUp = p.keyDown = p.keyXInfo = p.keyYToggle = false;
+    }
+    void Ticks(int n) {
+        for (int i = 0; i < n; ++i) Tick();
+    }
+    // Opens a store-script service as a resident's answer would.
+    void Open(const std::vector<std::string>& script) {
+        P().dialog.active = true;
+        P().dialog.npcIdx = -1;
+        NPCStore::DoStore(&P(), script);
+        Ticks(60);
+    }
+    std::vector<std::string> Listed() {
+        std::vector<std::string> out;
+        for (const InvLoot& l : U().invLoot) out.push_back(l.name);
+        return out;
+    }
+    void Idle() { Hero().anim.SetAnimation("idle", true, true); }
+};
+
+}  // namespace
+
+// ---- Upgrades -------------------------------------------------------------------------
+
+// The smith lists what can still rise: not a maxed item, a torch or the hack
+// shield. A first upgrade spends one white shard and 250 orul, after the confirm.
+TEST_F(Services, SmithUpgradesAfterTheConfirm) {
+    const int sword = Give("sword", 1, 2);
+    Give("sword", 1, InvLoot::UPGRADE_MAX);
+    Give("torch");
+    Give("shield_1h");
+    Give("white_shard", 2);
+    P().orul = 20000;
+    Open({"upgrade"});
+    ASSERT_EQ(M().curLev, DialogMenuMgr::LEVEL_UPGRADES);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"sword"}));
+    EXPECT_EQ(U().lootInvIdx, (std::vector<int>{sword}));
+
+    Tick(ACCEPT);   // the detail page
+    Tick();
+    ASSERT_EQ(U().page, Upgrades::PAGE_DETAIL);
+    // Level 2 wants a level-1 white material, which the hero lacks: nothing opens.
+    ASSERT_TRUE(U().reqUpgradeLoot);
+    EXPECT_EQ(U().reqUpgradeLoot->name, "white_ingot");
+    EXPECT_EQ(U().compareLoot.upgrade, 3);
+    Tick(ACCEPT);
+    Ticks(60);
+    EXPECT_EQ(M().curLev, DialogMenuMgr::LEVEL_UPGRADES);
+
+    Give("white_ingot", 1);
+    Tick(ACCEPT);
+    Ticks(60);
+    ASSERT_EQ(M().curLev, DialogMenuMgr::LEVEL_ACCEPT_UPGRADE);
+    EXPECT_EQ(P().playerInv.inventory[sword]->upgrade, 2) << "nothing is spent before yes";
+    Tick(ACCEPT);   // yes
+    EXPECT_EQ(P().playerInv.inventory[sword]->upgrade, 3);
+    EXPECT_EQ(Held("white_ingot"), 0);
+    EXPECT_EQ(P().orul, 20000 - LootDef::GetUpgradeOrulCost(2));
+    // The smith's glow holds the return; once it is over the screen comes back on its grid.
+    float& glow = PlayerDraw::All()[0].upgradeFrame;
+    EXPECT_GT(glow, 0);
+    Ticks(60);
+    EXPECT_EQ(M().curLev, DialogMenuMgr::LEVEL_ACCEPT_UPGRADE);
+    glow = 0;
+    Ticks(60);
+    EXPECT_EQ(M().curLev, DialogMenuMgr::LEVEL_UPGRADES);
+    EXPECT_EQ(U().page, Upgrades::PAGE_GRID);
+
+    // Cancel on the detail page goes back to the grid; a second closes the service.
+    Tick(ACCEPT);
+    Tick(CANCEL);
+    EXPECT_EQ(U().page, Upgrades::PAGE_GRID);
+    Tick(CANCEL);
+    EXPECT_EQ(M().transMode, DialogMenuMgr::TRANS_ALL_OUT);
+}
+
+// A family whose material the catalog lacks can never be paid for: accept
+// does nothing however much the player holds.
+TEST_F(Services, UpgradeWithoutACatalogMaterialIsUnaffordable) {
+    LootDef& def = const_cast<LootDef&>(*Game1::lootCatalog->GetLoot(
+        LootCatalog::CATEGORY_WEAPON, Game1::lootCatalog->GetLootIdx(LootCatalog::CATEGORY_WEAPON, "sword")));
+    const int family = def.upgrade;
+    def.upgrade = LootDef::UPGRADE_KRAEKAN;
+    Give("sword");
+    P().orul = 100000;
+    Open({"upgrade"});
+    Tick(ACCEPT);
+    Tick();
+    EXPECT_FALSE(U().reqUpgradeLoot);
+    EXPECT_FALSE(U().CanAfford(&P()));
+    Tick(ACCEPT);
+    Ticks(60);
+    EXPECT_EQ(M().curLev, DialogMenuMgr::LEVEL_UPGRADES);
+    def.upgrade = family;
+}
+
+// Targets: same type or its alternative, another name, poise with poise, and
+// the required item held.
+TEST_F(Services, TransmutationTargets) {
+    const LootCatalog& cat = *Game1::lootCatalog;
+    auto def = [&](int c, const char* n) { return cat.GetLoot(c, cat.GetLootIdx(c, n)); };
+    const LootDef* sword = def(LootCatalog::CATEGORY_WEAPON, "sword");
+    const LootDef* longsword = def(LootCatalog::CATEGORY_WEAPON, "longsword");
+    const LootDef* knight = def(LootCatalog::CATEGORY_ARMOR, "knight_armor");
+    const LootDef* plain = def(LootCatalog::CATEGORY_ARMOR, "smallclothes_armor");
+    const LootDef* mail = def(LootCatalog::CATEGORY_ARMOR, "mail_coat");
+    ASSERT_TRUE(sword && longsword && knight && plain && mail);
+    EXPECT_FALSE(Upgrades::IsTarget(*longsword, *sword, &P())) << "the required item is not held";
+    Give("red_shard");
+    Give("white_shard");
+    EXPECT_TRUE(Upgrades::IsTarget(*longsword, *sword, &P()));
+    EXPECT_TRUE(Upgrades::IsTarget(*sword, *longsword, &P()));
+    EXPECT_FALSE(Upgrades::IsTarget(*sword, *sword, &P()));
+    EXPECT_TRUE(Upgrades::IsTarget(*mail, *knight, &P()));
+    EXPECT_FALSE(Upgrades::IsTarget(*mail, *plain, &P())) << "poise only to poise";
+    EXPECT_EQ(Upgrades::GetAltType(LootCatalog::CATEGORY_WEAPON, LootDef::WEAP_TYPE_GUNBLADE), LootDef::WEAP_TYPE_LONGSWORD);
+    EXPECT_EQ(Upgrades::GetAltType(LootCatalog::CATEGORY_SHIELD, LootDef::WEAP_TYPE_SWORD), LootDef::WEAP_TYPE_SWORD);
+}
+
+// A level-3 sword in the off hand becomes a level-2 longsword, still worn in
+// the same slot with its off-hand mark; a level-0 one stays at 0.
+TEST_F(Services, TransmutedItemKeepsItsSlotOneLevelLower) {
+    for (int level : {3, 0}) {
+        SCOPED_TRACE(level);
+        P().playerInv.Reset();
+        const int slot = Give("sword", 1, level);
+        Give("red_shard", 2);
+        Give("white_shard", 2);
+        P().orul = 5000;
+        CharEquipment::EquippedLoot& off = E().loadout[0][1];
+        off.SetFromInventory(slot, &Hero());
+        off.catalogIdx += CharEquipment::LOADOUT_OFFHAND_WEAP_IDX;
+        Open({"transmute"});
+        ASSERT_EQ(M().curLev, DialogMenuMgr::LEVEL_UPGRADES);
+        ASSERT_EQ(Listed(), (std::vector<std::string>{"sword"}));
+        Tick(ACCEPT);
+        Tick();
+        ASSERT_FALSE(U().transOutLoot.empty());
+        EXPECT_EQ(U().transOutLoot[0].outLoot.name, "longsword");
+        Tick(ACCEPT);
+        Ticks(60);
+        ASSERT_EQ(M().curLev, DialogMenuMgr::LEVEL_ACCEPT_TRANSMUTATION);
+        Tick(ACCEPT);
+        const InvLoot& made = *P().playerInv.inventory[slot];
+        EXPECT_EQ(made.name, "longsword");
+        EXPECT_EQ(made.upgrade, std::max(0, level - 1));
+        EXPECT_EQ(Held("red_shard"), 1);
+        EXPECT_EQ(Held("white_shard"), 1);
+        EXPECT_EQ(P().orul, 5000 - 600);
+        EXPECT_EQ(off.invIdx, slot);
+        EXPECT_EQ(off.catalogIdx, made.catalogIdx + CharEquipment::LOADOUT_OFFHAND_WEAP_IDX);
+        PlayerDraw::All()[0].upgradeFrame = 0;
+        P().dialog.Reset();
+        M().Reset();
+        off.Clear();
+    }
+}
+
+// ---- Work -------------------------------------------------------------------------------------
+
+// A work is turned in once: the flag hides it until the creed's work is
+// purged. Devotion stops at 7; purging creed 1 leaves other creeds' flags.
+TEST_F(Services, WorkOnceDevotionCappedAndPurged) {
+    const int iron = Creeds::CREED_IRON;
+    P().flags = {"#wi#_3_red_shard_1_0", "#wi#_13_x", "keep_me"};
+    Give("white_shard", 4);
+    P().creedLevel[iron] = 5;
+    Open({"workmenu", "white_shard/2 3", "red_shard/1 2", "broken/ 1"});
+    ASSERT_EQ(M().curLev, DialogMenuMgr::LEVEL_WORK);
+    WorkMenu& w = *M().Get<WorkMenu>(DialogMenuMgr::LEVEL_WORK);
+    ASSERT_EQ(w.workItem.size(), 2u) << "the entry that does not parse is not listed";
+    Tick(DOWN_KEY);
+    Tick(ACCEPT);   // red shards are not held: nothing opens
+    Ticks(60);
+    EXPECT_EQ(M().curLev, DialogMenuMgr::LEVEL_WORK);
+    Tick(UP_KEY);
+    Tick(ACCEPT);
+    Ticks(60);
+    ASSERT_EQ(M().curLev, DialogMenuMgr::LEVEL_WORK_UPGRADE);
+    // A short description never scrolls: its limit stays at 0, not below.
+    WorkUpgrade& items = *M().Get<WorkUpgrade>(DialogMenuMgr::LEVEL_WORK_UPGRADE);
+    Tick(X);
+    ASSERT_EQ(items.page, WorkUpgrade::PAGE_DETAILS);
+    EXPECT_LT(items.description.size() * 32.0f, 220.0f);
+    EXPECT_EQ(items.MaxDescScroll(), 0.0f);
+    EXPECT_EQ(items.descScroll, 0.0f);
+    Tick(CANCEL);
+    EXPECT_EQ(items.page, WorkUpgrade::PAGE_LIST);
+    Tick(DOWN_KEY);   // the creed's second item
+    Tick(ACCEPT);
+    Ticks(60);
+    ASSERT_EQ(M().curLev, DialogMenuMgr::LEVEL_ACCEPT_WORK);
+    Tick(ACCEPT);
+    Ticks(60);
+    EXPECT_EQ(M().curLev, DialogMenuMgr::LEVEL_WORK);
+    EXPECT_EQ(P().creedLevel[iron], 7);
+    EXPECT_EQ(P().creedUnlocks[iron][1], 1);
+    EXPECT_EQ(Held("white_shard"), 2);
+    EXPECT_TRUE(P().HasFlag("#wi#_1_white_shard_2_0"));
+    ASSERT_EQ(w.workItem.size(), 1u) << "the same work cannot be done twice";
+    EXPECT_EQ(w.workItem[0].loot.name, "red_shard");
+
+    WorkMenu::PurgeWork(&P(), iron);
+    EXPECT_EQ(P().flags, (std::vector<std::string>{"#wi#_3_red_shard_1_0", "#wi#_13_x", "keep_me"}));
+    EXPECT_EQ(P().creedUnlocks[iron][1], 0);
+    w.Init(&P(), w.reserveList);
+    EXPECT_EQ(w.workItem.size(), 2u);
+}
+
+// ---- Travel and the bells ---------------------------------------------------------------
+
+// Destinations: visited, not a wayside shrine, with a creed the player does
+// not stand against; the horn lists those with a guide and spends one horn
+// per journey, when it starts.
+TEST_F(Services, DestinationsAndTheHorn) {
+    const Vector2 at = SimWorld::Feet(40, FLOOR);
+    const char* scripts[] = {"creed iron", "creed cleric", "shrine\ncreed iron", "creed dark", ""};
+    for (int i = 1; i <= 5; i++) AldreneMgr::aldrenes[i].InitFromMarker(i, at + Vector2(2000.f * i, 0), scripts[i - 1]);
+    AldreneMgr::count = 6;
+    for (int i = 0; i < 6; i++) P().aldreneVisitCount[i] = 2;
+    P().aldreneVisitCount[2] = 0;                      // cleric: never visited
+    P().creedStanding[Creeds::CREED_DARK] = -1;        // dark: hostile
+    P().aldrenePilgrim[1][2] = Player::MERCHANT_GUIDE;
+    FastTravel& t = *M().Get<FastTravel>(DialogMenuMgr::LEVEL_FAST_TRAVEL);
+    t.Init(&P(), false);
+    std::vector<int> ids;
+    for (const auto& d : t.dest) ids.push_back(d.aldrenIdx);
+    EXPECT_EQ(ids, (std::vector<int>{0, 1}));
+    EXPECT_EQ(FastTravel::TitleOf(24), AreaCatalog::areaStr[3]);
+    EXPECT_EQ(FastTravel::TitleOf(33), FastTravel::UNKNOWN_ALDRENE);
+
+    Give("guide_horn", 2);
+    P().dialog.Activate(DialogMenuMgr::LEVEL_FAST_TRAVEL, -1);
+    t.Init(&P(), true);
+    ASSERT_EQ(t.dest.size(), 1u);
+    EXPECT_EQ(t.dest[0].aldrenIdx, 1);
+    EXPECT_EQ(Held("guide_horn"), 2) << "nothing spent before the journey";
+    Ticks(60);
+    Tick(ACCEPT);
+    EXPECT_EQ(Held("guide_horn"), 1);
+    EXPECT_FLOAT_EQ(P().fastTravelFrame, 5);
+    EXPECT_EQ(P().fastTravelDest, AldreneMgr::aldrenes[1].loc);
+}
+
+// A return bell rung in co-op sends both players to the main player's respawn point.
+TEST_F(Services, BellInCoopSendsBothHome) {
+    Player& partner = *PlayerMgr::Get(1);
+    partner.active = true;
+    GameStateManager::coopPlayerIdx = 1;
+    P().respawnLoc = Vector2{123, 456};
+    BellTravelYouSure::Open(&P(), 13, BellTravelYouSure::TYPE_NORMAL_BELL);
+    ASSERT_TRUE(P().dialog.active);
+    ASSERT_EQ(M().curLev, DialogMenuMgr::LEVEL_BELL_TRAVEL_YOU_SURE);
+    Ticks(60);
+    Tick(ACCEPT);
+    EXPECT_EQ(Hero().anim.animName, "bell");
+    for (Player* q : {&P(), &partner}) {
+        EXPECT_FLOAT_EQ(q->fastTravelFrame, 5);
+        EXPECT_EQ(q->fastTravelDest, (Vector2{123, 456}));
+    }
+    partner.active = false;
+    partner.fastTravelFrame = 0;
+    GameStateManager::coopPlayerIdx = -1;
+}
+
+// The host's own pad never joins as the partner, and the host's own save slot
+// cannot be hired; a slot of a challenge run is refused too.
+TEST_F(Services, HireRefusesTheHostsPadAndSlot) {
+    HireMenu& hire = *M().Get<HireMenu>(DialogMenuMgr::LEVEL_HIRE);
+    hire.Init(&P());
+    P().gamepadIdx = 0;
+    P().dataIdx = 4;
+    EXPECT_FALSE(hire.Join(&P(), 0));
+    EXPECT_EQ(GameStateManager::coopPlayerIdx, -1);
+    for (int i : {2, 4, 6}) hire.charSaveList.charSaveChar[i].exists = true;
+    hire.charSaveList.charSaveChar[6].challengeMode = true;
+    EXPECT_EQ(hire.Refusal(&P(), 2), 0);
+    EXPECT_EQ(hire.Refusal(&P(), 4), LocStrings::STR_SELECTED_PROFILE_IN_USE);
+    EXPECT_EQ(hire.Refusal(&P(), 6), LocStrings::STR_COOP_PLAY_DISABLED);
+    EXPECT_EQ(hire.Refusal(&P(), 3), -1) << "an empty slot";
+
+    // Another pad joins as the partner and asks for its own slot list; cancel lets it go.
+    ASSERT_TRUE(hire.Join(&P(), 1));
+    EXPECT_EQ(GameStateManager::coopPlayerIdx, 1);
+    EXPECT_TRUE(PlayerMgr::Get(1)->active);
+    EXPECT_EQ(PlayerMgr::Get(1)->gamepadIdx, 1);
+    EXPECT_TRUE(hire.charSaveList.readPending);
+    ASSERT_FALSE(StorageJobMgr::storageJob.empty());
+    EXPECT_EQ(StorageJobMgr::storageJob.back()->job, StorageJob::JOB_READ_HIRE_MENU);
+    hire.Leave();
+    EXPECT_EQ(GameStateManager::coopPlayerIdx, -1);
+    EXPECT_FALSE(PlayerMgr::Get(1)->active);
+    P().dataIdx = 0;
+}
+
+// ---- The inventory screen -------------------------------------------------------------------
+
+// From the helm, up reaches the inventory item and right four times ring 1.
+TEST_F(Services, EquipmentPageNavigation) {
+    PlayerInv& inv = P().playerInv;
+    inv.active = true;
+    inv.alpha = 1;
+    inv.selItem = PlayerInvEquip::ITEM_HELM;
+    Tick(UP_KEY);
+    EXPECT_EQ(inv.selItem, PlayerInvEquip::ITEM_MENU_INVENTORY);
+    inv.selItem = PlayerInvEquip::ITEM_HELM;
+    for (int i = 0; i < 4; i++) Tick(RIGHT);
+    EXPECT_EQ(inv.selItem, PlayerInvEquip::ITEM_RING_1);
+}
+
+// Accept on the helm opens the helm picker unless the armour challenge is on;
+// accepting a helm there wears it. Y on the empty off hand of a sword loadout
+// fills it with the empty-hand shield. Cancel on a page list goes back to the
+// equipment page, and on the equipment page closes the screen.
+TEST_F(Services, EquipmentPageAcceptTakeOffAndCancel) {
+    PlayerInv& inv = P().playerInv;
+    const int helm = Give("iron_helm");
+    const int sword = Give("sword");
+    inv.active = true;
+    inv.alpha = 1;
+    Idle();
+    P().challenge.category[PlayerChallenges::CATEGORY_ARMOR]->activeChallenge = 0;
+    inv.selItem = PlayerInvEquip::ITEM_HELM;
+    Tick(ACCEPT);
+    EXPECT_FALSE(inv.invPicker.active) << "the armour challenge keeps the helm slot shut";
+    P().challenge.category[PlayerChallenges::CATEGORY_ARMOR]->activeChallenge = -1;
+    Tick(ACCEPT);
+    ASSERT_TRUE(inv.invPicker.active);
+    EXPECT_EQ(inv.invPicker.category, InvPicker::CATEGORY_HELM);
+    Tick(ACCEPT);
+    EXPECT_EQ(E().helm.invIdx, helm);
+    EXPECT_FALSE(inv.invPicker.active);
+
+    E().loadout[0][0].SetFromInventory(sword, &Hero());
+    Ticks(20);
+    Idle();
+    inv.selItem = PlayerInvEquip::ITEM_LOADOUT_1_2;
+    Tick(Y);
+    const int hand = E().loadout[0][1].invIdx;
+    ASSERT_GE(hand, 0);
+    EXPECT_EQ(inv.inventory[hand]->name, "shield_1h");
+
+    inv.selItem = PlayerInvEquip::ITEM_MENU_INVENTORY;
+    Tick(ACCEPT);
+    EXPECT_EQ(inv.selCategory, PlayerInv::CATEGORY_CONSUMABLES);
+    EXPECT_EQ(inv.invPicker.category, InvPicker::CATEGORY_USABLE_CONSUMABLES);
+    Tick(RIGHT);   // a page list's cursor; not the screen's
+    Ticks(20);
+    inv.catAlpha.fill(1);
+    Tick(CANCEL);
+    EXPECT_EQ(inv.selCategory, PlayerInv::CATEGORY_EQUIP);
+    EXPECT_FALSE(inv.invPicker.active);
+    Ticks(20);
+    Tick(CANCEL);
+    EXPECT_FALSE(inv.active);
+}
+
+// Each pick mode's step: the slots it may move over and where accept puts the item.
+TEST_F(Services, PickModeSteps) {
+    PlayerInv& inv = P().playerInv;
+    struct Case {
+        const char* item;
+        int list;
+        int mode, first, afterRight, afterLeft;
+    };
+    const Case cases[] = {
+        {"potion", InvPicker::CATEGORY_USABLE_CONSUMABLES, PlayerInv::PICK_CONSUMABLE, 10, 11, 10},
+        {"iron_helm", InvPicker::CATEGORY_ALL_ARMOR, PlayerInv::PICK_HELM, 0, 0, 0},
+        {"sword", InvPicker::CATEGORY_LOADOUT_ITEMS, PlayerInv::PICK_LOADOUT_ITEM, 4, 7, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        inv.Reset();
+        for (auto& l : E().loadout) for (auto& s : l) s.Clear();
+        const int slot = Give(c.item);
+        inv.active = true;
+        inv.alpha = 1;
+        inv.invPicker.Activate(c.list, nullptr);
+        inv.invPicker.InitPickMode(&Hero());
+        ASSERT_EQ(inv.pickMode, c.mode);
+        EXPECT_EQ(inv.selItem, c.first);
+        EXPECT_EQ(inv.invPicker.pickModeInvIdx, slot);
+        inv.invPicker.alpha = 0;
+        Tick(RIGHT);
+        EXPECT_EQ(inv.selItem, c.afterRight);
+        Tick(LEFT);
+        EXPECT_EQ(inv.selItem, c.afterLeft);
+        Tick(ACCEPT);
+        EXPECT_EQ(inv.pickMode, PlayerInv::PICK_NONE);
+        const CharEquipment::EquippedLoot* placed = PlayerInvEquip::GetSlot(&Hero(), c.afterLeft);
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(placed->invIdx, slot);
+    }
+}
+
+// The bestiary menu item shows the bestiary on the settings page; cancel
+// there returns to the equipment page.
+TEST_F(Services, BestiaryItemShowsTheBestiary) {
+    PlayerInv& inv = P().playerInv;
+    inv.active = true;
+    inv.alpha = 1;
+    inv.selItem = PlayerInvEquip::ITEM_MENU_BESTIARY;
+    Tick(ACCEPT);
+    EXPECT_EQ(inv.selCategory, PlayerInv::CATEGORY_SETTINGS);
+    EXPECT_EQ(inv.invPicker.category, InvPicker::CATEGORY_MENU);
+    EXPECT_EQ(P().menuMgr.curLev, MenuMgr::LEVEL_BESTIARY);
+    Ticks(60);
+    Tick(CANCEL);
+    EXPECT_EQ(inv.selCategory, PlayerInv::CATEGORY_EQUIP);
+    EXPECT_FALSE(inv.invPicker.active);
+    EXPECT_TRUE(inv.active);
+}
+
+// ---- The picker ---------------------------------------------------------------------------
+
+// A staff placed over a shield empties slots 1 and 2; a shield placed in the
+// off hand keeps only a ring in slot 2.
+TEST_F(Services, LoadoutConsistency) {
+    LootDef staff;
+    staff.category = LootCatalog::CATEGORY_WEAPON;
+    staff.type = LootDef::WEAP_TYPE_STAFF;
+    auto& set = E().loadout[0];
+    set[1] = {0, LootCatalog::CATEGORY_SHIELD, 3};
+    set[2] = {0, LootCatalog::CATEGORY_RING, 4};
+    InvPicker::ProcessLoadoutChange(&Hero(), 0, 0, staff);
+    EXPECT_EQ(set[1].catalogIdx, -1);
+    EXPECT_EQ(set[2].catalogIdx, -1);
+
+    LootDef shield;
+    shield.category = LootCatalog::CATEGORY_SHIELD;
+    for (int keptCat : {LootCatalog::CATEGORY_RING, LootCatalog::CATEGORY_CONSUMABLE}) {
+        set[2] = {0, keptCat, 4};
+        InvPicker::ProcessLoadoutChange(&Hero(), 0, 1, shield);
+        EXPECT_EQ(set[2].catalogIdx >= 0, keptCat == LootCatalog::CATEGORY_RING);
+    }
+}
+
+// Grades, and a list's cursor: down on the last row stays on the last item,
+// and accept on an empty list opens nothing.
+TEST_F(Services, PickerGradesAndCursor) {
+    for (auto [scaling, grade] : {std::pair{3.0f, "S"}, {2.4f, "B"}, {1.0f, "D"}, {0.5f, "E"}})
+        EXPECT_EQ(InvPicker::strs[InvPicker::GradeIdx(scaling)], grade) << scaling;
+    PlayerInv& inv = P().playerInv;
+    Idle();
+    inv.invPicker.Activate(InvPicker::CATEGORY_HELM, nullptr);
+    EXPECT_EQ(inv.invPicker.GetItemCount(), 0);
+    inv.invPicker.Update();
+    P().keyAccept = true;
+    inv.invPicker.Update();
+    P().keyAccept = false;
+    EXPECT_TRUE(inv.invPicker.active);
+    EXPECT_EQ(inv.invPicker.selItem, 0);
+    for (int i = 0; i < 5; i++) Give("iron_helm");
+    inv.invPicker.Activate(InvPicker::CATEGORY_HELM, nullptr);
+    inv.invPicker.selItem = 4;
+    P().keyDown = true;
+    inv.invPicker.Update();
+    P().keyDown = false;
+    EXPECT_EQ(inv.invPicker.selItem, 4);
+    inv.invPicker.active = false;
+}
+
+// With the inventory screen open the hero takes no game input: Space (jump)
+// and Tab (switch loadouts) reach only the screen.
+TEST_F(Services, OpenInventoryKeepsGameKeysFromTheHero) {
+    InputState::Reset();
+    GameStateManager::activeFocus = true;
+    auto press = [&](Keys k) {
+        InputState::keyboard.SetKey(k, true);
+        Hero().keys.Update(0);
+        const CharKeys pressed = Hero().keys;
+        InputState::keyboard.SetKey(k, false);
+        Hero().keys.Update(0);
+        return pressed;
+    };
+    EXPECT_TRUE(press(Keys::Space).keyJump);
+    EXPECT_TRUE(press(Keys::Tab).keyToggleWeapon);
+    P().playerInv.active = true;
+    EXPECT_FALSE(press(Keys::Space).keyJump);
+    EXPECT_FALSE(press(Keys::Tab).keyToggleWeapon);
+    InputState::Reset();
+}

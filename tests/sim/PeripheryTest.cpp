@@ -1,0 +1,287 @@
+// The ending, the credits and the debug menu in the sample world, played
+// through the whole game loop on the null backend: the hero walks into the
+// abyss west of the beach, falls past the ending depth into the water, and
+// the credits roll into the title; the developer menu answers the pad.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "character/CharMgr.h"
+#include "content/KeyFrame.h"
+#include "content/LootCatalog.h"
+#include "map/PickupMgr.h"
+#include "menu/PlayerDebug.h"
+#include "player/LevelMgr.h"
+#include "shell/ConfigMgr.h"
+#include "shell/DebugMgr.h"
+#include "shell/Game1.h"
+#include "map/Map.h"
+#include "map/MapMgr.h"
+#include "platform/Input.h"
+#include "player/EndGameMgr.h"
+#include "player/PlayerMgr.h"
+#include "shell/Credits.h"
+#include "shell/NewGameManager.h"
+#include "shell/SaveSlotFile.h"
+#include "shell/ScenarioFixture.h"
+#include "shell/StorageJobMgr.h"
+
+namespace {
+
+using GSM = GameStateManager;
+
+class Periphery : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        h = new fixture::Harness(fixture::Harness::SAMPLE);
+        StorageJobMgr::finishDelayMs = 0;
+        SaveSlotFile::folderOverride = (h->dir / "savedata").string();
+        ASSERT_TRUE(h->RunToTitle()) << Loader::failMessage;
+    }
+    static void TearDownTestSuite() {
+        InputState::Reset();
+        delete h;
+        h = nullptr;
+        StorageJobMgr::finishDelayMs = 100;
+        SaveSlotFile::folderOverride.clear();
+    }
+    void SetUp() override {
+        ASSERT_NE(h, nullptr);
+        InputState::Reset();
+        Player& p = PlayerMgr::player[0];
+        GSM::mainPlayerIdx = 0;
+        p.active = true;
+        NewGameManager::Choices choices;
+        choices.name = "Wren";
+        NewGameManager::NewGame(&p, choices);
+        ASSERT_EQ(GSM::gameState, GSM::GAME_STATE_PLAYING);
+        GSM::wordsFrame = 0;
+        Frames(5);
+        hero = p.GetCharacter();
+        ASSERT_NE(hero, nullptr);
+    }
+    void TearDown() override {
+        ConfigMgr::debug = ConfigMgr::DEBUG_OFF;
+        DebugMgr::Reset();
+        PlayerDebug::Reset();
+        InputState::Reset();
+    }
+    void Frames(int n) { h->game->RunFrames(n); }
+    // The pad's debug gesture: left trigger and left-stick press held, the
+    // right stick flicked one way (or clicked).
+    void Gesture(Vector2 flick, bool click = false) {
+        GamePadState& g = InputState::pads[PlayerMgr::player[0].gamepadIdx];
+        g.IsConnected = true;
+        g.Triggers.Left = 1;
+        g.Buttons.LeftStick = ButtonState::Pressed;
+        g.ThumbSticks.Right = flick;
+        g.Buttons.RightStick = click ? ButtonState::Pressed : ButtonState::Released;
+        Frames(2);
+        g.ThumbSticks.Right = {};
+        g.Buttons.RightStick = ButtonState::Released;
+        Frames(2);
+    }
+
+    inline static fixture::Harness* h = nullptr;
+    Character* hero = nullptr;
+};
+
+TEST_F(Periphery, WalkingWestOffTheBeachFallsIntoTheEndingAndTheCredits) {
+    Player& p = PlayerMgr::player[0];
+    p.playthroughNumber = 2;
+    hero->loc = Vector2{900, 14800};
+    hero->update.lastGroundedLoc = hero->update.lastSafeGroundedLoc = hero->loc;
+    p.camMgr.SnapTo(*hero, 16);
+    InputState::keyboard.SetKey(Keys::A, true);
+    float maxAt48800 = 0;
+    bool started = false;
+    for (int i = 0; i < 60 * 90 && hero->loc.Y < 52100; i++) {
+        Frames(1);
+        if (hero->loc.Y > 14900) InputState::keyboard.SetKey(Keys::A, false);
+        if (hero->loc.Y > 47500) started = started || GSM::endGameMusicFrame > 0;
+        if (hero->loc.Y > 48700 && hero->loc.Y < 48900) maxAt48800 = std::max(maxAt48800, hero->traj.Y);
+    }
+    ASSERT_GT(hero->loc.Y, 52100) << "the hero reaches the water at the bottom of the abyss";
+    EXPECT_TRUE(started) << "the ending clock runs from 47500 down";
+    EXPECT_LE(maxAt48800, Player::EndFallSpeedCap(48700) + 1);
+    EXPECT_EQ(hero->anim.animName, "endrescued");
+    Frames(60 * 3);
+    EXPECT_LE(hero->loc.Y, 52250) << "the depth stops at 52250";
+    EXPECT_EQ(hero->anim.animName, "endsurf");
+    EXPECT_FALSE(p.playerInv.active);
+
+    // The ending's clock runs out: the credits, then the title.
+    GSM::endGameMusicFrame = 59.9f;
+    Frames(20);
+    ASSERT_EQ(GSM::gameState, GSM::GAME_STATE_CREDITS);
+    EXPECT_EQ(p.playthroughNumber, 3);
+    EXPECT_EQ(p.respawnLoc.X, 900);
+    Credits::outFrame = 5.9f;
+    Credits::maxScroll = 0;
+    Frames(10);
+    EXPECT_EQ(GSM::gameState, GSM::GAME_STATE_MENU_INTRO);
+    EXPECT_EQ(hero->loc.X, 900);
+    EXPECT_EQ(GSM::endGameMusicFrame, 0);
+}
+
+// The keyframe command that makes the hero the nameless one starts the
+// ending's flight and dresses it in the nameless armour.
+TEST_F(Periphery, TheNamelessCommandStartsTheFlightInTheNamelessArmour) {
+    Player& p = PlayerMgr::player[0];
+    KeyFrame k;
+    ASSERT_TRUE(k.SetScript(0, "forcenameless"));
+    hero->script.DoScript(k, *hero);
+    EXPECT_GT(p.namelessEndFrame, 0);
+    EXPECT_TRUE(EndGameMgr::inited);
+    const LootCatalog* loot = Game1::lootCatalog;
+    EXPECT_EQ(hero->equipment.armor.catalogIdx, loot->GetLootIdx(2, "nameless_armor"));
+    EXPECT_EQ(hero->equipment.gloves.catalogIdx, loot->GetLootIdx(2, "nameless_gloves"));
+    EXPECT_EQ(hero->equipment.boots.catalogIdx, loot->GetLootIdx(2, "nameless_boots"));
+    EXPECT_TRUE(p.playerInv.HasInvItem("nameless_helm"));
+    p.namelessEndFrame = 0;
+}
+
+TEST_F(Periphery, TheNamelessEndingRunsTheCreditsAndLetsTheHeroGo) {
+    Player& p = PlayerMgr::player[0];
+    p.playthroughNumber = 7;
+    const int holderIdx = CharMgr::AddCharacter("soldier", hero->loc, 0, -1, 1);
+    Character* holder = CharMgr::Get(holderIdx);
+    ASSERT_NE(holder, nullptr);
+    holder->grabbing = hero->ID;
+    hero->grabbedBy = holder->ID;
+    p.InitEndGame(false);
+    p.InitNamelessEndGame();
+    ASSERT_TRUE(EndGameMgr::inited);
+    EXPECT_EQ(EndGameMgr::escapeVec.front().X, 67702.84f);
+    EXPECT_EQ(EndGameMgr::escapeVec.back().Y, 14802.67f);
+    Frames(30);
+    EXPECT_GT(p.namelessEndFrame, 1.f);
+    EXPECT_EQ(p.camMgr.namelessEndNode, 0) << "100 px a second along the first leg";
+    GSM::endGameMusicFrame = 59.95f;
+    Frames(10);
+    ASSERT_EQ(GSM::gameState, GSM::GAME_STATE_CREDITS);
+    EXPECT_EQ(p.namelessEndFrame, 0);
+    EXPECT_EQ(hero->grabbedBy, -1);
+    EXPECT_EQ(holder->grabbing, -1);
+    EXPECT_EQ(p.playthroughNumber, 7) << "a seventh playthrough stays the seventh";
+    Credits::outFrame = 7;
+    Frames(2);
+    EXPECT_EQ(GSM::gameState, GSM::GAME_STATE_MENU_INTRO);
+}
+
+// What the credits' start does to the player for the next playthrough.
+TEST_F(Periphery, TheCreditsSetUpTheNextPlaythrough) {
+    Player& p = PlayerMgr::player[0];
+    p.flags = {"warden", "met_priest"};
+    p.AddInvItem("key_hall");
+    const LootCatalog* loot = Game1::lootCatalog;
+    ASSERT_NE(loot, nullptr);
+    std::string ring2, ringOther;
+    for (const LootDef& d : loot->category[3].loot) {
+        if (d.type == 2 && ring2.empty()) ring2 = d.name;
+        if (d.type != 2 && ringOther.empty()) ringOther = d.name;
+    }
+    if (!ring2.empty()) p.AddInvItem(ring2);
+    if (!ringOther.empty()) p.AddInvItem(ringOther);
+    Credits::Init();
+    EXPECT_EQ(GSM::gameState, GSM::GAME_STATE_CREDITS);
+    EXPECT_EQ(p.respawnLoc.X, 900);
+    EXPECT_EQ(p.respawnLoc.Y, 14800);
+    EXPECT_TRUE(p.HasFlag("chose_creed"));
+    EXPECT_FALSE(p.HasFlag("warden"));
+    EXPECT_FALSE(p.playerInv.HasInvItem("key_hall"));
+    if (!ring2.empty()) EXPECT_FALSE(p.playerInv.HasInvItem(ring2)) << ring2;
+    if (!ringOther.empty()) EXPECT_TRUE(p.playerInv.HasInvItem(ringOther)) << ringOther;
+    Credits::outFrame = 7;
+    Frames(2);
+}
+
+TEST_F(Periphery, TheDebugMenuOpensOnlyWithTheSettingAndFiresItsEntries) {
+    Player& p = PlayerMgr::player[0];
+    PlayerDebug& menu = PlayerDebug::Get(0);
+    ConfigMgr::debug = ConfigMgr::DEBUG_OFF;
+    for (Vector2 flick : {Vector2{0, 1}, Vector2{0, -1}, Vector2{1, 0}, Vector2{-1, 0}}) Gesture(flick);
+    EXPECT_FALSE(menu.active);
+    EXPECT_EQ(menu.alpha, 0);
+
+    ConfigMgr::debug = ConfigMgr::DEBUG_ON;
+    Gesture({0, -1});   // down opens the menu
+    ASSERT_TRUE(menu.active);
+    ASSERT_EQ(menu.category[PlayerDebug::CATEGORY_SPAWNEMY]->item.size(), 99u);
+    EXPECT_EQ(menu.category[PlayerDebug::CATEGORY_PERFORMANCE]->item.size(), 11u);
+    EXPECT_EQ(menu.category[PlayerDebug::CATEGORY_PLAYEROPTIONS]->item.size(), 37u);
+    // The seven loot columns list their category's keys in catalog order.
+    const int cats[] = {2, 0, 1, 5, 4, 3, 7};
+    for (int i = 0; i < 7; i++) {
+        const auto& items = menu.category[PlayerDebug::CATEGORY_LOOT_ARMOR + i]->item;
+        const auto& defs = Game1::lootCatalog->category[cats[i]].loot;
+        ASSERT_EQ(items.size(), defs.size()) << i;
+        for (size_t k = 0; k < defs.size(); k++) EXPECT_EQ(items[k], defs[k].name);
+    }
+
+    // "give orul" at level 1 queues the next level's cost.
+    p.stats.level = 1;
+    auto& stuff = *menu.category[PlayerDebug::CATEGORY_PLAYEROPTIONS];
+    stuff.selItem = PlayerStuff::GIVE_ORUL;
+    p.orulAdd = {};
+    Gesture({0, 0}, true);
+    EXPECT_FALSE(menu.active) << "a click fires and closes";
+    EXPECT_EQ(LevelMgr::GetLevelOrulDifference(1, 2), 500);
+    int queued = 0;
+    for (const auto& a : p.orulAdd) queued += a.count;
+    EXPECT_EQ(queued, 500) << "500 queued at level 1";
+
+    // A switch relabels itself; one punch has its own word.
+    stuff.selItem = PlayerStuff::ONE_PUNCH;
+    stuff.Fire(hero, &p);
+    EXPECT_TRUE(DebugMgr::onePunch);
+    EXPECT_EQ(stuff.item[PlayerStuff::ONE_PUNCH], "one punch: man");
+    stuff.Fire(hero, &p);
+    EXPECT_EQ(stuff.item[PlayerStuff::ONE_PUNCH], "one punch: off");
+    stuff.selItem = PlayerStuff::GODMODE;
+    stuff.Fire(hero, &p);
+    EXPECT_EQ(stuff.item[PlayerStuff::GODMODE], "godmode: on");
+
+    // A loot entry drops its item as a pickup above the hero.
+    auto& weapons = *menu.category[PlayerDebug::CATEGORY_LOOT_WEAPONS];
+    weapons.selItem = 0;
+    int before = 0;
+    for (const auto& pk : MapMgr::pickupMgr.pickup) before += pk.exists ? 1 : 0;
+    weapons.Fire(hero, &p);
+    int after = 0;
+    for (const auto& pk : MapMgr::pickupMgr.pickup) after += pk.exists ? 1 : 0;
+    EXPECT_EQ(after, before + 1);
+
+    // The orul log opens beside the configuration with the date line; the end
+    // warp, beyond the sample world, lands inside it.
+    const std::string logPath = PlayerStuff::OrulLogPath();
+    ASSERT_EQ(logPath.substr(0, ConfigMgr::ConfigPath().size() - std::string("config.ini").size()),
+              ConfigMgr::ConfigPath().substr(0, ConfigMgr::ConfigPath().size() - std::string("config.ini").size()));
+    std::filesystem::create_directories(std::filesystem::path(logPath).parent_path());
+    std::filesystem::remove(logPath);
+    stuff.selItem = PlayerStuff::ORUL_LOGGING;
+    stuff.Fire(hero, &p);
+    stuff.Fire(hero, &p);
+    std::ifstream log(logPath);
+    std::string line;
+    ASSERT_TRUE(std::getline(log, line)) << logPath;
+    EXPECT_NE(line.find("UTC"), std::string::npos) << line;
+    EXPECT_FALSE(std::getline(log, line)) << "nothing but the date line";
+    std::filesystem::remove(logPath);
+    stuff.selItem = PlayerStuff::END_WARP;
+    stuff.Fire(hero, &p);
+    EXPECT_LT(hero->loc.X, MapMgr::map->xUnits * Map::FCELL);
+    EXPECT_LT(hero->loc.Y, MapMgr::map->yUnits * float(Map::CELL_H));
+
+    // A kind the catalog lacks is a console line and nothing more; the sailor is held.
+    auto& spawn = static_cast<Spawnemy&>(*menu.category[PlayerDebug::CATEGORY_SPAWNEMY]);
+    for (int i = 0; i < Spawnemy::TOTAL; i++) {
+        spawn.selItem = i;
+        spawn.Fire(hero, &p);
+    }
+    Frames(2);
+}
+
+}  // namespace
