@@ -486,6 +486,7 @@ const std::map<std::string, void (*)(Canvas&, int, int, int, int, float, const A
         {"missile", PaintMissile},
         {"conjured", PaintConjured},
         {"debris", PaintDebris},
+        {"firegore", PaintFireGore},
     };
     return p;
 }

@@ -18,5 +18,7 @@ void PaintMissile(paint::Canvas& c, int x, int y, int w, int h, float seed, cons
 void PaintConjured(paint::Canvas& c, int x, int y, int w, int h, float seed, const Args& args);
 // Coins, the boulder, ash flakes, the big splash and the guide door's panel; args[0] names the shape.
 void PaintDebris(paint::Canvas& c, int x, int y, int w, int h, float seed, const Args& args);
+// The gore, crackle and spark pictures of the particle sheet; args[0] names the shape.
+void PaintFireGore(paint::Canvas& c, int x, int y, int w, int h, float seed, const Args& args);
 
 }  // namespace shellart

@@ -1,0 +1,103 @@
+// A body burst by a real blow in the sample world: the hero's strong halberd
+// swing kills a wounded soldier and the soldier bursts into pieces that come
+// to rest on the hall floor.
+#include <gtest/gtest.h>
+
+#include "character/CharCols.h"
+#include "character/CharGib.h"
+#include "content/LootCatalog.h"
+#include "gfx/Textures.h"
+#include "map/MapMgr.h"
+#include "particles/ParticleCatalog.h"
+#include "particles/ParticleManager.h"
+#include "platform/Content.h"
+#include "player/InvLoot.h"
+#include "player/PlayerMgr.h"
+#include "sim/SimHarness.h"
+
+using namespace sim;
+
+namespace {
+
+constexpr float HALL_Y = 4951;
+
+class SampleGibSim : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SimHarness::LoadContent();
+        content = new ContentManager();
+        ASSERT_TRUE(Textures::Init(content));
+        ASSERT_TRUE(MapMgr::LoadWorld());
+    }
+    static void TearDownTestSuite() {
+        Textures::Reset();
+        delete content;
+        content = nullptr;
+    }
+    void SetUp() override {
+        ParticleCatalog::Init();
+        ParticleManager::ClearAll();
+    }
+    void TearDown() override { ParticleManager::ClearAll(); }
+    inline static ContentManager* content = nullptr;
+};
+
+TEST_F(SampleGibSim, AStrongHalberdBlowBurstsAWoundedSoldier) {
+    SimHarness h({4380, HALL_Y}, 5);
+    Character& hero = h.Hero();
+    InvLoot halberd;
+    halberd.InitFromName("halberd");
+    ASSERT_GE(halberd.catalogIdx, 0);
+    PlayerMgr::Get(0)->playerInv.inventory[0] = halberd;
+    hero.equipment.loadout[0][CharEquipment::LOADOUT_WEAPON] = {halberd.catalogIdx, LootCatalog::CATEGORY_WEAPON, 0};
+    hero.equipment.active = true;
+    PlayerMgr::Get(0)->stats.itemClass[PlayerStats::CLASS_POLEAXE] = 20;
+    const int idx = h.Add("soldier", hero.loc + Vector2(80, 0), Character::FACE_RIGHT);   // his back to the hero
+    ASSERT_GE(idx, 0);
+    Character& soldier = CharMgr::character[idx];
+    ASSERT_NE(soldier.GetDef(), nullptr);
+    soldier.hp = 1;   // wounded: the blow that kills him takes far more than half a soldier's health
+
+    // The soldier's own choices are taken out of the run: each frame he is
+    // put back at his post, his back to the hero, as long as he stands.
+    auto hold = [&] {
+        if (soldier.hp > 0) {
+            soldier.loc = {hero.loc.X + 80, soldier.loc.Y};
+            soldier.face = Character::FACE_RIGHT;
+            soldier.traj.X = 0;
+            soldier.etherealFrame = 0;
+            if (!soldier.anim.animName.starts_with("hit")) soldier.anim.SetAnimation("idle", true, true);
+        }
+    };
+    bool burst = false;
+    for (int swing = 0; swing < 8 && !burst; ++swing) {
+        hero.face = Character::FACE_RIGHT;
+        hero.stamina = hero.update.MaxStamina();
+        for (int f = 0; f < 60 && !burst; ++f) {
+            hold();
+            h.Run(1, {{h.frame, h.frame + 1, f == 0 ? STRONG : 0u}});
+            ParticleManager::UpdateParticles();
+            burst = soldier.draw.charGib && soldier.draw.charGib->active;
+        }
+    }
+    ASSERT_TRUE(burst) << "hp " << soldier.hp << ", anim " << soldier.anim.animName;
+    EXPECT_LE(soldier.hp, 0);
+    EXPECT_EQ(soldier.lastHitBy, hero.ID);
+
+    // Within 3 s every piece lies still on the floor, none inside a wall.
+    for (int f = 0; f < 180; ++f) {
+        h.Run(1);
+        ParticleManager::UpdateParticles();
+    }
+    const CharGib& g = *soldier.draw.charGib;
+    int pieces = 0;
+    for (const CharGibPart& p : g.part) {
+        if (!p.exists || p.parentIdx >= 0) continue;
+        ++pieces;
+        EXPECT_EQ(p.state, CharGibPart::STATE_GROUND) << p.idx;
+        EXPECT_FALSE(CharCols::TestCol(p.loc, false, 0)) << p.idx;
+    }
+    EXPECT_GT(pieces, 0);
+}
+
+}  // namespace
