@@ -7,6 +7,7 @@
 #include "map/ScrollManager.h"
 #include "menu/IconMain.h"
 #include "menu/WorkMenu.h"
+#include "online/Achievements.h"
 #include "player/Player.h"
 #include "player/PlayerStats.h"
 #include "shell/Game1.h"
@@ -68,7 +69,7 @@ bool JoinCreedYouSure::Join(Player* p) {
     }
     p->creedLevel[a->creed] = 1;
     mgr->Get<IconMain>(DialogMenuMgr::LEVEL_ICON_MAIN)->Init(p);
-    // AWAITS(online): Aldrene.SetCreedAchievement awards the creed's achievement.
+    Achievements::AwardAchievement(Achievements::CreedAchievement(a->creed), p);
     const std::string idol = IDOLS[a->creed];
     if (!idol.empty() && Game1::lootCatalog &&
         Game1::lootCatalog->GetLootIdx(LootCatalog::CATEGORY_CONSUMABLE, idol) >= 0) {

@@ -18,6 +18,7 @@
 #include "map/MapMgr.h"
 #include "map/ScrollManager.h"
 #include "map/SmashMgr.h"
+#include "online/Achievements.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "player/LevelMgr.h"
@@ -184,10 +185,10 @@ void PlayerStuff::Fire(Character* c, Player* p) {
         case UNLIMITED_AMMO: D::unlimitedAmmo = !D::unlimitedAmmo; break;
         case GIVE_GOLD: p->gold += 10000; break;
         case CHECK_ACHIEVEMENTS:
-            // AWAITS(achievements): Achievements.CheckAchievements
+            Achievements::CheckAchievements();
             break;
         case RESET_ACHIEVEMENTS:
-            // AWAITS(achievements): Achievements.ResetAchievements
+            Achievements::ResetAchievements();
             break;
         case GUIDE_DOOR: PM::AddBackNormalParticle(PC::GUIDE_DOOR, c->loc, Vector2{}, 1, 0, 0, -1); break;
         case FIX_DEMO_CHAR: p->gold = p->orul = 0; break;

@@ -6,6 +6,7 @@
 #include "character/CharMgr.h"
 #include "character/Character.h"
 #include "core/Rand.h"
+#include "online/Achievements.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "player/EndGameMgr.h"
@@ -82,7 +83,7 @@ void Player::UpdateEndGameCharacter(Character& c) {
         endGameFrame = 0;
     }
     if (GSM::endGameMusicFrame >= END_TIMER && GSM::gameState == GSM::GAME_STATE_PLAYING) {
-        // AWAITS(achievements): achievement 20, the fall ending
+        Achievements::AwardAchievement(Achievements::ACHIEVEMENT_SALVATION, this);
         Credits::Init();
     }
 }
@@ -91,7 +92,7 @@ void Player::UpdateNamelessEndGameCharacter(Character& c) {
     namelessEndFrame += Game1::frameTime;
     playerInv.active = false;
     if (GSM::endGameMusicFrame < END_TIMER || GSM::gameState != GSM::GAME_STATE_PLAYING) return;
-    // AWAITS(achievements): achievement 36, the nameless ending
+    Achievements::AwardAchievement(Achievements::ACHIEVEMENT_DOMINION, this);
     Credits::Init();
     namelessEndFrame = 0;
     if (Character* holder = CharMgr::Get(c.grabbedBy); holder != nullptr && holder->exists) {

@@ -13,6 +13,7 @@
 #include "map/MapMgr.h"
 #include "map/Map.h"
 #include "map/TriggerMgr.h"
+#include "online/BottleMessageMgr.h"
 #include "map/ScrollManager.h"
 #include "player/Player.h"
 #include "shell/GameStateManager.h"
@@ -194,7 +195,11 @@ void PlayerPrompts::UpdatePrompts() {
         default: break;
         }
     }
-    // AWAITS(online): a bottle message at hand (none inside a closed boss arena) shows the open prompt with message 2, 70 above it.
+    // A bottle message at hand, unless a boss fight has closed the arena.
+    if (MapMgr::map && MapMgr::map->triggerMgr.GetActiveArenaIdx(*c) > -1)
+        return;
+    if (const BottleMessage* bottle = BottleMessageMgr::Get(BottleMessageMgr::GetBottle(*c)))
+        Show(PROMPT_OPEN, MSG_OPEN_BOTTLE, bottle->loc - Vector2{0, 70});
 }
 
 namespace {

@@ -32,6 +32,7 @@
 #include "content/SkinCatalog.h"
 #include "content/SuppliesCatalog.h"
 #include "menu/CharSaveList.h"
+#include "menu/InvPicker.h"
 #include "online/CharSequenceMgr.h"
 #include "online/PropCharMgr.h"
 #include "particles/ParticleManager.h"
@@ -275,7 +276,7 @@ const std::vector<Loader::LoadStep> LOAD_STEPS = {
     {"eye catalog", [] { EyeCatalog::Init(); return true; }},
     {"supplies catalog", [] { SuppliesCatalog::Init(); return true; }},
     {"consumables", [] { Consumables::Init(); return true; }},
-    {"inventory picker", nullptr},
+    {"inventory picker", [] { InvPicker::Init(); return true; }},
     {"level costs", [] { LevelMgr::Init(); return true; }},
     {"player stats", [] { PlayerStats::Init(); return true; }},
     {"rune messages", [] { RuneMessage::Init(); return true; }},
