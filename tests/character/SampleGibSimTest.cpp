@@ -13,7 +13,7 @@
 #include "platform/Content.h"
 #include "player/InvLoot.h"
 #include "player/PlayerMgr.h"
-#include "sim/SimHarness.h"
+#include "sim/SampleSimFixture.h"
 
 using namespace sim;
 
@@ -21,26 +21,7 @@ namespace {
 
 constexpr float HALL_Y = 4951;
 
-class SampleGibSim : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        SimHarness::LoadContent();
-        content = new ContentManager();
-        ASSERT_TRUE(Textures::Init(content));
-        ASSERT_TRUE(MapMgr::LoadWorld());
-    }
-    static void TearDownTestSuite() {
-        Textures::Reset();
-        delete content;
-        content = nullptr;
-    }
-    void SetUp() override {
-        ParticleCatalog::Init();
-        ParticleManager::ClearAll();
-    }
-    void TearDown() override { ParticleManager::ClearAll(); }
-    inline static ContentManager* content = nullptr;
-};
+using SampleGibSim = SampleSimFixture;
 
 TEST_F(SampleGibSim, AStrongHalberdBlowBurstsAWoundedSoldier) {
     SimHarness h({4380, HALL_Y}, 5);

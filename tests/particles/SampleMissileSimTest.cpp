@@ -5,7 +5,7 @@
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "platform/Content.h"
-#include "sim/SimHarness.h"
+#include "sim/SampleSimFixture.h"
 
 using namespace sim;
 using PM = ParticleManager;
@@ -14,37 +14,13 @@ using PC = ParticleCatalog;
 namespace {
 
 // The sample world, loaded once for this program's tests.
-class SampleMissileSim : public ::testing::Test {
+class SampleMissileSim : public SampleSimFixture {
 protected:
-    static void SetUpTestSuite() {
-        SimHarness::LoadContent();
-        content = new ContentManager();
-        ASSERT_TRUE(Textures::Init(content));
-        ASSERT_TRUE(MapMgr::LoadWorld());
-    }
-    static void TearDownTestSuite() {
-        Textures::Reset();   // the sheet loader stops before the program ends
-        delete content;
-        content = nullptr;
-    }
-    void SetUp() override {
-        ParticleCatalog::Init();
-        ParticleManager::ClearAll();
-    }
-    void TearDown() override { ParticleManager::ClearAll(); }
-    // The game's frame as the playing state runs it: characters, then the pools.
-    static void Frames(SimHarness& h, int n, const std::vector<Span>& keys = {}) {
-        for (int i = 0; i < n; i++) {
-            h.Run(1, keys);
-            ParticleManager::UpdateParticles();
-        }
-    }
     static int Add(SimHarness& h, const char* kind, Vector2 at, int face) {
         int i = h.Add(kind, at, face);
         if (Character* c = CharMgr::Get(i)) c->aggrod = true;
         return i;
     }
-    inline static ContentManager* content = nullptr;
 };
 
 TEST_F(SampleMissileSim, TheTowerArcherLoosesArrowsThatHitTheHero) {

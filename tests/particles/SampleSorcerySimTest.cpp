@@ -5,7 +5,7 @@
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "platform/Content.h"
-#include "sim/SimHarness.h"
+#include "sim/SampleSimFixture.h"
 #include "content/ClassCatalog.h"
 #include "player/PlayerStats.h"
 #include "shell/NewGameManager.h"
@@ -17,31 +17,8 @@ using PC = ParticleCatalog;
 namespace {
 
 // The sample world, loaded once for this program's tests.
-class SampleSorcerySim : public ::testing::Test {
+class SampleSorcerySim : public SampleSimFixture {
 protected:
-    static void SetUpTestSuite() {
-        SimHarness::LoadContent();
-        content = new ContentManager();
-        ASSERT_TRUE(Textures::Init(content));
-        ASSERT_TRUE(MapMgr::LoadWorld());
-    }
-    static void TearDownTestSuite() {
-        Textures::Reset();
-        delete content;
-        content = nullptr;
-    }
-    void SetUp() override {
-        ParticleCatalog::Init();
-        ParticleManager::ClearAll();
-    }
-    void TearDown() override { ParticleManager::ClearAll(); }
-    // The game's frame as the playing state runs it: characters, then the pools.
-    static void Frames(SimHarness& h, int n, const std::vector<Span>& keys = {}) {
-        for (int i = 0; i < n; i++) {
-            h.Run(1, keys);
-            ParticleManager::UpdateParticles();
-        }
-    }
     // A record of that type and owner was made since the pools were cleared,
     // even one that ended in the frame that made it (a bolt cast point-blank).
     static bool Made(int type, int owner) {
@@ -56,7 +33,6 @@ protected:
             for (const Particle& p : l.particle) n += p.exists && p.type == type && p.owner == owner;
         return n;
     }
-    inline static ContentManager* content = nullptr;
 };
 
 // A sorcerer that has seen the hero on the open beach casts: it looses bolts,

@@ -10,7 +10,7 @@
 #include "particles/ParticleManager.h"
 #include "platform/Content.h"
 #include "player/Player.h"
-#include "sim/SimHarness.h"
+#include "sim/SampleSimFixture.h"
 
 using namespace sim;
 using PM = ParticleManager;
@@ -18,25 +18,10 @@ using PC = ParticleCatalog;
 
 namespace {
 
-class WaterGoldSim : public ::testing::Test {
+class WaterGoldSim : public SampleSimFixture {
 protected:
-    static void SetUpTestSuite() {
-        SimHarness::LoadContent();
-        content = new ContentManager();
-        ASSERT_TRUE(Textures::Init(content));
-        ASSERT_TRUE(MapMgr::LoadWorld());
-    }
-    static void TearDownTestSuite() {
-        Textures::Reset();
-        delete content;
-        content = nullptr;
-    }
-    void SetUp() override {
-        ParticleCatalog::Init();
-        ParticleManager::ClearAll();
-    }
     void TearDown() override {
-        ParticleManager::ClearAll();
+        SampleSimFixture::TearDown();
         Water::waterLev = -1;
     }
     // A playing frame: characters, the pools, and the draw's search for the
@@ -55,7 +40,6 @@ protected:
         for (const Particle& p : PM::particleList[list].particle) n += p.exists && p.type == type;
         return n;
     }
-    inline static ContentManager* content = nullptr;
 };
 
 TEST_F(WaterGoldSim, TheHeroWadingIntoTheCisternSplashesOnlyInTheDeep) {
