@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "ParticleFixture.h"
+#include "GlSpritesFixture.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "map/ScrollManager.h"
@@ -21,43 +21,10 @@ namespace {
 using PM = ParticleManager;
 using PC = ParticleCatalog;
 
-class FamilyGl : public fixture::ParticleTest {
+class FamilyGl : public fixture::GlSpritesTest {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!Platform::Init(BackendKind::SdlGl)) GTEST_SKIP() << "no OpenGL 3.3 context on SDL's offscreen driver";
-        gl = true;
-        fixture::ParticleTest::SetUp();
-        SpriteTools::Init();
-        ScrollManager::Init(&Platform::Device(), {256, 256});
-        // A "sprites" sheet whose cells are all one 64 px white square.
-        std::vector<uint8_t> white(64 * 64 * 4, 255);
-        texture = std::make_unique<Texture2D>(64, 64, Platform::Video().CreateTexture(64, 64, white.data()));
-        auto sheet = std::make_unique<XTexture>();
-        sheet->name = "sprites";
-        sheet->cell.resize(200);
-        for (XTexture::Cell& c : sheet->cell) {
-            c.present = true;
-            c.srcRect = {0, 0, 64, 64};
-            c.origin = {32, 32};
-        }
-        sheet->texture = texture.get();
-        sheet->isLoaded = true;
-        Textures::tex.push_back(std::move(sheet));
-        PM::spritesTexIdx = static_cast<int>(Textures::tex.size()) - 1;
-    }
-    void TearDown() override {
-        if (!gl) return;
-        fixture::ParticleTest::TearDown();
-        Textures::Reset();
-        SpriteTools::Reset();
-        texture.reset();
-        ScrollManager::Reset();
-        Platform::Shutdown();
-    }
+    FamilyGl() : GlSpritesTest({256, 256}, false) {}
     static std::vector<uint8_t> Pixels(RenderTarget2D& rt) { return rt.GetData(); }
-    bool gl = false;
-    std::unique_ptr<Texture2D> texture;
 };
 
 TEST_F(FamilyGl, AnAlphaPoolParticleDrawnAfterAHookIsBlendedNotAdded) {

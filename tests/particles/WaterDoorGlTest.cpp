@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "ParticleFixture.h"
+#include "GlSpritesFixture.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "map/ScrollManager.h"
@@ -21,52 +21,15 @@ namespace {
 using PM = ParticleManager;
 using PC = ParticleCatalog;
 
-class WaterDoorGl : public fixture::ParticleTest {
+class WaterDoorGl : public fixture::GlSpritesTest {
 protected:
     static constexpr int SIZE = 128;
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!Platform::Init(BackendKind::SdlGl)) GTEST_SKIP() << "no OpenGL 3.3 context on SDL's offscreen driver";
-        gl = true;
-        fixture::ParticleTest::SetUp();
-        SpriteTools::Init();
-        ScrollManager::Init(&Platform::Device(), {SIZE, SIZE});
-        // A "sprites" sheet whose cells are all one 64 px white square, and the white pixel.
-        std::vector<uint8_t> white(64 * 64 * 4, 255);
-        texture = std::make_unique<Texture2D>(64, 64, Platform::Video().CreateTexture(64, 64, white.data()));
-        pixel = std::make_unique<Texture2D>(1, 1, Platform::Video().CreateTexture(1, 1, white.data()));
-        Game1::nullTex = pixel.get();
-        auto sheet = std::make_unique<XTexture>();
-        sheet->name = "sprites";
-        sheet->cell.resize(200);
-        for (XTexture::Cell& c : sheet->cell) {
-            c.present = true;
-            c.srcRect = {0, 0, 64, 64};
-            c.origin = {32, 32};
-        }
-        sheet->texture = texture.get();
-        sheet->isLoaded = true;
-        Textures::tex.push_back(std::move(sheet));
-        PM::spritesTexIdx = static_cast<int>(Textures::tex.size()) - 1;
-    }
-    void TearDown() override {
-        if (!gl) return;
-        fixture::ParticleTest::TearDown();
-        Game1::nullTex = nullptr;
-        Textures::Reset();
-        SpriteTools::Reset();
-        texture.reset();
-        pixel.reset();
-        ScrollManager::Reset();
-        Platform::Shutdown();
-    }
+    WaterDoorGl() : GlSpritesTest({SIZE, SIZE}, true) {}
     // The RGB of a pixel of the target (rows from the top).
     static std::vector<int> At(const std::vector<uint8_t>& px, Vector2 p) {
         const size_t i = (size_t(p.Y) * SIZE + size_t(p.X)) * 4;
         return {px[i], px[i + 1], px[i + 2]};
     }
-    bool gl = false;
-    std::unique_ptr<Texture2D> texture, pixel;
 };
 
 TEST_F(WaterDoorGl, HeatHazeDrawnIntoABlackRefractionMapShowsGreenOnly) {
