@@ -17,58 +17,23 @@
 #include "menu/NPCStore.h"
 #include "menu/Storefront.h"
 #include "shell/StorageJobMgr.h"
+#include "ShrineMenuFixture.h"
 #include "sim/SimHarness.h"
 
 using namespace sim;
+using namespace shrinemenu;
 
 namespace {
 
-std::vector<std::string> Field() {
-    std::vector<std::string> rows(40, std::string(80, '.'));
-    for (int y = 30; y < 40; y++) rows[y] = std::string(80, '#');
-    return rows;
-}
-constexpr int FLOOR = 30;
 
-enum In : unsigned { ACCEPT = 1, CANCEL = 2, LEFT = 4, RIGHT = 8, UP_KEY = 16, DOWN_KEY = 32, X = 64, Y = 128, JUMPKEY = 256 };
-
-struct DialogWorld : ::testing::Test {
-    std::unique_ptr<SimHarness> h;
-    DialogMgr* ownDialog = nullptr;
-    DialogMgr* previousDialog = nullptr;
-
+struct DialogWorld : ShrineWorld {
     void SetUp() override {
-        h = std::make_unique<SimHarness>(Field(), SimWorld::Feet(40, FLOOR));
-        previousDialog = Game1::dialog;
-        ownDialog = new DialogMgr();
-        ASSERT_TRUE(ownDialog->ReadLocText());
-        ASSERT_TRUE(ownDialog->ReadMaster());
-        Game1::dialog = ownDialog;
-        AldreneMgr::Reset();
-        MapMgr::entityScript.clear();
-        MapMgr::entityScriptsBuilt = false;
-        AldreneMgr::aldrenes[0].InitFromMarker(0, SimWorld::Feet(40, FLOOR) - Vector2(0, 8),
-                                              "hasmerchant\nhaspriest\ncreed three");
-        AldreneMgr::count = 1;
+        OpenShrine("hasmerchant\nhaspriest\ncreed three");
         MapMgr::CreateMonsters(false, false);
         AldreneMgr::Update(SimHarness::FRAME);
         P().gold = 0;
     }
-    void TearDown() override {
-        P().dialog.Reset();
-        P().dialogMenu.Reset();
-        P().flags.clear();
-        P().creedLevel.fill(0);
-        P().playerInv.Reset();
-        AldreneMgr::Reset();
-        MapMgr::entityScript.clear();
-        MapMgr::entityScriptsBuilt = false;
-        StorageJobMgr::Reset();
-        Game1::dialog = previousDialog;
-        delete ownDialog;
-    }
-    Player& P() { return *PlayerMgr::Get(0); }
-    Aldrene& A() { return AldreneMgr::aldrenes[0]; }
+    void TearDown() override { Close(); }
     int Resident(int role) {
         for (int s = 0; s < Aldrene::BASE_CHARS; ++s)
             if (A().merchant[s] == role) return A().aldreneChar[s].charIdx;
@@ -76,19 +41,9 @@ struct DialogWorld : ::testing::Test {
     }
     // One frame of the dialog box with the interface keys given.
     void Tick(unsigned keys = 0) {
-        Player& p = P();
-        p.keyAccept = keys & ACCEPT;
-        p.keyBCancel = keys & CANCEL;
-        p.keyLeft = keys & LEFT;
-        p.keyRight = keys & RIGHT;
-        p.keyUp = keys & UP_KEY;
-        p.keyDown = keys & DOWN_KEY;
-        p.keyXInfo = keys & X;
-        p.keyYToggle = keys & Y;
-        h->Hero().keys.keyJump = keys & JUMPKEY;
-        p.dialog.Update();
-        p.keyAccept = p.keyBCancel = p.keyLeft = p.keyRight = p.keyUp = p.keyDown = p.keyXInfo = p.keyYToggle = false;
-        h->Hero().keys.keyJump = false;
+        SetKeys(keys);
+        P().dialog.Update();
+        ReleaseKeys();
     }
     void Ticks(int n) {
         for (int i = 0; i < n; ++i) Tick();
@@ -96,7 +51,6 @@ struct DialogWorld : ::testing::Test {
     const DialogNode& CurrentNode() {
         return Game1::dialog->dialogList.at(P().dialog.dialogCatIdx).nodeList.at(P().dialog.dialogCatNodeIdx);
     }
-    DialogMenuMgr& M() { return P().dialogMenu; }
 };
 
 }  // namespace

@@ -21,72 +21,37 @@
 #include "menu/WorkMenu.h"
 #include "player/PlayerDraw.h"
 #include "shell/StorageJobMgr.h"
+#include "ShrineMenuFixture.h"
 #include "sim/SimHarness.h"
 #include "platform/Input.h"
 #include "ui/HUD.h"
 
 using namespace sim;
+using namespace shrinemenu;
 
 namespace {
 
-std::vector<std::string> Field() {
-    std::vector<std::string> rows(40, std::string(80, '.'));
-    for (int y = 30; y < 40; y++) rows[y] = std::string(80, '#');
-    return rows;
-}
-constexpr int FLOOR = 30;
 
-enum In : unsigned { ACCEPT = 1, CANCEL = 2, LEFT = 4, RIGHT = 8, UP_KEY = 16, DOWN_KEY = 32, X = 64, Y = 128 };
-
-struct Services : ::testing::Test {
-    std::unique_ptr<SimHarness> h;
-    DialogMgr* ownDialog = nullptr;
-    DialogMgr* previousDialog = nullptr;
-
+struct Services : ShrineWorld {
     void SetUp() override {
-        h = std::make_unique<SimHarness>(Field(), SimWorld::Feet(40, FLOOR));
-        previousDialog = Game1::dialog;
-        ownDialog = new DialogMgr();
-        ASSERT_TRUE(ownDialog->ReadLocText());
-        ASSERT_TRUE(ownDialog->ReadMaster());
-        Game1::dialog = ownDialog;
+        OpenShrine("hasblacksmith\nhasalchemist\nhasleader\nhassellsword\ncreed iron");
         InvPicker::Init();
-        AldreneMgr::Reset();
-        MapMgr::entityScript.clear();
-        MapMgr::entityScriptsBuilt = false;
-        AldreneMgr::aldrenes[0].InitFromMarker(0, SimWorld::Feet(40, FLOOR) - Vector2(0, 8),
-                                              "hasblacksmith\nhasalchemist\nhasleader\nhassellsword\ncreed iron");
-        AldreneMgr::count = 1;
         P().playerInv.Reset();
         P().orul = 0;
     }
     void TearDown() override {
-        P().dialog.Reset();
-        P().dialogMenu.Reset();
-        P().flags.clear();
-        P().creedLevel.fill(0);
         for (auto& u : P().creedUnlocks) u.fill(0);
         P().aldreneVisitCount.fill(0);
         for (auto& s : P().aldrenePilgrim) s.fill(0);
-        P().creedStanding.fill(0);
-        P().playerInv.Reset();
         P().playerInv.CloseScreen();
         P().playerInv.selItem = 0;
         P().playerInv.selCategory = 0;
         P().challenge.Reset();
         P().fastTravelFrame = 0;
-        HUD::Reset();
-        AldreneMgr::Reset();
-        MapMgr::entityScript.clear();
-        MapMgr::entityScriptsBuilt = false;
-        StorageJobMgr::Reset();
-        Game1::dialog = previousDialog;
-        delete ownDialog;
+        Close();
     }
-    Player& P() { return *PlayerMgr::Get(0); }
     Character& Hero() { return h->Hero(); }
     CharEquipment& E() { return Hero().equipment; }
-    DialogMenuMgr& M() { return P().dialogMenu; }
     Upgrades& U() { return *M().Get<Upgrades>(DialogMenuMgr::LEVEL_UPGRADES); }
 
     int Give(const std::string& name, int count = 1, int upgrade = 0) {
@@ -105,18 +70,10 @@ struct Services : ::testing::Test {
     // One frame with the interface keys given: the in-world menu (through
     // the dialog box) or the inventory screen.
     void Tick(unsigned keys = 0) {
-        Player& p = P();
-        p.keyAccept = keys & ACCEPT;
-        p.keyBCancel = keys & CANCEL;
-        p.keyLeft = keys & LEFT;
-        p.keyRight = keys & RIGHT;
-        p.keyUp = keys & UP_KEY;
-        p.keyDown = keys & DOWN_KEY;
-        p.keyXInfo = keys & X;
-        p.keyYToggle = keys & Y;
-        if (p.dialog.active) p.dialog.Update();
-        else p.playerInv.Update();
-        p.keyAccept = p.keyBCancel = p.keyLeft = p.keyRight = p.keyUp = p.keyDown = p.keyXInfo = p.keyYToggle = false;
+        SetKeys(keys);
+        if (P().dialog.active) P().dialog.Update();
+        else P().playerInv.Update();
+        ReleaseKeys();
     }
     void Ticks(int n) {
         for (int i = 0; i < n; ++i) Tick();

@@ -18,42 +18,22 @@
 #include "menu/NPCStore.h"
 #include "player/LevelMgr.h"
 #include "shell/StorageJobMgr.h"
+#include "ShrineMenuFixture.h"
 #include "sim/SimHarness.h"
 #include "ui/HUD.h"
 
 using namespace sim;
+using namespace shrinemenu;
 
 namespace {
 
-std::vector<std::string> Field() {
-    std::vector<std::string> rows(40, std::string(80, '.'));
-    for (int y = 30; y < 40; y++) rows[y] = std::string(80, '#');
-    return rows;
-}
-constexpr int FLOOR = 30;
 
-enum In : unsigned { ACCEPT = 1, CANCEL = 2, LEFT = 4, RIGHT = 8, UP_KEY = 16, DOWN_KEY = 32, X = 64, Y = 128 };
-
-struct StatueWorld : ::testing::Test {
-    std::unique_ptr<SimHarness> h;
-    DialogMgr* ownDialog = nullptr;
-    DialogMgr* previousDialog = nullptr;
-
+struct StatueWorld : ShrineWorld {
     void SetUp() override {
-        h = std::make_unique<SimHarness>(Field(), SimWorld::Feet(40, FLOOR));
-        previousDialog = Game1::dialog;
-        ownDialog = new DialogMgr();
-        ASSERT_TRUE(ownDialog->ReadLocText());
-        ASSERT_TRUE(ownDialog->ReadMaster());
-        Game1::dialog = ownDialog;
+        OpenShrine("haspriest\ncreed three");
         PlayerStats::Init();
         LevelMgr::Init();
         ASSERT_TRUE(SkillTree::Init()) << SkillTree::loadError;
-        AldreneMgr::Reset();
-        MapMgr::entityScript.clear();
-        MapMgr::entityScriptsBuilt = false;
-        AldreneMgr::aldrenes[0].InitFromMarker(0, SimWorld::Feet(40, FLOOR) - Vector2(0, 8), "haspriest\ncreed three");
-        AldreneMgr::count = 1;
         MapMgr::CreateMonsters(false, false);
         AldreneMgr::Update(SimHarness::FRAME);
         h->Hero().loc = A().loc + Vector2{0, 40};
@@ -64,42 +44,19 @@ struct StatueWorld : ::testing::Test {
         P().stats.UpdateStats();
     }
     void TearDown() override {
-        HUD::Reset();
-        P().dialog.Reset();
-        P().dialogMenu.Reset();
-        P().flags.clear();
-        P().creedLevel.fill(0);
-        P().creedStanding.fill(0);
         P().corruption = 0;
-        P().playerInv.Reset();
         P().stats.Reset();
         P().levelupFrame = 0;
         P().levelupCount = 0;
-        AldreneMgr::Reset();
-        MapMgr::entityScript.clear();
-        MapMgr::entityScriptsBuilt = false;
-        StorageJobMgr::Reset();
         SkillTree::Reset();
-        Game1::dialog = previousDialog;
-        delete ownDialog;
+        Close();
     }
-    Player& P() { return *PlayerMgr::Get(0); }
-    Aldrene& A() { return AldreneMgr::aldrenes[0]; }
-    DialogMenuMgr& M() { return P().dialogMenu; }
     template <class T> T* L(int i) { return M().Get<T>(i); }
 
     void Tick(unsigned keys = 0) {
-        Player& p = P();
-        p.keyAccept = keys & ACCEPT;
-        p.keyBCancel = keys & CANCEL;
-        p.keyLeft = keys & LEFT;
-        p.keyRight = keys & RIGHT;
-        p.keyUp = keys & UP_KEY;
-        p.keyDown = keys & DOWN_KEY;
-        p.keyXInfo = keys & X;
-        p.keyYToggle = keys & Y;
-        p.dialog.Update();
-        p.keyAccept = p.keyBCancel = p.keyLeft = p.keyRight = p.keyUp = p.keyDown = p.keyXInfo = p.keyYToggle = false;
+        SetKeys(keys);
+        P().dialog.Update();
+        ReleaseKeys();
     }
     void Ticks(int n) {
         for (int i = 0; i < n; ++i) Tick();
