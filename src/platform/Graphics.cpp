@@ -1,10 +1,10 @@
 #include "platform/Graphics.h"
 
-#include <atomic>
-
 #include <algorithm>
-#include <cmath>
+#include <atomic>
 #include <cctype>
+#include <cmath>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/VideoBackend.h"
@@ -272,6 +272,18 @@ void BasicEffect::DrawUserIndexedPrimitives(const VertexPositionColorTexture* ve
                                             const uint16_t* indices, int primitiveCount) {
     if (!vertices || !indices || vertexCount <= 0 || primitiveCount <= 0)
         return;
+    // A texture that is a region of a shared page is sampled from the page:
+    // its coordinates, given over the region, are moved onto the page.
+    const Texture2D* page = Texture ? Texture->Page() : nullptr;
+    if (page && page->Width > 0 && page->Height > 0) {
+        static thread_local std::vector<VertexPositionColorTexture> onPage;
+        onPage.assign(vertices, vertices + vertexCount);
+        for (VertexPositionColorTexture& v : onPage) {
+            v.TextureCoordinate.X = (Texture->PageX() + v.TextureCoordinate.X * Texture->Width) / page->Width;
+            v.TextureCoordinate.Y = (Texture->PageY() + v.TextureCoordinate.Y * Texture->Height) / page->Height;
+        }
+        vertices = onPage.data();
+    }
     IndexedDrawCall call{vertices, vertexCount, indices, primitiveCount, this};
     Platform::Video().DrawIndexed(call);
 }

@@ -322,6 +322,31 @@ TEST_F(GlPixels, BasicEffectDrawsIndexedTriangles) {
     ExpectPixel(At(rt, 1, 3), Unpack(BLACK), "bottom half", 0);
 }
 
+// Cloth and robes draw from sheets that may be regions of a shared page: the
+// effect samples the region's own pixels, not the page's corner.
+TEST_F(GlPixels, BasicEffectSamplesATextureRegionFromItsPage) {
+    auto page = MakeTexture(2, 2, {RED, GREEN, BLUE, WHITE});
+    Texture2D region(page.get(), Rectangle{1, 1, 1, 1});   // the white pixel
+    const Color white(1, 1, 1, 1);
+    VertexPositionColorTexture v[4] = {{{0, 0, 0}, white, {0, 0}},
+                                       {{4, 0, 0}, white, {1, 0}},
+                                       {{4, 4, 0}, white, {1, 1}},
+                                       {{0, 4, 0}, white, {0, 1}}};
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    BasicEffect fx;
+    fx.TextureEnabled = true;
+    fx.VertexColorEnabled = true;
+    fx.Texture = &region;
+    fx.sampler = SamplerState::PointClamp;
+    fx.Projection = Matrix::CreateOrthographicOffCenter(0, 4, 4, 0, 0, 1);
+    RenderTarget2D rt(4, 4);
+    StartTarget(rt, Color::Black());
+    fx.DrawUserIndexedPrimitives(v, 4, indices, 2);
+    EndTarget();
+    ExpectPixel(At(rt, 0, 0), Unpack(WHITE), "region's pixel, top left", 0);
+    ExpectPixel(At(rt, 3, 3), Unpack(WHITE), "region's pixel, bottom right", 0);
+}
+
 TEST_F(GlPixels, WorkerThreadsGetTexturesMadeOnTheMainThread) {
     std::unique_ptr<Texture2D> made;
     std::atomic<bool> done{false};
