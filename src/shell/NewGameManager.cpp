@@ -79,7 +79,6 @@ void StartPlay(Player* p, Character* c) {
     GSM::pvpMode = false;
     GSM::newGameFrame = 1;
     MapMgr::ProcessEntities();
-    GlobalFlagsMgr::SetBossFlagsFromPlayer(p);
     GameServicesMgr::Start();
 }
 
@@ -212,7 +211,7 @@ void NewGameManager::NewGame(Player* p, const Choices& ch) {
     StartPlay(p, c);
     c->stamina = 0;
     AldreneMgr::InitToPlayer(p);
-    // AWAITS(world): GlobalFlagsMgr.SetBossFlagsFromPlayer fills the boss outcome record under its lock.
+    GlobalFlagsMgr::SetBossFlagsFromPlayer(p);
     p->WriteCharSave(c);
     GSM::SetWordsMode(GSM::WORDS_INTRO_1);
     p->playerInv.RefreshEquipped();
@@ -245,7 +244,7 @@ bool NewGameManager::LoadGame(Player* p, int slot) {
     if (p->needsOrulStatue) OrulStatueMgr::needsOrulStatue = true;
     AldreneMgr::InitFromPlayer(p);
     MapMgr::CheckSafeAldrene(*c, p);
-    // AWAITS(world): GlobalFlagsMgr.SetBossFlagsFromPlayer fills the boss outcome record under its lock.
+    GlobalFlagsMgr::SetBossFlagsFromPlayer(p);
     p->playerInv.RefreshEquipped();
     p->RepairCoopChar();
     return true;
