@@ -23,7 +23,7 @@ using GSM = GameStateManager;
 
 class PeripheryGl : public GlTitleFixture {
 protected:
-    PeripheryGl() : GlTitleFixture("peripherygl", 640, 360) {}
+    PeripheryGl() : GlTitleFixture("peripherygl", 1280, 720) {}
     void TearDown() override {
         if (started) {
             BossToast::Reset();
@@ -56,6 +56,9 @@ protected:
         return px;
     }
     float Changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, Rectangle r) const {
+        const size_t need = size_t(w) * size_t(h) * 4;
+        EXPECT_TRUE(a.size() == need && b.size() == need) << "scenes of one size";
+        if (a.size() != need || b.size() != need || r.X < 0 || r.Y < 0 || r.Right() > w || r.Bottom() > h) return 0;
         int n = 0;
         for (int y = r.Y; y < r.Bottom(); ++y)
             for (int x = r.X; x < r.Right(); ++x) {
