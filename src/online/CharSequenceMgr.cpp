@@ -19,6 +19,7 @@
 #include "platform/Content.h"
 #include "platform/Graphics.h"
 #include "player/Player.h"
+#include "shell/DebugMgr.h"
 #include "shell/Game1.h"
 
 namespace {
@@ -174,7 +175,7 @@ void CharSequenceMgr::Prepare(GraphicsDevice* device) {
 }
 
 void CharSequenceMgr::Draw() {
-    // AWAITS(debug): the debug video mode hides the ghosts.
+    if (DebugMgr::vidMode != DebugMgr::VID_MODE_OFF) return;   // the debug video mode hides the ghosts
     const std::array<int, TOTAL_RENDER_TARGS> playing = PlayingSlots();
     if (playing[0] < 0) return;
     const float scale = ScrollManager::GetSize(ScrollManager::PLAY_DEPTH);
