@@ -24,38 +24,12 @@ namespace {
 
 using GSM = GameStateManager;
 
-class SampleVisit : public ::testing::Test {
+class SampleVisit : public fixture::SampleGameTest {
 protected:
-    static void SetUpTestSuite() {
-        h = new fixture::Harness(fixture::Harness::SAMPLE);
-        StorageJobMgr::finishDelayMs = 0;
-        SaveSlotFile::folderOverride = (h->dir / "savedata").string();
-        ASSERT_TRUE(h->RunToTitle()) << Loader::failMessage;
-    }
-    static void TearDownTestSuite() {
-        InputState::Reset();
-        delete h;
-        h = nullptr;
-        StorageJobMgr::finishDelayMs = 100;
-        SaveSlotFile::folderOverride.clear();
-    }
     void SetUp() override {
-        ASSERT_NE(h, nullptr);
-        InputState::Reset();
-        Player& p = P();
-        GSM::mainPlayerIdx = 0;
-        p.active = true;
-        NewGameManager::Choices choices;
-        choices.name = "Wren";
-        NewGameManager::NewGame(&p, choices);
-        ASSERT_EQ(GSM::gameState, GSM::GAME_STATE_PLAYING);
-        GSM::wordsFrame = 0;   // past the opening words, which hold the keys
-        Frames(5);
-        hero = p.GetCharacter();
-        ASSERT_NE(hero, nullptr);
+        StartNewGame();
     }
     static Player& P() { return PlayerMgr::player[0]; }
-    static void Frames(int n) { h->game->RunFrames(n); }
     // A key held for a few frames, then let go and the game left to answer.
     static void Tap(Keys k, int after = 20) {
         InputState::keyboard.SetKey(k, true);
@@ -79,8 +53,6 @@ protected:
         return n;
     }
 
-    inline static fixture::Harness* h = nullptr;
-    Character* hero = nullptr;
 };
 
 TEST_F(SampleVisit, ChestGiftsSoldAndAPotionBoughtFromTheMerchant) {

@@ -26,6 +26,12 @@
 #include "shell/Loader.h"
 #include "core/RecordWriter.h"
 #include "gfx/Textures.h"
+#include "character/Character.h"
+#include "platform/Input.h"
+#include "player/PlayerMgr.h"
+#include "shell/NewGameManager.h"
+#include "shell/SaveSlotFile.h"
+#include "shell/StorageJobMgr.h"
 
 namespace fixture {
 
@@ -142,6 +148,45 @@ public:
     fs::path dir;
     NullVideo* video = nullptr;
     std::unique_ptr<Game1> game;
+};
+
+
+// The sample game run to its title once for a suite; each test starts a new
+// game for player 0 with the hero standing past the opening words.
+class SampleGameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        h = new Harness(Harness::SAMPLE);
+        StorageJobMgr::finishDelayMs = 0;
+        SaveSlotFile::folderOverride = (h->dir / "savedata").string();
+        ASSERT_TRUE(h->RunToTitle()) << Loader::failMessage;
+    }
+    static void TearDownTestSuite() {
+        InputState::Reset();
+        delete h;
+        h = nullptr;
+        StorageJobMgr::finishDelayMs = 100;
+        SaveSlotFile::folderOverride.clear();
+    }
+    // A new game named "Wren"; `hero` is its character.
+    void StartNewGame() {
+        ASSERT_NE(h, nullptr);
+        InputState::Reset();
+        Player& p = PlayerMgr::player[0];
+        GameStateManager::mainPlayerIdx = 0;
+        p.active = true;
+        NewGameManager::Choices choices;
+        choices.name = "Wren";
+        NewGameManager::NewGame(&p, choices);
+        ASSERT_EQ(GameStateManager::gameState, GameStateManager::GAME_STATE_PLAYING);
+        GameStateManager::wordsFrame = 0;   // past the opening words, which hold the keys
+        h->game->RunFrames(5);
+        hero = p.GetCharacter();
+        ASSERT_NE(hero, nullptr);
+    }
+    static void Frames(int n) { h->game->RunFrames(n); }
+    inline static Harness* h = nullptr;
+    Character* hero = nullptr;
 };
 
 }  // namespace fixture

@@ -32,35 +32,10 @@ namespace {
 
 using GSM = GameStateManager;
 
-class Periphery : public ::testing::Test {
+class Periphery : public fixture::SampleGameTest {
 protected:
-    static void SetUpTestSuite() {
-        h = new fixture::Harness(fixture::Harness::SAMPLE);
-        StorageJobMgr::finishDelayMs = 0;
-        SaveSlotFile::folderOverride = (h->dir / "savedata").string();
-        ASSERT_TRUE(h->RunToTitle()) << Loader::failMessage;
-    }
-    static void TearDownTestSuite() {
-        InputState::Reset();
-        delete h;
-        h = nullptr;
-        StorageJobMgr::finishDelayMs = 100;
-        SaveSlotFile::folderOverride.clear();
-    }
     void SetUp() override {
-        ASSERT_NE(h, nullptr);
-        InputState::Reset();
-        Player& p = PlayerMgr::player[0];
-        GSM::mainPlayerIdx = 0;
-        p.active = true;
-        NewGameManager::Choices choices;
-        choices.name = "Wren";
-        NewGameManager::NewGame(&p, choices);
-        ASSERT_EQ(GSM::gameState, GSM::GAME_STATE_PLAYING);
-        GSM::wordsFrame = 0;
-        Frames(5);
-        hero = p.GetCharacter();
-        ASSERT_NE(hero, nullptr);
+        StartNewGame();
     }
     void TearDown() override {
         ConfigMgr::debug = ConfigMgr::DEBUG_OFF;
@@ -68,7 +43,6 @@ protected:
         PlayerDebug::Reset();
         InputState::Reset();
     }
-    void Frames(int n) { h->game->RunFrames(n); }
     // The pad's debug gesture: left trigger and left-stick press held, the
     // right stick flicked one way (or clicked).
     void Gesture(Vector2 flick, bool click = false) {
@@ -84,8 +58,6 @@ protected:
         Frames(2);
     }
 
-    inline static fixture::Harness* h = nullptr;
-    Character* hero = nullptr;
 };
 
 TEST_F(Periphery, WalkingWestOffTheBeachFallsIntoTheEndingAndTheCredits) {

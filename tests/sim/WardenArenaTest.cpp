@@ -31,37 +31,14 @@ namespace {
 using GSM = GameStateManager;
 
 // The sample game, loaded once for the tests of this file.
-class WardenArena : public ::testing::Test {
+class WardenArena : public fixture::SampleGameTest {
 protected:
-    static void SetUpTestSuite() {
-        h = new fixture::Harness(fixture::Harness::SAMPLE);
-        StorageJobMgr::finishDelayMs = 0;
-        SaveSlotFile::folderOverride = (h->dir / "savedata").string();
-        ASSERT_TRUE(h->RunToTitle()) << Loader::failMessage;
-    }
-    static void TearDownTestSuite() {
-        InputState::Reset();
-        delete h;
-        h = nullptr;
-        StorageJobMgr::finishDelayMs = 100;
-        SaveSlotFile::folderOverride.clear();
-    }
 
     // A new game, the hero then put on the east room's floor west of the arena.
     void SetUp() override {
-        ASSERT_NE(h, nullptr);
-        InputState::Reset();
+        StartNewGame();
+        if (HasFatalFailure()) return;
         Player& p = PlayerMgr::player[0];
-        GSM::mainPlayerIdx = 0;
-        p.active = true;
-        NewGameManager::Choices choices;
-        choices.name = "Wren";
-        NewGameManager::NewGame(&p, choices);
-        ASSERT_EQ(GSM::gameState, GSM::GAME_STATE_PLAYING);
-        GSM::wordsFrame = 0;   // past the opening words, which hold the keys
-        Frames(5);
-        hero = p.GetCharacter();
-        ASSERT_NE(hero, nullptr);
         hero->loc = Vector2{5215, 4960};
         hero->update.lastGroundedLoc = hero->update.lastSafeGroundedLoc = hero->loc;
         p.camMgr.SnapTo(*hero, 16);
@@ -78,7 +55,6 @@ protected:
         EXPECT_EQ(tm.arena[size_t(arena)].segStrFlag, "boss warden");
     }
 
-    static void Frames(int n) { h->game->RunFrames(n); }
     // Holds "run right" until the hero's camera frames the arena (at most 3 s).
     void WalkIn() {
         InputState::keyboard.SetKey(Keys::D, true);
@@ -123,8 +99,6 @@ protected:
         return false;
     }
 
-    inline static fixture::Harness* h = nullptr;
-    Character* hero = nullptr;
     Character* warden = nullptr;
     int arena = -1;
 };
