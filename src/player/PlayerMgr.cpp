@@ -29,7 +29,6 @@ void PlayerMgr::Init() {
         player[i].gamepadIdx = i;
         player[i].challenge.InitStrings();
     }
-    InvPicker::Init();
     if (LevelMgr::orulToLevel[1] == 0)
         LevelMgr::Init();
     inited = true;
