@@ -195,7 +195,7 @@ TEST_F(OnlineProtocolThreadTest, CloseLeavesTheRefreshWaitAndJoins) {
     auto start = std::chrono::steady_clock::now();
     M::Close();
     M::Close();   // idempotent
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(9));   // a whole wait is 10 s: only a missed wake-up fails
     EXPECT_FALSE(M::onlineInited);
 }
 

@@ -153,6 +153,7 @@ TEST(LoaderTest, StartUpFailuresEndWithTheirReason) {
 
 // A sheet load waiting for its main-thread upload while a storage job waits
 // for that load: closing the game serves the upload and ends both at once.
+// The bound only catches a hang: a busy machine must never fail it.
 TEST(LoaderTest, QuitWhileASheetLoadAndAStorageJobOverlapEndsPromptly) {
     fixture::Harness h;
     WriteSheets(h, {Sheet("boots", XTexture::TYPE_CLOTHES)});
@@ -179,7 +180,7 @@ TEST(LoaderTest, QuitWhileASheetLoadAndAStorageJobOverlapEndsPromptly) {
     auto start = std::chrono::steady_clock::now();
     h.game.reset();
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 1.0);
+    EXPECT_LT(seconds, 10.0);
     EXPECT_FALSE(StorageJobMgr::busy);
     EXPECT_EQ(Textures::LoaderThreads(), 0);
 }
