@@ -242,7 +242,7 @@ TEST(AldreneTest, TheCandleLitFacingAwayKeepsTheStatue) {
     const int idol = w.A().imgIdx;
     ASSERT_GE(idol, 0);
     Character& hero = w.h.Hero();
-    hero.loc.X = w.A().loc.X - 30;
+    hero.loc.X = w.A().loc.X - 90;   // beside the statue, beyond the reach of its menu
     hero.face = Character::FACE_LEFT;
     hero.hp = 1;
     std::vector<FrameRecord> rec = w.h.Run(120, {{0, 1, USE}});
