@@ -306,7 +306,12 @@ void GameStateManager::SetObliteratedMessage(Player* p, int killerKind) {
         ReplaceAll(s, "[n]", std::to_string(p->orulTiedUp));
         obliteratedStr.push_back(s);
     }
-    if (killerKind >= 0) {
+    if (p->orul <= 0) {
+        // Nothing was dropped or taken: the orul lines stay empty (empty lines
+        // are not shown) and the message keeps its shape and timing.
+        obliteratedStr.push_back("");
+        obliteratedStr.push_back("");
+    } else if (killerKind >= 0) {
         std::string s = LocStrings::GetLocString(LocStrings::STR_HAS_STOLEN_ORUL);
         ReplaceAll(s, "[n]", std::to_string(p->orul));
         ReplaceAll(s, "[m]", Game1::GetKindTitle(killerKind));
@@ -316,7 +321,7 @@ void GameStateManager::SetObliteratedMessage(Player* p, int killerKind) {
         ReplaceAll(s, "[n]", std::to_string(p->orul));
         obliteratedStr.push_back(s);
     }
-    obliteratedStr.push_back(LocStrings::GetLocString(LocStrings::STR_RETURN_TO_THIS_LOCATION));
+    if (p->orul > 0) obliteratedStr.push_back(LocStrings::GetLocString(LocStrings::STR_RETURN_TO_THIS_LOCATION));
     obliteratedStr.push_back("");
     std::string cleric = LocStrings::GetLocString(LocStrings::STR_A_MYSTERIOUS_CLERIC);
     ReplaceAll(cleric, "[n]", std::to_string(static_cast<int>(p->gold * 0.1)));
