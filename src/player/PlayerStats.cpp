@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/Sound.h"
 #include "content/LocStrings.h"
 #include "content/LootCatalog.h"
 #include "content/Rings.h"
@@ -327,6 +328,13 @@ int PlayerStats::Equippable(const LootDef* def, int checkClass) const {
 
 void PlayerStats::Update(float frameTime) {
     if (active) {
+        if (p && p->GetCharacter()) {
+            if (p->keyStatsRight || p->keyStatsLeft) {
+                page = p->keyStatsRight ? (page + 1) % TOTAL_PAGES : (page + TOTAL_PAGES - 1) % TOTAL_PAGES;
+                Sound::PlaySelect();
+            }
+            if (p->keyL3Toggle) percentMode = !percentMode;
+        }
         alpha = std::min(1.0f, alpha + 5 * frameTime);
         for (int i = 0; i < TOTAL_PAGES; i++)
             pageAlpha[i] = i == page ? std::min(1.0f, pageAlpha[i] + 10 * frameTime)
