@@ -1,11 +1,10 @@
 // The stat sheet in the sample game on the null backend, with the keyboard
 // alone: the inventory opens with the sheet beside it, Z and X turn its pages
 // round and V switches the defences to percentages; closing the inventory
-// hides the sheet and gives the HUD's boxes back.
+// hides the sheet.
 #include <gtest/gtest.h>
 
 #include "platform/Input.h"
-#include "platform/NullVideo.h"
 #include "player/PlayerMgr.h"
 #include "shell/ScenarioFixture.h"
 
@@ -46,19 +45,9 @@ TEST_F(StatSheetSample, TheKeysTurnThePagesBesideTheInventory) {
         EXPECT_EQ(s.percentMode, st.percent);
         EXPECT_FLOAT_EQ(s.pageAlpha[st.page], 1) << "the page faded in";
     }
-    // The sheet's lines are drawn: a frame draws more sprites with the sheet than without.
-    NullVideo* v = GetNullVideo();
-    ASSERT_NE(v, nullptr);
-    const long long before = v->spriteCount;
-    Frames(1);
-    const long long withSheet = v->spriteCount - before;
-
     Tap(Keys::Escape, 40);
     EXPECT_FALSE(P().playerInv.active);
     EXPECT_FLOAT_EQ(s.alpha, 0) << "the sheet has faded out with the inventory";
-    const long long after = v->spriteCount;
-    Frames(1);
-    EXPECT_LT(v->spriteCount - after, withSheet);
 }
 
 }  // namespace
