@@ -5,6 +5,8 @@
 
 #include "audio/Sound.h"
 #include "content/LocStrings.h"
+#include "input/MouseMgr.h"
+#include "shell/GameStateManager.h"
 #include "content/LootCatalog.h"
 #include "content/Rings.h"
 #include "content/SkillTree.h"
@@ -68,6 +70,7 @@ void PlayerStats::Reset() {
     page = PAGE_MAIN;
     pageAlpha.fill(0);
     percentMode = false;
+    tabRect.fill(Rectangle{});
 }
 
 bool PlayerStats::HasUnlock(int node) const {
@@ -334,6 +337,12 @@ void PlayerStats::Update(float frameTime) {
                 Sound::PlaySelect();
             }
             if (p->keyL3Toggle) percentMode = !percentMode;
+            if (alpha > 0.5f && MouseMgr::isActive && MouseMgr::isClick && p->ID == GameStateManager::mainPlayerIdx)
+                for (int i = 0; i < TOTAL_PAGES; i++)
+                    if (i != page && tabRect[i].Contains(static_cast<int>(MouseMgr::mLoc.X), static_cast<int>(MouseMgr::mLoc.Y))) {
+                        page = i;
+                        Sound::PlaySelect();
+                    }
         }
         alpha = std::min(1.0f, alpha + 5 * frameTime);
         for (int i = 0; i < TOTAL_PAGES; i++)

@@ -54,6 +54,9 @@ public:
     int page = PAGE_MAIN;
     std::array<float, TOTAL_PAGES> pageAlpha{};
     bool percentMode = false;
+    // Where the page tabs were last drawn: a click there selects the page
+    // (read in the update, so no click is lost between two draws).
+    std::array<Rectangle, TOTAL_PAGES> tabRect{};
 
     void Reset();
     void UpdateStats();

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "audio/Sound.h"
 #include "character/Character.h"
 #include "combat/CharStats.h"
 #include "content/LootCatalog.h"
@@ -261,19 +260,16 @@ void PlayerStats::Draw(float a, float scale, Rectangle invRect, float xSplit) {
     Text::DrawText(left, at(32, TABS_Y), Color{1, 1, 1, a}, 0.45f * scale, Text::ALIGN_CENTER);
     Text::DrawText(right, at(216, TABS_Y), Color{1, 1, 1, a}, 0.45f * scale, Text::ALIGN_CENTER);
 
-    // The tabs: the current or hovered one outlined; a click selects it.
+    // The tabs: the current or hovered one outlined (a click on one selects it in the update).
     const bool mouse = p && MouseMgr::isActive && p->ID == GameStateManager::mainPlayerIdx && active;
     for (int i = 0; i < TOTAL_PAGES; i++) {
         const Vector2 v = at(TABS_X + TABS_STEP * i, TABS_Y);
         const Rectangle hit{static_cast<int>(v.X - 22 * scale), static_cast<int>(v.Y - 22 * scale),
                             static_cast<int>(44 * scale), static_cast<int>(44 * scale)};
+        tabRect[i] = hit;
         const bool hover = mouse && hit.Contains(static_cast<int>(MouseMgr::mLoc.X), static_cast<int>(MouseMgr::mLoc.Y));
         if (i == page || hover) InterfaceRender::DrawRect(hit, a, InterfaceRender::RECT_PLAIN);
         InterfaceRender::DrawIcon(TAB_ICONS[i], v, 0.4f * scale, a * (i == page || hover ? 1.0f : 0.5f));
-        if (hover && MouseMgr::isClick && i != page) {
-            page = i;
-            Sound::PlaySelect();
-        }
     }
     Character* c = p ? p->GetCharacter() : nullptr;
     if (!c) return;

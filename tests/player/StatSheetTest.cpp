@@ -3,6 +3,7 @@
 #include "PlayerFixture.h"
 
 #include "character/Character.h"
+#include "input/MouseMgr.h"
 #include "menu/DialogMenuMgr.h"
 
 namespace {
@@ -152,11 +153,21 @@ TEST_F(StatSheetTest, ThePageKeysTurnThePagesRoundAndTheStickClickSwitchesPercen
         EXPECT_EQ(s.page, st.page);
         EXPECT_EQ(s.percentMode, st.percent);
     }
+    // A click on a tab where it was drawn selects its page.
+    s.alpha = 1;
+    s.tabRect[0] = Rectangle{100, 100, 40, 40};
+    MouseMgr::isActive = true;
+    MouseMgr::mLoc = Vector2{120, 110};
+    MouseMgr::isClick = true;
+    p->keyL3Toggle = false;
+    s.Update(0.05f);
+    EXPECT_EQ(s.page, 0);
+    MouseMgr::Reset();
     // Without a hero the keys do nothing; the fades still run.
     CharMgr::character[0].exists = false;
     p->keyStatsRight = true;
     s.Update(0.05f);
-    EXPECT_EQ(s.page, 1);
+    EXPECT_EQ(s.page, 0);
     EXPECT_GT(s.alpha, 0);
     EXPECT_TRUE(s.GetPageLines(Stats::PAGE_MAIN, nullptr, false).empty());
 }
