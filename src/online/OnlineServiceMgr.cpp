@@ -227,6 +227,7 @@ void OnlineServiceMgr::Reset() {
     onlineID = 0;
     clockMs = nullptr;
     refreshStepMs.store(100);
+    refreshCycles.store(0);
     for (auto& r : refreshRequests)
         r.store(0);
     {
@@ -514,6 +515,7 @@ void OnlineServiceMgr::ThreadedRefresh() {
             ++refreshRequests[LEADER_STATE_FINDING_ALDRENE_FOR_READ];
         if (!WaitRefresh())
             break;
+        ++refreshCycles;
         // Wait for the next area.
         std::unique_lock lock(cancelLock);
         while (!newArea.load() && !needsCancel.load())

@@ -113,6 +113,8 @@ public:
     inline static std::atomic<int> refreshStepMs{100};
     // Requests the refresh thread has made, by state (3, 7, 15; 0 for statistics).
     inline static std::atomic<int> refreshRequests[17] = {};
+    // Cycles of the refresh thread run to their end (it then waits for an area).
+    inline static std::atomic<int> refreshCycles{0};
 
 private:
     static void ThreadedRefresh();

@@ -221,30 +221,34 @@ TEST_F(OnlineProtocolThreadTest, HostileRowsAreSkippedAndLaterRequestsWork) {
 TEST_F(OnlineProtocolThreadTest, TheRefreshThreadAsksOnceForEachArea) {
     LocalStoreClient* store = StartStore(13);
     // Each wait (100 steps) outlasts one request even on a loaded machine.
-    M::refreshStepMs.store(2);
+    M::refreshStepMs.store(4);
     M::SetArea("HALL");
     GameStateManager::gameState = GameStateManager::GAME_STATE_LOADING;
     M::Update();   // not playing: no request
     M::StartRefresh();
-    auto pumpFor = [&](int ms) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
+    // Runs updates until the thread has finished `cycles` cycles; only a hang
+    // runs into the bound.
+    auto pumpUntil = [&](int cycles) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (M::refreshCycles.load() < cycles && std::chrono::steady_clock::now() < end) {
             store->Flush();
             M::Update();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        ASSERT_EQ(M::refreshCycles.load(), cycles);
     };
-    pumpFor(1000);   // a whole first cycle, all of it outside play
+    pumpUntil(1);   // a whole first cycle, all of it outside play
     for (int s : {0, 3, 7, 15})
         EXPECT_EQ(M::refreshRequests[s].load(), 0) << s;
 
     GameStateManager::gameState = GameStateManager::GAME_STATE_PLAYING;
+    M::Update();
     M::newArea.store(true);
-    pumpFor(1500);
+    pumpUntil(2);
     for (int s : {0, 3, 7, 15})
         EXPECT_EQ(M::refreshRequests[s].load(), 1) << s;
     M::newArea.store(true);
-    pumpFor(1500);
+    pumpUntil(3);
     for (int s : {0, 3, 7, 15})
         EXPECT_EQ(M::refreshRequests[s].load(), 2) << s;
 }
