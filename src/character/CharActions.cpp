@@ -748,8 +748,8 @@ void CharUpdate::DraggingRevive(Player* p) {
         }
         if (nearest) c->face = nearest->loc.X < c->loc.X ? Character::FACE_LEFT : Character::FACE_RIGHT;
     }
-    // The fallen one's "rescued" frames pose the rescuer who drags it (it is held).
-    // AWAITS(rig): the hero's rig has no "rescued" pose with a place for the rescuer yet
+    // The fallen one's "rescued" frames pose the rescuer who drags it (it is
+    // held); a body whose rig lacks the pose is not dragged.
     if (c->anim.CheckAnim("rescued") < 0) return;
     Character* r = CharMgr::Get(CharMgr::AddCharacter(rescuer, c->loc, c->face, -1, Character::TEAM_GOOD_GUYS));
     if (!r) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/Sound.h"
+#include "character/MenuCharDraw.h"
 #include "content/LocStrings.h"
 #include "menu/ServiceDraw.h"
 #include "platform/Input.h"
@@ -85,6 +86,22 @@ void HireMenu::Cancel(Player*) {
     mgr->DoSpecialTrans(DialogMenuMgr::SPECIAL_RETURN_TO_DIALOG);
 }
 
+void HireMenu::SyncPortraits() {
+    for (int i = 0; i < CharSaveList::TOTAL_SLOTS; i++) {
+        const CharSaveChar& s = charSaveList.charSaveChar[i];
+        const PlayerSave* rec = s.exists ? s.p.get() : nullptr;
+        if (rec == portraitOf[i]) continue;
+        portraitOf[i] = rec;
+        portrait[i].exists = false;
+        if (rec == nullptr) continue;
+        portrait[i].Init("hero", Vector2{0, 0}, 1, -1, 0);
+        if (!portrait[i].exists) continue;
+        rec->equipment.CopyTo(portrait[i].equipment);
+        portrait[i].equipment.active = true;
+        portrait[i].anim.SetAnimation("idle");
+    }
+}
+
 void HireMenu::SelectedUpdate(Player* p) {
     const float ft = Game1::frameTime;
     for (float& a : charAlpha) a = std::max(0.0f, a - 10 * ft);
@@ -106,6 +123,8 @@ void HireMenu::SelectedUpdate(Player* p) {
         return;
     }
     if (charSaveList.readPending) return;
+    SyncPortraits();
+    for (Character& c : portrait) MenuCharDraw::Idle(c, ft);
     if (partner->keyUp || partner->keyDown) {
         selItem = std::clamp(selItem + (partner->keyDown ? 1 : -1), 0, CharSaveList::TOTAL_SLOTS - 1);
         Sound::PlaySelect();
@@ -163,8 +182,11 @@ void HireMenu::SelectedDraw(float scale, float a, int, Player* p) {
                       panel.Width - static_cast<int>(40 * scale), static_cast<int>((ROW_HEIGHT - 6) * scale)};
         InterfaceRender::DrawRect(row, ra * (0.2f + 0.5f * charAlpha[i]), 1);
         if (!s.exists || !s.p) continue;
+        // The portrait stands at the row's left end, the name beside it.
+        if (portraitOf[i] == s.p.get() && portrait[i].exists && ra > 0.3f)
+            MenuCharDraw::Draw(portrait[i], Vector2{row.X + 34 * scale, row.Y + row.Height - 6 * scale}, PORTRAIT_SCALE * scale);
         std::string name = s.p->name;
-        Text::DrawText(name, Vector2{row.X + 20 * scale, row.Y + row.Height / 2.0f}, Color{1, 1, 1, ra}, 0.5f * scale,
+        Text::DrawText(name, Vector2{row.X + 70 * scale, row.Y + row.Height / 2.0f}, Color{1, 1, 1, ra}, 0.5f * scale,
                        Text::ALIGN_LEFT);
         std::string level = Loc(L::STR_LEVEL) + " " + std::to_string(s.p->level);
         Text::DrawText(level, Vector2{row.Right() - 20 * scale, row.Y + row.Height / 2.0f}, Color{0.8f, 0.8f, 0.8f, ra},

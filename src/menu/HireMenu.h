@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "character/Character.h"
 #include "menu/CharSaveList.h"
 #include "menu/DialogMenuMgr.h"
 
@@ -20,6 +21,12 @@ public:
     std::array<float, CharSaveList::TOTAL_SLOTS> charAlpha{};
     std::vector<std::string> pressA, waiting, noChars;
     float gamepadGrace = 0;
+    // Each slot's portrait hero, dressed from the saved record it was made for.
+    static constexpr float PORTRAIT_SCALE = 0.4f;
+    std::array<Character, CharSaveList::TOTAL_SLOTS> portrait{};
+    std::array<const PlayerSave*, CharSaveList::TOTAL_SLOTS> portraitOf{};
+    // Makes, re-dresses or frees each slot's portrait to match the slot list.
+    void SyncPortraits();
 
     void Init(Player* p);
     // A pad pressed A or Start: its record joins as the partner. False when

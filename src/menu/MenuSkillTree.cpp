@@ -54,6 +54,7 @@ void MenuSkillTree::Init(Player* p) {
     zoomMode = 0;
     selItem = std::max(0, SkillTree::StartNode());
     WrapTexts(selItem);
+    p->skillTreeDraw.MakeTrail(selItem, p->stats);
     needsUnlockRefresh = true;
     descScroll = 0;
 }
@@ -156,6 +157,7 @@ void MenuSkillTree::SelectedUpdate(Player* p) {
     const float ft = Game1::frameTime;
     if (needsUnlockRefresh) {
         UpdateCanUnlocks(p);
+        p->skillTreeDraw.MakeTrail(selItem, p->stats);
         needsUnlockRefresh = false;
     }
     FollowSelection(p);
@@ -197,6 +199,7 @@ void MenuSkillTree::SelectedUpdate(Player* p) {
         if (next != selItem) {
             selItem = next;
             WrapTexts(selItem);
+            p->skillTreeDraw.MakeTrail(selItem, p->stats);
             descScroll = 0;
             Sound::PlaySelect();
         }
@@ -242,9 +245,8 @@ void MenuSkillTree::SelectedDraw(float scale, float a, int xOffset, Player* p) {
     if (!p) return;
     if (GameStateManager::coopPlayerIdx > -1 && ScrollManager::totalScreenSize.X < 1366) scale = 0.7f;
     const Rectangle panel = PanelRect(p, scale);
-    InterfaceRender::DrawRect(panel, 0.7f * a, 0);
-    if (rTarg) SpriteTools::sprite->Draw(rTarg.get(), panel, nullptr, Color{a, a, a, a});
-    // AWAITS(stat sheet): the comparison sheet (DrawLevelUp) drawn beside the tree picture.
+    // The tree picture in its panel, and the sheet previewing the node beside it.
+    p->stats.DrawLevelUp(a, selItem, rotation, rTarg.get(), coopInfoAlpha, panel, scale);
     const SkillNode* n = SkillTree::GetNode(selItem);
     // Legend bar.
     Rectangle bar{panel.X, panel.Y + panel.Height + static_cast<int>(5 * scale), panel.Width, static_cast<int>(50 * scale)};
@@ -343,6 +345,7 @@ void MenuSkillTree::SelectedDraw(float scale, float a, int xOffset, Player* p) {
                 if (selItem != i) {
                     selItem = i;
                     WrapTexts(i);
+                    p->skillTreeDraw.MakeTrail(i, p->stats);
                     descScroll = 0;
                 }
                 if (MouseMgr::isClick) p->keyQueueAccept = true;

@@ -35,6 +35,51 @@ void Region(Texture2D* tex, Vector2 at, Rectangle src, Color c, float rotation, 
 
 }  // namespace
 
+void SkillTreeDraw::MakeTrail(int node, const PlayerStats& stats) {
+    trail.clear();
+    trailFrame = 0;
+    const auto& nodes = SkillTree::nodes;
+    const int total = static_cast<int>(nodes.size());
+    if (node < 0 || node >= total || stats.HasUnlock(node)) return;
+    // Links run both ways: a node's parents and the nodes naming it as one.
+    std::vector<std::vector<int>> links(static_cast<size_t>(total));
+    for (int i = 0; i < total; ++i)
+        for (int par : nodes[i].parent)
+            if (par >= 0 && par < total && par != i) {
+                links[i].push_back(par);
+                links[par].push_back(i);
+            }
+    // Breadth first from every taken node at once: the nearest one wins.
+    std::vector<int> from(static_cast<size_t>(total), -2);
+    std::vector<int> queue;
+    for (int i = 0; i < total; ++i)
+        if (stats.HasUnlock(i) && nodes[i].img > -1) {
+            from[i] = -1;
+            queue.push_back(i);
+        }
+    if (queue.empty()) {
+        const int start = SkillTree::StartNode();
+        if (start < 0 || start == node) return;
+        from[start] = -1;
+        queue.push_back(start);
+    }
+    for (size_t head = 0; head < queue.size() && from[node] == -2; ++head)
+        for (int next : links[queue[head]])
+            if (from[next] == -2) {
+                from[next] = queue[head];
+                queue.push_back(next);
+            }
+    if (from[node] == -2) return;
+    for (int at = node; at >= 0; at = from[at]) trail.push_back(at);
+    std::reverse(trail.begin(), trail.end());
+}
+
+bool SkillTreeDraw::OnTrail(int a, int b) const {
+    for (size_t k = 0; k + 1 < trail.size(); ++k)
+        if ((trail[k] == a && trail[k + 1] == b) || (trail[k] == b && trail[k + 1] == a)) return true;
+    return false;
+}
+
 void SkillTreeDraw::Draw(Texture2D* interfaceTex, XTexture* logoSegsTex, int selItem, const PlayerStats& stats,
                          int pearlCount, const std::vector<bool>& nodeCanUnlock) {
     const float clock = Map::delta;
@@ -145,7 +190,10 @@ void SkillTreeDraw::Draw(Texture2D* interfaceTex, XTexture* logoSegsTex, int sel
             if (!InView(pAt, 0) && !InView(at, 0)) continue;
             const bool a = stats.HasUnlock(par), b = stats.HasUnlock(i);
             Color c{0.5f, 0.5f, 0.5f, 1};
-            if (a && b) {
+            if (OnTrail(i, par)) {
+                const float glow = 0.8f + 0.2f * std::sin(clock * 4);
+                c = Color{glow, 0.75f * glow, 0.3f * glow, 1};
+            } else if (a && b) {
                 c = Color{1, 1, 1, 1};
             } else if (a != b) {
                 const int other = a ? i : par;
@@ -160,4 +208,20 @@ void SkillTreeDraw::Draw(Texture2D* interfaceTex, XTexture* logoSegsTex, int sel
         }
     }
     SpriteTools::End();
+
+    // 5. The spark running along the trail, one link every half second.
+    if (sprites && sprites->HasCell(0) && trail.size() > 1) {
+        const float steps = static_cast<float>(trail.size() - 1);
+        const float t = std::fmod(trailFrame * 2, steps + 1);
+        const int k = std::min(static_cast<int>(t), static_cast<int>(trail.size()) - 2);
+        const SkillNode* a = SkillTree::GetNode(trail[k]);
+        const SkillNode* b = SkillTree::GetNode(trail[k + 1]);
+        if (a && b && t < steps) {
+            const float f = t - k;
+            const Vector2 at = GetScreenLoc(a->loc + (b->loc - a->loc) * f);
+            SpriteTools::BeginAdditive();
+            sprites->Draw(at, 0, Vector2{zoom * 1.2f, zoom * 1.2f}, 0, 1, 0.8f, 0.4f, 0.9f);
+            SpriteTools::End();
+        }
+    }
 }

@@ -23,8 +23,20 @@ public:
     float zoom = START_ZOOM;
     Vector2 size;
     float delta = 0;
+    // The route of links to the selected node from what the sheet has taken
+    // (from the start node while nothing is), in order; its links are drawn
+    // gold with a spark running along them. Empty when the node is taken or
+    // out of reach.
+    std::vector<int> trail;
+    float trailFrame = 0;
 
-    void Update(float frameTime) { delta += frameTime; }
+    void Update(float frameTime) {
+        delta += frameTime;
+        trailFrame += frameTime;
+    }
+    void MakeTrail(int node, const PlayerStats& stats);
+    // Whether nodes a and b follow each other on the trail.
+    bool OnTrail(int a, int b) const;
     Vector2 GetScreenLoc(Vector2 realLoc) const { return (realLoc - scroll) * zoom + size / 2; }
     static Rectangle GetSkillRect(int img) {
         return Rectangle{((img + 1) % 16) * 128, ((img + 1) / 16) * 128 + 1024, 128, 128};

@@ -353,11 +353,37 @@ void Upgrades::SelectedDraw(float scale, float a, int xOffset, Player* p) {
                                     0.85f * a, scale);
         }
     }
+    if (page == PAGE_DETAIL && upgradeType == UPGRADE_UPGRADE) DrawUpgradeStrip(panel, scale, a);
     std::string first;
     if (page == PAGE_GRID) first = ServiceDraw::Prompt(Text::CHAR_A, L::STR_SELECT);
     else if (CanAfford(p))
         first = ServiceDraw::Prompt(Text::CHAR_A, upgradeType == UPGRADE_UPGRADE ? L::STR_UPGRADE : L::STR_TRANSMUTE);
     ServiceDraw::Legend(p, panel, scale, a, {first, "", ServiceDraw::Prompt(Text::CHAR_B, L::STR_CANCEL)});
+}
+
+void Upgrades::DrawUpgradeStrip(Rectangle panel, float scale, float a) const {
+    if (selItem < 0 || selItem >= static_cast<int>(invLoot.size())) return;
+    const InvLoot& item = invLoot[selItem];
+    const int level = item.upgrade, top = item.GetUpgradeMax();
+    const float box = STRIP_BOX * scale, step = (STRIP_BOX + 4) * scale;
+    const float x = panel.X + panel.Width + 8 * scale;
+    // Level n stands (n - upgradeScroll) steps up from the bottom box.
+    const float bottom = panel.Y + panel.Height - box - 20 * scale;
+    for (int n = 0; n <= top; n++) {
+        const float k = n - upgradeScroll;
+        if (k < -0.5f || k > STRIP_LEVELS - 0.5f) continue;
+        // Boxes fade as they slide out of the window.
+        const float edge = std::clamp(std::min(k + 0.5f, STRIP_LEVELS - 0.5f - k) * 2, 0.0f, 1.0f);
+        const float ba = a * edge;
+        const Rectangle r{static_cast<int>(x), static_cast<int>(bottom - k * step), static_cast<int>(box),
+                          static_cast<int>(box)};
+        const bool reached = n <= level, next = n == level + 1;
+        InterfaceRender::DrawRect(r, ba * (reached ? 0.9f : 0.45f), reached ? 0 : InterfaceRender::RECT_PLAIN);
+        if (n == level || next) InterfaceRender::DrawRect(r, ba, InterfaceRender::RECT_PLAIN);
+        Color c = next ? Color{0.2f, 1, 0.2f, ba} : reached ? Color{1, 0.85f, 0.4f, ba} : Color{0.6f, 0.6f, 0.6f, ba};
+        std::string t = "+" + std::to_string(n);
+        Text::DrawText(t, Vector2{r.X + box / 2, r.Y + box / 2}, c, 0.45f * scale, Text::ALIGN_CENTER);
+    }
 }
 
 // ---- Confirms -----------------------------------------------------------------------

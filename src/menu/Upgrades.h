@@ -45,6 +45,11 @@ public:
     bool transKnown = false;
     InvLoot compareLoot;
     float scroll = 0, upgradeScroll = 0;
+    // The upgrade levels beside the panel: a ladder of six boxes from
+    // upgradeScroll up, the item's level lit and the next one marked.
+    static constexpr int STRIP_LEVELS = 6;
+    static constexpr float STRIP_BOX = 44;
+    void DrawUpgradeStrip(Rectangle panel, float scale, float a) const;
     int returnLevel = DialogMenuMgr::SPECIAL_RETURN_TO_DIALOG;
     float arrowFrame = 0;
 

@@ -550,6 +550,35 @@ void PlayerDraw::DrawUpgrade(float s) {
     if (t < 3) playerDrawOverlays.DrawUpgradeGlows(s);
 }
 
+void PlayerDraw::DrawCoopPortraits(Character& c, float s, bool flip) {
+    if (!p->dialog.active || !SpriteTools::sprite) return;
+    const int lev = p->dialogMenu.curLev;
+    if (p->dialogMenu.active && (lev == DialogMenuMgr::LEVEL_VIEW_MESSAGE || lev == DialogMenuMgr::LEVEL_INV_PICKER_OPTIONS))
+        return;
+    Character* npc = CharMgr::Get(p->dialog.npcIdx);
+    if (npc && (!npc->exists || npc == &c)) npc = nullptr;
+    // Seen from further away (zoom -8), on this player's side of the screen,
+    // 60 apart and 100 above the middle.
+    const Vector2 view = ScrollManager::screenSize;
+    const float side = flip ? 1.f : -1.f;
+    const Vector2 pair{view.X / 2 + (side * 330 + 50) * s, view.Y / 2 - 100 * s};
+    const float zoomWas = ScrollManager::zoom;
+    ScrollManager::zoom = -8;
+    ScrollManager::UpdateCannedValues();
+    const float depth = ScrollManager::GetSize(ScrollManager::PLAY_DEPTH);
+    // The player stands on the outer side, facing the one it talks to.
+    auto portrait = [&](Character& who, float x, int face) {
+        const int faceWas = who.face;
+        who.face = face;
+        who.draw.Draw(Vector2{x, pair.Y}, depth, false);
+        who.face = faceWas;
+    };
+    portrait(c, pair.X + side * 30 * s, flip ? Character::FACE_LEFT : Character::FACE_RIGHT);
+    if (npc) portrait(*npc, pair.X - side * 30 * s, flip ? Character::FACE_RIGHT : Character::FACE_LEFT);
+    ScrollManager::zoom = zoomWas;
+    ScrollManager::UpdateCannedValues();
+}
+
 void PlayerDraw::Draw() {
     if (p == nullptr || GameStateManager::newGameFrame > 0) return;
     Character* c = p->GetCharacter();
@@ -652,7 +681,7 @@ void PlayerDraw::Draw() {
     if (!flip && p->zoneEnterFrame > 0) playerDrawOverlays.DrawZoneTransition(view);
     playerDrawOverlays.DrawOrulOwner(*c);
     p->playerInv.Draw(s);
-    // AWAITS(services): the co-op portraits.
+    if (coop) DrawCoopPortraits(*c, s, flip);
     p->dialog.Draw(s);
     if (upgradeFrame > 0) DrawUpgrade(s);
     if (GameStateManager::quitGameFrame > 0) Veil(Color{0, 0, 0, std::clamp(1 - GameStateManager::quitGameFrame, 0.f, 1.f)});

@@ -67,6 +67,9 @@ public:
     void DrawTorches(const Character& c, float s, bool flip, float alpha);
     void DrawSpellsAndUsables(const Character& c, float s, bool flip, float alpha);
     void DrawUpgrade(float s);
+    // Shared-screen co-op with the dialog box open: the player's character
+    // and the one it talks to, drawn again facing each other on its half.
+    void DrawCoopPortraits(Character& c, float s, bool flip);
     // The items of a loadout's boxes: how many boxes it shows.
     int LoadoutBoxCount(int loadout) const;
 

@@ -370,8 +370,24 @@ void PlayerInv::Draw(float scale) {
         if (selCategory == CATEGORY_SETTINGS) list = win;
         invPicker.Draw(scale, list);
     }
-    // The settings page's screens, the options among them, draw through the picker's menu panel above.
-    if (selCategory != CATEGORY_SETTINGS) {
-        // AWAITS(stat sheet): the stat sheet draws beside the window at its own fade.
+    // The stat sheet beside the window, at its own fade; on the settings page
+    // it gives way to the screens that spread over it.
+    float sheet = p->stats.alpha;
+    if (selCategory == CATEGORY_SETTINGS) {
+        const int lev = p->menuMgr.curLev;
+        const MenuLevel* cur = p->menuMgr.Level(lev);
+        const float levAlpha = cur ? std::clamp(cur->alpha, 0.0f, 1.0f) : 0.0f;
+        if (GameStateManager::coopPlayerIdx > -1) {
+            if (lev == MenuMgr::LEVEL_KEY_MAPPING) sheet *= 1 - levAlpha;
+            else if (lev == MenuMgr::LEVEL_REMAP_KEY || lev == MenuMgr::LEVEL_ACCEPT_SAME_KEY_YOU_SURE) sheet = 0;
+        } else if (lev == MenuMgr::LEVEL_CHANGE_LANGUAGE) {
+            sheet *= 1 - levAlpha;
+        }
+    }
+    if (sheet > 0) {
+        Rectangle beside = win;
+        beside.X += static_cast<int>((10 * invPicker.alpha - 5) * scale);
+        const float xSplit = GameStateManager::coopPlayerIdx > -1 ? 0.0f : 240.0f;
+        p->stats.Draw(sheet * a, scale, beside, xSplit);
     }
 }

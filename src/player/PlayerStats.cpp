@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/Sound.h"
 #include "content/LocStrings.h"
+#include "input/MouseMgr.h"
+#include "shell/GameStateManager.h"
 #include "content/LootCatalog.h"
 #include "content/Rings.h"
 #include "content/SkillTree.h"
@@ -67,6 +70,7 @@ void PlayerStats::Reset() {
     page = PAGE_MAIN;
     pageAlpha.fill(0);
     percentMode = false;
+    tabRect.fill(Rectangle{});
 }
 
 bool PlayerStats::HasUnlock(int node) const {
@@ -327,6 +331,19 @@ int PlayerStats::Equippable(const LootDef* def, int checkClass) const {
 
 void PlayerStats::Update(float frameTime) {
     if (active) {
+        if (p && p->GetCharacter()) {
+            if (p->keyStatsRight || p->keyStatsLeft) {
+                page = p->keyStatsRight ? (page + 1) % TOTAL_PAGES : (page + TOTAL_PAGES - 1) % TOTAL_PAGES;
+                Sound::PlaySelect();
+            }
+            if (p->keyL3Toggle) percentMode = !percentMode;
+            if (alpha > 0.5f && MouseMgr::isActive && MouseMgr::isClick && p->ID == GameStateManager::mainPlayerIdx)
+                for (int i = 0; i < TOTAL_PAGES; i++)
+                    if (i != page && tabRect[i].Contains(static_cast<int>(MouseMgr::mLoc.X), static_cast<int>(MouseMgr::mLoc.Y))) {
+                        page = i;
+                        Sound::PlaySelect();
+                    }
+        }
         alpha = std::min(1.0f, alpha + 5 * frameTime);
         for (int i = 0; i < TOTAL_PAGES; i++)
             pageAlpha[i] = i == page ? std::min(1.0f, pageAlpha[i] + 10 * frameTime)

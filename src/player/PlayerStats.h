@@ -1,11 +1,15 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
+
+#include "platform/Types.h"
 
 class Player;
 class LootDef;
 class InvLoot;
 class CharEquipment;
+class Texture2D;
 
 // The character sheet of one player: level, skill-tree unlocks and the six
 // base stats and item-class ranks derived from them, with the formulas that
@@ -46,10 +50,13 @@ public:
 
     // Sheet display state.
     bool active = false;
-    float alpha = 0;   // AWAITS(stat sheet): the sheet's drawing beside the inventory and in the level-up and skill-tree menus
+    float alpha = 0;
     int page = PAGE_MAIN;
     std::array<float, TOTAL_PAGES> pageAlpha{};
     bool percentMode = false;
+    // Where the page tabs were last drawn: a click there selects the page
+    // (read in the update, so no click is lost between two draws).
+    std::array<Rectangle, TOTAL_PAGES> tabRect{};
 
     void Reset();
     void UpdateStats();
@@ -80,8 +87,42 @@ public:
     // and the element rule, 0 only the class, 1 only the element.
     int Equippable(const LootDef* def, int checkClass = -1) const;
 
-    // The sheet's fades (the drawing arrives with the inventory screen).
+    // The sheet's page keys, percent toggle and fades.
     void Update(float frameTime);
+
+    // The sheet's layout: a 260 x 424 panel, lines 34 apart below (20, 76).
+    static constexpr float SHEET_W = 260, SHEET_H = 424, LINE_X = 20, LINE_Y = 76, LINE_STEP = 34, VALUE_X = 210;
+    static constexpr float HINT_Y = 350, TABS_X = 80, TABS_STEP = 48, TABS_Y = 24;
+    // The page tabs' interface icons.
+    static constexpr int TAB_ICONS[TOTAL_PAGES] = {18, 24, 19};
+    // The icon beside a creed level.
+    static constexpr int CREED_LEVEL_ICON = 51;
+
+    // One line of a sheet page: a label and a value, each in its colour.
+    struct SheetLine {
+        static constexpr int KIND_VALUE = 0, KIND_NAME = 1, KIND_CREED = 2;
+        int kind = KIND_VALUE;
+        int row = 0;
+        int label = STR_NAME;   // index into strs
+        std::string value;
+        Color labelColor{1, 1, 1, 1}, valueColor{1, 1, 1, 1};
+        int creed = 0;          // the creed frame's creed (0 none) and its level
+    };
+    // The lines of a page as the sheet shows them: against `candidate` (the
+    // item under the picker's cursor, or none), or, in comparison mode, the
+    // owner's comparison sheet against this one.
+    std::vector<SheetLine> GetPageLines(int pg, const InvLoot* candidate, bool compareMode) const;
+    // Whether the owner's in-world menu shows the skill tree or its confirm
+    // (the sheet then previews the purchase).
+    bool InCompareMode() const;
+    // The sheet's panel for an inventory window: left of it, xSplit further.
+    static Rectangle PanelRect(Rectangle invRect, float scale, float xSplit);
+    // Draws the sheet beside the inventory window (or the menu panel).
+    void Draw(float a, float scale, Rectangle invRect, float xSplit);
+    // The skill-tree menu's panel: the picture, the cancel and confirm texts
+    // and the sheet (in comparison mode) beside it at statsAlpha.
+    void DrawLevelUp(float a, int selected, float rotation, Texture2D* target, float statsAlpha, Rectangle rect,
+                     float scale);
     // Whether the owner's character wears a ring of this flag.
     bool WearsRing(int flag) const;
 
@@ -92,4 +133,8 @@ private:
     int SlotBonus(int category, int catalogIdx, int s, bool needFullyEquippable) const;
     int WornRingBonus(int s, int skipSlot, int skipCatalogIdx) const;
     int WornArmorBonus(int s) const;
+    // The active loadout's main weapon's attack figure for a sheet, or -1
+    // without a main weapon.
+    float AttackFigure(const PlayerStats& sheet, const InvLoot* candidate) const;
+    bool AnyStatAbove(const PlayerStats& other) const;
 };

@@ -457,6 +457,12 @@ void Player::UpdateGamepad() {
                 std::swap(keyXInfo, keyYToggle);
             keyBCancel |= press(Keys::C);
             keyCatRight |= press(Keys::Tab);
+            // The stat sheet's pages and its percent switch (the pad's triggers and left-stick click).
+            if (menuMgr.curLev != MenuMgr::LEVEL_REMAP_KEY) {
+                keyStatsLeft |= press(Keys::Z);
+                keyStatsRight |= press(Keys::X);
+                keyL3Toggle |= press(Keys::V);
+            }
         }
         keyAccept |= press(Keys::Enter);
         if (press(Keys::Escape)) {

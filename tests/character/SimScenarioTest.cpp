@@ -239,12 +239,17 @@ TEST(SimScenarioTest, AFatalFallEndsInARespawnAtFullHealth) {
     EXPECT_LE(fall.back().hp, 0);
     EXPECT_GT(h.Hero().dyingFrame, 1);
     // The death screen's clock runs from 1 to 5 at half speed before the respawn.
-    Records after = h.Run(60 * 10);
+    Records after = h.Run(60 * 20);
     auto back = std::find_if(after.begin(), after.end(), [](const FrameRecord& r) { return r.hp > 0; });
     ASSERT_NE(back, after.end());
     EXPECT_EQ(back->loc, SimWorld::Feet(2, 3));
     EXPECT_FLOAT_EQ(back->hp, h.Hero().stats.GetMaxHealth());
-    EXPECT_EQ(back->anim, "prayout");
+    // Back at the shrine the rescuer drags the body in, then it gets up.
+    EXPECT_EQ(back->anim, "rescued");
+    std::vector<std::string> rise;
+    for (auto r = back; r != after.end(); ++r)
+        if (rise.empty() || rise.back() != r->anim) rise.push_back(r->anim);
+    EXPECT_TRUE(InOrder(rise, {"rescued", "rescuedgetup", "idle"})) << Joined(rise);
     EXPECT_FLOAT_EQ(h.Hero().dyingFrame, 0);
     EXPECT_FLOAT_EQ(GameStateManager::uberDeadFrame, 0);
 }

@@ -315,3 +315,44 @@ TEST(HeroRig, EveryDefinitionLoads) {
         }
     }
 }
+
+// "rescued": the fallen body lies on its back with its hands over its head,
+// and each pose places the rescuer (part 2000 + its pose), behind the body,
+// standing on the ground, its hands at the body's hands; the rescuer's next
+// pose exists too, for the blend between keys.
+TEST(HeroRig, TheRescuedPosePlacesTheRescuerAtTheHands) {
+    const CharDef& def = HeroDef();
+    const Animation* a = Anim(def, "rescued");
+    ASSERT_NE(a, nullptr);
+    ASSERT_GE(a->keyFrames, 2);
+    auto hands = [](const Frame& f) {
+        Vector2 sum;
+        int n = 0;
+        for (int i = 0; i < f.parts; ++i)
+            if (f.part[i].idx == 22 || f.part[i].idx == 28) {
+                sum = sum + f.part[i].location;
+                n++;
+            }
+        EXPECT_EQ(n, 2);
+        return n ? sum * (1.0f / n) : sum;
+    };
+    for (int k = 0; k < a->keyFrames; ++k) {
+        SCOPED_TRACE(k);
+        const int f = a->keyFrame[k].frameRef;
+        ASSERT_TRUE(def.HasFrame(f));
+        const Frame& body = Pose(def, f);
+        ASSERT_GT(body.parts, 0);
+        const Part& grab = body.part[0];
+        ASSERT_GE(grab.idx, CharDef::ACTOR_IDX) << "the rescuer is drawn first, behind the body";
+        const int held = grab.idx - CharDef::ACTOR_IDX;
+        ASSERT_TRUE(def.HasFrame(held));
+        ASSERT_TRUE(def.HasFrame(held + 1));
+        EXPECT_FLOAT_EQ(grab.location.Y, 0) << "the rescuer stands on the ground";
+        const Vector2 mine = hands(body), theirs = grab.location + hands(Pose(def, held));
+        EXPECT_LT(std::fabs(mine.X - theirs.X), 14) << mine.X << " " << theirs.X;
+        EXPECT_LT(std::fabs(mine.Y - theirs.Y), 14) << mine.Y << " " << theirs.Y;
+        // Lying down: the head is no higher than 30 px above the feet.
+        for (int i = 0; i < body.parts; ++i)
+            if (body.part[i].idx == 0) EXPECT_GT(body.part[i].location.Y, -30);
+    }
+}

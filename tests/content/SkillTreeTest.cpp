@@ -220,3 +220,33 @@ TEST_F(SkillTreeTest, SampleTreeEquipsEveryStartingKit) {
     ClassCatalog::Reset();
     Game1::lootCatalog = previous;
 }
+
+TEST_F(SkillTreeTest, TheTrailRunsFromTheNearestTakenNodeToTheSelectedOne) {
+    SmallTree();
+    struct Case {
+        const char* what;
+        std::vector<int> taken;
+        int node;
+        std::vector<int> trail;
+    };
+    const Case cases[] = {
+        {"from the root while nothing is taken", {}, 18, {16, 17, 18}},
+        {"from the nearest taken node", {16, 17}, 19, {17, 18, 19}},
+        {"up a link as well as down", {19}, 17, {19, 18, 17}},
+        {"nothing to a taken node", {16}, 16, {}},
+        {"nothing to an unlinked node", {16}, 20, {}},
+        {"nothing outside the tree", {16}, 99, {}},
+    };
+    for (const Case& c : cases) {
+        PlayerStats s;
+        s.classUnlocks = {-1, -1};
+        for (int t : c.taken) s.treeUnlocks[t] = 1;
+        SkillTreeDraw d;
+        d.MakeTrail(c.node, s);
+        EXPECT_EQ(d.trail, c.trail) << c.what;
+        if (c.trail.size() > 1) {
+            EXPECT_TRUE(d.OnTrail(c.trail[1], c.trail[0])) << c.what;
+            EXPECT_FALSE(d.OnTrail(c.trail.front(), c.trail.back())) << c.what;
+        }
+    }
+}

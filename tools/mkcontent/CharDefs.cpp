@@ -18,7 +18,7 @@
 //   anim NAME                      starts the next animation
 //   key FRAME TICKS [lerp]         the next keyframe of the animation
 //   script TEXT                    the next script line of the keyframe (up to 8)
-//   bone, pose, trig, swoosh       a skeletal rig whose poses become frames (mkcontent/Rig.h)
+//   bone, pose, trig, swoosh, grab a skeletal rig whose poses become frames (mkcontent/Rig.h)
 
 #include <algorithm>
 #include <cmath>

@@ -143,7 +143,7 @@ float BeastDistance(const CellStyle& st, float len, float a, float c) {
 
 bool RigBuilder::Handles(const std::string& word) {
     return word == "bone" || word == "order" || word == "pose" || word == "trig" || word == "swoosh" ||
-           word == "raglock";
+           word == "raglock" || word == "grab";
 }
 
 int RigBuilder::Find(const std::string& name) const {
@@ -392,10 +392,33 @@ bool RigBuilder::Line(const std::string& word, const std::vector<std::string>& f
         return true;
     }
 
-    // trig / swoosh
+    // trig / swoosh / grab
     if (!pose) {
         error = word + " before any pose";
         return false;
+    }
+    if (word == "grab") {
+        // grab FRAME X Y: the holder of this body stands there (feet, pixels
+        // from this body's feet) in its own pose FRAME, drawn behind the body.
+        int n;
+        float x, y;
+        if (f.size() != 3 || !ToInt(f[0], n) || n < 0 || n >= 1000 || !ToFloat(f[1], x) || !ToFloat(f[2], y)) {
+            error = "grab takes FRAME X Y";
+            return false;
+        }
+        if (pose->parts >= Frame::MAX_PARTS) {
+            error = "more than " + std::to_string(Frame::MAX_PARTS) + " parts in a pose";
+            return false;
+        }
+        for (int i = pose->parts; i > 0; --i) {
+            pose->part[i] = pose->part[i - 1];
+            if (pose->part[i].parent >= 0) pose->part[i].parent++;
+        }
+        pose->part[0] = Part{};
+        pose->part[0].idx = CharDef::ACTOR_IDX + n;
+        pose->part[0].location = Vector2(x, y);
+        pose->parts++;
+        return true;
     }
     if (f.size() != 7) {
         error = word + " takes NAME BONE DX DY DEGREES SX SY";

@@ -41,6 +41,9 @@
 //       points, so a burst body keeps them.
 //   swoosh N BONE DX DY DEGREES SX SY
 //       a swing trail (weapon cell 32 + N) in the last pose, placed like a trigger.
+//   grab FRAME X Y
+//       the one who holds this body stands with its feet at (X, Y) from this
+//       body's feet in its own pose FRAME, drawn behind the body (part 2000 + FRAME).
 class RigBuilder {
 public:
     struct Cell {
