@@ -143,7 +143,7 @@ float BeastDistance(const CellStyle& st, float len, float a, float c) {
 
 bool RigBuilder::Handles(const std::string& word) {
     return word == "bone" || word == "order" || word == "pose" || word == "trig" || word == "swoosh" ||
-           word == "raglock";
+           word == "raglock" || word == "grab";
 }
 
 int RigBuilder::Find(const std::string& name) const {
@@ -389,6 +389,29 @@ bool RigBuilder::Line(const std::string& word, const std::vector<std::string>& f
                 pose->part[slot++].idx = CharDef::TRIGGER_IDX + Triggers::RAG_LOCK_END;
         }
         pose->parts = slot;
+        return true;
+    }
+
+    if (word == "grab") {
+        int n, flip;
+        float x, y;
+        if (!pose) {
+            error = "grab before any pose";
+            return false;
+        }
+        if (f.size() != 4 || !ToInt(f[0], n) || n < 0 || n >= CharDef::ACTOR_IDX || !ToFloat(f[1], x) ||
+            !ToFloat(f[2], y) || !ToInt(f[3], flip) || (flip != 0 && flip != 1)) {
+            error = "grab takes POSE X Y FLIP";
+            return false;
+        }
+        if (pose->parts >= Frame::MAX_PARTS) {
+            error = "more than " + std::to_string(Frame::MAX_PARTS) + " parts in a pose";
+            return false;
+        }
+        Part& part = pose->part[pose->parts++];
+        part.idx = CharDef::ACTOR_IDX + n;
+        part.location = Vector2(x, y);
+        part.flip = flip;
         return true;
     }
 

@@ -39,6 +39,10 @@
 //       after the order, before the first pose: every pose brackets the bones
 //       drawn from FIRST to LAST with the RAG_LOCK_START and RAG_LOCK_END
 //       points, so a burst body keeps them.
+//   grab N X Y FLIP
+//       a holder's place in the last pose, (X, Y) from the feet: the character
+//       holding this one is drawn there in its own pose N, facing this body's
+//       way, or the other way with FLIP 1.
 //   swoosh N BONE DX DY DEGREES SX SY
 //       a swing trail (weapon cell 32 + N) in the last pose, placed like a trigger.
 class RigBuilder {
