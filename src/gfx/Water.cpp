@@ -120,9 +120,9 @@ void Water::Update(int layer, int, Map* map, Player* p) {
     if (waterLev >= 0 && area == Map::LAYER_OUTSIDE && waterX < cam.X - 3000) waterLev = -1;
     if (GSM::gameState == GSM::GAME_STATE_PLAYING && waterLev >= 0 && cam.Y < 6000 &&
         std::fabs(waterX - cam.X) < 3000) {
+        // Both loops under the one test: the water's x within 3000 px.
         Sound::PlaySpre(Sound::SPRE_SMALL_WAVES, Vector2{waterX, cam.Y}, Sound::RANGE_FAR);
-        if (std::fabs(waterX - 500 - cam.X) < 3000)
-            Sound::PlaySpre(Sound::SPRE_SMALL_WAVES_2, Vector2{waterX - 500, cam.Y}, Sound::RANGE_FAR);
+        Sound::PlaySpre(Sound::SPRE_SMALL_WAVES_2, Vector2{waterX - 500, cam.Y}, Sound::RANGE_FAR);
     }
 }
 

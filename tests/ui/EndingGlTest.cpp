@@ -49,34 +49,36 @@ TEST_F(EndingGl, TheNamelessEndingShowsThePoemLateInItsMusic) {
     GSM::gameState = GSM::GAME_STATE_PLAYING;
     p->InitEndGame(false);
     p->InitNamelessEndGame();
-    p->namelessEndFrame = 5;   // before its white veil rises
+    p->namelessEndFrame = 45;   // late in the flight: its white veil has risen
     ASSERT_FALSE(EndGameMgr::poem[0].empty());
-    p->camMgr.scroll = CharMgr::Get(idx)->loc;
+    Character* hero = CharMgr::Get(idx);
+    hero->anim.SetAnimation("takehead");   // held by the keeper: the HUD stands aside
+    p->camMgr.scroll = hero->loc;
 
-    const std::vector<uint8_t> before = Scene(p, 30), late = Scene(p, 50);
-    ASSERT_EQ(before.size(), late.size());
+    const std::vector<uint8_t> early = Scene(p, 34), late = Scene(p, 50);
+    ASSERT_EQ(early.size(), late.size());
     const int w = int(ScrollManager::screenSize.X), h = int(ScrollManager::screenSize.Y);
     if (const char* d = std::getenv("ALDRENE_SNAPSHOT_DIR"); d && *d)
         stbi_write_png((std::string(d) + "/ending-poem.png").c_str(), w, h, 4, late.data(), w * 4);
-    // Line i sits at the centre + 2 (-75 + 50 i, -48 + 32 i) in the ending's own
-    // 1280 x 720 frame of reference, scaled here: a bright band with dark
-    // letters on it where the world showed before.
+    // Line i sits at the centre + 2 (-75 + 50 i, -48 + 32 i): dark letters on
+    // the white of the veil and the line's band; before the poem begins (the
+    // music's 35th second) the same place is plain white.
     const Vector2 c = ScrollManager::screenSize * 0.5f;
-    for (int i = 0; i < 4; i++) {
-        SCOPED_TRACE(i);
-        const Vector2 at = c + Vector2{-75.f + 50 * i, -48.f + 32 * i} * 2;
-        int changed = 0, dark = 0, n = 0;
+    auto dark = [&](const std::vector<uint8_t>& px, Vector2 at) {
+        int n = 0;
         for (int y = int(at.Y) - 8; y <= int(at.Y) + 8; y++)
             for (int x = int(at.X) - 60; x <= int(at.X) + 60; x++) {
                 if (x < 0 || y < 0 || x >= w || y >= h) continue;
                 const size_t k = (size_t(y) * w + x) * 4;
-                const int a = before[k] + before[k + 1] + before[k + 2], b = late[k] + late[k + 1] + late[k + 2];
-                changed += std::abs(a - b) > 60;
-                dark += b < 150;
-                n++;
+                n += px[k] + px[k + 1] + px[k + 2] < 150;
             }
-        EXPECT_GT(changed, n / 4) << "the line's band covers the world";
-        EXPECT_GT(dark, 3) << "its letters are dark";
+        return n;
+    };
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        const Vector2 at = c + Vector2{-75.f + 50 * i, -48.f + 32 * i} * 2;
+        EXPECT_GT(dark(late, at), 40) << "the line's letters";
+        EXPECT_LT(dark(early, at), 5) << "nothing there before the poem";
     }
 }
 
