@@ -20,6 +20,7 @@
 #include "core/Rand.h"
 #include "gfx/QuakeManager.h"
 #include "map/AldreneMgr.h"
+#include "map/Creeds.h"
 #include "map/Map.h"
 #include "map/AldreneMgr.h"
 #include "map/MapMgr.h"
@@ -727,7 +728,7 @@ void CharUpdate::DraggingRevive(Player* p) {
         p->creedStanding[before->creed] < 0) {
         rescuer = "priest_dark";
     } else if (Game1::monsterCatalog) {
-        const std::string withCreed = rescuer + Aldrene::CreedSuffix(creed);
+        const std::string withCreed = rescuer + Creeds::Suffix(creed);
         if (creed > 0 && Game1::monsterCatalog->GetIdxFromString(withCreed) > -1) rescuer = withCreed;
     }
     if (in) {

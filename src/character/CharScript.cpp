@@ -670,7 +670,9 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
                     ParticleManager::AddAdditiveParticle(
                         14, c.loc + Vector2{Rand::GetRandomFloat(-60, 60), Rand::GetRandomFloat(-160, -40)}, Vector2{}, 1,
                         0, 0, -1);
-                a.SetAnimation("bossdie");
+                // The cry of a fallen boss: the body keeps the pose of whoever
+                // holds it (the taker of its helm), so no animation starts here.
+                Sound::Play3DSound("bossdie", c.loc, Sound::RANGE_CLOSE);
                 QuakeManager::SetQuake(1.0f, c.loc);
             }
             break;

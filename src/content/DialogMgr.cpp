@@ -81,6 +81,7 @@ const std::string& DialogMgr::GetEnglishLocStr(int id) const {
 #include "character/CharMgr.h"
 #include "character/Character.h"
 #include "map/AldreneMgr.h"
+#include "map/Creeds.h"
 #include "map/NPCMgr.h"
 
 int NPCDialog::GetNodeIdx(const std::string& n) const {
@@ -213,12 +214,6 @@ std::string DialogMgr::RoleName(int merchant) {
     return merchant >= 1 && merchant <= 8 ? names[merchant] : "";
 }
 
-std::string DialogMgr::CreedSuffix(int creed) {
-    static const char* const names[] = {"", "_iron", "_cleric", "_three", "_woods", "_dark", "_splendor", "_fool",
-                                        "_fire", "_bones"};
-    return creed >= 1 && creed <= 9 ? names[creed] : "";
-}
-
 int DialogMgr::GetDialogIdx(const std::string& n) const {
     for (size_t i = 0; i < dialogList.size(); ++i)
         if (dialogList[i].name == n) return static_cast<int>(i);
@@ -241,7 +236,7 @@ int DialogMgr::GetNPCDialogIdx(const Character& c) const {
                 break;
             }
         std::string role = RoleName(merchant);
-        int idx = GetDialogIdx(role + CreedSuffix(a->creed));
+        int idx = GetDialogIdx(role + Creeds::Suffix(a->creed));
         return idx > -1 ? idx : GetDialogIdx(role);
     }
     return -1;

@@ -88,9 +88,9 @@ public:
     int GetNPCDialogIdx(const Character& c) const;
     // The first tree of exactly that name, or -1.
     int GetDialogIdx(const std::string& name) const;
-    // The name a shrine resident's tree is looked up by: role plus creed suffix.
+    // The name a shrine resident's tree is looked up by: role plus the creed's
+    // suffix (`Creeds::Suffix`).
     static std::string RoleName(int merchant);
-    static std::string CreedSuffix(int creed);
     // Splitting rules of the stored texts and scripts.
     static std::vector<std::string> SplitText(const std::string& stored);
     static std::vector<std::string> SplitScript(const std::string& stored);

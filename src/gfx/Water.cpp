@@ -67,6 +67,14 @@ void Water::Update(int layer, int, Map* map, Player* p) {
     // Behind the title this pass also keeps the title clock: it advances the
     // logo's animation and rings the loop sound every 4 s while the logo shows.
     const bool title = TitleState();
+    // Behind the title the water is searched around the title camera's ellipse
+    // over the sea; the camera's own update puts it back before the next draw.
+    if (title && p) {
+        const float t = LogoRender::frame;
+        p->camMgr.scroll = TITLE_WATER_CENTRE + Vector2{700 * std::cos(0.1f * t), 100 * std::sin(0.1f * t)} +
+                           Vector2{0, -100};
+        p->camMgr.zoom = -10;
+    }
     const Character* c = p ? CharMgr::Get(p->charIdx) : nullptr;
     if (c != nullptr && !c->exists) c = nullptr;
     if (c == nullptr && !title) return;
@@ -112,9 +120,9 @@ void Water::Update(int layer, int, Map* map, Player* p) {
     if (waterLev >= 0 && area == Map::LAYER_OUTSIDE && waterX < cam.X - 3000) waterLev = -1;
     if (GSM::gameState == GSM::GAME_STATE_PLAYING && waterLev >= 0 && cam.Y < 6000 &&
         std::fabs(waterX - cam.X) < 3000) {
+        // Both loops under the one test: the water's x within 3000 px.
         Sound::PlaySpre(Sound::SPRE_SMALL_WAVES, Vector2{waterX, cam.Y}, Sound::RANGE_FAR);
-        if (std::fabs(waterX - 500 - cam.X) < 3000)
-            Sound::PlaySpre(Sound::SPRE_SMALL_WAVES_2, Vector2{waterX - 500, cam.Y}, Sound::RANGE_FAR);
+        Sound::PlaySpre(Sound::SPRE_SMALL_WAVES_2, Vector2{waterX - 500, cam.Y}, Sound::RANGE_FAR);
     }
 }
 

@@ -20,6 +20,9 @@ public:
     // World y of the water line found this frame, -1 for none.
     inline static float waterLev = 3500;
     inline static float waterX = 0;
+    // The centre of the title camera's ellipse over the sea, which the title's
+    // water pass moves the camera round before searching.
+    static constexpr Vector2 TITLE_WATER_CENTRE{-691, 14757.99f};
     // Ripple phases in (0, 1].
     inline static float waterDelta = 0, waterTheta = 0;
 

@@ -491,7 +491,6 @@ int AldreneMgr::GetAldreneBuy(const Player* player, int id) {
     return -1;
 }
 
-std::string Aldrene::CreedSuffix(int creed) { return Creeds::Suffix(creed); }
 
 std::string Aldrene::CreedConsumable(int creed, int i) { return Creeds::Consumable(creed, i); }
 

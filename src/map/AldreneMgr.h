@@ -65,8 +65,6 @@ public:
     static const char* MerchantKind(int type);
 
     // ---- Residents and the player's side ----
-    // The suffix of a creed's own kinds ("_iron" ...), empty for none.
-    static std::string CreedSuffix(int creed);
     // The key of creed item i (0 health, 1 mana, 2 and 3 the creed's own) a
     // rest hands out; "name/n" stands for n of the item per count. Empty
     // for no creed.

@@ -225,14 +225,67 @@ void MapMgr::ProcessSmashables() {
         }
 }
 
-void MapMgr::ApplyNpcStyle(const std::string& arg, int& style) {
+EntitySetup MapMgr::ReadEntityScript(const Seg& seg, const EntityScript* es, const Player* gate) {
+    EntitySetup s;
+    if (seg.intFlag != 0 && seg.intFlag != 1)
+        GameConsole::WriteLine("Entity " + seg.texture + " : " + Where(seg.loc) + " has facing " +
+                               std::to_string(seg.intFlag) + ", not 0 or 1; it faces right.");
+    s.face = seg.intFlag == 1 ? 0 : 1;
+    if (!es)
+        return s;
+    s.gatedOut = !EntityAllowed(*es, gate, false, seg.texture);
+    for (const auto& words : es->script) {
+        if (words.empty())
+            continue;
+        const std::string& k = words[0];
+        if (k == "deadin") {
+            s.deadin = true;
+            s.anim = "deadin";
+            s.npcIdleLast = false;
+            continue;
+        }
+        if (words.size() < 2)
+            continue;
+        const std::string& arg = words[1];
+        if (k == "npcstyle") {
+            s.npcStyleLine = true;
+            if (ApplyNpcStyle(arg, s.npcStyle))
+                s.npcStyleValid = true;
+            s.npcIdleLast = true;
+        } else if (k == "brandfire") {
+            if (arg == "0" || arg == "1") {
+                s.brandFire = arg[0] - '0';
+            } else {
+                GameConsole::WriteLine("brandfire \"" + arg + "\" of " + seg.texture + " is not a side (0 or 1); using 0.");
+                s.brandFire = 0;
+            }
+        } else if (k == "trap") {
+            s.anim = arg;
+            s.npcIdleLast = false;
+        } else if (k == "boss") {
+            s.flag = arg;
+            s.boss = true;
+            s.anim = "inactive";
+            s.npcIdleLast = false;
+        } else if (k == "flag") {
+            s.flag = arg;
+            s.boss = false;
+        } else if (k == "chest" || k == "drop" || k == "switch") {
+            s.drops.push_back(arg);
+        }
+    }
+    return s;
+}
+
+bool MapMgr::ApplyNpcStyle(const std::string& arg, int& style) {
     char* end = nullptr;
     const long v = std::strtol(arg.c_str(), &end, 10);
     if (arg.empty() || *end != '\0' || v < NPC::STYLE_NONE || v > NPC::STYLE_SCARECROW_HEAD) {
         GameConsole::WriteLine("npcstyle \"" + arg + "\" is not a style from -1 to 10; ignored.");
-        return;
+        return false;
     }
     style = int(v);
+    return true;
 }
 
 void MapMgr::AddMarauder(Character& c) {
@@ -319,11 +372,12 @@ void MapMgr::CreateMonster(int i, Player* player, bool refresh, bool withProps) 
         return;
     if (refresh && !RefreshType(def->type))
         return;
-    if (!EntityAllowed(es, player, false, seg.texture))
+    const EntitySetup setup = ReadEntityScript(seg, &es, player);
+    if (setup.gatedOut)
         return;
-    if (reserveEntities.AddMapCharacter(seg, i))
+    if (reserveEntities.AddMapCharacter(seg, i, setup))
         return;
-    int idx = CharMgr::AddCharacter(seg.texture, seg.loc, seg.intFlag, -1, Character::TEAM_BAD_GUYS);
+    int idx = CharMgr::AddCharacter(seg.texture, seg.loc, setup.face, -1, Character::TEAM_BAD_GUYS);
     Character* c = CharMgr::Get(idx);
     if (!c)
         return;
@@ -341,40 +395,25 @@ void MapMgr::CreateMonster(int i, Player* player, bool refresh, bool withProps) 
         c->anim.SetAnimation("sleep");
     if (def->type == MonsterDef::TYPE_MIMIC)
         c->anim.SetAnimation("chest");
-    c->face = 1 - seg.intFlag;
+    c->face = setup.face;
     if (def->flags == MonsterDef::FLAGS_SHIP_BATTLE)
         AddMarauder(*c);
-    std::vector<std::string> drops;
-    for (const auto& words : es.script) {
-        if (words[0] == "deadin") {
-            c->spawnin = 3;
-            c->anim.SetAnimation("deadin");
-            continue;
-        }
-        if (words.size() < 2)
-            continue;
-        const std::string& k = words[0];
-        const std::string& arg = words[1];
-        if (k == "npcstyle") {
-            ApplyNpcStyle(arg, c->npcStyle);
-            c->anim.SetNPCIdle();
-        } else if (k == "brandfire") {
-            NPCMgr::SetBrandFire(seg.texture, std::atoi(arg.c_str()));
-        } else if (k == "trap") {
-            c->anim.SetAnimation(arg);
-        } else if (k == "boss") {
-            c->flag = arg;
-            c->boss = true;
-            c->hp = c->stats.GetMaxHealth();
-            c->anim.SetAnimation("inactive");
-        } else if (k == "flag") {
-            c->flag = arg;
-            c->boss = false;
-        } else if (k == "chest" || k == "drop" || k == "switch") {
-            drops.push_back(arg);
-        }
-    }
-    c->drops = std::move(drops);
+    // The script's lines, in their order: the last animation asked for wins.
+    if (setup.npcStyleValid)
+        c->npcStyle = setup.npcStyle;
+    if (setup.brandFire >= 0)
+        NPCMgr::SetBrandFire(seg.texture, setup.brandFire);
+    if (setup.deadin)
+        c->spawnin = 3;
+    if (setup.npcIdleLast)
+        c->anim.SetNPCIdle();
+    else if (!setup.anim.empty())
+        c->anim.SetAnimation(setup.anim);
+    if (setup.boss)
+        c->hp = c->stats.GetMaxHealth();
+    c->flag = setup.flag;
+    c->boss = setup.boss;
+    c->drops = setup.drops;
     Player* main = GameStateManager::GetMainPlayer();
     if (main && !c->flag.empty() && main->HasFlag(c->flag)) {
         switch (def->type) {

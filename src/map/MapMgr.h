@@ -12,6 +12,7 @@ class Effect;
 class GlowMgr;
 class Map;
 class Player;
+class Seg;
 class Texture2D;
 
 // One layer-19 entity's script and the character made from it.
@@ -20,6 +21,23 @@ struct EntityScript {
     std::vector<std::vector<std::string>> script;
     int charIdx = -1;
     int reserveCharIdx = -1;
+};
+
+// What an entity's script makes of the character it names: the keywords read
+// in line order, once for a live character and once for a reserve record.
+struct EntitySetup {
+    int face = 1;                  // from the entity's facing flag (0 right, 1 left): 1 - flag
+    bool gatedOut = false;         // a "disabledflag" or "enabledflag" line keeps it from being made
+    bool npcStyleLine = false;     // an "npcstyle" line was read
+    int npcStyle = -1;             // its style when valid (-1 to 10)
+    bool npcStyleValid = false;
+    int brandFire = -1;            // the kind's brand-fire side from "brandfire", -1 none
+    std::string anim;              // the last animation a line asks for ("trap", "boss", "deadin"), "" none
+    bool npcIdleLast = false;      // "npcstyle" came after every line that asks for an animation
+    bool deadin = false;           // "deadin": rises after 3 s
+    std::string flag;              // "boss" or "flag"
+    bool boss = false;
+    std::vector<std::string> drops;   // "chest", "drop" and "switch" arguments in line order
 };
 
 // Owner of the world map and the world managers. The draw passes each draw
@@ -62,8 +80,12 @@ public:
     // The breakable props of layers 5 and 15 (segments of the "smashables"
     // sheet), placed live or into the reserve.
     static void ProcessSmashables();
-    // "npcstyle": a style from -1 to 10; anything else is ignored with a console line.
-    static void ApplyNpcStyle(const std::string& arg, int& style);
+    // The entity-script keywords of an entity (its script, when it has one),
+    // the flag gates tested against `gate`. A facing flag or a "brandfire"
+    // side other than 0 or 1 gives one console line and the side 0.
+    static EntitySetup ReadEntityScript(const Seg& seg, const EntityScript* es, const Player* gate);
+    // "npcstyle": a style from -1 to 10 (true); anything else is ignored with a console line.
+    static bool ApplyNpcStyle(const std::string& arg, int& style);
     // A ship-battle kind is held by a "marauder" added at its place.
     static void AddMarauder(Character& c);
     // Sequences and platforms by name. FireSequence activates each sequence

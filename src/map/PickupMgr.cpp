@@ -55,7 +55,9 @@ void PickupMgr::Take(int slot, Player& p) {
         return;
     Pickup copy = pickup[size_t(slot)];
     pickup[size_t(slot)].AddToInv(p);
-    if (copy.droppedByCharacter || GameStateManager::coopPlayerIdx < 0)
+    // A pickup kept for the other player stays where it lies: nothing was
+    // taken, so the partner gets nothing either.
+    if (pickup[size_t(slot)].exists || copy.droppedByCharacter || GameStateManager::coopPlayerIdx < 0)
         return;
     const int other = p.ID == GameStateManager::coopPlayerIdx ? GameStateManager::mainPlayerIdx : GameStateManager::coopPlayerIdx;
     if (Player* o = PlayerMgr::Get(other); o && o != &p && o->active)

@@ -223,7 +223,7 @@ void ReserveEntities::StreamIn() {
     }
 }
 
-bool ReserveEntities::AddMapCharacter(const Seg& seg, int entityIdx) {
+bool ReserveEntities::AddMapCharacter(const Seg& seg, int entityIdx, const EntitySetup& setup) {
     if (NearAnyView(seg.loc))
         return false;
     const MonsterCatalog* cat = Game1::monsterCatalog;
@@ -245,7 +245,7 @@ bool ReserveEntities::AddMapCharacter(const Seg& seg, int entityIdx) {
         rec.loc.Y = CharCols::GetGround(seg.loc);
     rec.monsterIdx = kind;
     rec.hp = 0;
-    rec.face = 1 - seg.intFlag;
+    rec.face = setup.face;
     rec.state = Character::STATE_GROUND;
     rec.npcIdx = def->flags == MonsterDef::FLAGS_FRIENDLY ? NPCMgr::GetNPCIdx(def->name) : -1;
     rec.mapIdx = entityIdx;
@@ -253,41 +253,17 @@ bool ReserveEntities::AddMapCharacter(const Seg& seg, int entityIdx) {
     Player* main = GameStateManager::GetMainPlayer();
     const EntityScript* es =
         entityIdx >= 0 && entityIdx < int(MapMgr::entityScript.size()) ? &MapMgr::entityScript[size_t(entityIdx)] : nullptr;
-    if (es) {
-        for (const auto& words : es->script) {
-            if (words.empty())
-                continue;
-            const std::string& k = words[0];
-            if (k == "deadin") {
-                rec.deadin = 3;
-                rec.anim = "deadin";
-                continue;
-            }
-            if (words.size() < 2)
-                continue;
-            const std::string& arg = words[1];
-            if (k == "npcstyle") {
-                MapMgr::ApplyNpcStyle(arg, rec.npcStyle);
-            } else if (k == "brandfire") {
-                NPCMgr::SetBrandFire(def->name, std::atoi(arg.c_str()));
-            } else if (k == "disabledflag" || k == "enabledflag") {
-                const bool has = main && main->HasFlag(arg);
-                if ((k == "disabledflag" && has) || (k == "enabledflag" && !has))
-                    return true;   // gated out: nothing is made, the record stays free
-            } else if (k == "boss") {
-                rec.flag = arg;
-                rec.boss = true;
-                rec.anim = "inactive";
-            } else if (k == "flag") {
-                rec.flag = arg;
-                rec.boss = false;
-            } else if (k == "trap") {
-                rec.anim = arg;
-            } else if (k == "chest" || k == "drop" || k == "switch") {
-                rec.drops.push_back(arg);
-            }
-        }
-    }
+    // The script's keywords (read by the caller, gates passed).
+    if (setup.npcStyleValid)
+        rec.npcStyle = setup.npcStyle;
+    if (setup.brandFire >= 0)
+        NPCMgr::SetBrandFire(def->name, setup.brandFire);
+    if (setup.deadin)
+        rec.deadin = 3;
+    rec.anim = setup.anim;
+    rec.flag = setup.flag;
+    rec.boss = setup.boss;
+    rec.drops = setup.drops;
     if (def->type == MonsterDef::TYPE_TRIPWIRE || def->type == MonsterDef::TYPE_TRAP ||
         def->type == MonsterDef::TYPE_DESTRUCTIBLE_TRAP)
         rec.anim = "trap";

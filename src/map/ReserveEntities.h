@@ -7,6 +7,7 @@
 
 class Character;
 class Seg;
+struct EntitySetup;
 
 // A streamed-out character.
 struct ReserveChar {
@@ -52,7 +53,7 @@ public:
     void Clear();
     // True when the entity went into the reserve (or was gated out there)
     // instead of being made live by the caller.
-    bool AddMapCharacter(const Seg& seg, int entityIdx);
+    bool AddMapCharacter(const Seg& seg, int entityIdx, const EntitySetup& setup);
     bool AddMapSmashable(Vector2 at, int def);
     // Whether a position is near view v.
     bool Near(Vector2 loc, int v) const;

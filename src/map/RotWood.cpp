@@ -56,7 +56,7 @@ void RotWood::Collapse() {
     const Vector2 mid = loc + Vector2{32, 8};
     Sound::Play3DSound("wood", mid, Sound::RANGE_CLOSE);
     for (int k = 0; k < 5; k++) {
-        const Vector2 at = loc + Vector2{32, 8.f + 6 * k};
+        const Vector2 at = PlankLoc(k);
         const Vector2 v = Rand::GetRandomVec2(-150, 150, -300, -50);
         ParticleManager::AddBackNormalParticle(ParticleCatalog::ROT_WOOD_BIT, at, v, 0.55f, Rand::GetRandomFloat(-0.3f, 0.3f),
                                                PLANK_CELL + k, -1);
@@ -127,7 +127,7 @@ void RotWood::Draw(float alpha) {
     }
     for (int k = 0; k < 5; k++) {
         const float rot = phase == PHASE_SHAKY ? Rand::GetRandomFloat(-0.1f, 0.1f) : 0;
-        const Vector2 at = ScrollManager::GetScreenLoc(loc + Vector2{32, 8.f + 6 * k}, ScrollManager::PLAY_DEPTH);
+        const Vector2 at = ScrollManager::GetScreenLoc(PlankLoc(k), ScrollManager::PLAY_DEPTH);
         t->Draw(at, PLANK_CELL + k, Vector2{0.55f, 1} * (size * grow), rot, a, a, a, a);
     }
 }

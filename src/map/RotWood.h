@@ -24,6 +24,9 @@ public:
     bool Stand();
     void Update(float frameTime);
     void Draw(float alpha);
+    // Where plank k (0-4) of the wood lies: stacked 6 px apart from 8 px above
+    // the cell's top, at its horizontal centre. The collapse throws them from there.
+    Vector2 PlankLoc(int k) const { return loc + Vector2{32, -8.f + 6 * k}; }
     // An intact or shaky neighbour is hurried toward collapse.
     void Hurry();
 

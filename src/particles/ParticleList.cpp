@@ -1,5 +1,7 @@
 #include "particles/ParticleList.h"
 
+#include <cmath>
+
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "shell/Game1.h"
@@ -11,6 +13,9 @@ ParticleList::ParticleList(int poolIdx, int slots) : type(poolIdx) {
 
 int ParticleList::Spawn(int idx, int t, Vector2 loc, Vector2 traj, float size, float rotation, int flags,
                         int owner) {
+    // An angle that is no number (NaN or infinite) starts at 0, so that every
+    // behaviour that flies or turns along its rotation stays in the world.
+    if (!std::isfinite(rotation)) rotation = 0;
     particle[idx].Init(t, loc, traj, size, rotation, flags, owner);
     if (!particle[idx].exists) full = false;   // an Init that left its record dead kept a slot free
     if (idx + 1 > totalParticles) totalParticles = idx + 1;

@@ -139,46 +139,44 @@ void EndGameMgr::Draw(const Player& p) {
     if (timer > 52) a1 -= 0.015f * (timer - 52);
     float a2 = std::min((t - 6) * 0.035f, 1.f);
     if (timer > 55) a2 -= 0.2f * (timer - 55);
-    const bool nameless = p.namelessEndFrame > 0;
-    if (!nameless) {
-        if (XTexture* logo = Sheet(LogoRender::logoTexIdx); logo != nullptr && a1 > 0) {
-            const float grow = 1 + 0.01f * t;
-            if (goodEndGame) {
-                const Vector2 at = c + Vector2{0, 180};
-                logo->Draw(at, LogoRender::IMG_ROOTS, Vector2{grow, grow}, PI, 0, 0, 0, a1);
-                logo->Draw(at, LogoRender::IMG_LAND, Vector2{grow, grow}, 0, 0, 0, 0, a1);
-            } else {
-                const Vector2 at = c - Vector2{0, 220};
-                logo->Draw(at, LogoRender::IMG_ROOTS, Vector2{grow, grow}, 0, 0, 0, 0, a1);
-                logo->Draw(at, LogoRender::IMG_LAND, Vector2{grow, grow} * 0.8f, 0, 0, 0, 0, a1);
-            }
+    // The emblem, the creed's trees and the poem show in both endings.
+    if (XTexture* logo = Sheet(LogoRender::logoTexIdx); logo != nullptr && a1 > 0) {
+        const float grow = 1 + 0.01f * t;
+        if (goodEndGame) {
+            const Vector2 at = c + Vector2{0, 180};
+            logo->Draw(at, LogoRender::IMG_ROOTS, Vector2{grow, grow}, PI, 0, 0, 0, a1);
+            logo->Draw(at, LogoRender::IMG_LAND, Vector2{grow, grow}, 0, 0, 0, 0, a1);
+        } else {
+            const Vector2 at = c - Vector2{0, 220};
+            logo->Draw(at, LogoRender::IMG_ROOTS, Vector2{grow, grow}, 0, 0, 0, 0, a1);
+            logo->Draw(at, LogoRender::IMG_LAND, Vector2{grow, grow} * 0.8f, 0, 0, 0, 0, a1);
         }
-        // The creed's trees, loaded on first use.
-        if (a2 > 0 && Textures::HasTexture("endingtrees")) {
-            if (XTexture* trees = Sheet(Textures::GetTextureIdx("endingtrees"))) {
-                const int creed = GetCreed(p);
-                const float grow = 1 + 0.016f * t;
-                trees->Draw(c, 2 * creed + (goodEndGame ? 0 : 1), Vector2{grow, grow}, goodEndGame ? 0 : PI, 1, 1, 1,
-                            a2);
-            }
+    }
+    // The creed's trees, loaded on first use.
+    if (a2 > 0 && Textures::HasTexture("endingtrees")) {
+        if (XTexture* trees = Sheet(Textures::GetTextureIdx("endingtrees"))) {
+            const int creed = GetCreed(p);
+            const float grow = 1 + 0.016f * t;
+            trees->Draw(c, 2 * creed + (goodEndGame ? 0 : 1), Vector2{grow, grow}, goodEndGame ? 0 : PI, 1, 1, 1,
+                        a2);
         }
-        XTexture* sprites = Sheet(ParticleManager::spritesTexIdx);
-        for (int i = 0; i < 4; i++) {
-            const float li = t - 4.f * i;
-            if (li <= 0) continue;
-            float a = std::min(0.5f * li, 1.f);
-            if (timer > 52) a -= 0.15f * (timer - 52);
-            if (a <= 0) continue;
-            const Vector2 at = c + Vector2{-75.f + 50 * i, -48.f + 32 * i} * 2;
-            if (sprites != nullptr) {
-                sprites->Draw(at, 41 + i, Vector2{1.5f, 1.5f}, (i % 2 == 0 ? -1 : 1) * t * 0.1f, 1, 1, 1,
-                              std::clamp(li, 0.f, 1.f));
-                sprites->Draw(at, 0, Vector2{5, 1}, 0, 1, 1, 1, a);
-            }
-            if (Text::loaded) {
-                std::string line = poem[i];
-                Text::DrawText(line, at, Color{0, 0, 0, a}, 0.55f, Text::ALIGN_CENTER);
-            }
+    }
+    XTexture* sprites = Sheet(ParticleManager::spritesTexIdx);
+    for (int i = 0; i < 4; i++) {
+        const float li = t - 4.f * i;
+        if (li <= 0) continue;
+        float a = std::min(0.5f * li, 1.f);
+        if (timer > 52) a -= 0.15f * (timer - 52);
+        if (a <= 0) continue;
+        const Vector2 at = c + Vector2{-75.f + 50 * i, -48.f + 32 * i} * 2;
+        if (sprites != nullptr) {
+            sprites->Draw(at, 41 + i, Vector2{1.5f, 1.5f}, (i % 2 == 0 ? -1 : 1) * t * 0.1f, 1, 1, 1,
+                          std::clamp(li, 0.f, 1.f));
+            sprites->Draw(at, 0, Vector2{5, 1}, 0, 1, 1, 1, a);
+        }
+        if (Text::loaded) {
+            std::string line = poem[i];
+            Text::DrawText(line, at, Color{0, 0, 0, a}, 0.55f, Text::ALIGN_CENTER);
         }
     }
     DrawWisps(4 * a2);

@@ -61,7 +61,8 @@ void Player::UpdateEndGameCharacter(Character& c) {
             Sound::Play3DSound("splish", c.loc, Sound::RANGE_CLOSE);
             for (int i = 0; i < 20; i++) {
                 auto burst = [&]() {
-                    return Vector2{Rand::GetRandomFloat(-100, 100), -Rand::GetRandomFloat(200, 800)};
+                    // Thrown down into the water, not up out of it.
+                    return Vector2{Rand::GetRandomFloat(-100, 100), Rand::GetRandomFloat(200, 800)};
                 };
                 PM::AddAdditiveParticle(PC::END_WATER_SPLASH_BIT, c.loc, burst(), Rand::GetRandomFloat(0.5f, 0.6f), 0,
                                         0, -1);

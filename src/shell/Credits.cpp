@@ -1,13 +1,19 @@
 #include "shell/Credits.h"
 
+#include "map/MapMgr.h"
+
+#include "character/CharCols.h"
+
 #include <algorithm>
 
+#include "character/CharCols.h"
 #include "character/CharMgr.h"
 #include "character/Character.h"
 #include "content/LootCatalog.h"
 #include "core/DrawTrace.h"
 #include "gfx/SpriteTools.h"
 #include "map/AldreneMgr.h"
+#include "map/MapMgr.h"
 #include "map/ScrollManager.h"
 #include "menu/CharSaveList.h"
 #include "menu/MenuMgr.h"
@@ -72,7 +78,9 @@ void Credits::Init() {
     outFrame = 0;
     Player* p = GSM::GetMainPlayer();
     if (p == nullptr) return;
-    p->respawnLoc = p->aldreneRespawnLoc = Vector2{900, 14800};
+    // The beach's respawn point, set on the ground there.
+    const Vector2 beach{900, 14800};
+    p->respawnLoc = p->aldreneRespawnLoc = Vector2{beach.X, MapMgr::map ? CharCols::GetGround(beach) : beach.Y};
     if (p->playthroughNumber < GSM::MAX_PLAYTHROUGHS) p->playthroughNumber++;
     // The flags start again; only the challenges under way are kept.
     p->flags.clear();
@@ -85,6 +93,8 @@ void Credits::Init() {
             if (def != nullptr && def->type == 2) slot.reset();
         }
     }
+    // The runes left behind no longer count.
+    p->playerInv.UpdateRunes(nullptr);
     p->flags.push_back("chose_creed");
     p->playerInv.RemoveKeys();
     AldreneMgr::Reset();

@@ -55,12 +55,13 @@ TEST_F(ClothSampleTest, AStagKnightWearsACapeAndASurcoatThatTrailAndDraw) {
         }
 }
 
-TEST_F(ClothSampleTest, ASoldierKilledByAStrongBlowBurstsAndItsPiecesComeToRestOnTheFloor) {
+// A body burst on the ground keeps its shield arm and plays the burst's pose.
+// (Where the pieces come to rest is the sample gib run's test.)
+TEST_F(ClothSampleTest, ABodyBurstOnTheGroundKeepsItsShieldArm) {
     SimHarness h({18 * 64, BEACH}, 5);
     int s = h.Add("soldier", {18 * 64 + 70, BEACH});
     Character& soldier = *CharMgr::Get(s);
     h.Run(2);
-    // Hit resolution bursts a body struck down on the ground by a strong blow so.
     soldier.draw.charGib = std::make_unique<CharGib>();
     soldier.draw.charGib->Init(&soldier, CharGib::TYPE_GROUND_GIBBED, {1, 0}, soldier.ID);
     EXPECT_EQ(soldier.anim.animName, "gibcap");
@@ -70,15 +71,6 @@ TEST_F(ClothSampleTest, ASoldierKilledByAStrongBlowBurstsAndItsPiecesComeToRestO
     int pieces = 0;
     for (const CharGibPart& p : g.part) pieces += p.exists;
     EXPECT_GT(pieces, 5);
-    h.Run(180);   // 3 s
-    for (int i = 0; i < CharGib::MAX_PARTS; ++i) {
-        const CharGibPart& p = g.part[i];
-        if (!p.exists || p.parentIdx >= 0)
-            continue;
-        EXPECT_EQ(p.state, CharGibPart::STATE_GROUND) << i;
-        EXPECT_FALSE(CharCols::TestCol(p.loc, false, 0)) << i << " in a wall at " << p.loc.X << ", " << p.loc.Y;
-        EXPECT_NEAR(p.loc.Y, CharCols::GetGround({p.loc.X, p.loc.Y - 40}), 40) << i;
-    }
 }
 
 }  // namespace

@@ -70,15 +70,22 @@ TEST_F(SampleGibSim, AStrongHalberdBlowBurstsAWoundedSoldier) {
         h.Run(1);
         ParticleManager::UpdateParticles();
     }
-    const CharGib& g = *soldier.draw.charGib;
+    CharGib& g = *soldier.draw.charGib;
     int pieces = 0;
-    for (const CharGibPart& p : g.part) {
+    for (CharGibPart& p : g.part) {
         if (!p.exists || p.parentIdx >= 0) continue;
         ++pieces;
         EXPECT_EQ(p.state, CharGibPart::STATE_GROUND) << p.idx;
         EXPECT_FALSE(CharCols::TestCol(p.loc, false, 0)) << p.idx;
+        EXPECT_NEAR(p.loc.Y, CharCols::GetGround({p.loc.X, p.loc.Y - 40}), 40) << p.idx << " on the floor";
     }
     EXPECT_GT(pieces, 0);
+    // At rest they stay where they lie.
+    std::vector<Vector2> rest;
+    for (const CharGibPart& p : g.part) rest.push_back(p.loc);
+    g.Update();
+    for (size_t i = 0; i < rest.size(); ++i)
+        if (g.part[i].exists && g.part[i].parentIdx < 0) EXPECT_EQ(g.part[i].loc, rest[i]) << i;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // lit scenery fills while the map draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "map/PortalGlowMgr.h"
 #include "map/ScrollManager.h"
 #include "map/WorldWriter.h"
+#include "online/Stats.h"
 #include "particles/ParticleCatalog.h"
 #include "particles/ParticleManager.h"
 #include "platform/Content.h"
@@ -327,4 +330,162 @@ TEST_F(AmbientGlowFixture, DoorwaysLieBetweenOpenCellsOfWhichOneIsIndoors) {
     player.camMgr.prevArena = -1;
     player.camMgr.scroll = {};
     PortalGlowMgr::Reset();
+}
+
+// ---- The glows of lit scenery, one row per flag ---------------------------------------------
+
+namespace {
+
+struct Expected {
+    int list;
+    float r, g, b;
+    float sizeLo, sizeHi;   // in units of the play plane's scale
+    int type = Glow::TYPE_NORMAL;
+};
+
+}  // namespace
+
+// Each lit flag's glows at the world clock 0 (cos and sin of the segment's
+// x + y), in the order they are added; the boss candles burn by the boss's
+// progress: at one half, four candles fully and the fifth at half strength.
+TEST_F(AmbientGlowFixture, EveryLitFlagAddsItsGlowsAndTheBossCandlesBurnByProgress) {
+    using MF = MapFlags;
+    const float gb = 0.2f;
+    struct Row {
+        const char* name;
+        int flag;
+        bool upsideDown;
+        std::vector<Expected> glows;
+    };
+    // Filled once the segment's place (and so its cos and sin) is known.
+    auto rows = [&](float c, float sn) {
+        const float fire = 0.1f * (0.7f + 0.1f * c), fireB = 0.1f * (0.5f + 0.2f * sn);
+        std::vector<Row> out = {
+            {"torch", MF::MAP_FLAGS_TORCH, false,
+             {{0, 1, 1, 1, 10, 10}, {1, gb, gb, gb, 7.5f, 7.5f, Glow::TYPE_WARM}}},
+            {"sway", MF::MAP_FLAGS_SWAY, false, {}},
+            {"candle", MF::MAP_FLAGS_CANDLE, false,
+             {{0, 1, 1, 1, 10, 10},
+              {1, gb, gb, gb, 7.5f, 7.5f, Glow::TYPE_WARM},
+              {1, gb, gb * (0.8f + 0.1f * c), gb * (0.5f + 0.2f * sn), 1.0f, 1.2f}}},
+        };
+        for (int f : {MF::MAP_FLAGS_CAMP_FIRE, MF::MAP_FLAGS_FIREPLACE, MF::MAP_FLAGS_BRAZIER, MF::MAP_FLAGS_BRAND_FIRE})
+            out.push_back({"fire", f, false,
+                           {{0, 1, 1, 1, 20, 20},
+                            {1, gb, gb, gb, 15, 15, Glow::TYPE_WARM},
+                            {1, 0.15f, fire, fireB, 2.0f, 2.4f}}});
+        out.push_back({"lantern", MF::MAP_FLAGS_LANTERN, false,
+                       {{0, 1, 1, 1, 12, 12},
+                        {1, gb, gb, gb, 4, 4, Glow::TYPE_WARM},
+                        {1, gb, gb, gb, 8, 8, Glow::TYPE_WARM}}});
+        out.push_back({"big mushroom", MF::MAP_FLAGS_GLOW_MUSHROOM_BIG, false,
+                       {{0, 0.1f, 1, 1, 10, 10},
+                        {1, 1.2f * gb * (0.7f + 0.1f * c), 0.25f * gb * (0.5f + 0.2f * sn), 0.24f, 7.5f, 7.5f}}});
+        out.push_back({"small mushroom", MF::MAP_FLAGS_GLOW_MUSHROOM_SMALL, false,
+                       {{0, 0.1f, 1, 1, 5, 5},
+                        {1, 0.125f * gb * (0.8f + 0.1f * c), 0.5f * gb * (0.5f + 0.2f * sn), 0.2f, 5, 5}}});
+        const float red = gb * (0.7f + 0.1f * c);
+        out.push_back({"obelisk limit, upright world", MF::MAP_FLAGS_OBELISK_LIMIT, false, {}});
+        out.push_back({"obelisk limit, upside down", MF::MAP_FLAGS_OBELISK_LIMIT, true,
+                       {{0, 1, 0.1f, 1, 5, 5}, {1, red, 0, gb, 1, 1}, {1, red, 0, 0, 0.5f, 0.5f}}});
+        const float sr = gb * (0.5f + 0.2f * sn), sg = gb * (0.7f + 0.1f * c);
+        out.push_back({"sprite candle", MF::MAP_FLAGS_SPRITECANDLE, false,
+                       {{0, 1, 1, 1, 10, 10},
+                        {1, sr, sg, gb, 10, 10},
+                        {1, sr, sg, gb, 1.0f, 1.2f},
+                        {1, 1, 1, 1, 0.1f, 0.12f}}});
+        return out;
+    };
+    const int flagsUsed[] = {MF::MAP_FLAGS_TORCH, MF::MAP_FLAGS_SWAY, MF::MAP_FLAGS_CANDLE, MF::MAP_FLAGS_CAMP_FIRE,
+                             MF::MAP_FLAGS_FIREPLACE, MF::MAP_FLAGS_BRAZIER, MF::MAP_FLAGS_BRAND_FIRE,
+                             MF::MAP_FLAGS_LANTERN, MF::MAP_FLAGS_GLOW_MUSHROOM_BIG, MF::MAP_FLAGS_GLOW_MUSHROOM_SMALL,
+                             MF::MAP_FLAGS_OBELISK_LIMIT, MF::MAP_FLAGS_SPRITECANDLE, MF::MAP_FLAGS_BOSS_CANDLES};
+    // One sheet with a cell per flag.
+    auto world = [&](int flag, const std::string& boss) {
+        WorldDesc w;
+        WorldSheetDesc tiles;
+        tiles.name = "tiles";
+        tiles.width = 256;
+        int cell = 0;
+        for (size_t i = 0; i < std::size(flagsUsed); i++) {
+            tiles.cells.push_back(WorldCellDesc{"f" + std::to_string(i), 32, 16, {16, 8}, flagsUsed[i]});
+            if (flagsUsed[i] == flag) cell = int(i);
+        }
+        w.sheets.push_back(tiles);
+        WorldSheetDesc sprites;
+        sprites.name = "sprites";
+        sprites.width = 1024;
+        for (int i = 0; i < 200; i++) sprites.cells.push_back(WorldCellDesc{"p" + std::to_string(i), 8, 8, {4, 4}, 0});
+        w.sheets.push_back(sprites);
+        w.SetGridSize(100, 100);
+        Seg s = MakeSeg(cell, AtScreen(640, 360));
+        s.strFlag = boss;
+        w.map.layers[15].push_back(s);
+        return w;
+    };
+    // The glows one draw of the play layer gathers.
+    auto gather = [&](const WorldDesc& w, bool upsideDown) {
+        Map m;
+        Load(w, m);
+        GlowMgr::Reset();
+        GameStateManager::upsideDown = upsideDown;
+        SpriteTools::BeginPMAlpha();
+        m.Draw(15, 16, nullptr, nullptr, 1, nullptr);
+        SpriteTools::End();
+        GameStateManager::upsideDown = false;
+        std::vector<std::pair<int, Glow>> got;
+        for (int list : {GlowMgr::GLOW_LIGHTMAP, GlowMgr::GLOW_NORMAL}) {
+            const GlowList& l = GlowMgr::List(list);
+            for (int i = 0; i < l.totalGlows; i++) got.emplace_back(list, l.glow[size_t(i)]);
+        }
+        Textures::Reset();
+        pictures.clear();
+        return got;
+    };
+    const Vector2 at = AtScreen(640, 360);
+    const float s = ScrollManager::GetSize(1);
+    const float c = std::cos(at.X + at.Y), sn = std::sin(at.X + at.Y);
+    for (const Row& row : rows(c, sn)) {
+        SCOPED_TRACE(row.name + std::string(" ") + std::to_string(row.flag));
+        const auto got = gather(world(row.flag, ""), row.upsideDown);
+        // Glows in list order: the light map's, then the normal list's.
+        std::vector<Expected> want = row.glows;
+        std::stable_sort(want.begin(), want.end(), [](const Expected& a, const Expected& b) { return a.list < b.list; });
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); i++) {
+            const Glow& g = got[i].second;
+            EXPECT_EQ(got[i].first, want[i].list) << i;
+            EXPECT_NEAR(g.r, want[i].r, 1e-4f) << i;
+            EXPECT_NEAR(g.g, want[i].g, 1e-4f) << i;
+            EXPECT_NEAR(g.b, want[i].b, 1e-4f) << i;
+            EXPECT_GE(g.size, want[i].sizeLo * s - 1e-3f) << i;
+            EXPECT_LE(g.size, want[i].sizeHi * s + 1e-3f) << i;
+            EXPECT_EQ(g.type, want[i].type) << i;
+        }
+    }
+
+    // The boss candles at progress one half: candles 0-3 burn fully, 4 at half.
+    Stats::stats["candle_boss"] = Stats::OnlineStat{};
+    Stats::stats["candle_boss"].type = Stats::TYPE_BOSS;
+    Stats::stats["candle_boss"].wins = 5;
+    Stats::stats["candle_boss"].losses = 5;
+    const auto got = gather(world(MF::MAP_FLAGS_BOSS_CANDLES, "candle_boss"), false);
+    Stats::stats.erase("candle_boss");
+    int light = 0, normal = 0;
+    for (const auto& [list, g] : got) {
+        if (list == GlowMgr::GLOW_LIGHTMAP) {
+            light++;
+            EXPECT_NEAR(g.r, 0.5f, 1e-4f);   // candles 0 and 3, both burning fully
+            EXPECT_NEAR(g.size, 5, 1e-4f);
+        } else {
+            normal++;
+        }
+    }
+    EXPECT_EQ(light, 2);
+    EXPECT_EQ(normal, 15) << "three glows for each of five burning candles";
+    ASSERT_EQ(got.back().first, GlowMgr::GLOW_NORMAL);
+    EXPECT_NEAR(got.back().second.r, 0.1f * 0.5f, 1e-4f) << "the fifth candle at half strength";
+    const Vector2 fifth = ScrollManager::GetScreenLoc(at, 1) + Vector2{-40 + 10.2f * 4, -150} * s;
+    EXPECT_NEAR(got.back().second.loc.X, fifth.X, 0.01f);
+    EXPECT_NEAR(got.back().second.loc.Y, fifth.Y, 0.01f);
 }

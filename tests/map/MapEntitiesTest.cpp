@@ -2,6 +2,9 @@
 
 #include "map/AldreneMgr.h"
 #include "map/MapMgr.h"
+#include "map/NPCMgr.h"
+#include "core/GameConsole.h"
+#include <algorithm>
 #include "shell/StorageJobMgr.h"
 #include "sim/SimHarness.h"
 
@@ -93,6 +96,48 @@ TEST(MapEntitiesTest, ScriptKeywords) {
         EXPECT_EQ(c->origVec, SimWorld::Feet(10, FLOOR) - Vector2(0, 40));
         EXPECT_FLOAT_EQ(c->loc.Y, 32.0f * FLOOR) << "put on the ground";
     }
+}
+
+// One reading of the keywords serves a character made live and one made
+// straight into the reserve; junk in a facing flag or a "brandfire" side gives
+// one console line each and the side 0.
+TEST(MapEntitiesTest, LiveAndReserveReadTheScriptAlikeAndJunkFallsBackSafely) {
+    const std::string script = "npcstyle 1\nbrandfire left\nflag met_nomad\ndrop potion\nswitch gate_two";
+    for (bool far : {false, true}) {
+        SCOPED_TRACE(far ? "reserve" : "live");
+        EntityWorld w({{"nomad", 10, script}});
+        MapMgr::map->layer[Layer::LAYER_ENTITIES].seg.back().intFlag = 7;
+        NPCMgr::npc[NPCMgr::NPC_NOMAD].brandFire = 1;
+        MapMgr::reserveEntities.Clear();
+        MapMgr::reserveEntities.pSX[0] = far ? 40 : 0;
+        MapMgr::reserveEntities.pSY[0] = 0;
+        GameConsole::StartCapture();
+        MapMgr::CreateMonsters(false, false);
+        const std::string log = GameConsole::StopCapture();
+        EXPECT_NE(log.find("has facing 7, not 0 or 1"), std::string::npos) << log;
+        EXPECT_NE(log.find("brandfire \"left\" of nomad is not a side"), std::string::npos) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+        EXPECT_EQ(NPCMgr::npc[NPCMgr::NPC_NOMAD].brandFire, 0);
+        const std::vector<std::string> drops{"potion", "gate_two"};
+        if (far) {
+            ASSERT_GE(MapMgr::entityScript[0].reserveCharIdx, 0);
+            const ReserveChar& r = MapMgr::reserveEntities.reserveChar[size_t(MapMgr::entityScript[0].reserveCharIdx)];
+            EXPECT_EQ(r.face, Character::FACE_RIGHT);
+            EXPECT_EQ(r.npcStyle, NPC::STYLE_NOBLES);
+            EXPECT_EQ(r.flag, "met_nomad");
+            EXPECT_EQ(r.drops, drops);
+        } else {
+            Character* c = w.Made(0);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->face, Character::FACE_RIGHT);
+            EXPECT_EQ(c->npcStyle, NPC::STYLE_NOBLES);
+            EXPECT_EQ(c->flag, "met_nomad");
+            EXPECT_EQ(c->drops, drops);
+        }
+        MapMgr::reserveEntities.Clear();
+        MapMgr::reserveEntities.pSX[0] = 0;
+    }
+    NPCMgr::Init();
 }
 
 TEST(MapEntitiesTest, FlagGatesBothWays) {

@@ -1,6 +1,7 @@
 // Moving platforms, rot wood and blink blocks on small fixture worlds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -218,6 +219,13 @@ TEST(PlatformsTest, RotWoodCollapsesASecondAfterShakingAndPullsItsNeighboursAfte
     EXPECT_EQ(r.Phase(1), RotWood::PHASE_SHAKY);
     r.Run(0.1f, true);
     EXPECT_EQ(r.Phase(1), RotWood::PHASE_DESTROYED) << "a second after it began to shake";
+    // Its five planks fly from where they were drawn: 6 px apart from 8 px above the cell's top.
+    std::vector<float> plankY;
+    for (const Particle& q : ParticleManager::particleList[ParticleManager::BACK_NORMAL].particle)
+        if (q.exists && q.type == ParticleCatalog::ROT_WOOD_BIT && q.loc.X == 7 * 64 + 32) plankY.push_back(q.loc.Y);
+    std::sort(plankY.begin(), plankY.end());
+    EXPECT_EQ(plankY, (std::vector<float>{13 * 32 - 8, 13 * 32 - 2, 13 * 32 + 4, 13 * 32 + 10, 13 * 32 + 16}));
+    EXPECT_EQ(MapMgr::entityMgr.rotWood[1].PlankLoc(0), Vector2(7 * 64 + 32, 13 * 32 - 8));
     EXPECT_EQ(r.Phase(0), RotWood::PHASE_SHAKY);
     EXPECT_EQ(r.Phase(2), RotWood::PHASE_SHAKY);
     EXPECT_FALSE(CharCols::TestCol(SimWorld::Cell(7, 13) + Vector2{32, 8}, true, 0)) << "its cell is empty";

@@ -177,6 +177,48 @@ TEST(PropsTest, ACoopPartnerGetsOrulOrAShardForADropThatIsNotHis) {
     EXPECT_TRUE(pw.mgr.pickup[size_t(mine)].exists);
 }
 
+// A pickup kept for one player refuses the other, and refusing hands nobody a
+// copy: however often the wrong player presses use, one potion exists.
+TEST(PropsTest, APickupKeptForOnePlayerIsNeverCopiedToTheOther) {
+    PickupWorld pw;
+    Player& main = pw.h.ThePlayer();
+    Player& coop = *PlayerMgr::Get(1);
+    coop.active = true;
+    coop.playerInv.Reset();
+    GameStateManager::coopPlayerIdx = 1;
+    const int partnerIdx = CharMgr::AddCharacter("hero", pw.h.Hero().loc, Character::FACE_RIGHT, 0,
+                                                 Character::TEAM_GOOD_GUYS);
+    Character& partner = CharMgr::character[size_t(partnerIdx)];
+    partner.SetPlayerIdx(1);
+    partner.state = Character::STATE_GROUND;
+    auto potions = [&] {
+        int n = pw.Count(main, "potion") + pw.Count(coop, "potion");
+        for (const Pickup& pk : pw.mgr.pickup)
+            if (pk.exists)
+                for (const InvLoot& l : pk.loot)
+                    n += l.name == "potion" ? std::max(1, l.count) : 0;
+        return n;
+    };
+    // The main player presses use three times on a potion kept for the co-op player.
+    const int chp = pw.mgr.Drop({"potion"}, pw.h.Hero().loc - Vector2{0, 50}, Pickup::COOP_ONLY);
+    ASSERT_EQ(pw.mgr.GetPickup(main), chp);
+    for (int press = 0; press < 3; press++)
+        pw.h.Run(20, {{pw.h.frame, pw.h.frame + 5, USE}});
+    EXPECT_TRUE(pw.mgr.pickup[size_t(chp)].exists) << "it stays for its owner";
+    EXPECT_EQ(potions(), 1);
+    EXPECT_EQ(pw.Count(coop, "potion"), 0);
+    pw.mgr.Clear();
+    // The co-op player presses use once on a potion kept for the main player.
+    const int mhp = pw.mgr.Drop({"potion"}, partner.loc - Vector2{0, 50}, Pickup::MAIN_ONLY);
+    ASSERT_EQ(pw.mgr.GetPickup(coop), mhp);
+    partner.keys.keyUse = true;
+    CharCols::CheckInteraction(partner);
+    EXPECT_TRUE(pw.mgr.pickup[size_t(mhp)].exists);
+    EXPECT_EQ(potions(), 1);
+    EXPECT_EQ(pw.Count(main, "potion"), 0);
+    partner.exists = false;
+}
+
 TEST(PropsTest, DropsReadTheirCountsAndStepOutOfWalls) {
     PickupWorld pw;
     GameConsole::StartCapture();
@@ -265,11 +307,15 @@ TEST(PropsTest, AStreamedMonsterReturnsWithANewCharactersHealth) {
     sw.MoveView(1);
     EXPECT_EQ(sw.Live(), "11100");
     sw.MoveView(2);
+    int back = 0;
     for (int i = 0; i < CharMgr::MAX_CHARS; i++) {
         const Character& c = CharMgr::character[size_t(i)];
-        if (c.exists && c.playerIdx < 0 && int(c.loc.X / 3200) == 3)
+        if (c.exists && c.playerIdx < 0 && int(c.loc.X / 3200) == 3) {
+            back++;
             EXPECT_FLOAT_EQ(c.hp, full);
+        }
     }
+    EXPECT_EQ(back, 1) << "the wounded soldier came back";
 }
 
 TEST(PropsTest, ABossFightingInItsActiveArenaNeverStreamsOut) {

@@ -8,6 +8,8 @@
 #include "map/AldreneMgr.h"
 #include "map/MapMgr.h"
 #include "map/SmashMgr.h"
+#include "player/PlayerPrompts.h"
+#include "core/GameConsole.h"
 #include "platform/Content.h"
 #include "sim/SimHarness.h"
 
@@ -87,6 +89,49 @@ TEST_F(SampleProps, TheHeroRidesTheBeachLiftUpTheCliffAndStepsOntoTheBridge) {
     EXPECT_GT(Hero().loc.X, 64 * 64);
     EXPECT_FLOAT_EQ(Hero().loc.Y, BRIDGE);
     EXPECT_EQ(Hero().platform, -1);
+}
+
+// The lever at the cliff's foot: facing it, the hero sees the switch prompt;
+// the use key pulls it, and the terrace lift it names starts. Nothing of a
+// chest: no loot is looked for and nothing drops.
+TEST_F(SampleProps, TheLeverStartsTheTerraceLift) {
+    Start({4150, BEACH - 100});
+    Character* lever = nullptr;
+    for (int i = 0; i < CharMgr::MAX_CHARS; i++) {
+        Character& c = CharMgr::character[size_t(i)];
+        if (c.exists && c.GetDef() && c.GetDef()->name == "lever") lever = &c;
+        else if (c.exists && i != h->heroIdx) c.exists = false;   // the yard's fighters are sent away
+    }
+    ASSERT_NE(lever, nullptr);
+    MapPlatform* lift = nullptr;
+    for (int i = 0; i < MapMgr::entityMgr.platformCount; i++)
+        if (MapMgr::entityMgr.platform[size_t(i)].platName == "terrace_lift") lift = &MapMgr::entityMgr.platform[size_t(i)];
+    ASSERT_NE(lift, nullptr);
+    EXPECT_FALSE(lift->active) << "it waits below until the lever is pulled";
+    Hero().loc = {lever->loc.X - 60, CharCols::GetGround({lever->loc.X - 60, lever->loc.Y - 40})};
+    Hero().face = Character::FACE_RIGHT;
+    Frames(3);
+    EXPECT_EQ(lever->anim.animName, "open");
+    PlayerPrompts& prompts = h->ThePlayer().prompts;
+    ASSERT_EQ(prompts.GetCharacterInteraction().X, PlayerPrompts::PROMPT_TYPE_SWITCH);
+    prompts.Update(1.0f / 60);
+    EXPECT_TRUE(prompts.prompt[PlayerPrompts::PROMPT_OPEN].active);
+    EXPECT_EQ(prompts.prompt[PlayerPrompts::PROMPT_OPEN].msgIdx, PlayerPrompts::MSG_OPEN_SWITCH);
+
+    GameConsole::StartCapture();
+    Frame(USE);
+    EXPECT_EQ(lever->anim.animName, "switch");
+    int frames = 0;
+    for (; frames < 180 && !lift->active; frames++) Frame();
+    const std::string log = GameConsole::StopCapture();
+    EXPECT_TRUE(lift->active) << "the lift runs within 3 s";
+    EXPECT_EQ(log.find("Can't find loot"), std::string::npos) << log;
+    EXPECT_TRUE(h->ThePlayer().HasFlag("terrace_lift"));
+    for (const Pickup& pk : MapMgr::pickupMgr.pickup) EXPECT_FALSE(pk.exists) << "nothing drops at the lever";
+    Frames(60);
+    EXPECT_EQ(Hero().grabbing, -1) << "the hero lets go";
+    EXPECT_TRUE(lever->anim.animName == "fired" || lever->anim.animName == "deactivate") << lever->anim.animName;
+    EXPECT_EQ(prompts.GetCharacterInteraction().X, -1) << "a thrown lever offers nothing";
 }
 
 TEST_F(SampleProps, RotWoodOnTheBridgeGivesWayUnderTheHero) {

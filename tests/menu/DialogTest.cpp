@@ -192,7 +192,13 @@ TEST_F(DialogWorld, FlagRedirects) {
     EXPECT_EQ(t.nodeList[P().dialog.dialogCatNodeIdx].name, "dead");
     NPCDialogCatalog::DoDialog(0, 3, &P(), -1);
     EXPECT_TRUE(P().dialog.active) << "a loop ends and the node reached speaks";
+    const int nodeBefore = P().dialog.dialogCatNodeIdx;
+    const auto pagesBefore = P().dialog.dialogStr;
     NPCDialogCatalog::DoDialog(0, 99, &P(), -1);   // out of range: nothing
+    EXPECT_EQ(P().dialog.dialogCatNodeIdx, nodeBefore);
+    EXPECT_EQ(P().dialog.dialogStr, pagesBefore);
+    NPCDialogCatalog::DoDialog(7, 0, &P(), -1);    // no such tree: nothing
+    EXPECT_EQ(P().dialog.dialogCatNodeIdx, nodeBefore);
     Game1::dialog = ownDialog;
 }
 

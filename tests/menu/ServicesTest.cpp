@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "content/DialogMgr.h"
+#include "core/DrawTrace.h"
 #include "content/LocStrings.h"
 #include "content/LootCatalog.h"
 #include "map/AldreneMgr.h"
@@ -520,9 +521,16 @@ TEST_F(Services, PickerGradesAndCursor) {
     inv.invPicker.Activate(InvPicker::CATEGORY_HELM, nullptr);
     EXPECT_EQ(inv.invPicker.GetItemCount(), 0);
     inv.invPicker.Update();
+    // Accept on the empty list is refused: the cancel sound, never the accept.
+    std::vector<std::string> heard;
+    DrawTrace::Install([&](const char* step) {
+        if (std::string(step).rfind("Sound.PlaySnd ", 0) == 0) heard.emplace_back(step + 14);
+    });
     P().keyAccept = true;
     inv.invPicker.Update();
     P().keyAccept = false;
+    DrawTrace::Remove();
+    EXPECT_EQ(heard, std::vector<std::string>{"cancel"});
     EXPECT_TRUE(inv.invPicker.active);
     EXPECT_EQ(inv.invPicker.selItem, 0);
     for (int i = 0; i < 5; i++) Give("iron_helm");

@@ -79,10 +79,12 @@ TEST_F(BottleGl, TheComposerAndTheViewerDrawOverPlay) {
     ASSERT_FALSE(RuneMessage::words.empty());
     menu.Activate(DialogMenuMgr::LEVEL_WRITE_MESSAGE);
     p->dialog.active = true;
+    int picked = 0;
     for (const char* eng : {"beware", "abyss"})
         for (size_t l = 0; l < RuneMessage::words.size(); ++l)
             for (size_t k = 0; k < RuneMessage::words[l].size(); ++k)
                 if (RuneMessage::words[l][k].engText == eng) {
+                    picked++;
                     write->selLetter = int(l);
                     write->UpdateWordMap();
                     write->AcceptLetter();
@@ -90,6 +92,7 @@ TEST_F(BottleGl, TheComposerAndTheViewerDrawOverPlay) {
                                           write->wordMap.begin());
                     write->AcceptWord();
                 }
+    ASSERT_EQ(picked, 2) << "both words are in the rune dictionary";
     write->AcceptLetter();   // the word columns show
     menu.transMode = DialogMenuMgr::TRANS_NONE;
     write->alpha = 1;

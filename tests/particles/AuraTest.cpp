@@ -65,7 +65,12 @@ TEST_F(FamilyTest, AnIncantationIsPaidAndCastAtItsMomentOnlyByAChanterWhoCan) {
         const float cost = Cost(holy ? Magic::TYPE_HOLY_INCANTATION : Magic::TYPE_ELEMENTAL_INCANTATION, k.kind);
         EXPECT_NEAR(hero.stamina, 100 - cost, 1e-3);
         const float w = hero.stats.GetWeightPerc();
-        EXPECT_GE(hero.spCapDmg, (holy ? HealAura::CapShare(cost, w) : MagicAura::CapShare(cost, w)) - 1e-3);
+        // The charge taken is the chant's share of the cost, once (elemental
+        // c (w 0.65 + 0.35) / 2, holy c ((1 - w) 0.5 + 0.5) / 2), besides the
+        // quarter percent of the cost that every stamina burn adds.
+        const float share =
+            (holy ? cost * ((1 - w) * 0.5f + 0.5f) / 2 : cost * (w * 0.65f + 0.35f) / 2) + cost * 0.0025f;
+        EXPECT_NEAR(hero.spCapDmg - cap0, share, 1e-3);
         if (k.kind == Magic::FLAGS_STORM && !holy) EXPECT_EQ(farms, 2);
         if (k.kind == Magic::FLAGS_VISION_BUFF)
             EXPECT_GT(hero.buffs.charbuffs[CharBuffs::CHAR_BUFF_VISION].totalVal, 0);

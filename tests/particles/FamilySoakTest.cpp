@@ -59,7 +59,8 @@ constexpr int FAMILY[] = {
 };
 
 // Every member in every pool, owned by nobody, by a live hero or soldier, by a
-// free slot and by an index out of range, with odd flags, aux and sizes;
+// free slot and by an index out of range, with odd flags, aux, sizes and
+// rotations (NaN, infinity, 1e9);
 // 600 frames of update and draw. Nothing faults and every position stays finite.
 TEST_F(FamilyTest, TheFamiliesSurviveEveryPoolOwnerAndOddValueForTenSeconds) {
     EXPECT_EQ(std::size(FAMILY), 178u);
@@ -71,6 +72,7 @@ TEST_F(FamilyTest, TheFamiliesSurviveEveryPoolOwnerAndOddValueForTenSeconds) {
     const int flags[] = {-7, 0, 1, 2, 6, 7, 8, 9, 12, 19, 31, 38, 41, 62, 69, 94, 143, 96, 100000};
     const int auxes[] = {-3, 0, 1, 2, 9, 1 << 30};
     const float sizes[] = {0, 1, -2, 1e9f, NAN};
+    const float rotations[] = {0.3f, 1e9f, NAN, -1e9f, INFINITY, 2.5f, -0.7f};
     int k = 0;
     for (int type : FAMILY)
         for (int list = 0; list < PM::TOTAL_LISTS; list++)
@@ -78,7 +80,8 @@ TEST_F(FamilyTest, TheFamiliesSurviveEveryPoolOwnerAndOddValueForTenSeconds) {
                 const Vector2 at{64.f * (k % 15) + 13, FLOOR_Y - 40 - 13.f * (k % 17)};
                 const Vector2 v{-700.f + 97 * (k % 15), -400.f + 61 * (k % 13)};
                 const int idx = PM::AddParticle(list, type, at, k % 9 == 0 ? Vector2{} : v, sizes[k % 5],
-                                                0.3f * k, flags[k % std::size(flags)],
+                                                rotations[k % std::size(rotations)] * (k % 2 ? 1 : k),
+                                                flags[k % std::size(flags)],
                                                 owners[(k + o) % std::size(owners)]);
                 if (Particle* p = PM::GetParticle(list, idx)) p->aux = auxes[k % std::size(auxes)];
             }

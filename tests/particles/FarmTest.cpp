@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "FamilyFixture.h"
@@ -95,6 +96,31 @@ TEST_F(FamilyTest, AHoverBladeSwingsOnlyOnAKeyHeldAfterItsLastSwing) {
     hero.keys = {};
     Step(90);
     EXPECT_EQ(blade->aux, 0);
+}
+
+// An angle of any size comes back from one update: a holy orbiter homing on a
+// target and a hover blade in its swing, given rotations of 1e9 and infinity.
+TEST_F(FamilyTest, AnyRotationWrapsInOneUpdate) {
+    for (float r : {1e9f, INFINITY, -1e9f}) {
+        SCOPED_TRACE(r);
+        World();
+        Character& s = Soldier({12 * 64.f, FLOOR_Y});
+        Particle* orbiter = Spawn(PM::FORE_ADD, PC::AURA_FARM_BIT, Hero().loc + Vector2{0, -100}, {}, 1, 0,
+                                  Magic::FLAGS_HOLY_ORBITERS, Hero().ID);
+        ASSERT_NE(orbiter, nullptr);
+        orbiter->traj = {1, 0};   // launched, homing on the soldier
+        orbiter->aux = s.ID;
+        orbiter->frame = 3;
+        orbiter->rotation = r;
+        Particle* blade = Spawn(PM::FORE_ADD, PC::AURA_FARM, Hero().loc, {}, 1, 0, Magic::FLAGS_HOVER_BLADE, Hero().ID);
+        ASSERT_NE(blade, nullptr);
+        blade->aux = 1;   // in its swing, where the blade's angle is wrapped
+        blade->size = 0.5f;
+        blade->rotation = r;
+        Step();
+        EXPECT_TRUE(std::isfinite(orbiter->rotation));
+        EXPECT_TRUE(std::isfinite(blade->rotation));
+    }
 }
 
 TEST_F(FamilyTest, AStormCastTowardALedgeRunsDownIt) {

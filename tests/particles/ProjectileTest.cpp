@@ -3,6 +3,7 @@
 #include <set>
 
 #include "FamilyFixture.h"
+#include "particles/proj/PotVariants.h"
 #include "TriggerFixture.h"
 #include "particles/proj/Missile.h"
 #include "particles/proj/ThrownPot.h"
@@ -119,6 +120,21 @@ TEST_F(FamilyTest, AGrenadeBouncesRestsAndBurstsIntoTwentyFourCarriers) {
         EXPECT_NEAR(speed, k % 2 == 0 ? 1000 : 500, 1) << k;
         EXPECT_NEAR(shrapnel[k]->loc.Y, last.Y - 20, 12);
     }
+}
+
+// A bomb at rest that rolls off a ledge falls to the ground below rather than
+// hanging where the ledge ended (the floor steps down 32 px left of column 6).
+TEST_F(FamilyTest, ARestingGrenadeThatRollsOffALedgeFallsToTheGroundBelow) {
+    World();
+    Particle* g = Spawn(PM::FORE_NORMAL, PC::GRENADO, {7 * 64.f + 40, FLOOR_Y - 1}, {-300, 0}, 1, 0, 0, Hero().ID);
+    ASSERT_NE(g, nullptr);
+    Step(4);
+    ASSERT_EQ(g->aux, 0) << "at rest on the upper floor";
+    for (int frame = 0; frame < 45 && g->exists; frame++) Step();
+    ASSERT_TRUE(g->exists) << "the fuse still burns";
+    EXPECT_LT(g->loc.X, 6 * 64.f);
+    EXPECT_NEAR(g->loc.Y, FLOOR_Y + 32, 3) << "on the lower floor, not in the air where the ledge ended";
+    EXPECT_TRUE(Solid(g->loc + Vector2{0, Grenado::REST_PROBE}));
 }
 
 TEST_F(FamilyTest, MonsterPotsPassThroughBodiesAndBreakOnlyOnTheMap) {

@@ -107,6 +107,21 @@ TEST_F(RubbleWaterGold, PuffsSlowAtTheMarksOfTheirLives) {
 
 // ---- Rubble -------------------------------------------------------------------------
 
+// A candle's smoke points along its flight for its first 0.3 s, then spins.
+TEST_F(RubbleWaterGold, CandleSmokePointsAlongItsFlightAtFirst) {
+    World();
+    for (Vector2 v : {Vector2{100, 0}, Vector2{0, -80}, Vector2{-60, -60}}) {
+        Particle* c = Spawn(PM::FORE_NORMAL, PC::CANDLE, {300, FLOOR_Y - 200}, v, 1, 0, 0, -1);
+        ASSERT_NE(c, nullptr);
+        for (int frame = 0; frame < 15; frame++) {
+            Step();
+            const Vector2 along = BaseParticle::Dir(c->rotation);
+            const Vector2 u = BaseParticle::Unit(c->traj);
+            EXPECT_NEAR(along.X * u.X + along.Y * u.Y, 1, 1e-3f) << v.X << ", " << v.Y << " frame " << frame;
+        }
+    }
+}
+
 TEST_F(RubbleWaterGold, ASlowFragmentRestsWhereItTouchesSoundsOnceAndLiesFlat) {
     struct Case {
         float rotation, flat;

@@ -51,6 +51,26 @@ TEST_F(FamilyTest, BladeStormKind9NeverEndsOnAHitAndHitsAroundItsFourCorners) {
     EXPECT_FALSE(Live(PM::FORE_ADD, PC::SPELL_BLADE).empty());
 }
 
+// A storm standing still over an enemy cuts it: its centre is tested too.
+TEST_F(FamilyTest, AStillBladeStormHurtsAnEnemyAtItsCentre) {
+    World();
+    Character& s = Soldier({8 * 64.f, FLOOR_Y});
+    const float hp0 = s.hp;
+    Particle* storm =
+        Spawn(PM::FORE_ADD, PC::MAGIC_SPELL, s.loc + Vector2{0, -60}, {0, 0}, 1, 0, MS::FLAGS_STORM, Hero().ID);
+    ASSERT_NE(storm, nullptr);
+    int hits = 0;
+    for (int frame = 0; frame < 60; frame++) {
+        Step();
+        ASSERT_TRUE(storm->exists) << frame;
+        if (s.hp < hp0) hits++;
+        s.hp = hp0;
+        s.etherealFrame = 0;
+        Hero().update.hitSwipeCount = 0;
+    }
+    EXPECT_GT(hits, 30);
+}
+
 TEST_F(FamilyTest, AFirestarStopsShortOfAWallAndLightsItsFivePointsThreeQuartersOfASecondOn) {
     World();
     const Vector2 from{WALL_X - 150, FLOOR_Y - 120};
@@ -140,6 +160,27 @@ TEST_F(FamilyTest, ABloodSpellTurnsAtMostEightRadiansASecondAndOnlyInItsFirstQua
     b->aux = 200;
     Step();
     EXPECT_TRUE(std::isfinite(b->rotation));
+}
+
+// A blood spell whose target is gone keeps its turn limit (2 rad per second of
+// its clock, four sub-steps a frame): it flies on rather than spinning.
+TEST_F(FamilyTest, ABloodSpellWhoseTargetIsGoneKeepsItsTurnLimit) {
+    for (uint64_t seed = 1; seed <= 6; seed++) {
+        SCOPED_TRACE(seed);
+        World(seed);
+        Character& s = Soldier({9 * 64.f, FLOOR_Y});
+        Particle* b = Spawn(PM::FORE_SUB, PC::BLOOD_SPELL, {5 * 64.f, FLOOR_Y - 60}, {300, -400}, 1, 0, 0, Hero().ID);
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->aux, s.ID);
+        Step();
+        s.exists = false;   // the target is cleared after one frame
+        float r0 = b->rotation;
+        for (int frame = 2; frame <= 20 && b->exists; frame++) {
+            Step();
+            EXPECT_LE(std::fabs(std::remainder(b->rotation - r0, Trig::TWO_PI)), 0.134f) << frame;
+            r0 = b->rotation;
+        }
+    }
 }
 
 }  // namespace

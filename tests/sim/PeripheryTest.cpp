@@ -8,11 +8,19 @@
 #include <filesystem>
 #include <fstream>
 
+#include "character/CharCols.h"
 #include "character/CharMgr.h"
 #include "content/KeyFrame.h"
 #include "content/LootCatalog.h"
+#include "content/MonsterCatalog.h"
+#include "core/GameConsole.h"
 #include "map/PickupMgr.h"
 #include "menu/PlayerDebug.h"
+#include "menu/DialogMenuMgr.h"
+#include "online/OnlineServiceMgr.h"
+#include "online/OnlineAPI.h"
+#include "online/LocalStoreClient.h"
+#include "online/Achievements.h"
 #include "player/LevelMgr.h"
 #include "shell/ConfigMgr.h"
 #include "shell/DebugMgr.h"
@@ -143,6 +151,68 @@ TEST_F(Periphery, TheNamelessEndingRunsTheCreditsAndLetsTheHeroGo) {
     EXPECT_EQ(GSM::gameState, GSM::GAME_STATE_MENU_INTRO);
 }
 
+// The other ending from the keyboard: on the beach the keeper of the edge is
+// answered "I will wear the helm"; it takes the hero's helm, the hero rises as
+// the nameless one, the camera flies and the credits follow with their
+// achievement.
+TEST_F(Periphery, AnsweringTheKeeperTakeHelmPlaysTheNamelessEndingToTheCredits) {
+    namespace fs = std::filesystem;
+    const fs::path store = h->dir / "takehelm-online.db";
+    OnlineServiceMgr::Reset();
+    OnlineAPI::Reset();
+    OnlineAPI::SetClient(std::make_unique<LocalStoreClient>(store.string(), 9, "P9"));
+    ASSERT_TRUE(OnlineAPI::Init());
+    OnlineServiceMgr::onlineInited = true;
+    Achievements::ResetAchievements();
+
+    Player& p = PlayerMgr::player[0];
+    hero->loc = Vector2{1910, 14816};
+    hero->face = Character::FACE_RIGHT;
+    hero->update.lastGroundedLoc = hero->update.lastSafeGroundedLoc = hero->loc;
+    p.camMgr.SnapTo(*hero, 16);
+    Frames(120);   // the keeper streams in beside the view; the hero has risen from his prayer
+    Character* keeper = nullptr;
+    for (Character& c : CharMgr::character)
+        if (c.exists && c.GetDef() && c.GetDef()->name == "dark_gatekeeper") keeper = &c;
+    ASSERT_NE(keeper, nullptr) << "the keeper stands on the beach";
+    auto tap = [&](Keys k) {
+        InputState::keyboard.SetKey(k, true);
+        Frames(3);
+        InputState::keyboard.SetKey(k, false);
+        Frames(12);
+    };
+    tap(Keys::C);   // talk
+    ASSERT_TRUE(p.dialog.active);
+    // The greeting's pages, then the question; its first answer takes the helm.
+    for (int i = 0; i < 12 && !(p.dialogMenu.active && p.dialogMenu.curLev == DialogMenuMgr::LEVEL_NPC_QUESTION); i++)
+        tap(Keys::Space);
+    ASSERT_EQ(p.dialogMenu.curLev, DialogMenuMgr::LEVEL_NPC_QUESTION);
+    Frames(20);
+    tap(Keys::Space);
+    for (int i = 0; i < 12 && hero->anim.animName != "takehead"; i++) tap(Keys::Space);
+    ASSERT_EQ(hero->anim.animName, "takehead");
+    EXPECT_EQ(hero->grabbedBy, keeper->ID);
+    EXPECT_EQ(keeper->grabbing, hero->ID);
+    EXPECT_GT(GSM::endGameMusicFrame, 0) << "the ending's music clock runs";
+    for (int i = 0; i < 60 * 8 && p.namelessEndFrame <= 0; i++) Frames(1);
+    ASSERT_GT(p.namelessEndFrame, 0) << "the taking runs \"forcenameless\"";
+    EXPECT_EQ(hero->equipment.armor.catalogIdx, Game1::lootCatalog->GetLootIdx(2, "nameless_armor"));
+    Frames(60);
+    EXPECT_EQ(hero->grabbedBy, keeper->ID) << "held through the flight";
+    EXPECT_EQ(p.camMgr.namelessEndNode, 0);
+    // The rest of the minute of music: the credits and the achievement.
+    GSM::endGameMusicFrame = 59.5f;
+    for (int i = 0; i < 60 && GSM::gameState != GSM::GAME_STATE_CREDITS; i++) Frames(1);
+    EXPECT_EQ(GSM::gameState, GSM::GAME_STATE_CREDITS);
+    EXPECT_TRUE(Achievements::GetHasAchievement(Achievements::ACHIEVEMENT_DOMINION));
+    EXPECT_EQ(hero->grabbedBy, -1);
+    EXPECT_EQ(keeper->grabbing, -1);
+    Credits::outFrame = 7;
+    Frames(2);
+    OnlineServiceMgr::Reset();
+    OnlineAPI::Reset();
+}
+
 // What the credits' start does to the player for the next playthrough.
 TEST_F(Periphery, TheCreditsSetUpTheNextPlaythrough) {
     Player& p = PlayerMgr::player[0];
@@ -155,16 +225,21 @@ TEST_F(Periphery, TheCreditsSetUpTheNextPlaythrough) {
         if (d.type == 2 && ring2.empty()) ring2 = d.name;
         if (d.type != 2 && ringOther.empty()) ringOther = d.name;
     }
-    if (!ring2.empty()) p.AddInvItem(ring2);
+    ASSERT_FALSE(ring2.empty()) << "the sample catalog has runes";
+    p.AddInvItem(ring2);
     if (!ringOther.empty()) p.AddInvItem(ringOther);
+    const bool heldRune = std::any_of(p.runes.begin(), p.runes.end(), [](bool r) { return r; });
     Credits::Init();
     EXPECT_EQ(GSM::gameState, GSM::GAME_STATE_CREDITS);
     EXPECT_EQ(p.respawnLoc.X, 900);
-    EXPECT_EQ(p.respawnLoc.Y, 14800);
+    EXPECT_EQ(p.respawnLoc.Y, CharCols::GetGround({900, 14800})) << "on the beach's ground";
+    EXPECT_EQ(p.respawnLoc.Y, 14816);
+    // The runes left behind no longer count.
+    if (heldRune) EXPECT_FALSE(std::any_of(p.runes.begin(), p.runes.end(), [](bool r) { return r; }));
     EXPECT_TRUE(p.HasFlag("chose_creed"));
     EXPECT_FALSE(p.HasFlag("warden"));
     EXPECT_FALSE(p.playerInv.HasInvItem("key_hall"));
-    if (!ring2.empty()) EXPECT_FALSE(p.playerInv.HasInvItem(ring2)) << ring2;
+    EXPECT_FALSE(p.playerInv.HasInvItem(ring2)) << ring2;
     if (!ringOther.empty()) EXPECT_TRUE(p.playerInv.HasInvItem(ringOther)) << ringOther;
     Credits::outFrame = 7;
     Frames(2);
@@ -247,12 +322,40 @@ TEST_F(Periphery, TheDebugMenuOpensOnlyWithTheSettingAndFiresItsEntries) {
     EXPECT_LT(hero->loc.X, MapMgr::map->xUnits * Map::FCELL);
     EXPECT_LT(hero->loc.Y, MapMgr::map->yUnits * float(Map::CELL_H));
 
-    // A kind the catalog lacks is a console line and nothing more; the sailor is held.
+    // Each entry makes its kind at the hero; a kind the catalog lacks is a
+    // console line and nothing more; the sailor is held by a marauder.
     auto& spawn = static_cast<Spawnemy&>(*menu.category[PlayerDebug::CATEGORY_SPAWNEMY]);
+    const MonsterCatalog& kinds = *Game1::monsterCatalog;
+    int made = 0;
     for (int i = 0; i < Spawnemy::TOTAL; i++) {
+        const std::string kind = Spawnemy::NAMES[size_t(i)];
+        SCOPED_TRACE(kind);
         spawn.selItem = i;
+        GameConsole::StartCapture();
         spawn.Fire(hero, &p);
+        const std::string log = GameConsole::StopCapture();
+        std::vector<Character*> spawned;
+        for (Character& c : CharMgr::character)
+            if (c.exists && &c != hero && c.GetDef() && c.GetDef()->name == kind && c.loc.X == hero->loc.X)
+                spawned.push_back(&c);
+        if (kinds.GetIdxFromString(kind) < 0) {
+            EXPECT_TRUE(spawned.empty());
+            EXPECT_NE(log.find("Debug spawn of \"" + kind + "\" refused"), std::string::npos) << log;
+            continue;
+        }
+        ASSERT_EQ(spawned.size(), 1u);
+        made++;
+        if (kind == "sailor" && kinds.GetIdxFromString("marauder") >= 0) {
+            const Character* holder = CharMgr::Get(spawned[0]->grabbedBy);
+            ASSERT_NE(holder, nullptr);
+            EXPECT_EQ(holder->GetDef()->name, "marauder");
+            EXPECT_EQ(holder->grabbing, spawned[0]->ID);
+        }
+        // Cleared again, so the pool has room for every entry.
+        for (Character& c : CharMgr::character)
+            if (c.exists && &c != hero && c.playerIdx < 0 && c.loc.X == hero->loc.X) c.exists = false;
     }
+    EXPECT_GT(made, 5) << "the sample catalog makes a fair share of the list";
     Frames(2);
 }
 

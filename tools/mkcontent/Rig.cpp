@@ -400,15 +400,25 @@ bool RigBuilder::Line(const std::string& word, const std::vector<std::string>& f
     if (word == "grab") {
         // grab FRAME X Y: the holder of this body stands there (feet, pixels
         // from this body's feet) in its own pose FRAME, drawn behind the body.
-        int n;
+        // grab FRAME X Y FLIP: the character this body holds, placed there in
+        // its pose FRAME after the body's parts, mirrored when FLIP is 1.
+        int n, flip = 0;
         float x, y;
-        if (f.size() != 3 || !ToInt(f[0], n) || n < 0 || n >= 1000 || !ToFloat(f[1], x) || !ToFloat(f[2], y)) {
-            error = "grab takes FRAME X Y";
+        if ((f.size() != 3 && f.size() != 4) || !ToInt(f[0], n) || n < 0 || n >= CharDef::ACTOR_IDX ||
+            !ToFloat(f[1], x) || !ToFloat(f[2], y) || (f.size() == 4 && (!ToInt(f[3], flip) || (flip != 0 && flip != 1)))) {
+            error = "grab takes FRAME X Y [FLIP]";
             return false;
         }
         if (pose->parts >= Frame::MAX_PARTS) {
             error = "more than " + std::to_string(Frame::MAX_PARTS) + " parts in a pose";
             return false;
+        }
+        if (f.size() == 4) {
+            Part& part = pose->part[pose->parts++];
+            part.idx = CharDef::ACTOR_IDX + n;
+            part.location = Vector2(x, y);
+            part.flip = flip;
+            return true;
         }
         for (int i = pose->parts; i > 0; --i) {
             pose->part[i] = pose->part[i - 1];

@@ -41,9 +41,12 @@
 //       points, so a burst body keeps them.
 //   swoosh N BONE DX DY DEGREES SX SY
 //       a swing trail (weapon cell 32 + N) in the last pose, placed like a trigger.
-//   grab FRAME X Y
-//       the one who holds this body stands with its feet at (X, Y) from this
-//       body's feet in its own pose FRAME, drawn behind the body (part 2000 + FRAME).
+//   grab FRAME X Y [FLIP]
+//       a grabbed character's place in the last pose (part 2000 + FRAME): it
+//       stands with its feet at (X, Y) from this body's feet in its own pose
+//       FRAME. Without FLIP it is put first, drawn behind the body; with FLIP
+//       it is put after the body's parts, facing this body's way, or the
+//       other way with FLIP 1.
 class RigBuilder {
 public:
     struct Cell {

@@ -18,12 +18,6 @@
 using namespace fx;
 
 namespace {
-bool Passes(float f0, float f1, float at) { return f0 > at && f1 <= at; }
-float Wrap(float a) {
-    while (a > Trig::PI) a -= Trig::TWO_PI;
-    while (a <= -Trig::PI) a += Trig::TWO_PI;
-    return a;
-}
 float Frac(float v) { return v - std::floor(v); }
 void BeginPoolBlend(int pool) {
     switch (pool) {
@@ -215,8 +209,8 @@ void AuraFarm::UpdateBlade(Particle& p, Character& c, float frameTime, float f0)
             k = 10;
         } else if (clock > 0.1f) {
             b = (clock - 0.1f) * 2;
-            strike = Wrap(strike);
-            p.rotation = Wrap(p.rotation);
+            strike = WrapAngle(strike);
+            p.rotation = WrapAngle(p.rotation);
         }
         q += (s - q) * b;
         rho += (strike - rho) * b;
@@ -380,14 +374,11 @@ void AuraFarmBit::Update(Particle& p, float frameTime) {
                 }
             }
         } else {
-            const Character* t = CharMgr::Get(p.aux);
-            if (t != nullptr && t->exists) {   // a target that is gone leaves the bit flying straight on
+            if (const Character* t = LiveChar(p.aux)) {   // a target that is gone leaves the bit flying straight on
                 const float want = Trig::GetAngle(t->loc + Vector2{0, -50}, p.loc);
-                const float d = Wrap(want - p.rotation);
+                const float d = WrapAngle(want - p.rotation);
                 const float turn = frameTime * std::min((4 - p.frame) * 8, 5.f);
-                p.rotation += std::clamp(d, -turn, turn);
-                if (p.rotation < 0) p.rotation += Trig::TWO_PI;
-                if (p.rotation > Trig::TWO_PI) p.rotation -= Trig::TWO_PI;
+                p.rotation = WrapTurn(p.rotation + std::clamp(d, -turn, turn));
             }
             p.traj = Dir(p.rotation) * (300 * std::min((5 - p.frame) * 2, 2.f));
         }

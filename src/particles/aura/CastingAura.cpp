@@ -24,7 +24,6 @@
 using namespace fx;
 
 namespace {
-bool Passes(float f0, float f1, float at) { return f0 > at && f1 <= at; }
 float Bright(float v) { return std::min(v * 5 + 0.2f, 1.f); }
 float HalfBright(float v) { return std::min(v * 2 + 0.2f, 1.f); }
 bool Chanting(const Character& c) { return c.anim.animName == "chant" || c.anim.animName == "fchant"; }

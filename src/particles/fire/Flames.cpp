@@ -13,9 +13,6 @@
 using namespace fx;
 
 namespace {
-bool Solid(Vector2 at, bool falling = false) { return CharCols::TestCol(at, falling, 0); }
-// A flag set when the life crosses `at` during this update.
-bool Passes(float f0, float f1, float at) { return f0 > at && f1 <= at; }
 float Clamp1(float v) { return std::min(v, 1.f); }
 }  // namespace
 

@@ -20,18 +20,7 @@
 using namespace fx;
 
 namespace {
-bool Passes(float f0, float f1, float at) { return f0 > at && f1 <= at; }
-float Depth() { return ScrollManager::cannedDepth[ScrollManager::DEPTH_ONE]; }
 Vector2 Screen(Vector2 world) { return ScrollManager::GetScreenLoc(world, ScrollManager::PLAY_DEPTH); }
-void Start(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int owner, float life, int cell) {
-    p.loc = loc;
-    p.traj = traj;
-    p.size = size;
-    p.rotation = rotation;
-    p.owner = owner;
-    p.frame = life;
-    p.flags = cell;
-}
 // A cell of the logo sheet at a world point on the play plane.
 void DrawLogo(Vector2 loc, int cell, float scale, float rotation, float r, float g, float b, float a) {
     XTexture* sheet = Textures::Get(LogoRender::logoTexIdx);

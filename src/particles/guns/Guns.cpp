@@ -17,26 +17,6 @@ namespace {
 
 constexpr float HALF_PI = Trig::PI / 2;
 
-bool Solid(Vector2 at, bool falling = false) { return CharCols::TestCol(at, falling, 0); }
-bool Passes(float f0, float f1, float at) { return f0 > at && f1 <= at; }
-void Say(const char* cue, Vector2 at) { Sound::Play3DSound(cue, at, Sound::RANGE_CLOSE); }
-void Keep(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
-    p.loc = loc;
-    p.traj = traj;
-    p.size = size;
-    p.rotation = rotation;
-    p.flags = flags;
-    p.owner = owner;
-}
-// The live character at an index, else nullptr.
-Character* Live(int idx) {
-    Character* c = CharMgr::Get(idx);
-    return c != nullptr && c->exists ? c : nullptr;
-}
-Character* OwnerTarget(const Particle& p) {
-    const Character* owner = BaseParticle::GetOwner(p);
-    return owner != nullptr ? Live(owner->charAI.targetIdx) : nullptr;
-}
 void Tinted(Vector2 at, int cell, Vector2 scale, float rotation, Vector3 c, float a) {
     BaseParticle::DrawCellAt(at, cell, scale, rotation, c.X, c.Y, c.Z, a);
 }
@@ -356,7 +336,7 @@ void NameVoidZap::Update(Particle& p, float dt) {
     p.rotation += p.rDir * dt;
     if (f > 2 && tick) p.traj *= 0.6f;
     if (Passes(f0, f, 2)) {
-        if (const Character* t = Live(p.aux)) p.traj = Unit(t->loc - Vector2{0, R(0, 100)} - p.loc) * 400;
+        if (const Character* t = LiveChar(p.aux)) p.traj = Unit(t->loc - Vector2{0, R(0, 100)} - p.loc) * 400;
         p.size = AngleAgainst(p.traj);
     }
     if (f < 2) {

@@ -10,10 +10,7 @@ using namespace fx;
 
 namespace {
 
-Character* Victim(const Particle& p) {
-    Character* v = CharMgr::Get(p.flags);
-    return v != nullptr && v->exists ? v : nullptr;
-}
+Character* Victim(const Particle& p) { return LiveChar(p.flags); }
 
 bool Clear(Vector2 at) {
     for (Vector2 o : {Vector2{-16, 20}, Vector2{16, 20}, Vector2{-16, -80}, Vector2{16, -80}})

@@ -10,19 +10,6 @@
 
 using namespace fx;
 
-namespace {
-// The difference b - a wrapped into [-pi, pi].
-float Wrap(float d) {
-    d = std::fmod(d, Trig::TWO_PI);
-    if (d > Trig::PI) d -= Trig::TWO_PI;
-    if (d < -Trig::PI) d += Trig::TWO_PI;
-    return d;
-}
-Character* Target(const Particle& p) {
-    Character* t = CharMgr::Get(p.aux);
-    return t != nullptr && t->exists ? t : nullptr;
-}
-}  // namespace
 
 int BloodSpell::Seek(const Particle& p) {
     const Character* caster = GetOwner(p);
@@ -37,7 +24,7 @@ int BloodSpell::Seek(const Particle& p) {
         if (HitManager::GetSameTeam(c, *caster)) continue;
         const Vector2 d = c.loc - p.loc;
         if (d.Length() >= REACH) continue;
-        const float diff = std::fabs(Wrap(AngleAlong(d) - p.rotation));
+        const float diff = std::fabs(WrapAngle(AngleAlong(d) - p.rotation));
         if (diff < bestAngle) {
             bestAngle = diff;
             best = i;
@@ -75,15 +62,20 @@ void BloodSpell::Update(Particle& p, float frameTime) {
     const int steps = p.flags == 0 || p.flags == 1 ? 4 : 1;
     for (int s = 0; s < steps; s++) {
         if (p.flags == 0 && p.frame > LIFE - 1) {
-            if (const Character* t = Target(p)) {
+            if (const Character* t = LiveChar(p.aux)) {
                 const float want = AngleAlong(t->loc + Vector2{0, -60} - p.loc);
-                const float d = Wrap(want - p.rotation);
+                const float d = WrapAngle(want - p.rotation);
                 p.rotation += std::copysign(std::fmin(TURN * frameTime, std::fabs(d)), d);
             } else {
+                // A target that is gone leaves the spell flying straight on;
+                // only one cast without a target curves, by its own gentle spin.
+                if (p.aux >= 0) {
+                    p.aux = -1;
+                    p.rDir = 0;
+                }
                 p.rotation += p.rDir * frameTime;
             }
-            p.rotation = std::fmod(p.rotation, Trig::TWO_PI);
-            if (p.rotation < 0) p.rotation += Trig::TWO_PI;
+            p.rotation = WrapTurn(p.rotation);
             p.traj = Dir(p.rotation) * SPEED;
         }
         const float f0 = p.frame;

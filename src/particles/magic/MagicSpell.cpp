@@ -16,10 +16,6 @@ using MS = MagicSpell;
 
 namespace {
 
-bool Solid(Vector2 at) { return CharCols::TestCol(at, false, 0); }
-
-void Say(const char* cue, Vector2 at) { Sound::Play3DSound(cue, at, Sound::RANGE_CLOSE); }
-
 // A firestar's point k: its angle at a given life.
 float StarAngle(int k, float frame, float turn) { return k / 5.0f * Trig::TWO_PI + (frame - 2) * turn; }
 float StarTime(int k) { return 2.05f + 0.05f * k; }
@@ -93,10 +89,12 @@ void MagicSpell::Update(Particle& p, float frameTime) {
     const Vector2 old = p.loc;
     p.loc += p.traj * frameTime;
     const int kind = p.flags;
-    // The ball, the firestar, the laser and the blade storm never end on a hit.
-    if (kind != FLAGS_BALL && kind != FLAGS_FIRESTAR && kind != FLAGS_WITCH_LASER && kind != FLAGS_STORM &&
-        HitManager::CheckHit(p))
-        p.frame = -1;
+    // The ball, the firestar and the laser never test their centre; the blade
+    // storm does (an enemy inside it is cut) but never ends on the hit.
+    if (kind != FLAGS_BALL && kind != FLAGS_FIRESTAR && kind != FLAGS_WITCH_LASER) {
+        const bool hit = HitManager::CheckHit(p);
+        if (hit && kind != FLAGS_STORM) p.frame = -1;
+    }
     if (Solid(p.loc)) p.frame = -1;
     const float f0 = p.frame;
     p.frame -= frameTime;

@@ -11,14 +11,6 @@ using namespace fx;
 using MS = MagicSpell;
 
 namespace {
-void Store(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
-    p.loc = loc;
-    p.traj = traj;
-    p.size = size;
-    p.rotation = rotation;
-    p.flags = flags;
-    p.owner = owner;
-}
 bool FireKind(int k) {
     return k == MS::FLAGS_FIREBALL || k == MS::FLAGS_GREAT_FIREBALL || k == MS::FLAGS_FLASHFIRE ||
            k == MS::FLAGS_FIRESTAR;
@@ -26,7 +18,7 @@ bool FireKind(int k) {
 }  // namespace
 
 void MagicBuild::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
-    Store(p, loc, traj, size, rotation, flags, owner);
+    Keep(p, loc, traj, size, rotation, flags, owner);
     p.frame = R(0.3f, 0.7f);
     p.rDir = R(-9, 9);
     BaseParticle::Init(p, loc, traj, size, rotation, flags, owner);
@@ -74,7 +66,7 @@ void MagicBuild::Draw(Particle& p, float) {
 }
 
 void BloodBuild::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
-    Store(p, loc, traj, size, rotation, flags, owner);
+    Keep(p, loc, traj, size, rotation, flags, owner);
     p.frame = R(0.3f, 0.7f);
     p.aux = RI(145, 151);
     p.rDir = R(-2, 2);
@@ -93,11 +85,13 @@ void BloodBuild::Draw(Particle& p, float) {
 }
 
 void MagicSpray::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
-    Store(p, loc, traj, size, rotation, flags, owner);
+    if (flags == MS::FLAGS_FLASHFIRE) rotation = WrapAngle(rotation);   // it flies along it
+    Keep(p, loc, traj, size, rotation, flags, owner);
     if (flags == MS::FLAGS_FLASHFIRE) {
         p.frame = R(0.1f, 0.25f);
         p.size = R(1000, 1500);   // its speed
-        p.rDir = (size - rotation) / p.frame;
+        // It turns the short way from its rotation to the angle given in `size`.
+        p.rDir = WrapAngle(size - rotation) / p.frame;
         p.traj = Dir(rotation) * p.size;
         p.loc += p.traj * 0.01f;
         p.aux = RI(5, 9);
@@ -121,7 +115,7 @@ void MagicSpray::Draw(Particle& p, float) {
 
 void BloodMagicTrail::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags,
                            int owner) {
-    Store(p, loc, traj, size, rotation, flags, owner);
+    Keep(p, loc, traj, size, rotation, flags, owner);
     p.frame = R(0.4f, 0.5f);
     if (Coin()) p.rotation += Trig::PI;
     p.rDir = R(-1, 1);
@@ -143,7 +137,7 @@ void BloodMagicTrail::Draw(Particle& p, float) {
 }
 
 void SpellBlade::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float, int flags, int owner) {
-    Store(p, loc, traj, size, R(0, Trig::TWO_PI), flags, owner);
+    Keep(p, loc, traj, size, R(0, Trig::TWO_PI), flags, owner);
     p.frame = LIFE;
     p.aux = RI(5, 9);
     BaseParticle::Init(p, loc, traj, size, p.rotation, flags, owner);

@@ -13,13 +13,6 @@
 
 using namespace fx;
 
-Character* ThrowerTarget(const Particle& p) {
-    const Character* owner = BaseParticle::GetOwner(p);
-    if (owner == nullptr) return nullptr;
-    Character* t = CharMgr::Get(owner->charAI.targetIdx);
-    return t != nullptr && t->exists ? t : nullptr;
-}
-
 void PoisonBarf::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float, int, int owner) {
     p.loc = loc;
     p.traj = traj;
@@ -81,7 +74,7 @@ void PotsAuxGas::Update(Particle& p, float frameTime) {
     const int s0 = static_cast<int>(f0), s1 = static_cast<int>(p.frame);
     if (s0 != s1 && (s0 == 2 || s0 == 1)) {
         Vector2 v = RV(-200, 200, -1000, 0);
-        if (const Character* t = ThrowerTarget(p)) {
+        if (const Character* t = OwnerTarget(p)) {
             const Vector2 lob = Trig::GetLobVec(p.loc, t->loc + RV(-5, 5, -40, -30), 15, 80, 2500, -1300,
                                                 static_cast<const Map*>(MapMgr::map));
             if (lob.X != 0 && lob.Y != 0) v = lob;
@@ -129,7 +122,7 @@ void PotsFireChasers::Update(Particle& p, float frameTime) {
         if (f > 4) p.traj = RV(-200, 200, -400, -390);
         else if (f > 3) p.traj.Y = 0;
         if (f < 3 && f > 2.5f)
-            if (const Character* t = ThrowerTarget(p)) p.traj.X = (t->loc.X < p.loc.X ? -1 : 1) * R(200, 300);
+            if (const Character* t = OwnerTarget(p)) p.traj.X = (t->loc.X < p.loc.X ? -1 : 1) * R(200, 300);
         if (f < 3 && f > 1 && FarmTick(f0, f, 3)) {
             Sound::Play3DSound("zexplode", p.loc, Sound::RANGE_CLOSE);
             PM::AddParticle(PM::FORE_ADD, PC::MAGIC_SPELL, p.loc, {0, 1000}, 0, 0, 0, p.owner);
@@ -150,7 +143,7 @@ void PotsFireChasers::Update(Particle& p, float frameTime) {
     }
     if (f < 4 && f > 3) p.traj = {0, 0};
     if (f0 > 3 && f <= 3)
-        if (const Character* t = ThrowerTarget(p))
+        if (const Character* t = OwnerTarget(p))
             p.traj = Unit(t->loc + Vector2{0, -30} - p.loc) * 500 + Vector2{0, R(-100, 100)};
     if (CharCols::TestCol(p.loc, false, 0) || (f < 4.5f && HitManager::CheckHit(p))) {
         p.exists = false;

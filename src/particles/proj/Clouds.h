@@ -30,6 +30,3 @@ public:
     void Update(Particle& p, float frameTime) override;
     void Draw(Particle& p, float brite) override;
 };
-
-// The thrower's AI target when both are live, else nullptr.
-Character* ThrowerTarget(const Particle& p);

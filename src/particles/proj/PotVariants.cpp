@@ -168,7 +168,7 @@ void Grenado::Update(Particle& p, float frameTime) {
         p.rotation += p.rDir * frameTime * 20;
         const float dy = p.traj.Y * frameTime;
         p.loc.Y += dy;
-        if (p.traj.Y >= 0 && CharCols::TestCol(p.loc, true, 0)) {
+        if (p.traj.Y >= 0 && Solid(p.loc, true)) {
             p.loc.Y -= dy;
             if (p.traj.Y > 100) {
                 p.traj.Y *= -0.5f;
@@ -178,7 +178,7 @@ void Grenado::Update(Particle& p, float frameTime) {
                 p.aux = 0;   // at rest: no more gravity or vertical move
                 p.traj.Y = 0;
             }
-        } else if (p.traj.Y < 0 && CharCols::TestCol(p.loc, false, 0)) {
+        } else if (p.traj.Y < 0 && Solid(p.loc)) {
             // A ceiling stops the rise; the bomb falls back rather than resting against it.
             p.loc.Y -= dy;
             p.traj.Y = 0;
@@ -186,11 +186,14 @@ void Grenado::Update(Particle& p, float frameTime) {
     }
     const float dx = p.traj.X * frameTime;
     p.loc.X += dx;
-    if (CharCols::TestCol(p.loc, false, 0)) {
+    if (Solid(p.loc)) {
         p.loc.X -= dx;
         p.traj.X *= -0.4f;
         p.rDir = R(-2, 2);
     }
+    // A resting bomb that rolled off its ledge has nothing under it: it falls
+    // again rather than hanging in the air until it bursts.
+    if (p.aux == 0 && !Solid(p.loc + Vector2{0, REST_PROBE}, true)) p.aux = 1;
     p.frame -= frameTime;
     Missile::ThrowPuff(p, f0, LIFE, 1.0f);
     if (p.frame <= 0) Burst(p);

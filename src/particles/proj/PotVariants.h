@@ -32,6 +32,9 @@ public:
 class Grenado : public BaseParticle {
 public:
     static constexpr float LIFE = 1.1f, GRAVITY = 2500, SHRAPNEL = 24;
+    // How far below a resting bomb the ground must be for it to stay at rest
+    // (it comes to rest less than 2 px above the ground).
+    static constexpr float REST_PROBE = 4;
     void Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) override;
     void Update(Particle& p, float frameTime) override;
     void Draw(Particle& p, float brite) override;

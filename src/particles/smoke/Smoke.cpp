@@ -13,12 +13,6 @@
 
 using namespace fx;
 
-namespace {
-bool Passes(float f0, float f1, float at) { return f0 > at && f1 <= at; }
-bool SolidFalling(Vector2 at) { return CharCols::TestCol(at, true, 0); }
-bool SolidWalking(Vector2 at) { return CharCols::TestCol(at, false, 0); }
-float Depth() { return ScrollManager::cannedDepth[ScrollManager::DEPTH_ONE]; }
-}  // namespace
 
 // ---- Smoke ------------------------------------------------------------------------
 
@@ -152,7 +146,7 @@ void Candle::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rota
 
 void Candle::Update(Particle& p, float frameTime) {
     const float age = LIFE - p.frame;
-    if (age < 0.3f) p.rotation = AngleAgainst(p.traj);
+    if (age < 0.3f) p.rotation = AngleAlong(p.traj);   // pointing along its flight
     else p.rotation += p.rDir * frameTime;
     const float f0 = p.frame;
     BaseParticle::Update(p, frameTime);
@@ -233,23 +227,18 @@ void Rubble::Update(Particle& p, float frameTime) {
         p.traj.Y += GRAVITY * frameTime;
         p.rotation += p.rDir * frameTime;
         p.loc.X += p.traj.X * frameTime;
-        if (SolidFalling(p.loc)) {
+        if (Solid(p.loc, true)) {
             p.loc.X = old.X;
             p.traj.X *= -0.5f;
         }
         p.loc.Y += p.traj.Y * frameTime;
-        if (SolidFalling(p.loc)) {
+        if (Solid(p.loc, true)) {
             // Only a piece that is not rising comes to rest: one thrown up
             // into a ceiling bounces off it.
             if (p.traj.Y >= 0 && p.traj.Y < REST_SPEED && std::fabs(p.traj.X) < REST_SPEED) {
                 p.grounded = true;
                 p.traj = {0, 0};
-                if (std::isfinite(p.rotation)) {
-                    p.rotation = std::fmod(p.rotation, Trig::TWO_PI);
-                    if (p.rotation < 0) p.rotation += Trig::TWO_PI;
-                } else {
-                    p.rotation = 0;
-                }
+                p.rotation = WrapTurn(p.rotation);
             } else {
                 p.loc.Y = old.Y;
                 p.traj.Y *= -0.25f;
@@ -299,7 +288,7 @@ void Boulder::Update(Particle& p, float frameTime) {
     p.traj.Y += GRAVITY * frameTime;
     p.loc.Y += p.traj.Y * frameTime;
     const Vector2 probe = p.loc + Vector2{0, RADIUS};
-    if (SolidFalling(probe)) {
+    if (Solid(probe, true)) {
         const int code = CharCols::GetCol(probe);
         if (code == 2 || code == 6) {
             p.traj.X = std::min(p.traj.X, 0.f) - SLOPE_PUSH;
@@ -318,7 +307,7 @@ void Boulder::Update(Particle& p, float frameTime) {
     }
     const float oldX = p.loc.X;
     p.loc.X += p.traj.X * frameTime;
-    if (SolidWalking(p.loc + Vector2{p.traj.X > 0 ? RADIUS : -RADIUS, 0})) {
+    if (Solid(p.loc + Vector2{p.traj.X > 0 ? RADIUS : -RADIUS, 0})) {
         p.loc.X = oldX;
         p.traj.X *= -0.1f;
         p.rDir = p.traj.X * 0.01f;

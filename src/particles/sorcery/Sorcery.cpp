@@ -22,34 +22,7 @@ namespace {
 
 constexpr float HALF_PI = Trig::PI / 2;
 
-bool Solid(Vector2 at) { return CharCols::TestCol(at, false, 0); }
-bool Passes(float f0, float f1, float at) { return f0 > at && f1 <= at; }
-float Depth() { return ScrollManager::cannedDepth[ScrollManager::DEPTH_ONE]; }
-void Say(const char* cue, Vector2 at) { Sound::Play3DSound(cue, at, Sound::RANGE_CLOSE); }
-void Keep(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
-    p.loc = loc;
-    p.traj = traj;
-    p.size = size;
-    p.rotation = rotation;
-    p.flags = flags;
-    p.owner = owner;
-}
-// An angle brought into (-pi, pi].
-float Wrap(float a) {
-    if (!std::isfinite(a)) return 0;
-    a = std::fmod(a, Trig::TWO_PI);
-    if (a > Trig::PI) a -= Trig::TWO_PI;
-    if (a <= -Trig::PI) a += Trig::TWO_PI;
-    return a;
-}
 int Mod(int v, int n) { return ((v % n) + n) % n; }
-// The AI target of a particle's owner, when both are live.
-Character* OwnerTarget(const Particle& p) {
-    const Character* owner = BaseParticle::GetOwner(p);
-    if (owner == nullptr) return nullptr;
-    Character* t = CharMgr::Get(owner->charAI.targetIdx);
-    return t != nullptr && t->exists ? t : nullptr;
-}
 // A trail puff of a variant; answers the record when the pool had room.
 Particle* Trail(int list, Vector2 at, Vector2 vel, float size, float rotation, int variant, int owner) {
     Particle* t = At(list, PM::AddParticle(list, PC::SORCEROR_TRAIL, at, vel, size, rotation, 0, owner));
@@ -71,10 +44,7 @@ void DrawLogo(Vector2 loc, int cell, float scale, float rotation, float r, float
 
 // ---- The bolt ---------------------------------------------------------------------------
 
-Character* SorcerorBolt::Target(const Particle& p) {
-    Character* t = CharMgr::Get(p.face);
-    return t != nullptr && t->exists ? t : nullptr;
-}
+Character* SorcerorBolt::Target(const Particle& p) { return LiveChar(p.face); }
 
 float SorcerorBolt::Speed(int variant, float f) {
     switch (variant) {
@@ -135,7 +105,7 @@ void SorcerorBolt::Update(Particle& p, float dt) {
     const Character* target = Target(p);
     if (target != nullptr && Homes(v)) {
         const float want = AngleAlong(target->loc + Vector2{0, -50} - p.loc);
-        p.rotation += Wrap(want - p.rotation) * dt * Gain(v, p.frame);
+        p.rotation += WrapAngle(want - p.rotation) * dt * Gain(v, p.frame);
     }
     if (HitManager::CheckHit(p) || Solid(p.loc)) p.frame = -1;
     const float f0 = p.frame;

@@ -9,17 +9,6 @@
 using namespace fx;
 
 namespace {
-bool Passes(float f0, float f1, float at) { return f0 > at && f1 <= at; }
-// The common start: the spawner's place, speed, size and owner, a life and a cell.
-void Start(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int owner, float life, int cell) {
-    p.loc = loc;
-    p.traj = traj;
-    p.size = size;
-    p.rotation = rotation;
-    p.owner = owner;
-    p.frame = life;
-    p.flags = cell;
-}
 // A glint of light on the water.
 void Glint(Vector2 at) {
     const float s = R(0.1f, 0.2f);

@@ -12,23 +12,11 @@
 
 using namespace fx;
 
-namespace {
-bool Solid(Vector2 at, bool falling = false) { return CharCols::TestCol(at, falling, 0); }
-bool Passes(float f0, float f1, float at) { return f0 > at && f1 <= at; }
-float Depth() { return ScrollManager::cannedDepth[ScrollManager::DEPTH_ONE]; }
-void Keep(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int owner) {
-    p.loc = loc;
-    p.traj = traj;
-    p.size = size;
-    p.rotation = rotation;
-    p.owner = owner;
-}
-}  // namespace
 
 // ---- Sparks and zaps ---------------------------------------------------------------
 
 void Spark::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
-    Keep(p, loc, traj, size, rotation, owner);
+    Keep(p, loc, traj, size, rotation, p.flags, owner);
     p.frame = R(0.3f, 0.7f);
     p.flags = 0;
     BaseParticle::Init(p, loc, traj, size, rotation, flags, owner);
@@ -63,7 +51,7 @@ void Spark::Draw(Particle& p, float) {
 }
 
 void Zap::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
-    Keep(p, loc, traj, size, rotation, owner);
+    Keep(p, loc, traj, size, rotation, p.flags, owner);
     p.frame = R(0.1f, 0.2f);
     p.flags = RI(56, 59);
     p.aux = 0;
@@ -79,7 +67,7 @@ void Zap::Update(Particle& p, float frameTime) {
 void Zap::Draw(Particle& p, float) { DrawCell(p, p.flags, {1, 1}, 1, 1, 1, p.aux == 1 ? p.frame : p.frame * 5); }
 
 void ZapArc::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
-    Keep(p, loc, traj, size, rotation, owner);
+    Keep(p, loc, traj, size, rotation, p.flags, owner);
     p.frame = R(0.1f, 0.2f);
     p.flags = RI(59, 61);
     p.rDir = R(-1, 1);
@@ -99,7 +87,7 @@ void ZapArc::Draw(Particle& p, float) {
 // ---- Novas -----------------------------------------------------------------------------
 
 void NovaSource::Init(Particle& p, Vector2 loc, Vector2 traj, float, float, int flags, int owner) {
-    Keep(p, loc, traj, R(0, 4), R(0, Trig::TWO_PI), owner);
+    Keep(p, loc, traj, R(0, 4), R(0, Trig::TWO_PI), p.flags, owner);
     p.frame = LIFE;
     p.flags = flags;
     p.aux = RI(0, 4);
@@ -129,7 +117,7 @@ void NovaSource::DrawOrb(const Particle& p, float k, float coreAlpha) {
 void NovaSource::Draw(Particle& p, float) { DrawOrb(p, 1, 0.5f); }
 
 void NovaBlast::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float, int flags, int owner) {
-    Keep(p, loc, traj, size, 0, owner);
+    Keep(p, loc, traj, size, 0, p.flags, owner);
     p.frame = 0.5f;
     BaseParticle::Init(p, loc, traj, size, 0, flags, owner);
 }
@@ -147,7 +135,7 @@ void NovaBlast::Draw(Particle& p, float) {
 }
 
 void NovaBolt::Init(Particle& p, Vector2 loc, Vector2 traj, float, float rotation, int flags, int owner) {
-    Keep(p, loc, traj, 2, rotation, owner);
+    Keep(p, loc, traj, 2, rotation, p.flags, owner);
     p.frame = 1;
     p.aux = RI(0, 4);
     BaseParticle::Init(p, loc, traj, 2, rotation, flags, owner);
@@ -176,7 +164,7 @@ void NovaBolt::Draw(Particle& p, float) {
 }
 
 void LitBallZap::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
-    Keep(p, loc, traj, size, rotation, owner);
+    Keep(p, loc, traj, size, rotation, p.flags, owner);
     p.frame = 0.5f;
     p.flags = RI(56, 59);
     p.rDir = R(-9, 9);
@@ -203,7 +191,7 @@ void LitBallZap::Draw(Particle& p, float) {
 // ---- Blue nova --------------------------------------------------------------------------
 
 void BlueNova::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
-    Keep(p, loc, traj, size, rotation, owner);
+    Keep(p, loc, traj, size, rotation, p.flags, owner);
     p.frame = 5;
     BaseParticle::Init(p, loc, traj, size, rotation, flags, owner);
 }
@@ -284,7 +272,7 @@ void BlueNovaTrail::Draw(Particle& p, float) {
 // ---- Blue zap ---------------------------------------------------------------------------
 
 void BlueZapBuild::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float, int flags, int owner) {
-    Keep(p, loc, traj, size, R(0, Trig::TWO_PI), owner);
+    Keep(p, loc, traj, size, R(0, Trig::TWO_PI), p.flags, owner);
     p.frame = R(0.3f, 0.7f);
     p.flags = RI(56, 59);
     p.rDir = R(-1, 1);
@@ -304,7 +292,7 @@ void BlueZapBuild::Draw(Particle& p, float) {
 }
 
 void BlueZapZap::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float, int flags, int owner) {
-    Keep(p, loc, traj, size, AngleAlong(traj), owner);
+    Keep(p, loc, traj, size, AngleAlong(traj), p.flags, owner);
     p.frame = LIFE;
     p.aux = AUX_SHOOT;
     BaseParticle::Init(p, loc, traj, size, p.rotation, flags, owner);
