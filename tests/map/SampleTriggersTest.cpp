@@ -32,8 +32,8 @@ TEST_F(SampleTriggers, EveryRoomIsNamedAndTheArenaCoversTheEastRoom) {
     // The warden's arena, and the inquisitor's under the east wing.
     ASSERT_EQ(tm.totalArenas, 2);
     EXPECT_GE(tm.GetArenaIdx(Vector2{6600, 4950}), 0);
-    EXPECT_GE(tm.GetArenaIdx(Vector2{10880, 5300}), 0);
-    EXPECT_NE(tm.GetArenaIdx(Vector2{10880, 5300}), tm.GetArenaIdx(Vector2{6600, 4950}));
+    EXPECT_GE(tm.GetArenaIdx(Vector2{10880, 5430}), 0);
+    EXPECT_NE(tm.GetArenaIdx(Vector2{10880, 5430}), tm.GetArenaIdx(Vector2{6600, 4950}));
     EXPECT_EQ(tm.GetArenaIdx(Vector2{4000, 4950}), -1);
     EXPECT_EQ(tm.GetArenaIdx(Vector2{10880, 4540}), -1) << "the corridor over the arena lies outside it";
 }
