@@ -50,7 +50,8 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     EXPECT_GE(count("dog"), 2);
     EXPECT_EQ(count("knight"), 1);
     EXPECT_GE(count("bat"), 2);
-    ASSERT_EQ(count("chest"), 7);
+    // Two more stand in the east wing: the wheel ledge's rune and the spell chest.
+    ASSERT_EQ(count("chest"), 9);
     // The yard chest and the charm chest on the shore wait in the reserve with
     // their drops; in the fortress stand the hall chest of spare torches, a
     // dark offering, two spells, blood pots, a flintlock with its shot and
@@ -59,7 +60,7 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     // pearls for levelling among the armoury's guests.
     for (int i = 0; i < CharMgr::maxChars; i++) {
         const Character& c = CharMgr::character[i];
-        if (!c.exists || c.GetDef()->name != "chest") continue;
+        if (!c.exists || c.GetDef()->name != "chest" || c.loc.X > 9000) continue;   // the east wing's below
         EXPECT_LT(c.loc.Y, 10000);
         if (c.loc.X > 3900)   // the craftsmen's chest east of the hall's
             EXPECT_EQ(c.drops, (std::vector<std::string>{"white_shard/3", "red_shard/2", "longsword", "return_bell",
@@ -78,7 +79,7 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
             EXPECT_EQ(c.drops, (std::vector<std::string>{"potion", "arrow/5"}));
     }
     for (const ReserveChar& r : MapMgr::reserveEntities.reserveChar)
-        if (r.exists && Game1::monsterCatalog->Get(r.monsterIdx)->name == "chest")
+        if (r.exists && Game1::monsterCatalog->Get(r.monsterIdx)->name == "chest" && r.loc.X < 9000)
             EXPECT_EQ(r.drops, (r.loc.X < 2000 ? std::vector<std::string>{"charm_edge"}
                                                : std::vector<std::string>{"potion", "orul2", "arrow/10"}));
 

@@ -29,9 +29,13 @@ TEST_F(SampleTriggers, EveryRoomIsNamedAndTheArenaCoversTheEastRoom) {
                    Case{900, 14800, AreaCatalog::AREA_ASHEN_SHORE}})
         EXPECT_EQ(AreaAt(c.x, c.y), c.area) << c.x << ", " << c.y;
     const TriggerMgr& tm = map.triggerMgr;
-    ASSERT_EQ(tm.totalArenas, 1);
+    // The warden's arena, and the inquisitor's under the east wing.
+    ASSERT_EQ(tm.totalArenas, 2);
     EXPECT_GE(tm.GetArenaIdx(Vector2{6600, 4950}), 0);
+    EXPECT_GE(tm.GetArenaIdx(Vector2{10880, 5430}), 0);
+    EXPECT_NE(tm.GetArenaIdx(Vector2{10880, 5430}), tm.GetArenaIdx(Vector2{6600, 4950}));
     EXPECT_EQ(tm.GetArenaIdx(Vector2{4000, 4950}), -1);
+    EXPECT_EQ(tm.GetArenaIdx(Vector2{10880, 4540}), -1) << "the corridor over the arena lies outside it";
 }
 
 TEST_F(SampleTriggers, PlatesFireTheGateAndTheLiftAndTheWardenDoorOpensByItsFlag) {
@@ -47,7 +51,7 @@ TEST_F(SampleTriggers, PlatesFireTheGateAndTheLiftAndTheWardenDoorOpensByItsFlag
 
     const Place door = FindPlace("warden_door");
     EXPECT_EQ(map.GetCol(door.x, door.y), Map::COL_FULL);
-    Sequence& warden = map.sequenceMgr.sequences[size_t(map.sequenceMgr.Find("warden"))];
+    Sequence& warden = map.sequenceMgr.sequences[size_t(map.sequenceMgr.Find("dread"))];
     warden.SetToOn(map);
     for (int y = door.y; y <= door.Bottom(); y++)
         EXPECT_EQ(map.GetCol(door.x, y), Map::COL_NONE) << y;

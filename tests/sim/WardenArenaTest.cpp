@@ -16,6 +16,8 @@
 #include "map/Map.h"
 #include "map/MapMgr.h"
 #include "map/ScrollManager.h"
+#include "online/GlobalFlagsMgr.h"
+#include "online/OnlineServiceMgr.h"
 #include "particles/Particle.h"
 #include "particles/ParticleCatalog.h"
 #include "platform/Input.h"
@@ -43,16 +45,16 @@ protected:
         hero->update.lastGroundedLoc = hero->update.lastSafeGroundedLoc = hero->loc;
         p.camMgr.SnapTo(*hero, 16);
         for (Character& c : CharMgr::character)
-            if (c.exists && c.boss && c.flag == "warden") warden = &c;
+            if (c.exists && c.boss && c.flag == "dread") warden = &c;
         ASSERT_NE(warden, nullptr);
         const TriggerMgr& tm = MapMgr::map->triggerMgr;
         arena = tm.GetArenaIdx(*warden);
         ASSERT_GE(arena, 0) << "the warden stands in its arena";
         ASSERT_EQ(tm.GetArenaBossCount(arena), 1);
         // The warden's candle stand, read with the world, belongs to its arena.
-        ASSERT_EQ(tm.bossFlagToArenaIdx.count("boss warden"), 1u);
-        EXPECT_EQ(tm.bossFlagToArenaIdx.at("boss warden"), arena);
-        EXPECT_EQ(tm.arena[size_t(arena)].segStrFlag, "boss warden");
+        ASSERT_EQ(tm.bossFlagToArenaIdx.count("boss dread"), 1u);
+        EXPECT_EQ(tm.bossFlagToArenaIdx.at("boss dread"), arena);
+        EXPECT_EQ(tm.arena[size_t(arena)].segStrFlag, "boss dread");
     }
 
     // Holds "run right" until the hero's camera frames the arena (at most 3 s).
@@ -108,7 +110,7 @@ TEST_F(WardenArena, TheFightRunsFromBannerToVanquish) {
     ASSERT_EQ(PlayerMgr::player[0].camMgr.prevArena, arena);
     EXPECT_TRUE(BossToast::active);
     EXPECT_EQ(BossToast::bossIdx, warden->ID);
-    EXPECT_EQ(PlayerMgr::player[0].latestBossStr, "warden");
+    EXPECT_EQ(PlayerMgr::player[0].latestBossStr, "dread");
     EXPECT_EQ(BossToast::title, "The Warden") << "the banner names the warden";
     EXPECT_EQ(warden->anim.animName, "activate") << "the warden answers its banner";
     // In the air the banner waits: no clock, no boss bar.
@@ -134,6 +136,8 @@ TEST_F(WardenArena, TheFightRunsFromBannerToVanquish) {
     EXPECT_TRUE(BossBarDrawn());
     EXPECT_EQ(Music::goalTrack, Music::TRACK_DREAD) << "the warden is a soldier: dread";
 
+    // The hero's blow ends it: the kill is his.
+    warden->lastHitBy = hero->ID;
     warden->hp = 0;
     Frames(1);
     EXPECT_GT(GSM::flashingEndFrame, 2.9f) << "the frame after the kill";
@@ -141,7 +145,11 @@ TEST_F(WardenArena, TheFightRunsFromBannerToVanquish) {
     EXPECT_FALSE(warden->exists);
     EXPECT_GE(GSM::vanquishedFrame, 2);
     EXPECT_EQ(GSM::vanquishedMode, GSM::VANQUISHED_MODE_VANQUISHED);
-    EXPECT_TRUE(PlayerMgr::player[0].HasFlag("warden"));
+    EXPECT_TRUE(PlayerMgr::player[0].HasFlag("dread"));
+    // The warden is the boss record's "dread": its win is the record's first pair.
+    ASSERT_NE(PlayerMgr::player[0].playerBeasts.Find("dread"), nullptr);
+    EXPECT_EQ(PlayerMgr::player[0].playerBeasts.Find("dread")->kills, 1);
+    EXPECT_EQ(OnlineServiceMgr::flagsBuffer[GlobalFlagsMgr::FLAGS_SODDEN_KNIGHT_WIN], 1);
 }
 
 TEST_F(WardenArena, TheWardenIsHitOnlyWhileTheHeroFramesItsArena) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "map/Map.h"
@@ -218,8 +219,48 @@ struct Parser {
     // The cell drawn over spike cells (dressspikes SHEET CELL, before dress); none draws them bare.
     int spikeCell = -1;
 
-    void Dress(const std::vector<std::string>& w) {
+    // The last dress command, which redress repeats over a block of cells.
+    std::vector<std::string> lastDress;
+
+    // redress X Y W H: a block that a later file carved or filled is dressed
+    // again as the last dress command dressed the whole grid: that sheet's
+    // ground sprites standing in the block are dropped and the block is dressed anew.
+    void Redress(int bx, int by, int bw, int bh) {
+        if (lastDress.empty())
+            return Error("redress needs an earlier dress");
+        const std::string& sheet = lastDress[1];
+        // Only the dress's own cells go: a door, plate or torch of that sheet stays.
+        std::set<int> cells{blockFill, indoorTop};
+        for (size_t i = 2; i < lastDress.size(); i++)
+            cells.insert(world.CellIndex(sheet, lastDress[i]));
+        auto dropped = [&](const Seg& s) {
+            int x = int(std::floor(s.loc.X / Map::ICELL)), y = int(std::floor(s.loc.Y / Map::CELL_H));
+            return s.texture == sheet && cells.count(s.idx) && x >= bx && x < bx + bw && y >= by && y < by + bh;
+        };
+        for (int layer : {int(Layer::O_MID), int(Layer::I_MID)}) {
+            auto& segs = world.map.layers[size_t(layer)];
+            // Markers and labels name segments by their place in the layer: they follow the shift.
+            std::vector<int> newIdx(segs.size(), -1);
+            int kept = 0;
+            for (size_t i = 0; i < segs.size(); i++)
+                if (!dropped(segs[i])) newIdx[i] = kept++;
+            for (SequenceRef& r : sequenceRefs)
+                if (r.layer == layer) r.seg = newIdx[size_t(r.seg)];
+            for (auto& [name, at] : labels)
+                if (at.first == layer) at.second = newIdx[size_t(at.second)];
+            for (Sequence& q : world.map.sequences)
+                for (SequenceState& st : q.states)
+                    for (SequenceSeg& m : st.layer[size_t(layer)].seg)
+                        if (m.ID >= 0 && m.ID < int(newIdx.size())) m.ID = newIdx[size_t(m.ID)];
+            segs.erase(std::remove_if(segs.begin(), segs.end(), dropped), segs.end());
+        }
+        Dress(lastDress, bx, by, bw, bh);
+    }
+
+    void Dress(const std::vector<std::string>& w, int rx = 0, int ry = 0, int rw = 1 << 30, int rh = 1 << 30) {
         // dress SHEET TOP RISE FALL LEDGE LADDER FILL...
+        lastDress = w;
+        auto inRegion = [&](int x, int y) { return x >= rx && y >= ry && x - rx < rw && y - ry < rh; };
         if (w.size() < 8)
             return Error("dress needs a sheet, top, rise, fall, ledge, ladder and fill cells");
         const std::string& sheet = w[1];
@@ -252,7 +293,7 @@ struct Parser {
                     for (int x = bx; x < bx + BLOCK_W && full; x++)
                         for (int y = by; y < by + BLOCK_H && full; y++)
                             full = solid(x, y);
-                    if (!full)
+                    if (!full || !inRegion(bx, by) || !inRegion(bx + BLOCK_W - 1, by + BLOCK_H - 1))
                         continue;
                     put(blockFill, bx, by);
                     for (int x = bx; x < bx + BLOCK_W; x++)
@@ -261,10 +302,12 @@ struct Parser {
                 }
         for (int x = 0; x < m.xUnits; x++)
             for (int y = 0; y < m.yUnits; y++)
-                if (solid(x, y) && !covered[size_t(y) * m.xUnits + x])
+                if (solid(x, y) && inRegion(x, y) && !covered[size_t(y) * m.xUnits + x])
                     put(fills[(unsigned(x * 7 + y * 13)) % fills.size()], x, y);
         for (int x = 0; x < m.xUnits; x++)
             for (int y = 0; y < m.yUnits; y++) {
+                if (!inRegion(x, y))
+                    continue;
                 int c = m.At(x, y).col;
                 if (c == Map::COL_FULL && y > 0 && !solid(x, y - 1) && m.At(x, y - 1).col != Map::COL_RISE &&
                     m.At(x, y - 1).col != Map::COL_FALL)
@@ -469,6 +512,11 @@ struct Parser {
                     return Error("place " + w[1] + " lies outside the grid");
             } else if (d == "dress") {
                 Dress(w);
+            } else if (d == "redress") {
+                int x, y, rw, rh;
+                if (!need(5) || !Int(w[1], x) || !Int(w[2], y) || !Int(w[3], rw) || !Int(w[4], rh))
+                    return;
+                Redress(x, y, rw, rh);
             } else if (d == "entity") {
                 // entity KIND X Y FACE "SCRIPT"
                 int face;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "mkcontent/Census.h"
 #include "mkcontent/Tool.h"
 
 void BuildContext::Error(const std::string& message) const {
@@ -64,9 +65,32 @@ static int Dump(const std::string& path) {
     return 1;
 }
 
+// Prints the census of a built content folder; with the list of members left
+// unreached on purpose, fails when the census and the list disagree.
+static int Census(const std::string& contentDir, const char* listPath) {
+    census::Result r = census::Take(contentDir);
+    std::string text = census::Print(r);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (!r.Ok())
+        return 1;
+    if (!listPath)
+        return 0;
+    std::vector<std::string> errors;
+    auto list = census::ReadUnreachedList(listPath, errors);
+    census::Comparison c = census::Compare(r, list);
+    for (const std::string& e : errors)
+        std::fprintf(stderr, "mkcontent: %s\n", e.c_str());
+    for (const std::string& m : c.unlisted)
+        std::fprintf(stderr, "mkcontent: unreached and not on the list: %s\n", m.c_str());
+    for (const std::string& m : c.reachedButListed)
+        std::fprintf(stderr, "mkcontent: on the list but reached: %s\n", m.c_str());
+    return errors.empty() && c.Ok() ? 0 : 1;
+}
+
 // The content tool: builds the game's content folder from content-src/.
 //   mkcontent build <content-src> <out>
 //   mkcontent dump <file>...   (fails when any file fails)
+//   mkcontent census <content> [<unreached list>]
 int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "build") == 0)
         return Build(argv[2], argv[3]);
@@ -76,6 +100,8 @@ int main(int argc, char** argv) {
             result |= Dump(argv[i]);
         return result;
     }
-    std::fprintf(stderr, "usage: mkcontent build <content-src> <out> | dump <file>...\n");
+    if (argc >= 3 && std::strcmp(argv[1], "census") == 0)
+        return Census(argv[2], argc >= 4 ? argv[3] : nullptr);
+    std::fprintf(stderr, "usage: mkcontent build <content-src> <out> | dump <file>... | census <content> [<list>]\n");
     return 2;
 }

@@ -1,0 +1,231 @@
+// The east wing of the sample world, played through the whole game loop on the
+// null backend with the keyboard: the boulder hall's cord and stone, the spin
+// hub and the waterwheel, the red blocks and the blue ether with and without
+// their runes, and the inquisitor fought to its death with its outcome written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/Music.h"
+#include "character/CharMgr.h"
+#include "combat/CharBuffs.h"
+#include "content/MonsterDef.h"
+#include "map/Map.h"
+#include "map/MapMgr.h"
+#include "online/GlobalFlagsMgr.h"
+#include "online/OnlineServiceMgr.h"
+#include "particles/ParticleCatalog.h"
+#include "particles/ParticleManager.h"
+#include "platform/Input.h"
+#include "player/InvLoot.h"
+#include "player/PlayerMgr.h"
+#include "shell/BossToast.h"
+#include "shell/ScenarioFixture.h"
+
+namespace {
+
+constexpr float FLOOR = 4544;   // the corridor's floor (row 142)
+
+class EastWing : public fixture::SampleGameTest {
+protected:
+    void SetUp() override {
+        StartNewGame();
+        if (HasFatalFailure()) return;
+        // The warden has fallen: its door stands open on the way east.
+        PlayerMgr::player[0].SetFlag("dread");
+    }
+    void TearDown() override {
+        InputState::Reset();
+        PlayerMgr::player[0].flags.clear();
+    }
+    // Puts the hero standing at (x, y) with the camera on him, and lets the
+    // world stream in around him.
+    void PutHero(float x, float y) {
+        hero->loc = Vector2{x, y};
+        hero->traj = {};
+        hero->state = Character::STATE_GROUND;
+        hero->anim.SetAnimation("idle", true, true);
+        hero->update.lastGroundedLoc = hero->update.lastSafeGroundedLoc = hero->loc;
+        PlayerMgr::player[0].camMgr.SnapTo(*hero, 16);
+        Frames(30);
+        // A boss banner raised by an earlier fall ends once he is out of its arena.
+        for (int i = 0; i < 60 * 10 && BossToast::active; i++) Frames(1);
+    }
+    // A torch alight in his hand: runes work only by its light.
+    void LightTorch() {
+        hero->buffs.SetBuff(CharBuffs::CHAR_BUFF_TORCH, 600);
+        Frames(60);
+    }
+    void Hold(Keys k, int frames) {
+        InputState::keyboard.SetKey(k, true);
+        Frames(frames);
+        InputState::keyboard.SetKey(k, false);
+    }
+    void Give(const char* item) {
+        InvLoot loot;
+        loot.InitFromName(item);
+        PlayerMgr::player[0].playerInv.Add(loot, false, 1);
+    }
+    Character* Kind(const char* name) {
+        for (Character& c : CharMgr::character)
+            if (c.exists && c.GetDef() && c.GetDef()->name == name) return &c;
+        return nullptr;
+    }
+    static int Boulders() {
+        int n = 0;
+        for (const ParticleList& l : ParticleManager::particleList)
+            for (const Particle& p : l.particle) n += p.exists && p.type == ParticleCatalog::BOULDER;
+        return n;
+    }
+};
+
+TEST_F(EastWing, RunningOverTheCordLoosesTheBoulderWestAlongTheHall) {
+    PutHero(7700, FLOOR);
+    Character* wire = Kind("tripwire");
+    Character* trap = Kind("bouldertrap");
+    ASSERT_NE(wire, nullptr);
+    ASSERT_NE(trap, nullptr);
+    EXPECT_EQ(trap->anim.animName, "trap");
+    InputState::keyboard.SetKey(Keys::D, true);
+    for (int i = 0; i < 120 && wire->anim.animName != "fire"; i++) Frames(1);
+    InputState::keyboard.SetKey(Keys::D, false);
+    EXPECT_EQ(wire->anim.animName, "fire") << "the runner caught the cord";
+    EXPECT_EQ(trap->anim.animName, "fire") << "the trap sharing its flag fires with it";
+    bool rolled = false;
+    float firstX = 0;
+    for (int i = 0; i < 120 && !rolled; i++) {
+        Frames(1);
+        for (const ParticleList& l : ParticleManager::particleList)
+            for (const Particle& p : l.particle)
+                if (p.exists && p.type == ParticleCatalog::BOULDER) {
+                    if (firstX == 0) firstX = p.loc.X;
+                    rolled = rolled || p.loc.X < firstX - 100;
+                }
+    }
+    EXPECT_TRUE(rolled) << "the stone rolls west, toward the cord";
+}
+
+TEST_F(EastWing, ASpinDeckCarriesTheHeroFromTheWestRimOverThePit) {
+    PutHero(9190, FLOOR);
+    float highest = FLOOR;
+    bool overPit = false;
+    for (int i = 0; i < 60 * 8 && !(overPit && hero->loc.X > 9700); i++) {
+        Frames(1);
+        highest = std::min(highest, hero->loc.Y);
+        overPit = overPit || (hero->loc.X > 9300 && hero->loc.Y < FLOOR - 100);
+    }
+    EXPECT_TRUE(overPit) << "a deck rising past the rim lifted him";
+    EXPECT_LT(highest, FLOOR - 250);
+    // Over the top and down the east side: he jumps off onto the east rim.
+    for (int i = 0; i < 60 * 6 && hero->loc.X < 9880; i++) Frames(1);
+    InputState::keyboard.SetKey(Keys::D, true);
+    InputState::keyboard.SetKey(Keys::Space, true);
+    Frames(6);
+    InputState::keyboard.SetKey(Keys::Space, false);
+    Frames(40);
+    InputState::keyboard.SetKey(Keys::D, false);
+    Frames(30);
+    EXPECT_GT(hero->loc.X, 9984);
+    EXPECT_NEAR(hero->loc.Y, FLOOR, 1) << "standing on the east rim, not in the pit";
+}
+
+TEST_F(EastWing, TheWheelLiftsTheHeroToTheHighLedgeAndItsRune) {
+    PutHero(10560, FLOOR);
+    float highest = FLOOR;
+    for (int i = 0; i < 60 * 10 && highest > 3600; i++) {
+        Frames(1);
+        highest = std::min(highest, hero->loc.Y);
+    }
+    ASSERT_LT(highest, 3600) << "a rising car carried him up the wheel's west side";
+    Hold(Keys::A, 60);
+    Frames(30);
+    EXPECT_LT(hero->loc.X, 10304);
+    EXPECT_NEAR(hero->loc.Y, 3552, 1) << "on the high ledge";
+    Character* chest = Kind("chest");
+    for (Character& c : CharMgr::character)
+        if (c.exists && c.GetDef() && c.GetDef()->name == "chest" && std::fabs(c.loc.Y - 3552) < 1) chest = &c;
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ(chest->drops, (std::vector<std::string>{"rune_red_block", "torch_item/3", "orul2"}));
+
+    // In the trough under the wheel the cars swing over his head and never take him.
+    PutHero(11000, 4800);
+    for (int i = 0; i < 60 * 8; i++) {
+        Frames(1);
+        ASSERT_NEAR(hero->loc.Y, 4800, 1) << "frame " << i;
+    }
+}
+
+TEST_F(EastWing, RedBlocksStopTheHeroAndTheEtherDropsHimUntilHeBearsTheirRunes) {
+    // No runes: the red wall stands.
+    PutHero(11420, FLOOR);
+    Hold(Keys::D, 90);
+    EXPECT_LT(hero->loc.X, 11456) << "the red blocks stop him";
+    // The rune alone does nothing in the dark; by torchlight the wall melts before him.
+    Give("rune_red_block");
+    ASSERT_TRUE(PlayerMgr::player[0].runes[4]);
+    Hold(Keys::D, 30);
+    EXPECT_LT(hero->loc.X, 11456) << "no torch, no melting";
+    LightTorch();
+    Hold(Keys::D, 60);
+    EXPECT_GT(hero->loc.X, 11520) << "through the melted wall";
+    EXPECT_NEAR(hero->loc.Y, FLOOR, 1);
+    // Without the Rune of Blue Ether the bridge is nothing: he falls into the arena.
+    PutHero(11750, FLOOR);
+    Hold(Keys::D, 60);
+    Frames(60);
+    EXPECT_GT(hero->loc.Y, FLOOR + 100) << "fell through the ether";
+    // With both runes the panes hold under him.
+    Give("rune_blue_ether");
+    PutHero(11750, FLOOR);
+    LightTorch();
+    Hold(Keys::D, 75);
+    Frames(20);
+    EXPECT_GT(hero->loc.X, 12230);
+    EXPECT_LT(hero->loc.X, 12544) << "short of the ladder";
+    EXPECT_NEAR(hero->loc.Y, FLOOR, 1) << "across the bridge";
+}
+
+TEST_F(EastWing, TheInquisitorFallsInItsArenaAndItsOutcomeIsWritten) {
+    // He steps onto the ether without its rune and falls into the arena.
+    PutHero(11750, FLOOR);
+    Hold(Keys::D, 45);
+    Character* boss = nullptr;
+    for (Character& c : CharMgr::character)
+        if (c.exists && c.boss && c.flag == "inquisitor") boss = &c;
+    ASSERT_NE(boss, nullptr);
+    const TriggerMgr& tm = MapMgr::map->triggerMgr;
+    const int arena = tm.GetArenaIdx(*boss);
+    ASSERT_GE(arena, 0);
+    EXPECT_EQ(tm.arena[size_t(arena)].segStrFlag, "boss inquisitor");
+    EXPECT_EQ(MapMgr::map->GetCol(196, 146), Map::COL_FULL) << "the gate bars the ladder";
+    // Its banner, then its music.
+    for (int i = 0; i < 60 * 3 && !BossToast::active; i++) Frames(1);
+    ASSERT_TRUE(BossToast::active);
+    EXPECT_EQ(BossToast::title, "The Untouched Inquisitor");
+    for (int i = 0; i < 60 * 10 && BossToast::active; i++) Frames(1);
+    Frames(60);
+    EXPECT_EQ(Music::goalTrack, Music::TRACK_TERROR);
+    // The hero fights it with his sword until it falls.
+    boss->hp = std::min(boss->hp, 30.f);
+    for (int i = 0; i < 60 * 40 && boss->hp > 0; i++) {
+        hero->hp = std::max(hero->hp, hero->stats.GetMaxHealth() * 0.5f);
+        const bool right = boss->loc.X > hero->loc.X;
+        InputState::keyboard.SetKey(right ? Keys::D : Keys::A, std::fabs(boss->loc.X - hero->loc.X) > 90);
+        InputState::keyboard.SetKey(right ? Keys::A : Keys::D, false);
+        InputState::mouse.LeftButton = (i / 10) % 2 ? ButtonState::Pressed : ButtonState::Released;
+        Frames(1);
+    }
+    InputState::Reset();
+    ASSERT_LE(boss->hp, 0) << "the hero's blows ended it";
+    for (int i = 0; i < 60 * 15 && boss->exists; i++) Frames(1);
+    Player& p = PlayerMgr::player[0];
+    EXPECT_TRUE(p.HasFlag("inquisitor"));
+    ASSERT_NE(p.playerBeasts.Find("inquisitor"), nullptr);
+    EXPECT_EQ(p.playerBeasts.Find("inquisitor")->kills, 1);
+    EXPECT_EQ(OnlineServiceMgr::flagsBuffer[GlobalFlagsMgr::FLAGS_UNTOUCHED_INQUISITOR_WIN], 1);
+    Frames(60 * 5);
+    EXPECT_EQ(MapMgr::map->GetCol(196, 146), Map::COL_LADDER_RIGHT) << "the gate has risen";
+}
+
+}  // namespace
