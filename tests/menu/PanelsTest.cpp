@@ -9,7 +9,9 @@
 #include "menu/CreateCharacter.h"
 #include "menu/InvPicker.h"
 #include "menu/KeyMapping.h"
+#include "map/ScrollManager.h"
 #include "platform/NullVideo.h"
+#include "ui/Text.h"
 
 namespace {
 
