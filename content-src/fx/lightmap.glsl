@@ -17,6 +17,9 @@ void main() {
     float c2 = texture(Texture1, (scroll2 + world * 0.5) / 512.0).r;
     float c3 = texture(Texture1, (scroll3 + world * 0.25) / 512.0).r;
     float cloud = 0.75 + 0.25 * (c1 + c2 + c3) / 3.0;
-    float strength = clamp(alpha * 5.0 * max(lightFac, 0.25), 0.0, 0.7);
+    // The area's light-map strength is how much light the dark takes away:
+    // enough to close in on what no light falls on, never so much that it
+    // swallows the scene and whoever walks in it.
+    float strength = clamp(alpha * max(lightFac, 0.25), 0.0, 0.7);
     fragColor = vec4(light * cloud * strength, 1.0);
 }

@@ -73,9 +73,14 @@ void CharCloth::Init(Vector2 loc) {
 void CharCloth::Update() { Update(Game1::frameTime); }
 
 void CharCloth::Update(float frameTime) {
-    updateTime = std::isfinite(frameTime) ? frameTime : 0;
+    // The cloth is simulated when it is drawn. On a slow screen several
+    // updates run between two draws: their time adds up (up to a quarter of a
+    // second), so the cloth keeps pace with the character instead of being
+    // dragged behind it in straight lines.
+    const float ft = std::isfinite(frameTime) && frameTime > 0 ? frameTime : 0;
+    updateTime = std::min(std::max(updateTime, 0.0f) + ft, MAX_PENDING_TIME);
     if (capeImpetusFrame > 0)
-        capeImpetusFrame -= updateTime;
+        capeImpetusFrame -= ft;
 }
 
 void CharCloth::Set(Vector2 characterLoc, Vector2 location, float rotation, bool flip, int partIdx,
@@ -203,13 +208,16 @@ void CharCloth::LegLine() {
 void CharCloth::PrepareForDraw(Vector2 drawLoc, bool updateCape) {
     if (!HasRopes())
         return;
-    Vector2 delta = drawLoc - lastDrawLoc;
+    Vector2 delta = hasDrawLoc ? drawLoc - lastDrawLoc : Vector2{};
     lastDrawLoc = drawLoc;
+    hasDrawLoc = true;
     for (int n = 0; n < BODY_COUNT; ++n) {
         if (n % 6 == 0)
             clothDrawVec[n] = Anchor(n / 6);
         else if (updateCape)
-            clothDrawVec[n] = clothVec[n];
+            // The nodes simulated at the last draw, carried along with the
+            // character since then.
+            clothDrawVec[n] = clothVec[n] + delta;
         else
             clothDrawVec[n] += delta;
     }

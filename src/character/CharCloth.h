@@ -21,12 +21,15 @@ public:
     float scalar = RopeSimulation::SCALAR;
     std::array<Vector2, BODY_COUNT> clothVec{}, clothGoalVec{}, clothDrawVec{};
     Vector2 lastDrawLoc;
+    bool hasDrawLoc = false;   // lastDrawLoc holds a draw's location
     Vector2 forceVec;
     int capeType = CAPE_CAPE;
     float groundY = 0;
     float legSlope = 0;
     int legFace = -1;
     float updateTime = 0;
+    // The most frame time the cloth catches up on in one draw.
+    static constexpr float MAX_PENDING_TIME = 0.25f;
     float capeImpetusFrame = 0;
     int idx = 0;
     Character* c = nullptr;

@@ -141,7 +141,9 @@ void Aldrene::Claim(int f, Player* player) {
     claimFrame = 0;
     visitcount = 1;
     if (f >= 1 && f <= 9) creed = f;
-    imgIdx = IdolImg(f);
+    // The statue shows the idol of the creed the Aldrene now holds: a candle lit
+    // by a player of no creed leaves the creed, and so its idol, as they were.
+    imgIdx = IdolImg(creed);
     if (player && ID >= 0 && ID < Player::TOTAL_ALDRENES) player->aldreneCreed[ID] = creed;
 }
 

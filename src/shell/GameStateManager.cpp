@@ -121,7 +121,7 @@ void GameStateManager::SetWordsMode(int mode) {
         wordsFrame = 22;
         wordsIntro2.clear();
     }
-    wordsExitStr = "[a]" + LocStrings::GetLocString(LocStrings::STR_CONTINUE);
+    wordsExitStr = "[a] " + LocStrings::GetLocString(LocStrings::STR_CONTINUE);
 }
 
 void GameStateManager::Vanquish() {
@@ -306,7 +306,12 @@ void GameStateManager::SetObliteratedMessage(Player* p, int killerKind) {
         ReplaceAll(s, "[n]", std::to_string(p->orulTiedUp));
         obliteratedStr.push_back(s);
     }
-    if (killerKind >= 0) {
+    if (p->orul <= 0) {
+        // Nothing was dropped or taken: the orul lines stay empty (empty lines
+        // are not shown) and the message keeps its shape and timing.
+        obliteratedStr.push_back("");
+        obliteratedStr.push_back("");
+    } else if (killerKind >= 0) {
         std::string s = LocStrings::GetLocString(LocStrings::STR_HAS_STOLEN_ORUL);
         ReplaceAll(s, "[n]", std::to_string(p->orul));
         ReplaceAll(s, "[m]", Game1::GetKindTitle(killerKind));
@@ -316,7 +321,7 @@ void GameStateManager::SetObliteratedMessage(Player* p, int killerKind) {
         ReplaceAll(s, "[n]", std::to_string(p->orul));
         obliteratedStr.push_back(s);
     }
-    obliteratedStr.push_back(LocStrings::GetLocString(LocStrings::STR_RETURN_TO_THIS_LOCATION));
+    if (p->orul > 0) obliteratedStr.push_back(LocStrings::GetLocString(LocStrings::STR_RETURN_TO_THIS_LOCATION));
     obliteratedStr.push_back("");
     std::string cleric = LocStrings::GetLocString(LocStrings::STR_A_MYSTERIOUS_CLERIC);
     ReplaceAll(cleric, "[n]", std::to_string(static_cast<int>(p->gold * 0.1)));
@@ -520,6 +525,6 @@ void GameStateManager::DrawWordsScreen() {
     if (wordsExitFrame > 1 && wordsExitFrame < 4) {
         float pa = wordsExitFrame < 2 ? wordsExitFrame - 1 : (wordsExitFrame < 3 ? 1 : 4 - wordsExitFrame);
         Text::DrawText(wordsExitStr, view - Vector2{80, 80}, Color{textCol.R, textCol.G, textCol.B, pa}, 0.6f,
-                       Text::ALIGN_RIGHT);
+                       Text::ALIGN_RIGHT, GetMainPlayer(), Text::REPLACE_ICONS_MENU);
     }
 }

@@ -242,6 +242,30 @@ TEST(CharCloth, WithoutAPoseChangeTheDrawnClothKeepsItsShapeAndFollows) {
     }
 }
 
+// On a slow screen six updates run between two draws: a cape walked along at
+// 300 px/s still hangs from its anchors, its drawn segments no longer than
+// the simulated ones, instead of trailing behind in stretched ribbons.
+TEST(CharCloth, ACapeDrawnOnceEverySixUpdatesKeepsItsShape) {
+    LootDef armor = Armor(LootDef::ARMOR_FLAGS_CAPE);
+    CharCloth cl(nullptr, 0);
+    Vector2 loc{300, 300};
+    float longestDrawn = 0;
+    for (int draw = 0; draw < 40; ++draw) {
+        for (int u = 0; u < 6; ++u) {
+            loc.X += 5;
+            cl.Update(1 / 60.0f);
+        }
+        cl.Set(loc, loc + Vector2(0, -60), 0, false, 14, &armor);
+        cl.DrawUpdate();
+        cl.PrepareForDraw(loc, true);
+        cl.SetNodes(1, -1);
+        if (draw < 20) continue;   // let it settle into the walk
+        for (int n = 0; n < CharCloth::BODY_COUNT; ++n)
+            if (n % 6 != 0) longestDrawn = std::max(longestDrawn, (cl.clothDrawVec[n] - cl.clothDrawVec[n - 1]).Length());
+    }
+    EXPECT_LE(longestDrawn, 32.f);
+}
+
 TEST(CharCloth, APushDrivesTheUpperMassesAway) {
     LootDef armor = Armor(LootDef::ARMOR_FLAGS_CAPE);
     CharCloth cl(nullptr, 0);

@@ -159,15 +159,26 @@ TEST_F(ScreenFxGl, TheLightMapDarkensAllButAroundAGlow) {
     auto white = White();
     // The light target as a glow leaves it: white, with the light subtracted in the middle.
     auto light = Scene(Color::White(), Color::Black(), 8, white.get());
-    auto scene = Scene(Color{0.5f, 0.5f, 0.5f, 1}, Color::White(), 0, white.get());
-    GlowMgr::alpha = LayerTintCatalog::GetLightMap(Map::LAYER_DUNGEON);
-    GlowMgr::lightFac = 1;
-    Platform::Device().SetRenderTarget(scene.get());
-    GlowMgr::Draw(light.get());
-    Platform::Device().SetRenderTarget(nullptr);
-    const Rgb lit = At(*scene, 32, 32), dark = At(*scene, 4, 4);
-    EXPECT_NEAR(lit.r, 128, 3) << "under the glow the scene keeps its colour";
-    EXPECT_LT(dark.r, 100) << "away from it the dungeon darkens";
+    // Away from the glow each area takes away its light-map strength (times
+    // the drifting cloud shade, 0.75 to 1): a little in the dungeon, much in
+    // the dark cave, never all of it.
+    struct Case {
+        int kind;
+        float lightFac;
+        int minDrop, maxDrop;
+    };
+    for (Case k : {Case{Map::LAYER_DUNGEON, 1, 6, 14}, Case{Map::LAYER_DARK_CAVE, 0.35f, 30, 46}}) {
+        auto scene = Scene(Color{0.5f, 0.5f, 0.5f, 1}, Color::White(), 0, white.get());
+        GlowMgr::alpha = LayerTintCatalog::GetLightMap(k.kind);
+        GlowMgr::lightFac = k.lightFac;
+        Platform::Device().SetRenderTarget(scene.get());
+        GlowMgr::Draw(light.get());
+        Platform::Device().SetRenderTarget(nullptr);
+        const Rgb lit = At(*scene, 32, 32), dark = At(*scene, 4, 4);
+        EXPECT_NEAR(lit.r, 128, 3) << k.kind << ": under the glow the scene keeps its colour";
+        EXPECT_GE(128 - dark.r, k.minDrop) << k.kind;
+        EXPECT_LE(128 - dark.r, k.maxDrop) << k.kind;
+    }
 }
 
 }  // namespace

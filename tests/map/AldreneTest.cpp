@@ -235,6 +235,23 @@ TEST(AldreneTest, TheUseKeyFacingAClaimedStatueRestsThere) {
     EXPECT_NE(hero.anim.animName, "candle");
 }
 
+// Facing away from a claimed statue, the use key lights its candle and rests
+// there; a player of no creed leaves the statue's creed and its idol as they were.
+TEST(AldreneTest, TheCandleLitFacingAwayKeepsTheStatue) {
+    ShrineWorld w("creed three");
+    const int idol = w.A().imgIdx;
+    ASSERT_GE(idol, 0);
+    Character& hero = w.h.Hero();
+    hero.loc.X = w.A().loc.X - 90;   // beside the statue, beyond the reach of its menu
+    hero.face = Character::FACE_LEFT;
+    hero.hp = 1;
+    std::vector<FrameRecord> rec = w.h.Run(120, {{0, 1, USE}});
+    ASSERT_TRUE(std::any_of(rec.begin(), rec.end(), [](const FrameRecord& r) { return r.anim == "candle"; }));
+    EXPECT_EQ(w.P().lastAldreneIdx, 0) << "the candle rested the hero";
+    EXPECT_EQ(w.A().creed, 3);
+    EXPECT_EQ(w.A().imgIdx, idol);
+}
+
 // The item key below an unclaimed statue offers the selected icon of the
 // player's creed: the hero kneels with it, and the Aldrene is the creed's.
 TEST(AldreneTest, TheItemKeyOffersTheCreedsIcon) {

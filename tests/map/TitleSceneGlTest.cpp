@@ -29,6 +29,7 @@
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "shell/Loader.h"
+#include "shell/LogoRender.h"
 #include "gfx/SpriteTools.h"
 
 namespace {
@@ -199,4 +200,37 @@ TEST_F(TitleSceneGl, DepthLayersMoveApartAsTheCameraMoves) {
     EXPECT_NEAR(play, PAN * ScrollManager::GetSize(1), 3);
     EXPECT_NEAR(deep, PAN * ScrollManager::GetSize(20), 3);
     EXPECT_GT(play, 2 * deep);
+}
+
+TEST_F(TitleSceneGl, TheLogoLeavesTheWorldInViewAroundIt) {
+    // The logo fully shown and turned to its negative: where it draws nothing
+    // (the left of the view, where the menu stands) the title shows the same
+    // world as without the logo, and the scene as a whole is not washed out.
+    const float frame = LogoRender::drawFrame, alpha = LogoRender::drawAlpha, shown = LogoRender::logoAlpha;
+    LogoRender::drawFrame = 5;
+    LogoRender::drawAlpha = 5;
+    LogoRender::logoAlpha = 1;
+    Look(TITLE_VIEW);
+    ASSERT_TRUE(DrawUntilSheetsLoaded([&] { game->DrawMenu(nullptr, true); }));
+    LogoRender::logoAlpha = 0;
+    game->DrawMenu(nullptr, true);
+    Picture bare{Game1::sceneTarg->Width, Game1::sceneTarg->Height, Game1::sceneTarg->GetData()};
+    LogoRender::logoAlpha = 1;
+    game->DrawMenu(nullptr, true);
+    Picture logo{Game1::sceneTarg->Width, Game1::sceneTarg->Height, Game1::sceneTarg->GetData()};
+    LogoRender::drawFrame = frame;
+    LogoRender::drawAlpha = alpha;
+    LogoRender::logoAlpha = shown;
+    logo.Save("title-logo.png");
+
+    auto mean = [](const Picture& p, int x0, int x1) {
+        double s = 0;
+        for (int y = 0; y < p.h; y++)
+            for (int x = x0; x < x1; x++) s += p.Luma(x, y);
+        return s / (double(x1 - x0) * p.h);
+    };
+    const int w = bare.w;
+    EXPECT_NEAR(mean(logo, w / 10, w / 4), mean(bare, w / 10, w / 4), 6) << "the logo veils the world beside it";
+    EXPECT_LT(mean(logo, 0, w), mean(bare, 0, w) + 12) << "the logo washes the title out";
+    EXPECT_GT(logo.Spread(), 3.f);
 }

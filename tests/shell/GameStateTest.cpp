@@ -83,6 +83,7 @@ TEST_F(GameStateTest, DeathMessageLines) {
         Vector2 killerSpawn;
         int killerKind;
         std::vector<std::string> lines;
+        int orul = 120;
     };
     const std::string cleric = Str(LocStrings::STR_A_MYSTERIOUS_CLERIC, "5", "[m]");
     const std::string back = Str(LocStrings::STR_RETURN_TO_THIS_LOCATION, "[n]", "[m]");
@@ -96,12 +97,18 @@ TEST_F(GameStateTest, DeathMessageLines) {
         {"orul bat is never the killer", false, 0, {10, 10}, 1, {lost, back, "", cleric}},
         {"orul tied up", false, 30, {0, 0}, 0,
          {Str(LocStrings::STR_ALAS_YOU_SHALL_LOSE, "30", "[m]"), lost, back, "", cleric}},
+        // With no orul nothing was dropped or taken: those lines stay empty.
+        {"no orul", false, 0, {0, 0}, 0, {"", "", "", cleric}, 0},
+        {"no orul, a killer", false, 0, {10, 10}, 0, {"", "", "", cleric}, 0},
+        {"no orul, orul tied up", false, 30, {0, 0}, 0,
+         {Str(LocStrings::STR_ALAS_YOU_SHALL_LOSE, "30", "[m]"), "", "", "", cleric}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GSM::uberDeadFrame = 0;
         p0.challenge.category[PlayerChallenges::CATEGORY_HARDCORE]->activeChallenge = c.hardcore ? 0 : -1;
         p0.orulTiedUp = c.tiedUp;
+        p0.orul = c.orul;
         killer.origVec = c.killerSpawn;
         killer.monsterIdx = c.killerKind;
         hero.lastHitBy = 5;

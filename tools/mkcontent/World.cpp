@@ -215,6 +215,8 @@ struct Parser {
     // (dressblock SHEET CELL, before dress), so deep rock takes few sprites.
     static constexpr int BLOCK_W = 4, BLOCK_H = 8;
     int blockFill = -1;
+    // The cell drawn over spike cells (dressspikes SHEET CELL, before dress); none draws them bare.
+    int spikeCell = -1;
 
     void Dress(const std::vector<std::string>& w) {
         // dress SHEET TOP RISE FALL LEDGE LADDER FILL...
@@ -275,6 +277,8 @@ struct Parser {
                     put(ledge, x, y);
                 else if (c == Map::COL_LADDER_LEFT || c == Map::COL_LADDER_RIGHT)
                     put(ladder, x, y);
+                else if (c == Map::COL_SPIKES && spikeCell >= 0)
+                    put(spikeCell, x, y);
             }
     }
 
@@ -421,6 +425,9 @@ struct Parser {
             } else if (d == "dresstop") {
                 if (need(3))
                     indoorTop = Cell(w[1], w[2]);
+            } else if (d == "dressspikes") {
+                if (need(3))
+                    spikeCell = Cell(w[1], w[2]);
             } else if (d == "dressblock") {
                 if (need(3))
                     blockFill = Cell(w[1], w[2]);

@@ -173,6 +173,32 @@ void PaintLadder(Canvas& cv, int seed) {
     }
 }
 
+// A row of iron spikes standing on the bottom of their cell: pale steel with a
+// bright edge and rust-red points, so they read as danger even in the dark.
+void PaintSpikes(Canvas& cv, int seed) {
+    float w = float(cv.a.w), h = float(cv.a.h);
+    const Rgb base{0.22f, 0.20f, 0.21f}, steel{0.62f, 0.62f, 0.66f}, rust{0.62f, 0.16f, 0.10f};
+    for (int y = int(h * 0.8f); y < cv.a.h; y++)
+        for (int x = 0; x < cv.a.w; x++) cv.Over(x, y, Scale(base, 0.8f + 0.4f * Hash(x, y + seed)), 1);
+    const int spikes = 5;
+    for (int k = 0; k < spikes; k++) {
+        float cx = (k + 0.5f) * w / spikes + (Hash(k, seed) - 0.5f) * 3;
+        float top = h * (0.08f + 0.12f * Hash(k + 7, seed));
+        float half = w / spikes * 0.42f;
+        for (int y = int(top); y < cv.a.h; y++) {
+            float t = (y - top) / (h * 0.85f - top);
+            float r = half * std::min(1.f, std::max(0.f, t));
+            for (int x = int(cx - r - 1); x <= int(cx + r + 1); x++) {
+                float d = (x + 0.5f - cx) / std::max(r, 0.5f);
+                if (std::fabs(d) > 1) continue;
+                Rgb c = Mix(Scale(steel, 0.55f), steel, 0.5f - 0.5f * d);   // lit from the left
+                if (t < 0.3f) c = Mix(rust, c, t / 0.3f);
+                cv.Over(x, y, c, 1);
+            }
+        }
+    }
+}
+
 void PaintMountains(Canvas& cv, int seed, Rgb top, Rgb bottom, float rough) {
     for (int x = 0; x < cv.a.w; x++) {
         float u = float(x) / cv.a.w;
@@ -244,7 +270,7 @@ void PaintDeadTree(Canvas& cv, int seed) {
     Branch(cv, w * 0.5f, h, -PI / 2 + (Hash(seed, 2) - 0.5f) * 0.15f, h * 0.36f, w * 0.04f, 5, seed, bark);
 }
 
-void PaintPillar(Canvas& cv, int seed, Rgb stone) {
+void PaintPillar(Canvas& cv, int seed, Rgb stone, float opacity = 1) {
     float w = float(cv.a.w), h = float(cv.a.h);
     for (int y = 0; y < cv.a.h; y++)
         for (int x = 0; x < cv.a.w; x++) {
@@ -257,7 +283,7 @@ void PaintPillar(Canvas& cv, int seed, Rgb stone) {
             float light = 0.35f + 0.75f * round * (dx < 0 ? 1.0f : 0.7f);
             float n = Fbm(x * 0.06f, y * 0.03f, seed + 2.f, 4);
             float flute = cap ? 1 : 0.85f + 0.15f * std::cos(dx * 0.6f);
-            cv.Over(x, y, Scale(stone, light * flute * (0.8f + 0.4f * n)), Clamp01(half - std::fabs(dx) + 0.5f));
+            cv.Over(x, y, Scale(stone, light * flute * (0.8f + 0.4f * n)), opacity * Clamp01(half - std::fabs(dx) + 0.5f));
         }
 }
 
@@ -459,6 +485,7 @@ bool PaintWorldCell(Image& img, const CellArea& area, const std::string& painter
     else if (painter == "fall") PaintSlope(cv, seed, false);
     else if (painter == "plank") PaintPlank(cv, seed);
     else if (painter == "ladder") PaintLadder(cv, seed);
+    else if (painter == "spikes") PaintSpikes(cv, seed);
     else if (painter == "liftdeck") PaintLiftDeck(cv, seed);
     else if (painter == "farhills") PaintMountains(cv, seed, Rgb{0.10f, 0.12f, 0.18f}, Rgb{0.05f, 0.06f, 0.09f}, 1.0f);
     else if (painter == "hills") PaintMountains(cv, seed, Rgb{0.08f, 0.09f, 0.12f}, Rgb{0.03f, 0.03f, 0.05f}, 1.6f);
@@ -466,7 +493,8 @@ bool PaintWorldCell(Image& img, const CellArea& area, const std::string& painter
     else if (painter == "castle") PaintCastle(cv, seed);
     else if (painter == "deadtree") PaintDeadTree(cv, seed);
     else if (painter == "pillar") PaintPillar(cv, seed, Rgb{0.24f, 0.22f, 0.22f});
-    else if (painter == "nearpillar") PaintPillar(cv, seed, Rgb{0.11f, 0.10f, 0.105f});
+    // Pillars close to the eye are half seen through: a hero walking behind one stays in sight.
+    else if (painter == "nearpillar") PaintPillar(cv, seed, Rgb{0.11f, 0.10f, 0.105f}, 0.55f);
     else if (painter == "torch") PaintTorch(cv, seed);
     else if (painter == "campfire") PaintCampfire(cv, seed);
     else if (painter == "fog") PaintFog(cv, seed);
