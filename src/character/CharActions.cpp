@@ -319,6 +319,8 @@ void CharUpdate::StartUseConsumableItem(const LootDef* def, bool air, Player* p,
         // A message is written out in the world, by the main or a lone player.
         if (!p || p->ID == GameStateManager::coopPlayerIdx || aldrenIn >= 0) {
             Sound::PlayCancel();
+            // Say why nothing opens: messages are left out in the world.
+            if (p && aldrenIn >= 0) p->prompts.MakeMessage(WriteMessage::NOT_IN_ALDRENE);
         } else if (!air) {
             if (auto* w = p->dialogMenu.Get<WriteMessage>(DialogMenuMgr::LEVEL_WRITE_MESSAGE)) {
                 w->icon = int(def->Value(0));

@@ -148,8 +148,11 @@ void CharKeys::Update(int gamepadIdx) {
     keyRightRun = wasRightRun;
     ReadProfile(profile, Game1::realTime);
     applyStress();
-    // With the inventory screen open the hero ignores game input; its key still closes the screen.
-    if (c && c->update.InventoryOpen() && c->GetPlayer() && c->GetPlayer()->playerInv.active) {
+    // With the inventory screen or an in-world menu (a shop, the message writer)
+    // open the hero ignores game input: the screen owns the keys. The
+    // inventory key still closes the inventory.
+    if (c && c->update.InventoryOpen() && c->GetPlayer() &&
+        (c->GetPlayer()->playerInv.active || c->GetPlayer()->dialogMenu.active)) {
         const bool inv = keyInv;
         Clear();
         keyInv = inv;

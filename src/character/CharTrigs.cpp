@@ -1142,9 +1142,12 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         add(PM::FORE_NORMAL, PC::POISON_BARF, P, Ah * 15, 1, 0, 0, me);
         break;
     case T::TRIGGER_BOTTLE:
+        // The kneeling hand lets the bottle go: it lies on the ground the hero
+        // kneels on, where a reader's feet find it.
         if (Player* player = c->GetPlayer())
             if (auto* w = player->dialogMenu.Get<WriteMessage>(DialogMenuMgr::LEVEL_WRITE_MESSAGE))
-                OnlineServiceMgr::AddMessageToWrite(player, P, w->GetMessageString(), "", w->grammaticallyCorrect);
+                OnlineServiceMgr::AddMessageToWrite(player, Vector2{P.X, c->state == Character::STATE_GROUND ? c->loc.Y : P.Y},
+                                                    w->GetMessageString(), "", w->grammaticallyCorrect);
         break;
     case T::TRIGGER_ITEM_THROW:
         if (Player* player = c->GetPlayer()) player->playerInv.FireUseItem(c, P, GetSteeredSTraj() * 10);

@@ -148,8 +148,9 @@ void CharListLevel::SelectedDraw(Player* p, float a, float, Rectangle) {
         const CharSaveChar* s = list ? &list->charSaveChar[i] : nullptr;
         const MenuItem& it = item[i];
         if (s && s->exists && it.Count() >= 4) {
-            Label(it.literal[0], Vector2{box.X + 50.f, box.Y + 24.f}, a, 0.55f, Text::ALIGN_LEFT, Color{1, 1, 1, 1}, 130);
-            Label(it.literal[1], Vector2{box.X + 50.f, box.Y + 48.f}, a, 0.45f);
+            // The texts start right of the portrait's column.
+            Label(it.literal[0], Vector2{box.X + TEXT_X, box.Y + 24.f}, a, 0.55f, Text::ALIGN_LEFT, Color{1, 1, 1, 1}, 130);
+            Label(it.literal[1], Vector2{box.X + TEXT_X, box.Y + 48.f}, a, 0.45f);
             Label(it.literal[2], Vector2{box.X + 270.f, box.Y + 48.f}, a, 0.45f, Text::ALIGN_RIGHT);
             if (!it.literal[3].empty())
                 Label(it.literal[3], Vector2{box.X + 245.f, box.Y + 24.f}, a, 0.45f, Text::ALIGN_RIGHT, Color{1, 1, 0, 1});

@@ -26,7 +26,9 @@ public:
     void SelectedDraw(Player* p, float alpha, float scale, Rectangle dRect) override;
 
     // Each slot's portrait hero, dressed from the saved record it was made for.
-    static constexpr float PORTRAIT_SCALE = 0.5f;
+    // The portrait stands in the slot box's left column (its feet at (32, 70)),
+    // the name and level texts from TEXT_X on, clear of it.
+    static constexpr float PORTRAIT_SCALE = 0.4f, TEXT_X = 72;
     std::array<Character, CharSaveList::TOTAL_SLOTS> portrait{};
     std::array<const PlayerSave*, CharSaveList::TOTAL_SLOTS> portraitOf{};
     // Makes, re-dresses or frees each slot's portrait to match the save list.

@@ -43,10 +43,7 @@ using GSM = GameStateManager;
 
 namespace {
 Vector2 Centre() { return ScrollManager::screenSize * 0.5f; }
-Rectangle Panel() {
-    const Vector2 c = Centre();
-    return Rectangle{int(c.X - 480), int(c.Y - 250), 960, 500};
-}
+Rectangle Panel() { return CreateCharacter::PanelRect(); }
 void DrawLabel(const std::string& text, Vector2 at, float a, float size = 0.55f, int align = Text::ALIGN_LEFT,
                Color col = Color{1, 1, 1, 1}, float maxLen = -1) {
     std::string s = text;
@@ -273,6 +270,11 @@ const LootDef* CreateCharacter::KitItem(int i) const {
     }
 }
 
+Rectangle CreateCharacter::PanelRect() {
+    const Vector2 c = Centre();
+    return Rectangle{int(c.X - 480), int(c.Y - 250), 960, 500};
+}
+
 void CreateCharacter::SelectedDraw(Player* p, float a, float, Rectangle) {
     if (!Text::loaded) return;
     const Rectangle panel = Panel();
@@ -422,6 +424,14 @@ void Picker::SelectedDraw(Player* p, float a, float, Rectangle) {
     const bool grid = gridButtons;
     const int n = int(item.size());
     bool hit = false;
+    // A list opens over the creation lines: it stands on a panel of its own
+    // that hides them.
+    if (!grid && n > 0)
+        InterfaceRender::DrawPanel(Rectangle{int(c.X - 288), int(c.Y + firstY), 200, 36 * n}, a);
+    if (grid && n > 0) {
+        const int rows = (n + GRID_ITEMS_PER_LINE - 1) / GRID_ITEMS_PER_LINE;
+        InterfaceRender::DrawPanel(Rectangle{int(c.X - 440), int(c.Y - 168), 64 * GRID_ITEMS_PER_LINE, 64 * rows}, a);
+    }
     for (int i = 0; i < n; i++) {
         Rectangle cell;
         if (grid) {

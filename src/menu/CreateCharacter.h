@@ -51,6 +51,8 @@ public:
     void Cancel(Player* p, int o) override;
     void SelectedUpdate(Player* p) override;
     void SelectedDraw(Player* p, float alpha, float scale, Rectangle dRect) override;
+    // The creation panel on screen (960 x 500, centred).
+    static Rectangle PanelRect();
     void PrepareCreateCharacter(Player* p, GraphicsDevice* device);
     // Makes the preview hero when missing and dresses it; false when the catalog has no hero.
     bool PreparePreviewChar();

@@ -417,6 +417,14 @@ void InvPicker::OpenOptions(Character* c) {
 
 // ---- Drawing ------------------------------------------------------------------------------
 
+Rectangle InvPicker::InfoRect(Rectangle window, Rectangle list, Rectangle panel, float scale) {
+    // 266 wide beside the list, but never past the window's right edge, which
+    // the list's slide-in would otherwise push it over.
+    const int x = list.X + list.Width + static_cast<int>(10 * scale);
+    const int right = std::min(x + static_cast<int>(266 * scale), window.X + window.Width);
+    return Rectangle{x, panel.Y, std::max(0, right - x), panel.Height};
+}
+
 void InvPicker::Draw(float scale, Rectangle rect) {
     if (alpha <= 0 || !p) return;
     Rectangle panel = rect;
@@ -456,14 +464,17 @@ void InvPicker::Draw(float scale, Rectangle rect) {
         p->playerInv.selVector = Vector2{list.X + (32 + CELL * col) * scale, list.Y + (32 + CELL * row) * scale - scroll};
         if (page > PAGE_LIST && !items.empty()) {
             const InvLoot* l = GetSelectedLoot();
-            Rectangle info{list.X + list.Width + static_cast<int>(10 * scale), panel.Y, static_cast<int>(266 * scale),
-                           panel.Height};
+            const Rectangle info = InfoRect(rect, list, panel, scale);
             if (page == PAGE_INFO && l && l->GetDef() &&
                 (l->GetDef()->category == LC::CATEGORY_WEAPON || l->GetDef()->category == LC::CATEGORY_SHIELD ||
-                 l->GetDef()->category == LC::CATEGORY_ARMOR))
-                DrawLootDesc(l->GetDef(), Vector2{static_cast<float>(info.X), info.Y + 40 * scale},
-                             p->playerInv.descScroll, alpha, scale);
-            else DrawItemInfo(p, info, l ? l->GetDef() : nullptr, l, page, alpha, scale);
+                 l->GetDef()->category == LC::CATEGORY_ARMOR)) {
+                // The description stands in the same pane as the item's figures.
+                InterfaceRender::DrawRect(info, 0.7f * alpha, 0);
+                DrawLootDesc(l->GetDef(), Vector2{info.X + 12 * scale, info.Y + 24 * scale}, p->playerInv.descScroll,
+                             alpha, scale);
+            } else {
+                DrawItemInfo(p, info, l ? l->GetDef() : nullptr, l, page, alpha, scale);
+            }
         }
     }
     // Help bar.

@@ -77,6 +77,8 @@ public:
 
     void Update();
     void Draw(float scale, Rectangle rect);
+    // The item information pane beside the list, inside the inventory window.
+    static Rectangle InfoRect(Rectangle window, Rectangle list, Rectangle panel, float scale);
 
     // The shared drawers. `defs` and `counts` are the entries shown; `sel`
     // the cursor; `listCategory` -1 for a store's list.

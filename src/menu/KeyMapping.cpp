@@ -343,7 +343,8 @@ void RemapKey::SelectedDraw(Player*, float a, float scale, Rectangle dRect) {
     const Rectangle on = ScreenOr(dRect);
     const Rectangle box{int(on.X + on.Width / 2.f - 100 * scale), int(on.Y + on.Height / 2.f - 90 * scale),
                         int(200 * scale), int(180 * scale)};
-    InterfaceRender::DrawRect(box, a, InterfaceRender::RECT_SOLID);
+    // The list stays drawn beneath: the prompt hides it.
+    InterfaceRender::DrawPanel(box, a);
     for (size_t i = 0; i < infos.size(); i++)
         Text::DrawText(infos[i], Vector2{box.X + box.Width / 2.f, box.Y + (i + 1.25f) * 40 * scale},
                        Color{0.8f, 0.8f, 0.8f, a}, 0.5f * scale, Text::ALIGN_CENTER);
@@ -386,7 +387,7 @@ void AcceptSameKeyYouSure::SelectedDraw(Player* p, float a, float scale, Rectang
     const Rectangle on = ScreenOr(dRect);
     const Rectangle box{int(on.X + on.Width / 2.f - 160 * scale), int(on.Y + on.Height / 2.f - 74 * scale),
                         int(320 * scale), int(148 * scale)};
-    InterfaceRender::DrawRect(box, a, InterfaceRender::RECT_SOLID);
+    InterfaceRender::DrawPanel(box, a);
     for (size_t i = 0; i < infos.size(); i++)
         Text::DrawText(infos[i], Vector2{box.X + box.Width / 2.f, box.Y + (30 + 24.f * i) * scale},
                        Color{1, 0.8f, 0.8f, a}, 0.55f * scale, Text::ALIGN_CENTER, 270 * scale);

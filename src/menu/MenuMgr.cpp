@@ -250,6 +250,23 @@ void MenuMgr::Draw(float scale, Rectangle dRect) {
     DrawWhiteOut();
 }
 
+Vector2 MenuMgr::VersionInfoLoc() const {
+    const Vector2 view = ScrollManager::screenSize;
+    Vector2 at{view.X - 90, view.Y - 90};
+    // On a narrow screen the creation panel reaches the corner: the lines
+    // then stand right of its frame (16 px beyond the panel) when there is
+    // room, else below it.
+    const MenuLevel* creation = menuLevel[LEVEL_CREATE_CHARACTER].get();
+    if (creation == nullptr || creation->alpha <= 0) return at;
+    float width = 0;
+    for (const std::string& s : versionStr) width = std::max(width, Text::GetStringSpace(s, 0.45f * 0.8f, nullptr, 0));
+    const Rectangle panel = CreateCharacter::PanelRect();
+    const float frameRight = float(panel.X + panel.Width) + 16, frameBottom = float(panel.Y + panel.Height) + 16;
+    if (at.X - width >= frameRight + 8 || at.Y - 30.f * float(versionStr.size()) - 16 >= frameBottom) return at;
+    if (frameRight + 8 + width <= view.X - 8) return Vector2{std::max(at.X, frameRight + 8 + width), at.Y};
+    return Vector2{at.X, std::min(view.Y - 8, frameBottom + 16 + 30.f * float(versionStr.size()))};
+}
+
 void MenuMgr::DrawVersionInfo() {
     if (!Text::loaded) return;
     if (versionStr.empty()) {
@@ -258,10 +275,10 @@ void MenuMgr::DrawVersionInfo() {
         versionStr.push_back("Ver. " + first);
         versionStr.push_back(OnlineAPI::IsInitialized() ? "Online" : "Offline");
     }
-    const Vector2 view = ScrollManager::screenSize;
     const int n = int(versionStr.size());
+    const Vector2 at = VersionInfoLoc();
     for (int i = 0; i < n; i++)
-        Text::DrawText(versionStr[i], Vector2{view.X - 90, view.Y - 90 - 30.f * (n - i)}, Color{1, 1, 1, 0.5f}, 0.45f,
+        Text::DrawText(versionStr[i], Vector2{at.X, at.Y - 30.f * (n - i)}, Color{1, 1, 1, 0.5f}, 0.45f,
                        Text::ALIGN_RIGHT);
 }
 

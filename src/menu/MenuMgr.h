@@ -53,6 +53,8 @@ public:
     void Update();
     void Draw(float scale, Rectangle dRect);
     void DrawVersionInfo();
+    // Where the version lines end (right-aligned; the last line 30 above).
+    Vector2 VersionInfoLoc() const;
     // The white cover of a special move (drawn over play while it fades out).
     void DrawWhiteOut() const;
     float WhiteOutAlpha() const;

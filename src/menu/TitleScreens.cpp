@@ -118,14 +118,6 @@ void QuitYouSure::Select(Player*, int) {
 
 void QuitYouSure::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_MAIN); }
 
-namespace {
-// The panel the in-game screens draw on while the inventory screen is not there to host them.
-Rectangle PlayPanel() {
-    const Vector2 v = ScrollManager::screenSize;
-    return Rectangle{int(v.X / 2 - 300), int(v.Y / 2 - 200), 600, 400};
-}
-}  // namespace
-
 Pause::Pause() {
     showTitle = true;
     titleId = L::STR_MENU;
@@ -154,9 +146,8 @@ void Pause::Select(Player*, int) {
 
 void Pause::Cancel(Player*, int) { mgr->ClosePause(); }
 
-void Pause::SelectedDraw(Player*, float a, float, Rectangle) {
-    if (GSM::gameState == GSM::GAME_STATE_PLAYING) InterfaceRender::DrawRect(PlayPanel(), a, InterfaceRender::RECT_SOLID);
-}
+// In play the inventory's settings page draws the panel these screens stand on.
+void Pause::SelectedDraw(Player*, float, float, Rectangle) {}
 
 EndGameYouSure::EndGameYouSure() {
     showTitle = true;
@@ -183,8 +174,8 @@ void EndGameYouSure::Select(Player* p, int) {
 void EndGameYouSure::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_PAUSE); }
 
 void EndGameYouSure::SelectedDraw(Player*, float a, float, Rectangle) {
+    (void)a;
     if (infos.empty() && Text::loaded) infos = WordWrap::Wrap(L::GetLocString(L::STR_STATS_WILL_BE_SAVED), 30);
-    if (GSM::gameState == GSM::GAME_STATE_PLAYING) InterfaceRender::DrawRect(PlayPanel(), a, InterfaceRender::RECT_SOLID);
 }
 
 void MenuNotes::SelectedUpdate(Player* p) {

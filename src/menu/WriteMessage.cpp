@@ -165,7 +165,8 @@ void WriteMessage::SelectedUpdate(Player* p) {
             if (ready && p->keyDown) SetLetter((selLetter + 1) % count);
             if (ready && p->keyUp) SetLetter((selLetter + count - 1) % count);
         } else {
-            gamePadVec = Vector2{p->keyLAnalog.X, -p->keyLAnalog.Y};
+            // The stick as it is held now, in screen directions (y down).
+            gamePadVec = Vector2{p->keyHoldLAnalog.X, -p->keyHoldLAnalog.Y};
             p->keyUpHoldFrame = p->keyDownHoldFrame = 0;
             if (std::sqrt(gamePadVec.X * gamePadVec.X + gamePadVec.Y * gamePadVec.Y) > 0.9f) {
                 gamePadAngle = Trig::GetAngle(gamePadVec, Vector2{0, 0});
@@ -173,14 +174,9 @@ void WriteMessage::SelectedUpdate(Player* p) {
             } else if (!MainMouse(p)) {
                 gamePadAngle = -1;
             }
-            if (gamePadAngle >= 0 && ready) {
-                for (int i = 0; i < count; ++i) {
-                    float d = Trig::TWO_PI * i / count - gamePadAngle;
-                    if (d < -6) d += Trig::TWO_PI;
-                    const float weight = std::max(0.0f, 1 - 5 * std::fabs(d));
-                    if (weight > 0.35f) SetLetter(i);
-                }
-            }
+            if (gamePadAngle >= 0 && ready)
+                for (int i = 0; i < count; ++i)
+                    if (LetterWeight(i) > 0.35f) SetLetter(i);
         }
         if (ready) {
             if (p->keyAccept) AcceptLetter();
@@ -210,13 +206,48 @@ void WriteMessage::SelectedUpdate(Player* p) {
     if (!wordMapValid) UpdateWordMap();
 }
 
+Rectangle WriteMessage::Box(Player* p, float scale) const {
+    const Vector2 s = ScrollManager::screenSize;
+    return CoopAdjustRect(Rectangle{static_cast<int>(s.X / 2 - 500 * scale), static_cast<int>(s.Y / 2 - 310 * scale),
+                                    static_cast<int>(1000 * scale), static_cast<int>(620 * scale)},
+                          p, 0);
+}
+
+Vector2 WriteMessage::WheelCentre(Player* p, float scale) const {
+    const Rectangle box = Box(p, scale);
+    return Vector2{box.X + 200 * scale, box.Y + 380 * scale};
+}
+
+float WriteMessage::LetterAngle(int i) const {
+    const int count = std::max(1, static_cast<int>(RuneMessage::letters.size()));
+    return Wrap(Trig::TWO_PI * i / count + alphabetRotate);
+}
+
+Vector2 WriteMessage::LetterLoc(int i, Player* p, float scale) const {
+    const Vector2 centre = WheelCentre(p, scale);
+    const float ang = LetterAngle(i);
+    return Vector2{centre.X + std::cos(ang) * 150 * scale, centre.Y + std::sin(ang) * 150 * scale};
+}
+
+Vector2 WriteMessage::WordLoc(int k, Player* p, float scale) const {
+    // Three columns of a word (squeezed to 108) and its runes fit the panel's right part.
+    const Rectangle box = Box(p, scale);
+    const float colW = COLUMN_WIDTH * (0.65f + 0.35f * dictionaryAlpha) * scale;
+    return Vector2{box.X + 400 * scale + colW * (k / DICTIONARY_ROWS),
+                   box.Y + 232 * scale + 29 * scale * (k % DICTIONARY_ROWS) - 20 * scale};
+}
+
+float WriteMessage::LetterWeight(int i) const {
+    if (gamePadAngle < 0) return 0;
+    // The shorter way round between the letter and the pointer.
+    const float d = WrappedDiff(gamePadAngle, LetterAngle(i));
+    return std::max(0.0f, 1 - 5 * std::fabs(d));
+}
+
 void WriteMessage::SelectedDraw(float scale, float a, int xOffset, Player* p) {
     (void)xOffset;
     if (a <= 0) return;
-    const Vector2 s = ScrollManager::screenSize;
-    Rectangle box = CoopAdjustRect(Rectangle{static_cast<int>(s.X / 2 - 500 * scale), static_cast<int>(s.Y / 2 - 310 * scale),
-                                             static_cast<int>(1000 * scale), static_cast<int>(620 * scale)},
-                                   p, 0);
+    const Rectangle box = Box(p, scale);
     InterfaceRender::DrawRect(box, a, 0);
     // The message band: the title faint behind the words.
     Rectangle band{box.X, box.Y, box.Width, static_cast<int>(190 * scale)};
@@ -240,9 +271,10 @@ void WriteMessage::SelectedDraw(float scale, float a, int xOffset, Player* p) {
     Text::DrawText(cancel, Vector2{lx, ly - 32 * scale}, Color{1, 1, 1, a}, 0.45f * scale, Text::ALIGN_CENTER, p,
                    Text::REPLACE_ICONS_MENU);
 
-    // The letter wheel.
+    // The letter wheel: each letter stands in the direction (of the stick or
+    // the pointer) that selects it.
     const int count = static_cast<int>(RuneMessage::letters.size());
-    const Vector2 centre{box.X + 200 * scale, box.Y + 370 * scale};
+    const Vector2 centre = WheelCentre(p, scale);
     const bool mouse = MainMouse(p) && mgr && mgr->curLev == DialogMenuMgr::LEVEL_WRITE_MESSAGE;
     if (mouse && mode == MODE_ALPHABET) {
         const Vector2 m = MouseMgr::mLoc;
@@ -250,18 +282,12 @@ void WriteMessage::SelectedDraw(float scale, float a, int xOffset, Player* p) {
             gamePadAngle = drawGamePadAngle = Trig::GetAngle(m, centre);
     }
     if (gamePadAngle >= 0) {
-        const Vector2 mark{centre.X - std::cos(drawGamePadAngle) * 100 * scale, centre.Y - std::sin(drawGamePadAngle) * 100 * scale};
+        const Vector2 mark{centre.X + std::cos(drawGamePadAngle) * 100 * scale, centre.Y + std::sin(drawGamePadAngle) * 100 * scale};
         InterfaceRender::DrawRect(Vector2{mark.X - 6 * scale, mark.Y - 6 * scale}, Vector2{12 * scale, 12 * scale}, a, 4);
     }
     for (int i = 0; i < count; ++i) {
-        const float ang = Trig::TWO_PI * i / std::max(1, count) + alphabetRotate;
-        const Vector2 at{centre.X - std::cos(ang) * 150 * scale, centre.Y - std::sin(ang) * 150 * scale};
-        float weight = 0;
-        if (gamePadAngle >= 0) {
-            float d = Trig::TWO_PI * i / count - gamePadAngle;
-            if (d < -6) d += Trig::TWO_PI;
-            weight = std::max(0.0f, 1 - 5 * std::fabs(d));
-        }
+        const Vector2 at = LetterLoc(i, p, scale);
+        const float weight = gamePadAngle >= 0 ? LetterWeight(i) : 0.0f;
         const bool sel = i == selLetter;
         const float g = sel ? 1.0f : 0.6f + 0.4f * weight;
         std::string label = RuneMessage::letters[static_cast<size_t>(i)];
@@ -279,19 +305,18 @@ void WriteMessage::SelectedDraw(float scale, float a, int xOffset, Player* p) {
     // The word columns.
     if (dictionaryAlpha > 0 && selLetter >= 0 && selLetter < static_cast<int>(RuneMessage::words.size())) {
         const auto& page = RuneMessage::words[static_cast<size_t>(selLetter)];
-        const float colW = 250 * (0.65f + 0.35f * dictionaryAlpha) * scale;
+        const float colW = COLUMN_WIDTH * (0.65f + 0.35f * dictionaryAlpha) * scale;
         for (int k = 0; k < static_cast<int>(wordMap.size()); ++k) {
             const int wi = wordMap[static_cast<size_t>(k)];
             if (wi < 0 || wi >= static_cast<int>(page.size())) continue;
             const DictionaryWord& w = page[static_cast<size_t>(wi)];
-            const Vector2 at{box.X + 400 * scale + colW * (k / DICTIONARY_ROWS),
-                             box.Y + 232 * scale + 29 * scale * (k % DICTIONARY_ROWS) - 20 * scale};
+            const Vector2 at = WordLoc(k, p, scale);
             const bool sel = k == selected && mode == MODE_DICTIONARY;
             const float g = sel ? 1.0f : 0.55f;
             std::string text = w.fLocText;
-            Text::DrawText(text, at, Color{g, g, g, dictionaryAlpha * a}, 0.45f * scale, Text::ALIGN_LEFT, 140 * scale);
+            Text::DrawText(text, at, Color{g, g, g, dictionaryAlpha * a}, 0.45f * scale, Text::ALIGN_LEFT, 108 * scale);
             if (dictionaryAlpha > 0.5f)
-                Text::DrawRunes(w.engText, Vector2{at.X + 110 * scale, at.Y}, Color{g, g, g, (dictionaryAlpha - 0.5f) * 2 * a},
+                Text::DrawRunes(w.engText, Vector2{at.X + 114 * scale, at.Y}, Color{g, g, g, (dictionaryAlpha - 0.5f) * 2 * a},
                                 0.25f * scale, Text::ALIGN_LEFT);
             if (mouse && mode == MODE_DICTIONARY && MouseMgr::mLoc.X >= at.X && MouseMgr::mLoc.X < at.X + colW &&
                 std::fabs(MouseMgr::mLoc.Y - at.Y) < 14 * scale) {

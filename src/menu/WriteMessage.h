@@ -13,6 +13,9 @@ class WriteMessage : public DialogMenuLevel {
 public:
     static constexpr int MODE_ALPHABET = 0, MODE_DICTIONARY = 1;
     static constexpr int DICTIONARY_ROWS = 13;
+    static constexpr float COLUMN_WIDTH = 190;   // pitch of the word columns when fully shown
+    // The centre message when a bottle is used inside an Aldrene.
+    static constexpr const char* NOT_IN_ALDRENE = "Messages are left outside the Aldrenes.";
     static constexpr int X_DEL = 0, A_SELECT = 1, B_CANCEL = 2, Y_FINISH = 3;
     static constexpr int YES = 0, NO = 1;
 
@@ -53,6 +56,18 @@ public:
     void MoveInColumns(int dx, int dy);
     // Opens a confirm screen over the composer, its texts built now.
     void OpenConfirm(int level);
+
+    // Where the composer and its wheel stand on screen. Letter i lies in the
+    // direction LetterAngle(i) from the wheel's centre: the stick or pointer
+    // pointing that way selects it.
+    Rectangle Box(Player* p, float scale) const;
+    Vector2 WheelCentre(Player* p, float scale) const;
+    float LetterAngle(int i) const;
+    Vector2 LetterLoc(int i, Player* p, float scale) const;
+    // The left end of entry k of the word columns.
+    Vector2 WordLoc(int k, Player* p, float scale) const;
+    // 1 with the pointer on letter i, falling to 0 a fifth of a radian away.
+    float LetterWeight(int i) const;
 
 private:
     bool KeyboardOnly(const Player* p) const;

@@ -147,11 +147,14 @@ void PlayerDraw::DrawStatusBars(const Character& c, float s, bool flip, int leve
     }
     const bool dying = c.dyingFrame > 0;
     if (!dying) {
+        // The balance bars stand in the disc's lower part, under the level
+        // text, so that they never cross it.
         const float most = std::max({stats[0], stats[1], stats[2], 1.f});
         static constexpr Color COLS[3] = {{1, 0.7f, 0.5f, 1}, {0.6f, 1, 0.8f, 1}, {0.8f, 0.6f, 1, 1}};
         for (int i = 0; i < 3; ++i) {
-            const float h = 24 * s * stats[i] / most;
-            Fill(Rectangle{int(centre.X + (i - 1) * 14 * s - 2 * s), int(centre.Y + 12 * s - h), int(4 * s), int(h)},
+            const float h = EMBLEM_BAR_HEIGHT * s * stats[i] / most;
+            Fill(Rectangle{int(centre.X + (i - 1) * 14 * s - 2 * s), int(centre.Y + EMBLEM_BAR_BOTTOM * s - h), int(4 * s),
+                           int(h)},
                  Color{COLS[i].R, COLS[i].G, COLS[i].B, 0.7f * alpha});
         }
     }
@@ -165,10 +168,11 @@ void PlayerDraw::DrawStatusBars(const Character& c, float s, bool flip, int leve
         return;
     }
     const float off = level < 10 ? 16 : level < 100 ? 7 : -8;
-    Text::DrawScore(level, centre + Vector2{(off - 16) * s, 0}, Color{1, 1, 1, alpha}, 0.6f * s, Text::ALIGN_LEFT);
+    const Vector2 text = centre + Vector2{0, EMBLEM_TEXT_Y * s};
+    Text::DrawScore(level, text + Vector2{(off - 16) * s, 0}, Color{1, 1, 1, alpha}, 0.6f * s, Text::ALIGN_LEFT);
     if (level < 100) {
         std::string label = LocStrings::GetLocString(LocStrings::STR_LEVEL);
-        Text::DrawText(label, centre + Vector2{(off - 18) * s, 2 * s}, Color{1, 1, 1, 0.7f * alpha}, 0.22f * s,
+        Text::DrawText(label, text + Vector2{(off - 18) * s, 2 * s}, Color{1, 1, 1, 0.7f * alpha}, 0.22f * s,
                        Text::ALIGN_RIGHT);
     }
 }
@@ -229,9 +233,11 @@ void Box(float x, float y, float w, float h, float alpha, bool flip, float brite
                  brite);
 }
 
-void Glyph(int glyph, Vector2 at, float size, float alpha, Player* p) {
+// A button's glyph, or the bound key's name, centred under its box and never
+// wider than the box, so that long key names beside each other do not run together.
+void Glyph(int glyph, Vector2 at, float size, float alpha, Player* p, float maxLen) {
     std::string g = Utf8::Encode(glyph);
-    Text::DrawText(g, at, Color{1, 1, 1, alpha}, size, Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_GAME);
+    Text::DrawText(g, at, Color{1, 1, 1, alpha}, size, Text::ALIGN_CENTER, maxLen, p, Text::REPLACE_ICONS_GAME);
 }
 
 XTexture* Sheet(int idx) {
@@ -408,7 +414,7 @@ void PlayerDraw::DrawTorches(const Character& c, float s, bool flip, float alpha
         const Rectangle bar = IR::GetFlipAdjustedRect(
             Rectangle{int(x + 4 * s), int(y + 42 * s), int(42 * s * left), int(6 * s)}, flip);
         IR::DrawBar(bar, burning ? Color{1, 0.5f, 0, alpha} : Color{1, 1, 1, 0.4f * alpha});
-        Glyph(Text::CHAR_DPAD_DOWN, IR::GetFlipAdjustedVec(Vector2{x + 70 * s, y + 25 * s}, flip), 0.5f * s, alpha, p);
+        Glyph(Text::CHAR_DPAD_DOWN, IR::GetFlipAdjustedVec(Vector2{x + 70 * s, y + 25 * s}, flip), 0.5f * s, alpha, p, -1);
         return;
     }
 }
@@ -449,7 +455,7 @@ void PlayerDraw::DrawSpellsAndUsables(const Character&, float s, bool flip, floa
                 const Vector2 c = IR::GetFlipAdjustedVec(Vector2{x + 30 * s, top + 30 * s}, flip);
                 IR::DrawItem(c, item, a, 0.45f * s, p, nullptr, false, count);
                 if (beside != nullptr) IR::DrawItem(c + Vector2{14 * s, 8 * s}, beside, a, 0.3f * s, p, nullptr, false, 1);
-                Glyph(glyph, IR::GetFlipAdjustedVec(Vector2{x + 30 * s, top + 72 * s}, flip), 0.45f * s, a, p);
+                Glyph(glyph, IR::GetFlipAdjustedVec(Vector2{x + 30 * s, top + 72 * s}, flip), 0.45f * s, a, p, 60 * s);
             };
             if (a > 0) {
                 const LootDef* main = SlotLoot(set[0]);
@@ -478,7 +484,8 @@ void PlayerDraw::DrawSpellsAndUsables(const Character&, float s, bool flip, floa
                 Box(x, top, 46 * s, 50 * s, smallA, flip);
                 const Vector2 c = IR::GetFlipAdjustedVec(Vector2{x + 23 * s, top + 25 * s}, flip);
                 IR::DrawItem(c, SlotLoot(set[0]), smallA, 0.3f * s, p, nullptr, false, 1);
-                Glyph(Text::CHAR_LB, IR::GetFlipAdjustedVec(Vector2{x + 23 * s, top + 62 * s}, flip), 0.4f * s, smallA, p);
+                Glyph(Text::CHAR_LB, IR::GetFlipAdjustedVec(Vector2{x + 23 * s, top + 72 * s}, flip), 0.4f * s, smallA, p,
+                      46 * s);
             }
         }
     }
@@ -509,7 +516,7 @@ void PlayerDraw::DrawSpellsAndUsables(const Character&, float s, bool flip, floa
             Text::DrawText(title, at, Color{1, 1, 1, scrollA}, 0.5f * s, flip ? Text::ALIGN_RIGHT : Text::ALIGN_LEFT);
         }
     }
-    Glyph(Text::CHAR_RB, IR::GetFlipAdjustedVec(Vector2{x + 30 * s, top + 72 * s}, flip), 0.45f * s, alpha, p);
+    Glyph(Text::CHAR_RB, IR::GetFlipAdjustedVec(Vector2{x + 30 * s, top + 72 * s}, flip), 0.45f * s, alpha, p, 60 * s);
     // The next items of the ring, small, and the previous one on the other side.
     const int dir = p->ID == GameStateManager::coopPlayerIdx ? -1 : 1;
     int shown = 0, filled = 0;

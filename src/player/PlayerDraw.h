@@ -19,6 +19,9 @@ class PlayerDraw {
 public:
     static constexpr int UPGRADE_BLACK = 0, UPGRADE_ALCHEMY = 1;
     static constexpr float CORNER = 60;   // the status group's offset from the screen corner
+    // The emblem's level text sits above its centre and the balance bars
+    // below the text (offsets from the centre, before the HUD scale).
+    static constexpr float EMBLEM_TEXT_Y = -5, EMBLEM_BAR_BOTTOM = 22, EMBLEM_BAR_HEIGHT = 8;
     static constexpr int MAX_PLAYERS = 4;
 
     Player* p = nullptr;

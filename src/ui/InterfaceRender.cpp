@@ -172,6 +172,13 @@ void InterfaceRender::DrawRect(Rectangle rect, float alpha, int idx, float brite
     DrawFrame(x, y, w, h, FrameBlockY(idx), Color{brite, 0.9f * brite, 0.8f * brite, alpha});
 }
 
+void InterfaceRender::DrawPanel(Rectangle rect, float alpha) {
+    float x, y, w, h;
+    InsetBox(rect, x, y, w, h);
+    Fill(x, y, w, h, Color{0.1f, 0.09f, 0.08f, alpha});
+    DrawRect(rect, alpha, RECT_SOLID);
+}
+
 void InterfaceRender::DrawRect(Vector2 loc, Vector2 size, float alpha, int idx) {
     float x, y, w, h;
     InsetBox(Rectangle{int(loc.X), int(loc.Y), int(size.X), int(size.Y)}, x, y, w, h);

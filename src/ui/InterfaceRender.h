@@ -60,6 +60,9 @@ public:
     // A framed box in style idx; the box never inverts, however small.
     static void DrawRect(Rectangle rect, float alpha, int idx = 0, float brite = 1);
     static void DrawRect(Vector2 loc, Vector2 size, float alpha, int idx);
+    // A style-4 box on a dark fill that hides what lies behind it (a list or
+    // prompt opened over another screen).
+    static void DrawPanel(Rectangle rect, float alpha);
     // A three-piece bar; nothing below 2 px of width.
     static void DrawBar(Rectangle rect, Color color);
     static void DrawBar(Vector2 loc, Vector2 size, Color color);

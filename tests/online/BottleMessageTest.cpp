@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -119,6 +120,13 @@ TEST_F(BottleTest, EnglishPagesAreLabelledByLettersAndHoldAtMost39Words) {
     }
     EXPECT_TRUE(shared) << "letters with few words share a page";
     EXPECT_EQ(total, 373u);
+    // The sample dictionary's wheel: twelve pages, no letter on two of them
+    // (no group outgrows a page), and words under V and X too.
+    EXPECT_EQ(RuneMessage::letters.size(), 12u);
+    std::string all;
+    for (const std::string& l : RuneMessage::letters) all += l;
+    for (char ch : all) EXPECT_EQ(std::count(all.begin(), all.end(), ch), 1) << ch << " in " << all;
+    for (char ch : {'V', 'X'}) EXPECT_NE(all.find(ch), std::string::npos) << ch;
     // A one-character word is wholly capitalised; others only their first letter.
     const auto a = Find("a");
     ASSERT_GE(a.first, 0);
