@@ -7,6 +7,8 @@
 #include "character/Character.h"
 #include "content/DialogMgr.h"
 #include "map/AldreneMgr.h"
+#include "map/MapMgr.h"
+#include "map/MapPlatform.h"
 #include "menu/CleanseCorruption.h"
 #include "menu/DialogMenuMgr.h"
 #include "menu/ForgiveSin.h"
@@ -151,7 +153,12 @@ void NPCStore::DoStore(Player* p, const std::vector<std::string>& store) {
         }
         return;
     } else if (first == "saileast" || first == "sailwest") {
-        // AWAITS(world): the boat platform the hero stands on sets sail.
+        // The skiff the hero stands on casts off, when it is the kind that
+        // sails that way; the talk ends either way.
+        const int type = first == "saileast" ? MapPlatform::TYPE_SKIFF_LEFT : MapPlatform::TYPE_SKIFF_RIGHT;
+        if (Character* c = p->GetCharacter())
+            if (MapPlatform* boat = MapMgr::entityMgr.GetPlatform(c->platform); boat && boat->type == type)
+                boat->active = true;
         NPCDialogCatalog::KillDialog(p);
         return;
     } else {
