@@ -301,36 +301,37 @@ TEST_F(SampleServices, TheAlchemistTransmutesAndTheSellswordHiresASecondPad) {
     ASSERT_EQ(GameStateManager::coopPlayerIdx, -1);
 }
 
-// The hall: the oath of the Three, the leader's work turned in (so the
-// merchant's rank-gated flask is sold), a guide seated by the statuette, who
-// leads to the Iron's Aldrene once it was rested at, and the horn that calls
-// back to a guide's Aldrene.
+// The Cleric's Aldrene on the terrace: its oath, the leader's work turned in
+// (so the merchant's rank-gated flask is sold), a guide seated by the
+// statuette, who leads to the Iron's Aldrene once it was rested at, and the
+// horn that calls back to an Aldrene with a guide.
 TEST_F(SampleServices, TheLeadersWorkRaisesTheRankAndTheGuideAndHornTravel) {
-    const Aldrene& hall = AldreneMgr::aldrenes[0];
+    const Aldrene& cleric = AldreneMgr::aldrenes[4];   // the Cleric's
     const Aldrene& iron = AldreneMgr::aldrenes[3];
-    ASSERT_EQ(hall.creed, 3);
+    ASSERT_EQ(cleric.creed, 2);
     for (const char* item : {"white_shard", "white_shard", "red_shard", "statue_guide", "guide_horn"}) Give(item);
 
-    Kneel(hall);
+    Place({cleric.loc.X - 100, 12800});
+    Kneel(cleric);
     Choose(IconMain::ACTION_OATH);
     ASSERT_EQ(P().dialogMenu.curLev, DialogMenuMgr::LEVEL_JOIN_CREED_YOU_SURE);
     Tap(Keys::Space, 40);
-    ASSERT_EQ(P().creedLevel[3], 1);
+    ASSERT_EQ(P().creedLevel[2], 1);
     Choose(IconMain::ACTION_OFFERING);
     ASSERT_EQ(P().dialogMenu.curLev, DialogMenuMgr::LEVEL_ICON_OFFER);
     auto* offer = P().dialogMenu.Get<IconOffer>(DialogMenuMgr::LEVEL_ICON_OFFER);
     ASSERT_EQ(offer->invLoot.size(), 1u);
     Tap(Keys::Space, 40);
     EXPECT_EQ(Held("statue_guide"), 0);
-    EXPECT_EQ(P().aldrenePilgrim[0][0] + P().aldrenePilgrim[0][1] + P().aldrenePilgrim[0][2] +
-                  P().aldrenePilgrim[0][3],
+    EXPECT_EQ(P().aldrenePilgrim[4][0] + P().aldrenePilgrim[4][1] + P().aldrenePilgrim[4][2] +
+                  P().aldrenePilgrim[4][3],
               Aldrene::MERCHANT_PRIEST + Aldrene::MERCHANT_MERCHANT + Aldrene::MERCHANT_LEADER + Aldrene::MERCHANT_GUIDE);
     Tap(Keys::Escape, 30);
     Tap(Keys::Escape, 60);
     ASSERT_FALSE(P().dialog.active);
 
     // The leader's two works: two white shards, then a red one.
-    Character* leader = Resident(hall, Aldrene::MERCHANT_LEADER);
+    Character* leader = Resident(cleric, Aldrene::MERCHANT_LEADER);
     ASSERT_NE(leader, nullptr);
     TalkTo(leader);
     Answer(0);   // "What work is there?"
@@ -345,33 +346,33 @@ TEST_F(SampleServices, TheLeadersWorkRaisesTheRankAndTheGuideAndHornTravel) {
         Tap(Keys::Space, 40);   // turn in
         ASSERT_EQ(P().dialogMenu.curLev, DialogMenuMgr::LEVEL_WORK);
     }
-    EXPECT_EQ(P().creedLevel[3], 4) << "devotion 1 and 2 on top of the oath's 1";
+    EXPECT_EQ(P().creedLevel[2], 4) << "devotion 1 and 2 on top of the oath's 1";
     EXPECT_EQ(Held("white_shard") + Held("red_shard"), 0);
     EXPECT_TRUE(work->workItem.empty()) << "done work is not offered again";
     Tap(Keys::Escape, 40);
     Answer(1);
     UntilClosed();
 
-    // The merchant of the Three now sells the fire flask of rank 3.
-    Character* merchant = Resident(hall, Aldrene::MERCHANT_MERCHANT);
+    // The Cleric's merchant now sells the fire flask of rank 3.
+    Character* merchant = Resident(cleric, Aldrene::MERCHANT_MERCHANT);
     TalkTo(merchant);
     Answer(0);   // "Show me your wares."
     ASSERT_EQ(P().dialogMenu.curLev, DialogMenuMgr::LEVEL_STORE);
     auto* store = P().dialogMenu.Get<Storefront>(DialogMenuMgr::LEVEL_STORE);
     EXPECT_NE(std::find(store->loot.begin(), store->loot.end(), "fire_flask"), store->loot.end());
     Tap(Keys::Escape, 40);
-    Answer(3);   // "Farewell."
+    Answer(1);   // "Farewell."
     UntilClosed();
 
-    // A rest at the Iron's Aldrene makes it a destination; the hall's guide leads there.
+    // A rest at the Iron's Aldrene makes it a destination; the Cleric's guide leads there.
     Place({iron.loc.X - 100, 12800});
     Kneel(iron);
     Tap(Keys::Escape, 60);
-    Place({hall.loc.X, 4960});
-    Character* guide = Resident(hall, Aldrene::MERCHANT_GUIDE);
+    Place({cleric.loc.X - 100, 12800});
+    Character* guide = Resident(cleric, Aldrene::MERCHANT_GUIDE);
     for (int i = 0; i < 60 && !guide; i++) {
         Frames(10);
-        guide = Resident(hall, Aldrene::MERCHANT_GUIDE);
+        guide = Resident(cleric, Aldrene::MERCHANT_GUIDE);
     }
     ASSERT_NE(guide, nullptr);
     TalkTo(guide);
@@ -387,7 +388,7 @@ TEST_F(SampleServices, TheLeadersWorkRaisesTheRankAndTheGuideAndHornTravel) {
     EXPECT_LT(std::fabs(hero->loc.X - iron.loc.X), 200);
     EXPECT_LT(std::fabs(hero->loc.Y - 12800), 40);
 
-    // The horn, blown at the terrace, lists the hall (its guide) and leads back.
+    // The horn, blown at the Iron's Aldrene, lists the Cleric's (its guide) and leads back.
     CharEquipment& e = hero->equipment;
     int horn = -1;
     for (size_t i = 0; i < P().playerInv.inventory.size(); i++)
@@ -400,10 +401,10 @@ TEST_F(SampleServices, TheLeadersWorkRaisesTheRankAndTheGuideAndHornTravel) {
     ASSERT_TRUE(P().dialogMenu.active);
     ASSERT_EQ(P().dialogMenu.curLev, DialogMenuMgr::LEVEL_FAST_TRAVEL);
     ASSERT_EQ(travel->dest.size(), 1u);
-    EXPECT_EQ(travel->dest[0].aldrenIdx, hall.ID);
+    EXPECT_EQ(travel->dest[0].aldrenIdx, cleric.ID);
     Tap(Keys::Space, 60 * 7);
     EXPECT_EQ(Held("guide_horn"), 0);
-    EXPECT_LT(std::fabs(hero->loc.X - hall.loc.X), 200);
+    EXPECT_LT(std::fabs(hero->loc.X - cleric.loc.X), 200);
 }
 
 // The armoury's strangers: the nomad brands a rune on the hero (the hero
