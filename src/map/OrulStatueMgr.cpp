@@ -9,6 +9,7 @@
 #include "character/Character.h"
 #include "core/DrawTrace.h"
 #include "core/Rand.h"
+#include "gfx/CharEffects.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "map/Map.h"
@@ -25,7 +26,6 @@
 
 namespace {
 constexpr float PI = std::numbers::pi_v<float>;
-Texture2D* noiseTex = nullptr;
 }   // namespace
 
 Vector2 OrulStatue::TrianglePoint(float s) {
@@ -78,8 +78,10 @@ void OrulStatue::Draw(Effect* effect) {
         effect->Parameters("gy").SetValue(0.25f);
         effect->Parameters("gfac").SetValue(0.5f + 0.2f * std::cos(1.1f * f) + glint);
         effect->Parameters("min").SetValue(destroyFrame < 0 ? frame : 1 - destroyFrame);
-        if (noiseTex)
-            effect->Parameters("Texture1").SetValue(noiseTex);
+        // The shared noise field eats and gilds the picture; without it the
+        // statue would sample whatever texture unit 1 last held.
+        if (CharEffects::noiseTex)
+            effect->Parameters("Texture1").SetValue(CharEffects::noiseTex);
     }
     SpriteTools::BeginPMAlpha(effect);
     const float size = ScrollManager::GetSize(ScrollManager::PLAY_DEPTH);
@@ -90,8 +92,6 @@ void OrulStatue::Draw(Effect* effect) {
 
 void OrulStatueMgr::Init(ContentManager* content) {
     orulStatueEffect = content ? content->LoadEffect("fx/statue") : nullptr;
-    // AWAITS(effects): the shared noise texture "gfx/noise" becomes the statue's second texture
-    noiseTex = nullptr;
 }
 
 void OrulStatueMgr::Reset() {
@@ -102,7 +102,6 @@ void OrulStatueMgr::Reset() {
     }
     orulStatueEffect = nullptr;
     dev = nullptr;
-    noiseTex = nullptr;
 }
 
 void OrulStatueMgr::Update() {

@@ -7,6 +7,8 @@
 #include "character/Character.h"
 #include "content/DialogMgr.h"
 #include "map/AldreneMgr.h"
+#include "map/MapMgr.h"
+#include "map/MapPlatform.h"
 #include "menu/CleanseCorruption.h"
 #include "menu/DialogMenuMgr.h"
 #include "menu/ForgiveSin.h"
@@ -61,21 +63,32 @@ std::vector<std::string> NPCStore::GetShopList(Player* p, const std::vector<std:
     return list;
 }
 
+bool NPCStore::IsKeyword(const std::string& first) {
+    static const char* const KEYWORDS[] = {"transmute", "upgrade",   "sell",     "fasttravel", "cleanse",
+                                           "forgivesin", "hire",     "workmenu", "fightmode",  "takehelm",
+                                           "saileast",   "sailwest"};
+    for (const char* k : KEYWORDS)
+        if (first == k) return true;
+    return first.rfind("captainstabbed", 0) == 0;
+}
+
+std::string NPCStore::ReturnLevelTarget(const std::string& entry) {
+    size_t blank = entry.find(' ');
+    if (blank == std::string::npos || entry.compare(0, blank, "returnlevel") != 0) return "";
+    size_t start = entry.find_first_not_of(' ', blank);
+    if (start == std::string::npos) return "";
+    size_t end = entry.find(' ', start);
+    return entry.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 void NPCStore::DoStore(Player* p, const std::vector<std::string>& store) {
     if (!p || store.empty()) return;
-    std::vector<std::string> entries;
     for (const std::string& e : store) {
-        size_t blank = e.find(' ');
-        if (blank == std::string::npos) {
-            entries.push_back(e);
-            continue;
-        }
-        if (e.substr(0, blank) == "returnlevel" && Game1::dialog) {
-            std::string target = e.substr(blank + 1);
-            int tree = p->dialog.dialogCatIdx;
-            if (tree >= 0 && tree < static_cast<int>(Game1::dialog->dialogList.size()))
-                p->dialog.dialogCatNodeIdx = Game1::dialog->dialogList[tree].GetNodeIdx(target);
-        }
+        const std::string target = ReturnLevelTarget(e);
+        if (target.empty() || !Game1::dialog) continue;
+        int tree = p->dialog.dialogCatIdx;
+        if (tree >= 0 && tree < static_cast<int>(Game1::dialog->dialogList.size()))
+            p->dialog.dialogCatNodeIdx = Game1::dialog->dialogList[tree].GetNodeIdx(target);
     }
     DialogMenuMgr& m = p->dialogMenu;
     m.active = true;
@@ -140,7 +153,12 @@ void NPCStore::DoStore(Player* p, const std::vector<std::string>& store) {
         }
         return;
     } else if (first == "saileast" || first == "sailwest") {
-        // AWAITS(world): the boat platform the hero stands on sets sail.
+        // The skiff the hero stands on casts off, when it is the kind that
+        // sails that way; the talk ends either way.
+        const int type = first == "saileast" ? MapPlatform::TYPE_SKIFF_LEFT : MapPlatform::TYPE_SKIFF_RIGHT;
+        if (Character* c = p->GetCharacter())
+            if (MapPlatform* boat = MapMgr::entityMgr.GetPlatform(c->platform); boat && boat->type == type)
+                boat->active = true;
         NPCDialogCatalog::KillDialog(p);
         return;
     } else {

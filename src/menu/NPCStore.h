@@ -12,4 +12,10 @@ public:
     static void DoCaptainStabbing(Player* p);
     // The items a shop list offers the player, in script order, each once.
     static std::vector<std::string> GetShopList(Player* p, const std::vector<std::string>& store);
+    // Whether a script's first entry is a service keyword (any other first
+    // entry, a directive included, makes the script a shop list).
+    static bool IsKeyword(const std::string& first);
+    // The node a "returnlevel" directive names (its second word), or "" when
+    // the entry is no such directive or names none.
+    static std::string ReturnLevelTarget(const std::string& entry);
 };

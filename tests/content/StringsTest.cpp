@@ -7,6 +7,7 @@
 #include "content/CatalogReader.h"
 #include "content/DialogMgr.h"
 #include "content/LocStrings.h"
+#include "map/AreaCatalog.h"
 #include "shell/Game1.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
@@ -179,4 +180,22 @@ TEST_F(StringsTest, SampleContentHasATextForEveryIdInEveryLanguage) {
     for (int id = 0; id < LocStrings::TOTAL_STRINGS; ++id)
         for (int l = 0; l < TranslationMgr::MAX_LANGUAGES; ++l)
             EXPECT_FALSE(dialog.GetLocStr(id, l).empty()) << LocStrings::GetName(id) << " language " << l;
+}
+
+TEST_F(StringsTest, AreaNamesKeepTheLanguageZeroNameAndFallBackToIt) {
+    std::vector<LocPair> entries = MakeEntries(LocStrings::TOTAL_STRINGS, "area");
+    entries[LocStrings::STR_AREA_CAVES].locStr[TranslationMgr::LANGUAGE_GERMAN].clear();
+    DialogMgr dialog;
+    RecordReader r = ReaderOf(entries);
+    ASSERT_TRUE(dialog.ReadLocText(r)) << dialog.loadError;
+    Game1::dialog = &dialog;
+    Game1::language = TranslationMgr::LANGUAGE_GERMAN;
+    AreaCatalog::Init();
+    const size_t shore = AreaCatalog::AREA_ASHEN_SHORE, caves = AreaCatalog::AREA_CAVES;
+    EXPECT_EQ(AreaCatalog::areaStr[shore], "area 1001 lang 3");
+    EXPECT_EQ(AreaCatalog::engStr[shore], "area 1001 lang 0") << "the boards' name never follows the language";
+    EXPECT_EQ(AreaCatalog::areaStr[caves], "area 1008 lang 0") << "no German name: the language-0 one";
+    EXPECT_EQ(AreaCatalog::parenAreaStr[caves], "(area 1008 lang 0)");
+    EXPECT_EQ(AreaCatalog::engStr[caves], "area 1008 lang 0");
+    AreaCatalog::Reset();
 }

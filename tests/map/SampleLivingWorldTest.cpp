@@ -63,8 +63,8 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
         if (!c.exists || c.GetDef()->name != "chest" || c.loc.X > 9000) continue;   // the east wing's below
         EXPECT_LT(c.loc.Y, 10000);
         if (c.loc.X > 3900)   // the craftsmen's chest east of the hall's
-            EXPECT_EQ(c.drops, (std::vector<std::string>{"white_shard/3", "red_shard/2", "longsword", "return_bell",
-                                                          "guide_horn", "orul2"}));
+            EXPECT_EQ(c.drops, (std::vector<std::string>{"white_shard/5", "red_shard/3", "sword", "longsword",
+                                                          "return_bell", "guide_horn", "statue_guide", "orul2/4"}));
         else if (c.loc.X > 3700)
             EXPECT_EQ(c.drops, (std::vector<std::string>{"torch_item/5", "buff_aldrdark", "spell_bolt", "spell_blood",
                                                           "blood_pot/3", "flintlock", "flint_shot/20", "halberd",

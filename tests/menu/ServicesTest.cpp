@@ -563,3 +563,38 @@ TEST_F(Services, OpenInventoryKeepsGameKeysFromTheHero) {
     EXPECT_FALSE(press(Keys::Tab).keyToggleWeapon);
     InputState::Reset();
 }
+
+// ---- The residents' trees ---------------------------------------------------------------
+
+// Each resident's service answer of the built dialogue file opens its screen:
+// the keyword comes before the directive that says where closing it returns.
+TEST_F(Services, EveryResidentsServiceAnswerOpensItsScreen) {
+    struct Case {
+        const char* tree;
+        const char* node;
+        int level;
+    };
+    const Case cases[] = {{"smith", "forge", DialogMenuMgr::LEVEL_UPGRADES},
+                          {"chemist", "brew", DialogMenuMgr::LEVEL_UPGRADES},
+                          {"guide", "travel", DialogMenuMgr::LEVEL_FAST_TRAVEL},
+                          {"leader", "work", DialogMenuMgr::LEVEL_WORK},
+                          {"sellsword", "hire", DialogMenuMgr::LEVEL_HIRE}};
+    for (const Case& c : cases) {
+        int tree = -1;
+        for (size_t i = 0; i < Game1::dialog->dialogList.size() && tree < 0; i++)
+            if (Game1::dialog->dialogList[i].name == c.tree) tree = int(i);
+        ASSERT_GE(tree, 0) << c.tree;
+        const NPCDialog& t = Game1::dialog->dialogList[size_t(tree)];
+        const int node = t.GetNodeIdx(c.node);
+        ASSERT_GE(node, 0) << c.tree;
+        M().Reset();
+        P().dialog.active = true;
+        P().dialog.dialogCatIdx = tree;
+        P().dialog.dialogCatNodeIdx = node;
+        NPCStore::DoStore(&P(), t.nodeList[size_t(node)].storeScript);
+        EXPECT_TRUE(M().active) << c.tree;
+        EXPECT_EQ(M().transLevel, c.level) << c.tree;
+        EXPECT_EQ(P().dialog.dialogCatNodeIdx, t.GetNodeIdx("ask")) << c.tree << ": closing it asks again";
+    }
+    M().Reset();
+}

@@ -15,13 +15,21 @@
 //   then NODE                the node that follows the pages
 //   give ITEM                handed over when the pages end
 //   store ENTRY              one entry of the node's store script (blanks kept)
+//
+// A tree that points nowhere is refused, naming the line: an option, coop,
+// then, precheck or "returnlevel" naming a node the tree lacks; a give, "N:"
+// or "flag|" entry, or a shop list's entry, naming an item the catalog lacks;
+// a store script that begins with a directive (and so is a shop list) but
+// names no item.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "content/DialogMgr.h"
+#include "content/LootCatalog.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
+#include "menu/NPCStore.h"
 #include "mkcontent/Catalogs.h"
 
 using namespace catalogs;
@@ -51,6 +59,43 @@ std::string Word(std::string& rest) {
     return w;
 }
 
+// A name a line of the sources points at, checked once every tree is read.
+struct Ref {
+    std::string where;   // "file:line"
+    size_t tree = 0;
+    bool item = false;   // an item key, else a node of the tree
+    std::string name;
+};
+
+// The item named by a store entry that offers or tests one ("N:name",
+// "flag|name", or a bare name in a shop list), "" for none.
+std::string StoreItem(const std::string& entry, bool shop) {
+    if (entry.find(' ') != std::string::npos) return "";
+    if (size_t colon = entry.find(':'); colon != std::string::npos) return entry.substr(colon + 1);
+    if (size_t bar = entry.find('|'); bar != std::string::npos) return entry.substr(bar + 1);
+    return shop ? entry : "";
+}
+
+// The store script's references, with the line of each entry.
+void StoreRefs(const BuildContext& ctx, size_t tree, const DialogNode& node, const std::vector<std::string>& lines,
+               std::vector<Ref>& refs) {
+    if (node.storeScript.empty()) return;
+    const bool shop = !NPCStore::IsKeyword(node.storeScript.front());
+    bool anyItem = false;
+    for (size_t i = 0; i < node.storeScript.size(); ++i) {
+        const std::string& e = node.storeScript[i];
+        if (std::string target = NPCStore::ReturnLevelTarget(e); !target.empty())
+            refs.push_back({lines[i], tree, false, target});
+        if (std::string item = StoreItem(e, shop); !item.empty()) {
+            refs.push_back({lines[i], tree, true, item});
+            anyItem = true;
+        }
+    }
+    if (shop && !anyItem && node.storeScript.front().find(' ') != std::string::npos)
+        ctx.Error(lines[0] + ": node \"" + node.name + "\" begins its store script with a directive, so it is a shop"
+                  " list, and names no item (put the service keyword first)");
+}
+
 void FinishNode(DialogNode* node, std::array<std::vector<std::string>, 7>& pages) {
     if (!node) return;
     for (int l = 0; l < 7; ++l)
@@ -58,7 +103,8 @@ void FinishNode(DialogNode* node, std::array<std::vector<std::string>, 7>& pages
     for (auto& p : pages) p.clear();
 }
 
-bool ParseFile(const BuildContext& ctx, const std::filesystem::path& file, std::vector<NPCDialog>& trees) {
+bool ParseFile(const BuildContext& ctx, const std::filesystem::path& file, std::vector<NPCDialog>& trees,
+               std::vector<Ref>& refs) {
     std::ifstream in(file);
     if (!in) {
         ctx.Error("cannot read " + file.string());
@@ -69,14 +115,23 @@ bool ParseFile(const BuildContext& ctx, const std::filesystem::path& file, std::
     DialogNode* node = nullptr;
     std::array<std::vector<std::string>, 7> pages;
     int prechecks = 0;
+    std::vector<std::string> storeLines;   // "file:line" of each store entry of the node
     auto where = [&] { return file.filename().string() + ":" + std::to_string(lineNo); };
+    auto finish = [&] {
+        if (node) StoreRefs(ctx, trees.size() - 1, *node, storeLines, refs);
+        storeLines.clear();
+        FinishNode(node, pages);
+    };
+    auto nodeRef = [&](const std::string& name) {
+        if (!name.empty()) refs.push_back({where(), trees.size() - 1, false, name});
+    };
     while (std::getline(in, line)) {
         ++lineNo;
         std::string rest = line;
         std::string cmd = Word(rest);
         if (cmd.empty() || cmd[0] == '#') continue;
         if (cmd == "tree") {
-            FinishNode(node, pages);
+            finish();
             node = nullptr;
             trees.emplace_back().name = rest;
             continue;
@@ -86,7 +141,7 @@ bool ParseFile(const BuildContext& ctx, const std::filesystem::path& file, std::
             return false;
         }
         if (cmd == "node") {
-            FinishNode(node, pages);
+            finish();
             node = &trees.back().nodeList.emplace_back();
             node->name = rest;
             prechecks = 0;
@@ -115,12 +170,14 @@ bool ParseFile(const BuildContext& ctx, const std::filesystem::path& file, std::
                 return false;
             }
             o.text.fill(rest);
+            nodeRef(o.action);
         } else if (cmd == "coop") {
             if (node->option.empty()) {
                 ctx.Error(where() + ": coop follows an option");
                 return false;
             }
             node->option.back().coopAction = rest;
+            nodeRef(rest);
         } else if (cmd == "precheck") {
             if (prechecks >= DialogNode::TOTAL_PRECHECKS) {
                 ctx.Error(where() + ": more than 4 prechecks");
@@ -128,21 +185,52 @@ bool ParseFile(const BuildContext& ctx, const std::filesystem::path& file, std::
             }
             node->precheckFlagStr[prechecks] = Word(rest);
             node->precheckFlagGoto[prechecks++] = rest;
+            nodeRef(rest);
         } else if (cmd == "flag") {
             node->postSetFlagStr = rest;
         } else if (cmd == "then") {
             node->postGoto = rest;
+            nodeRef(rest);
         } else if (cmd == "give") {
             node->giveScript.push_back(rest);
+            if (!rest.empty()) refs.push_back({where(), trees.size() - 1, true, rest});
         } else if (cmd == "store") {
             node->storeScript.push_back(rest);
+            storeLines.push_back(where());
         } else {
             ctx.Error(where() + ": unknown command \"" + cmd + "\"");
             return false;
         }
     }
-    FinishNode(node, pages);
+    finish();
     return true;
+}
+
+// Every reference names a node of its tree or an item of the built catalog.
+void CheckRefs(const BuildContext& ctx, const std::vector<NPCDialog>& trees, const std::vector<Ref>& refs) {
+    LootCatalog loot;
+    bool lootOk = false;
+    {
+        const std::string path = ctx.outDir + "/" + LootCatalog::LOOT_PATH;
+        bool ok = false;
+        RecordReader r(ReadFileBytes(path, ok), path);
+        lootOk = ok && loot.Read(r);
+    }
+    for (const Ref& ref : refs) {
+        const NPCDialog& tree = trees[ref.tree];
+        if (!ref.item) {
+            if (tree.GetNodeIdx(ref.name) < 0)
+                ctx.Error(ref.where + ": tree \"" + tree.name + "\" has no node \"" + ref.name + "\"");
+            continue;
+        }
+        int category = -1, idx = -1;
+        if (!lootOk) {
+            ctx.Error(ref.where + ": the item catalog cannot be read to find \"" + ref.name + "\"");
+            return;
+        }
+        if (!loot.FindLoot(ref.name, category, idx))
+            ctx.Error(ref.where + ": no item \"" + ref.name + "\" in the item catalog");
+    }
 }
 
 bool BuildDialog(const BuildContext& ctx) {
@@ -153,8 +241,11 @@ bool BuildDialog(const BuildContext& ctx) {
         if (e.path().extension() == ".txt") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     std::vector<NPCDialog> trees;
+    std::vector<Ref> refs;
     for (const auto& f : files)
-        if (!ParseFile(ctx, f, trees)) return false;
+        if (!ParseFile(ctx, f, trees, refs)) return false;
+    CheckRefs(ctx, trees, refs);
+    if (ctx.failed) return false;
     RecordWriter w;
     DialogMgr::WriteDialog(w, trees);
     return WriteContentFile(ctx, DialogMgr::DIALOG_PATH, w.Bytes());

@@ -7,33 +7,6 @@
 #include "mkcontent/Census.h"
 #include "mkcontent/Tool.h"
 
-void BuildContext::Error(const std::string& message) const {
-    std::fprintf(stderr, "mkcontent: %s\n", message.c_str());
-    failed = true;
-}
-
-ContentStep::ContentStep(std::string n, int o, Fn f) : name(std::move(n)), order(o), fn(std::move(f)) {
-    All().push_back(this);
-}
-
-std::vector<ContentStep*>& ContentStep::All() {
-    static std::vector<ContentStep*> steps;
-    return steps;
-}
-
-ContentDumper::ContentDumper(std::string n, Match m, Fn f) : name(std::move(n)), match(std::move(m)), fn(std::move(f)) {
-    All().push_back(this);
-}
-
-std::vector<ContentDumper*>& ContentDumper::All() {
-    static std::vector<ContentDumper*> dumpers;
-    return dumpers;
-}
-
-bool EndsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 static int Build(const std::string& src, const std::string& out) {
     std::filesystem::create_directories(out);
     BuildContext ctx{src, out};
