@@ -820,14 +820,16 @@ void InvPicker::DrawCategories(Player* p, Vector2 at, const std::vector<int>& ca
             if (MouseMgr::isClick && clicked) *clicked = t;
         }
     }
-    const Vector2 rbAt{at.X + 80 * scale + std::min(n, 4) * gap, at.Y};
     if (keyboard) {
+        // The key cap just right of the last tab shown.
+        const float x = at.X + 40 * scale + (std::min(n, 4) - 1) * gap + 22 * scale;
         const float w = Text::GetStringSpace(rb, 0.4f * 0.8f * scale, nullptr, Text::REPLACE_ICONS_NONE);
-        InterfaceRender::DrawRect(Rectangle{static_cast<int>(rbAt.X - 24 * scale), static_cast<int>(rbAt.Y - 14 * scale),
-                                            static_cast<int>(w + 20 * scale), static_cast<int>(28 * scale)},
+        InterfaceRender::DrawRect(Rectangle{static_cast<int>(x), static_cast<int>(at.Y - 14 * scale),
+                                            static_cast<int>(w + 14 * scale), static_cast<int>(28 * scale)},
                                   0.6f * alpha, 1);
-        Text::DrawText(rb, Vector2{rbAt.X - 14 * scale, rbAt.Y}, Color{1, 1, 0.6f, alpha}, 0.4f * scale, Text::ALIGN_LEFT);
+        Text::DrawText(rb, Vector2{x + 7 * scale, at.Y}, Color{1, 1, 0.6f, alpha}, 0.4f * scale, Text::ALIGN_LEFT);
     } else {
-        Text::DrawText(rb, rbAt, Color{1, 1, 1, alpha}, 0.5f * scale, Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_MENU);
+        Text::DrawText(rb, Vector2{at.X + 80 * scale + std::min(n, 4) * gap, at.Y}, Color{1, 1, 1, alpha}, 0.5f * scale,
+                       Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_MENU);
     }
 }

@@ -240,16 +240,6 @@ void Storefront::SelectedDraw(float scale, float a, int xOffset, Player* p) {
         if (MouseMgr::isClick) p->keyQueueAccept = true;
         else if (MouseMgr::isRightClick) p->keyQueueXOption = true;
     }
-    int clicked = -1;
-    InvPicker::DrawCategories(p, Vector2{panel.X + 20 * scale, panel.Y + 22 * scale}, categories, selCategory, catScroll,
-                              a, scale, front ? &clicked : nullptr);
-    if (clicked >= 0 && clicked != selCategory) {
-        selCategory = clicked;
-        SetLootFromCategory(p);
-        selItem = 0;
-        p->playerInv.descScroll = 0;
-        Sound::PlaySelect();
-    }
     if (selItem >= 0 && selItem < static_cast<int>(lootDef.size())) {
         const Rectangle info{list.Right() + static_cast<int>(2 * scale), panel.Y + static_cast<int>(6 * scale),
                              static_cast<int>(266 * scale), panel.Height - static_cast<int>(12 * scale)};
@@ -261,8 +251,28 @@ void Storefront::SelectedDraw(float scale, float a, int xOffset, Player* p) {
             price.amount = SellPrice(lootDef[selItem], buyCount);
         }
         InvPicker::DrawItemInfo(p, info, ShownDef(selItem), &invLoot[selItem], page, a, scale, &price);
+        // Gear has a stats page and a description page: the key that turns
+        // them, at the foot of the information.
+        const int tab = categories[selCategory];
+        if (tab == LootCatalog::CATEGORY_WEAPON || tab == LootCatalog::CATEGORY_SHIELD ||
+            tab == LootCatalog::CATEGORY_ARMOR) {
+            std::string turn = InvPicker::strs[page == PAGE_STATS ? InvPicker::STRING_DESCRIPTION : InvPicker::STRING_INFO];
+            Text::DrawText(turn, Vector2{info.X + 12 * scale, info.Bottom() - 22 * scale}, Color{1, 1, 1, 0.85f * a},
+                           0.42f * scale, Text::ALIGN_LEFT, p, Text::REPLACE_ICONS_MENU);
+        }
     }
-    // Legend bar: accept, close and, where the page turns, what X turns to.
+    // The category strip last, over the grid's panel and beside the information.
+    int clicked = -1;
+    InvPicker::DrawCategories(p, Vector2{panel.X + 20 * scale, panel.Y + 22 * scale}, categories, selCategory, catScroll,
+                              a, scale, front ? &clicked : nullptr);
+    if (clicked >= 0 && clicked != selCategory) {
+        selCategory = clicked;
+        SetLootFromCategory(p);
+        selItem = 0;
+        p->playerInv.descScroll = 0;
+        Sound::PlaySelect();
+    }
+    // Legend bar: accept and close.
     const Rectangle bar{panel.X, panel.Y + panel.Height + static_cast<int>(5 * scale), panel.Width,
                         static_cast<int>(50 * scale)};
     InterfaceRender::DrawRect(bar, 0.8f * a, 0);
@@ -273,9 +283,4 @@ void Storefront::SelectedDraw(float scale, float a, int xOffset, Player* p) {
                    Text::REPLACE_ICONS_MENU);
     Text::DrawText(close, Vector2{bar.X + 240 * scale, y}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_LEFT, p,
                    Text::REPLACE_ICONS_MENU);
-    if (!DescriptionShown() || page == PAGE_INFO) {
-        std::string turn = InvPicker::strs[page == PAGE_STATS ? InvPicker::STRING_DESCRIPTION : InvPicker::STRING_INFO];
-        Text::DrawText(turn, Vector2{bar.X + 380 * scale, y}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_LEFT, p,
-                       Text::REPLACE_ICONS_MENU);
-    }
 }
