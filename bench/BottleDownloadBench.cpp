@@ -33,27 +33,27 @@ public:
         }
     }
     bool Init() override { return true; }
-    OnlineAPICall_t FindOrCreateLeaderboard(const std::string&, ELeaderboardSortMethod, ELeaderboardDisplayType) override {
-        OnlineAPICall_t c = OnlineAPI::NewCall();
-        OnlineAPI::PostCallResult(c, LeaderboardFindResult_t{1, 1});
+    OnlineCallHandle FindOrCreateLeaderboard(const std::string&, LeaderboardSort, LeaderboardDisplay) override {
+        OnlineCallHandle c = OnlineAPI::NewCall();
+        OnlineAPI::PostCallResult(c, LeaderboardFound{1, 1});
         return c;
     }
-    int GetLeaderboardEntryCount(OnlineLeaderboard_t) override { return 64; }
-    OnlineAPICall_t DownloadLeaderboardEntries(OnlineLeaderboard_t, ELeaderboardDataRequest, int, int) override {
-        OnlineAPICall_t c = OnlineAPI::NewCall();
-        LeaderboardScoresDownloaded_t r;
-        r.m_hOnlineLeaderboard = 1;
-        r.m_hOnlineLeaderboardEntries = 1;
-        r.m_cEntryCount = 64;
+    int GetLeaderboardEntryCount(LeaderboardHandle) override { return 64; }
+    OnlineCallHandle DownloadLeaderboardEntries(LeaderboardHandle, LeaderboardRequest, int, int) override {
+        OnlineCallHandle c = OnlineAPI::NewCall();
+        ScoresDownloaded r;
+        r.board = 1;
+        r.entries = 1;
+        r.entryCount = 64;
         OnlineAPI::PostCallResult(c, r);
         return c;
     }
-    bool GetDownloadedLeaderboardEntry(OnlineLeaderboardEntries_t, int index, LeaderboardEntry_t& entry,
+    bool GetDownloadedLeaderboardEntry(LeaderboardEntriesHandle, int index, LeaderboardEntry& entry,
                                        std::vector<int32_t>& details) override {
         if (index < 0 || index >= int(rows.size())) return false;
-        entry.m_onlineIDUser = OnlineUserID(uint64_t(1000 + index));
-        entry.m_nGlobalRank = index + 1;
-        entry.m_cDetails = int32_t(rows[size_t(index)].size());
+        entry.user = OnlineUserID(uint64_t(1000 + index));
+        entry.globalRank = index + 1;
+        entry.detailCount = int32_t(rows[size_t(index)].size());
         details = rows[size_t(index)];
         return true;
     }

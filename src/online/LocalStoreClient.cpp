@@ -68,7 +68,7 @@ private:
 
 LocalStoreClient::LocalStoreClient(std::string path, uint64_t userId, std::string persona)
     : path(std::move(path)), userId(userId), persona(std::move(persona)) {
-    postResult = [](OnlineAPICall_t call, const OnlineCallbackData& data) { OnlineAPI::PostCallResult(call, data); };
+    postResult = [](OnlineCallHandle call, const OnlineCallbackData& data) { OnlineAPI::PostCallResult(call, data); };
     postCallback = [](const OnlineCallbackData& data) { OnlineAPI::PostCallback(data); };
     nowMs = [] {
         return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -106,7 +106,7 @@ std::vector<uint8_t> LocalStoreClient::EncodeDetails(const int32_t* details, int
 std::vector<int32_t> LocalStoreClient::DecodeDetails(const uint8_t* bytes, size_t size) {
     // A row written by another program may hold any bytes: an odd tail is
     // dropped and no more than an entry may carry is read.
-    size_t count = std::min<size_t>(size / 4, k_cLeaderboardDetailsMax);
+    size_t count = std::min<size_t>(size / 4, LEADERBOARD_DETAILS_MAX);
     std::vector<int32_t> out(count);
     for (size_t i = 0; i < count; ++i) {
         uint32_t v = 0;
@@ -188,6 +188,7 @@ bool LocalStoreClient::Init() {
         s.Bind(1, uid);
         while (s.Step() == SQLITE_ROW)
             stats[s.Text(0)] = static_cast<int32_t>(s.Int(1));
+        storedStats = stats;
         Stmt a(db, "SELECT name FROM achievements WHERE user_id = ?1");
         a.Bind(1, uid);
         while (a.Step() == SQLITE_ROW)
@@ -254,7 +255,7 @@ void LocalStoreClient::Flush() {
     jobCv.wait(lock, [this] { return !running || (jobs.empty() && !working); });
 }
 
-void LocalStoreClient::Post(OnlineAPICall_t call, const OnlineCallbackData& data) {
+void LocalStoreClient::Post(OnlineCallHandle call, const OnlineCallbackData& data) {
     if (postResult)
         postResult(call, data);
 }
@@ -266,26 +267,26 @@ int LocalStoreClient::CountEntries(int64_t boardId) {
 
 std::string LocalStoreClient::GetFriendPersonaName(OnlineUserID user) {
     std::lock_guard lock(cacheLock);
-    auto it = personas.find(user.m_OnlineID);
+    auto it = personas.find(user.id);
     return it == personas.end() ? std::string() : it->second;
 }
 
-OnlineAPICall_t LocalStoreClient::FindOrCreateLeaderboard(const std::string& name, ELeaderboardSortMethod,
-                                                         ELeaderboardDisplayType) {
+OnlineCallHandle LocalStoreClient::FindOrCreateLeaderboard(const std::string& name, LeaderboardSort,
+                                                         LeaderboardDisplay) {
     if (!running)
-        return k_uAPICallInvalid;
-    OnlineAPICall_t call = OnlineAPI::NewCall();
+        return INVALID_CALL;
+    OnlineCallHandle call = OnlineAPI::NewCall();
     Enqueue([this, call, name] {
-        LeaderboardFindResult_t r;
+        LeaderboardFound r;
         Stmt ins(db, "INSERT OR IGNORE INTO boards(name) VALUES(?1)");
         Stmt sel(db, "SELECT id FROM boards WHERE name = ?1");
         if (ins.Bind(1, name).Step() == SQLITE_DONE && sel.Bind(1, name).Step() == SQLITE_ROW) {
             int64_t id = sel.Int(0);
             int count = CountEntries(id);
-            r.m_hOnlineLeaderboard = static_cast<OnlineLeaderboard_t>(id);
-            r.m_bLeaderboardFound = 1;
+            r.board = static_cast<LeaderboardHandle>(id);
+            r.found = 1;
             std::lock_guard lock(cacheLock);
-            boards[r.m_hOnlineLeaderboard] = {name, count};
+            boards[r.board] = {name, count};
         } else {
             GameConsole::WriteLine("Online store: board " + name + ": " + sqlite3_errmsg(db));
         }
@@ -294,20 +295,20 @@ OnlineAPICall_t LocalStoreClient::FindOrCreateLeaderboard(const std::string& nam
     return call;
 }
 
-OnlineAPICall_t LocalStoreClient::UploadLeaderboardScore(OnlineLeaderboard_t board, ELeaderboardUploadScoreMethod method,
+OnlineCallHandle LocalStoreClient::UploadLeaderboardScore(LeaderboardHandle board, LeaderboardUpload method,
                                                         int32_t score, const int32_t* details, int detailCount) {
     if (!running)
-        return k_uAPICallInvalid;
-    OnlineAPICall_t call = OnlineAPI::NewCall();
+        return INVALID_CALL;
+    OnlineCallHandle call = OnlineAPI::NewCall();
     // The details are copied now: the caller's buffer is reused at once.
-    std::vector<uint8_t> blob = EncodeDetails(details, std::clamp(detailCount, 0, k_cLeaderboardDetailsMax));
+    std::vector<uint8_t> blob = EncodeDetails(details, std::clamp(detailCount, 0, LEADERBOARD_DETAILS_MAX));
     int64_t now = Now();
     Enqueue([this, call, board, method, score, blob = std::move(blob), now] {
-        LeaderboardScoreUploaded_t r;
-        r.m_hOnlineLeaderboard = board;
-        r.m_nScore = score;
+        ScoreUploaded r;
+        r.board = board;
+        r.score = score;
         const int64_t bid = static_cast<int64_t>(board), uid = static_cast<int64_t>(userId);
-        bool keepBest = method == k_ELeaderboardUploadScoreMethodKeepBest;
+        bool keepBest = method == UPLOAD_KEEP_BEST;
         Stmt up(db, keepBest ? "INSERT INTO entries(board_id, user_id, score, details, updated_at)"
                                " VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(board_id, user_id) DO UPDATE SET"
                                " score = ?3, details = ?4, updated_at = ?5 WHERE ?3 > score"
@@ -315,8 +316,8 @@ OnlineAPICall_t LocalStoreClient::UploadLeaderboardScore(OnlineLeaderboard_t boa
                                " VALUES(?1, ?2, ?3, ?4, ?5)");
         int rc = up.Bind(1, bid).Bind(2, uid).Bind(3, score).Bind(4, blob).Bind(5, now).Step();
         if (rc == SQLITE_DONE) {
-            r.m_bSuccess = 1;
-            r.m_bScoreChanged = sqlite3_changes(db) > 0;
+            r.success = 1;
+            r.scoreChanged = sqlite3_changes(db) > 0;
             int count = CountEntries(bid);
             std::lock_guard lock(cacheLock);
             auto it = boards.find(board);
@@ -330,16 +331,16 @@ OnlineAPICall_t LocalStoreClient::UploadLeaderboardScore(OnlineLeaderboard_t boa
     return call;
 }
 
-OnlineAPICall_t LocalStoreClient::DownloadLeaderboardEntries(OnlineLeaderboard_t board, ELeaderboardDataRequest request,
+OnlineCallHandle LocalStoreClient::DownloadLeaderboardEntries(LeaderboardHandle board, LeaderboardRequest request,
                                                             int rangeStart, int rangeEnd) {
     if (!running)
-        return k_uAPICallInvalid;
-    OnlineAPICall_t call = OnlineAPI::NewCall();
+        return INVALID_CALL;
+    OnlineCallHandle call = OnlineAPI::NewCall();
     Enqueue([this, call, board, request, rangeStart, rangeEnd] {
         const int64_t bid = static_cast<int64_t>(board);
         // Global order: the highest score first, the newest first among equals.
         int64_t first = 1, limit = MAX_DOWNLOAD;
-        if (request == k_ELeaderboardDataRequestGlobal) {
+        if (request == REQUEST_GLOBAL) {
             first = std::max(1, rangeStart);
             limit = std::clamp<int64_t>(static_cast<int64_t>(rangeEnd) - first + 1, 0, MAX_DOWNLOAD);
         }
@@ -353,24 +354,24 @@ OnlineAPICall_t LocalStoreClient::DownloadLeaderboardEntries(OnlineLeaderboard_t
         int rank = static_cast<int>(first);
         int rc;
         while ((rc = q.Step()) == SQLITE_ROW) {
-            LeaderboardEntry_t e;
-            e.m_onlineIDUser = OnlineUserID(static_cast<uint64_t>(q.Int(0)));
-            e.m_nGlobalRank = rank++;
-            e.m_nScore = static_cast<int32_t>(q.Int(1));
+            LeaderboardEntry e;
+            e.user = OnlineUserID(static_cast<uint64_t>(q.Int(0)));
+            e.globalRank = rank++;
+            e.score = static_cast<int32_t>(q.Int(1));
             set.details.push_back(q.Details(2));
-            e.m_cDetails = static_cast<int32_t>(set.details.back().size());
+            e.detailCount = static_cast<int32_t>(set.details.back().size());
             set.entries.push_back(e);
-            names[e.m_onlineIDUser.m_OnlineID] = q.Text(3);
+            names[e.user.id] = q.Text(3);
         }
         if (rc != SQLITE_DONE)
             GameConsole::WriteLine(std::string("Online store: download: ") + sqlite3_errmsg(db));
-        LeaderboardScoresDownloaded_t r;
-        r.m_hOnlineLeaderboard = board;
-        r.m_cEntryCount = static_cast<int32_t>(set.entries.size());
+        ScoresDownloaded r;
+        r.board = board;
+        r.entryCount = static_cast<int32_t>(set.entries.size());
         {
             std::lock_guard lock(cacheLock);
-            r.m_hOnlineLeaderboardEntries = nextSet++;
-            downloads[r.m_hOnlineLeaderboardEntries] = std::move(set);
+            r.entries = nextSet++;
+            downloads[r.entries] = std::move(set);
             while (static_cast<int>(downloads.size()) > KEPT_SETS)
                 downloads.erase(downloads.begin());
             for (auto& [id, n] : names)
@@ -381,20 +382,20 @@ OnlineAPICall_t LocalStoreClient::DownloadLeaderboardEntries(OnlineLeaderboard_t
     return call;
 }
 
-int LocalStoreClient::GetLeaderboardEntryCount(OnlineLeaderboard_t board) {
+int LocalStoreClient::GetLeaderboardEntryCount(LeaderboardHandle board) {
     std::lock_guard lock(cacheLock);
     auto it = boards.find(board);
     return it == boards.end() ? 0 : it->second.second;
 }
 
-std::string LocalStoreClient::GetLeaderboardName(OnlineLeaderboard_t board) {
+std::string LocalStoreClient::GetLeaderboardName(LeaderboardHandle board) {
     std::lock_guard lock(cacheLock);
     auto it = boards.find(board);
     return it == boards.end() ? std::string() : it->second.first;
 }
 
-bool LocalStoreClient::GetDownloadedLeaderboardEntry(OnlineLeaderboardEntries_t entries, int index,
-                                                     LeaderboardEntry_t& entry, std::vector<int32_t>& details) {
+bool LocalStoreClient::GetDownloadedLeaderboardEntry(LeaderboardEntriesHandle entries, int index,
+                                                     LeaderboardEntry& entry, std::vector<int32_t>& details) {
     std::lock_guard lock(cacheLock);
     auto it = downloads.find(entries);
     if (it == downloads.end() || index < 0 || index >= static_cast<int>(it->second.entries.size()))
@@ -409,23 +410,23 @@ bool LocalStoreClient::RequestCurrentStats() {
         return false;
     Enqueue([this] {
         if (postCallback)
-            postCallback(UserStatsReceived_t{0, k_EResultOK, OnlineUserID(userId)});
+            postCallback(UserStatsReceived{0, RESULT_OK, OnlineUserID(userId)});
     });
     return true;
 }
 
-OnlineAPICall_t LocalStoreClient::RequestGlobalStats(int) {
+OnlineCallHandle LocalStoreClient::RequestGlobalStats(int) {
     if (!running)
-        return k_uAPICallInvalid;
-    OnlineAPICall_t call = OnlineAPI::NewCall();
+        return INVALID_CALL;
+    OnlineCallHandle call = OnlineAPI::NewCall();
     Enqueue([this, call] {
         std::map<std::string, int64_t> sums;
         Stmt q(db, "SELECT name, SUM(value) FROM stats GROUP BY name");
         int rc;
         while ((rc = q.Step()) == SQLITE_ROW)
             sums[q.Text(0)] = q.Int(1);
-        GlobalStatsReceived_t r;
-        r.m_eResult = rc == SQLITE_DONE ? k_EResultOK : k_EResultFail;
+        GlobalStatsReceived r;
+        r.result = rc == SQLITE_DONE ? RESULT_OK : RESULT_FAIL;
         if (rc == SQLITE_DONE) {
             std::lock_guard lock(cacheLock);
             globalStats = std::move(sums);
@@ -484,6 +485,8 @@ bool LocalStoreClient::ResetAllStats(bool achievementsToo) {
         std::lock_guard lock(cacheLock);
         for (auto& [n, v] : stats)
             v = 0;
+        for (auto& [n, v] : storedStats)
+            v = 0;
         if (achievementsToo)
             achieved.clear();
     }
@@ -502,33 +505,60 @@ bool LocalStoreClient::ResetAllStats(bool achievementsToo) {
 bool LocalStoreClient::StoreStats() {
     if (!running)
         return false;
-    std::map<std::string, int32_t> s;
+    // Another game with the same user may add to the same rows, so what this
+    // game changed since its last store is written as a change (value + n),
+    // never as the whole value: two games each adding 100 leave 200.
+    std::map<std::string, int32_t> changes;
     std::set<std::string> a;
     {
         std::lock_guard lock(cacheLock);
-        s = stats;
+        for (auto& [name, value] : stats) {
+            const int64_t change = int64_t(value) - int64_t(storedStats[name]);
+            if (change != 0) {
+                changes[name] = static_cast<int32_t>(change);
+                storedStats[name] = value;
+            }
+        }
         a = achieved;
     }
     const int64_t uid = static_cast<int64_t>(userId);
-    Enqueue([this, uid, s = std::move(s), a = std::move(a)] {
+    Enqueue([this, uid, changes = std::move(changes), a = std::move(a)] {
         bool ok = Exec("BEGIN IMMEDIATE");
-        {
-            for (auto& [name, value] : s) {
-                Stmt one(db, "INSERT OR REPLACE INTO stats(user_id, name, value) VALUES(?1, ?2, ?3)");
-                ok = ok && one.Bind(1, uid).Bind(2, name).Bind(3, value).Step() == SQLITE_DONE;
-            }
-            for (auto& name : a) {
-                Stmt one(db, "INSERT OR IGNORE INTO achievements(user_id, name) VALUES(?1, ?2)");
-                ok = ok && one.Bind(1, uid).Bind(2, name).Step() == SQLITE_DONE;
-            }
+        for (auto& [name, change] : changes) {
+            Stmt one(db, "INSERT INTO stats(user_id, name, value) VALUES(?1, ?2, ?3)"
+                         " ON CONFLICT(user_id, name) DO UPDATE SET value = value + ?3");
+            ok = ok && one.Bind(1, uid).Bind(2, name).Bind(3, change).Step() == SQLITE_DONE;
+        }
+        for (auto& name : a) {
+            Stmt one(db, "INSERT OR IGNORE INTO achievements(user_id, name) VALUES(?1, ?2)");
+            ok = ok && one.Bind(1, uid).Bind(2, name).Step() == SQLITE_DONE;
         }
         ok = ok && Exec("COMMIT");
         if (!ok) {
             GameConsole::WriteLine(std::string("Online store: statistics not stored: ") + sqlite3_errmsg(db));
             Exec("ROLLBACK");
         }
+        std::map<std::string, int32_t> file;
+        Stmt q(db, "SELECT name, value FROM stats WHERE user_id = ?1");
+        q.Bind(1, uid);
+        while (q.Step() == SQLITE_ROW)
+            file[q.Text(0)] = static_cast<int32_t>(q.Int(1));
+        {
+            std::lock_guard lock(cacheLock);
+            if (!ok) {
+                // Not written: the next store sends these changes again.
+                for (auto& [name, change] : changes)
+                    storedStats[name] -= change;
+            } else {
+                // The file's totals, with what was changed here since this store.
+                for (auto& [name, value] : file) {
+                    stats[name] = static_cast<int32_t>(int64_t(value) + stats[name] - storedStats[name]);
+                    storedStats[name] = value;
+                }
+            }
+        }
         if (postCallback)
-            postCallback(UserStatsStored_t{0, ok ? k_EResultOK : k_EResultFail});
+            postCallback(UserStatsStored{0, ok ? RESULT_OK : RESULT_FAIL});
     });
     return true;
 }

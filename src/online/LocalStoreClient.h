@@ -33,7 +33,7 @@ public:
     // Downloaded sets kept for reading; older ones are dropped.
     static constexpr int KEPT_SETS = 8;
 
-    using ResultSink = std::function<void(OnlineAPICall_t, const OnlineCallbackData&)>;
+    using ResultSink = std::function<void(OnlineCallHandle, const OnlineCallbackData&)>;
     using CallbackSink = std::function<void(const OnlineCallbackData&)>;
 
     LocalStoreClient(std::string path, uint64_t userId, std::string persona);
@@ -52,19 +52,19 @@ public:
     std::string GetFriendPersonaName(OnlineUserID user) override;
     OnlineUserID GetOnlineID() override { return OnlineUserID(userId); }
 
-    OnlineAPICall_t FindOrCreateLeaderboard(const std::string& name, ELeaderboardSortMethod sort,
-                                           ELeaderboardDisplayType display) override;
-    OnlineAPICall_t UploadLeaderboardScore(OnlineLeaderboard_t board, ELeaderboardUploadScoreMethod method,
+    OnlineCallHandle FindOrCreateLeaderboard(const std::string& name, LeaderboardSort sort,
+                                           LeaderboardDisplay display) override;
+    OnlineCallHandle UploadLeaderboardScore(LeaderboardHandle board, LeaderboardUpload method,
                                           int32_t score, const int32_t* details, int detailCount) override;
-    OnlineAPICall_t DownloadLeaderboardEntries(OnlineLeaderboard_t board, ELeaderboardDataRequest request,
+    OnlineCallHandle DownloadLeaderboardEntries(LeaderboardHandle board, LeaderboardRequest request,
                                               int rangeStart, int rangeEnd) override;
-    int GetLeaderboardEntryCount(OnlineLeaderboard_t board) override;
-    std::string GetLeaderboardName(OnlineLeaderboard_t board) override;
-    bool GetDownloadedLeaderboardEntry(OnlineLeaderboardEntries_t entries, int index, LeaderboardEntry_t& entry,
+    int GetLeaderboardEntryCount(LeaderboardHandle board) override;
+    std::string GetLeaderboardName(LeaderboardHandle board) override;
+    bool GetDownloadedLeaderboardEntry(LeaderboardEntriesHandle entries, int index, LeaderboardEntry& entry,
                                        std::vector<int32_t>& details) override;
 
     bool RequestCurrentStats() override;
-    OnlineAPICall_t RequestGlobalStats(int historyDays) override;
+    OnlineCallHandle RequestGlobalStats(int historyDays) override;
     bool GetGlobalStat(const std::string& name, int64_t& value) override;
     bool GetStat(const std::string& name, int32_t& value) override;
     bool SetStat(const std::string& name, int32_t value) override;
@@ -89,11 +89,11 @@ public:
 
 private:
     struct Downloaded {
-        std::vector<LeaderboardEntry_t> entries;
+        std::vector<LeaderboardEntry> entries;
         std::vector<std::vector<int32_t>> details;
     };
 
-    void Post(OnlineAPICall_t call, const OnlineCallbackData& data);
+    void Post(OnlineCallHandle call, const OnlineCallbackData& data);
     void Enqueue(std::function<void()> job);
     void WorkerLoop();
     bool Exec(const char* sql);
@@ -116,10 +116,13 @@ private:
 
     // Answers of the synchronous calls, shared by the worker and the callers.
     std::mutex cacheLock;
-    std::map<OnlineLeaderboard_t, std::pair<std::string, int>> boards;
-    std::map<OnlineLeaderboardEntries_t, Downloaded> downloads;
+    std::map<LeaderboardHandle, std::pair<std::string, int>> boards;
+    std::map<LeaderboardEntriesHandle, Downloaded> downloads;
     std::map<uint64_t, std::string> personas;
     std::map<std::string, int32_t> stats;
+    // What the file held for this user when last read or written: a store
+    // sends the difference to it.
+    std::map<std::string, int32_t> storedStats;
     std::set<std::string> achieved;
     std::map<std::string, int64_t> globalStats;
     uint64_t nextSet = 1;

@@ -13,25 +13,25 @@ public:
     std::string GetFriendPersonaName(OnlineUserID) override { return {}; }
     OnlineUserID GetOnlineID() override { return {}; }
 
-    OnlineAPICall_t FindOrCreateLeaderboard(const std::string&, ELeaderboardSortMethod, ELeaderboardDisplayType) override {
-        return k_uAPICallInvalid;
+    OnlineCallHandle FindOrCreateLeaderboard(const std::string&, LeaderboardSort, LeaderboardDisplay) override {
+        return INVALID_CALL;
     }
-    OnlineAPICall_t UploadLeaderboardScore(OnlineLeaderboard_t, ELeaderboardUploadScoreMethod, int32_t, const int32_t*,
+    OnlineCallHandle UploadLeaderboardScore(LeaderboardHandle, LeaderboardUpload, int32_t, const int32_t*,
                                           int) override {
-        return k_uAPICallInvalid;
+        return INVALID_CALL;
     }
-    OnlineAPICall_t DownloadLeaderboardEntries(OnlineLeaderboard_t, ELeaderboardDataRequest, int, int) override {
-        return k_uAPICallInvalid;
+    OnlineCallHandle DownloadLeaderboardEntries(LeaderboardHandle, LeaderboardRequest, int, int) override {
+        return INVALID_CALL;
     }
-    int GetLeaderboardEntryCount(OnlineLeaderboard_t) override { return 0; }
-    std::string GetLeaderboardName(OnlineLeaderboard_t) override { return {}; }
-    bool GetDownloadedLeaderboardEntry(OnlineLeaderboardEntries_t, int, LeaderboardEntry_t&,
+    int GetLeaderboardEntryCount(LeaderboardHandle) override { return 0; }
+    std::string GetLeaderboardName(LeaderboardHandle) override { return {}; }
+    bool GetDownloadedLeaderboardEntry(LeaderboardEntriesHandle, int, LeaderboardEntry&,
                                        std::vector<int32_t>&) override {
         return false;
     }
 
     bool RequestCurrentStats() override { return false; }
-    OnlineAPICall_t RequestGlobalStats(int) override { return k_uAPICallInvalid; }
+    OnlineCallHandle RequestGlobalStats(int) override { return INVALID_CALL; }
     bool GetGlobalStat(const std::string&, int64_t&) override { return false; }
     bool GetStat(const std::string&, int32_t&) override { return false; }
     bool SetStat(const std::string&, int32_t) override { return false; }

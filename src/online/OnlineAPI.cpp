@@ -7,7 +7,7 @@
 
 namespace {
 struct QueuedResult {
-    OnlineAPICall_t call = k_uAPICallInvalid;   // k_uAPICallInvalid for a broadcast callback
+    OnlineCallHandle call = INVALID_CALL;   // INVALID_CALL for a broadcast callback
     OnlineCallbackData data;
     bool ioFailure = false;
     int age = 0;                               // RunCallbacks seen without a bound holder
@@ -86,10 +86,10 @@ void OnlineAPI::Reset() {
     mainThread = {};
 }
 
-OnlineAPICall_t OnlineAPI::NewCall() { return nextCall.fetch_add(1, std::memory_order_relaxed); }
+OnlineCallHandle OnlineAPI::NewCall() { return nextCall.fetch_add(1, std::memory_order_relaxed); }
 
-void OnlineAPI::PostCallResult(OnlineAPICall_t call, const OnlineCallbackData& data, bool ioFailure) {
-    if (call == k_uAPICallInvalid)
+void OnlineAPI::PostCallResult(OnlineCallHandle call, const OnlineCallbackData& data, bool ioFailure) {
+    if (call == INVALID_CALL)
         return;
     std::lock_guard lock(queueLock);
     if (static_cast<int>(queue.size()) < MAX_QUEUED)
@@ -99,7 +99,7 @@ void OnlineAPI::PostCallResult(OnlineAPICall_t call, const OnlineCallbackData& d
 void OnlineAPI::PostCallback(const OnlineCallbackData& data) {
     std::lock_guard lock(queueLock);
     if (static_cast<int>(queue.size()) < MAX_QUEUED)
-        queue.push_back({k_uAPICallInvalid, data, false, 0});
+        queue.push_back({INVALID_CALL, data, false, 0});
 }
 
 void OnlineAPI::RunCallbacks() {
@@ -128,11 +128,11 @@ void OnlineAPI::RunCallbacks() {
                 if (!run)
                     continue;
                 runs.push_back(std::move(run));
-                if (item.call != k_uAPICallInvalid)
+                if (item.call != INVALID_CALL)
                     break;   // a request's result goes to one holder only
             }
         }
-        if (runs.empty() && item.call != k_uAPICallInvalid && ++item.age < UNCLAIMED_KEEP_RUNS)
+        if (runs.empty() && item.call != INVALID_CALL && ++item.age < UNCLAIMED_KEEP_RUNS)
             unclaimed.push_back(std::move(item));
         // Handlers run with no lock held: they may make new requests and bind holders.
         for (auto& run : runs)

@@ -32,8 +32,8 @@ public:
 
     // For clients: a fresh request handle, and the ways to hand back results.
     // Both posts may be made from any thread; nothing runs until RunCallbacks.
-    static OnlineAPICall_t NewCall();
-    static void PostCallResult(OnlineAPICall_t call, const OnlineCallbackData& data, bool ioFailure = false);
+    static OnlineCallHandle NewCall();
+    static void PostCallResult(OnlineCallHandle call, const OnlineCallbackData& data, bool ioFailure = false);
     static void PostCallback(const OnlineCallbackData& data);
 
     // Shuts down, drops every waiting result and puts the offline client back.

@@ -8,12 +8,12 @@
 // Holders through which results reach the game. Both run their handler only
 // inside OnlineAPI::RunCallbacks, on the main thread.
 //
-// CCallResult<T>: bound to one request's call handle at a time with Set();
+// CallResult<T>: bound to one request's call handle at a time with Set();
 // it receives that request's result record of type T (and an I/O-failure
 // flag) once, then is free for the next request. Binding a new handle drops
 // the old binding.
 //
-// CCallback<T>: receives every broadcast record of type T while it lives.
+// Callback<T>: receives every broadcast record of type T while it lives.
 
 class OnlineCallbackHolder {
 public:
@@ -27,69 +27,69 @@ protected:
     // Takes the handler for a record that this holder wants (call handle and
     // type match); returns an empty function otherwise. The caller runs the
     // returned function after releasing the holder list.
-    virtual std::function<void()> Claim(OnlineAPICall_t call, const OnlineCallbackData& data, bool ioFailure) = 0;
+    virtual std::function<void()> Claim(OnlineCallHandle call, const OnlineCallbackData& data, bool ioFailure) = 0;
 
     friend class OnlineAPI;
 };
 
 template <class T>
-class CCallResult : public OnlineCallbackHolder {
+class CallResult : public OnlineCallbackHolder {
 public:
     using Handler = std::function<void(T*, bool)>;
 
-    CCallResult() = default;
-    ~CCallResult() override = default;
+    CallResult() = default;
+    ~CallResult() override = default;
 
-    void Set(OnlineAPICall_t call, Handler handler) {
+    void Set(OnlineCallHandle call, Handler handler) {
         std::lock_guard lock(mutex);
         boundCall = call;
-        this->handler = call == k_uAPICallInvalid ? Handler() : std::move(handler);
+        this->handler = call == INVALID_CALL ? Handler() : std::move(handler);
     }
     template <class P>
-    void Set(OnlineAPICall_t call, P* obj, void (P::*func)(T*, bool)) {
+    void Set(OnlineCallHandle call, P* obj, void (P::*func)(T*, bool)) {
         Set(call, [obj, func](T* result, bool ioFailure) { (obj->*func)(result, ioFailure); });
     }
     // Static managers bind plain functions.
-    void Set(OnlineAPICall_t call, void (*func)(T*, bool)) { Set(call, Handler(func)); }
+    void Set(OnlineCallHandle call, void (*func)(T*, bool)) { Set(call, Handler(func)); }
 
-    void Cancel() { Set(k_uAPICallInvalid, Handler()); }
+    void Cancel() { Set(INVALID_CALL, Handler()); }
     bool IsActive() const {
         std::lock_guard lock(mutex);
-        return boundCall != k_uAPICallInvalid;
+        return boundCall != INVALID_CALL;
     }
 
 protected:
-    std::function<void()> Claim(OnlineAPICall_t call, const OnlineCallbackData& data, bool ioFailure) override {
+    std::function<void()> Claim(OnlineCallHandle call, const OnlineCallbackData& data, bool ioFailure) override {
         const T* result = std::get_if<T>(&data);
-        if (!result || call == k_uAPICallInvalid)
+        if (!result || call == INVALID_CALL)
             return {};
         std::lock_guard lock(mutex);
         if (call != boundCall)
             return {};
-        boundCall = k_uAPICallInvalid;
+        boundCall = INVALID_CALL;
         return [h = std::move(handler), r = *result, ioFailure]() mutable { h(&r, ioFailure); };
     }
 
 private:
     mutable std::mutex mutex;
-    OnlineAPICall_t boundCall = k_uAPICallInvalid;
+    OnlineCallHandle boundCall = INVALID_CALL;
     Handler handler;
 };
 
 template <class T>
-class CCallback : public OnlineCallbackHolder {
+class Callback : public OnlineCallbackHolder {
 public:
     using Handler = std::function<void(T*)>;
 
-    explicit CCallback(Handler handler) : handler(std::move(handler)) {}
+    explicit Callback(Handler handler) : handler(std::move(handler)) {}
     template <class P>
-    CCallback(P* obj, void (P::*func)(T*)) : handler([obj, func](T* r) { (obj->*func)(r); }) {}
-    ~CCallback() override = default;
+    Callback(P* obj, void (P::*func)(T*)) : handler([obj, func](T* r) { (obj->*func)(r); }) {}
+    ~Callback() override = default;
 
 protected:
-    std::function<void()> Claim(OnlineAPICall_t call, const OnlineCallbackData& data, bool) override {
+    std::function<void()> Claim(OnlineCallHandle call, const OnlineCallbackData& data, bool) override {
         const T* result = std::get_if<T>(&data);
-        if (!result || call != k_uAPICallInvalid || !handler)
+        if (!result || call != INVALID_CALL || !handler)
             return {};
         return [h = handler, r = *result]() mutable { h(&r); };
     }

@@ -33,24 +33,24 @@ public:
     virtual OnlineUserID GetOnlineID() = 0;
 
     // Leaderboards. Each of the first three returns the request's handle, or
-    // k_uAPICallInvalid when it cannot be made.
-    virtual OnlineAPICall_t FindOrCreateLeaderboard(const std::string& name, ELeaderboardSortMethod sort,
-                                                   ELeaderboardDisplayType display) = 0;
-    virtual OnlineAPICall_t UploadLeaderboardScore(OnlineLeaderboard_t board, ELeaderboardUploadScoreMethod method,
+    // INVALID_CALL when it cannot be made.
+    virtual OnlineCallHandle FindOrCreateLeaderboard(const std::string& name, LeaderboardSort sort,
+                                                   LeaderboardDisplay display) = 0;
+    virtual OnlineCallHandle UploadLeaderboardScore(LeaderboardHandle board, LeaderboardUpload method,
                                                   int32_t score, const int32_t* details, int detailCount) = 0;
-    virtual OnlineAPICall_t DownloadLeaderboardEntries(OnlineLeaderboard_t board, ELeaderboardDataRequest request,
+    virtual OnlineCallHandle DownloadLeaderboardEntries(LeaderboardHandle board, LeaderboardRequest request,
                                                       int rangeStart, int rangeEnd) = 0;
-    virtual int GetLeaderboardEntryCount(OnlineLeaderboard_t board) = 0;
-    virtual std::string GetLeaderboardName(OnlineLeaderboard_t board) = 0;
+    virtual int GetLeaderboardEntryCount(LeaderboardHandle board) = 0;
+    virtual std::string GetLeaderboardName(LeaderboardHandle board) = 0;
     // Fills `entry` and replaces `details` with all of the entry's details;
     // false for an unknown set or an index outside it. OnlineUserStats copies
     // the details into the caller's buffer, never more than its length.
-    virtual bool GetDownloadedLeaderboardEntry(OnlineLeaderboardEntries_t entries, int index,
-                                               LeaderboardEntry_t& entry, std::vector<int32_t>& details) = 0;
+    virtual bool GetDownloadedLeaderboardEntry(LeaderboardEntriesHandle entries, int index,
+                                               LeaderboardEntry& entry, std::vector<int32_t>& details) = 0;
 
     // Statistics and achievements.
     virtual bool RequestCurrentStats() = 0;
-    virtual OnlineAPICall_t RequestGlobalStats(int historyDays) = 0;
+    virtual OnlineCallHandle RequestGlobalStats(int historyDays) = 0;
     virtual bool GetGlobalStat(const std::string& name, int64_t& value) = 0;
     virtual bool GetStat(const std::string& name, int32_t& value) = 0;
     virtual bool SetStat(const std::string& name, int32_t value) = 0;

@@ -1,10 +1,15 @@
 #include "online/OnlineServiceMgr.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "core/GameConsole.h"
@@ -29,24 +34,38 @@
 #include "online/Stats.h"
 
 namespace {
-CCallResult<LeaderboardFindResult_t>& FindResult() {
-    static CCallResult<LeaderboardFindResult_t> r;
+CallResult<LeaderboardFound>& FindResult() {
+    static CallResult<LeaderboardFound> r;
     return r;
 }
-CCallResult<LeaderboardScoreUploaded_t>& UploadResult() {
-    static CCallResult<LeaderboardScoreUploaded_t> r;
+CallResult<ScoreUploaded>& UploadResult() {
+    static CallResult<ScoreUploaded> r;
     return r;
 }
-CCallResult<LeaderboardScoresDownloaded_t>& DownloadResult() {
-    static CCallResult<LeaderboardScoresDownloaded_t> r;
+CallResult<ScoresDownloaded>& DownloadResult() {
+    static CallResult<ScoresDownloaded> r;
     return r;
 }
-CCallResult<GlobalStatsReceived_t>& GlobalStatsResult() {
-    static CCallResult<GlobalStatsReceived_t> r;
+CallResult<GlobalStatsReceived>& GlobalStatsResult() {
+    static CallResult<GlobalStatsReceived> r;
     return r;
 }
 
 void Log(const std::string& s) { GameConsole::WriteLine(s); }
+
+// Broadcasts the game listens to while the client runs: the overlay and the
+// statistics received are not needed; a store of the statistics is logged.
+struct Broadcasts {
+    Callback<OverlayActivated> overlay{[](OverlayActivated*) {}};
+    Callback<UserStatsReceived> statsReceived{[](UserStatsReceived*) {}};
+    Callback<UserStatsStored> statsStored{[](UserStatsStored* r) {
+        Log(r->result == RESULT_OK ? "Statistics stored." : "Statistics not stored.");
+    }};
+};
+std::unique_ptr<Broadcasts>& BroadcastHolders() {
+    static std::unique_ptr<Broadcasts> b;
+    return b;
+}
 
 // The record length each readable board's entries must carry.
 int ExpectedDetails(int state) {
@@ -61,6 +80,34 @@ int ExpectedDetails(int state) {
 
 std::string OnlineServiceMgr::StorePath() {
     return (std::filesystem::path(SaveSlotFile::Folder()).parent_path() / "online.db").string();
+}
+
+int OnlineServiceMgr::ClaimSeat(const std::string& dir) {
+    if (seatFd >= 0)
+        return seat;
+    for (int s = 0; s < OnlineSettings::MAX_SEATS; ++s) {
+        const std::string path = (std::filesystem::path(dir) / ("online.seat" + std::to_string(s) + ".lock")).string();
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            Log("Online store: no seat file (" + path + "); this game takes the first seat.");
+            return 0;
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            seatFd = fd;
+            seat = s;
+            return s;
+        }
+        close(fd);
+    }
+    Log("Online store: every seat is taken; this game shares the first seat's identity.");
+    return 0;
+}
+
+void OnlineServiceMgr::ReleaseSeat() {
+    if (seatFd >= 0)
+        close(seatFd);   // closing the file releases its lock
+    seatFd = -1;
+    seat = 0;
 }
 
 int64_t OnlineServiceMgr::Now() {
@@ -98,15 +145,22 @@ void OnlineServiceMgr::Init() {
     BottleMessageMgr::Init();
     // The start-up runs before the game object, so it reads its own settings.
     OnlineSettings settings = OnlineSettings::Read(ConfigMgr::ConfigPath());
-    if (settings.store)
+    if (settings.store) {
+        // Every game running on the machine is a player of its own.
+        settings.TakeSeat(ClaimSeat(std::filesystem::path(StorePath()).parent_path().string()));
         OnlineAPI::SetClient(std::make_unique<LocalStoreClient>(StorePath(), settings.id, settings.name));
+    }
     onlineInited = OnlineAPI::Init();
     if (!onlineInited) {
+        ReleaseSeat();
         GameConsole::WriteLine("Online services are off.");
         return;
     }
     name = OnlineFriends::GetPersonaName();
-    onlineID = OnlineUser::GetOnlineID().m_OnlineID;
+    onlineID = OnlineUser::GetOnlineID().id;
+    BroadcastHolders() = std::make_unique<Broadcasts>();
+    if (seat > 0)
+        Log("Online: seat " + std::to_string(seat + 1) + ", playing as " + name + ".");
     OnlineUserStats::RequestCurrentStats();
     {
         // Each game draws its own shards: with one fixed seed every game on
@@ -144,6 +198,8 @@ void OnlineServiceMgr::Close() {
     if (onlineInited)
         OnlineAPI::Shutdown();
     onlineInited = false;
+    BroadcastHolders().reset();
+    ReleaseSeat();
 }
 
 void OnlineServiceMgr::Reset() {
@@ -171,6 +227,7 @@ void OnlineServiceMgr::Reset() {
     onlineID = 0;
     clockMs = nullptr;
     refreshStepMs.store(100);
+    refreshCycles.store(0);
     for (auto& r : refreshRequests)
         r.store(0);
     {
@@ -234,12 +291,12 @@ bool OnlineServiceMgr::GetLeaderboard(const std::string& boardName, int state, c
     operations.fetch_add(1, std::memory_order_acq_rel);
     {
         std::lock_guard lock(uploadLock);
-        pendingUpload.assign(record, record + (record ? std::clamp(recordLen, 0, k_cLeaderboardDetailsMax) : 0));
+        pendingUpload.assign(record, record + (record ? std::clamp(recordLen, 0, LEADERBOARD_DETAILS_MAX) : 0));
     }
     Log("Finding " + boardName + "...");
-    OnlineAPICall_t call = OnlineUserStats::FindOrCreateLeaderboard(boardName, k_ELeaderboardSortMethodNone,
-                                                                  k_ELeaderboardDisplayTypeNumeric);
-    if (call == k_uAPICallInvalid) {
+    OnlineCallHandle call = OnlineUserStats::FindOrCreateLeaderboard(boardName, SORT_NONE,
+                                                                  DISPLAY_NUMERIC);
+    if (call == INVALID_CALL) {
         Log("Find failed.");
         leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
         return false;
@@ -248,14 +305,14 @@ bool OnlineServiceMgr::GetLeaderboard(const std::string& boardName, int state, c
     return true;
 }
 
-void OnlineServiceMgr::OnFind(LeaderboardFindResult_t* r, bool) {
-    if (!r->m_bLeaderboardFound) {
+void OnlineServiceMgr::OnFind(LeaderboardFound* r, bool) {
+    if (!r->found) {
         Log("Find failed.");
         leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
         return;
     }
     Log("Find success.");
-    board = r->m_hOnlineLeaderboard;
+    board = r->board;
     Log(OnlineUserStats::GetLeaderboardName(board) + " has " +
         std::to_string(OnlineUserStats::GetLeaderboardEntryCount(board)) + " entries.");
     int state = leaderState.load(std::memory_order_acquire);
@@ -298,60 +355,60 @@ void OnlineServiceMgr::WriteLeaderboard() {
             line += (line.empty() ? "" : "|") + std::to_string(v);
         Log(line);
     }
-    OnlineAPICall_t call = OnlineUserStats::UploadLeaderboardScore(
-        board, k_ELeaderboardUploadScoreMethodForceUpdate, score, record.data(), static_cast<int>(record.size()));
-    if (call == k_uAPICallInvalid) {
+    OnlineCallHandle call = OnlineUserStats::UploadLeaderboardScore(
+        board, UPLOAD_FORCE_UPDATE, score, record.data(), static_cast<int>(record.size()));
+    if (call == INVALID_CALL) {
         leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
         return;
     }
     UploadResult().Set(call, OnUploaded);
 }
 
-void OnlineServiceMgr::OnUploaded(LeaderboardScoreUploaded_t*, bool) {
+void OnlineServiceMgr::OnUploaded(ScoreUploaded*, bool) {
     Log("Score uploaded.");
     leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
 }
 
 void OnlineServiceMgr::ReadLeaderboard(bool friends) {
-    OnlineAPICall_t call;
+    OnlineCallHandle call;
     if (friends) {
-        call = OnlineUserStats::DownloadLeaderboardEntries(board, k_ELeaderboardDataRequestFriends, -10, 10);
+        call = OnlineUserStats::DownloadLeaderboardEntries(board, REQUEST_FRIENDS, -10, 10);
     } else {
         int first = OnlineUserStats::GetLeaderboardEntryCount(board) / 2 + Rand::GetRandomInt(0, 2);
         int last = first + 10;
         Log("Requesting " + std::to_string(first) + " to " + std::to_string(last) + ".");
-        call = OnlineUserStats::DownloadLeaderboardEntries(board, k_ELeaderboardDataRequestGlobal, first, last);
+        call = OnlineUserStats::DownloadLeaderboardEntries(board, REQUEST_GLOBAL, first, last);
     }
-    if (call == k_uAPICallInvalid) {
+    if (call == INVALID_CALL) {
         leaderState.store(LEADER_STATE_NONE, std::memory_order_release);
         return;
     }
     DownloadResult().Set(call, OnDownloaded);
 }
 
-void OnlineServiceMgr::OnDownloaded(LeaderboardScoresDownloaded_t* r, bool) {
+void OnlineServiceMgr::OnDownloaded(ScoresDownloaded* r, bool) {
     Log("Scores downloaded.");
     const int state = leaderState.load(std::memory_order_acquire);
     // Rows come from other players: at most 64 are walked, none of an empty board.
-    const int count = std::clamp(r->m_cEntryCount, 0, MAX_ENTRIES_WALKED);
+    const int count = std::clamp(r->entryCount, 0, MAX_ENTRIES_WALKED);
     Log(std::to_string(count) + " entries.");
     const int expected = ExpectedDetails(state);
     const int s = count > 0 ? Rand::GetRandomInt(0, count) : 0;
-    std::array<int32_t, k_cLeaderboardDetailsMax> details{};
+    std::array<int32_t, LEADERBOARD_DETAILS_MAX> details{};
     for (int i = 0; i < count && expected > 0; ++i) {
         const int idx = (s + 1 + i) % count;
         details.fill(0);
-        LeaderboardEntry_t entry;
-        if (!OnlineUserStats::GetDownloadedLeaderboardEntry(r->m_hOnlineLeaderboardEntries, idx, &entry,
-                                                           details.data(), k_cLeaderboardDetailsMax))
+        LeaderboardEntry entry;
+        if (!OnlineUserStats::GetDownloadedLeaderboardEntry(r->entries, idx, &entry,
+                                                           details.data(), LEADERBOARD_DETAILS_MAX))
             continue;
-        const std::string author = std::to_string(entry.m_onlineIDUser.m_OnlineID);
-        if (entry.m_cDetails != expected) {
-            Log("Skipped an entry of " + std::to_string(entry.m_cDetails) + " details by " + author + ".");
+        const std::string author = std::to_string(entry.user.id);
+        if (entry.detailCount != expected) {
+            Log("Skipped an entry of " + std::to_string(entry.detailCount) + " details by " + author + ".");
             continue;
         }
-        Log(std::to_string(entry.m_nGlobalRank) + ": Friend: " +
-            OnlineFriends::GetFriendPersonaName(entry.m_onlineIDUser));
+        Log(std::to_string(entry.globalRank) + ": Friend: " +
+            OnlineFriends::GetFriendPersonaName(entry.user));
         if (state == LEADER_STATE_READING_SEQ) {
             sequenceBuffer.fill(0);
             std::copy_n(details.begin(), SEQUENCE_LEN, sequenceBuffer.begin());
@@ -372,7 +429,7 @@ void OnlineServiceMgr::OnDownloaded(LeaderboardScoresDownloaded_t* r, bool) {
             aldreneBuffer.fill(0);
             std::copy_n(details.begin(), ALDRENE_LEN, aldreneBuffer.begin());
             Log("ID: " + author);
-            if (AldreneVisitor::ProcessAldreneDownload(entry.m_onlineIDUser.m_OnlineID))
+            if (AldreneVisitor::ProcessAldreneDownload(entry.user.id))
                 break;   // one visitor a download
         }
     }
@@ -387,6 +444,15 @@ bool OnlineServiceMgr::OnMap(Vector2 at) {
            at.Y < static_cast<float>(map->yUnits) * Map::CELL_H;
 }
 
+bool OnlineServiceMgr::BuildMessageRecord(Vector2 loc, const std::string& message,
+                                          std::array<int32_t, MESSAGE_LEN>& record) {
+    record.fill(0);
+    record[0] = static_cast<int32_t>(loc.X);
+    record[1] = static_cast<int32_t>(loc.Y);
+    const int len = DataConversion::GetRequiredIntArraySize(message);
+    return DataConversion::StringToIntArray(message, record, 2, len);
+}
+
 bool OnlineServiceMgr::AddMessageToWrite(const Player* player, Vector2 loc, const std::string& message,
                                          const std::string& recipient, bool writeToServer) {
     // The own bottle is always placed, whatever the protocol is doing.
@@ -399,17 +465,14 @@ bool OnlineServiceMgr::AddMessageToWrite(const Player* player, Vector2 loc, cons
         return false;
     }
     std::array<int32_t, MESSAGE_LEN> record{};
-    record[0] = static_cast<int32_t>(loc.X);
-    record[1] = static_cast<int32_t>(loc.Y);
-    const int len = DataConversion::GetRequiredIntArraySize(message);
-    if (!DataConversion::StringToIntArray(message, record, 2, len))
+    if (!BuildMessageRecord(loc, message, record))
         return false;
     return GetLeaderboard("MSG_" + GetLeaderboardAreaName(), LEADER_STATE_FINDING_MSG_FOR_WRITE, record.data(),
                           MESSAGE_LEN);
 }
 
-void OnlineServiceMgr::OnGlobalStats(GlobalStatsReceived_t* r, bool) {
-    if (r->m_eResult != k_EResultOK)
+void OnlineServiceMgr::OnGlobalStats(GlobalStatsReceived* r, bool) {
+    if (r->result != RESULT_OK)
         return;
     Stats::OnGlobalStatsReceived();
 }
@@ -440,8 +503,8 @@ void OnlineServiceMgr::ThreadedRefresh() {
         if (!WaitRefresh())
             break;
         if (playing.load()) {
-            OnlineAPICall_t call = OnlineUserStats::RequestGlobalStats(1000);
-            if (call != k_uAPICallInvalid) {
+            OnlineCallHandle call = OnlineUserStats::RequestGlobalStats(1000);
+            if (call != INVALID_CALL) {
                 GlobalStatsResult().Set(call, OnGlobalStats);
                 ++refreshRequests[0];
             }
@@ -452,6 +515,7 @@ void OnlineServiceMgr::ThreadedRefresh() {
             ++refreshRequests[LEADER_STATE_FINDING_ALDRENE_FOR_READ];
         if (!WaitRefresh())
             break;
+        ++refreshCycles;
         // Wait for the next area.
         std::unique_lock lock(cancelLock);
         while (!newArea.load() && !needsCancel.load())

@@ -51,6 +51,12 @@ public:
     static void Reset();
     // "online.db" beside the "savedata" folder.
     static std::string StorePath();
+    // Holds the lowest free seat of the games sharing the store in `dir` (a
+    // file locked for as long as this game runs) and returns its number; 0
+    // when every seat is taken or no seat file can be made (one console line).
+    // A game holds one seat: a second claim returns the seat already held.
+    static int ClaimSeat(const std::string& dir);
+    static void ReleaseSeat();
 
     // Starts an operation; false (the request is dropped) when offline or busy.
     // A write state carries its own copy of the record, taken now.
@@ -71,6 +77,9 @@ public:
     // The player's bottle: placed here at once (1 s to live once seen) and,
     // when the message is grammatical and fits the record, uploaded to the
     // area's message board. True when the upload started.
+    // The bottle record: [0] x and [1] y truncated, the text packed from [2],
+    // zeros after it. False when the text does not fit.
+    static bool BuildMessageRecord(Vector2 loc, const std::string& message, std::array<int32_t, MESSAGE_LEN>& record);
     static bool AddMessageToWrite(const Player* player, Vector2 loc, const std::string& message,
                                   const std::string& recipient, bool writeToServer);
     // A position inside the loaded map.
@@ -81,6 +90,7 @@ public:
     inline static bool onlineInited = false;
     inline static std::string name;
     inline static uint64_t onlineID = 0;
+    inline static int seat = 0;
 
     inline static std::atomic<int> leaderState{LEADER_STATE_NONE};
     inline static std::atomic<bool> needsCancel{false};
@@ -103,14 +113,16 @@ public:
     inline static std::atomic<int> refreshStepMs{100};
     // Requests the refresh thread has made, by state (3, 7, 15; 0 for statistics).
     inline static std::atomic<int> refreshRequests[17] = {};
+    // Cycles of the refresh thread run to their end (it then waits for an area).
+    inline static std::atomic<int> refreshCycles{0};
 
 private:
     static void ThreadedRefresh();
     static bool WaitRefresh();   // false when cancelled
-    static void OnFind(LeaderboardFindResult_t* r, bool ioFailure);
-    static void OnUploaded(LeaderboardScoreUploaded_t* r, bool ioFailure);
-    static void OnDownloaded(LeaderboardScoresDownloaded_t* r, bool ioFailure);
-    static void OnGlobalStats(GlobalStatsReceived_t* r, bool ioFailure);
+    static void OnFind(LeaderboardFound* r, bool ioFailure);
+    static void OnUploaded(ScoreUploaded* r, bool ioFailure);
+    static void OnDownloaded(ScoresDownloaded* r, bool ioFailure);
+    static void OnGlobalStats(GlobalStatsReceived* r, bool ioFailure);
     static void WriteLeaderboard();
     static void ReadLeaderboard(bool friends);
     static void SetState(int state);
@@ -119,11 +131,12 @@ private:
 
     // Each operation started counts here; the watchdog (main thread) times
     // one (operation, state) pair.
+    inline static int seatFd = -1;   // the locked seat file, -1 when none is held
     inline static std::atomic<uint64_t> operations{0};
     inline static uint64_t watchOperation = 0;
     inline static int watchState = LEADER_STATE_NONE;
     inline static int64_t watchSinceMs = 0;
-    inline static OnlineLeaderboard_t board = 0;   // main thread
+    inline static LeaderboardHandle board = 0;   // main thread
     inline static std::mutex uploadLock;
     inline static std::vector<int32_t> pendingUpload;   // the record of the running write
 

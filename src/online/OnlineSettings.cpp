@@ -34,9 +34,10 @@ void OnlineSettings::ReadText(std::string_view text) {
             } else if (key == "online_id") {
                 uint64_t v = 0;
                 auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-                if (ec == std::errc() && p == value.data() + value.size() && v != 0)
+                if (ec == std::errc() && p == value.data() + value.size() && v != 0) {
                     id = v;
-                else
+                    idGiven = true;
+                } else
                     GameConsole::WriteLine("Config: skipped online_id: not a positive number");
             } else if (key == "online_name") {
                 // Kept to printable characters and a length a name box shows.
@@ -45,6 +46,7 @@ void OnlineSettings::ReadText(std::string_view text) {
                     if (static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 127 && n.size() < 32)
                         n.push_back(c);
                 name = n;
+                nameGiven = !n.empty();
             }
         }
         if (end == std::string_view::npos)
@@ -90,4 +92,14 @@ void OnlineSettings::FillDefaults() {
         name = login.substr(0, 32);
     if (id == 0)
         id = StableId(login);
+}
+
+void OnlineSettings::TakeSeat(int seat) {
+    if (seat <= 0)
+        return;
+    const std::string number = std::to_string(seat + 1);
+    if (!idGiven)
+        id = StableId(LoginName() + "#" + number);
+    if (!nameGiven)
+        name = name.substr(0, 32 - number.size() - 1) + " " + number;
 }

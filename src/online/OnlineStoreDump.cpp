@@ -141,7 +141,7 @@ bool OnlineStoreDump::Dump(const std::string& path, std::string& out) {
                      std::to_string(sqlite3_column_int64(s, 4)) + ": ";
               std::string why;
               std::vector<int32_t> d;
-              if (bytes % 4 != 0 || bytes / 4 > k_cLeaderboardDetailsMax)
+              if (bytes % 4 != 0 || bytes / 4 > LEADERBOARD_DETAILS_MAX)
                   why = "details of " + std::to_string(bytes) + " bytes";
               else if (blob && bytes > 0)
                   d = LocalStoreClient::DecodeDetails(static_cast<const uint8_t*>(blob), static_cast<size_t>(bytes));

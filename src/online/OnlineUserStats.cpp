@@ -5,51 +5,51 @@
 
 #include "online/OnlineAPI.h"
 
-OnlineAPICall_t OnlineUserStats::FindOrCreateLeaderboard(const std::string& name, ELeaderboardSortMethod sort,
-                                                       ELeaderboardDisplayType display) {
+OnlineCallHandle OnlineUserStats::FindOrCreateLeaderboard(const std::string& name, LeaderboardSort sort,
+                                                       LeaderboardDisplay display) {
     OnlineClient* c = OnlineAPI::Client();
-    return c ? c->FindOrCreateLeaderboard(name, sort, display) : k_uAPICallInvalid;
+    return c ? c->FindOrCreateLeaderboard(name, sort, display) : INVALID_CALL;
 }
 
-OnlineAPICall_t OnlineUserStats::UploadLeaderboardScore(OnlineLeaderboard_t board, ELeaderboardUploadScoreMethod method,
+OnlineCallHandle OnlineUserStats::UploadLeaderboardScore(LeaderboardHandle board, LeaderboardUpload method,
                                                       int32_t score, const int32_t* details, int detailCount) {
     OnlineClient* c = OnlineAPI::Client();
-    if (!c || detailCount < 0 || detailCount > k_cLeaderboardDetailsMax || (detailCount > 0 && !details))
-        return k_uAPICallInvalid;
+    if (!c || detailCount < 0 || detailCount > LEADERBOARD_DETAILS_MAX || (detailCount > 0 && !details))
+        return INVALID_CALL;
     return c->UploadLeaderboardScore(board, method, score, details, detailCount);
 }
 
-OnlineAPICall_t OnlineUserStats::DownloadLeaderboardEntries(OnlineLeaderboard_t board, ELeaderboardDataRequest request,
+OnlineCallHandle OnlineUserStats::DownloadLeaderboardEntries(LeaderboardHandle board, LeaderboardRequest request,
                                                           int rangeStart, int rangeEnd) {
     OnlineClient* c = OnlineAPI::Client();
-    return c ? c->DownloadLeaderboardEntries(board, request, rangeStart, rangeEnd) : k_uAPICallInvalid;
+    return c ? c->DownloadLeaderboardEntries(board, request, rangeStart, rangeEnd) : INVALID_CALL;
 }
 
-int OnlineUserStats::GetLeaderboardEntryCount(OnlineLeaderboard_t board) {
+int OnlineUserStats::GetLeaderboardEntryCount(LeaderboardHandle board) {
     OnlineClient* c = OnlineAPI::Client();
     return c ? std::max(0, c->GetLeaderboardEntryCount(board)) : 0;
 }
 
-std::string OnlineUserStats::GetLeaderboardName(OnlineLeaderboard_t board) {
+std::string OnlineUserStats::GetLeaderboardName(LeaderboardHandle board) {
     OnlineClient* c = OnlineAPI::Client();
     return c ? c->GetLeaderboardName(board) : std::string();
 }
 
-bool OnlineUserStats::GetDownloadedLeaderboardEntry(OnlineLeaderboardEntries_t entries, int index,
-                                                   LeaderboardEntry_t* entry, int32_t* details, int detailsMax) {
+bool OnlineUserStats::GetDownloadedLeaderboardEntry(LeaderboardEntriesHandle entries, int index,
+                                                   LeaderboardEntry* entry, int32_t* details, int detailsMax) {
     OnlineClient* c = OnlineAPI::Client();
     if (!c || index < 0)
         return false;
     // Reused per thread so that reading a download allocates once.
     thread_local std::vector<int32_t> scratch;
     scratch.clear();
-    LeaderboardEntry_t got;
+    LeaderboardEntry got;
     if (!c->GetDownloadedLeaderboardEntry(entries, index, got, scratch))
         return false;
     // The details come from other players: copy no more than the caller's
     // buffer holds, whatever the entry claims.
-    int available = static_cast<int>(std::min<size_t>(scratch.size(), k_cLeaderboardDetailsMax));
-    got.m_cDetails = available;
+    int available = static_cast<int>(std::min<size_t>(scratch.size(), LEADERBOARD_DETAILS_MAX));
+    got.detailCount = available;
     if (details && detailsMax > 0)
         std::copy_n(scratch.begin(), std::min(available, detailsMax), details);
     if (entry)
@@ -62,9 +62,9 @@ bool OnlineUserStats::RequestCurrentStats() {
     return c && c->RequestCurrentStats();
 }
 
-OnlineAPICall_t OnlineUserStats::RequestGlobalStats(int historyDays) {
+OnlineCallHandle OnlineUserStats::RequestGlobalStats(int historyDays) {
     OnlineClient* c = OnlineAPI::Client();
-    return c ? c->RequestGlobalStats(std::max(0, historyDays)) : k_uAPICallInvalid;
+    return c ? c->RequestGlobalStats(std::max(0, historyDays)) : INVALID_CALL;
 }
 
 bool OnlineUserStats::GetGlobalStat(const std::string& name, int64_t* value) {

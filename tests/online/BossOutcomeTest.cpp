@@ -115,9 +115,9 @@ TEST_F(BossStatsTest, GlobalWinsAndLossesOfAllGamesLightTheCandles) {
 
     LocalStoreClient* c = Start(3);
     bool got = false;
-    OnlineAPICall_t call = OnlineUserStats::RequestGlobalStats(1000);
-    CCallResult<GlobalStatsReceived_t> result;
-    result.Set(call, [&](GlobalStatsReceived_t*, bool) {
+    OnlineCallHandle call = OnlineUserStats::RequestGlobalStats(1000);
+    CallResult<GlobalStatsReceived> result;
+    result.Set(call, [&](GlobalStatsReceived*, bool) {
         got = true;
         Stats::OnGlobalStatsReceived();
     });

@@ -2,7 +2,13 @@
 // a small world from rows: recording and its record, receiving, the marker,
 // playback, the bodies' queue, and two games sharing one store file.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
 
 #include <filesystem>
 
@@ -18,6 +24,9 @@
 #include "online/LocalStoreClient.h"
 #include "online/OnlineAPI.h"
 #include "online/OnlineServiceMgr.h"
+#include "online/OnlineSettings.h"
+#include "shell/ConfigMgr.h"
+#include "shell/SaveSlotFile.h"
 #include "online/PropCharMgr.h"
 #include "sim/SimHarness.h"
 
@@ -311,6 +320,58 @@ TEST_F(GhostTest, WithEveryRendererBusyANewBodyWaitsAndTheAuthorWaitsWithIt) {
     EXPECT_EQ(PropCharMgr::totalPropCharDataQueueItems, 0);
 }
 
+// ---- the records other players read -------------------------------------------
+
+// Records written by one game are read by another, so their layout is a wire
+// format: one bottle, one visitor and one replay, each built by the game's
+// own writer from fixed inputs, pinned integer by integer.
+TEST_F(GhostTest, TheRecordsOtherPlayersReadKeepTheirLayout) {
+    std::array<int32_t, M::MESSAGE_LEN> message{};
+    ASSERT_TRUE(M::BuildMessageRecord({320.7f, 640.2f}, "abc", message));
+
+    Aldrene shrine;
+    shrine.ID = 3;
+    shrine.creed = 2;
+    Player& player = harness->ThePlayer();
+    player.stats.level = 9;
+    player.creedLevel[2] = 4;
+    Character& hero = harness->Hero();
+    hero.equipment.armor.catalogIdx = 1;
+    hero.equipment.armor.category = LootCatalog::CATEGORY_ARMOR;
+    hero.equipment.propCreed = 2;
+    const auto visitor = AldreneVisitor::BuildRecord(shrine, player, hero);
+
+    const auto replay = Record(1000, 600, 3, 0, 2);
+
+    struct Case {
+        const char* name;
+        std::vector<int32_t> built, pinned;
+    };
+    const Case cases[] = {
+        {"bottle", {message.begin(), message.end()},
+         {320, 640, -2140970399, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"visitor", {visitor.begin(), visitor.end()},
+         // shrine, creed, level, devotion, then the appearance string in 8
+         {3, 2, 9, 4, -1591729888, -1591729888, -1591729888, -1608507104, -1608506848, -1608507360,
+          -1574952928, -2147483648}},
+        {"replay", {replay.begin(), replay.end()},
+         // the oldest step's place, the appearance string in 8, the 18 steps in 41
+         {1000, 600, -1591729120, -1591729888, -1574952160, -1608506592, -1608507360, -1608507360, -1558175712,
+          -2147483648, -1596578784, -1608396766, 1529094178, -1596972512, -1541397984, 1344413920, -1608376287,
+          -1574902492, -1574952752, -1607523040, -1608462302, -1272635358, -1580195296, -1524620768,
+          1344413753, -1608376288, -1574945243, -1574952496, -1606212320, -1608462302, -1557782494,
+          -1596972512, -1507843552, 1344413736, -1608376287, -1574949594, -1574952752, -1607326176,
+          -1608396766, -1222238174, -1596972512, -1507843552, 1344413886, -1608376287, -1574911194,
+          -1574952752, -1597495776, -1608396766, 1294344226, -1596972512, -2147474912}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        for (int32_t v : c.built) text += std::to_string(v) + ", ";
+        EXPECT_EQ(c.built, c.pinned) << text;
+    }
+}
+
 // ---- two games on one store ---------------------------------------------------
 
 class TwoGamesTest : public GhostTest {
@@ -333,6 +394,26 @@ protected:
             M::Update();
             if (M::leaderState.load() == M::LEADER_STATE_NONE && i > 2) break;
         }
+    }
+    // Shrine 0 of creed 2 on the floor near the camera.
+    static Aldrene& OneShrine() {
+        Aldrene& shrine = AldreneMgr::aldrenes[0];
+        shrine = Aldrene{};
+        shrine.ID = 0;
+        shrine.left = 8;
+        shrine.right = 12;
+        shrine.top = 10;
+        shrine.bottom = 19;
+        shrine.loc = {640, 560};
+        shrine.creed = 2;
+        AldreneMgr::count = 1;
+        return shrine;
+    }
+    static int Visitors() {
+        int n = 0;
+        for (int i = 0; i < CharMgr::maxChars; i++)
+            n += CharMgr::character[size_t(i)].exists && CharMgr::character[size_t(i)].aldreneIdx == 0;
+        return n;
     }
     void SetUp() override {
         GhostTest::SetUp();
@@ -398,19 +479,10 @@ TEST_F(TwoGamesTest, ADeathInOneGameBecomesAMarkerAGhostAndADressedBodyInTheOthe
 }
 
 TEST_F(TwoGamesTest, AVisitorRestsAtAClaimedShrineNearTheCamera) {
-    Aldrene& shrine = AldreneMgr::aldrenes[0];
-    shrine = Aldrene{};
-    shrine.ID = 0;
-    shrine.left = 8;
-    shrine.right = 12;
-    shrine.top = 10;
-    shrine.bottom = 19;
-    shrine.loc = {640, 560};
-    AldreneMgr::count = 1;
+    Aldrene& shrine = OneShrine();
     Player& main = harness->ThePlayer();
     main.aldreneCreed[0] = 0;
     main.stats.level = 7;
-    shrine.creed = 2;
 
     // A's rest publishes the record.
     GameConsole::StartCapture();
@@ -427,19 +499,18 @@ TEST_F(TwoGamesTest, AVisitorRestsAtAClaimedShrineNearTheCamera) {
     ScrollManager::scroll = {5000, 500};
     download();   // too far from the camera
     ScrollManager::scroll = {700, 500};
-    const int before = CharMgr::maxChars;
     download();
     download();   // the same author and shrine never twice
     std::string log = GameConsole::StopCapture();
     EXPECT_NE(log.find("Vacant!"), std::string::npos) << log;
     EXPECT_NE(log.find("Already seen!"), std::string::npos) << log;
     EXPECT_NE(log.find("Level: 7"), std::string::npos) << log;
+    ASSERT_EQ(Visitors(), 1);
     Character* v = nullptr;
     for (int i = 0; i < CharMgr::maxChars; i++)
         if (CharMgr::character[size_t(i)].exists && CharMgr::character[size_t(i)].aldreneIdx == 0)
             v = &CharMgr::character[size_t(i)];
     ASSERT_NE(v, nullptr);
-    EXPECT_GE(CharMgr::maxChars, before);
     EXPECT_EQ(v->charAI.job, CharAI::JOB_ALDRENE_SPOT);
     EXPECT_EQ(v->charAI.attackType, CharAI::ATTACK_ALDREN_FIND_ALTAR);
     EXPECT_TRUE(v->loc.X == 64.f * 8 || v->loc.X == 64.f * 12 + 64) << v->loc.X;
@@ -460,3 +531,67 @@ TEST_F(TwoGamesTest, AVisitorRestsAtAClaimedShrineNearTheCamera) {
 }
 
 }  // namespace
+
+// Two games started from one folder share its configuration and its store.
+// The first holds seat 1; the second, started while it runs, is another
+// player: the first game's rest brings a visitor to the second game's
+// claimed shrine within one cycle of its refresh thread.
+TEST_F(TwoGamesTest, TwoGamesFromOneFolderAreTwoPlayers) {
+    fs::create_directories(dir / "config");
+    fs::create_directories(dir / "savedata");
+    { std::ofstream(dir / "config" / "config.ini") << "online_store=1\n"; }
+    ConfigMgr::configDir = (dir / "config").string();
+    SaveSlotFile::folderOverride = (dir / "savedata").string();
+    ASSERT_EQ(M::StorePath(), (dir / "online.db").string());
+
+    Aldrene& shrine = OneShrine();
+    Player& main = harness->ThePlayer();
+    main.stats.level = 9;
+
+    // The first game: the login name's identity, seat 1.
+    GameConsole::StartCapture();
+    M::Init();
+    ASSERT_TRUE(M::onlineInited);
+    EXPECT_EQ(M::seat, 0);
+    const uint64_t first = M::onlineID;
+    EXPECT_EQ(first, OnlineSettings::StableId(OnlineSettings::LoginName()));
+    M::playing.store(false);
+    AldreneVisitor::Publish(shrine, main, &harness->Hero());
+    for (int i = 0; i < 10000 && M::leaderState.load() != M::LEADER_STATE_NONE; ++i) {
+        OnlineAPI::RunCallbacks();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(M::leaderState.load(), M::LEADER_STATE_NONE);
+    M::Reset();
+    OnlineAPI::Reset();
+    ConfigMgr::configDir = (dir / "config").string();
+    SaveSlotFile::folderOverride = (dir / "savedata").string();
+    // ... which goes on running: it keeps its seat file locked.
+    const int held = open((dir / "online.seat0.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+
+    // The second game, with the shrine claimed and the camera near it.
+    main.aldreneCreed[0] = 1;
+    ScrollManager::scroll = {700, 500};
+    M::refreshStepMs.store(2);   // a 10 s wait takes 0.2 s
+    M::Init();
+    ASSERT_TRUE(M::onlineInited);
+    EXPECT_EQ(M::seat, 1);
+    EXPECT_NE(M::onlineID, first);
+    EXPECT_EQ(M::name, OnlineSettings::LoginName().substr(0, 30) + " 2");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);   // only a hang fails
+    while (Visitors() == 0 && std::chrono::steady_clock::now() < deadline) {
+        M::Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const std::string log = GameConsole::StopCapture();
+    EXPECT_EQ(Visitors(), 1) << log;
+    EXPECT_NE(log.find("Level: 9"), std::string::npos) << log;
+    EXPECT_EQ(log.find("It's me!"), std::string::npos) << log;
+    M::Reset();
+    close(held);
+    ConfigMgr::configDir.clear();
+    SaveSlotFile::folderOverride.clear();
+    AldreneMgr::count = 0;
+}

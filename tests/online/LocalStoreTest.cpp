@@ -23,46 +23,46 @@ namespace {
 struct Peer {
     std::unique_ptr<LocalStoreClient> client;
     std::mutex lock;
-    std::map<OnlineAPICall_t, OnlineCallbackData> results;
+    std::map<OnlineCallHandle, OnlineCallbackData> results;
 
     Peer(const std::string& path, uint64_t id, const std::string& name)
         : client(std::make_unique<LocalStoreClient>(path, id, name)) {
-        client->postResult = [this](OnlineAPICall_t c, const OnlineCallbackData& d) {
+        client->postResult = [this](OnlineCallHandle c, const OnlineCallbackData& d) {
             std::lock_guard l(lock);
             results[c] = d;
         };
         client->postCallback = [](const OnlineCallbackData&) {};
     }
     template <class T>
-    T Wait(OnlineAPICall_t call) {
-        EXPECT_NE(call, k_uAPICallInvalid);
+    T Wait(OnlineCallHandle call) {
+        EXPECT_NE(call, INVALID_CALL);
         client->Flush();
         std::lock_guard l(lock);
         auto it = results.find(call);
         EXPECT_NE(it, results.end());
         return it == results.end() ? T{} : std::get<T>(it->second);
     }
-    OnlineLeaderboard_t Find(const std::string& name) {
-        auto r = Wait<LeaderboardFindResult_t>(
-            client->FindOrCreateLeaderboard(name, k_ELeaderboardSortMethodNone, k_ELeaderboardDisplayTypeNumeric));
-        EXPECT_TRUE(r.m_bLeaderboardFound);
-        return r.m_hOnlineLeaderboard;
+    LeaderboardHandle Find(const std::string& name) {
+        auto r = Wait<LeaderboardFound>(
+            client->FindOrCreateLeaderboard(name, SORT_NONE, DISPLAY_NUMERIC));
+        EXPECT_TRUE(r.found);
+        return r.board;
     }
-    void Upload(OnlineLeaderboard_t b, int32_t score, std::vector<int32_t> details) {
-        auto r = Wait<LeaderboardScoreUploaded_t>(client->UploadLeaderboardScore(
-            b, k_ELeaderboardUploadScoreMethodForceUpdate, score, details.data(), int(details.size())));
-        EXPECT_TRUE(r.m_bSuccess);
+    void Upload(LeaderboardHandle b, int32_t score, std::vector<int32_t> details) {
+        auto r = Wait<ScoreUploaded>(client->UploadLeaderboardScore(
+            b, UPLOAD_FORCE_UPDATE, score, details.data(), int(details.size())));
+        EXPECT_TRUE(r.success);
     }
     // Every entry of a download: author, details.
-    std::vector<std::pair<uint64_t, std::vector<int32_t>>> Download(OnlineLeaderboard_t b, ELeaderboardDataRequest req,
+    std::vector<std::pair<uint64_t, std::vector<int32_t>>> Download(LeaderboardHandle b, LeaderboardRequest req,
                                                                     int first, int last) {
-        auto r = Wait<LeaderboardScoresDownloaded_t>(client->DownloadLeaderboardEntries(b, req, first, last));
+        auto r = Wait<ScoresDownloaded>(client->DownloadLeaderboardEntries(b, req, first, last));
         std::vector<std::pair<uint64_t, std::vector<int32_t>>> out;
-        for (int i = 0; i < r.m_cEntryCount; ++i) {
-            LeaderboardEntry_t e;
+        for (int i = 0; i < r.entryCount; ++i) {
+            LeaderboardEntry e;
             std::vector<int32_t> d;
-            EXPECT_TRUE(client->GetDownloadedLeaderboardEntry(r.m_hOnlineLeaderboardEntries, i, e, d));
-            out.push_back({e.m_onlineIDUser.m_OnlineID, d});
+            EXPECT_TRUE(client->GetDownloadedLeaderboardEntry(r.entries, i, e, d));
+            out.push_back({e.user.id, d});
         }
         return out;
     }
@@ -96,15 +96,15 @@ TEST_F(LocalStoreThreadTest, OneUploadsTheOtherReadsAndASecondUploadReplaces) {
     ASSERT_TRUE(a.client->Init());
     ASSERT_TRUE(b.client->Init());
 
-    OnlineLeaderboard_t boardA = a.Find("MSG_HALL_0");
+    LeaderboardHandle boardA = a.Find("MSG_HALL_0");
     a.Upload(boardA, 100, {7, -1, INT32_MIN, INT32_MAX});
 
     // Finding the same name again gives the same board, with its count.
-    OnlineLeaderboard_t boardB = b.Find("MSG_HALL_0");
+    LeaderboardHandle boardB = b.Find("MSG_HALL_0");
     EXPECT_EQ(boardA, boardB);
     EXPECT_EQ(b.client->GetLeaderboardEntryCount(boardB), 1);
     EXPECT_EQ(b.client->GetLeaderboardName(boardB), "MSG_HALL_0");
-    auto got = b.Download(boardB, k_ELeaderboardDataRequestGlobal, 1, 10);
+    auto got = b.Download(boardB, REQUEST_GLOBAL, 1, 10);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].first, ID_A);
     EXPECT_EQ(got[0].second, (std::vector<int32_t>{7, -1, INT32_MIN, INT32_MAX}));
@@ -113,18 +113,18 @@ TEST_F(LocalStoreThreadTest, OneUploadsTheOtherReadsAndASecondUploadReplaces) {
     // Force update: A's second upload replaces the first, whatever its score.
     a.Upload(boardA, 50, {9});
     b.Find("MSG_HALL_0");
-    got = b.Download(boardB, k_ELeaderboardDataRequestGlobal, 1, 10);
+    got = b.Download(boardB, REQUEST_GLOBAL, 1, 10);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].second, std::vector<int32_t>{9});
 
     // B's entry joins; the friends' request returns both; the range is bounded.
     b.Upload(boardB, 50, {1, 2});
-    EXPECT_EQ(b.Download(boardB, k_ELeaderboardDataRequestFriends, -10, 10).size(), 2u);
-    got = b.Download(boardB, k_ELeaderboardDataRequestGlobal, 2, 2);
+    EXPECT_EQ(b.Download(boardB, REQUEST_FRIENDS, -10, 10).size(), 2u);
+    got = b.Download(boardB, REQUEST_GLOBAL, 2, 2);
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_TRUE(b.Download(boardB, k_ELeaderboardDataRequestGlobal, 5, 15).empty());
+    EXPECT_TRUE(b.Download(boardB, REQUEST_GLOBAL, 5, 15).empty());
     // An index outside the set is refused.
-    LeaderboardEntry_t e;
+    LeaderboardEntry e;
     std::vector<int32_t> d;
     EXPECT_FALSE(b.client->GetDownloadedLeaderboardEntry(12345, 0, e, d));
 }
@@ -136,12 +136,12 @@ TEST_F(LocalStoreThreadTest, GlobalOrderIsScoreThenNewest) {
         p->client->nowMs = [&clock] { return clock; };
         ASSERT_TRUE(p->client->Init());
     }
-    OnlineLeaderboard_t board = a.Find("SEQ_X_1");
+    LeaderboardHandle board = a.Find("SEQ_X_1");
     a.Upload(board, 5, {1});
     clock = 2000;
     b.Upload(board, 5, {2});
     c.Upload(board, 9, {3});
-    auto got = a.Download(board, k_ELeaderboardDataRequestGlobal, 1, 3);
+    auto got = a.Download(board, REQUEST_GLOBAL, 1, 3);
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].first, 3003u);
     EXPECT_EQ(got[1].first, ID_B);
@@ -167,8 +167,8 @@ TEST_F(LocalStoreThreadTest, StatsAreSummedAndAchievementsPersistAndReset) {
         EXPECT_TRUE(b.client->StoreStats());
         a.client->Flush();
         b.client->Flush();
-        auto r = a.Wait<GlobalStatsReceived_t>(a.client->RequestGlobalStats(1000));
-        EXPECT_EQ(r.m_eResult, k_EResultOK);
+        auto r = a.Wait<GlobalStatsReceived>(a.client->RequestGlobalStats(1000));
+        EXPECT_EQ(r.result, RESULT_OK);
         int64_t total = 0;
         EXPECT_TRUE(a.client->GetGlobalStat("DEATHS", total));
         EXPECT_EQ(total, 7);
@@ -226,9 +226,9 @@ TEST_F(LocalStoreThreadTest, ADamagedOrNewerFileRunsOfflineWithOneLine) {
         std::string log = GameConsole::StopCapture();
         EXPECT_NE(log.find("online is off"), std::string::npos) << log;
         // Every call answers "nothing" and the file is left as it was.
-        EXPECT_EQ(OnlineUserStats::FindOrCreateLeaderboard("X", k_ELeaderboardSortMethodNone,
-                                                          k_ELeaderboardDisplayTypeNumeric),
-                  k_uAPICallInvalid);
+        EXPECT_EQ(OnlineUserStats::FindOrCreateLeaderboard("X", SORT_NONE,
+                                                          DISPLAY_NUMERIC),
+                  INVALID_CALL);
         OnlineAPI::Reset();
     }
 }
@@ -237,12 +237,12 @@ TEST_F(LocalStoreThreadTest, ResultsReachTheGameThroughRunCallbacks) {
     OnlineAPI::SetClient(std::make_unique<LocalStoreClient>(path, ID_A, "Ann"));
     ASSERT_TRUE(OnlineAPI::Init());
     EXPECT_EQ(OnlineFriends::GetPersonaName(), "Ann");
-    EXPECT_EQ(OnlineUser::GetOnlineID().m_OnlineID, ID_A);
-    CCallResult<LeaderboardFindResult_t> found;
+    EXPECT_EQ(OnlineUser::GetOnlineID().id, ID_A);
+    CallResult<LeaderboardFound> found;
     bool got = false;
-    found.Set(OnlineUserStats::FindOrCreateLeaderboard("ALDRENE", k_ELeaderboardSortMethodNone,
-                                                      k_ELeaderboardDisplayTypeNumeric),
-              [&](LeaderboardFindResult_t* r, bool) { got = r->m_bLeaderboardFound != 0; });
+    found.Set(OnlineUserStats::FindOrCreateLeaderboard("ALDRENE", SORT_NONE,
+                                                      DISPLAY_NUMERIC),
+              [&](LeaderboardFound* r, bool) { got = r->found != 0; });
     auto* store = static_cast<LocalStoreClient*>(OnlineAPI::Client());
     store->Flush();
     EXPECT_FALSE(got);   // nothing before RunCallbacks
@@ -250,20 +250,48 @@ TEST_F(LocalStoreThreadTest, ResultsReachTheGameThroughRunCallbacks) {
     EXPECT_TRUE(got);
 }
 
+// Two games of one user add to the same statistics: each store adds what
+// that game changed, so neither overwrites the other's count.
+TEST_F(LocalStoreThreadTest, TwoGamesOfOneUserAddTheirIncrements) {
+    Peer a(path, ID_A, "Ann"), b(path, ID_A, "Ann");
+    ASSERT_TRUE(a.client->Init());
+    ASSERT_TRUE(b.client->Init());
+    for (int i = 0; i < 100; ++i) {
+        for (Peer* p : {&a, &b}) {
+            int32_t v = 0;
+            ASSERT_TRUE(p->client->GetStat("DEATHS", v));
+            ASSERT_TRUE(p->client->SetStat("DEATHS", v + 1));
+            ASSERT_TRUE(p->client->StoreStats());
+        }
+    }
+    a.client->Flush();
+    b.client->Flush();
+    a.Wait<GlobalStatsReceived>(a.client->RequestGlobalStats(1000));
+    int64_t total = 0;
+    EXPECT_TRUE(a.client->GetGlobalStat("DEATHS", total));
+    EXPECT_EQ(total, 200);
+    // Each game's own view catches up with the file at its next store.
+    int32_t v = 0;
+    ASSERT_TRUE(b.client->StoreStats());
+    b.client->Flush();
+    EXPECT_TRUE(b.client->GetStat("DEATHS", v));
+    EXPECT_EQ(v, 200);
+}
+
 TEST_F(LocalStoreProcesses, ASecondProcessWritesWhileTheGameReads) {
     Peer a(path, ID_A, "Ann");
     ASSERT_TRUE(a.client->Init());
-    OnlineLeaderboard_t board = a.Find("MSG_SHORE_1");
+    LeaderboardHandle board = a.Find("MSG_SHORE_1");
     pid_t child = fork();
     if (child == 0) {
         // The other game: its own connection, many writes.
         LocalStoreClient b(path, ID_B, "Bob");
-        b.postResult = [](OnlineAPICall_t, const OnlineCallbackData&) {};
+        b.postResult = [](OnlineCallHandle, const OnlineCallbackData&) {};
         if (!b.Init())
             _exit(2);
         for (int i = 0; i < 200; ++i) {
             int32_t d[27] = {i};
-            b.UploadLeaderboardScore(board, k_ELeaderboardUploadScoreMethodForceUpdate, i, d, 27);
+            b.UploadLeaderboardScore(board, UPLOAD_FORCE_UPDATE, i, d, 27);
         }
         b.Flush();
         b.Shutdown();
@@ -271,7 +299,7 @@ TEST_F(LocalStoreProcesses, ASecondProcessWritesWhileTheGameReads) {
     }
     ASSERT_GT(child, 0);
     for (int i = 0; i < 50; ++i) {
-        auto got = a.Download(board, k_ELeaderboardDataRequestGlobal, 1, 10);
+        auto got = a.Download(board, REQUEST_GLOBAL, 1, 10);
         for (auto& [id, d] : got)
             EXPECT_EQ(d.size(), 27u);
     }
@@ -279,7 +307,7 @@ TEST_F(LocalStoreProcesses, ASecondProcessWritesWhileTheGameReads) {
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    auto got = a.Download(board, k_ELeaderboardDataRequestGlobal, 1, 10);
+    auto got = a.Download(board, REQUEST_GLOBAL, 1, 10);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].second[0], 199);
 }
@@ -293,7 +321,7 @@ TEST(LocalStoreDetails, DecodingBoundsWhatARowHolds) {
     // An odd tail is dropped; more than an entry may carry is cut.
     EXPECT_EQ(LocalStoreClient::DecodeDetails(bytes.data(), 11).size(), 2u);
     std::vector<uint8_t> big(4 * 1000, 0);
-    EXPECT_EQ(LocalStoreClient::DecodeDetails(big.data(), big.size()).size(), size_t(k_cLeaderboardDetailsMax));
+    EXPECT_EQ(LocalStoreClient::DecodeDetails(big.data(), big.size()).size(), size_t(LEADERBOARD_DETAILS_MAX));
 }
 
 TEST(OnlineSettingsTest, ReadsTheOnlineKeysAndFillsTheIdentity) {
@@ -308,4 +336,18 @@ TEST(OnlineSettingsTest, ReadsTheOnlineKeysAndFillsTheIdentity) {
     EXPECT_FALSE(bad.store);
     EXPECT_EQ(bad.id, OnlineSettings::StableId(OnlineSettings::LoginName()));
     EXPECT_EQ(bad.name, OnlineSettings::LoginName().substr(0, 32));
+
+    // A seat past the first is another player unless the file names one.
+    OnlineSettings second = bad;
+    second.TakeSeat(1);
+    EXPECT_NE(second.id, bad.id);
+    EXPECT_EQ(second.name, OnlineSettings::LoginName().substr(0, 30) + " 2");
+    OnlineSettings given = s;
+    given.FillDefaults();
+    given.TakeSeat(3);
+    EXPECT_EQ(given.id, 42u);
+    EXPECT_EQ(given.name, "Wrenthe");
+    OnlineSettings first = bad;
+    first.TakeSeat(0);
+    EXPECT_EQ(first.id, bad.id);
 }

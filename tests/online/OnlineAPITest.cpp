@@ -18,7 +18,7 @@ public:
     explicit CountingOfflineClient(std::atomic<int>& calls) : calls(calls) {}
     std::string GetPersonaName() override { ++calls; return "x"; }
     OnlineUserID GetOnlineID() override { ++calls; return OnlineUserID(1); }
-    OnlineAPICall_t FindOrCreateLeaderboard(const std::string&, ELeaderboardSortMethod, ELeaderboardDisplayType) override {
+    OnlineCallHandle FindOrCreateLeaderboard(const std::string&, LeaderboardSort, LeaderboardDisplay) override {
         ++calls;
         return 1;
     }
@@ -43,10 +43,10 @@ public:
     std::string GetFriendPersonaName(OnlineUserID) override { return "Friend"; }
     OnlineUserID GetOnlineID() override { return OnlineUserID(76561190000000001ull); }
 
-    OnlineAPICall_t FindOrCreateLeaderboard(const std::string& name, ELeaderboardSortMethod,
-                                           ELeaderboardDisplayType) override {
+    OnlineCallHandle FindOrCreateLeaderboard(const std::string& name, LeaderboardSort,
+                                           LeaderboardDisplay) override {
         std::lock_guard lock(mutex);
-        OnlineLeaderboard_t handle = 0;
+        LeaderboardHandle handle = 0;
         for (auto& [h, b] : boards)
             if (b.first == name)
                 handle = h;
@@ -54,51 +54,51 @@ public:
             handle = boards.size() + 1;
             boards[handle] = {name, {}};
         }
-        OnlineAPICall_t call = OnlineAPI::NewCall();
-        OnlineAPI::PostCallResult(call, LeaderboardFindResult_t{handle, 1});
+        OnlineCallHandle call = OnlineAPI::NewCall();
+        OnlineAPI::PostCallResult(call, LeaderboardFound{handle, 1});
         return call;
     }
-    OnlineAPICall_t UploadLeaderboardScore(OnlineLeaderboard_t board, ELeaderboardUploadScoreMethod, int32_t score,
+    OnlineCallHandle UploadLeaderboardScore(LeaderboardHandle board, LeaderboardUpload, int32_t score,
                                           const int32_t* details, int count) override {
         std::lock_guard lock(mutex);
         boards[board].second.push_back({GetOnlineID(), score, std::vector<int32_t>(details, details + count)});
-        OnlineAPICall_t call = OnlineAPI::NewCall();
-        OnlineAPI::PostCallResult(call, LeaderboardScoreUploaded_t{1, board, score, 1, 1, 0});
+        OnlineCallHandle call = OnlineAPI::NewCall();
+        OnlineAPI::PostCallResult(call, ScoreUploaded{1, board, score, 1, 1, 0});
         return call;
     }
-    OnlineAPICall_t DownloadLeaderboardEntries(OnlineLeaderboard_t board, ELeaderboardDataRequest, int, int) override {
+    OnlineCallHandle DownloadLeaderboardEntries(LeaderboardHandle board, LeaderboardRequest, int, int) override {
         std::lock_guard lock(mutex);
-        OnlineLeaderboardEntries_t set = downloads.size() + 1;
+        LeaderboardEntriesHandle set = downloads.size() + 1;
         downloads[set] = boards[board].second;
-        OnlineAPICall_t call = OnlineAPI::NewCall();
-        OnlineAPI::PostCallResult(call, LeaderboardScoresDownloaded_t{board, set, int32_t(downloads[set].size())});
+        OnlineCallHandle call = OnlineAPI::NewCall();
+        OnlineAPI::PostCallResult(call, ScoresDownloaded{board, set, int32_t(downloads[set].size())});
         return call;
     }
-    int GetLeaderboardEntryCount(OnlineLeaderboard_t board) override {
+    int GetLeaderboardEntryCount(LeaderboardHandle board) override {
         std::lock_guard lock(mutex);
         return static_cast<int>(boards[board].second.size());
     }
-    std::string GetLeaderboardName(OnlineLeaderboard_t board) override {
+    std::string GetLeaderboardName(LeaderboardHandle board) override {
         std::lock_guard lock(mutex);
         return boards[board].first;
     }
-    bool GetDownloadedLeaderboardEntry(OnlineLeaderboardEntries_t set, int index, LeaderboardEntry_t& entry,
+    bool GetDownloadedLeaderboardEntry(LeaderboardEntriesHandle set, int index, LeaderboardEntry& entry,
                                        std::vector<int32_t>& details) override {
         std::lock_guard lock(mutex);
         auto it = downloads.find(set);
         if (it == downloads.end() || index >= static_cast<int>(it->second.size()))
             return false;
         const Entry& e = it->second[index];
-        entry.m_onlineIDUser = e.user;
-        entry.m_nGlobalRank = index + 1;
-        entry.m_nScore = e.score;
+        entry.user = e.user;
+        entry.globalRank = index + 1;
+        entry.score = e.score;
         details = e.details;
         return true;
     }
     bool RequestCurrentStats() override { return true; }
-    OnlineAPICall_t RequestGlobalStats(int) override {
-        OnlineAPICall_t call = OnlineAPI::NewCall();
-        OnlineAPI::PostCallResult(call, GlobalStatsReceived_t{});
+    OnlineCallHandle RequestGlobalStats(int) override {
+        OnlineCallHandle call = OnlineAPI::NewCall();
+        OnlineAPI::PostCallResult(call, GlobalStatsReceived{});
         return call;
     }
     bool GetGlobalStat(const std::string&, int64_t& v) override { v = 7; return true; }
@@ -119,13 +119,13 @@ public:
     bool SetAchievement(const std::string&) override { return true; }
     bool ResetAllStats(bool) override { return true; }
     bool StoreStats() override {
-        OnlineAPI::PostCallback(UserStatsStored_t{});
+        OnlineAPI::PostCallback(UserStatsStored{});
         return true;
     }
 
     std::mutex mutex;
-    std::map<OnlineLeaderboard_t, std::pair<std::string, std::vector<Entry>>> boards;
-    std::map<OnlineLeaderboardEntries_t, std::vector<Entry>> downloads;
+    std::map<LeaderboardHandle, std::pair<std::string, std::vector<Entry>>> boards;
+    std::map<LeaderboardEntriesHandle, std::vector<Entry>> downloads;
     std::map<std::string, int32_t> stats;
 };
 
@@ -146,9 +146,9 @@ TEST_F(OnlineAPITest, OfflineByDefaultAndTheClientIsAskedNothingAfterInit) {
     std::atomic<int> calls{0};
     ASSERT_TRUE(OnlineAPI::SetClient(std::make_unique<CountingOfflineClient>(calls)));
     EXPECT_FALSE(OnlineAPI::Init());
-    EXPECT_EQ(OnlineUserStats::FindOrCreateLeaderboard("SEQ_X_0", k_ELeaderboardSortMethodNone,
-                                                      k_ELeaderboardDisplayTypeNumeric),
-              k_uAPICallInvalid);
+    EXPECT_EQ(OnlineUserStats::FindOrCreateLeaderboard("SEQ_X_0", SORT_NONE,
+                                                      DISPLAY_NUMERIC),
+              INVALID_CALL);
     EXPECT_EQ(OnlineFriends::GetPersonaName(), "");
     EXPECT_FALSE(OnlineUser::GetOnlineID().IsValid());
     int32_t v = 5;
@@ -161,15 +161,15 @@ TEST_F(OnlineAPITest, OfflineByDefaultAndTheClientIsAskedNothingAfterInit) {
 
 TEST_F(OnlineAPITest, ResultsReachTheBoundHolderOnlyInsideRunCallbacks) {
     StartMemoryClient();
-    CCallResult<LeaderboardFindResult_t> find;
+    CallResult<LeaderboardFound> find;
     int delivered = 0;
-    OnlineLeaderboard_t board = 0;
-    OnlineAPICall_t call = OnlineUserStats::FindOrCreateLeaderboard("MSG_SHORE_0", k_ELeaderboardSortMethodNone,
-                                                                  k_ELeaderboardDisplayTypeNumeric);
-    ASSERT_NE(call, k_uAPICallInvalid);
-    find.Set(call, [&](LeaderboardFindResult_t* r, bool) {
+    LeaderboardHandle board = 0;
+    OnlineCallHandle call = OnlineUserStats::FindOrCreateLeaderboard("MSG_SHORE_0", SORT_NONE,
+                                                                  DISPLAY_NUMERIC);
+    ASSERT_NE(call, INVALID_CALL);
+    find.Set(call, [&](LeaderboardFound* r, bool) {
         ++delivered;
-        board = r->m_hOnlineLeaderboard;
+        board = r->board;
     });
     EXPECT_EQ(delivered, 0);   // already posted by the client, not yet delivered
     EXPECT_TRUE(find.IsActive());
@@ -182,9 +182,9 @@ TEST_F(OnlineAPITest, ResultsReachTheBoundHolderOnlyInsideRunCallbacks) {
     EXPECT_EQ(delivered, 1);   // once only
 
     // A call from another thread delivers nothing.
-    find.Set(OnlineUserStats::FindOrCreateLeaderboard("MSG_SHORE_0", k_ELeaderboardSortMethodNone,
-                                                     k_ELeaderboardDisplayTypeNumeric),
-             [&](LeaderboardFindResult_t*, bool) { ++delivered; });
+    find.Set(OnlineUserStats::FindOrCreateLeaderboard("MSG_SHORE_0", SORT_NONE,
+                                                     DISPLAY_NUMERIC),
+             [&](LeaderboardFound*, bool) { ++delivered; });
     std::thread other([] { OnlineAPI::RunCallbacks(); });
     other.join();
     EXPECT_EQ(delivered, 1);
@@ -194,15 +194,15 @@ TEST_F(OnlineAPITest, ResultsReachTheBoundHolderOnlyInsideRunCallbacks) {
 
 TEST_F(OnlineAPITest, RebindingAHolderDropsTheOldRequestAndALateBindingStillGetsItsResult) {
     StartMemoryClient();
-    CCallResult<LeaderboardFindResult_t> holder;
-    std::vector<OnlineLeaderboard_t> got;
-    auto handler = [&](LeaderboardFindResult_t* r, bool) { got.push_back(r->m_hOnlineLeaderboard); };
+    CallResult<LeaderboardFound> holder;
+    std::vector<LeaderboardHandle> got;
+    auto handler = [&](LeaderboardFound* r, bool) { got.push_back(r->board); };
 
-    OnlineAPICall_t first = OnlineUserStats::FindOrCreateLeaderboard("A", k_ELeaderboardSortMethodNone,
-                                                                   k_ELeaderboardDisplayTypeNumeric);
+    OnlineCallHandle first = OnlineUserStats::FindOrCreateLeaderboard("A", SORT_NONE,
+                                                                   DISPLAY_NUMERIC);
     holder.Set(first, handler);
-    OnlineAPICall_t second = OnlineUserStats::FindOrCreateLeaderboard("B", k_ELeaderboardSortMethodNone,
-                                                                    k_ELeaderboardDisplayTypeNumeric);
+    OnlineCallHandle second = OnlineUserStats::FindOrCreateLeaderboard("B", SORT_NONE,
+                                                                    DISPLAY_NUMERIC);
     holder.Set(second, handler);
     OnlineAPI::RunCallbacks();
     ASSERT_EQ(got.size(), 1u);   // only B's board
@@ -210,8 +210,8 @@ TEST_F(OnlineAPITest, RebindingAHolderDropsTheOldRequestAndALateBindingStillGets
 
     // A request made on one thread whose holder is bound only after a
     // RunCallbacks has passed (the refresh thread's race) is not lost.
-    OnlineAPICall_t third = OnlineUserStats::FindOrCreateLeaderboard("C", k_ELeaderboardSortMethodNone,
-                                                                   k_ELeaderboardDisplayTypeNumeric);
+    OnlineCallHandle third = OnlineUserStats::FindOrCreateLeaderboard("C", SORT_NONE,
+                                                                   DISPLAY_NUMERIC);
     OnlineAPI::RunCallbacks();
     holder.Set(third, handler);
     OnlineAPI::RunCallbacks();
@@ -223,26 +223,26 @@ namespace {
 // The find -> upload -> download chain as the leaderboard layer runs it,
 // each step started from the previous result's handler.
 struct BoardRoundTrip {
-    CCallResult<LeaderboardFindResult_t> find;
-    CCallResult<LeaderboardScoreUploaded_t> upload;
-    CCallResult<LeaderboardScoresDownloaded_t> download;
+    CallResult<LeaderboardFound> find;
+    CallResult<ScoreUploaded> upload;
+    CallResult<ScoresDownloaded> download;
     std::vector<int32_t> details;
-    LeaderboardScoresDownloaded_t downloaded{};
+    ScoresDownloaded downloaded{};
     bool uploaded = false;
 
-    void OnFind(LeaderboardFindResult_t* r, bool) {
-        upload.Set(OnlineUserStats::UploadLeaderboardScore(r->m_hOnlineLeaderboard,
-                                                          k_ELeaderboardUploadScoreMethodForceUpdate, 2412130,
+    void OnFind(LeaderboardFound* r, bool) {
+        upload.Set(OnlineUserStats::UploadLeaderboardScore(r->board,
+                                                          UPLOAD_FORCE_UPDATE, 2412130,
                                                           details.data(), static_cast<int>(details.size())),
                    this, &BoardRoundTrip::OnUpload);
     }
-    void OnUpload(LeaderboardScoreUploaded_t* r, bool) {
+    void OnUpload(ScoreUploaded* r, bool) {
         uploaded = true;
-        download.Set(OnlineUserStats::DownloadLeaderboardEntries(r->m_hOnlineLeaderboard,
-                                                                k_ELeaderboardDataRequestGlobal, 0, 10),
+        download.Set(OnlineUserStats::DownloadLeaderboardEntries(r->board,
+                                                                REQUEST_GLOBAL, 0, 10),
                      this, &BoardRoundTrip::OnDownload);
     }
-    void OnDownload(LeaderboardScoresDownloaded_t* r, bool) { downloaded = *r; }
+    void OnDownload(ScoresDownloaded* r, bool) { downloaded = *r; }
 };
 }
 
@@ -251,13 +251,13 @@ TEST_F(OnlineAPITest, DownloadedDetailsNeverRunPastTheCallersBuffer) {
     BoardRoundTrip trip;
     for (int i = 0; i < 51; ++i)
         trip.details.push_back(1000 + i);
-    trip.find.Set(OnlineUserStats::FindOrCreateLeaderboard("SEQ_SHORE_1", k_ELeaderboardSortMethodNone,
-                                                          k_ELeaderboardDisplayTypeNumeric),
+    trip.find.Set(OnlineUserStats::FindOrCreateLeaderboard("SEQ_SHORE_1", SORT_NONE,
+                                                          DISPLAY_NUMERIC),
                   &trip, &BoardRoundTrip::OnFind);
     for (int i = 0; i < 3; ++i)
         OnlineAPI::RunCallbacks();   // one step of the chain per run
     ASSERT_TRUE(trip.uploaded);
-    ASSERT_EQ(trip.downloaded.m_cEntryCount, 1);
+    ASSERT_EQ(trip.downloaded.entryCount, 1);
 
     struct Case {
         int bufferLength;
@@ -265,33 +265,33 @@ TEST_F(OnlineAPITest, DownloadedDetailsNeverRunPastTheCallersBuffer) {
     };
     for (Case c : {Case{12, 12}, Case{51, 51}, Case{60, 51}, Case{0, 0}, Case{-3, 0}}) {
         std::vector<int32_t> buffer(70, -1);
-        LeaderboardEntry_t entry;
-        ASSERT_TRUE(OnlineUserStats::GetDownloadedLeaderboardEntry(trip.downloaded.m_hOnlineLeaderboardEntries, 0,
+        LeaderboardEntry entry;
+        ASSERT_TRUE(OnlineUserStats::GetDownloadedLeaderboardEntry(trip.downloaded.entries, 0,
                                                                   &entry, buffer.data(), c.bufferLength));
-        EXPECT_EQ(entry.m_cDetails, 51);
-        EXPECT_EQ(entry.m_nGlobalRank, 1);
-        EXPECT_EQ(entry.m_onlineIDUser, OnlineUser::GetOnlineID());
+        EXPECT_EQ(entry.detailCount, 51);
+        EXPECT_EQ(entry.globalRank, 1);
+        EXPECT_EQ(entry.user, OnlineUser::GetOnlineID());
         for (int i = 0; i < 70; ++i)
             ASSERT_EQ(buffer[i], i < c.copied ? 1000 + i : -1) << "length " << c.bufferLength << " at " << i;
     }
-    LeaderboardEntry_t entry;
-    EXPECT_FALSE(OnlineUserStats::GetDownloadedLeaderboardEntry(trip.downloaded.m_hOnlineLeaderboardEntries, 1,
+    LeaderboardEntry entry;
+    EXPECT_FALSE(OnlineUserStats::GetDownloadedLeaderboardEntry(trip.downloaded.entries, 1,
                                                                &entry, nullptr, 0));
-    EXPECT_FALSE(OnlineUserStats::GetDownloadedLeaderboardEntry(trip.downloaded.m_hOnlineLeaderboardEntries, -1,
+    EXPECT_FALSE(OnlineUserStats::GetDownloadedLeaderboardEntry(trip.downloaded.entries, -1,
                                                                &entry, nullptr, 0));
 
     // More details than an entry may carry are refused before they reach the client.
-    std::vector<int32_t> tooMany(k_cLeaderboardDetailsMax + 1, 0);
-    EXPECT_EQ(OnlineUserStats::UploadLeaderboardScore(1, k_ELeaderboardUploadScoreMethodForceUpdate, 0, tooMany.data(),
+    std::vector<int32_t> tooMany(LEADERBOARD_DETAILS_MAX + 1, 0);
+    EXPECT_EQ(OnlineUserStats::UploadLeaderboardScore(1, UPLOAD_FORCE_UPDATE, 0, tooMany.data(),
                                                      static_cast<int>(tooMany.size())),
-              k_uAPICallInvalid);
+              INVALID_CALL);
 }
 
 TEST_F(OnlineAPITest, BroadcastCallbacksReachEveryRegisteredHolder) {
     StartMemoryClient();
     int stored = 0, overlay = 0;
-    CCallback<UserStatsStored_t> onStored([&](UserStatsStored_t*) { ++stored; });
-    CCallback<GameOverlayActivated_t> onOverlay([&](GameOverlayActivated_t*) { ++overlay; });
+    Callback<UserStatsStored> onStored([&](UserStatsStored*) { ++stored; });
+    Callback<OverlayActivated> onOverlay([&](OverlayActivated*) { ++overlay; });
     EXPECT_TRUE(OnlineUserStats::SetStat("KILLS", 3));
     EXPECT_TRUE(OnlineUserStats::StoreStats());
     int32_t kills = 0;
@@ -307,13 +307,13 @@ TEST_F(OnlineAPITest, BroadcastCallbacksReachEveryRegisteredHolder) {
 TEST_F(OnlineAPITest, RequestsFromAnotherThreadAreDeliveredOnTheMainThread) {
     StartMemoryClient();
     const std::thread::id mainId = std::this_thread::get_id();
-    CCallResult<GlobalStatsReceived_t> stats;
+    CallResult<GlobalStatsReceived> stats;
     std::atomic<int> delivered{0};
     std::atomic<bool> wrongThread{false};
     std::atomic<bool> done{false};
     std::thread refresh([&] {
         for (int i = 0; i < 50; ++i) {
-            stats.Set(OnlineUserStats::RequestGlobalStats(1000), [&](GlobalStatsReceived_t*, bool) {
+            stats.Set(OnlineUserStats::RequestGlobalStats(1000), [&](GlobalStatsReceived*, bool) {
                 if (std::this_thread::get_id() != mainId)
                     wrongThread = true;
                 ++delivered;

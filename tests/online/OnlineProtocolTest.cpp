@@ -23,10 +23,10 @@ class SilentClient : public OfflineClient {
 public:
     explicit SilentClient(bool answerNotFound) : answerNotFound(answerNotFound) {}
     bool Init() override { return true; }
-    OnlineAPICall_t FindOrCreateLeaderboard(const std::string&, ELeaderboardSortMethod, ELeaderboardDisplayType) override {
-        OnlineAPICall_t c = OnlineAPI::NewCall();
+    OnlineCallHandle FindOrCreateLeaderboard(const std::string&, LeaderboardSort, LeaderboardDisplay) override {
+        OnlineCallHandle c = OnlineAPI::NewCall();
         if (answerNotFound)
-            OnlineAPI::PostCallResult(c, LeaderboardFindResult_t{0, 0});
+            OnlineAPI::PostCallResult(c, LeaderboardFound{0, 0});
         return c;
     }
     bool answerNotFound;
@@ -108,6 +108,67 @@ TEST_F(OnlineProtocolThreadTest, OneOperationAtATimeAndEachEndsIdle) {
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
+// A global download asks for the rows from half the board (plus a random 0
+// or 1) to ten past that, and walks what comes back.
+TEST_F(OnlineProtocolThreadTest, TheDownloadRangeStartsAtHalfTheBoard) {
+    struct Case {
+        int entries;
+        std::set<std::string> ranges;   // the two ranges the shard draw can ask for
+        int walked;                     // entries the store hands back for the lower one
+    };
+    const Case cases[] = {
+        {0, {"Requesting 0 to 10.", "Requesting 1 to 11."}, 0},
+        {2, {"Requesting 1 to 11.", "Requesting 2 to 12."}, 2},
+        {21, {"Requesting 10 to 20.", "Requesting 11 to 21."}, 11},
+    };
+    uint64_t board = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries);
+        const std::string name = "MSG_RANGE_" + std::to_string(c.entries);
+        {
+            // Other players' bottles on the board, one row each.
+            LocalStoreClient writer((dir / "online.db").string(), 900, "W");
+            writer.postResult = [&](OnlineCallHandle, const OnlineCallbackData& d) {
+                if (auto* f = std::get_if<LeaderboardFound>(&d)) board = f->board;
+            };
+            writer.postCallback = [](const OnlineCallbackData&) {};
+            ASSERT_TRUE(writer.Init());
+            writer.FindOrCreateLeaderboard(name, SORT_NONE, DISPLAY_NUMERIC);
+            writer.Flush();
+            writer.Shutdown();
+            for (int i = 0; i < c.entries; ++i) {
+                LocalStoreClient w((dir / "online.db").string(), 1000 + uint64_t(i), "W");
+                w.postResult = [](OnlineCallHandle, const OnlineCallbackData&) {};
+                w.postCallback = [](const OnlineCallbackData&) {};
+                ASSERT_TRUE(w.Init());
+                int32_t d[M::MESSAGE_LEN] = {i, 0};
+                w.UploadLeaderboardScore(board, UPLOAD_FORCE_UPDATE, i, d, M::MESSAGE_LEN);
+                w.Flush();
+                w.Shutdown();
+            }
+        }
+        std::set<std::string> seen;
+        for (int tries = 0; tries < 40 && seen.size() < 2; ++tries) {
+            M::Reset();
+            OnlineAPI::Reset();
+            LocalStoreClient* store = StartStore(21);
+            GameConsole::StartCapture();
+            ASSERT_TRUE(M::GetLeaderboard(name, M::LEADER_STATE_FINDING_MSG_FOR_READ));
+            Pump(store);
+            const std::string log = GameConsole::StopCapture();
+            EXPECT_EQ(M::leaderState.load(), M::LEADER_STATE_NONE);
+            const size_t at = log.find("Requesting ");
+            ASSERT_NE(at, std::string::npos) << log;
+            const std::string range = log.substr(at, log.find('\n', at) - at);
+            EXPECT_TRUE(c.ranges.count(range)) << range;
+            seen.insert(range);
+            if (range == *c.ranges.begin())
+                EXPECT_NE(log.find(std::to_string(c.walked) + " entries."), std::string::npos) << log;
+        }
+        EXPECT_EQ(seen, c.ranges);   // both shards of the draw are asked for
+    }
+}
+
 TEST_F(OnlineProtocolThreadTest, AFindFailureLeavesIdleAndALostResultIsFreedByTheWatchdog) {
     OnlineAPI::SetClient(std::make_unique<SilentClient>(true));
     Start();
@@ -136,16 +197,16 @@ TEST_F(OnlineProtocolThreadTest, AFindFailureLeavesIdleAndALostResultIsFreedByTh
 TEST_F(OnlineProtocolThreadTest, HostileRowsAreSkippedAndLaterRequestsWork) {
     // Another game writes rows of every shape to the shared board.
     LocalStoreClient other((dir / "online.db").string(), 99, "Other");
-    other.postResult = [](OnlineAPICall_t, const OnlineCallbackData&) {};
+    other.postResult = [](OnlineCallHandle, const OnlineCallbackData&) {};
     ASSERT_TRUE(other.Init());
-    other.FindOrCreateLeaderboard("MSG_SHORE_0", k_ELeaderboardSortMethodNone, k_ELeaderboardDisplayTypeNumeric);
+    other.FindOrCreateLeaderboard("MSG_SHORE_0", SORT_NONE, DISPLAY_NUMERIC);
     other.Flush();
     LocalStoreClient* store = StartStore(12);
     // The board id is the first board made: 1. One row at a time, so the
     // range asked always holds it.
     std::vector<std::vector<int32_t>> rows = {{}, {1, 2, 3}, std::vector<int32_t>(64, -1), std::vector<int32_t>(26, 0)};
     for (auto& r : rows) {
-        other.UploadLeaderboardScore(1, k_ELeaderboardUploadScoreMethodForceUpdate, 5, r.data(), int(r.size()));
+        other.UploadLeaderboardScore(1, UPLOAD_FORCE_UPDATE, 5, r.data(), int(r.size()));
         other.Flush();
         GameConsole::StartCapture();
         EXPECT_TRUE(M::GetLeaderboard("MSG_SHORE_0", M::LEADER_STATE_FINDING_MSG_FOR_READ));
@@ -160,30 +221,34 @@ TEST_F(OnlineProtocolThreadTest, HostileRowsAreSkippedAndLaterRequestsWork) {
 TEST_F(OnlineProtocolThreadTest, TheRefreshThreadAsksOnceForEachArea) {
     LocalStoreClient* store = StartStore(13);
     // Each wait (100 steps) outlasts one request even on a loaded machine.
-    M::refreshStepMs.store(2);
+    M::refreshStepMs.store(4);
     M::SetArea("HALL");
     GameStateManager::gameState = GameStateManager::GAME_STATE_LOADING;
     M::Update();   // not playing: no request
     M::StartRefresh();
-    auto pumpFor = [&](int ms) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
+    // Runs updates until the thread has finished `cycles` cycles; only a hang
+    // runs into the bound.
+    auto pumpUntil = [&](int cycles) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (M::refreshCycles.load() < cycles && std::chrono::steady_clock::now() < end) {
             store->Flush();
             M::Update();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        ASSERT_EQ(M::refreshCycles.load(), cycles);
     };
-    pumpFor(1000);   // a whole first cycle, all of it outside play
+    pumpUntil(1);   // a whole first cycle, all of it outside play
     for (int s : {0, 3, 7, 15})
         EXPECT_EQ(M::refreshRequests[s].load(), 0) << s;
 
     GameStateManager::gameState = GameStateManager::GAME_STATE_PLAYING;
+    M::Update();
     M::newArea.store(true);
-    pumpFor(1500);
+    pumpUntil(2);
     for (int s : {0, 3, 7, 15})
         EXPECT_EQ(M::refreshRequests[s].load(), 1) << s;
     M::newArea.store(true);
-    pumpFor(1500);
+    pumpUntil(3);
     for (int s : {0, 3, 7, 15})
         EXPECT_EQ(M::refreshRequests[s].load(), 2) << s;
 }
