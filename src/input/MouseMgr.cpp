@@ -55,22 +55,34 @@ void MouseMgr::Update() {
             scrollStep = -1;
         }
     }
+    bool anyPad = false, padUsed = false;
     for (int i = 0; i < GamePad::MaxPads; i++) {
         GamePadState g = GamePad::GetState(i, GamePadDeadZone::None);
         if (!g.IsConnected) continue;
+        anyPad = true;
         const GamePadThumbSticks& t = g.ThumbSticks;
         const GamePadButtons& b = g.Buttons;
         if (t.Left.X != 0 || t.Left.Y != 0 || t.Right.X != 0 || t.Right.Y != 0 || Down(b.Start) || Down(b.Back) ||
-            Down(b.A) || Down(b.B) || Down(b.X) || Down(b.Y))
+            Down(b.A) || Down(b.B) || Down(b.X) || Down(b.Y)) {
             activeFrame = 0;
+            padUsed = true;
+        }
     }
     if (!Keyboard::GetState().GetPressedKeys().empty()) {
         prof.mouseEnable = false;
         activeFrame = ACTIVE_TIME;
     }
+    // The device the prompts name. On the title screens no profile is polled:
+    // keyboard or mouse activity in the previous frame names keys, a pad in use
+    // names its glyphs, and an idle moment keeps the last choice (an idle
+    // keyboard player never turns into a pad player). Without any pad there is
+    // only the keyboard.
     if (GameStateManager::gameState == GameStateManager::GAME_STATE_MENU ||
-        GameStateManager::gameState == GameStateManager::GAME_STATE_MENU_INTRO)
-        prof.keyMouseEnable = isActive;
+        GameStateManager::gameState == GameStateManager::GAME_STATE_MENU_INTRO) {
+        if (isActive) prof.keyMouseEnable = true;
+        if (padUsed) prof.keyMouseEnable = false;
+    }
+    if (!anyPad) prof.keyMouseEnable = true;
     pms = ms;
     isActive = activeFrame > 0;
 }

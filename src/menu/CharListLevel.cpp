@@ -131,9 +131,14 @@ void CharListLevel::SelectedDraw(Player* p, float a, float, Rectangle) {
     Label(TitleText(), Vector2{c.X, panel.Y + 30.f}, a, 0.65f, Text::ALIGN_CENTER);
     const Rectangle legend{panel.X, panel.Bottom() + 5, panel.Width, 50};
     InterfaceRender::DrawRect(legend, a, InterfaceRender::RECT_SOLID);
-    Label("[a] " + L::GetLocString(L::STR_SELECT), Vector2{legend.X + 20.f, legend.Y + 25.f}, a, 0.45f);
-    Label("[y] " + L::GetLocString(L::STR_DELETE), Vector2{legend.X + 250.f, legend.Y + 25.f}, a, 0.45f);
-    Label("[b] " + L::GetLocString(L::STR_CANCEL), Vector2{legend.X + 480.f, legend.Y + 25.f}, a, 0.45f);
+    // The legend names the keys of the device in use: pad glyphs or key names.
+    const char* tokens[3] = {"[a] ", "[y] ", "[b] "};
+    const int texts[3] = {L::STR_SELECT, L::STR_DELETE, L::STR_CANCEL};
+    for (int i = 0; i < 3; i++) {
+        std::string s = tokens[i] + L::GetLocString(texts[i]);
+        Text::DrawText(s, Vector2{legend.X + 20.f + 230.f * i, legend.Y + 25.f}, Color{1, 1, 1, a}, 0.45f,
+                       Text::ALIGN_LEFT, 210.f, p, Text::REPLACE_ICONS_MENU);
+    }
     if (StorageJobMgr::busy) return;
     const CharSaveList* list = Game1::charSaveList;
     const bool current = mgr->curLev == MenuMgr::LEVEL_CHAR_LIST_LEVEL && mgr->transMode == MenuMgr::TRANS_NONE;

@@ -532,29 +532,27 @@ void SelectSkin::SelectedUpdate(Player* p) {
 
 // Name entry.
 
-void NameCharacter::UpdateName(std::string& name, const KeyboardState& ks, const KeyboardState& pks, bool& enter) {
+void NameCharacter::UpdateName(std::string& name, const std::string& typed, const KeyboardState& ks,
+                               const KeyboardState& pks, bool& enter) {
     enter = false;
-    const bool shift = ks.IsKeyDown(Keys::LeftShift) || ks.IsKeyDown(Keys::RightShift);
     for (Keys k : ks.GetPressedKeys()) {
         if (pks.IsKeyDown(k)) continue;
-        const bool room = Utf8::Length(name) < CreateCharacter::NAME_LIMIT;
         if (k == Keys::Back) {
             // Remove the last code point, never half of one.
             size_t end = name.size();
             while (end > 0 && (static_cast<unsigned char>(name[end - 1]) & 0xC0) == 0x80) end--;
             if (end > 0) name.erase(end - 1);
-        } else if (k >= Keys::A && k <= Keys::Z) {
-            if (room) name += char((shift ? 'A' : 'a') + (int(k) - int(Keys::A)));
-        } else if (k == Keys::OemQuotes) {
-            if (room && !shift) name += '\'';
-        } else if (k == Keys::OemMinus) {
-            if (room && !shift) name += '-';
-        } else if (k == Keys::Space) {
-            if (room) name += ' ';
         } else if (k == Keys::Enter) {
             enter = true;
             return;
         }
+    }
+    // Shift and the layout are already in the text: a shifted quote or minus
+    // types another character, which the name does not take.
+    for (char ch : typed) {
+        const bool letter = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+        if (!letter && ch != '\'' && ch != '-' && ch != ' ') continue;
+        if (Utf8::Length(name) < CreateCharacter::NAME_LIMIT) name += ch;
     }
 }
 
@@ -564,7 +562,7 @@ void NameCharacter::UpdateName(Player* p, const KeyboardState& ks, const Keyboar
     CreateCharacter* cc = p->menuMgr.Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER);
     bool enter = false;
     std::string n = cc->name;
-    UpdateName(n, ks, pks, enter);
+    UpdateName(n, InputState::typed, ks, pks, enter);
     if (n != cc->name) cc->SetName(n);
     if (enter && !initialNameScreen && p->menuMgr.transMode == MenuMgr::TRANS_NONE) {
         MenuMgr::PlayConfirm();

@@ -156,9 +156,13 @@ public:
     void Cancel(Player* p, int o) override;
     void SelectedUpdate(Player* p) override;
     void SelectedDraw(Player* p, float alpha, float scale, Rectangle dRect) override;
-    // Types the keys pressed since the previous state into the name. Kept as
-    // UTF-8 and limited by code points.
-    static void UpdateName(std::string& name, const KeyboardState& ks, const KeyboardState& pks, bool& enter);
+    // Edits the name with what this update brings: Backspace and Enter from
+    // the keys pressed since the previous state, letters, "'", "-" and spaces
+    // from the typed text, in the order typed. Kept as UTF-8 and limited by
+    // code points; `enter` tells that Enter was pressed (what follows it is
+    // dropped).
+    static void UpdateName(std::string& name, const std::string& typed, const KeyboardState& ks,
+                           const KeyboardState& pks, bool& enter);
     // Edits a name from the keyboard for the prompt or the name line.
     static void UpdateName(Player* p, const KeyboardState& ks, const KeyboardState& pks, bool selected,
                            bool initialNameScreen);

@@ -255,7 +255,7 @@ void MenuSkillTree::SelectedDraw(float scale, float a, int xOffset, Player* p) {
     for (int i = 0; i < 3; ++i) {
         std::string t = Utf8::Encode(legend[i].first) + " " + Loc(legend[i].second);
         Text::DrawText(t, Vector2{bar.X + (20 + 200.0f * i) * scale, bar.Y + 25 * scale}, Color{1, 1, 1, a}, 0.5f * scale,
-                       Text::ALIGN_LEFT, 190 * scale);
+                       Text::ALIGN_LEFT, 190 * scale, p, Text::REPLACE_ICONS_MENU);
     }
     // Side panel: the node's title, cost and texts.
     const float sa = a * (GameStateManager::coopPlayerIdx > -1 ? 1 - coopInfoAlpha : 1);

@@ -53,18 +53,28 @@ void InputState::Reset() {
     ClearLatches();
 }
 
+void InputState::ClearMoves() {
+    keyMove = {};
+    mouseMove = {};
+    padMove = {};
+    triggerMove = {};
+    pressTaken = false;
+}
+
 void InputState::ClearLatches() {
-    keyLatch = {};
-    mouseLatch = {};
-    padLatch = {};
-    triggerLatch = {};
+    queue.clear();
+    typed.clear();
+    ClearMoves();
 }
 
 void InputState::ClearPadLatches(int pad) {
     if (pad < 0 || pad >= GamePad::MaxPads)
         return;
-    padLatch[pad] = {};
-    triggerLatch[pad] = {};
+    std::erase_if(queue, [pad](const Event& e) {
+        return (e.source == Source::PadButton || e.source == Source::Trigger) && e.pad == pad;
+    });
+    padMove[pad] = {};
+    triggerMove[pad] = {};
 }
 
 ButtonState* InputState::MouseButton(int button) {
@@ -103,99 +113,150 @@ ButtonState* InputState::PadButton(int pad, int button) {
     }
 }
 
-namespace {
-// A button event through its latch: a press is fresh until an update ends;
-// a release of a fresh press waits for that.
-void LatchButton(bool& isDown, bool down, bool& fresh, bool& releaseAfterUpdate) {
-    if (down) {
-        if (!isDown)
-            fresh = true;
-        isDown = true;
-        releaseAfterUpdate = false;
-    } else if (isDown && fresh) {
-        releaseAfterUpdate = true;
-    } else {
-        isDown = false;
-        releaseAfterUpdate = false;
+float InputState::Current(const Event& e) {
+    switch (e.source) {
+    case Source::Key: return keyboard.IsKeyDown(static_cast<Keys>(e.index)) ? 1.f : 0.f;
+    case Source::Mouse: return *MouseButton(e.index) == ButtonState::Pressed ? 1.f : 0.f;
+    case Source::PadButton: return *PadButton(e.pad, e.index) == ButtonState::Pressed ? 1.f : 0.f;
+    case Source::Trigger: return e.index == 0 ? pads[e.pad].Triggers.Left : pads[e.pad].Triggers.Right;
+    case Source::Text: break;
+    }
+    return 0;
+}
+
+int8_t& InputState::Move(const Event& e) {
+    static int8_t none = 0;
+    switch (e.source) {
+    case Source::Key: return keyMove[e.index];
+    case Source::Mouse: return mouseMove[e.index];
+    case Source::PadButton: return padMove[e.pad][e.index];
+    case Source::Trigger: return triggerMove[e.pad][e.index];
+    case Source::Text: break;
+    }
+    none = 0;
+    return none;
+}
+
+// Whether the coming update may see this event: one change per input (a
+// trigger may go on the same way), and one new press in all.
+bool InputState::Fits(const Event& e) {
+    if (e.source == Source::Text)
+        return true;
+    const float now = Current(e);
+    if (e.value == now)
+        return true;   // changes nothing
+    const int8_t dir = e.value > now ? 1 : -1;
+    const int8_t moved = Move(e);
+    if (moved != 0 && moved != dir)
+        return false;
+    return !(dir > 0 && moved == 0 && pressTaken);
+}
+
+void InputState::Apply(const Event& e) {
+    if (e.source == Source::Text) {
+        typed += e.text;
+        return;
+    }
+    const float now = Current(e);
+    if (e.value == now)
+        return;
+    const int8_t dir = e.value > now ? 1 : -1;
+    Move(e) = dir;
+    if (dir > 0)
+        pressTaken = true;
+    const bool down = e.value > 0;
+    switch (e.source) {
+    case Source::Key: keyboard.SetKey(static_cast<Keys>(e.index), down); break;
+    case Source::Mouse: *MouseButton(e.index) = down ? ButtonState::Pressed : ButtonState::Released; break;
+    case Source::PadButton: *PadButton(e.pad, e.index) = down ? ButtonState::Pressed : ButtonState::Released; break;
+    case Source::Trigger: (e.index == 0 ? pads[e.pad].Triggers.Left : pads[e.pad].Triggers.Right) = e.value; break;
+    case Source::Text: break;
     }
 }
-}  // namespace
+
+void InputState::Offer(Event e) {
+    // The value the input will have once everything waiting is taken in: an
+    // event that would not change it (a key repeat) is dropped.
+    float after = Current(e);
+    if (e.source != Source::Text) {
+        for (auto it = queue.rbegin(); it != queue.rend(); ++it)
+            if (it->source == e.source && it->pad == e.pad && it->index == e.index) {
+                after = it->value;
+                break;
+            }
+        if (e.value == after)
+            return;
+    }
+    if (queue.empty() && Fits(e)) {
+        Apply(e);
+        return;
+    }
+    if (queue.size() >= MAX_QUEUED) {
+        // Far behind: take the oldest in now, folded, to make room.
+        Apply(queue.front());
+        queue.erase(queue.begin());
+    }
+    queue.push_back(std::move(e));
+}
 
 void InputState::KeyEvent(Keys k, bool down) {
     if (k == Keys::None)
         return;
-    InputLatch& l = keyLatch[static_cast<uint8_t>(k)];
-    bool isDown = keyboard.IsKeyDown(k);
-    LatchButton(isDown, down, l.fresh, l.releaseAfterUpdate);
-    keyboard.SetKey(k, isDown);
+    Event e;
+    e.source = Source::Key;
+    e.index = static_cast<uint8_t>(k);
+    e.value = down ? 1.f : 0.f;
+    Offer(std::move(e));
 }
 
 void InputState::MouseButtonEvent(int button, bool down) {
-    ButtonState* b = MouseButton(button);
-    if (!b)
+    if (!MouseButton(button))
         return;
-    InputLatch& l = mouseLatch[button];
-    bool isDown = *b == ButtonState::Pressed;
-    LatchButton(isDown, down, l.fresh, l.releaseAfterUpdate);
-    *b = isDown ? ButtonState::Pressed : ButtonState::Released;
+    Event e;
+    e.source = Source::Mouse;
+    e.index = static_cast<uint8_t>(button);
+    e.value = down ? 1.f : 0.f;
+    Offer(std::move(e));
 }
 
 void InputState::PadButtonEvent(int pad, int button, bool down) {
-    ButtonState* b = PadButton(pad, button);
-    if (!b)
+    if (!PadButton(pad, button))
         return;
-    InputLatch& l = padLatch[pad][button];
-    bool isDown = *b == ButtonState::Pressed;
-    LatchButton(isDown, down, l.fresh, l.releaseAfterUpdate);
-    *b = isDown ? ButtonState::Pressed : ButtonState::Released;
+    Event e;
+    e.source = Source::PadButton;
+    e.pad = static_cast<uint8_t>(pad);
+    e.index = static_cast<uint8_t>(button);
+    e.value = down ? 1.f : 0.f;
+    Offer(std::move(e));
 }
 
 void InputState::PadTriggerEvent(int pad, bool left, float value) {
     if (pad < 0 || pad >= GamePad::MaxPads)
         return;
-    value = std::isfinite(value) ? std::clamp(value, 0.f, 1.f) : 0.f;
-    float& t = left ? pads[pad].Triggers.Left : pads[pad].Triggers.Right;
-    InputLatch& l = triggerLatch[pad][left ? 0 : 1];
-    if (value >= t) {
-        // A harder pull: it is what the next update sees.
-        if (value > t)
-            l.fresh = true;
-        t = value;
-        l.releaseAfterUpdate = false;
-    } else if (l.fresh) {
-        // Eased off before an update saw the pull: keep the pull till then.
-        l.heldValue = value;
-        l.releaseAfterUpdate = true;
-    } else {
-        t = value;
-    }
+    Event e;
+    e.source = Source::Trigger;
+    e.pad = static_cast<uint8_t>(pad);
+    e.index = left ? 0 : 1;
+    e.value = std::isfinite(value) ? std::clamp(value, 0.f, 1.f) : 0.f;
+    Offer(std::move(e));
+}
+
+void InputState::TextEvent(const std::string& utf8) {
+    if (utf8.empty())
+        return;
+    Event e;
+    e.source = Source::Text;
+    e.text = utf8;
+    Offer(std::move(e));
 }
 
 void InputState::EndUpdate() {
-    for (int k = 0; k < 256; ++k) {
-        InputLatch& l = keyLatch[k];
-        if (l.releaseAfterUpdate)
-            keyboard.SetKey(static_cast<Keys>(k), false);
-        l = {};
-    }
-    for (int b = 0; b < MOUSE_BUTTONS; ++b) {
-        if (mouseLatch[b].releaseAfterUpdate)
-            *MouseButton(b) = ButtonState::Released;
-        mouseLatch[b] = {};
-    }
-    for (int p = 0; p < GamePad::MaxPads; ++p) {
-        for (int b = 0; b < PAD_BUTTONS; ++b) {
-            if (padLatch[p][b].releaseAfterUpdate)
-                *PadButton(p, b) = ButtonState::Released;
-            padLatch[p][b] = {};
-        }
-        for (int t = 0; t < 2; ++t) {
-            InputLatch& l = triggerLatch[p][t];
-            if (l.releaseAfterUpdate)
-                (t == 0 ? pads[p].Triggers.Left : pads[p].Triggers.Right) = l.heldValue;
-            l = {};
-        }
-    }
+    typed.clear();
+    ClearMoves();
+    size_t taken = 0;
+    while (taken < queue.size() && Fits(queue[taken]))
+        Apply(queue[taken++]);
+    queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(taken));
 }
 
 static float DeadZoneAxis(float v, float zone) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/Types.h"
@@ -95,13 +96,6 @@ public:
     static bool SetVibration(int index, float leftMotor, float rightMotor);
 };
 
-// Per input: pressed since the last update ended, and a release that waits
-// for the end of the next update.
-struct InputLatch {
-    bool fresh = false, releaseAfterUpdate = false;
-    float heldValue = 0;   // triggers: the value to fall back to
-};
-
 // The raw device states the backends write and the classes above read.
 // Main thread only. Tests and replays feed input through it on the null backend.
 class InputState {
@@ -110,28 +104,38 @@ public:
     inline static MouseState mouse;
     inline static std::array<GamePadState, GamePad::MaxPads> pads{};   // raw, before the dead zone
     inline static std::array<Vector2, GamePad::MaxPads> vibration{};   // last asked for (low, high)
+    // The text typed for the coming update (UTF-8), in the order it came:
+    // what a keyboard layout, shift and dead keys made of the key presses.
+    // Emptied when the update ends.
+    inline static std::string typed;
 
     static void Reset();
     // Applies a dead zone to a raw pad state.
     static GamePadState ApplyDeadZone(const GamePadState& raw, GamePadDeadZone deadZone);
 
-    // Input events from the backend's queue. A key, mouse button or pad
-    // button that goes down and comes up again before an update has run
-    // stays down until the end of the next update, so a tap shorter than a
-    // frame is never lost, whatever the frame rate; a trigger keeps its
-    // highest pull in the same way. Setting the states above directly skips
-    // this (a test holding a key).
+    // Input events from the backend's queue, in the order they came. Each
+    // update sees at most one new press and at most one change of any one
+    // input, so whatever the frame rate no press is lost or reordered:
+    // several keys pressed between two updates reach the game one update
+    // apart, in order, and a key tapped again before an update has seen it
+    // let go is seen up for one update and then down again. What an update
+    // cannot take yet waits in order for the next ones. A trigger may rise
+    // (or fall) in several steps within one update. Setting the states above
+    // directly skips this (a test holding a key).
     static void KeyEvent(Keys k, bool down);
     static void MouseButtonEvent(int button, bool down);   // MOUSE_LEFT ...
     static void PadButtonEvent(int pad, int button, bool down);   // PAD_A ...
     static void PadTriggerEvent(int pad, bool left, float value);
-    // The game loop calls this after every update: taps the update saw are
-    // let go, and what is down now counts as seen.
+    static void TextEvent(const std::string& utf8);
+    // The game loop calls this after every update: the typed text is emptied
+    // and the events waiting are taken in, as far as the next update may see them.
     static void EndUpdate();
-    // Drops every tap still waiting (focus lost), or those of one pad (its
+    // Drops every event still waiting (focus lost), or those of one pad (its
     // slot was freed or taken).
     static void ClearLatches();
     static void ClearPadLatches(int pad);
+    // Events waiting for a later update.
+    static size_t QueuedEvents() { return queue.size(); }
 
     static constexpr int MOUSE_LEFT = 0, MOUSE_RIGHT = 1, MOUSE_MIDDLE = 2, MOUSE_X1 = 3, MOUSE_X2 = 4,
                          MOUSE_BUTTONS = 5;
@@ -139,14 +143,34 @@ public:
                          PAD_LEFT_SHOULDER = 6, PAD_RIGHT_SHOULDER = 7, PAD_LEFT_STICK = 8, PAD_RIGHT_STICK = 9,
                          PAD_BIG = 10, PAD_DPAD_UP = 11, PAD_DPAD_DOWN = 12, PAD_DPAD_LEFT = 13, PAD_DPAD_RIGHT = 14,
                          PAD_BUTTONS = 15;
+    // A backlog this long (a stalled game with a key mashed) is taken in at
+    // once rather than grow without bound.
+    static constexpr size_t MAX_QUEUED = 512;
     static ButtonState* MouseButton(int button);
     static ButtonState* PadButton(int pad, int button);
 
 private:
-    inline static std::array<InputLatch, 256> keyLatch{};
-    inline static std::array<InputLatch, MOUSE_BUTTONS> mouseLatch{};
-    inline static std::array<std::array<InputLatch, PAD_BUTTONS>, GamePad::MaxPads> padLatch{};
-    inline static std::array<std::array<InputLatch, 2>, GamePad::MaxPads> triggerLatch{};
+    enum class Source : uint8_t { Key, Mouse, PadButton, Trigger, Text };
+    struct Event {
+        Source source = Source::Key;
+        uint8_t pad = 0, index = 0;
+        float value = 0;   // 0 or 1 for buttons, the pull for a trigger
+        std::string text;
+    };
+    // This update's changes so far: per input -1 fell, 0 none, 1 rose.
+    inline static std::array<int8_t, 256> keyMove{};
+    inline static std::array<int8_t, MOUSE_BUTTONS> mouseMove{};
+    inline static std::array<std::array<int8_t, PAD_BUTTONS>, GamePad::MaxPads> padMove{};
+    inline static std::array<std::array<int8_t, 2>, GamePad::MaxPads> triggerMove{};
+    inline static bool pressTaken = false;   // this update has its one new press
+    inline static std::vector<Event> queue;
+
+    static void Offer(Event e);
+    static float Current(const Event& e);
+    static int8_t& Move(const Event& e);
+    static bool Fits(const Event& e);
+    static void Apply(const Event& e);
+    static void ClearMoves();
 };
 
 // Set by a backend that can drive real pad motors; called by GamePad::SetVibration.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <string>
 #include <utility>
 
 
@@ -73,6 +75,9 @@ struct Pad {
 std::array<Pad, GamePad::MaxPads> padSlots;
 float mouseScaleX = 1, mouseScaleY = 1, mouseOffsetX = 0, mouseOffsetY = 0;
 bool controllersStarted = false;
+// The text of a held key's auto-repeat is not typed: a name takes one
+// letter per press, as Backspace takes one letter per press.
+bool keyRepeating = false;
 
 void MoveMouse(int x, int y) {
     InputState::mouse.X = int((x - mouseOffsetX) * mouseScaleX);
@@ -215,6 +220,9 @@ void SdlInput::Init() {
     padSlots = {};
     mouseScaleX = mouseScaleY = 1;
     mouseOffsetX = mouseOffsetY = 0;
+    keyRepeating = false;
+    // Typed text arrives as text events, in order, whatever the layout.
+    SDL_StartTextInput();
     // Pads keep working while another window has the focus, as the keyboard does not.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
@@ -242,11 +250,16 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        keyRepeating = e.type == SDL_KEYDOWN && e.key.repeat != 0;
         Keys k = KeyFromScancode(e.key.keysym.scancode);
         if (k != Keys::None)
             InputState::KeyEvent(k, e.type == SDL_KEYDOWN);   // repeats change nothing
         break;
     }
+    case SDL_TEXTINPUT:
+        if (!keyRepeating)
+            InputState::TextEvent(std::string(e.text.text, strnlen(e.text.text, sizeof(e.text.text))));
+        break;
     case SDL_MOUSEMOTION: MoveMouse(e.motion.x, e.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

@@ -84,6 +84,14 @@ void PlayerDialog::PullTo(float distance) {
     c->traj.X = 10 * (target - c->loc.X);
 }
 
+bool PlayerDialog::PageSkipPressed(const Character* c) const {
+    // Whatever a player tries first: jump (the key the box names), use (the
+    // key that began the talk), the accept keys (Enter, Space, the pad's A)
+    // or a click.
+    if (c && (c->keys.keyJump || c->keys.keyUse)) return true;
+    return p->keyAccept || MouseMgr::IsClick(p);
+}
+
 void PlayerDialog::Update() {
     if (!p) return;
     const float ft = Game1::frameTime;
@@ -110,8 +118,7 @@ void PlayerDialog::Update() {
             dialogFrame += ft;
             if (dialogFrame > PAGE_IN && dialogFrame < PAGE_SKIP) {
                 dialogFrame = std::min(dialogFrame, PAGE_HOLD);
-                bool jump = (c && c->keys.keyJump) || MouseMgr::IsClick(p);
-                if (jump && !HUD::IsDialogActive(p->ID)) dialogFrame = PAGE_SKIP;
+                if (PageSkipPressed(c) && !HUD::IsDialogActive(p->ID)) dialogFrame = PAGE_SKIP;
             }
             if (dialogFrame > PAGE_END) {
                 dialogTextIdx++;
@@ -169,9 +176,10 @@ void PlayerDialog::Draw(float scale) {
             Text::DrawText(line, Vector2{box.X + box.Width / 2.0f, top + (28 + 32.0f * i) * scale}, Color{1, 1, 1, a},
                            0.6f * scale, Text::ALIGN_CENTER);
         }
+        // The jump key as the player's device names it: the pad's glyph or the key.
         std::string glyph = Utf8::Encode(Text::CHAR_A);
         Text::DrawText(glyph, Vector2{static_cast<float>(box.X + box.Width), static_cast<float>(box.Y + box.Height)},
-                       Color{1, 1, 1, a}, 0.6f * scale, Text::ALIGN_CENTER);
+                       Color{1, 1, 1, a}, 0.6f * scale, Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_GAME);
     }
     if (menuMgr && menuMgr->active) menuMgr->Draw(scale);
     // The partner's view shows the host's hiring screen with the partner's slots.

@@ -2,11 +2,13 @@
 #include <string>
 #include <vector>
 
+class Character;
 class DialogMenuMgr;
 class Player;
 
 // A player's NPC dialog box: pages of wrapped dialogue text, each waiting
-// for jump, and the host of the player's in-world menu.
+// for a press (jump, use, accept or a click), and the host of the player's
+// in-world menu.
 class PlayerDialog {
 public:
     static constexpr int DIALOG_ACTION_END = 0, DIALOG_ACTION_MERCHANT_MENU = 1, DIALOG_ACTION_PRIEST_MENU = 2,
@@ -40,6 +42,9 @@ public:
     void Draw(float scale);
     // The page's alpha at a timer value.
     static float PageAlpha(float frame);
+
+    // A press that ends the page on show: jump, use, accept or a click.
+    bool PageSkipPressed(const Character* c) const;
 
 private:
     void PullTo(float distance);

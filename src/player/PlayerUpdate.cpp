@@ -343,7 +343,9 @@ void Player::UpdateInventoryKey(Character& c) {
     bool endingFall = c.loc.Y > END_GAME_START;
     // The key prompt of the binding list takes every key, the inventory's too.
     bool remapping = (playerInv.selCategory == 9 || menuMgr.pauseOpen) && menuMgr.curLev == MenuMgr::LEVEL_REMAP_KEY;
-    if (!c.keys.keyInv || c.dyingFrame > 0 || respawnFrame != 0 || endingFall || namelessEndFrame != 0 || remapping)
+    // The respawn clock counts down past 0 and stops a little below it: only
+    // a clock still running holds the inventory shut.
+    if (!c.keys.keyInv || c.dyingFrame > 0 || respawnFrame > 0 || endingFall || namelessEndFrame > 0 || remapping)
         return;
     playerInv.active = !playerInv.active;
     if (playerInv.active) {

@@ -81,23 +81,36 @@ TEST_F(TapTest, PressAndReleaseInOneFrameCountOnePressOfOneUpdate) {
         game.RunFrames(4);
         EXPECT_EQ(game.presses, 1) << c.what;
         EXPECT_EQ(game.heldUpdates, 1) << c.what;   // let go after the update that saw it
-        if (c.binding == InputProfile::KEY_DODGE) EXPECT_NEAR(game.strongest, 0.9f, 0.01f);
+        if (c.binding == InputProfile::KEY_DODGE) {
+            EXPECT_NEAR(game.strongest, 0.9f, 0.01f);
+        }
 
-        // Two taps in one frame still make one press: the frame saw one.
+        // Two taps in one frame make two presses: the input is seen up for
+        // one update between them.
         c.send(true);
         c.send(false);
         c.send(true);
         c.send(false);
-        game.RunFrames(3);
-        EXPECT_EQ(game.presses, 2) << c.what;
+        game.RunFrames(5);
+        EXPECT_EQ(game.presses, 3) << c.what;
+        EXPECT_EQ(game.heldUpdates, 3) << c.what;
+
+        // A tap on each of two frames running: two presses.
+        c.send(true);
+        c.send(false);
+        game.RunFrames(1);
+        c.send(true);
+        c.send(false);
+        game.RunFrames(4);
+        EXPECT_EQ(game.presses, 5) << c.what;
 
         // A held input is let go at once when it comes up after an update saw it.
         c.send(true);
         game.RunFrames(3);
         c.send(false);
         game.RunFrames(2);
-        EXPECT_EQ(game.presses, 3) << c.what;
-        EXPECT_EQ(game.heldUpdates, 2 + 3) << c.what;
+        EXPECT_EQ(game.presses, 6) << c.what;
+        EXPECT_EQ(game.heldUpdates, 5 + 3) << c.what;
         InputState::Reset();
         InputState::pads[0].IsConnected = true;
     }
@@ -113,10 +126,13 @@ TEST_F(TapTest, ATapWaitsForTheNextUpdateHoweverLongItTakes) {
     EXPECT_TRUE(Keyboard::GetState().IsKeyUp(Keys::Enter));
     EXPECT_TRUE(Keyboard::GetState().GetPressedKeys().empty());
 
-    // Pressed again before the update that lets it go: it stays held.
+    // Pressed again before the update that lets it go: one update sees it
+    // up, the next one down again.
     InputState::KeyEvent(Keys::A, true);
     InputState::KeyEvent(Keys::A, false);
     InputState::KeyEvent(Keys::A, true);
+    InputState::EndUpdate();
+    EXPECT_TRUE(Keyboard::GetState().IsKeyUp(Keys::A));
     InputState::EndUpdate();
     EXPECT_TRUE(Keyboard::GetState().IsKeyDown(Keys::A));
 

@@ -50,6 +50,17 @@ struct FrontEnd : ::testing::Test {
         InputState::keyboard.SetKey(k, false);
         Frames(2);
     }
+    // Types letters as a keyboard does: each key's press brings its text.
+    void Type(const char* text) {
+        for (const char* c = text; *c; c++) {
+            const bool letter = (*c | 0x20) >= 'a' && (*c | 0x20) <= 'z';
+            const Keys k = letter ? Keys(int(Keys::A) + (*c | 0x20) - 'a') : *c == ' ' ? Keys::Space : Keys::OemMinus;
+            InputState::KeyEvent(k, true);
+            InputState::TextEvent(std::string(1, *c));
+            InputState::KeyEvent(k, false);
+            Frames(2);
+        }
+    }
     void Pad(int pad, ButtonState GamePadButtons::*button) {
         InputState::pads[pad].IsConnected = true;
         InputState::pads[pad].Buttons.*button = ButtonState::Pressed;
@@ -91,7 +102,7 @@ struct FrontEnd : ::testing::Test {
         Settle();
         ASSERT_EQ(Menu().curLev, MenuMgr::LEVEL_NAME_CHARACTER);
         for (int i = 0; i < 12; i++) Key(Keys::Back);
-        for (const char* c = name; *c; c++) Key(Keys(int(Keys::A) + (*c | 0x20) - 'a'));
+        Type(name);
         Key(Keys::Enter);   // the field: on to accept
         Key(Keys::Enter);   // accept
         Settle();

@@ -210,28 +210,27 @@ TEST(SkinMap, DirectionsPickTheNearestOriginThatWay) {
     SkinCatalog::Reset();
 }
 
-TEST(NameEntry, SixteenCodePointsShiftRulesAndSafeBackspace) {
-    auto type = [](std::string name, std::initializer_list<Keys> keys, bool shift = false) {
-        KeyboardState prev;
-        for (Keys k : keys) {
-            KeyboardState now;
-            if (shift) now.SetKey(Keys::LeftShift, true);
-            now.SetKey(k, true);
-            bool enter = false;
-            NameCharacter::UpdateName(name, now, prev, enter);
-            prev = KeyboardState{};
-        }
-        return name;
+TEST(NameEntry, SixteenCodePointsOnlyNameCharactersAndSafeBackspace) {
+    // One update's worth: a key pressed since the last one, and the text typed.
+    auto type = [](std::string name, Keys key, const std::string& typed) {
+        KeyboardState prev, now;
+        now.SetKey(key, true);
+        bool enter = false;
+        NameCharacter::UpdateName(name, typed, now, prev, enter);
+        return name + (enter ? "<enter>" : "");
     };
-    EXPECT_EQ(type("", {Keys::Back, Keys::Back}), "");
-    EXPECT_EQ(type("", {Keys::A, Keys::OemQuotes, Keys::OemMinus, Keys::Space}), "a'- ");
-    EXPECT_EQ(type("", {Keys::A, Keys::OemQuotes, Keys::OemMinus}, true), "A");
-    EXPECT_EQ(type("abcdefghijklmnop", {Keys::Q}), "abcdefghijklmnop");
+    EXPECT_EQ(type("", Keys::Back, ""), "");
+    EXPECT_EQ(type("ab", Keys::Back, ""), "a");
+    EXPECT_EQ(type("", Keys::None, "a'- Z"), "a'- Z");
+    // What shift makes of the quote and the minus, digits and other signs are not name letters.
+    EXPECT_EQ(type("", Keys::None, "\"_9!"), "");
+    EXPECT_EQ(type("ab", Keys::Enter, "c"), "ab<enter>");
+    EXPECT_EQ(type("abcdefghijklmnop", Keys::Q, "q"), "abcdefghijklmnop");
     // A persona name in UTF-8: 16 code points is full, and backspace removes a whole one.
     const std::string wide = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
                              "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";   // 15 x e-acute
-    EXPECT_EQ(type(wide, {Keys::Z, Keys::Z}), wide + "z");
-    EXPECT_EQ(type(wide, {Keys::Back}), wide.substr(0, wide.size() - 2));
+    EXPECT_EQ(type(wide, Keys::Z, "zz"), wide + "z");
+    EXPECT_EQ(type(wide, Keys::Back, ""), wide.substr(0, wide.size() - 2));
     EXPECT_EQ(Main::DefaultName("[TAG] [x]Rook"), "Rook");
     EXPECT_EQ(Main::DefaultName("Rook[1]"), "Rook[1]");
 }

@@ -3,6 +3,7 @@
 #include "character/CharMgr.h"
 #include "content/LootCatalog.h"
 #include "menu/CreateCharacter.h"
+#include "menu/TitleScreens.h"
 #include "player/PlayerSave.h"
 #include "shell/NewGameManager.h"
 
@@ -11,7 +12,7 @@ namespace {
 TEST_F(FrontEnd, NewGamePlayEndAndContinueWithTheKeyboard) {
     ASSERT_NO_FATAL_FAILURE(ToCreation("Ada"));
     auto* cc = Menu().Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER);
-    EXPECT_EQ(cc->name, "ada");
+    EXPECT_EQ(cc->name, "Ada");
     // Class line: Down x8, open, one down (mage), accept.
     for (int i = 0; i < 8; i++) Key(Keys::Down);
     Key(Keys::Enter);
@@ -38,7 +39,7 @@ TEST_F(FrontEnd, NewGamePlayEndAndContinueWithTheKeyboard) {
 
     Character* hero = Main().GetCharacter();
     ASSERT_NE(hero, nullptr);
-    EXPECT_EQ(Main().name, "ada");
+    EXPECT_EQ(Main().name, "Ada");
     // The saved slot exists at once.
     WaitForStorage();
     EXPECT_TRUE(std::filesystem::exists(SaveSlotFile::SlotPath(Main().dataIdx)));
@@ -85,7 +86,7 @@ TEST_F(FrontEnd, NewGamePlayEndAndContinueWithTheKeyboard) {
     ASSERT_EQ(GSM::gameState, GSM::GAME_STATE_PLAYING);
     hero = Main().GetCharacter();
     ASSERT_NE(hero, nullptr);
-    EXPECT_EQ(Main().name, "ada");
+    EXPECT_EQ(Main().name, "Ada");
     EXPECT_EQ(Main().orul, orul);
     EXPECT_TRUE(Main().HasFlag("met_the_ferryman"));
     EXPECT_NEAR(hero->loc.X, restedAt.X, 1);
@@ -99,7 +100,54 @@ TEST_F(FrontEnd, NewGamePlayEndAndContinueWithTheKeyboard) {
 TEST_F(FrontEnd, TapsShorterThanAFrameReachCreation) {
     taps = true;
     ASSERT_NO_FATAL_FAILURE(ToCreation("Bo"));
-    EXPECT_EQ(Menu().Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER)->name, "bo");
+    EXPECT_EQ(Menu().Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER)->name, "Bo");
+}
+
+// A slow frame gathers several keys: each counts once, in the order given.
+// Enter then Down on the main screen opens New game (Down comes after);
+// twelve Backspaces and a whole name typed within one frame each reach the
+// name field; Down tapped on two frames running moves twice.
+TEST_F(FrontEnd, KeysGatheredInOneFrameEachCountOnceInOrder) {
+    auto tap = [](Keys k, const char* text = nullptr) {
+        InputState::KeyEvent(k, true);
+        if (text) InputState::TextEvent(text);
+        InputState::KeyEvent(k, false);
+    };
+    Frames(60 * 6);
+    Key(Keys::Enter);
+    Settle();
+    WaitForStorage();
+    ASSERT_EQ(Menu().curLev, MenuMgr::LEVEL_MAIN);
+    Menu().Level(MenuMgr::LEVEL_MAIN)->selected = ::Main::NEW_GAME;
+    tap(Keys::Enter);
+    tap(Keys::Down);
+    Frames(1);
+    Settle();
+    ASSERT_EQ(Menu().curLev, MenuMgr::LEVEL_NAME_CHARACTER);
+
+    for (int i = 0; i < 12; i++) tap(Keys::Back);
+    const std::string name = "Nell O'Day-Ann";
+    for (char c : name) {
+        const bool upper = c >= 'A' && c <= 'Z';
+        const Keys k = c == ' ' ? Keys::Space : c == '\'' ? Keys::OemQuotes : c == '-' ? Keys::OemMinus
+                                                                          : Keys(int(Keys::A) + (c | 0x20) - 'a');
+        if (upper) InputState::KeyEvent(Keys::LeftShift, true);
+        tap(k, std::string(1, c).c_str());
+        if (upper) InputState::KeyEvent(Keys::LeftShift, false);
+    }
+    Frames(1);
+    EXPECT_GT(InputState::QueuedEvents(), 0u) << "the keys wait for their updates";
+    Frames(120);
+    EXPECT_EQ(InputState::QueuedEvents(), 0u);
+    EXPECT_EQ(Menu().Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER)->name, name);
+    EXPECT_EQ(Menu().curLev, MenuMgr::LEVEL_NAME_CHARACTER);
+
+    // Down on two frames running: the field, accept, and back to the field.
+    tap(Keys::Down);
+    Frames(1);
+    tap(Keys::Down);
+    Frames(6);
+    EXPECT_EQ(Menu().Level(MenuMgr::LEVEL_NAME_CHARACTER)->selected, NameCharacter::FIELD);
 }
 
 }  // namespace

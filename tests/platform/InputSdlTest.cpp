@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "platform/Input.h"
 #include "platform/SdlInput.h"
 
@@ -90,12 +94,16 @@ TEST_F(SdlInputTest, PressedKeysKeepTheOrderTheyWentDown) {
     Key(SDL_SCANCODE_W, true);       // key repeat
     Key(SDL_SCANCODE_F13, true);     // no code: ignored
     InputState::EndUpdate();         // a frame passes
+    InputState::EndUpdate();
+    EXPECT_EQ(InputState::QueuedEvents(), 0u);
     Key(SDL_SCANCODE_A, false);
     auto kb = Keyboard::GetState();
     EXPECT_EQ(kb.GetPressedKeys(), (std::vector<Keys>{Keys::W, Keys::Space}));
     EXPECT_TRUE(kb.IsKeyUp(Keys::A));
     EXPECT_TRUE(kb.IsKeyUp(Keys::None));
-    Key(SDL_SCANCODE_A, true);
+    Key(SDL_SCANCODE_A, true);   // seen up by one update first
+    EXPECT_TRUE(Keyboard::GetState().IsKeyUp(Keys::A));
+    InputState::EndUpdate();
     EXPECT_EQ(Keyboard::GetState().GetPressedKeys().back(), Keys::A);
 }
 
@@ -111,38 +119,91 @@ TEST_F(SdlInputTest, FocusLossReleasesHeldKeysAndButtons) {
     EXPECT_EQ(Mouse::GetState().LeftButton, ButtonState::Released);
 }
 
-// Press and release in one batch of events: held until an update has run.
-TEST_F(SdlInputTest, TapsFromTheQueueLastUntilTheNextUpdateEnds) {
+// Everything that reaches the event queue between two updates, from every
+// device: each update sees one new press, in the order they came, and each
+// tap lasts exactly one update.
+TEST_F(SdlInputTest, PressesBetweenTwoUpdatesReachOneUpdateEachInOrder) {
     ASSERT_EQ(SdlInput::AttachPad(5, nullptr), 0);
     Key(SDL_SCANCODE_RETURN, true);
     Key(SDL_SCANCODE_RETURN, false);
     Button(SDL_BUTTON_LEFT, true);
     Button(SDL_BUTTON_LEFT, false);
+    Key(SDL_SCANCODE_DOWN, true);
     PadButton(5, SDL_CONTROLLER_BUTTON_A, true);
     PadButton(5, SDL_CONTROLLER_BUTTON_A, false);
-    Axis(5, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    Axis(5, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 16384);
+    Axis(5, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);   // one pull in two steps
     Axis(5, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
-    EXPECT_TRUE(Keyboard::GetState().IsKeyDown(Keys::Enter));
-    EXPECT_EQ(Mouse::GetState().LeftButton, ButtonState::Pressed);
-    EXPECT_EQ(GamePad::GetState(0).Buttons.A, ButtonState::Pressed);
-    EXPECT_FLOAT_EQ(GamePad::GetState(0, GamePadDeadZone::None).Triggers.Left, 1.f);
-    InputState::EndUpdate();
-    EXPECT_TRUE(Keyboard::GetState().IsKeyUp(Keys::Enter));
-    EXPECT_EQ(Mouse::GetState().LeftButton, ButtonState::Released);
-    EXPECT_EQ(GamePad::GetState(0).Buttons.A, ButtonState::Released);
-    EXPECT_FLOAT_EQ(GamePad::GetState(0, GamePadDeadZone::None).Triggers.Left, 0.f);
+    Key(SDL_SCANCODE_DOWN, false);
+    Key(SDL_SCANCODE_DOWN, true);   // Down again: a second press
+    Key(SDL_SCANCODE_DOWN, false);
 
-    // Losing the focus lets a waiting tap go at once.
+    // What each update sees.
+    std::vector<std::string> seen;
+    for (int update = 0; update < 10; update++) {
+        std::string s;
+        if (Keyboard::GetState().IsKeyDown(Keys::Enter)) s += "enter ";
+        if (Mouse::GetState().LeftButton == ButtonState::Pressed) s += "click ";
+        if (Keyboard::GetState().IsKeyDown(Keys::Down)) s += "down ";
+        if (GamePad::GetState(0).Buttons.A == ButtonState::Pressed) s += "A ";
+        if (float t = GamePad::GetState(0, GamePadDeadZone::None).Triggers.Left; t > 0) s += "LT" + std::to_string(int(t * 10)) + " ";
+        seen.push_back(s);
+        InputState::EndUpdate();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter ", "click ", "down ", "down A ", "down LT10 ", "", "down ", "",
+                                              "", ""}));
+
+    // Losing the focus drops what waits.
     Key(SDL_SCANCODE_SPACE, true);
     Key(SDL_SCANCODE_SPACE, false);
+    Key(SDL_SCANCODE_TAB, true);
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     SdlInput::HandleEvent(e);
     EXPECT_TRUE(Keyboard::GetState().IsKeyUp(Keys::Space));
-    Key(SDL_SCANCODE_SPACE, true);   // and a new press is a new tap
+    EXPECT_EQ(InputState::QueuedEvents(), 0u);
     InputState::EndUpdate();
+    EXPECT_TRUE(Keyboard::GetState().IsKeyUp(Keys::Tab));
+    Key(SDL_SCANCODE_SPACE, true);   // and a new press is a new tap
     EXPECT_TRUE(Keyboard::GetState().IsKeyDown(Keys::Space));
+}
+
+// Text arrives as typed, layout and shift included, with the update of its key.
+TEST_F(SdlInputTest, TypedTextKeepsItsOrderAndSkipsAutoRepeat) {
+    auto text = [](const char* t) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", t);
+        SdlInput::HandleEvent(e);
+    };
+    auto repeat = [](SDL_Scancode code) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = code;
+        e.key.repeat = 1;
+        SdlInput::HandleEvent(e);
+    };
+    // "Ne" typed within one frame, with shift for the capital.
+    Key(SDL_SCANCODE_LSHIFT, true);
+    Key(SDL_SCANCODE_N, true);
+    text("N");
+    Key(SDL_SCANCODE_N, false);
+    Key(SDL_SCANCODE_LSHIFT, false);
+    Key(SDL_SCANCODE_E, true);
+    text("e");
+    repeat(SDL_SCANCODE_E);   // held: SDL repeats the key and its text
+    text("e");
+    Key(SDL_SCANCODE_E, false);
+    std::string typed;
+    std::vector<std::string> perUpdate;
+    for (int update = 0; update < 6; update++) {
+        perUpdate.push_back(InputState::typed);
+        typed += InputState::typed;
+        InputState::EndUpdate();
+    }
+    EXPECT_EQ(typed, "Ne");
+    EXPECT_EQ(perUpdate, (std::vector<std::string>{"", "N", "e", "", "", ""}));
 }
 
 TEST_F(SdlInputTest, MouseButtonsPositionAndWheel) {
@@ -195,6 +256,7 @@ TEST_F(SdlInputTest, SticksScaleToPlusMinusOneWithYUpAndTriggersToZeroOne) {
     Axis(7, SDL_CONTROLLER_AXIS_RIGHTY, 16384);   // half down
     Axis(7, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
     Axis(7, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 16384);
+    InputState::EndUpdate();   // the second trigger's pull is the next update's press
     GamePadState s = raw();
     EXPECT_TRUE(s.IsConnected);
     EXPECT_FLOAT_EQ(s.ThumbSticks.Left.X, 1.f);
@@ -217,6 +279,7 @@ TEST_F(SdlInputTest, ControllerButtonsAndDPad) {
     PadButton(3, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
     PadButton(3, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
     PadButton(3, SDL_CONTROLLER_BUTTON_LEFTSTICK, true);
+    for (int update = 0; update < 4; update++) InputState::EndUpdate();   // one press an update
     GamePadState s = GamePad::GetState(0);
     EXPECT_EQ(s.Buttons.A, ButtonState::Pressed);
     EXPECT_EQ(s.Buttons.B, ButtonState::Released);
@@ -242,6 +305,7 @@ TEST_F(SdlInputTest, HotPlugKeepsSlotsOfPadsStillConnected) {
     EXPECT_EQ(SdlInput::AttachPad(11, nullptr), 1);   // already attached
     PadButton(11, SDL_CONTROLLER_BUTTON_B, true);
     PadButton(12, SDL_CONTROLLER_BUTTON_Y, true);
+    InputState::EndUpdate();   // the second press is the next update's
 
     Removed(11);
     EXPECT_FALSE(GamePad::GetState(1).IsConnected);
