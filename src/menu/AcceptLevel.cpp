@@ -51,7 +51,7 @@ bool AcceptLevel::Complete(Player* p) {
             done = true;
         }
     } else if (count > 0 && p->playerInv.GetGrayPearlCount() >= cost && p->playerInv.UseGrayPearl(cost)) {
-        for (int i = 0; i < cost; ++i) p->AddInvItem(PEARL_NAMES[0]);
+        p->AddInvItemOrDrop(PEARL_NAMES[0], cost);
         count--;
         done = true;
     }

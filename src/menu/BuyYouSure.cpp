@@ -6,13 +6,17 @@
 #include "content/DialogMgr.h"
 #include "content/LocStrings.h"
 #include "content/LootCatalog.h"
+#include "input/InputMgr.h"
+#include "input/MouseMgr.h"
 #include "map/ScrollManager.h"
 #include "menu/Storefront.h"
 #include "player/Player.h"
+#include "player/PlayerDraw.h"
 #include "player/PlayerDrawPickups.h"
 #include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
+#include "ui/Utf8.h"
 
 namespace {
 std::string Loc(int id) { return Game1::dialog ? Game1::dialog->GetLocStr(id) : std::string(); }
@@ -37,6 +41,7 @@ void BuyYouSure::InitBuy(Player* p, const LootDef& def, const InvLoot& loot, int
     sellInvIdx = -1;
     countBuyConfirm = false;
     countBuyConfirmFrame = 0;
+    heldAccept = heldCancel = false;
     lines = Loc(LocStrings::STR_PURCHASE_ITEM);
     title = Loc(LocStrings::STR_PURCHASE);
     item.clear();
@@ -76,13 +81,12 @@ bool BuyYouSure::Complete(Player* p) {
             }
         }
     } else if (sellInvIdx >= 0 && sellInvIdx < PlayerInv::TOTAL_SLOTS) {
-        auto& s = p->playerInv.inventory[sellInvIdx];
+        const auto& s = p->playerInv.inventory[sellInvIdx];
         if (s && s->count >= count) {
             p->gold += total;
             p->drawGoldAdd = total;
             p->drawGoldAddFrame = 3;
-            s->count -= count;
-            if (s->count <= 0) s.reset();
+            p->playerInv.TakeFromSlot(sellInvIdx, count);
             done = true;
         }
     }
@@ -93,7 +97,10 @@ bool BuyYouSure::Complete(Player* p) {
 }
 
 void BuyYouSure::Select(Player* p) {
-    if (Moving()) return;
+    if (Moving()) {
+        heldAccept = true;
+        return;
+    }
     if (selected == YES) {
         if (Stackable(lootDef) && !countBuyConfirm) {
             countBuyConfirm = true;
@@ -107,7 +114,10 @@ void BuyYouSure::Select(Player* p) {
 
 void BuyYouSure::Cancel(Player* p) {
     (void)p;
-    if (Moving()) return;
+    if (Moving()) {
+        heldCancel = true;
+        return;
+    }
     if (countBuyConfirm) {
         countBuyConfirm = false;
         return;
@@ -115,17 +125,80 @@ void BuyYouSure::Cancel(Player* p) {
     mgr->DoLevelTrans(DialogMenuMgr::LEVEL_STORE);
 }
 
+void BuyYouSure::Lower(Player* p) {
+    if (count > 1) {
+        count--;
+        Sound::PlaySelect();
+    } else {
+        Sound::PlayCancel();
+    }
+    if (p) PlayerDraw::Get(p->ID).ClickQuantity(0);
+}
+
+void BuyYouSure::Raise(Player* p) {
+    if (CanRaise(p)) {
+        count++;
+        Sound::PlaySelect();
+    } else {
+        Sound::PlayCancel();
+    }
+    if (p) PlayerDraw::Get(p->ID).ClickQuantity(1);
+}
+
 void BuyYouSure::SelectedUpdate(Player* p) {
     const float ft = Game1::frameTime;
     countBuyConfirmFrame = countBuyConfirm ? std::min(1.0f, countBuyConfirmFrame + 2 * ft)
                                            : std::max(0.0f, countBuyConfirmFrame - 2 * ft);
+    // A press made during the fade between the steps is answered once it ends:
+    // at a low frame rate the fade lasts long enough to take a second press.
+    if (!Moving() && mgr->transMode == DialogMenuMgr::TRANS_NONE && (heldAccept || heldCancel)) {
+        const bool accept = heldAccept;
+        heldAccept = heldCancel = false;
+        if (accept) Select(p);
+        else Cancel(p);
+        return;
+    }
     if (!p || mgr->transMode != DialogMenuMgr::TRANS_NONE || !Stackable(lootDef) || countBuyConfirm || Moving()) return;
-    if (p->keyYToggle) {
-        if (count > 1) count--;
-        else Sound::PlayCancel();
-    } else if (p->keyXInfo) {
-        if (CanRaise(p)) count++;
-        else Sound::PlayCancel();
+    if (p->keyYToggle) Lower(p);
+    else if (p->keyXInfo) Raise(p);
+}
+
+int BuyYouSure::DrawQuantity(Player* p, Vector2 at, int count, float alpha, float scale, bool mouse) {
+    const PlayerDraw* d = p ? &PlayerDraw::Get(p->ID) : nullptr;
+    std::string q = InterfaceRender::CHAR_TIMES + std::to_string(count);
+    Text::DrawText(q, at, Color{1, 1, 1, alpha}, 0.55f * scale, Text::ALIGN_CENTER);
+    // On the keyboard the confirm takes its two option keys the other way
+    // round (Tab raises, Backspace lowers), so the hints follow.
+    const bool swapped = p && InputMgr::IsMouseKeyboardActive(p->ID);
+    int clicked = -1;
+    for (int i = 0; i < 2; i++) {
+        // A pressed arrow dips toward the count for a moment.
+        const float press = d ? d->quantityArrowFrame[i] * 24 : 0;
+        const float dx = (i == 0 ? -1.0f : 1.0f) * (50 - press);
+        const Vector2 arrowAt{at.X + dx * scale, at.Y};
+        InterfaceRender::DrawArrow(arrowAt, i == 0 ? InterfaceRender::ARROW_LEFT : InterfaceRender::ARROW_RIGHT, alpha,
+                                   0.5f * scale);
+        const int glyph = (i == 0) != swapped ? Text::CHAR_Y : Text::CHAR_X;
+        std::string key = Utf8::Encode(glyph);
+        Text::DrawText(key, Vector2{at.X + (i == 0 ? -50.0f : 50.0f) * scale, at.Y + 32 * scale},
+                       Color{1, 1, 1, 0.8f * alpha}, 0.35f * scale, Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_MENU);
+        const Rectangle hit{static_cast<int>(arrowAt.X - 20 * scale), static_cast<int>(arrowAt.Y - 20 * scale),
+                            static_cast<int>(40 * scale), static_cast<int>(40 * scale)};
+        if (mouse && MouseMgr::isClick && MouseMgr::IsMouseInRect(p, hit)) clicked = i;
+    }
+    return clicked;
+}
+
+void BuyYouSure::YesNoMouse(DialogMenuLevel& level, Player* p, Rectangle box, float y, float scale) {
+    const float cx = box.X + box.Width / 2.0f;
+    for (size_t i = 0; i < level.item.size() && i < 2; ++i) {
+        const Rectangle hit{static_cast<int>(cx + ((i == 0 ? -80.0f : 80.0f) - 70) * scale),
+                            static_cast<int>(box.Y + (y - 20) * scale), static_cast<int>(140 * scale),
+                            static_cast<int>(40 * scale)};
+        if (!MouseMgr::IsMouseInRect(p, hit)) continue;
+        if (level.selected != static_cast<int>(i)) Sound::PlaySelect();
+        level.selected = static_cast<int>(i);
+        if (MouseMgr::isClick) p->keyQueueAccept = true;
     }
 }
 
@@ -143,20 +216,23 @@ void BuyYouSure::SelectedDraw(float scale, float a, int xOffset, Player* p) {
     a *= dim;
     Rectangle box = BoxRect(p, scale);
     InterfaceRender::DrawRect(box, a, 0);
-    const float cx = box.X + box.Width / 2.0f;
+    const float cx = box.X + box.Width / 2.0f, cy = box.Y + box.Height / 2.0f;
     std::string l = lines;
     Text::DrawText(l, Vector2{cx, box.Y + 40 * scale}, Color{0.9f, 0.9f, 0.9f, a}, 0.55f * scale, Text::ALIGN_CENTER);
     std::string name = lootDef.titleStr;
     if (countBuyConfirm) name += " " + InterfaceRender::CHAR_TIMES + std::to_string(count);
     InterfaceRender::DrawItem(Vector2{cx - 120 * scale, box.Y + 92 * scale}, invLoot.GetDef() ? invLoot.GetDef() : &lootDef, a, 0.5f * scale, p, nullptr, false, 1);
     Text::DrawText(name, Vector2{cx - 80 * scale, box.Y + 92 * scale}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_LEFT);
+    // The mouse answers only the confirm in front, once it stands still.
+    const bool front = p && mgr->curLev == DialogMenuMgr::LEVEL_BUY_YOU_SURE &&
+                       mgr->transMode == DialogMenuMgr::TRANS_NONE && !Moving();
     const bool quantity = Stackable(lootDef) && !countBuyConfirm;
     if (quantity) {
-        std::string q = InterfaceRender::CHAR_TIMES + std::to_string(count);
-        Text::DrawText(q, Vector2{cx - 140 * scale, box.Y + box.Height / 2.0f + 40 * scale}, Color{1, 1, 1, a},
-                       0.55f * scale, Text::ALIGN_CENTER);
+        const int arrow = DrawQuantity(p, Vector2{cx - 130 * scale, cy + 40 * scale}, count, a, scale, front);
+        if (arrow == 0) Lower(p);
+        else if (arrow == 1) Raise(p);
     }
-    float priceY = box.Y + box.Height / 2.0f + (quantity ? 20 : 8) * scale;
+    float priceY = cy + (quantity ? 20 : 8) * scale;
     Rectangle price{static_cast<int>(cx - 20 * scale), static_cast<int>(priceY), static_cast<int>(200 * scale),
                     static_cast<int>(40 * scale)};
     InterfaceRender::DrawRect(price, 0.6f * a, 1);
@@ -169,4 +245,5 @@ void BuyYouSure::SelectedDraw(float scale, float a, int xOffset, Player* p) {
         Text::DrawText(t, Vector2{cx + (i == 0 ? -80.0f : 80.0f) * scale, box.Y + 222 * scale}, Color{g, g, g, a},
                        0.6f * scale, Text::ALIGN_CENTER);
     }
+    if (front) YesNoMouse(*this, p, box, 222, scale);
 }

@@ -11,6 +11,7 @@
 #include "map/ScrollManager.h"
 #include "menu/BuyYouSure.h"
 #include "player/Player.h"
+#include "player/PlayerDraw.h"
 #include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
@@ -46,12 +47,7 @@ bool DropYouSure::Drop(Player* p) {
     Pickup& pk = MapMgr::pickupMgr.pickup[id];
     for (InvLoot& l : pk.loot) l.upgrade = slot->upgrade;
     pk.droppedByCharacter = true;
-    slot->count -= count;
-    if (slot->count <= 0) slot.reset();
-    InvPicker& picker = p->playerInv.invPicker;
-    const int keep = picker.selItem;
-    picker.CreateList(nullptr);
-    picker.selItem = std::clamp(keep, 0, std::max(0, picker.GetItemCount() - 1));
+    p->playerInv.TakeFromSlot(dropInvIdx, count);
     return true;
 }
 
@@ -71,17 +67,33 @@ void DropYouSure::Cancel(Player* p) {
     mgr->DoLevelTrans(DialogMenuMgr::LEVEL_INV_PICKER_OPTIONS);
 }
 
+void DropYouSure::Lower(Player* p) {
+    if (count > 1) {
+        count--;
+        Sound::PlaySelect();
+    } else {
+        Sound::PlayCancel();
+    }
+    if (p) PlayerDraw::Get(p->ID).ClickQuantity(0);
+}
+
+void DropYouSure::Raise(Player* p) {
+    const InvLoot* slot = p && dropInvIdx >= 0 && dropInvIdx < PlayerInv::TOTAL_SLOTS && p->playerInv.inventory[dropInvIdx]
+                              ? &*p->playerInv.inventory[dropInvIdx]
+                              : nullptr;
+    if (slot && slot->count > count) {
+        count++;
+        Sound::PlaySelect();
+    } else {
+        Sound::PlayCancel();
+    }
+    if (p) PlayerDraw::Get(p->ID).ClickQuantity(1);
+}
+
 void DropYouSure::SelectedUpdate(Player* p) {
     if (!p || mgr->transMode != DialogMenuMgr::TRANS_NONE || !BuyYouSure::Stackable(lootDef)) return;
-    if (p->keyYToggle) {
-        if (count > 1) count--;
-        else Sound::PlayCancel();
-    } else if (p->keyXInfo) {
-        const auto& slot = dropInvIdx >= 0 && dropInvIdx < PlayerInv::TOTAL_SLOTS ? p->playerInv.inventory[dropInvIdx]
-                                                                                   : p->playerInv.inventory[0];
-        if (slot && slot->count > count) count++;
-        else Sound::PlayCancel();
-    }
+    if (p->keyYToggle) Lower(p);
+    else if (p->keyXInfo) Raise(p);
 }
 
 void DropYouSure::SelectedDraw(float scale, float a, int xOffset, Player* p) {
@@ -91,15 +103,25 @@ void DropYouSure::SelectedDraw(float scale, float a, int xOffset, Player* p) {
                                              static_cast<int>(480 * scale), static_cast<int>(270 * scale)},
                                    p, 0);
     InterfaceRender::DrawRect(box, a, 0);
-    const float cx = box.X + box.Width / 2.0f;
+    const float cx = box.X + box.Width / 2.0f, cy = box.Y + box.Height / 2.0f;
     std::string l = lines;
     Text::DrawText(l, Vector2{cx, box.Y + 40 * scale}, Color{0.9f, 0.9f, 0.9f, a}, 0.55f * scale, Text::ALIGN_CENTER);
-    std::string name = lootDef.titleStr + " " + InterfaceRender::CHAR_TIMES + std::to_string(count);
-    Text::DrawText(name, Vector2{cx, box.Y + 92 * scale}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_CENTER);
+    InterfaceRender::DrawItem(Vector2{cx - 120 * scale, box.Y + 92 * scale}, invLoot.GetDef() ? invLoot.GetDef() : &lootDef,
+                              a, 0.5f * scale, p, nullptr, false, 1);
+    std::string name = lootDef.titleStr;
+    Text::DrawText(name, Vector2{cx - 80 * scale, box.Y + 92 * scale}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_LEFT);
+    const bool front = p && mgr->curLev == DialogMenuMgr::LEVEL_DROP_YOU_SURE && mgr->transMode == DialogMenuMgr::TRANS_NONE;
+    // The same quantity box as the buying confirm, here in the middle: no price beside it.
+    if (BuyYouSure::Stackable(lootDef)) {
+        const int arrow = BuyYouSure::DrawQuantity(p, Vector2{cx, cy + 30 * scale}, count, a, scale, front);
+        if (arrow == 0) Lower(p);
+        else if (arrow == 1) Raise(p);
+    }
     for (size_t i = 0; i < item.size(); ++i) {
         std::string t = item[i].Shown();
         float g = static_cast<int>(i) == selected ? 1.0f : 0.5f;
         Text::DrawText(t, Vector2{cx + (i == 0 ? -80.0f : 80.0f) * scale, box.Y + 222 * scale}, Color{g, g, g, a},
                        0.6f * scale, Text::ALIGN_CENTER);
     }
+    if (front) BuyYouSure::YesNoMouse(*this, p, box, 222, scale);
 }

@@ -25,6 +25,9 @@ public:
     void Init(Player* p, const LootDef& def, const InvLoot& loot, int dropInvIdx);
     // Drops the items; false (the item kept) when the pickup pool is full.
     bool Drop(Player* p);
+    // One fewer, one more (the Y and X keys, or a click on the box's arrows).
+    void Lower(Player* p);
+    void Raise(Player* p);
 
     void Select(Player* p) override;
     void Cancel(Player* p) override;

@@ -88,7 +88,7 @@ void FastTravel::Travel(Player* p) {
     p->fastTravelDest = a->loc;
     p->fastTravelFrame = TRAVEL_TIME;
     Character* c = p->GetCharacter();
-    if (c) ParticleManager::AddParticle(ParticleManager::BACK_ADD, ParticleCatalog::GUIDE_DOOR, c->loc, Vector2{}, 1, 0, 0, -1);
+    if (c) ParticleManager::AddParticle(ParticleManager::BACK_NORMAL, ParticleCatalog::GUIDE_DOOR, c->loc, Vector2{}, 1, 0, 0, -1);
     if (Character* npc = CharMgr::Get(p->dialog.npcIdx); npc && npc->exists) npc->anim.SetAnimation("chant");
     if (GameStateManager::coopPlayerIdx >= 0) {
         Player* other = PlayerMgr::Get(p->ID == GameStateManager::coopPlayerIdx ? GameStateManager::mainPlayerIdx
@@ -134,7 +134,7 @@ void FastTravel::SelectedUpdate(Player* p) {
     }
     for (int i = 0; i < n; i++)
         dest[i].alpha = i == selItem ? std::min(1.0f, dest[i].alpha + 10 * ft) : std::max(0.0f, dest[i].alpha - 10 * ft);
-    ServiceDraw::EaseScroll(scroll, ROW_HEIGHT * selItem, 0, WINDOW, ft);
+    ServiceDraw::EaseScroll(scroll, ROW_HEIGHT * selItem, ROW_HEIGHT, WINDOW, ft);
     scroll = std::max(0.0f, scroll);
 }
 

@@ -7,16 +7,17 @@
 #include "content/LocStrings.h"
 #include "content/LootCatalog.h"
 #include "content/Materials.h"
+#include "input/MouseMgr.h"
 #include "map/AldreneMgr.h"
 #include "map/ScrollManager.h"
 #include "menu/IconMain.h"
+#include "menu/InvPicker.h"
+#include "menu/ServiceDraw.h"
 #include "player/Player.h"
 #include "shell/Game1.h"
 #include "ui/HUD.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
-#include "ui/Utf8.h"
-#include "ui/WordWrap.h"
 
 namespace {
 std::string Loc(int id) { return Game1::dialog ? Game1::dialog->GetLocStr(id) : std::string(); }
@@ -64,7 +65,7 @@ void IconOffer::Init(int back, Player* p) {
     returnLevel = back;
     SetList(p);
     scroll = 0;
-    descScroll = 0;
+    if (p) p->playerInv.descScroll = 0;
 }
 
 bool IconOffer::Offer(Player* p) {
@@ -82,11 +83,11 @@ bool IconOffer::Offer(Player* p) {
     if (a->ID >= 0 && a->ID < Player::TOTAL_ALDRENES && stall < Player::PILGRIMS) p->aldrenePilgrim[a->ID][stall] = type;
     p->SetAldreneBonuses(p->zoneEnter);
     Sound::PlayAccept();
-    for (auto& s : p->playerInv.inventory) {
+    for (int i = 0; i < PlayerInv::TOTAL_SLOTS; ++i) {
+        const auto& s = p->playerInv.inventory[i];
         const LootDef* d = s ? s->GetDef() : nullptr;
         if (!Offerable(d) || d->flags != flags) continue;
-        s->count--;
-        if (s->count <= 0) s.reset();
+        p->playerInv.TakeFromSlot(i, 1);
         break;
     }
     SetList(p);
@@ -102,7 +103,9 @@ void IconOffer::Cancel(Player* p) {
 void IconOffer::SelectedUpdate(Player* p) {
     const float ft = Game1::frameTime;
     if (p && mgr->transMode == DialogMenuMgr::TRANS_NONE) {
-        if (p->keyRAnalog.Y != 0) descScroll = std::max(0.0f, descScroll - p->keyRAnalog.Y * ft * 100);
+        // The statuette's description scrolls with the right stick (or the wheel).
+        if (p->keyRAnalog.Y != 0)
+            p->playerInv.descScroll = std::max(0.0f, p->playerInv.descScroll - p->keyRAnalog.Y * ft * 100);
         const int old = selItem;
         if (p->keyUp) selItem -= COLUMNS;
         if (p->keyDown) selItem += COLUMNS;
@@ -110,7 +113,7 @@ void IconOffer::SelectedUpdate(Player* p) {
         if (p->keyRight) selItem += 1;
         if (p->keyUp || p->keyDown || p->keyLeft || p->keyRight) {
             selItem = std::clamp(selItem, 0, std::max(0, static_cast<int>(lootDef.size()) - 1));
-            if (selItem != old) descScroll = 0;
+            if (selItem != old) p->playerInv.descScroll = 0;
             Sound::PlaySelect();
         }
         if (p->keyBCancel) Cancel(p);
@@ -122,15 +125,7 @@ void IconOffer::SelectedUpdate(Player* p) {
     for (size_t i = 0; i < itemAlpha.size(); ++i)
         itemAlpha[i] = static_cast<int>(i) == selItem ? std::min(1.0f, itemAlpha[i] + 10 * ft)
                                                       : std::max(0.0f, itemAlpha[i] - 10 * ft);
-    const int row = selItem / COLUMNS;
-    const int lastRow = std::max(0, (static_cast<int>(lootDef.size()) - 1) / COLUMNS);
-    const float y = ROW_HEIGHT * row;
-    const float top = std::max(0.0f, y - ROW_HEIGHT);
-    const float bottom = y + (row < lastRow ? 2 : 1) * ROW_HEIGHT - WINDOW;
-    float goal = scroll;
-    if (goal > top) goal = top;
-    if (goal < bottom) goal = bottom;
-    scroll += (goal - scroll) * std::min(1.0f, 10 * ft);
+    ServiceDraw::EaseScroll(scroll, ROW_HEIGHT * (selItem / COLUMNS), ROW_HEIGHT, WINDOW, ft);
 }
 
 Rectangle IconOffer::PanelRect(const Player* p, float scale) const {
@@ -142,39 +137,32 @@ Rectangle IconOffer::PanelRect(const Player* p, float scale) const {
 
 void IconOffer::SelectedDraw(float scale, float a, int xOffset, Player* p) {
     (void)xOffset;
-    // AWAITS(inventory): the picker's list drawer in its offerings look and its information page.
     Rectangle panel = PanelRect(p, scale);
     InterfaceRender::DrawRect(panel, 0.9f * a, 0);
+    std::vector<const LootDef*> defs;
+    std::vector<int> counts;
+    std::vector<bool> worn(lootDef.size(), false);
     for (size_t k = 0; k < lootDef.size(); ++k) {
-        float y = panel.Y + (40 + ROW_HEIGHT * (k / COLUMNS)) * scale - scroll * scale;
-        if (y < panel.Y + 20 * scale || y > panel.Y + 320 * scale) continue;
-        Vector2 cell{panel.X + (32 + 56.0f * (k % COLUMNS)) * scale, y};
-        InterfaceRender::DrawRect(Rectangle{static_cast<int>(cell.X), static_cast<int>(cell.Y), static_cast<int>(52 * scale),
-                                            static_cast<int>(52 * scale)},
-                                  a * (0.2f + 0.6f * itemAlpha[k]), 1);
-        const LootDef* icon = invLoot[k].GetDef() ? invLoot[k].GetDef() : &lootDef[k];
-        InterfaceRender::DrawItem(cell + Vector2{26 * scale, 26 * scale}, icon, a, 0.5f * scale, p, nullptr, false,
-                                  invLoot[k].count);
+        // The catalog's definition: it holds the icon and keeps the wrapped description.
+        defs.push_back(invLoot[k].GetDef() ? invLoot[k].GetDef() : &lootDef[k]);
+        counts.push_back(invLoot[k].count);
+    }
+    const bool front = p && mgr->curLev == DialogMenuMgr::LEVEL_ICON_OFFER && mgr->transMode == DialogMenuMgr::TRANS_NONE;
+    const Rectangle list{panel.X, panel.Y, static_cast<int>(250 * scale), panel.Height};
+    int hover = -1;
+    InvPicker::DrawList(p, list, defs, counts, worn, itemAlpha, scroll, InvPicker::CATEGORY_OFFERINGS, a, scale, 0,
+                        front ? &hover : nullptr);
+    if (hover >= 0) {
+        if (hover != selItem) p->playerInv.descScroll = 0;
+        selItem = hover;
+        if (MouseMgr::isClick) p->keyQueueAccept = true;
     }
     if (selItem >= 0 && selItem < static_cast<int>(lootDef.size())) {
-        const LootDef& d = lootDef[selItem];
-        std::string t = d.titleStr;
-        float x = panel.X + 270 * scale;
-        Text::DrawText(t, Vector2{x, panel.Y + 50 * scale}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_LEFT);
-        float lineY = panel.Y + 90 * scale - descScroll * scale;
-        for (const std::string& line : WordWrap::Wrap(d.Desc(Game1::language), 26)) {
-            std::string l = line;
-            if (lineY > panel.Y + 60 * scale && lineY < panel.Y + panel.Height - 10 * scale)
-                Text::DrawText(l, Vector2{x, lineY}, Color{0.8f, 0.8f, 0.8f, a}, 0.4f * scale, Text::ALIGN_LEFT);
-            lineY += 24 * scale;
-        }
+        const Rectangle info{list.Right() + static_cast<int>(2 * scale), panel.Y + static_cast<int>(6 * scale),
+                             static_cast<int>(266 * scale), panel.Height - static_cast<int>(12 * scale)};
+        InvPicker::DrawItemInfo(p, info, defs[selItem], &invLoot[selItem], InvPicker::PAGE_INFO, a, scale);
     }
-    Rectangle bar{panel.X, panel.Y + panel.Height + static_cast<int>(5 * scale), panel.Width, static_cast<int>(50 * scale)};
-    InterfaceRender::DrawRect(bar, 0.8f * a, 0);
-    std::string sel = Utf8::Encode(Text::CHAR_A) + " " + Loc(LocStrings::STR_SELECT);
-    std::string close = Utf8::Encode(Text::CHAR_B) + " " + Loc(LocStrings::STR_CLOSE);
-    Text::DrawText(sel, Vector2{bar.X + 20 * scale, bar.Y + 25 * scale}, Color{1, 1, 1, a}, 0.5f * scale,
-                   Text::ALIGN_LEFT, p, Text::REPLACE_ICONS_MENU);
-    Text::DrawText(close, Vector2{bar.X + 360 * scale, bar.Y + 25 * scale}, Color{1, 1, 1, a}, 0.5f * scale,
-                   Text::ALIGN_LEFT, p, Text::REPLACE_ICONS_MENU);
+    ServiceDraw::Legend(p, panel, scale, a,
+                        {ServiceDraw::Prompt(Text::CHAR_A, LocStrings::STR_SELECT), "",
+                         ServiceDraw::Prompt(Text::CHAR_B, LocStrings::STR_CLOSE)});
 }

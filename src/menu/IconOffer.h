@@ -20,7 +20,6 @@ public:
     std::vector<float> itemAlpha;
     float scroll = 0;
     int selItem = 0;
-    float descScroll = 0;
     int returnLevel = DialogMenuMgr::LEVEL_ICON_MAIN;
 
     void Init(int returnLevel, Player* p);

@@ -15,7 +15,10 @@
 #include "content/Materials.h"
 #include "content/MonsterDef.h"
 #include "content/Rings.h"
+#include "input/InputMgr.h"
+#include "input/InputProfile.h"
 #include "input/MouseMgr.h"
+#include "map/ScrollManager.h"
 #include "menu/InvPickerOptions.h"
 #include "player/Player.h"
 #include "player/PlayerInvEquip.h"
@@ -40,6 +43,16 @@ bool CharIdle(const Character* c) {
 }
 
 std::string Glyph(int c) { return Utf8::Encode(c); }
+
+// The keyboard key that turns a store's or an upgrade screen's tabs.
+constexpr int KEY_TAB = 9;
+
+// A key's name without its brackets, to stand on a key cap.
+std::string KeyCap(int code) {
+    std::string name = InputMapping::IntKeyToName(code);
+    if (name.size() > 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
+    return name;
+}
 }  // namespace
 
 void InvPicker::Init() {
@@ -147,6 +160,15 @@ void InvPicker::CreateList(const InvLoot* selLoot) {
     itemAlpha.assign(items.size(), 0.0f);
     scroll = 0;
     if (selItem >= static_cast<int>(items.size())) selItem = 0;
+}
+
+void InvPicker::Refresh() {
+    const int keep = selItem;
+    const float keepScroll = scroll;
+    CreateList(nullptr);
+    selItem = std::clamp(keep, 0, std::max(0, GetItemCount() - 1));
+    scroll = keepScroll;
+    if (selItem < static_cast<int>(itemAlpha.size())) itemAlpha[selItem] = 1;
 }
 
 const InvLoot* InvPicker::GetSelectedLoot() const {
@@ -446,11 +468,12 @@ void InvPicker::Draw(float scale, Rectangle rect) {
         std::vector<int> counts;
         std::vector<bool> worn;
         const CharEquipment* e = p->GetEquipment();
+        // A slot emptied since the list was built draws as an empty cell.
         for (int slot : items) {
-            const InvLoot& l = *p->playerInv.inventory[slot];
-            defs.push_back(l.GetDef());
-            counts.push_back(l.count);
-            worn.push_back(e && e->IsEquippedLoot(slot));
+            const auto& l = p->playerInv.inventory[slot];
+            defs.push_back(l ? l->GetDef() : nullptr);
+            counts.push_back(l ? l->count : 0);
+            worn.push_back(l && e && e->IsEquippedLoot(slot));
         }
         int hover = -1;
         Rectangle list{panel.X, panel.Y, static_cast<int>(250 * scale), panel.Height};
@@ -458,6 +481,7 @@ void InvPicker::Draw(float scale, Rectangle rect) {
         if (hover >= 0 && !p->dialogMenu.active && !HUD::IsDialogActive(p->ID)) {
             selItem = hover;
             if (MouseMgr::isClick) p->keyQueueAccept = true;
+            else if (MouseMgr::isRightClick) p->keyQueueXOption = true;
         }
         // The cursor cell: where the equipment page points from.
         const int col = selItem % COLUMNS, row = selItem / COLUMNS;
@@ -465,16 +489,7 @@ void InvPicker::Draw(float scale, Rectangle rect) {
         if (page > PAGE_LIST && !items.empty()) {
             const InvLoot* l = GetSelectedLoot();
             const Rectangle info = InfoRect(rect, list, panel, scale);
-            if (page == PAGE_INFO && l && l->GetDef() &&
-                (l->GetDef()->category == LC::CATEGORY_WEAPON || l->GetDef()->category == LC::CATEGORY_SHIELD ||
-                 l->GetDef()->category == LC::CATEGORY_ARMOR)) {
-                // The description stands in the same pane as the item's figures.
-                InterfaceRender::DrawRect(info, 0.7f * alpha, 0);
-                DrawLootDesc(l->GetDef(), Vector2{info.X + 12 * scale, info.Y + 24 * scale}, p->playerInv.descScroll,
-                             alpha, scale);
-            } else {
-                DrawItemInfo(p, info, l ? l->GetDef() : nullptr, l, page, alpha, scale);
-            }
+            DrawItemInfo(p, info, l ? l->GetDef() : nullptr, l, page, alpha, scale);
         }
     }
     // Help bar.
@@ -532,7 +547,7 @@ void InvPicker::DrawList(Player* p, Rectangle panel, const std::vector<const Loo
         case 8: id = 78; break;
         case 14: id = 97; break;
         case 17: id = 103; break;
-        case -1: id = STRING_NO_STOCK; break;
+        case LIST_STORE: id = STRING_NO_STOCK; break;
         default: id = STRING_NO_MATERIAL; break;
         }
         Text::DrawText(strs[id], Vector2{panel.X + panel.Width / 2.0f, panel.Y + 80 * scale}, Color{1, 1, 1, alpha},
@@ -608,58 +623,181 @@ void InvPicker::DrawLootDesc(const LootDef* def, Vector2 at, float descScroll, f
     }
 }
 
-void InvPicker::DrawItemInfo(Player* p, Rectangle at, const LootDef* def, const InvLoot* loot, int page, float alpha,
-                             float scale) {
-    if (!def) return;
-    InterfaceRender::DrawRect(at, 0.7f * alpha, 0);
-    std::string name = def->Title(Game1::language);
-    if (loot && loot->upgrade > 0) name += " +" + std::to_string(loot->upgrade);
-    const float x = at.X + 12 * scale;
-    Text::DrawText(name, Vector2{x, at.Y + 20 * scale}, Color{1, 1, 1, alpha}, 0.5f * scale, Text::ALIGN_LEFT);
-    const float top = at.Y + 60 * scale;
-    std::vector<std::pair<int, std::string>> rows;
-    auto value = [&](int slot) { return loot ? loot->GetValue(slot, p) : def->Value(slot); };
-    auto num = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
-    auto add = [&](int str, float v, bool always = false) {
-        if (v != 0 || always) rows.emplace_back(str, num(v));
-    };
-    switch (def->category) {
-    case LC::CATEGORY_WEAPON:
-        if (page == PAGE_INFO) break;
-        add(17, value(LootDef::WEAP_ATTACK), true);
-        add(22, def->Value(6)), add(23, def->Value(7)), add(24, def->Value(9)), add(25, def->Value(10)),
-            add(26, def->Value(12)), add(27, def->Value(13));
-        for (int i = 0; i < 4; i++) {
-            static const int entry[] = {1, 2, 4, 3};
-            float sc = def->Value(entry[i]);
-            if (sc != 0) rows.emplace_back(18 + i, strs[GradeIdx(sc)]);
-        }
-        add(STRING_WEIGHT, def->weight, true);
-        break;
+const InvLoot* InvPicker::WornCounterpart(const Player* p, const LootDef& def) {
+    const CharEquipment* e = p ? p->GetEquipment() : nullptr;
+    if (!e) return nullptr;
+    const CharEquipment::EquippedLoot* s = nullptr;
+    switch (def.category) {
+    case LC::CATEGORY_WEAPON: s = &e->Slot(0); break;
     case LC::CATEGORY_SHIELD:
-        add(0, value(0)), add(2, value(2)), add(6, value(5)), add(3, value(3)), add(4, value(4)), add(5, value(6)),
-            add(7, value(7)), add(8, value(8));
-        add(STRING_WEIGHT, def->weight, true);
+        // An off-hand weapon (marked + 128) is no shield to compare with.
+        if (e->Slot(1).category == LC::CATEGORY_SHIELD && e->Slot(1).catalogIdx < CharEquipment::LOADOUT_OFFHAND_WEAP_IDX)
+            s = &e->Slot(1);
         break;
-    case LC::CATEGORY_ARMOR:
-        add(9, value(0)), add(12, value(3)), add(10, value(1)), add(11, value(2)), add(13, value(4)),
-            add(14, value(5)), add(15, value(6)), add(16, value(7));
-        add(STRING_WEIGHT, def->weight, true);
+    case LC::CATEGORY_ARMOR: {
+        const CharEquipment::EquippedLoot* pieces[] = {&e->helm, &e->armor, &e->gloves, &e->boots};
+        if (def.type >= 0 && def.type < 4) s = pieces[def.type];
         break;
-    case LC::CATEGORY_MAGIC: add(96, def->Value(2)); break;
+    }
     default: break;
     }
-    if (rows.empty() || def->category == LC::CATEGORY_MAGIC) {
-        DrawLootDesc(def, Vector2{x, top + 24.0f * rows.size() * scale + (rows.empty() ? 0 : 48 * scale)}, 0, alpha,
-                     scale);
+    if (!s || s->catalogIdx < 0 || s->invIdx < 0 || s->invIdx >= PlayerInv::TOTAL_SLOTS) return nullptr;
+    const auto& item = p->playerInv.inventory[s->invIdx];
+    return item && item->category == def.category ? &*item : nullptr;
+}
+
+std::vector<InvPicker::InfoLine> InvPicker::InfoLines(const Player* p, const LootDef& def, const InvLoot* loot,
+                                                      int page) {
+    std::vector<InfoLine> lines;
+    const int cat = def.category;
+    const bool gear = cat == LC::CATEGORY_WEAPON || cat == LC::CATEGORY_SHIELD || cat == LC::CATEGORY_ARMOR;
+    if ((gear && page == PAGE_INFO) || (!gear && cat != LC::CATEGORY_MAGIC)) return lines;
+    // A store's copy of a definition carries no instance: one is made from its key.
+    InvLoot own;
+    if (!loot) {
+        own.InitFromName(def.name);
+        if (own.GetDef()) loot = &own;
     }
-    for (size_t i = 0; i < rows.size(); i++) {
+    const InvLoot* worn = WornCounterpart(p, def);
+    auto num = [](float v) { return std::to_string(std::lround(v)); };
+    auto value = [&](const InvLoot* l, int slot) { return l ? l->GetValue(slot, p) : def.Value(slot); };
+    // Better or worse than the worn item; whole numbers are what the player sees.
+    auto against = [&](float mine, float theirs, bool higherIsBetter) {
+        const long a = std::lround(mine), b = std::lround(theirs);
+        if (a == b) return TONE_PLAIN;
+        return (a > b) == higherIsBetter ? TONE_BETTER : TONE_WORSE;
+    };
+    auto add = [&](const std::string& label, const std::string& text, int tone) { lines.push_back({label, text, tone}); };
+    // A stat compared with the worn item's; hidden when 0.
+    auto stat = [&](int str, int slot) {
+        const float v = value(loot, slot);
+        if (v == 0) return;
+        add(strs[str], num(v), worn ? against(v, value(worn, slot), true) : TONE_PLAIN);
+    };
+    auto weight = [&] {
+        add(strs[STRING_WEIGHT], num(def.weight),
+            worn && worn->GetDef() ? against(def.weight, worn->GetDef()->weight, false) : TONE_PLAIN);
+    };
+    // A class rank the item asks for; red while the player lacks it.
+    auto requirement = [&](int str, float rank, int checkClass) {
+        if (rank == 0) return;
+        const bool met = !p || p->stats.Equippable(&def, checkClass) != LootDef::EQUIPPABLE_FALSE;
+        add(strs[str], strs[STRING_CLASS] + " " + num(rank), met ? TONE_PLAIN : TONE_UNMET);
+    };
+    switch (cat) {
+    case LC::CATEGORY_WEAPON: {
+        const int typeStr = STRING_REQ_WEAP_TYPE_DAGGER + def.type;
+        if (typeStr <= STRING_REQ_WEAP_TYPE_LAST) requirement(typeStr, def.Value(LootDef::WEAP_REQ_PRIM), 0);
+        const bool prayer = def.flags == LootDef::WEAP_FLAG_FROST || def.flags == LootDef::WEAP_FLAG_HOLY;
+        requirement(prayer ? STRING_PRAYER_CLASS : STRING_MAGIC_CLASS, def.Value(LootDef::WEAP_REQ_SEC), 1);
+        // Attack: the base value and, where the player's stats change it, the scaled one.
+        const bool twoHanded = p && p->GetEquipment() && p->GetEquipment()->TwoHanded();
+        auto scaled = [&](const InvLoot* l, int slot) {
+            return l && p ? l->GetScaledValue(slot, p, p->stats, twoHanded, l) : value(l, slot);
+        };
+        auto attack = [&](int str, int slot, bool always) {
+            const float base = value(loot, slot), now = scaled(loot, slot);
+            if (base == 0 && !always) return;
+            std::string text = num(base);
+            if (std::lround(now) != std::lround(base)) text += InterfaceRender::CHAR_GREATER_THAN + num(now);
+            add(strs[str], text, worn ? against(now, scaled(worn, slot), true) : TONE_PLAIN);
+        };
+        attack(STRING_WEAP_ATTACK, LootDef::WEAP_ATTACK, true);
+        static const int elementStr[] = {22, 23, 24, 25, 26, 27};
+        static const int elementSlot[] = {6, 7, 9, 10, 12, 13};
+        for (int i = 0; i < 6; i++) attack(elementStr[i], elementSlot[i], false);
+        static const int scalingSlot[] = {LootDef::WEAP_SCALING_STR, LootDef::WEAP_SCALING_DEX, LootDef::WEAP_SCALING_MAG,
+                                          LootDef::WEAP_SCALING_WIS};
+        for (int i = 0; i < 4; i++)
+            if (const float sc = def.Value(scalingSlot[i]); sc != 0) add(strs[STRING_WEAP_SCL_STR + i], strs[GradeIdx(sc)], TONE_PLAIN);
+        // The element's own scaling: magic for fire, lightning, poison and dark, wisdom for frost and holy.
+        if (const float sc = def.Value(LootDef::WEAP_SCALING_SPECIAL); sc != 0) {
+            if (In(def.flags, {LootDef::WEAP_FLAG_FIRE, LootDef::WEAP_FLAG_LIT, LootDef::WEAP_FLAG_POISON,
+                               LootDef::WEAP_FLAG_DARK}))
+                add(strs[STRING_WEAP_SCL_MAG], strs[GradeIdx(sc)], TONE_PLAIN);
+            else if (prayer)
+                add(strs[STRING_WEAP_SCL_WIS], strs[GradeIdx(sc)], TONE_PLAIN);
+        }
+        weight();
+        break;
+    }
+    case LC::CATEGORY_SHIELD:
+        if (def.type >= 0 && def.type < 4)
+            requirement(STRING_SHIELD_BUCKLER + def.type, def.Value(LootDef::SHIELD_REQ_PRIM), -1);
+        requirement(STRING_MAGIC_CLASS, def.Value(LootDef::SHIELD_REQ_SEC), -1);
+        stat(0, LootDef::SHIELD_REDUCT), stat(2, LootDef::SHIELD_PHYS), stat(6, LootDef::SHIELD_BLADED),
+            stat(3, LootDef::SHIELD_FIRE), stat(4, LootDef::SHIELD_LIT), stat(5, LootDef::SHIELD_POISON),
+            stat(7, LootDef::SHIELD_HOLY), stat(8, LootDef::SHIELD_DARK);
+        weight();
+        break;
+    case LC::CATEGORY_ARMOR:
+        requirement(def.Value(LootDef::ARMOR_POISE) > 0 ? STRING_ARMOR : STRING_LIGHT_ARMOR,
+                    def.Value(LootDef::ARMOR_REQ_PRIM), -1);
+        requirement(STRING_MAGIC_CLASS, def.Value(LootDef::ARMOR_REQ_SEC), -1);
+        stat(9, LootDef::ARMOR_PHYS_DEFENSE), stat(12, LootDef::ARMOR_BLADED_DEFENSE),
+            stat(10, LootDef::ARMOR_FIRE_DEFENSE), stat(11, LootDef::ARMOR_LIT_DEFENSE),
+            stat(13, LootDef::ARMOR_POISON_DEFENSE), stat(14, LootDef::ARMOR_HOLY_DEFENSE),
+            stat(15, LootDef::ARMOR_DARK_DEFENSE), stat(16, LootDef::ARMOR_POISE);
+        weight();
+        break;
+    case LC::CATEGORY_MAGIC: {
+        const bool prayer = def.type == 4 || def.type == 5;
+        requirement(prayer ? STRING_PRAYER_CLASS : STRING_MAGIC_CLASS, def.Value(LootDef::MAGIC_REQ_PRIM), -1);
+        if (const float sec = def.Value(LootDef::MAGIC_REQ_SEC); sec != 0)
+            add(strs[STRING_MAGIC_CLASS], strs[STRING_CLASS] + " " + num(sec), TONE_PLAIN);
+        // The focus a cast takes: red when it is more than the player can ever hold.
+        const float cost = def.Value(LootDef::MAGIC_COST);
+        if (cost != 0) add(strs[STRING_MAGIC_COST], num(cost), p && p->stats.GetMP() < cost ? TONE_UNMET : TONE_PLAIN);
+        break;
+    }
+    default: break;
+    }
+    return lines;
+}
+
+void InvPicker::DrawItemInfo(Player* p, Rectangle at, const LootDef* def, const InvLoot* loot, int page, float alpha,
+                             float scale, const Price* price) {
+    if (!def) return;
+    // Kept inside the window.
+    const int overflow = at.Bottom() - static_cast<int>(ScrollManager::screenSize.Y);
+    if (overflow > 0) at.Y -= std::min(overflow, at.Y);
+    InterfaceRender::DrawRect(at, 0.7f * alpha, 0);
+    static const char* const NUMERALS[] = {"", " I", " II", " III", " IV", " V", " VI", " VII"};
+    std::string name = def->Title(Game1::language);
+    if (loot && loot->upgrade > 0 && loot->upgrade <= InvLoot::UPGRADE_MAX) name += NUMERALS[loot->upgrade];
+    const float x = at.X + 12 * scale;
+    Text::DrawText(name, Vector2{x, at.Y + 20 * scale}, Color{1, 1, 1, alpha}, 0.5f * scale, Text::ALIGN_LEFT,
+                   242 * scale);
+    float top = at.Y + 60 * scale;
+    if (price) {
+        Rectangle box{static_cast<int>(x), static_cast<int>(at.Y + 38 * scale), static_cast<int>(242 * scale),
+                      static_cast<int>(34 * scale)};
+        InterfaceRender::DrawRect(box, 0.6f * alpha, 1);
+        InterfaceRender::DrawGoldIcon(Vector2{box.X + 18 * scale, box.Y + 17 * scale}, 0.45f * scale, alpha);
+        Text::DrawScore(price->amount, Vector2{box.Right() - 10 * scale, box.Y + 17 * scale},
+                        price->affordable ? Color{1, 1, 1, alpha} : Color{1, 0.25f, 0.25f, alpha}, 0.5f * scale,
+                        Text::ALIGN_RIGHT);
+        top += 40 * scale;
+    }
+    const float descScroll = p ? p->playerInv.descScroll : 0;
+    const std::vector<InfoLine> lines = InfoLines(p, *def, loot, page);
+    if (lines.empty()) {
+        DrawLootDesc(def, Vector2{x, top}, descScroll, alpha, scale);
+        return;
+    }
+    const Color grey{0.8f, 0.8f, 0.8f, alpha}, white{1, 1, 1, alpha}, better{0.45f, 1, 0.45f, alpha},
+        worse{1, 0.35f, 0.35f, alpha};
+    for (size_t i = 0; i < lines.size(); i++) {
         const float y = top + 24.0f * i * scale;
-        Text::DrawText(strs[rows[i].first], Vector2{x, y}, Color{0.8f, 0.8f, 0.8f, alpha}, 0.45f * scale,
-                       Text::ALIGN_LEFT);
-        Text::DrawText(rows[i].second, Vector2{x + 200 * scale + 40 * scale, y}, Color{1, 1, 1, alpha}, 0.45f * scale,
-                       Text::ALIGN_RIGHT);
+        const InfoLine& l = lines[i];
+        const Color valueColor = l.tone == TONE_BETTER ? better : l.tone == TONE_PLAIN ? white : worse;
+        std::string label = l.label, text = l.value;
+        Text::DrawText(label, Vector2{x, y}, l.tone == TONE_UNMET ? worse : grey, 0.45f * scale, Text::ALIGN_LEFT);
+        Text::DrawText(text, Vector2{x + 242 * scale, y}, valueColor, 0.45f * scale, Text::ALIGN_RIGHT);
     }
+    // A spell's description follows its lines, two lines lower.
+    if (def->category == LC::CATEGORY_MAGIC)
+        DrawLootDesc(def, Vector2{x, top + 24.0f * (lines.size() + 1) * scale}, descScroll, alpha, scale);
 }
 
 void InvPicker::DrawCategories(Player* p, Vector2 at, const std::vector<int>& categories, int selCategory,
@@ -667,8 +805,12 @@ void InvPicker::DrawCategories(Player* p, Vector2 at, const std::vector<int>& ca
     static const int icons[] = {4, 5, 1, 16, 7, 6, 9, 10};
     const int n = static_cast<int>(categories.size());
     const float gap = (n > 3 ? 36 : 48) * scale;
-    std::string lb = Glyph(Text::CHAR_LB), rb = Glyph(Text::CHAR_RB);
-    Text::DrawText(lb, at, Color{1, 1, 1, alpha}, 0.5f * scale, Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_MENU);
+    // On the keyboard only Tab turns the tabs (forward): its name stands where
+    // a pad shows its two shoulder buttons.
+    const bool keyboard = p && InputMgr::IsMouseKeyboardActive(p->ID);
+    std::string lb = Glyph(Text::CHAR_LB), rb = keyboard ? KeyCap(KEY_TAB) : Glyph(Text::CHAR_RB);
+    if (!keyboard)
+        Text::DrawText(lb, at, Color{1, 1, 1, alpha}, 0.5f * scale, Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_MENU);
     const bool mouse = p && MouseMgr::isActive && p->ID == GameStateManager::mainPlayerIdx;
     for (int t = 0; t < n; t++) {
         const float rel = t - catScroll;
@@ -685,6 +827,16 @@ void InvPicker::DrawCategories(Player* p, Vector2 at, const std::vector<int>& ca
             if (MouseMgr::isClick && clicked) *clicked = t;
         }
     }
-    Text::DrawText(rb, Vector2{at.X + 80 * scale + std::min(n, 4) * gap, at.Y}, Color{1, 1, 1, alpha}, 0.5f * scale,
-                   Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_MENU);
+    if (keyboard) {
+        // The key cap just right of the last tab shown.
+        const float x = at.X + 40 * scale + (std::min(n, 4) - 1) * gap + 22 * scale;
+        const float w = Text::GetStringSpace(rb, 0.4f * 0.8f * scale, nullptr, Text::REPLACE_ICONS_NONE);
+        InterfaceRender::DrawRect(Rectangle{static_cast<int>(x), static_cast<int>(at.Y - 14 * scale),
+                                            static_cast<int>(w + 14 * scale), static_cast<int>(28 * scale)},
+                                  0.6f * alpha, 1);
+        Text::DrawText(rb, Vector2{x + 7 * scale, at.Y}, Color{1, 1, 0.6f, alpha}, 0.4f * scale, Text::ALIGN_LEFT);
+    } else {
+        Text::DrawText(rb, Vector2{at.X + 80 * scale + std::min(n, 4) * gap, at.Y}, Color{1, 1, 1, alpha}, 0.5f * scale,
+                       Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_MENU);
+    }
 }

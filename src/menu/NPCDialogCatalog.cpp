@@ -176,11 +176,12 @@ void NPCDialogCatalog::QuestionSelect(Player* p, const std::string& item) {
             size_t itemBar = item.find('|');
             if (itemBar != std::string::npos && item.substr(0, itemBar) == en.substr(0, bar)) {
                 const LootDef* want = i < q->item.size() ? q->item[i].lDef : nullptr;
-                for (auto& slot : p->playerInv.inventory) {
+                for (int k = 0; k < PlayerInv::TOTAL_SLOTS; ++k) {
+                    const auto& slot = p->playerInv.inventory[k];
                     if (!want || !slot || slot->name != want->name) continue;
                     if (slot->count > 0) {
                         taken = true;
-                        if (--slot->count <= 0) slot.reset();
+                        p->playerInv.TakeFromSlot(k, 1);
                     }
                     break;
                 }

@@ -24,6 +24,7 @@ Rectangle ConfirmBox(const Player* p, float scale, float alpha, int w, int h, co
 void Lines(const std::vector<std::string>& lines, Vector2 at, float scale, float alpha);
 // The yes and no entries of a horizontal confirm, y below the box top.
 void YesNo(const DialogMenuLevel& level, Rectangle box, float y, float scale, float alpha);
-// A row is kept visible: the scroll eases toward the window around `rowTop`.
+// The row at `rowTop` (rows `rowH` high) and the row above it are kept
+// inside a window `window` high: the scroll eases toward it.
 void EaseScroll(float& scroll, float rowTop, float rowH, float window, float frameTime);
 }  // namespace ServiceDraw

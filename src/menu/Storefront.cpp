@@ -5,21 +5,19 @@
 
 #include "audio/Sound.h"
 #include "character/Character.h"
-#include "content/DialogMgr.h"
-#include "content/LocStrings.h"
 #include "content/LootCatalog.h"
 #include "content/Magic.h"
+#include "input/MouseMgr.h"
 #include "map/ScrollManager.h"
 #include "menu/BuyYouSure.h"
+#include "menu/InvPicker.h"
+#include "menu/ServiceDraw.h"
 #include "player/Player.h"
 #include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
-#include "ui/Utf8.h"
-#include "ui/WordWrap.h"
 
 namespace {
-std::string Loc(int id) { return Game1::dialog ? Game1::dialog->GetLocStr(id) : std::string(); }
 
 std::vector<LootCatalog::LootRef> Slots(const Player* p) {
     std::vector<LootCatalog::LootRef> refs;
@@ -128,45 +126,36 @@ void Storefront::SelectedUpdate(Player* p) {
     if (selItem >= n) selItem = 0;
     if (p && mgr->transMode == DialogMenuMgr::TRANS_NONE) {
         const int tabs = static_cast<int>(categories.size());
-        if ((p->keyCatRight || p->keyCatLeft) && tabs > 0) {
+        const int before = selItem, tabBefore = selCategory;
+        // Tab is both the category key and the info key on the keyboard: a
+        // frame that turns the tab does nothing else.
+        const bool turn = (p->keyCatRight || p->keyCatLeft) && tabs > 0;
+        if (turn) {
             selCategory = (selCategory + (p->keyCatRight ? 1 : tabs - 1)) % tabs;
             SetLootFromCategory(p);
             selItem = 0;
             Sound::PlaySelect();
         }
-        int old = selItem;
-        if (p->keyUp) selItem -= COLUMNS;
-        if (p->keyDown) selItem += COLUMNS;
-        if (p->keyLeft) selItem -= 1;
-        if (p->keyRight) selItem += 1;
-        if (old != selItem || p->keyUp || p->keyDown || p->keyLeft || p->keyRight) {
+        if (p->keyUp || p->keyDown || p->keyLeft || p->keyRight) {
+            if (p->keyUp) selItem -= COLUMNS;
+            if (p->keyDown) selItem += COLUMNS;
+            if (p->keyLeft) selItem -= 1;
+            if (p->keyRight) selItem += 1;
             selItem = std::clamp(selItem, 0, std::max(0, static_cast<int>(lootDef.size()) - 1));
             Sound::PlaySelect();
         }
         if (p->keyBCancel) {
             Cancel(p);
-        } else if (p->keyXInfo) {
-            page = page == 1 ? 2 : 1;
-        } else if (p->keyAccept) {
-            auto* confirm = mgr->Get<BuyYouSure>(DialogMenuMgr::LEVEL_BUY_YOU_SURE);
-            if (selItem < 0 || selItem >= static_cast<int>(lootDef.size())) {
-                Sound::PlayCancel();   // an empty tab: nothing to index
-            } else if (storeMode == STORE_MODE_BUY) {
-                const int price = BuyPrice(lootDef[selItem], buyCount);
-                if (p->gold >= price && p->playerInv.HasRoom(invLoot[selItem], buyCount)) {
-                    confirm->InitBuy(p, lootDef[selItem], invLoot[selItem], BuyPrice(lootDef[selItem], 1), storeMode);
-                    mgr->DoLevelTrans(DialogMenuMgr::LEVEL_BUY_YOU_SURE);
-                    Sound::PlayAccept();
-                } else {
-                    Sound::PlayCancel();
-                }
-            } else {
-                confirm->InitSell(p, lootDef[selItem], invLoot[selItem], sellInvIdx[selItem],
-                                  SellPrice(lootDef[selItem], buyCount), storeMode);
-                mgr->DoLevelTrans(DialogMenuMgr::LEVEL_BUY_YOU_SURE);
-                Sound::PlayAccept();
-            }
+        } else if (p->keyXInfo && !turn) {
+            page = page == PAGE_STATS ? PAGE_INFO : PAGE_STATS;
+            Sound::PlaySelect();
+        } else if (p->keyAccept && !turn) {
+            Accept(p);
         }
+        if (selItem != before || selCategory != tabBefore) p->playerInv.descScroll = 0;
+        // The description scrolls with the right stick (or the wheel) wherever it shows.
+        if (DescriptionShown() && p->keyRAnalog.Y != 0)
+            p->playerInv.descScroll = std::max(0.0f, p->playerInv.descScroll - p->keyRAnalog.Y * ft * 100);
         if (tabs > 3) {
             float goal = std::clamp(catScroll, static_cast<float>(selCategory - 3), static_cast<float>(selCategory));
             float step = 20 * ft;
@@ -176,13 +165,43 @@ void Storefront::SelectedUpdate(Player* p) {
     for (size_t i = 0; i < itemAlpha.size(); ++i)
         itemAlpha[i] = static_cast<int>(i) == selItem ? std::min(1.0f, itemAlpha[i] + 10 * ft)
                                                       : std::max(0.0f, itemAlpha[i] - 10 * ft);
-    const int row = selItem / COLUMNS;
-    const float y = ROW_HEIGHT * row;
-    const float top = std::max(0.0f, y - ROW_HEIGHT);
-    float goal = scroll;
-    if (goal > top) goal = top;
-    if (goal < y + ROW_HEIGHT - WINDOW) goal = y + ROW_HEIGHT - WINDOW;
-    scroll += (goal - scroll) * std::min(1.0f, 10 * ft);
+    ServiceDraw::EaseScroll(scroll, ROW_HEIGHT * (selItem / COLUMNS), ROW_HEIGHT, WINDOW, ft);
+}
+
+void Storefront::Accept(Player* p) {
+    auto* confirm = mgr->Get<BuyYouSure>(DialogMenuMgr::LEVEL_BUY_YOU_SURE);
+    if (selItem < 0 || selItem >= static_cast<int>(lootDef.size())) {
+        Sound::PlayCancel();   // an empty tab: nothing to index
+    } else if (storeMode == STORE_MODE_BUY) {
+        const int price = BuyPrice(lootDef[selItem], buyCount);
+        if (p->gold >= price && p->playerInv.HasRoom(invLoot[selItem], buyCount)) {
+            confirm->InitBuy(p, lootDef[selItem], invLoot[selItem], BuyPrice(lootDef[selItem], 1), storeMode);
+            mgr->DoLevelTrans(DialogMenuMgr::LEVEL_BUY_YOU_SURE);
+            Sound::PlayAccept();
+        } else {
+            Sound::PlayCancel();
+        }
+    } else {
+        confirm->InitSell(p, lootDef[selItem], invLoot[selItem], sellInvIdx[selItem],
+                          SellPrice(lootDef[selItem], buyCount), storeMode);
+        mgr->DoLevelTrans(DialogMenuMgr::LEVEL_BUY_YOU_SURE);
+        Sound::PlayAccept();
+    }
+}
+
+bool Storefront::DescriptionShown() const {
+    if (page == PAGE_INFO) return true;
+    if (selCategory < 0 || selCategory >= static_cast<int>(categories.size())) return false;
+    const int c = categories[selCategory];
+    return c == LootCatalog::CATEGORY_CONSUMABLE || c == LootCatalog::CATEGORY_RING ||
+           c == LootCatalog::CATEGORY_MATERIALS || c == LootCatalog::CATEGORY_MAGIC;
+}
+
+const LootDef* Storefront::ShownDef(int k) const {
+    if (k < 0 || k >= static_cast<int>(lootDef.size())) return nullptr;
+    // The catalog's own definition: it holds the icon and keeps the wrapped description.
+    const LootDef* d = k < static_cast<int>(invLoot.size()) ? invLoot[k].GetDef() : nullptr;
+    return d ? d : &lootDef[k];
 }
 
 Rectangle Storefront::PanelRect(const Player* p, float scale) const {
@@ -192,63 +211,76 @@ Rectangle Storefront::PanelRect(const Player* p, float scale) const {
     return CoopAdjustRect(r, p, 0);
 }
 
+Rectangle Storefront::ListRect(const Player* p, float scale) const {
+    const Rectangle panel = PanelRect(p, scale);
+    return Rectangle{panel.X, panel.Y, static_cast<int>(250 * scale), panel.Height};
+}
+
 void Storefront::SelectedDraw(float scale, float a, int xOffset, Player* p) {
     (void)xOffset;
-    Rectangle panel = PanelRect(p, scale);
+    const Rectangle panel = PanelRect(p, scale);
     InterfaceRender::DrawRect(panel, 0.9f * a, 0);
-    // Category tabs.
-    for (size_t t = 0; t < categories.size(); ++t) {
-        static const int icons[] = {4, 5, 1, 16, 7, 6, 9, 10};
-        int c = categories[t];
-        float x = panel.X + 40 * scale + (static_cast<float>(t) - catScroll) * 48 * scale;
-        InterfaceRender::DrawIcon(c >= 0 && c < 8 ? icons[c] : 8, Vector2{x, panel.Y + 20 * scale}, 0.5f * scale,
-                                  a * (static_cast<int>(t) == selCategory ? 1.0f : 0.4f));
-    }
-    // The grid.
-    if (lootDef.empty()) {
-        std::string none = Loc(LocStrings::STR_NO_STOCK);
-        Text::DrawText(none, Vector2{panel.X + 20 * scale, panel.Y + 80 * scale}, Color{1, 1, 1, a}, 0.5f * scale,
-                       Text::ALIGN_LEFT);
-    }
+    // The mouse drives the store only while it is the screen in front.
+    const bool front = mgr->curLev == DialogMenuMgr::LEVEL_STORE && mgr->transMode == DialogMenuMgr::TRANS_NONE && p;
+    std::vector<const LootDef*> defs;
+    std::vector<int> counts;
+    std::vector<bool> worn(lootDef.size(), false);
     for (size_t k = 0; k < lootDef.size(); ++k) {
-        float y = panel.Y + (72 + ROW_HEIGHT * (k / COLUMNS)) * scale - scroll * scale;
-        if (y < panel.Y + 40 * scale || y > panel.Y + 320 * scale) continue;
-        Vector2 cell{panel.X + (32 + 56.0f * (k % COLUMNS)) * scale, y};
-        InterfaceRender::DrawRect(Rectangle{static_cast<int>(cell.X), static_cast<int>(cell.Y),
-                                            static_cast<int>(52 * scale), static_cast<int>(52 * scale)},
-                                  a * (0.2f + 0.6f * itemAlpha[k]), 1);
-        // The list's copies keep no icon cell: the catalog's definition draws.
-        const LootDef* icon = invLoot[k].GetDef() ? invLoot[k].GetDef() : &lootDef[k];
-        InterfaceRender::DrawItem(cell + Vector2{26 * scale, 26 * scale}, icon, a, 0.5f * scale, p, nullptr,
-                                  false, storeMode == STORE_MODE_SELL ? invLoot[k].count : 1);
+        defs.push_back(ShownDef(static_cast<int>(k)));
+        counts.push_back(storeMode == STORE_MODE_SELL ? invLoot[k].count : 1);
     }
-    // The selected item and its price.
+    // The grid starts below the category strip.
+    const Rectangle list = ListRect(p, scale);
+    int hover = -1;
+    InvPicker::DrawList(p, list, defs, counts, worn, itemAlpha, scroll, InvPicker::LIST_STORE, a, scale, TAB_STRIP,
+                        front ? &hover : nullptr);
+    if (hover >= 0) {
+        if (hover != selItem) p->playerInv.descScroll = 0;
+        selItem = hover;
+        if (MouseMgr::isClick) p->keyQueueAccept = true;
+        else if (MouseMgr::isRightClick) p->keyQueueXOption = true;
+    }
     if (selItem >= 0 && selItem < static_cast<int>(lootDef.size())) {
-        const LootDef& d = lootDef[selItem];
-        std::string titleText = d.titleStr;
-        float x = panel.X + 270 * scale;
-        Text::DrawText(titleText, Vector2{x, panel.Y + 70 * scale}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_LEFT);
-        int price = storeMode == STORE_MODE_BUY ? BuyPrice(d, 1) : SellPrice(d, 1);
-        bool afford = storeMode == STORE_MODE_SELL || (p && p->gold >= price);
-        InterfaceRender::DrawGoldIcon(Vector2{x + 10 * scale, panel.Y + 110 * scale}, 0.5f * scale, a);
-        Text::DrawScore(price, Vector2{x + 200 * scale, panel.Y + 110 * scale},
-                        afford ? Color{1, 1, 1, a} : Color{1, 0.2f, 0.2f, a}, 0.5f * scale, Text::ALIGN_RIGHT);
-        std::string desc = d.Desc(Game1::language);
-        float lineY = panel.Y + 150 * scale;
-        for (const std::string& line : WordWrap::Wrap(desc, 26)) {
-            std::string l = line;
-            Text::DrawText(l, Vector2{x, lineY}, Color{0.8f, 0.8f, 0.8f, a}, 0.4f * scale, Text::ALIGN_LEFT);
-            lineY += 24 * scale;
-            if (lineY > panel.Y + panel.Height) break;
+        const Rectangle info{list.Right() + static_cast<int>(2 * scale), panel.Y + static_cast<int>(6 * scale),
+                             static_cast<int>(266 * scale), panel.Height - static_cast<int>(12 * scale)};
+        InvPicker::Price price;
+        if (storeMode == STORE_MODE_BUY) {
+            price.amount = BuyPrice(lootDef[selItem], buyCount);
+            price.affordable = p && p->gold >= price.amount;
+        } else {
+            price.amount = SellPrice(lootDef[selItem], buyCount);
+        }
+        InvPicker::DrawItemInfo(p, info, ShownDef(selItem), &invLoot[selItem], page, a, scale, &price);
+        // Gear has a stats page and a description page: the key that turns
+        // them, at the foot of the information.
+        const int tab = categories[selCategory];
+        if (tab == LootCatalog::CATEGORY_WEAPON || tab == LootCatalog::CATEGORY_SHIELD ||
+            tab == LootCatalog::CATEGORY_ARMOR) {
+            std::string turn = InvPicker::strs[page == PAGE_STATS ? InvPicker::STRING_DESCRIPTION : InvPicker::STRING_INFO];
+            Text::DrawText(turn, Vector2{info.X + 12 * scale, info.Bottom() - 22 * scale}, Color{1, 1, 1, 0.85f * a},
+                           0.42f * scale, Text::ALIGN_LEFT, p, Text::REPLACE_ICONS_MENU);
         }
     }
-    // Legend bar.
-    Rectangle bar{panel.X, panel.Y + panel.Height + static_cast<int>(5 * scale), panel.Width, static_cast<int>(50 * scale)};
+    // The category strip last, over the grid's panel and beside the information.
+    int clicked = -1;
+    InvPicker::DrawCategories(p, Vector2{panel.X + 20 * scale, panel.Y + 22 * scale}, categories, selCategory, catScroll,
+                              a, scale, front ? &clicked : nullptr);
+    if (clicked >= 0 && clicked != selCategory) {
+        selCategory = clicked;
+        SetLootFromCategory(p);
+        selItem = 0;
+        p->playerInv.descScroll = 0;
+        Sound::PlaySelect();
+    }
+    // Legend bar: accept and close.
+    const Rectangle bar{panel.X, panel.Y + panel.Height + static_cast<int>(5 * scale), panel.Width,
+                        static_cast<int>(50 * scale)};
     InterfaceRender::DrawRect(bar, 0.8f * a, 0);
-    std::string buy = Utf8::Encode(Text::CHAR_A) + " " + Loc(storeMode == STORE_MODE_BUY ? LocStrings::STR_BUY : LocStrings::STR_SELL);
-    std::string close = Utf8::Encode(Text::CHAR_B) + " " + Loc(LocStrings::STR_CLOSE);
-    Text::DrawText(buy, Vector2{bar.X + 20 * scale, bar.Y + 25 * scale}, Color{1, 1, 1, a}, 0.5f * scale,
-                   Text::ALIGN_LEFT, p, Text::REPLACE_ICONS_MENU);
-    Text::DrawText(close, Vector2{bar.X + 240 * scale, bar.Y + 25 * scale}, Color{1, 1, 1, a}, 0.5f * scale,
-                   Text::ALIGN_LEFT, p, Text::REPLACE_ICONS_MENU);
+    const float y = bar.Y + 25 * scale;
+    std::string first = InvPicker::strs[storeMode == STORE_MODE_BUY ? InvPicker::STRING_BUY : InvPicker::STRING_SELL];
+    std::string close = InvPicker::strs[InvPicker::STRING_CLOSE];
+    Text::DrawText(first, Vector2{bar.X + 20 * scale, y}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_LEFT, p,
+                   Text::REPLACE_ICONS_MENU);
+    Text::DrawText(close, Vector2{bar.X + 240 * scale, y}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_LEFT, p,
+                   Text::REPLACE_ICONS_MENU);
 }

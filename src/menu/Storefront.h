@@ -14,6 +14,10 @@ public:
     static constexpr float SELL_RATE = 0.1f;
     static constexpr int COLUMNS = 4;
     static constexpr float ROW_HEIGHT = 56, WINDOW = 280;
+    // The store's two pages, the picker's: stats, and the item's description.
+    static constexpr int PAGE_STATS = 1, PAGE_INFO = 2;
+    // The height of the category strip above the grid.
+    static constexpr float TAB_STRIP = 40;
 
     Storefront() { hijackDraw = hijackUpdate = true; }
 
@@ -27,7 +31,7 @@ public:
     std::vector<float> itemAlpha;
     float scroll = 0, catScroll = 0;
     int selItem = 0;
-    int page = 1;
+    int page = PAGE_STATS;
     int returnLevel = DialogMenuMgr::SPECIAL_RETURN_TO_DIALOG;
     int buyCount = 1;
 
@@ -45,6 +49,14 @@ public:
     void SelectedUpdate(Player* p) override;
     void SelectedDraw(float scale, float alpha, int xOffset, Player* p) override;
     Rectangle PanelRect(const Player* p, float scale) const;
+    // The grid's panel (its cells start below the category strip).
+    Rectangle ListRect(const Player* p, float scale) const;
+    // Buys or sells the selected entry: the confirm opens when it can.
+    void Accept(Player* p);
+    // Whether the selected tab and page show the item's description.
+    bool DescriptionShown() const;
+    // The definition drawn for entry k.
+    const LootDef* ShownDef(int k) const;
 
 private:
     void SetBuyLootFromCategory(Player* p);

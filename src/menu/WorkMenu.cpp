@@ -162,7 +162,7 @@ void WorkMenu::SelectedUpdate(Player* p) {
     }
     for (int i = 0; i < n; i++)
         workItem[i].alpha = i == selItem ? std::min(1.0f, workItem[i].alpha + 10 * ft) : std::max(0.0f, workItem[i].alpha - 10 * ft);
-    ServiceDraw::EaseScroll(scroll, ROW_HEIGHT * selItem, 0, WINDOW, ft);
+    ServiceDraw::EaseScroll(scroll, ROW_HEIGHT * selItem, ROW_HEIGHT, WINDOW, ft);
     scroll = std::max(0.0f, scroll);
 }
 

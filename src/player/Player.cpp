@@ -368,6 +368,25 @@ int Player::AddInvItem(const std::string& key) {
     return slot;
 }
 
+bool Player::AddInvItemOrDrop(const std::string& key, int count) {
+    int left = count;
+    while (left > 0 && AddInvItem(key) >= 0) left--;
+    if (left <= 0)
+        return true;
+    const std::string dropKey = left > 1 ? key + "/" + std::to_string(left) : key;
+    Character* c = GetCharacter();
+    // Just above the feet: a pickup placed in the floor would be pushed out of it.
+    const int id = c ? MapMgr::pickupMgr.Drop({dropKey}, c->loc - Vector2{0, 20}, "") : -1;
+    if (id < 0) {
+        GameConsole::WriteLine("No room for " + dropKey + " in the inventory or on the ground");
+        return false;
+    }
+    // Only this player may take it back: a co-op partner gets no copy.
+    MapMgr::pickupMgr.pickup[size_t(id)].droppedByCharacter = true;
+    GameConsole::WriteLine("Inventory full: " + dropKey + " left at the hero's feet");
+    return true;
+}
+
 bool Player::CheckingInv() const {
     return playerInv.active || dialog.active || fastTravelFrame > 2.0f || HUD::IsDialogActive(ID);
 }

@@ -209,6 +209,10 @@ public:
     bool HasFlag(const std::string& f) const;
 
     int AddInvItem(const std::string& key);
+    // Adds `count` of an item; what the inventory has no room for is left at
+    // the character's feet as one pickup, so nothing paid for is lost. False
+    // only when neither the inventory nor the ground took it.
+    bool AddInvItemOrDrop(const std::string& key, int count = 1);
     void AddOrul(int amount, float delay);
 
     // The endings. Whether c has fallen into the ending (starting the ending

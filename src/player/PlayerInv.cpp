@@ -34,11 +34,13 @@ CharEquipment* PlayerInv::Equip() const { return p ? p->GetEquipment() : nullptr
 void PlayerInv::Reset() {
     for (auto& s : inventory) s.reset();
     needsRefreshEquipped = false;
+    UpdateInventoryPicker();
 }
 
 void PlayerInv::CopyFrom(const PlayerInv& other) {
     inventory = other.inventory;
     UpdateRunes(nullptr);
+    UpdateInventoryPicker();
 }
 
 int PlayerInv::Occupied() const {
@@ -112,6 +114,7 @@ int PlayerInv::Add(const InvLoot& loot, bool autoSelect, int count) {
         }
     }
     UpdateRunes(&*inventory[slot]);
+    UpdateInventoryPicker();
     return slot;
 }
 
@@ -154,6 +157,18 @@ bool PlayerInv::RemoveConsumable(int idx, Character*, bool removeAldreneItems) {
         }
     }
     inventory[idx].reset();
+    UpdateInventoryPicker();
+    return true;
+}
+
+bool PlayerInv::TakeFromSlot(int idx, int n) {
+    if (idx < 0 || idx >= TOTAL_SLOTS || !inventory[idx] || n <= 0)
+        return false;
+    inventory[idx]->count -= std::min(n, inventory[idx]->count);
+    if (inventory[idx]->count > 0)
+        return false;
+    inventory[idx].reset();
+    UpdateInventoryPicker();
     return true;
 }
 
@@ -264,7 +279,10 @@ bool PlayerInv::UsePearl(int flags, int n) {
         const LootDef* d = s->GetDef();
         if (!d || d->flags != flags || d->type == Materials::TYPE_DICE) continue;
         s->count -= n;
-        if (s->count <= 0) s.reset();
+        if (s->count <= 0) {
+            s.reset();
+            UpdateInventoryPicker();
+        }
         return true;
     }
     return false;
@@ -279,7 +297,10 @@ int PlayerInv::GetMaterialDefCount(int category, int catalogIdx) const {
 bool PlayerInv::UseMaterialDef(int category, int catalogIdx) {
     for (auto& s : inventory) {
         if (s && s->category == category && s->catalogIdx == catalogIdx) {
-            if (--s->count <= 0) s.reset();
+            if (--s->count <= 0) {
+                s.reset();
+                UpdateInventoryPicker();
+            }
             return true;
         }
     }
@@ -300,6 +321,7 @@ std::string PlayerInv::GetKeyName(const std::string& key) {
 void PlayerInv::RemoveKeys() {
     for (auto& s : inventory)
         if (s && s->category == LootCatalog::CATEGORY_KEYS) s.reset();
+    UpdateInventoryPicker();
 }
 
 bool PlayerInv::HasInvItem(const std::string& key) const {

@@ -78,6 +78,11 @@ public:
 
     // Uses one of the slot's stack; true when the slot was emptied.
     bool RemoveConsumable(int idx, Character* c, bool removeAldreneItems);
+    // Takes n from a slot (sold, dropped, given or offered), emptying it at
+    // 0; true when the slot was emptied.
+    bool TakeFromSlot(int idx, int n);
+    // An open picker's list follows a slot that was emptied or filled.
+    void UpdateInventoryPicker() { invPicker.Refresh(); }
     void SelectNextConsumable(Character* c);
     // Steps the quick-row selection one way (dir -1 left, +1 right) through
     // the ring of twelve positions; true when the selection changed.

@@ -175,9 +175,7 @@ void PlayerInv::FireUseItem(Character* c) {
         const LootDef* d = GetLootFromIdx(picked);
         if (d && UseConsumableEffect(*d, c))
             RemoveConsumable(picked, c, false);
-        const int keep = invPicker.selItem;
-        invPicker.CreateList(nullptr);
-        invPicker.selItem = std::clamp(keep, 0, std::max(0, invPicker.GetItemCount() - 1));
+        UpdateInventoryPicker();
         e->usePickerConsumableInvIdx = -1;
         return;
     }

@@ -162,9 +162,12 @@ void Player::PayLevels() {
         int cost = LevelMgr::GetLevelOrulDifference(stats.level, stats.level + 1);
         if (orul < cost)
             break;
+        // The level's skill point: with no room in the inventory it waits on
+        // the ground; with no room there either the level is not bought.
+        if (!AddInvItemOrDrop("black_pearl"))
+            break;
         orul -= cost;
         stats.level++;
-        AddInvItem("black_pearl");
     }
     levelupCount = 0;
 }

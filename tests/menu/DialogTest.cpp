@@ -93,7 +93,8 @@ TEST_F(DialogWorld, AVisitToTheMerchant) {
     ASSERT_EQ(M().transMode, DialogMenuMgr::TRANS_NONE);
     auto* store = M().Get<Storefront>(DialogMenuMgr::LEVEL_STORE);
     EXPECT_EQ(CurrentNode().name, "ask") << "returnlevel set the node to resume";
-    EXPECT_EQ(store->loot, (std::vector<std::string>{"potion", "arrow", "spell_bolt", "iron_helm", "thief_armor"}));
+    EXPECT_EQ(store->loot, (std::vector<std::string>{"potion", "arrow", "spell_bolt", "iron_helm", "thief_armor", "sword",
+                                                     "whip", "buckler"}));
     ASSERT_FALSE(store->lootDef.empty());
     ASSERT_EQ(store->lootDef[0].name, "potion");
 

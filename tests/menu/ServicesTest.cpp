@@ -20,6 +20,8 @@
 #include "menu/NPCStore.h"
 #include "menu/Upgrades.h"
 #include "menu/WorkMenu.h"
+#include "particles/ParticleCatalog.h"
+#include "particles/ParticleManager.h"
 #include "player/PlayerDraw.h"
 #include "shell/StorageJobMgr.h"
 #include "ShrineMenuFixture.h"
@@ -316,6 +318,53 @@ TEST_F(Services, DestinationsAndTheHorn) {
     EXPECT_EQ(Held("guide_horn"), 1);
     EXPECT_FLOAT_EQ(P().fastTravelFrame, 5);
     EXPECT_EQ(P().fastTravelDest, AldreneMgr::aldrenes[1].loc);
+    // The guide's door opens behind the hero in the alpha pool: additive, its
+    // black doorway would never show.
+    auto doors = [](int pool) {
+        int n = 0;
+        const ParticleList& list = ParticleManager::particleList[pool];
+        for (int i = 0; i < list.Size(); i++)
+            n += list.particle[i].exists && list.particle[i].type == ParticleCatalog::GUIDE_DOOR;
+        return n;
+    };
+    EXPECT_EQ(doors(ParticleManager::BACK_NORMAL), 1);
+    EXPECT_EQ(doors(ParticleManager::BACK_ADD), 0);
+}
+
+// The selected row and the row above it stay inside the 260 px window of
+// 80 px rows as the cursor walks down the travel and the work lists, from 1
+// to 12 rows long.
+TEST_F(Services, SelectedRowsStayInView) {
+    FastTravel& travel = *M().Get<FastTravel>(DialogMenuMgr::LEVEL_FAST_TRAVEL);
+    WorkMenu& work = *M().Get<WorkMenu>(DialogMenuMgr::LEVEL_WORK);
+    for (int level : {DialogMenuMgr::LEVEL_FAST_TRAVEL, DialogMenuMgr::LEVEL_WORK})
+        for (int n = 1; n <= 12; ++n) {
+            M().Reset();
+            P().dialog.active = true;
+            M().Activate(level);
+            const bool isTravel = level == DialogMenuMgr::LEVEL_FAST_TRAVEL;
+            if (isTravel) {
+                travel.Init(&P(), false);
+                travel.dest.assign(size_t(n), FastTravel::AldreneDestination{});
+            } else {
+                work.workItem.assign(size_t(n), WorkMenu::WorkItem{});
+                work.selItem = 0;
+                work.scroll = 0;
+            }
+            Ticks(20);
+            for (int i = 0; i < n; ++i) {
+                if (i > 0) Tick(DOWN_KEY);
+                Ticks(60);
+                ASSERT_EQ(isTravel ? travel.selItem : work.selItem, i);
+                const float scroll = isTravel ? travel.scroll : work.scroll;
+                for (int row : {i - 1, i}) {
+                    if (row < 0) continue;
+                    const float y = 80.0f * row - scroll;
+                    EXPECT_GE(y, -0.5f) << "list " << level << " of " << n << ", row " << row << " of selection " << i;
+                    EXPECT_LE(y + 80, 260.5f) << "list " << level << " of " << n << ", row " << row << " of selection " << i;
+                }
+            }
+        }
 }
 
 // A return bell rung in co-op sends both players to the main player's respawn point.

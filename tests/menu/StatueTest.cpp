@@ -2,11 +2,16 @@
 // skill tree, and the player's interface keys set by hand frame by frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/DialogMgr.h"
+#include "core/GameConsole.h"
 #include "content/LootCatalog.h"
 #include "content/SkillTree.h"
 #include "map/AldreneMgr.h"
 #include "map/MapMgr.h"
+#include "map/Pickup.h"
 #include "menu/AcceptLevel.h"
 #include "menu/CleanseCorruption.h"
 #include "menu/ForgiveSin.h"
@@ -246,6 +251,62 @@ TEST_F(StatueWorld, PearlsUnlockAndRemoveNodes) {
     EXPECT_EQ(Count("gray_pearl"), 0);
     EXPECT_EQ(Count("black_pearl"), 2);
     EXPECT_EQ(P().stats.itemClass[SkillNode::TYPE_SWORD_CLASS], 1);
+}
+
+// A level bought or a node removed with no room left in the inventory: the
+// black pearls wait at the hero's feet as one pickup, with one console line,
+// and what was paid stays paid.
+TEST_F(StatueWorld, PearlsWithNoRoomWaitOnTheGround) {
+    MapMgr::pickupMgr.Clear();
+    Give("gray_pearl", 3);
+    InvLoot key;
+    key.InitFromName("key_cellar");
+    // Keys count against no limit and never stack: they take every other slot.
+    while (P().playerInv.Add(key, false, 1) >= 0) {}
+    ASSERT_EQ(P().playerInv.Occupied(), PlayerInv::TOTAL_SLOTS);
+    auto pickups = [] {
+        std::vector<std::string> out;
+        for (const Pickup& pk : MapMgr::pickupMgr.pickup)
+            if (pk.exists)
+                for (const InvLoot& l : pk.loot) out.push_back(l.name + "/" + std::to_string(l.count));
+        return out;
+    };
+
+    const int level = P().stats.level;
+    P().orul = LevelMgr::GetLevelOrulDifference(level, level + 1);
+    P().levelupCount = 1;
+    GameConsole::StartCapture();
+    P().PayLevels();
+    const std::string log = GameConsole::StopCapture();
+    EXPECT_EQ(P().stats.level, level + 1);
+    EXPECT_EQ(P().orul, 0);
+    EXPECT_EQ(Count("black_pearl"), 0);
+    EXPECT_EQ(pickups(), (std::vector<std::string>{"black_pearl/1"}));
+    EXPECT_NE(log.find("black_pearl"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    const Pickup* dropped = nullptr;
+    for (const Pickup& pk : MapMgr::pickupMgr.pickup)
+        if (pk.exists) dropped = &pk;
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_LT(std::fabs(dropped->loc.X - h->Hero().loc.X), 1.f) << "at the hero's feet";
+    EXPECT_LT(std::fabs(dropped->loc.Y - h->Hero().loc.Y), 64.f);
+
+    // Removing a node of cost 2 keeps a gray pearl in its stack: no slot frees, both pearls go down together.
+    MapMgr::pickupMgr.Clear();
+    const int swordTwo = 23;
+    P().stats.treeUnlocks[swordTwo] = 1;
+    P().stats.UpdateStats();
+    Rest();
+    Choose(IconMain::ACTION_SKILL_TREE);
+    Select(swordTwo);
+    Tick(Y);
+    ASSERT_EQ(M().curLev, DialogMenuMgr::LEVEL_ACCEPT_LEVEL_UP);
+    Ticks(20);
+    Tick(ACCEPT);
+    EXPECT_EQ(P().stats.treeUnlocks[swordTwo], 0);
+    EXPECT_EQ(Count("gray_pearl"), 1);
+    EXPECT_EQ(pickups(), (std::vector<std::string>{"black_pearl/2"}));
+    MapMgr::pickupMgr.Clear();
 }
 
 TEST_F(StatueWorld, CursorMovesByTheDirectionWindow) {
