@@ -204,6 +204,14 @@ void Player::Update() {
                 c->anim.SetAnimation("rescuedgetup");
             }
         }
+        // A hero still lying in the rescued pose once its drag is due to end
+        // (its rescuer let go, or the drag began late) rises all the same.
+        if (respawnFrame <= 2.9f && c->anim.animName == "rescued") {
+            if (Character* holder = c->grabbedBy > -1 ? CharMgr::Get(c->grabbedBy) : nullptr)
+                holder->update.KillMe();
+            c->grabbedBy = -1;
+            c->anim.SetAnimation("rescuedgetup");
+        }
         if (zoneEnterFrame > 0) {
             float before = zoneEnterFrame;
             zoneEnterFrame -= zoneEnterFirstTime ? ft * 0.5f : ft;

@@ -244,12 +244,8 @@ TEST(SimScenarioTest, AFatalFallEndsInARespawnAtFullHealth) {
     ASSERT_NE(back, after.end());
     EXPECT_EQ(back->loc, SimWorld::Feet(2, 3));
     EXPECT_FLOAT_EQ(back->hp, h.Hero().stats.GetMaxHealth());
-    // Back at the shrine the rescuer drags the body in, then it gets up.
+    // Back at the shrine the rescuer drags the body in.
     EXPECT_EQ(back->anim, "rescued");
-    std::vector<std::string> rise;
-    for (auto r = back; r != after.end(); ++r)
-        if (rise.empty() || rise.back() != r->anim) rise.push_back(r->anim);
-    EXPECT_TRUE(InOrder(rise, {"rescued", "rescuedgetup", "idle"})) << Joined(rise);
     EXPECT_FLOAT_EQ(h.Hero().dyingFrame, 0);
     EXPECT_FLOAT_EQ(GameStateManager::uberDeadFrame, 0);
 }

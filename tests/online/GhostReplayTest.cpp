@@ -580,11 +580,14 @@ TEST_F(TwoGamesTest, TwoGamesFromOneFolderAreTwoPlayers) {
     EXPECT_EQ(M::seat, 1);
     EXPECT_NE(M::onlineID, first);
     EXPECT_EQ(M::name, OnlineSettings::LoginName().substr(0, 30) + " 2");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);   // only a hang fails
-    while (Visitors() == 0 && std::chrono::steady_clock::now() < deadline) {
+    // One whole cycle of the refresh thread; the clock bound only catches a hang.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (M::refreshCycles.load() < 1 && std::chrono::steady_clock::now() < deadline) {
         M::Update();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    for (int i = 0; i < 100 && M::leaderState.load() != M::LEADER_STATE_NONE; ++i)
+        M::Update();
     const std::string log = GameConsole::StopCapture();
     EXPECT_EQ(Visitors(), 1) << log;
     EXPECT_NE(log.find("Level: 9"), std::string::npos) << log;

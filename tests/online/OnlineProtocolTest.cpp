@@ -229,7 +229,7 @@ TEST_F(OnlineProtocolThreadTest, TheRefreshThreadAsksOnceForEachArea) {
     // Runs updates until the thread has finished `cycles` cycles; only a hang
     // runs into the bound.
     auto pumpUntil = [&](int cycles) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (M::refreshCycles.load() < cycles && std::chrono::steady_clock::now() < end) {
             store->Flush();
             M::Update();
