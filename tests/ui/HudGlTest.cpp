@@ -35,6 +35,7 @@ protected:
         ASSERT_TRUE(InterfaceRender::Init(content.get()));
         Game1::nullTex = content->LoadTexture("gfx/1x1");
         ASSERT_NE(Game1::nullTex, nullptr);
+        ConfigMgr::Reset();   // the HUD's look as a fresh configuration gives it
         PlayerMgr::Init();
         CharMgr::Reset();
         PlayerDraw::Reset();

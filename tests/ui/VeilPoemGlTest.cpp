@@ -22,11 +22,16 @@ using GSM = GameStateManager;
 
 class EndingGl : public GlTitleFixture {
 protected:
-    EndingGl() : GlTitleFixture("endinggl", 640, 360) {}
+    EndingGl() : GlTitleFixture("endinggl", 1280, 720) {}
     void TearDown() override {
         if (started) {
             GSM::endGameMusicFrame = 0;
             EndGameMgr::Reset();
+            // The ending's player and hero would hide the HUD of later tests.
+            PlayerMgr::Reset();
+            CharMgr::Reset();
+            GSM::mainPlayerIdx = -1;
+            GSM::Reset();
         }
         GlTitleFixture::TearDown();
     }
