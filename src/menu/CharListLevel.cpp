@@ -106,8 +106,11 @@ void CharListLevel::SelectedUpdate(Player* p) {
     for (Character& c : portrait) MenuCharDraw::Idle(c, Game1::frameTime);
 }
 
-void CharListLevel::SyncPortraits() {
-    const CharSaveList* list = Game1::charSaveList;
+void CharListLevel::SyncPortraits() { SyncSlotPortraits(Game1::charSaveList, portrait, portraitOf); }
+
+void CharListLevel::SyncSlotPortraits(const CharSaveList* list,
+                                      std::array<Character, CharSaveList::TOTAL_SLOTS>& portrait,
+                                      std::array<const PlayerSave*, CharSaveList::TOTAL_SLOTS>& portraitOf) {
     for (int i = 0; i < CharSaveList::TOTAL_SLOTS; i++) {
         const CharSaveChar* s = list ? &list->charSaveChar[i] : nullptr;
         const PlayerSave* rec = s && s->exists ? s->p.get() : nullptr;

@@ -33,6 +33,10 @@ public:
     std::array<const PlayerSave*, CharSaveList::TOTAL_SLOTS> portraitOf{};
     // Makes, re-dresses or frees each slot's portrait to match the save list.
     void SyncPortraits();
+    // The same for any portrait row (the hiring screen keeps one too).
+    static void SyncSlotPortraits(const CharSaveList* list,
+                                  std::array<Character, CharSaveList::TOTAL_SLOTS>& portrait,
+                                  std::array<const PlayerSave*, CharSaveList::TOTAL_SLOTS>& portraitOf);
 };
 
 // Screens 26 and 27: the two delete confirms.

@@ -5,6 +5,7 @@
 #include "audio/Sound.h"
 #include "character/MenuCharDraw.h"
 #include "content/LocStrings.h"
+#include "menu/CharListLevel.h"
 #include "menu/ServiceDraw.h"
 #include "platform/Input.h"
 #include "player/Player.h"
@@ -86,21 +87,7 @@ void HireMenu::Cancel(Player*) {
     mgr->DoSpecialTrans(DialogMenuMgr::SPECIAL_RETURN_TO_DIALOG);
 }
 
-void HireMenu::SyncPortraits() {
-    for (int i = 0; i < CharSaveList::TOTAL_SLOTS; i++) {
-        const CharSaveChar& s = charSaveList.charSaveChar[i];
-        const PlayerSave* rec = s.exists ? s.p.get() : nullptr;
-        if (rec == portraitOf[i]) continue;
-        portraitOf[i] = rec;
-        portrait[i].exists = false;
-        if (rec == nullptr) continue;
-        portrait[i].Init("hero", Vector2{0, 0}, 1, -1, 0);
-        if (!portrait[i].exists) continue;
-        rec->equipment.CopyTo(portrait[i].equipment);
-        portrait[i].equipment.active = true;
-        portrait[i].anim.SetAnimation("idle");
-    }
-}
+void HireMenu::SyncPortraits() { CharListLevel::SyncSlotPortraits(&charSaveList, portrait, portraitOf); }
 
 void HireMenu::SelectedUpdate(Player* p) {
     const float ft = Game1::frameTime;
