@@ -21,6 +21,7 @@
 #include "platform/Platform.h"
 #include "shell/ConfigMgr.h"
 #include "core/FileMgr.h"
+#include "core/Rand.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "shell/Loader.h"
@@ -172,6 +173,8 @@ protected:
     void StartNewGame() {
         ASSERT_NE(h, nullptr);
         InputState::Reset();
+        // The same draws every run: fights and drops play out alike each time.
+        Rand::Reset();
         Player& p = PlayerMgr::player[0];
         GameStateManager::mainPlayerIdx = 0;
         p.active = true;
