@@ -1,9 +1,11 @@
 #include "mkcontent/Catalogs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -49,6 +51,22 @@ bool ReadTable(const BuildContext& ctx, const std::string& relativePath, std::ve
         }
         rows.push_back(std::move(row));
     }
+    return true;
+}
+
+bool ReadTables(const BuildContext& ctx, const std::string& folder, const std::string& mainFile,
+                std::vector<Row>& rows, bool splitWords) {
+    if (!ReadTable(ctx, folder + "/" + mainFile, rows, splitWords))
+        return false;
+    std::vector<std::string> others;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(ctx.sourceDir + "/" + folder, ec))
+        if (e.path().extension() == ".txt" && e.path().filename() != mainFile)
+            others.push_back(e.path().filename().string());
+    std::sort(others.begin(), others.end());
+    for (const std::string& name : others)
+        if (!ReadTable(ctx, folder + "/" + name, rows, splitWords))
+            return false;
     return true;
 }
 

@@ -27,6 +27,13 @@ struct Row {
 // error) when the file cannot be read.
 bool ReadTable(const BuildContext& ctx, const std::string& relativePath, std::vector<Row>& rows, bool splitWords = false);
 
+// Reads content-src/<folder>/<mainFile>, then every other ".txt" table of the
+// same folder in name order, so that a feature can keep its own entries in a
+// file of its own. The main file comes first so that its entries keep their
+// places in the built catalog.
+bool ReadTables(const BuildContext& ctx, const std::string& folder, const std::string& mainFile,
+                std::vector<Row>& rows, bool splitWords = false);
+
 std::string Unescape(const std::string& s);
 std::string Escape(const std::string& s);
 

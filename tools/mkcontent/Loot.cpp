@@ -201,7 +201,7 @@ bool SetField(const BuildContext& ctx, const Row& row, ItemSource& src) {
 
 bool BuildItems(const BuildContext& ctx) {
     std::vector<Row> rows;
-    if (!ReadTable(ctx, "items/items.txt", rows, true))
+    if (!ReadTables(ctx, "items", "items.txt", rows, true))
         return false;
     LootCatalog catalog;
     std::vector<ItemSource> items;

@@ -92,7 +92,7 @@ bool SetField(const BuildContext& ctx, const Row& row, MonsterDef& m, const Fiel
 
 bool BuildMonsters(const BuildContext& ctx) {
     std::vector<Row> rows;
-    if (!ReadTable(ctx, "monsters/monsters.txt", rows, true))
+    if (!ReadTables(ctx, "monsters", "monsters.txt", rows, true))
         return false;
     MonsterCatalog catalog;
     int drops = 0;

@@ -63,7 +63,7 @@ bool KeyValue(const BuildContext& ctx, const Row& row, const std::string& cell, 
 
 bool ReadRecipes(const BuildContext& ctx, std::vector<CueSrc>& cues) {
     std::vector<Row> rows;
-    if (!ReadTable(ctx, "sound/sfx.txt", rows, true)) return false;
+    if (!ReadTables(ctx, "sound", "sfx.txt", rows, true)) return false;
     for (const Row& row : rows) {
         const std::string& what = row.Cell(0);
         std::string key, value;

@@ -29,7 +29,7 @@ bool ParseType(const BuildContext& ctx, const Row& row, int& type) {
 
 bool BuildProps(const BuildContext& ctx) {
     std::vector<Row> rows;
-    if (!ReadTable(ctx, "props/props.txt", rows, true))
+    if (!ReadTables(ctx, "props", "props.txt", rows, true))
         return false;
     SmashCatalog catalog;
     for (const Row& row : rows) {
