@@ -283,6 +283,10 @@ void Character::Aggro(bool aggrodByFriend) {
         wake();
         state = STATE_AIR;
         traj = {};
+        // It lets go of the ledge it clung to and drops onto its prey below:
+        // the target search only looks 100 px up and down, so a blob that
+        // stayed on its perch over the one that woke it could never reach it.
+        update.dropFrame = 0.25f;
         aggrod = true;
         return;
     }

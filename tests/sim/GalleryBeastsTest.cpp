@@ -1,0 +1,304 @@
+// The beasts' hall of the gallery, played through the whole game loop on the
+// null backend: each beast of the hall, met by the hero where it stands, is
+// left to its own AI until its moves have fired what they fire and hurt him;
+// the jellies bleed goo when cut; the mimic bites back when struck; the crow
+// flies off; and the hall is walked into from its ladder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "character/CharMgr.h"
+#include "content/MonsterDef.h"
+#include "content/Triggers.h"
+#include "particles/ParticleCatalog.h"
+#include "particles/ParticleManager.h"
+#include "platform/Input.h"
+#include "player/PlayerMgr.h"
+#include "shell/ScenarioFixture.h"
+
+namespace {
+
+using PC = ParticleCatalog;
+
+constexpr float FLOOR = 12800;                   // the hall's floor (row 400)
+constexpr float HALL_LEFT = 7808, HALL_RIGHT = 12800;
+constexpr float HALL_TOP = 12032;                 // row 376
+
+struct Watched {
+    std::set<int> particles;       // particle types alive after some frame
+    std::set<std::string> anims;   // animations the beast played
+    std::set<std::string> kinds;   // kinds of every character in the hall
+    bool hurt = false;             // the hero lost hit points to something
+};
+
+class GalleryBeasts : public fixture::SampleGameTest {
+protected:
+    void SetUp() override {
+        StartNewGame();
+    }
+    void TearDown() override { InputState::Reset(); }
+
+    // Puts the hero standing at (x, FLOOR) facing `face`, the camera on him,
+    // and lets the hall stream in around him.
+    void PutHero(float x, int face) {
+        hero->loc = Vector2{x, FLOOR};
+        hero->traj = {};
+        hero->face = face;
+        hero->state = Character::STATE_GROUND;
+        hero->anim.SetAnimation("idle", true, true);
+        hero->update.lastGroundedLoc = hero->update.lastSafeGroundedLoc = hero->loc;
+        PlayerMgr::player[0].camMgr.SnapTo(*hero, 16);
+        Frames(2);
+    }
+    static Character* Kind(const std::string& name) {
+        for (Character& c : CharMgr::character)
+            if (c.exists && c.GetDef() && c.GetDef()->name == name) return &c;
+        return nullptr;
+    }
+    static bool InHall(const Character& c) {
+        return c.loc.X > HALL_LEFT - 200 && c.loc.X < HALL_RIGHT + 200 && c.loc.Y > HALL_TOP - 200 &&
+               c.loc.Y < FLOOR + 200;
+    }
+    // Takes every monster of the hall out of the world but the kinds named,
+    // so each beast is met alone.
+    static void Only(const std::vector<std::string>& keep) {
+        for (Character& c : CharMgr::character) {
+            if (!c.exists || c.playerIdx >= 0 || !c.GetDef() || !InHall(c)) continue;
+            if (std::find(keep.begin(), keep.end(), c.GetDef()->name) == keep.end()) c.exists = false;
+        }
+    }
+    // Runs up to `frames` frames with only the kinds in `keep` about, noting
+    // what lives in the particle pools, what `beast` plays and whether the
+    // hero is hurt; he is healed whenever he falls below half, so a long
+    // fight never ends in his death. Stops early once `done` holds.
+    template <class Done>
+    Watched Watch(const std::vector<std::string>& keep, int frames, Done done) {
+        Watched w;
+        for (int i = 0; i < frames && !done(w); i++) {
+            Only(keep);
+            const float before = hero->hp;
+            Frames(1);
+            if (hero->hp < before) w.hurt = true;
+            const float most = hero->stats.GetMaxHealth();
+            if (hero->hp < most / 2) hero->hp = most;
+            for (const ParticleList& l : ParticleManager::particleList)
+                for (const Particle& p : l.particle)
+                    if (p.exists) w.particles.insert(p.type);
+            for (Character& c : CharMgr::character)
+                if (c.exists && c.playerIdx < 0 && c.GetDef() && InHall(c)) {
+                    w.kinds.insert(c.GetDef()->name);
+                    if (c.GetDef()->name == keep.front()) w.anims.insert(c.anim.animName);
+                }
+        }
+        return w;
+    }
+};
+
+// ---- each beast, met where it stands, fires its moves at the hero ----------
+
+struct Family {
+    const char* kind;
+    float heroX;                 // where the hero waits
+    int face;                    // which way he looks
+    std::vector<int> particles;  // what its moves must put in the pools
+    std::vector<const char*> anims;   // moves it must have played
+    std::vector<const char*> also;    // kinds it brings into the world
+};
+
+void PrintTo(const Family& f, std::ostream* os) { *os << f.kind; }
+
+class BeastFamilies : public GalleryBeasts, public ::testing::WithParamInterface<Family> {};
+
+TEST_P(BeastFamilies, ItsAttacksFireAndHurtTheHero) {
+    const Family& f = GetParam();
+    PutHero(f.heroX, f.face);
+    std::vector<std::string> keep{f.kind};
+    for (const char* k : f.also) keep.push_back(k);
+    // The kinds a beast brings in may themselves be about.
+    keep.push_back("horseknight");
+    keep.push_back("betus");
+    Only(keep);
+    ASSERT_NE(Kind(f.kind), nullptr) << "the beast stands in the hall";
+    auto all = [&](const Watched& w) {
+        bool ok = w.hurt;
+        for (int p : f.particles) ok = ok && w.particles.count(p);
+        for (const char* a : f.anims) ok = ok && w.anims.count(a);
+        for (const char* k : f.also) ok = ok && w.kinds.count(k);
+        return ok;
+    };
+    Watched w = Watch(keep, 60 * 40, all);
+    EXPECT_TRUE(w.hurt) << f.kind << " never hurt the hero";
+    for (int p : f.particles) EXPECT_TRUE(w.particles.count(p)) << f.kind << ": particle " << p << " never lived";
+    for (const char* a : f.anims) EXPECT_TRUE(w.anims.count(a)) << f.kind << ": never played " << a;
+    for (const char* k : f.also) EXPECT_TRUE(w.kinds.count(k)) << f.kind << ": no " << k << " came";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hall, BeastFamilies,
+    ::testing::Values(
+        // Drops from its ledge on the hero below, whips him and swallows him.
+        Family{"slime", 8480, 1, {}, {"slime"}, {}},
+        // Buds a glob that hatches a slimeling.
+        Family{"ooze", 8990, 1, {PC::EGG}, {"bud"}, {"betus"}},
+        // The crab's burning bite.
+        Family{"crab", 9800, 0, {PC::BODYFIRE}, {"bite"}, {}},
+        // The bull tosses, rears and charges.
+        Family{"bull", 9700, 1, {}, {"attack", "strong", "special"}, {}},
+        // The rider's charge tramples.
+        Family{"horseman", 10800, 1, {}, {"attack"}, {}},
+        // The imp's burning bite from the air.
+        Family{"imp", 10300, 1, {PC::BODYFIRE}, {"bite"}, {}},
+        // The fiend's howl brings down wild fire; its bite burns.
+        Family{"fiend", 10500, 1, {PC::WILD_FIRE, PC::BODYFIRE}, {"strong"}, {}},
+        // The hawk gathers a glow and looses its bolts.
+        Family{"hawk", 11400, 1, {PC::BUILD_GLOW, PC::SORCEROR_BOLT}, {"strong"}, {}},
+        // The dragon's flame, its tail brought down, its blue fire.
+        Family{"dragon", 12000, 1, {PC::DRAGON_FIRE, PC::TAIL_SMASH_FARM}, {"flame", "tail", "bluefire"}, {}},
+        // The wyrm's poisoned fire and its retch.
+        Family{"wyrm", 11100, 1, {PC::POISON_FIRE, PC::POISON_BARF}, {"poisonfire", "barf"}, {}},
+        // The orul bat's bite from the air.
+        Family{"orulbat", 9400, 1, {}, {"bite"}, {}}));
+
+// ---- gore, the mimic, the crow, the rider's fall --------------------------
+
+TEST_F(GalleryBeasts, CutJelliesBleedGooAndInsectsIchor) {
+    struct Row {
+        const char* kind;
+        float x;
+        std::vector<int> gore;
+    };
+    const Row rows[] = {{"slime", 8480, {PC::GOO_SPURT, PC::GOO_SPLASH, PC::GOO_GLOB}},
+                        {"crab", 9500, {PC::DEMON_SPURT, PC::DEMON_SPLASH, PC::DEMON_GLOB}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.kind);
+        StartNewGame();
+        PutHero(r.x - 90, 1);
+        Only({r.kind});
+        Frames(10);
+        Character* beast = Kind(r.kind);
+        ASSERT_NE(beast, nullptr);
+        // It is cut again and again across its body until it dies.
+        std::set<int> seen;
+        for (int i = 0; i < 60 * 20 && beast->exists && beast->hp > 0; i++) {
+            Only({r.kind});
+            beast->charAI.attackFrame = 5;   // it holds still to be cut
+            if (i % 20 == 0)
+                ParticleManager::AddNormalParticle(PC::HIT, beast->loc - Vector2{0, 40}, Vector2{0, 70}, 0, 0,
+                                                   Triggers::TRIGGER_SLASH_MED, hero->ID);
+            Frames(1);
+            hero->hp = hero->stats.GetMaxHealth();
+            for (const ParticleList& l : ParticleManager::particleList)
+                for (const Particle& p : l.particle)
+                    if (p.exists) seen.insert(p.type);
+        }
+        for (int i = 0; i < 90; i++) {
+            Frames(1);
+            for (const ParticleList& l : ParticleManager::particleList)
+                for (const Particle& p : l.particle)
+                    if (p.exists) seen.insert(p.type);
+        }
+        for (const ParticleList& l : ParticleManager::particleList)
+            for (const Particle& p : l.particle)
+                if (p.exists) seen.insert(p.type);
+        int goreKinds = 0;
+        for (int g : r.gore) goreKinds += seen.count(g) ? 1 : 0;
+        EXPECT_GE(goreKinds, 2) << "its blood is of its own kind";
+    }
+}
+
+TEST_F(GalleryBeasts, StruckMimicLashesOutAndDevoursTheHero) {
+    PutHero(9290 - 90, 1);
+    Only({"squidmimic"});
+    Frames(10);
+    Character* mimic = Kind("squidmimic");
+    ASSERT_NE(mimic, nullptr);
+    EXPECT_EQ(mimic->anim.animName, "chest") << "it waits as a chest";
+    std::set<std::string> played;
+    bool hurt = false;
+    for (int i = 0; i < 60 * 6 && !(played.count("devour") && hurt); i++) {
+        InputState::mouse.LeftButton = i < 3 ? ButtonState::Pressed : ButtonState::Released;
+        const float before = hero->hp;
+        Frames(1);
+        hurt = hurt || hero->hp < before;
+        if (hero->hp < hero->stats.GetMaxHealth() / 2) hero->hp = hero->stats.GetMaxHealth();
+        played.insert(mimic->anim.animName);
+    }
+    EXPECT_TRUE(played.count("chesthit")) << "struck while shut, it shows itself";
+    EXPECT_TRUE(played.count("devour")) << "its arms took the hero";
+    EXPECT_TRUE(hurt);
+}
+
+TEST_F(GalleryBeasts, CrowFliesOffFromItsRafterAndIsGone) {
+    // He steps off the ladder at the hall's west end, under its rafter.
+    PutHero(7860, 1);
+    Only({"crow"});
+    Character* crow = Kind("crow");
+    ASSERT_NE(crow, nullptr);
+    const int id = crow->ID;
+    const Vector2 roost = crow->loc;
+    bool woke = crow->anim.animName == "wake", flew = false;
+    for (int i = 0; i < 60 * 40 && CharMgr::character[size_t(id)].exists; i++) {
+        Frames(1);
+        const Character& c = CharMgr::character[size_t(id)];
+        woke = woke || c.anim.animName == "wake";
+        flew = flew || (c.loc.Y < roost.Y - 200 && c.exists);
+    }
+    EXPECT_TRUE(woke) << "it started up from its roost";
+    EXPECT_TRUE(flew) << "and took wing";
+    EXPECT_FALSE(CharMgr::character[size_t(id)].exists) << "it flew off far away and was gone";
+}
+
+TEST_F(GalleryBeasts, BroughtDownTheHorseThrowsItsRiderWhoFightsOn) {
+    PutHero(11000, 1);
+    Only({"horseman"});
+    Frames(10);
+    Character* horse = Kind("horseman");
+    ASSERT_NE(horse, nullptr);
+    // He cuts at it as it charges, until it has lost a quarter of its health.
+    bool thrown = false;
+    for (int i = 0; i < 60 * 10 && !thrown; i++) {
+        Only({"horseman", "horseknight"});
+        InputState::mouse.LeftButton = (i / 10) % 2 ? ButtonState::Pressed : ButtonState::Released;
+        hero->face = horse->loc.X > hero->loc.X ? 1 : 0;
+        Frames(1);
+        hero->hp = hero->stats.GetMaxHealth();
+        thrown = Kind("horseknight") != nullptr;
+    }
+    InputState::mouse.LeftButton = ButtonState::Released;
+    ASSERT_TRUE(thrown) << "the rider came off";
+    Character* knight = Kind("horseknight");
+    EXPECT_GT(knight->hp, 0) << "he rises with the horse's strength";
+    Frames(120);
+    EXPECT_TRUE(horse->hp <= 0 || !horse->exists) << "the horse is done";
+    EXPECT_GT(knight->hp, 0) << "the rider fights on";
+    EXPECT_EQ(knight->state, Character::STATE_GROUND) << "he landed";
+}
+
+// ---- the way in -------------------------------------------------------------
+
+TEST_F(GalleryBeasts, WalkingInFromTheLadderTheSlimeDropsOnTheHero) {
+    // Off the ladder at the hall's west end, he walks east under the ledges.
+    PutHero(7880, 1);
+    Character* slime = Kind("slime");
+    ASSERT_NE(slime, nullptr);
+    EXPECT_EQ(slime->anim.animName, "sleep") << "it clings under its ledge";
+    const float perch = slime->loc.Y;
+    InputState::keyboard.SetKey(Keys::D, true);
+    for (int i = 0; i < 60 * 10 && hero->loc.X < 8470; i++) Frames(1);
+    InputState::keyboard.SetKey(Keys::D, false);
+    bool dropped = false, hurt = false;
+    for (int i = 0; i < 60 * 20 && !(dropped && hurt); i++) {
+        const float before = hero->hp;
+        Frames(1);
+        hurt = hurt || hero->hp < before;
+        if (hero->hp < hero->stats.GetMaxHealth() / 2) hero->hp = hero->stats.GetMaxHealth();
+        dropped = dropped || slime->loc.Y > perch + 64;
+    }
+    EXPECT_TRUE(dropped) << "it let go of its ledge";
+    EXPECT_TRUE(hurt) << "and fell to fighting him";
+}
+
+}  // namespace
