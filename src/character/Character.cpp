@@ -286,7 +286,9 @@ void Character::Aggro(bool aggrodByFriend) {
         // It lets go of the ledge it clung to and drops onto its prey below:
         // the target search only looks 100 px up and down, so a blob that
         // stayed on its perch over the one that woke it could never reach it.
-        update.dropFrame = 0.25f;
+        // It falls through one-way ledges long enough not to catch its own
+        // perch again at chest height.
+        update.dropFrame = 0.6f;
         aggrod = true;
         return;
     }

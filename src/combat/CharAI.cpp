@@ -1,5 +1,6 @@
 #include "combat/CharAI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -241,6 +242,10 @@ void CharAI::UpdateAlertMode() {
         break;
     default:
         if (c->boss) break;
+        // A crow on its flight away keeps flying until it is gone: its flight
+        // outlasts the alert time, and a crow that calmed down halfway would
+        // hover where it stopped for good.
+        if (job == JOB_ATTACK && attackType == ATTACK_BE_A_CROW) break;
         alertFrame -= dt;
         if (alertFrame <= 0) {
             if (c->aldreneIdx > -1) {
@@ -1203,6 +1208,14 @@ void CharAI::PickOnce(const MonsterDef& kind, Character* target, Vector2 T, bool
     case MonsterDef::AI_HORSEMAN: attackType = ATTACK_BE_A_HORSE; break;
     case MonsterDef::AI_CROW:
         hoverTarg = c->loc + Vector2(side() * Rand::GetRandomFloat(5000, 6000), Rand::GetRandomFloat(-3000, -100));
+        // A flight aimed past the map's edge ends at the edge: the crow could
+        // never come within reach of a point outside the world, and would
+        // hover against its border for good.
+        if (const Map* m = MapMgr::map) {
+            const float w = float(m->xUnits) * Map::FCELL, h = float(m->yUnits) * Map::CELL_H;
+            hoverTarg.X = std::clamp(hoverTarg.X, 64.0f, std::max(64.0f, w - 64));
+            hoverTarg.Y = std::clamp(hoverTarg.Y, 64.0f, std::max(64.0f, h - 64));
+        }
         SetAttack(ATTACK_BE_A_CROW, 30, 30);
         attackFrame = 30;
         break;

@@ -180,20 +180,29 @@ TEST_F(GalleryBeasts, CutJelliesBleedGooAndInsectsIchor) {
         Frames(10);
         Character* beast = Kind(r.kind);
         ASSERT_NE(beast, nullptr);
-        // It is cut again and again across its body until it dies.
+        // The hero swings at it, and it is cut again and again through its
+        // body (a jelly hangs high on its ledge), until it dies.
         std::set<int> seen;
         for (int i = 0; i < 60 * 20 && beast->exists && beast->hp > 0; i++) {
             Only({r.kind});
-            beast->charAI.attackFrame = 5;   // it holds still to be cut
-            if (i % 20 == 0)
+            beast->poise = 0;   // each cut breaks its guard
+            beast->loc.X = r.x;  // and it is held where it stands
+            if (i % 20 == 0) {
+                // A cut down through it (a jelly hangs below its ledge) and one across it.
                 ParticleManager::AddNormalParticle(PC::HIT, beast->loc - Vector2{0, 40}, Vector2{0, 70}, 0, 0,
                                                    Triggers::TRIGGER_SLASH_MED, hero->ID);
+                ParticleManager::AddNormalParticle(PC::HIT, beast->loc + Vector2{30, -20}, Vector2{-60, 0}, 0, 0,
+                                                   Triggers::TRIGGER_SLASH_MED, hero->ID);
+            }
+            hero->face = 1;
+            InputState::mouse.LeftButton = (i / 10) % 2 ? ButtonState::Pressed : ButtonState::Released;
             Frames(1);
             hero->hp = hero->stats.GetMaxHealth();
             for (const ParticleList& l : ParticleManager::particleList)
                 for (const Particle& p : l.particle)
                     if (p.exists) seen.insert(p.type);
         }
+        InputState::mouse.LeftButton = ButtonState::Released;
         for (int i = 0; i < 90; i++) {
             Frames(1);
             for (const ParticleList& l : ParticleManager::particleList)
