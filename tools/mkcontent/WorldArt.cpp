@@ -348,6 +348,51 @@ void PaintSea(Canvas& cv, int seed) {
     }
 }
 
+// A wax candle with a small flame at its top (the pivot sits at its foot).
+void PaintCandle(Canvas& cv, int) {
+    float w = float(cv.a.w), h = float(cv.a.h);
+    cv.Line(w * 0.5f, h * 0.97f, w * 0.5f, h * 0.45f, w * 0.18f, w * 0.16f, Rgb{0.82f, 0.78f, 0.66f}, 1);
+    cv.Disc(w * 0.5f, h * 0.3f, w * 0.2f, Rgb{1.0f, 0.75f, 0.3f}, 0.9f);
+    cv.Disc(w * 0.5f, h * 0.27f, w * 0.1f, Rgb{1.0f, 0.95f, 0.7f}, 1);
+}
+
+// Glass: a tall tube or a round vessel of pale glass with a glowing green
+// liquid in its lower part and a highlight down its left side.
+void PaintGlass(Canvas& cv, int seed) {
+    float w = float(cv.a.w), h = float(cv.a.h);
+    bool round = h < w * 1.5f;
+    for (int y = 0; y < cv.a.h; y++)
+        for (int x = 0; x < cv.a.w; x++) {
+            float dx = (x + 0.5f - w / 2) / (w / 2), dy = (y + 0.5f - h / 2) / (h / 2);
+            float d = round ? std::sqrt(dx * dx + dy * dy) : std::fabs(dx);
+            if (d > 1)
+                continue;
+            float level = 0.35f + 0.1f * std::sin(float(seed));
+            bool liquid = dy > -level;
+            float n = Fbm(x * 0.05f, y * 0.05f, seed + 0.5f, 3) * 0.5f + 0.5f;
+            Rgb c = liquid ? Rgb{0.15f + 0.1f * n, 0.55f + 0.3f * n, 0.3f} : Rgb{0.55f, 0.65f, 0.7f};
+            float a = (liquid ? 0.55f : 0.18f) + 0.5f * Clamp01((d - 0.85f) / 0.15f);
+            if (dx > -0.7f && dx < -0.5f) {
+                a += 0.25f;
+                c = Mix(c, Rgb{1, 1, 1}, 0.6f);
+            }
+            cv.Over(x, y, c, a);
+        }
+}
+
+// A pale mushroom whose cap glows cyan.
+void PaintMushroom(Canvas& cv, int) {
+    float w = float(cv.a.w), h = float(cv.a.h);
+    cv.Line(w * 0.5f, h * 0.97f, w * 0.5f, h * 0.5f, w * 0.1f, w * 0.08f, Rgb{0.7f, 0.72f, 0.65f}, 1);
+    for (int y = 0; y < cv.a.h / 2 + 2; y++)
+        for (int x = 0; x < cv.a.w; x++) {
+            float dx = (x + 0.5f - w / 2) / (w * 0.48f), dy = (y + 0.5f - h * 0.5f) / (h * 0.42f);
+            float d = dx * dx + dy * dy;
+            if (d < 1 && dy < 0.15f)
+                cv.Over(x, y, Mix(Rgb{0.6f, 1.0f, 1.0f}, Rgb{0.1f, 0.5f, 0.6f}, d), Clamp01((1 - d) * 3));
+        }
+}
+
 void PaintMarker(Canvas& cv, int) {
     for (int y = 0; y < cv.a.h; y++)
         for (int x = 0; x < cv.a.w; x++) {
@@ -507,6 +552,9 @@ bool PaintWorldCell(Image& img, const CellArea& area, const std::string& painter
     else if (painter == "rocks") PaintRocks(cv, seed);
     else if (painter == "grass") PaintGrass(cv, seed);
     else if (painter == "window") PaintWindow(cv, seed);
+    else if (painter == "candle") PaintCandle(cv, seed);
+    else if (painter == "glass") PaintGlass(cv, seed);
+    else if (painter == "mushroom") PaintMushroom(cv, seed);
     else return false;
     return true;
 }
