@@ -92,7 +92,7 @@ TEST_F(GalleryWorks, WalkingThroughTheLandingTheDraughtsStreakAndTurnAroundTheHe
     EXPECT_GT(hero->loc.X, 8200) << "wind is only seen: he walks on through it";
 }
 
-TEST_F(GalleryWorks, TheQuickBlinkBlocksTakeTurnsAndDropWhoeverStandsOnOneGoingOut) {
+TEST_F(GalleryWorks, TheQuickBlinkBlocksTakeTurnsAndDropWhoeverStandsOnOneGoingOutIntoTheOoze) {
     // Two cells of each late quick phase, west to east.
     for (int k = 0; k < 8; k++)
         EXPECT_EQ(MapMgr::map->At(140 + k, 424).col, Map::COL_BLINK_QUICK_3 + k / 2) << "column " << 140 + k;
@@ -120,6 +120,15 @@ TEST_F(GalleryWorks, TheQuickBlinkBlocksTakeTurnsAndDropWhoeverStandsOnOneGoingO
         fell = hero->loc.Y > WALK + 40;
     }
     EXPECT_TRUE(fell);
+    // Into the ooze at the pit's bottom: it poisons him and holds him back.
+    for (int i = 0; i < 60 && hero->state != Character::STATE_GROUND; i++) Frames(1);
+    Frames(30);
+    EXPECT_TRUE(hero->buffs.Active(CharBuffs::CHAR_DEBUFF_POISON));
+    const float x0 = hero->loc.X;
+    InputState::keyboard.SetKey(Keys::D, true);
+    Frames(30);
+    InputState::keyboard.SetKey(Keys::D, false);
+    EXPECT_LT(hero->loc.X - x0, 100) << "wading is slow";
 }
 
 TEST_F(GalleryWorks, ZenfernBrandsTheInvertedRuneByHisFireAndTheBrandBurns) {

@@ -393,6 +393,32 @@ void PaintMushroom(Canvas& cv, int) {
         }
 }
 
+// A sigil cut into the stone: a faint violet ring crossed by two strokes.
+void PaintSigil(Canvas& cv, int) {
+    float w = float(cv.a.w), h = float(cv.a.h), r = std::min(w, h) * 0.4f;
+    Rgb violet{0.55f, 0.25f, 0.6f};
+    for (int y = 0; y < cv.a.h; y++)
+        for (int x = 0; x < cv.a.w; x++) {
+            float d = std::hypot(x + 0.5f - w / 2, y + 0.5f - h / 2);
+            cv.Over(x, y, violet, 0.5f * Clamp01(1.5f - std::fabs(d - r)));
+        }
+    cv.Line(w / 2 - r, h / 2, w / 2 + r, h / 2, 0.8f, 0.8f, violet, 0.4f);
+    cv.Line(w / 2, h / 2 - r, w / 2, h / 2 + r, 0.8f, 0.8f, violet, 0.4f);
+}
+
+// Poisonous ooze: murky green, brighter toward its surface, with bubbles.
+void PaintOoze(Canvas& cv, int seed) {
+    float h = float(cv.a.h);
+    for (int y = 0; y < cv.a.h; y++)
+        for (int x = 0; x < cv.a.w; x++) {
+            float n = Fbm(x * 0.04f, y * 0.08f, seed + 0.25f, 4) * 0.5f + 0.5f;
+            float top = 1 - (y + 0.5f) / h;
+            cv.Over(x, y, Mix(Rgb{0.08f, 0.2f, 0.06f}, Rgb{0.35f, 0.6f, 0.15f}, top * 0.6f + n * 0.4f), 0.85f);
+        }
+    for (int k = 0; k < cv.a.w / 24; k++)
+        cv.Disc(Hash(seed, k) * cv.a.w, h * (0.2f + 0.5f * Hash(k, seed)), 1.5f + 2 * Hash(seed + k, 7), Rgb{0.5f, 0.8f, 0.3f}, 0.6f);
+}
+
 void PaintMarker(Canvas& cv, int) {
     for (int y = 0; y < cv.a.h; y++)
         for (int x = 0; x < cv.a.w; x++) {
@@ -555,6 +581,8 @@ bool PaintWorldCell(Image& img, const CellArea& area, const std::string& painter
     else if (painter == "candle") PaintCandle(cv, seed);
     else if (painter == "glass") PaintGlass(cv, seed);
     else if (painter == "mushroom") PaintMushroom(cv, seed);
+    else if (painter == "sigil") PaintSigil(cv, seed);
+    else if (painter == "ooze") PaintOoze(cv, seed);
     else return false;
     return true;
 }
