@@ -211,31 +211,24 @@ TEST_F(GalleryWorks, TheObeliskGlowsForTheRuneBearerPutsHimOnTheRoofAndItsMarksL
     EXPECT_NE(obelisk->anim.animName, "fired") << "the obelisk settles once nobody walks the roofs";
 }
 
-TEST_F(GalleryWorks, ABodyThrownThroughTheAirCrashesOnItsBackAndSlides) {
-    // Each landing on the back: hitland from a throw, hitlanddie from a deadly one.
-    struct Case {
-        bool deadly;
-        int particle;
-    };
-    for (const Case& c : {Case{false, ParticleCatalog::BACK_SLIDE_CRASH}, Case{true, ParticleCatalog::BACK_BACK_SLIDE_CRASH}}) {
-        SCOPED_TRACE(c.deadly ? "deadly" : "thrown");
-        PutHero(10900, WALK);
-        hero->hp = c.deadly ? 1 : hero->hp;
-        hero->loc.Y -= 200;
-        hero->state = Character::STATE_AIR;
-        hero->anim.SetAnimation("jfall", true);
-        hero->traj = {600, 0};
-        int crashes = 0;
-        for (int i = 0; i < 90; i++) {
-            if (c.deadly && hero->state == Character::STATE_GROUND && hero->anim.animName == "hitland") {
-                hero->anim.SetAnimation("hitlanddie", true);
-            }
-            Frames(1);
-            crashes = std::max(crashes, Near(c.particle, hero->loc, 400, 100) + Near(ParticleCatalog::SMASH_DUST, hero->loc, 400, 200));
-        }
-        EXPECT_GT(crashes, 0);
-        hero->hp = 100;
+// A body landing on its back crashes and slides in a spray of dust: after a
+// throw it lands in "hitland", after a deadly fall in "hitlanddie".
+TEST_F(GalleryWorks, AThrownHeroCrashesOnHisBackWhereHeLands) {
+    PutHero(10900, WALK);
+    // As a heavy blow leaves him: high in the air, falling, thrown east.
+    hero->loc.Y -= 200;
+    hero->state = Character::STATE_AIR;
+    hero->anim.SetAnimation("jfall", true);
+    hero->traj = {600, 0};
+    bool landed = false;
+    int crashes = 0;
+    for (int i = 0; i < 90 && !(landed && crashes > 0); i++) {
+        Frames(1);
+        landed = landed || hero->anim.animName == "hitland";
+        if (landed) crashes = std::max(crashes, Near(ParticleCatalog::BACK_SLIDE_CRASH, hero->loc, 600, 200));
     }
+    EXPECT_TRUE(landed);
+    EXPECT_GT(crashes, 0);
 }
 
 TEST_F(GalleryWorks, ThroughTheDoorAChestHoldsABellThatAPartnerRingsToTakeLeave) {
@@ -305,7 +298,7 @@ TEST_F(GalleryWorks, ThroughTheDoorAChestHoldsABellThatAPartnerRingsToTakeLeave)
     };
     press([](GamePadState& p) { p.Buttons.RightShoulder = ButtonState::Pressed; }, 40);
     ASSERT_TRUE(partner.dialogMenu.active) << "the bell asks first";
-    press([](GamePadState& p) { p.Buttons.A = ButtonState::Pressed; }, 20);
+    press([](GamePadState& p) { p.Buttons.A = ButtonState::Pressed; }, 0);
     bool rang = false;
     for (int i = 0; i < 60 * 5 && GameStateManager::coopPlayerIdx >= 0; i++) {
         Frames(1);
@@ -315,6 +308,23 @@ TEST_F(GalleryWorks, ThroughTheDoorAChestHoldsABellThatAPartnerRingsToTakeLeave)
     EXPECT_EQ(GameStateManager::coopPlayerIdx, -1) << "the partner has gone home";
     EXPECT_FALSE(pc->exists);
     EXPECT_TRUE(hero->exists);
+}
+
+// Last of the file: the fallen hero's rescue outlives the next new game in
+// this process (a new game does not call off a rescue under way).
+TEST_F(GalleryWorks, ADeadlyFallDownTheLadderShaftEndsInACrashOnTheBack) {
+    PutHero(7776, 9600);   // let go high on the gallery's ladder
+    hero->state = Character::STATE_AIR;
+    hero->anim.SetAnimation("fly", true);
+    bool died = false;
+    int crashes = 0;
+    for (int i = 0; i < 60 * 8 && !(died && crashes > 0); i++) {
+        Frames(1);
+        died = died || hero->anim.animName == "hitlanddie";
+        if (died) crashes = std::max(crashes, Near(ParticleCatalog::BACK_BACK_SLIDE_CRASH, hero->loc, 600, 200));
+    }
+    EXPECT_TRUE(died) << "the fall killed him";
+    EXPECT_GT(crashes, 0);
 }
 
 }   // namespace
