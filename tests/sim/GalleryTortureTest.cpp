@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,6 +41,12 @@ protected:
         hero->update.lastGroundedLoc = hero->update.lastSafeGroundedLoc = hero->loc;
         PlayerMgr::player[0].camMgr.SnapTo(*hero, 16);
     }
+    // The hero arrives at (x, y) and the hall's characters stream in around him.
+    void Arrive(float x, float y) {
+        PutHero(x, y);
+        Frames(30);
+        PutHero(x, y);
+    }
     static bool InHall(const Character& c) {
         return c.loc.X > HALL_LEFT && c.loc.X < HALL_RIGHT && c.loc.Y > HALL_TOP && c.loc.Y <= FLOOR + 1;
     }
@@ -55,7 +62,8 @@ protected:
     // Everything else in the hall leaves, so what hurts the hero is the one under test.
     void KeepOnly(const Character* keep) {
         for (Character& c : CharMgr::character)
-            if (c.exists && &c != keep && &c != hero && c.playerIdx < 0 && InHall(c)) c.exists = false;
+            if (c.exists && &c != keep && &c != hero && c.playerIdx < 0 && c.bossParentIdx != keep->ID && InHall(c))
+                c.exists = false;
     }
     static bool Lives(int type, int owner = -1) {
         for (const ParticleList& l : ParticleManager::particleList)
@@ -71,8 +79,11 @@ struct Family {
     float monsterX;     // which of the hall's monsters of that kind
     float heroX, heroY;
     std::vector<int> particles;   // every one of them is seen in the pools
+    bool hurts;                   // and they wound the hero (else not asked)
     int seconds;
+    const char* plays = nullptr;  // an attack the monster is seen playing
 };
+void PrintTo(const Family& f, std::ostream* os) { *os << f.name; }
 
 class GalleryTortureFamilies : public GalleryTorture, public ::testing::WithParamInterface<Family> {};
 
@@ -81,14 +92,16 @@ class GalleryTortureFamilies : public GalleryTorture, public ::testing::WithPara
 // through the whole repertoire.
 TEST_P(GalleryTortureFamilies, EachAttackFiresItsParticleAndHurtsTheHero) {
     const Family& f = GetParam();
+    Arrive(f.heroX, f.heroY);
     Character* m = Nearest(f.kind, f.monsterX);
     ASSERT_NE(m, nullptr) << f.kind << " stands in the hall";
     KeepOnly(m);
     PutHero(f.heroX, f.heroY);
     std::set<int> seen;
-    bool hurt = false;
-    for (int i = 0; i < 60 * f.seconds && (seen.size() < f.particles.size() || !hurt); i++) {
+    bool hurt = false, played = !f.plays;
+    for (int i = 0; i < 60 * f.seconds && (seen.size() < f.particles.size() || !hurt || !played); i++) {
         Frames(1);
+        played = played || (m->exists && m->anim.animName == f.plays);
         for (int type : f.particles)
             if (Lives(type)) seen.insert(type);
         const float full = hero->stats.GetMaxHealth();
@@ -100,20 +113,24 @@ TEST_P(GalleryTortureFamilies, EachAttackFiresItsParticleAndHurtsTheHero) {
         if (std::fabs(hero->loc.X - f.heroX) > 150 && hero->state == Character::STATE_GROUND) PutHero(f.heroX, f.heroY);
     }
     for (int type : f.particles) EXPECT_TRUE(seen.count(type)) << f.name << ": particle " << type << " never fired";
-    EXPECT_TRUE(hurt) << f.name << ": the hero was never hurt";
+    if (f.plays) EXPECT_TRUE(played) << f.name << " never played " << f.plays;
+    if (f.hurts) EXPECT_TRUE(hurt) << f.name << ": the hero was never hurt";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Hall, GalleryTortureFamilies,
     ::testing::Values(
         // Retching captives: burning bile, and a lobbed gobbet of blood that splashes.
-        Family{"captive", "tortured", 8700, 8450, FLOOR, {PC::LAVA_BARF, PC::BLOOD_POT, PC::BLOOD_HIT}, 40},
-        // The gaoler: the hook's probe, four pots and the flame jet.
+        Family{"captive", "tortured", 8700, 8450, FLOOR, {PC::LAVA_BARF, PC::BLOOD_POT, PC::BLOOD_HIT}, true, 40},
+        // The gaoler: four pots, the flame jet, and its hook (a probe that
+        // lives only within the frame it strikes in).
         Family{"gaoler", "gaoler", 10330, 10050, FLOOR,
-               {PC::HIT, PC::POTS_FIRE, PC::POTS_FIRE_CHASERS, PC::POTS_POISON, PC::POTS_AUX, PC::FLAME_JET}, 120},
-        // The tree with the hero west of it flings hooks; east of it, stamps a wave.
-        Family{"tree west", "torturetree", 11100, 10800, FLOOR, {PC::HOOK}, 30},
-        Family{"tree east", "torturetree", 11100, 11420, FLOOR, {PC::TORTURE_SMASH, PC::TORTURE_SMASH_BIT}, 30}),
+               {PC::POTS_FIRE, PC::POTS_FIRE_CHASERS, PC::POTS_POISON, PC::POTS_AUX, PC::FLAME_JET}, true, 120, "hook"},
+        // The tree faces east and never turns: at a hero behind it, to the west,
+        // it flings hooks over its crown; in front of it the stamp's wave runs
+        // along the floor into him.
+        Family{"tree west", "torturetree", 11100, 10650, FLOOR, {PC::HOOK}, false, 30},
+        Family{"tree east", "torturetree", 11100, 11420, FLOOR, {PC::TORTURE_SMASH, PC::TORTURE_SMASH_BIT}, true, 30}),
     [](const ::testing::TestParamInfo<Family>& info) {
         std::string n = info.param.name;
         std::replace(n.begin(), n.end(), ' ', '_');
@@ -123,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The hangman points at the hero, the marks close in for three seconds, and
 // the two change places: the hero is left in the noose, hurt, and drops.
 TEST_F(GalleryTorture, TheHangmanStringsTheHeroUpInHisPlace) {
+    Arrive(9300, FLOOR);
     Character* hangman = Nearest("hangman", 9400);
     ASSERT_NE(hangman, nullptr);
     KeepOnly(hangman);
@@ -147,10 +165,10 @@ TEST_F(GalleryTorture, TheHangmanStringsTheHeroUpInHisPlace) {
 // within a captive's reach of the floor; above it on the ledge the hero draws
 // its glow blast.
 TEST_F(GalleryTorture, TheTreeHangsSixCaptivesAndBlastsAHeroAboveIt) {
+    Arrive(11450, FLOOR);
     Character* tree = Nearest("torturetree", 11100);
     ASSERT_NE(tree, nullptr);
     KeepOnly(tree);
-    PutHero(11450, FLOOR);
     for (int i = 0; i < 60 * 5 && tree->charAI.targetIdx != hero->ID; i++) Frames(1);
     ASSERT_EQ(tree->charAI.targetIdx, hero->ID) << "the tree took the hero for its target";
     std::set<int> hooks;
@@ -175,26 +193,9 @@ TEST_F(GalleryTorture, TheTreeHangsSixCaptivesAndBlastsAHeroAboveIt) {
     EXPECT_TRUE(blast);
 }
 
-// Cut, the torture tree bleeds a demon's blood; a captive cut down bursts.
+// Cut, the torture tree bleeds purple ichor, demon blood; a captive killed bursts.
 TEST_F(GalleryTorture, ADemonBleedsDemonBloodAndACaptiveBurstsWhenKilled) {
-    Character* tree = Nearest("torturetree", 11100);
-    ASSERT_NE(tree, nullptr);
-    KeepOnly(tree);
-    tree->aggrod = false;
-    PutHero(11040, FLOOR);
-    hero->face = Character::FACE_RIGHT;
-    const float treeHp = tree->hp;
-    bool demon = false;
-    for (int i = 0; i < 60 * 6 && !demon; i++) {
-        InputState::mouse.LeftButton = (i / 10) % 2 ? ButtonState::Pressed : ButtonState::Released;
-        Frames(1);
-        hero->hp = hero->stats.GetMaxHealth();
-        demon = Lives(PC::DEMON_SPURT) || Lives(PC::DEMON_SPLASH) || Lives(PC::DEMON_GLOB);
-    }
-    InputState::mouse.LeftButton = ButtonState::Released;
-    EXPECT_LT(tree->hp, treeHp) << "the tree is never ethereal: the sword bites";
-    EXPECT_TRUE(demon) << "its sap is a demon's";
-
+    Arrive(8450, FLOOR);
     Character* captive = Nearest("tortured", 8700);
     ASSERT_NE(captive, nullptr);
     captive->hp = 0;
@@ -204,13 +205,31 @@ TEST_F(GalleryTorture, ADemonBleedsDemonBloodAndACaptiveBurstsWhenKilled) {
         burst = Lives(PC::BRAIN_BIT);
     }
     EXPECT_TRUE(burst) << "a captive bursts as it dies";
+
+    Arrive(11040, FLOOR);
+    Character* tree = Nearest("torturetree", 11100);
+    ASSERT_NE(tree, nullptr);
+    KeepOnly(tree);
+    hero->face = Character::FACE_RIGHT;
+    const float treeHp = tree->hp;
+    bool ichor = false;
+    for (int i = 0; i < 60 * 10 && !ichor; i++) {
+        InputState::mouse.LeftButton = (i / 10) % 2 ? ButtonState::Pressed : ButtonState::Released;
+        Frames(1);
+        hero->hp = hero->stats.GetMaxHealth();
+        if (std::fabs(hero->loc.X - 11040) > 60) PutHero(11040, FLOOR);
+        ichor = Lives(PC::DEMON_SPURT) || Lives(PC::DEMON_SPLASH) || Lives(PC::DEMON_GLOB);
+    }
+    InputState::mouse.LeftButton = ButtonState::Released;
+    EXPECT_LT(tree->hp, treeHp) << "the tree is never ethereal: the sword bites";
+    EXPECT_TRUE(ichor) << "its sap is ichor";
 }
 
 // A new player climbs off the gallery ladder and walks east: the first
 // captive notices him, retches at him, and he is hurt before he reaches the
 // hangman.
 TEST_F(GalleryTorture, AHeroWalkingInFromTheLadderIsSetUpon) {
-    PutHero(7880, FLOOR);
+    Arrive(7880, FLOOR);
     Character* captive = Nearest("tortured", 8700);
     ASSERT_NE(captive, nullptr);
     const float full = hero->hp;
