@@ -114,8 +114,12 @@ TEST_P(GalleryTortureFamilies, EachAttackFiresItsParticleAndHurtsTheHero) {
         if (std::fabs(hero->loc.X - f.heroX) > 150 && hero->state == Character::STATE_GROUND) PutHero(f.heroX, f.heroY);
     }
     for (int type : f.particles) EXPECT_TRUE(seen.count(type)) << f.name << ": particle " << type << " never fired";
-    if (f.plays) EXPECT_TRUE(played) << f.name << " never played " << f.plays;
-    if (f.hurts) EXPECT_TRUE(hurt) << f.name << ": the hero was never hurt";
+    if (f.plays) {
+        EXPECT_TRUE(played) << f.name << " never played " << f.plays;
+    }
+    if (f.hurts) {
+        EXPECT_TRUE(hurt) << f.name << ": the hero was never hurt";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
