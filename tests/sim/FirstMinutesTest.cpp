@@ -7,11 +7,17 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <stb_image.h>
 
 #include "character/CharGib.h"
 #include "character/CharMgr.h"
+#include "gfx/Textures.h"
 #include "map/AldreneMgr.h"
 #include "map/Map.h"
+#include "map/MapMgr.h"
 #include "map/ScrollManager.h"
 #include "platform/Input.h"
 #include "player/PlayerMgr.h"
@@ -153,6 +159,53 @@ TEST_F(FirstMinutes, TheCameraKeepsTheHeroInSight) {
     look(60);
     EXPECT_GT(worstX, 0.1f) << "the hero came within a tenth of the picture's side";
     EXPECT_GT(worstY, 0.1f) << "the hero came within a tenth of the picture's top or bottom";
+}
+
+// Every solid cell a hero can bump into in the hall and the warden's arena
+// (columns 31-109, rows 121-159) is drawn on the indoor play layer: nine
+// tenths of its pixels lie under an opaque pixel of the fortress sheet, so no
+// step stands unseen (the spike cells, solid to the side, are a curb).
+TEST_F(FirstMinutes, EverySolidCellOfTheHallAndTheArenaIsDrawn) {
+    const Map& m = *MapMgr::map;
+    const XTexture* sheet = Textures::Get(Textures::GetTextureIdx("mapfortress"));
+    ASSERT_NE(sheet, nullptr);
+    int w = 0, h = 0, n = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> rgba(stbi_load("Content/gfx/mapfortress.png", &w, &h, &n, 4),
+                                                          stbi_image_free);
+    ASSERT_NE(rgba, nullptr);
+    const int x0 = 31, x1 = 109, y0 = 121, y1 = 159;
+    std::vector<const Seg*> near;
+    for (const Seg& sg : m.layer[Layer::I_MID].seg)
+        if (sg.texture == "mapfortress" && sg.rotation == 0 && sg.loc.X > 64 * (x0 - 8) && sg.loc.X < 64 * (x1 + 8) &&
+            sg.loc.Y > 32 * (y0 - 40) && sg.loc.Y < 32 * (y1 + 40))
+            near.push_back(&sg);
+    auto opaqueAt = [&](Vector2 p) {
+        for (const Seg* sg : near) {
+            const Rectangle src = sheet->GetSpriteRect(sg->idx);
+            // The origin is the pivot's place on the sheet.
+            const Vector2 o = sheet->GetSpriteOrigin(sg->idx) - Vector2{float(src.X), float(src.Y)};
+            if (sg->scaling.X == 0 || sg->scaling.Y == 0) continue;
+            const float lx = (p.X - sg->loc.X) / sg->scaling.X + o.X, ly = (p.Y - sg->loc.Y) / sg->scaling.Y + o.Y;
+            if (lx < 0 || ly < 0 || lx >= src.Width || ly >= src.Height) continue;
+            const int px = src.X + int(lx), py = src.Y + int(ly);
+            if (px < 0 || py < 0 || px >= w || py >= h) continue;
+            if (rgba.get()[(size_t(py) * w + px) * 4 + 3] >= 128) return true;
+        }
+        return false;
+    };
+    auto solid = [&](int x, int y) { return m.GetCol(x, y) == Map::COL_FULL || m.GetCol(x, y) == Map::COL_SPIKES; };
+    for (int x = x0; x <= x1; x++)
+        for (int y = y0; y <= y1; y++) {
+            if (!solid(x, y)) continue;
+            const bool exposed = m.GetCol(x - 1, y) == Map::COL_NONE || m.GetCol(x + 1, y) == Map::COL_NONE ||
+                                 m.GetCol(x, y - 1) == Map::COL_NONE;
+            if (!exposed) continue;
+            int covered = 0;
+            for (int py = 0; py < 32; py += 2)
+                for (int px = 0; px < 64; px += 2) covered += opaqueAt({64.f * x + px + 0.5f, 32.f * y + py + 0.5f});
+            EXPECT_GE(covered, 0.9f * 16 * 32) << "the solid cell at column " << x << ", row " << y
+                                                << " is drawn over " << covered * 100 / (16 * 32) << "% of it";
+        }
 }
 
 }  // namespace
