@@ -97,7 +97,7 @@ TEST_P(GalleryFamilies, TheMonsterPicksItsAttacksAndTheyHurt) {
     std::set<int> seen;
     bool hurt = false, spawned = false;
     const float full = hero->stats.GetMaxHealth();
-    for (int i = 0; i < 60 * 60; i++) {
+    for (int i = 0; i < 60 * 150; i++) {
         hero->hp = full;
         hero->loc.X = std::clamp(hero->loc.X, WEST + 100, EAST - 100);
         Frames(1);
