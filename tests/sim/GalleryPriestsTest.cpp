@@ -34,8 +34,8 @@ protected:
     }
     void TearDown() override { InputState::Reset(); }
 
-    void PutHero(float x) {
-        hero->loc = Vector2{x, FLOOR};
+    void PutHero(float x, float y = FLOOR) {
+        hero->loc = Vector2{x, y};
         hero->traj = {};
         hero->state = Character::STATE_GROUND;
         hero->anim.SetAnimation("idle", true, true);
@@ -161,12 +161,20 @@ TEST_F(GalleryPriests, TheMetalDeadBurnAndSparkAsTheyFallApart) {
     EXPECT_FALSE(seen.count(PC::GOO_SPURT) || seen.count(PC::DEMON_SPURT)) << "no goo or ichor";
 }
 
-// A hero who walks in from the ladder's end meets the hall's dead: the one on
-// the stake breaks free, and he is hurt before he is halfway through.
-TEST_F(GalleryPriests, AHeroWalkingInIsMetByTheHall) {
-    PutHero(WEST + 100);
+// A hero who climbs the gallery ladder from the harbour tunnel and jumps off
+// into the hall meets its dead: the one on the stake breaks free as he comes,
+// and he is hurt before he is halfway through.
+TEST_F(GalleryPriests, AHeroClimbingInFromTheLadderIsMetByTheHall) {
+    PutHero(7776, 14720);   // the tunnel's floor at the ladder's foot
+    InputState::keyboard.SetKey(Keys::W, true);
+    for (int i = 0; i < 60 * 30 && hero->loc.Y > FLOOR - 40; i++) Frames(1);
+    ASSERT_LE(hero->loc.Y, FLOOR - 40) << "he climbed to the hall";
+    InputState::keyboard.SetKey(Keys::W, false);
+    InputState::keyboard.SetKey(Keys::Space, true);
+    Frames(4);
+    InputState::keyboard.SetKey(Keys::Space, false);
     const float full = hero->stats.GetMaxHealth();
-    bool hurt = false, fell = false;
+    bool hurt = false, fell = false, entered = false;
     for (int i = 0; i < 60 * 20 && !(hurt && fell); i++) {
         hero->hp = std::max(hero->hp, full * 0.5f);
         const float before = hero->hp;
@@ -174,12 +182,12 @@ TEST_F(GalleryPriests, AHeroWalkingInIsMetByTheHall) {
         Frames(1);
         hurt = hurt || hero->hp < before;
         fell = fell || Kind("headhorse") != nullptr;
-        ASSERT_NEAR(hero->loc.Y, FLOOR, 200) << "he keeps to the hall's floor";
+        entered = entered || (InHall(*hero) && hero->state == Character::STATE_GROUND);
     }
     InputState::Reset();
+    EXPECT_TRUE(entered) << "he landed on the hall's floor";
     EXPECT_TRUE(fell) << "the impaled wrenched itself off its stake as he came";
     EXPECT_TRUE(hurt) << "the hall fought him";
-    EXPECT_GT(hero->loc.X, WEST + 400) << "he walked in";
 }
 
 }  // namespace
