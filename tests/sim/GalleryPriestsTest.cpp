@@ -1,8 +1,8 @@
 // The hall of priests in the gallery, played through the whole game loop on
 // the null back end: each of its monsters, left alone with the hero near it,
 // picks its attacks by its own mind and fires them; what they throw lives in
-// the particle pools and hurts the hero; the metal dead bleed and burn as
-// metal does. And a hero walking in from the ladder meets them.
+// the particle pools and hurts the hero; the metal dead burn and spark as they
+// fall apart. And a hero climbing in from the ladder meets them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +17,6 @@
 #include "particles/ParticleManager.h"
 #include "platform/Input.h"
 #include "player/PlayerMgr.h"
-#include "shell/BossToast.h"
 #include "shell/ScenarioFixture.h"
 
 namespace {
@@ -29,9 +28,7 @@ constexpr float WEST = 7808, EAST = 12800;
 
 class GalleryPriests : public fixture::SampleGameTest {
 protected:
-    void SetUp() override {
-        StartNewGame();
-    }
+    void SetUp() override { StartNewGame(); }
     void TearDown() override { InputState::Reset(); }
 
     void PutHero(float x, float y = FLOOR) {
@@ -108,8 +105,12 @@ TEST_P(GalleryFamilies, TheMonsterPicksItsAttacksAndTheyHurt) {
         if (all && (hurt || !f.hurts) && (spawned || !f.spawns)) break;
     }
     for (int t : f.particles) EXPECT_TRUE(seen.count(t)) << f.kind << " fired particle " << t;
-    if (f.hurts) EXPECT_TRUE(hurt) << f.kind << " hurt the hero";
-    if (f.spawns) EXPECT_TRUE(spawned) << f.kind << " brought out a " << f.spawns;
+    if (f.hurts) {
+        EXPECT_TRUE(hurt) << f.kind << " hurt the hero";
+    }
+    if (f.spawns) {
+        EXPECT_TRUE(spawned) << f.kind << " brought out a " << f.spawns;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,10 +128,6 @@ INSTANTIATE_TEST_SUITE_P(
         Family{"golem", {}, {PC::MEGA_SMASH_FARM_TALL, PC::FAST_MEGA_SMASH_BIT, PC::MEGA_SMASH_FARM_SHORT}, true,
                nullptr, 12294}),
     [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.kind); });
-
-}  // namespace
-
-namespace {
 
 // The metal dead burn and spark as they fall apart (and bleed no goo or ichor).
 TEST_F(GalleryPriests, TheMetalDeadBurnAndSparkAsTheyFallApart) {
