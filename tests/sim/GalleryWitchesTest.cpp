@@ -4,12 +4,12 @@
 // hero; the warding eye keeps its ally from harm while its gaze lasts.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "character/CharMgr.h"
+#include "combat/CharAI.h"
 #include "combat/CharBuffs.h"
 #include "content/MonsterDef.h"
 #include "particles/ParticleCatalog.h"
@@ -200,8 +200,8 @@ TEST_F(GalleryWitches, WalkingInWakesTheFirstCaster) {
         for (const ParticleList& l : PM::particleList)
             for (const Particle& p : l.particle)
                 cast = cast || (p.exists && p.owner == cultist->ID &&
-                                 (p.type == PC::SPELL_WORD_FARM || p.type == PC::NOVA_SOURCE || p.type == PC::MAGIC_BUILD ||
-                                  p.type == PC::MAGIC_SPELL));
+                                (p.type == PC::SPELL_WORD_FARM || p.type == PC::NOVA_SOURCE ||
+                                 p.type == PC::MAGIC_SPELL));
     }
     EXPECT_TRUE(cast) << "it cast at him";
 }
