@@ -173,20 +173,33 @@ void PaintLadder(Canvas& cv, int seed) {
     }
 }
 
-// A row of iron spikes standing on the bottom of their cell: pale steel with a
-// bright edge and rust-red points, so they read as danger even in the dark.
+// A spike cell is solid: a low stone curb fills the whole cell (the bottom 32
+// px of the picture, which a player bumps into), with a pale, chipped top edge
+// and an iron band so the step reads even in the dark; a row of iron spikes
+// rises from its top into the picture's upper part, pale steel with rust-red
+// points, so it reads as danger.
 void PaintSpikes(Canvas& cv, int seed) {
     float w = float(cv.a.w), h = float(cv.a.h);
-    const Rgb base{0.22f, 0.20f, 0.21f}, steel{0.62f, 0.62f, 0.66f}, rust{0.62f, 0.16f, 0.10f};
-    for (int y = int(h * 0.8f); y < cv.a.h; y++)
-        for (int x = 0; x < cv.a.w; x++) cv.Over(x, y, Scale(base, 0.8f + 0.4f * Hash(x, y + seed)), 1);
+    const float cellTop = std::max(0.f, h - 32);
+    const Rgb stone{0.46f, 0.44f, 0.42f}, edge{0.78f, 0.76f, 0.70f}, iron{0.30f, 0.29f, 0.31f};
+    const Rgb steel{0.66f, 0.66f, 0.70f}, rust{0.62f, 0.16f, 0.10f};
+    for (int y = int(cellTop); y < cv.a.h; y++)
+        for (int x = 0; x < cv.a.w; x++) {
+            const float v = 0.85f + 0.3f * Hash(x / 6, y / 5 + seed);
+            Rgb c = Scale(stone, v);
+            if (y - cellTop < 3) c = Scale(edge, 0.9f + 0.1f * Hash(x, seed));          // the lit top edge
+            else if (std::fabs(y - cellTop - 14) < 3) c = Scale(iron, v);                 // the iron band
+            else if (x < 2 || x >= cv.a.w - 2 || y >= cv.a.h - 2) c = Scale(stone, 0.6f);  // the joints
+            cv.Over(x, y, c, 1);
+        }
     const int spikes = 5;
+    const float base = cellTop + 2;
     for (int k = 0; k < spikes; k++) {
         float cx = (k + 0.5f) * w / spikes + (Hash(k, seed) - 0.5f) * 3;
-        float top = h * (0.08f + 0.12f * Hash(k + 7, seed));
+        float top = base * (0.05f + 0.15f * Hash(k + 7, seed));
         float half = w / spikes * 0.42f;
-        for (int y = int(top); y < cv.a.h; y++) {
-            float t = (y - top) / (h * 0.85f - top);
+        for (int y = int(top); y < int(base); y++) {
+            float t = (y - top) / std::max(1.f, base - top);
             float r = half * std::min(1.f, std::max(0.f, t));
             for (int x = int(cx - r - 1); x <= int(cx + r + 1); x++) {
                 float d = (x + 0.5f - cx) / std::max(r, 0.5f);
