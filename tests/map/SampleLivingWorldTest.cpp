@@ -50,8 +50,9 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     EXPECT_GE(count("dog"), 2);
     EXPECT_EQ(count("knight"), 1);
     EXPECT_GE(count("bat"), 2);
-    // Two more stand in the east wing: the wheel ledge's rune and the spell chest.
-    ASSERT_EQ(count("chest"), 9);
+    // Two more stand in the east wing: the wheel ledge's rune and the spell chest;
+    // and one in the gallery, by the ladder into the lich's hall.
+    ASSERT_EQ(count("chest"), 10);
     // The yard chest and the charm chest on the shore wait in the reserve with
     // their drops; in the fortress stand the hall chest of spare torches, a
     // dark offering, two spells, blood pots, a flintlock with its shot and
@@ -79,7 +80,8 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
             EXPECT_EQ(c.drops, (std::vector<std::string>{"potion", "arrow/5"}));
     }
     for (const ReserveChar& r : MapMgr::reserveEntities.reserveChar)
-        if (r.exists && Game1::monsterCatalog->Get(r.monsterIdx)->name == "chest" && r.loc.X < 9000)
+        if (r.exists && Game1::monsterCatalog->Get(r.monsterIdx)->name == "chest" && r.loc.X < 9000 &&
+            r.loc.Y < 10000)   // the gallery's below
             EXPECT_EQ(r.drops, (r.loc.X < 2000 ? std::vector<std::string>{"charm_edge"}
                                                : std::vector<std::string>{"potion", "orul2", "arrow/10"}));
 

@@ -135,7 +135,7 @@ TEST_F(GalleryLich, EachKeeperCastsItsSpellsAndHurtsTheHero) {
             hero->hp = hero->stats.GetMaxHealth();
             Step();
             hurt = hurt || (hero->hp < hero->stats.GetMaxHealth() && hero->lastHitBy == id);
-                for (size_t k = 0; k < f.casts.size(); k++)
+            for (size_t k = 0; k < f.casts.size(); k++)
                 if (Live(f.casts[k].type, f.casts[k].flags)) seen.insert(k);
             Character* me = CharMgr::Get(id);
             if (!me || !me->exists) break;   // a skull flees and is gone
@@ -172,8 +172,8 @@ TEST_F(GalleryLich, AWraithCutByTheSwordBurstsIntoDust) {
     EXPECT_FALSE(blood);
 }
 
-// Up the ladder and east along the floor: the keepers notice him one after
-// another and strike at him as he passes.
+// From the foot of the ladder east along the floor: the keepers notice him one
+// after another and strike at him as he passes.
 TEST_F(GalleryLich, AHeroWalkingInFromTheLadderIsSetUponAlongTheHall) {
     PutHero(7860, FLOOR);
     std::set<std::string> struck;
@@ -181,8 +181,8 @@ TEST_F(GalleryLich, AHeroWalkingInFromTheLadderIsSetUponAlongTheHall) {
     for (int i = 0; i < 60 * 40 && hero->loc.X < 12100; i++) {
         hero->hp = hero->stats.GetMaxHealth();
         Step();
-        if (hero->hp < hero->stats.GetMaxHealth())
-            if (Character* by = CharMgr::Get(hero->lastHitBy); by && by->GetDef()) struck.insert(by->GetDef()->name);
+        Character* by = CharMgr::Get(hero->lastHitBy);
+        if (hero->hp < hero->stats.GetMaxHealth() && by && by->GetDef()) struck.insert(by->GetDef()->name);
         // He stops now and then to let them come.
         InputState::keyboard.SetKey(Keys::D, (i / 120) % 3 != 2);
     }
