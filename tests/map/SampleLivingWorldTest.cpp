@@ -51,9 +51,10 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     EXPECT_EQ(count("knight"), 1);
     EXPECT_GE(count("bat"), 2);
     // Two more stand in the east wing: the wheel ledge's rune and the spell
-    // chest; and one in the works hall under it, with a co-op bell, and one of
-    // potions in the witches' hall.
-    ASSERT_EQ(count("chest"), 11);
+    // chest; and in the gallery under it one in the works hall, with a co-op
+    // bell, one of potions in the witches' hall and one by the ladder into the
+    // lich's hall.
+    ASSERT_EQ(count("chest"), 12);
     // The yard chest and the charm chest on the shore wait in the reserve with
     // their drops; in the fortress stand the hall chest of spare torches, a
     // dark offering, two spells, blood pots, a flintlock with its shot and
@@ -83,7 +84,7 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     }
     for (const ReserveChar& r : MapMgr::reserveEntities.reserveChar)
         if (r.exists && Game1::monsterCatalog->Get(r.monsterIdx)->name == "chest" && r.loc.X < 9000 &&
-            r.loc.Y < 9000)
+            r.loc.Y < 8000)   // the gallery's lie below
             EXPECT_EQ(r.drops, (r.loc.X < 2000 ? std::vector<std::string>{"charm_edge"}
                                                : std::vector<std::string>{"potion", "orul2", "arrow/10"}));
 
