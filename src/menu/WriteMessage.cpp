@@ -12,6 +12,7 @@
 #include "input/InputMgr.h"
 #include "input/MouseMgr.h"
 #include "map/ScrollManager.h"
+#include "platform/Input.h"
 #include "player/Player.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
@@ -35,6 +36,18 @@ float WrappedDiff(float a, float b) {
     if (d > Trig::PI) d -= Trig::TWO_PI;
     if (d <= -Trig::PI) d += Trig::TWO_PI;
     return d;
+}
+
+// The stick as it is held now, in screen directions (y down). It is read
+// without the per-axis dead zone of the menu keys: that one shrinks a full
+// push between the axes (toward the letter at 60 degrees, say) below the 0.9
+// the wheel asks for, and only the four letters on the axes could be chosen.
+Vector2 WheelStick(const Player& p) {
+    if (!GameStateManager::activeFocus) return {};
+    const int pad = std::clamp(p.gamepadIdx, 0, GamePad::MaxPads - 1);
+    if (GameStateManager::IsGamepadUsedByCoopPlayer(p.ID, pad)) return {};
+    const Vector2 l = GamePad::GetState(pad, GamePadDeadZone::None).ThumbSticks.Left;
+    return Vector2{l.X, -l.Y};
 }
 
 bool MainMouse(const Player* p) {
@@ -165,8 +178,7 @@ void WriteMessage::SelectedUpdate(Player* p) {
             if (ready && p->keyDown) SetLetter((selLetter + 1) % count);
             if (ready && p->keyUp) SetLetter((selLetter + count - 1) % count);
         } else {
-            // The stick as it is held now, in screen directions (y down).
-            gamePadVec = Vector2{p->keyHoldLAnalog.X, -p->keyHoldLAnalog.Y};
+            gamePadVec = WheelStick(*p);
             p->keyUpHoldFrame = p->keyDownHoldFrame = 0;
             if (std::sqrt(gamePadVec.X * gamePadVec.X + gamePadVec.Y * gamePadVec.Y) > 0.9f) {
                 gamePadAngle = Trig::GetAngle(gamePadVec, Vector2{0, 0});
