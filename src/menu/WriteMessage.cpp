@@ -214,7 +214,8 @@ void WriteMessage::SelectedUpdate(Player* p) {
         if (ready) {
             if (p->keyAccept || click) AcceptLetter();
             else if (p->keyXInfo) DeleteWord();
-            else if (p->keyYToggle) Finish();
+            // The legend names the right button for the finish.
+            else if (p->keyYToggle || (mouse && MouseMgr::isRightClick)) Finish();
             else if (p->keyBCancel) {
                 Sound::PlayCancel();
                 OpenConfirm(DialogMenuMgr::LEVEL_CANCEL_MESSAGE);
