@@ -701,6 +701,9 @@ void CharUpdate::Respawn(Player* p) {
     c->anim.SetAnimation("prayout", true, true);
     c->dyingFrame = 0;
     c->ethereal = false;
+    // A body burst by the killing blow is whole again: its pieces stay behind
+    // no longer, and the parts they stood for are drawn on the hero once more.
+    if (c->draw.charGib) c->draw.charGib->active = false;
     lastGroundedLoc = lastSafeGroundedLoc = lastSafeLoc = c->loc;
     if (Aldrene* a = AldreneMgr::Get(AldreneMgr::GetAldreneIn(*c))) a->SetCreedLoadout(p);
     p->camMgr.SnapTo(*c, 16);

@@ -522,7 +522,9 @@ void CharUpdate::CheckFalloff(Vector2 pLoc) {
         } else {
             c->loc = pLoc;
         }
-        return;
+        // Who stopped at the edge still stands: a blink block under him that
+        // has gone out drops him below.
+        if (c->state != Character::STATE_GROUND) return;
     }
     const bool leftOpen = !CharCols::TestCol(c->loc + Vector2{-30, d}, true, 0);
     const bool rightOpen = !CharCols::TestCol(c->loc + Vector2{30, d}, true, 0);

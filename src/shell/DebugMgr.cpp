@@ -1,5 +1,8 @@
 #include "shell/DebugMgr.h"
 
+#include "map/ScrollManager.h"
+#include "ui/Text.h"
+
 void DebugMgr::Update(float realTime) {
     timeCount += realTime;
     if (timeCount >= 1.f) {
@@ -12,9 +15,12 @@ void DebugMgr::Update(float realTime) {
 void DebugMgr::Draw() { ++frameCount; }
 
 void DebugMgr::DrawFPS() {
-    // Not drawn yet: once the bitmap text exists this draws `fpsStr` at
-    // (view width / 2, 100) and `fps` at (view width / 2 + 100, 100), white,
-    // size 1, left-aligned.
+    if (!Text::loaded) return;
+    const float x = ScrollManager::screenSize.X / 2;
+    std::string label = fpsStr;
+    std::string value = std::to_string(fps);
+    Text::DrawText(label, Vector2{x, 100}, Color{1, 1, 1, 1}, 1, Text::ALIGN_LEFT);
+    Text::DrawText(value, Vector2{x + 100, 100}, Color{1, 1, 1, 1}, 1, Text::ALIGN_LEFT);
 }
 
 void DebugMgr::Reset() {

@@ -207,7 +207,13 @@ void GameStateManager::Update() {
     }
 
     simulationGravity = {0, 10};
-    upsideDown = false;   // set by the buffs of the characters below the pool's high-water mark
+    // The world is upside down while any character of the pool carries the
+    // upside-down buff (one who has left the world does not count).
+    upsideDown = false;
+    for (int i = 0; i < CharMgr::maxChars && !upsideDown; i++) {
+        const Character& c = CharMgr::character[size_t(i)];
+        upsideDown = c.exists && c.buffs.GetUpsideDown();
+    }
 
     // Death detection.
     if (coopPlayerIdx >= 0) {

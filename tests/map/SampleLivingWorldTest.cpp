@@ -50,8 +50,9 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     EXPECT_GE(count("dog"), 2);
     EXPECT_EQ(count("knight"), 1);
     EXPECT_GE(count("bat"), 2);
-    // Two more stand in the east wing: the wheel ledge's rune and the spell chest.
-    ASSERT_EQ(count("chest"), 9);
+    // Two more stand in the east wing: the wheel ledge's rune and the spell
+    // chest; and one in the works hall under it, with a co-op bell.
+    ASSERT_EQ(count("chest"), 10);
     // The yard chest and the charm chest on the shore wait in the reserve with
     // their drops; in the fortress stand the hall chest of spare torches, a
     // dark offering, two spells, blood pots, a flintlock with its shot and

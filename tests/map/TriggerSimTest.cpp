@@ -98,6 +98,7 @@ TEST_F(TriggerSim, DoorsOpenByTheirKeyAndStayOpenAfterAReload) {
                    Case{"other line\r\nkey key_cellar\r\nkey", true, true, "Used the Cellar Key."}}) {
         SCOPED_TRACE(c.str);
         SetUp();
+        h.Hero().anim.SetAnimation("idle", true);   // done pushing the last case's door
         h.ThePlayer().prompts.Reset();
         h.ThePlayer().playerInv.inventory = {};
         if (c.carry)

@@ -248,6 +248,7 @@ TEST_F(SampleServices, TheAlchemistTransmutesAndTheSellswordHiresASecondPad) {
 
     // The sellsword: the host asks, a second pad presses A and picks a saved
     // character (the host's own slot cannot be hired).
+    WaitForStorage();   // the new game's first save is on disk
     const std::string own = SaveSlotFile::SlotPath(P().dataIdx);
     const int other = P().dataIdx == 9 ? 8 : 9;
     std::filesystem::copy_file(own, SaveSlotFile::SlotPath(other), std::filesystem::copy_options::overwrite_existing);

@@ -188,6 +188,15 @@ protected:
         ASSERT_NE(hero, nullptr);
     }
     static void Frames(int n) { h->game->RunFrames(n); }
+    // Runs frames until the file jobs queued so far (a new game's first save,
+    // say) have been written on the storage thread.
+    static void WaitForStorage() {
+        for (int i = 0; i < 5000 && !StorageJobMgr::storageJob.empty(); i++) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(StorageJobMgr::storageJob.empty()) << "the file jobs never finished";
+    }
     inline static Harness* h = nullptr;
     Character* hero = nullptr;
 };

@@ -217,7 +217,9 @@ TEST_F(EastWing, TheInquisitorFallsInItsArenaAndItsOutcomeIsWritten) {
         Frames(1);
     }
     InputState::Reset();
-    ASSERT_LE(boss->hp, 0) << "the hero's blows ended it";
+    ASSERT_LE(boss->hp, 0) << "the hero's blows ended it; hero at (" << hero->loc.X << ", " << hero->loc.Y
+                           << ") in \"" << hero->anim.animName << "\", the inquisitor at (" << boss->loc.X << ", "
+                           << boss->loc.Y << ") in \"" << boss->anim.animName << "\"";
     for (int i = 0; i < 60 * 15 && boss->exists; i++) Frames(1);
     Player& p = PlayerMgr::player[0];
     EXPECT_TRUE(p.HasFlag("inquisitor"));

@@ -5,6 +5,7 @@
 #include "character/Character.h"
 #include "map/ScrollManager.h"
 #include "player/PlayerMgr.h"
+#include "shell/DebugMgr.h"
 #include "shell/GameStateManager.h"
 #include "ui/HUD.h"
 #include "ui/ReleaseNotes.h"
@@ -162,6 +163,24 @@ TEST(HudRespawn, CoverAlphaOverTheClock) {
         float clock, alpha;
     } cases[] = {{7, 1}, {6, 0.5f}, {5, 0}, {4, 0.5f}, {3, 1}, {2.75f, 1}, {2.5f, 1}, {1.25f, 0.5f}, {0, 0}};
     for (auto& c : cases) EXPECT_FLOAT_EQ(HUD::RespawnCoverAlpha(c.clock), c.alpha) << c.clock;
+}
+
+// The debug switch "show FPS" draws the label at the middle of the screen,
+// 100 px down, and the count 100 px right of it.
+TEST_F(HudDialogTest, TheFrameRateOverlayDrawsItsLabelAndCount) {
+    DebugMgr::fps = 42;
+    const float mid = ScrollManager::screenSize.X / 2;
+    auto quads = Capture([] { DebugMgr::DrawFPS(); });
+    ASSERT_GE(quads.size(), 6u);   // "FPS:" and "42"
+    int right = 0;
+    for (const auto& q : quads) {
+        EXPECT_EQ(q.texture, TextHandle());
+        EXPECT_GE(q.left, mid - 1);
+        EXPECT_NEAR(q.top, 100, 40);
+        right += q.left >= mid + 99;
+    }
+    EXPECT_EQ(right, 2) << "the two digits of the count";
+    DebugMgr::fps = 0;
 }
 
 }  // namespace

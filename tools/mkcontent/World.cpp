@@ -35,12 +35,13 @@ int ColOfChar(char c) {
     case 'T': return Map::COL_PLAT_TOP_LIMIT;
     case 'B': return Map::COL_PLAT_BOTTOM_LIMIT;
     case '~': return Map::COL_POISON;
+    case 'O': return Map::COL_OBELISK_LIMIT;
     default: return -1;
     }
 }
 
 char CharOfCol(int c) {
-    static const std::string chars = ".#/\\^={}HhTB~";
+    static const std::string chars = ".#/\\^={}HhTB~O";
     for (char ch : chars)
         if (ColOfChar(ch) == c)
             return ch;

@@ -173,20 +173,33 @@ void PaintLadder(Canvas& cv, int seed) {
     }
 }
 
-// A row of iron spikes standing on the bottom of their cell: pale steel with a
-// bright edge and rust-red points, so they read as danger even in the dark.
+// A spike cell is solid: a low stone curb fills the whole cell (the bottom 32
+// px of the picture, which a player bumps into), with a pale, chipped top edge
+// and an iron band so the step reads even in the dark; a row of iron spikes
+// rises from its top into the picture's upper part, pale steel with rust-red
+// points, so it reads as danger.
 void PaintSpikes(Canvas& cv, int seed) {
     float w = float(cv.a.w), h = float(cv.a.h);
-    const Rgb base{0.22f, 0.20f, 0.21f}, steel{0.62f, 0.62f, 0.66f}, rust{0.62f, 0.16f, 0.10f};
-    for (int y = int(h * 0.8f); y < cv.a.h; y++)
-        for (int x = 0; x < cv.a.w; x++) cv.Over(x, y, Scale(base, 0.8f + 0.4f * Hash(x, y + seed)), 1);
+    const float cellTop = std::max(0.f, h - 32);
+    const Rgb stone{0.46f, 0.44f, 0.42f}, edge{0.78f, 0.76f, 0.70f}, iron{0.30f, 0.29f, 0.31f};
+    const Rgb steel{0.66f, 0.66f, 0.70f}, rust{0.62f, 0.16f, 0.10f};
+    for (int y = int(cellTop); y < cv.a.h; y++)
+        for (int x = 0; x < cv.a.w; x++) {
+            const float v = 0.85f + 0.3f * Hash(x / 6, y / 5 + seed);
+            Rgb c = Scale(stone, v);
+            if (y - cellTop < 3) c = Scale(edge, 0.9f + 0.1f * Hash(x, seed));          // the lit top edge
+            else if (std::fabs(y - cellTop - 14) < 3) c = Scale(iron, v);                 // the iron band
+            else if (x < 2 || x >= cv.a.w - 2 || y >= cv.a.h - 2) c = Scale(stone, 0.6f);  // the joints
+            cv.Over(x, y, c, 1);
+        }
     const int spikes = 5;
+    const float base = cellTop + 2;
     for (int k = 0; k < spikes; k++) {
         float cx = (k + 0.5f) * w / spikes + (Hash(k, seed) - 0.5f) * 3;
-        float top = h * (0.08f + 0.12f * Hash(k + 7, seed));
+        float top = base * (0.05f + 0.15f * Hash(k + 7, seed));
         float half = w / spikes * 0.42f;
-        for (int y = int(top); y < cv.a.h; y++) {
-            float t = (y - top) / (h * 0.85f - top);
+        for (int y = int(top); y < int(base); y++) {
+            float t = (y - top) / std::max(1.f, base - top);
             float r = half * std::min(1.f, std::max(0.f, t));
             for (int x = int(cx - r - 1); x <= int(cx + r + 1); x++) {
                 float d = (x + 0.5f - cx) / std::max(r, 0.5f);
@@ -348,6 +361,77 @@ void PaintSea(Canvas& cv, int seed) {
     }
 }
 
+// A wax candle with a small flame at its top (the pivot sits at its foot).
+void PaintCandle(Canvas& cv, int) {
+    float w = float(cv.a.w), h = float(cv.a.h);
+    cv.Line(w * 0.5f, h * 0.97f, w * 0.5f, h * 0.45f, w * 0.18f, w * 0.16f, Rgb{0.82f, 0.78f, 0.66f}, 1);
+    cv.Disc(w * 0.5f, h * 0.3f, w * 0.2f, Rgb{1.0f, 0.75f, 0.3f}, 0.9f);
+    cv.Disc(w * 0.5f, h * 0.27f, w * 0.1f, Rgb{1.0f, 0.95f, 0.7f}, 1);
+}
+
+// Glass: a tall tube or a round vessel of pale glass with a glowing green
+// liquid in its lower part and a highlight down its left side.
+void PaintGlass(Canvas& cv, int seed) {
+    float w = float(cv.a.w), h = float(cv.a.h);
+    bool round = h < w * 1.5f;
+    for (int y = 0; y < cv.a.h; y++)
+        for (int x = 0; x < cv.a.w; x++) {
+            float dx = (x + 0.5f - w / 2) / (w / 2), dy = (y + 0.5f - h / 2) / (h / 2);
+            float d = round ? std::sqrt(dx * dx + dy * dy) : std::fabs(dx);
+            if (d > 1)
+                continue;
+            float level = 0.35f + 0.1f * std::sin(float(seed));
+            bool liquid = dy > -level;
+            float n = Fbm(x * 0.05f, y * 0.05f, seed + 0.5f, 3) * 0.5f + 0.5f;
+            Rgb c = liquid ? Rgb{0.15f + 0.1f * n, 0.55f + 0.3f * n, 0.3f} : Rgb{0.55f, 0.65f, 0.7f};
+            float a = (liquid ? 0.55f : 0.18f) + 0.5f * Clamp01((d - 0.85f) / 0.15f);
+            if (dx > -0.7f && dx < -0.5f) {
+                a += 0.25f;
+                c = Mix(c, Rgb{1, 1, 1}, 0.6f);
+            }
+            cv.Over(x, y, c, a);
+        }
+}
+
+// A pale mushroom whose cap glows cyan.
+void PaintMushroom(Canvas& cv, int) {
+    float w = float(cv.a.w), h = float(cv.a.h);
+    cv.Line(w * 0.5f, h * 0.97f, w * 0.5f, h * 0.5f, w * 0.1f, w * 0.08f, Rgb{0.7f, 0.72f, 0.65f}, 1);
+    for (int y = 0; y < cv.a.h / 2 + 2; y++)
+        for (int x = 0; x < cv.a.w; x++) {
+            float dx = (x + 0.5f - w / 2) / (w * 0.48f), dy = (y + 0.5f - h * 0.5f) / (h * 0.42f);
+            float d = dx * dx + dy * dy;
+            if (d < 1 && dy < 0.15f)
+                cv.Over(x, y, Mix(Rgb{0.6f, 1.0f, 1.0f}, Rgb{0.1f, 0.5f, 0.6f}, d), Clamp01((1 - d) * 3));
+        }
+}
+
+// A sigil cut into the stone: a faint violet ring crossed by two strokes.
+void PaintSigil(Canvas& cv, int) {
+    float w = float(cv.a.w), h = float(cv.a.h), r = std::min(w, h) * 0.4f;
+    Rgb violet{0.55f, 0.25f, 0.6f};
+    for (int y = 0; y < cv.a.h; y++)
+        for (int x = 0; x < cv.a.w; x++) {
+            float d = std::hypot(x + 0.5f - w / 2, y + 0.5f - h / 2);
+            cv.Over(x, y, violet, 0.5f * Clamp01(1.5f - std::fabs(d - r)));
+        }
+    cv.Line(w / 2 - r, h / 2, w / 2 + r, h / 2, 0.8f, 0.8f, violet, 0.4f);
+    cv.Line(w / 2, h / 2 - r, w / 2, h / 2 + r, 0.8f, 0.8f, violet, 0.4f);
+}
+
+// Poisonous ooze: murky green, brighter toward its surface, with bubbles.
+void PaintOoze(Canvas& cv, int seed) {
+    float h = float(cv.a.h);
+    for (int y = 0; y < cv.a.h; y++)
+        for (int x = 0; x < cv.a.w; x++) {
+            float n = Fbm(x * 0.04f, y * 0.08f, seed + 0.25f, 4) * 0.5f + 0.5f;
+            float top = 1 - (y + 0.5f) / h;
+            cv.Over(x, y, Mix(Rgb{0.08f, 0.2f, 0.06f}, Rgb{0.35f, 0.6f, 0.15f}, top * 0.6f + n * 0.4f), 0.85f);
+        }
+    for (int k = 0; k < cv.a.w / 24; k++)
+        cv.Disc(Hash(seed, k) * cv.a.w, h * (0.2f + 0.5f * Hash(k, seed)), 1.5f + 2 * Hash(seed + k, 7), Rgb{0.5f, 0.8f, 0.3f}, 0.6f);
+}
+
 void PaintMarker(Canvas& cv, int) {
     for (int y = 0; y < cv.a.h; y++)
         for (int x = 0; x < cv.a.w; x++) {
@@ -507,6 +591,11 @@ bool PaintWorldCell(Image& img, const CellArea& area, const std::string& painter
     else if (painter == "rocks") PaintRocks(cv, seed);
     else if (painter == "grass") PaintGrass(cv, seed);
     else if (painter == "window") PaintWindow(cv, seed);
+    else if (painter == "candle") PaintCandle(cv, seed);
+    else if (painter == "glass") PaintGlass(cv, seed);
+    else if (painter == "mushroom") PaintMushroom(cv, seed);
+    else if (painter == "sigil") PaintSigil(cv, seed);
+    else if (painter == "ooze") PaintOoze(cv, seed);
     else return false;
     return true;
 }
