@@ -189,8 +189,10 @@ TEST_F(BottleWriterTest, AKeyboardMessageIsLaidOnTheGroundAndReadWithTheUseKey) 
     ASSERT_FALSE(Menu().active);
 
     // Away to the left and back again, then the use key facing the bottle.
-    InputState::keyboard.SetKey(Keys::A, true);
-    Frames(40);
+    for (int i = 0; i < 300 && hero->loc.X > b.loc.X - 250; ++i) {
+        InputState::keyboard.SetKey(Keys::A, true);
+        Frames(1);
+    }
     InputState::keyboard.SetKey(Keys::A, false);
     Frames(20);
     ASSERT_LT(hero->loc.X, b.loc.X - 200);
