@@ -125,6 +125,10 @@ Vector2 CharAI::GetMonsterRange(const MonsterDef& kind) {
     case MonsterDef::AI_ORUL_BAT:
     case MonsterDef::AI_CROW: return {1000, 500};
     case MonsterDef::AI_WITCH: return {400, 300};
+    // The lake witch casts from up to 250 px above her foe: with the default
+    // 100 px of height she would lose it from her own casting spots and, once
+    // calm, hang there for good.
+    case MonsterDef::AI_LAKE_WITCH: return {500, 300};
     case MonsterDef::AI_GAS_BAG: return {500, 400};
     case MonsterDef::AI_HANGMAN: return {200, 200};
     case MonsterDef::AI_EYEBALL: return {600, 400};

@@ -12,6 +12,7 @@
 #include "input/InputMgr.h"
 #include "input/MouseMgr.h"
 #include "map/ScrollManager.h"
+#include "platform/Input.h"
 #include "player/Player.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
@@ -35,6 +36,18 @@ float WrappedDiff(float a, float b) {
     if (d > Trig::PI) d -= Trig::TWO_PI;
     if (d <= -Trig::PI) d += Trig::TWO_PI;
     return d;
+}
+
+// The stick as it is held now, in screen directions (y down). It is read
+// without the per-axis dead zone of the menu keys: that one shrinks a full
+// push between the axes (toward the letter at 60 degrees, say) below the 0.9
+// the wheel asks for, and only the four letters on the axes could be chosen.
+Vector2 WheelStick(const Player& p) {
+    if (!GameStateManager::activeFocus) return {};
+    const int pad = std::clamp(p.gamepadIdx, 0, GamePad::MaxPads - 1);
+    if (GameStateManager::IsGamepadUsedByCoopPlayer(p.ID, pad)) return {};
+    const Vector2 l = GamePad::GetState(pad, GamePadDeadZone::None).ThumbSticks.Left;
+    return Vector2{l.X, -l.Y};
 }
 
 bool MainMouse(const Player* p) {
@@ -158,6 +171,11 @@ void WriteMessage::SelectedUpdate(Player* p) {
     const float target = keyboardOnly ? -Trig::TWO_PI * selLetter / count : 0;
     alphabetRotate = Wrap(alphabetRotate + WrappedDiff(alphabetRotate, target) * rt * 5);
     const bool ready = mgr->curLev == DialogMenuMgr::LEVEL_WRITE_MESSAGE && mgr->transMode == DialogMenuMgr::TRANS_NONE;
+    // The pointer is read here, where the click is seen: a click lasts one
+    // update, and when the loop catches up with two updates before a draw
+    // the draw never sees it. The places come from the last draw's scale.
+    const bool mouse = MainMouse(p) && mgr->curLev == DialogMenuMgr::LEVEL_WRITE_MESSAGE && drawScale > 0;
+    bool click = false;
 
     if (mode == MODE_ALPHABET) {
         dictionaryAlpha = std::max(0.0f, dictionaryAlpha - 6 * rt);
@@ -165,8 +183,7 @@ void WriteMessage::SelectedUpdate(Player* p) {
             if (ready && p->keyDown) SetLetter((selLetter + 1) % count);
             if (ready && p->keyUp) SetLetter((selLetter + count - 1) % count);
         } else {
-            // The stick as it is held now, in screen directions (y down).
-            gamePadVec = Vector2{p->keyHoldLAnalog.X, -p->keyHoldLAnalog.Y};
+            gamePadVec = WheelStick(*p);
             p->keyUpHoldFrame = p->keyDownHoldFrame = 0;
             if (std::sqrt(gamePadVec.X * gamePadVec.X + gamePadVec.Y * gamePadVec.Y) > 0.9f) {
                 gamePadAngle = Trig::GetAngle(gamePadVec, Vector2{0, 0});
@@ -174,14 +191,31 @@ void WriteMessage::SelectedUpdate(Player* p) {
             } else if (!MainMouse(p)) {
                 gamePadAngle = -1;
             }
+            if (mouse) {
+                // The pointer inside the square around the wheel steers it.
+                const Vector2 centre = WheelCentre(p, drawScale), m = MouseMgr::mLoc;
+                if (std::fabs(m.X - centre.X) < 180 * drawScale && std::fabs(m.Y - centre.Y) < 180 * drawScale &&
+                    (m.X != centre.X || m.Y != centre.Y))
+                    gamePadAngle = drawGamePadAngle = Trig::GetAngle(m, centre);
+            }
             if (gamePadAngle >= 0 && ready)
                 for (int i = 0; i < count; ++i)
                     if (LetterWeight(i) > 0.35f) SetLetter(i);
+            if (mouse && ready)
+                for (int i = 0; i < count; ++i) {
+                    const Vector2 at = LetterLoc(i, p, drawScale);
+                    if (std::fabs(MouseMgr::mLoc.X - at.X) < 28 * drawScale &&
+                        std::fabs(MouseMgr::mLoc.Y - at.Y) < 24 * drawScale) {
+                        SetLetter(i);
+                        click = MouseMgr::isClick;
+                    }
+                }
         }
         if (ready) {
-            if (p->keyAccept) AcceptLetter();
+            if (p->keyAccept || click) AcceptLetter();
             else if (p->keyXInfo) DeleteWord();
-            else if (p->keyYToggle) Finish();
+            // The legend names the right button for the finish.
+            else if (p->keyYToggle || (mouse && MouseMgr::isRightClick)) Finish();
             else if (p->keyBCancel) {
                 Sound::PlayCancel();
                 OpenConfirm(DialogMenuMgr::LEVEL_CANCEL_MESSAGE);
@@ -190,6 +224,18 @@ void WriteMessage::SelectedUpdate(Player* p) {
     } else {
         if (!wordMapValid) UpdateWordMap();
         dictionaryAlpha = std::min(1.0f, dictionaryAlpha + 6 * rt);
+        if (mouse && ready) {
+            // Hovering a word selects it; a click takes it.
+            const float colW = COLUMN_WIDTH * (0.65f + 0.35f * dictionaryAlpha) * drawScale;
+            for (int k = 0; k < static_cast<int>(wordMap.size()); ++k) {
+                const Vector2 at = WordLoc(k, p, drawScale);
+                if (MouseMgr::mLoc.X >= at.X && MouseMgr::mLoc.X < at.X + colW &&
+                    std::fabs(MouseMgr::mLoc.Y - at.Y) < 14 * drawScale) {
+                    selected = k;
+                    click = MouseMgr::isClick;
+                }
+            }
+        }
         if (ready) {
             if (p->keyLeft) MoveInColumns(-1, 0);
             else if (p->keyRight) MoveInColumns(1, 0);
@@ -198,7 +244,7 @@ void WriteMessage::SelectedUpdate(Player* p) {
             if (p->keyBCancel) {
                 mode = MODE_ALPHABET;
                 Sound::PlayCancel();
-            } else if (p->keyAccept) {
+            } else if (p->keyAccept || click) {
                 AcceptWord();
             }
         }
@@ -247,6 +293,7 @@ float WriteMessage::LetterWeight(int i) const {
 void WriteMessage::SelectedDraw(float scale, float a, int xOffset, Player* p) {
     (void)xOffset;
     if (a <= 0) return;
+    drawScale = scale;
     const Rectangle box = Box(p, scale);
     InterfaceRender::DrawRect(box, a, 0);
     // The message band: the title faint behind the words.
@@ -260,27 +307,23 @@ void WriteMessage::SelectedDraw(float scale, float a, int xOffset, Player* p) {
         message[1].Draw(p, band, message[1].messageCurrentWord > 4 ? 2 : 1, a, messageFrame, scale);
     message[0].Draw(p, band, message[0].messageCurrentWord > 4 ? 2 : 1, a, 1 - messageFrame, scale);
 
-    // The legend, under the wheel (clear of the word columns).
+    // The legend in the bottom left corner, clear of the word columns, and
+    // of the wheel's lowest letters (centred under the wheel, the cancel
+    // line ran into the letter standing at the bottom).
     const float ly = box.Y + box.Height - 40 * scale;
-    const float lx = box.X + 200 * scale;
+    const float lx = box.X + 24 * scale;
     std::string legend = mode == MODE_ALPHABET ? strs[A_SELECT] + "  " + strs[X_DEL] + "  " + strs[Y_FINISH]
                                                : strs[A_SELECT];
-    Text::DrawText(legend, Vector2{lx, ly}, Color{1, 1, 1, a}, 0.45f * scale, Text::ALIGN_CENTER, p,
+    Text::DrawText(legend, Vector2{lx, ly}, Color{1, 1, 1, a}, 0.45f * scale, Text::ALIGN_LEFT, p,
                    Text::REPLACE_ICONS_MENU);
     std::string cancel = strs[B_CANCEL];
-    Text::DrawText(cancel, Vector2{lx, ly - 32 * scale}, Color{1, 1, 1, a}, 0.45f * scale, Text::ALIGN_CENTER, p,
+    Text::DrawText(cancel, Vector2{lx, ly - 32 * scale}, Color{1, 1, 1, a}, 0.45f * scale, Text::ALIGN_LEFT, p,
                    Text::REPLACE_ICONS_MENU);
 
     // The letter wheel: each letter stands in the direction (of the stick or
     // the pointer) that selects it.
     const int count = static_cast<int>(RuneMessage::letters.size());
     const Vector2 centre = WheelCentre(p, scale);
-    const bool mouse = MainMouse(p) && mgr && mgr->curLev == DialogMenuMgr::LEVEL_WRITE_MESSAGE;
-    if (mouse && mode == MODE_ALPHABET) {
-        const Vector2 m = MouseMgr::mLoc;
-        if (std::fabs(m.X - centre.X) < 180 * scale && std::fabs(m.Y - centre.Y) < 180 * scale && (m.X != centre.X || m.Y != centre.Y))
-            gamePadAngle = drawGamePadAngle = Trig::GetAngle(m, centre);
-    }
     if (gamePadAngle >= 0) {
         const Vector2 mark{centre.X + std::cos(drawGamePadAngle) * 100 * scale, centre.Y + std::sin(drawGamePadAngle) * 100 * scale};
         InterfaceRender::DrawRect(Vector2{mark.X - 6 * scale, mark.Y - 6 * scale}, Vector2{12 * scale, 12 * scale}, a, 4);
@@ -295,17 +338,11 @@ void WriteMessage::SelectedDraw(float scale, float a, int xOffset, Player* p) {
                                                      static_cast<int>(60 * scale), static_cast<int>(48 * scale)},
                                            0.6f * a, 1);
         Text::DrawText(label, at, Color{g, g, g, a}, (0.6f + 0.2f * weight) * scale, Text::ALIGN_CENTER);
-        if (mouse && mode == MODE_ALPHABET && std::fabs(MouseMgr::mLoc.X - at.X) < 28 * scale &&
-            std::fabs(MouseMgr::mLoc.Y - at.Y) < 24 * scale) {
-            SetLetter(i);
-            if (MouseMgr::isClick && p) p->keyQueueAccept = true;
-        }
     }
 
     // The word columns.
     if (dictionaryAlpha > 0 && selLetter >= 0 && selLetter < static_cast<int>(RuneMessage::words.size())) {
         const auto& page = RuneMessage::words[static_cast<size_t>(selLetter)];
-        const float colW = COLUMN_WIDTH * (0.65f + 0.35f * dictionaryAlpha) * scale;
         for (int k = 0; k < static_cast<int>(wordMap.size()); ++k) {
             const int wi = wordMap[static_cast<size_t>(k)];
             if (wi < 0 || wi >= static_cast<int>(page.size())) continue;
@@ -318,11 +355,6 @@ void WriteMessage::SelectedDraw(float scale, float a, int xOffset, Player* p) {
             if (dictionaryAlpha > 0.5f)
                 Text::DrawRunes(w.engText, Vector2{at.X + 114 * scale, at.Y}, Color{g, g, g, (dictionaryAlpha - 0.5f) * 2 * a},
                                 0.25f * scale, Text::ALIGN_LEFT);
-            if (mouse && mode == MODE_DICTIONARY && MouseMgr::mLoc.X >= at.X && MouseMgr::mLoc.X < at.X + colW &&
-                std::fabs(MouseMgr::mLoc.Y - at.Y) < 14 * scale) {
-                selected = k;
-                if (MouseMgr::isClick && p) p->keyQueueAccept = true;
-            }
         }
     }
 }

@@ -32,6 +32,7 @@ public:
     int icon = 0;
     bool grammaticallyCorrect = false;
     std::array<std::string, 4> strs{};
+    float drawScale = 0;   // the scale of the last draw, which places the letters for the pointer
 
     WriteMessage() {
         hijackUpdate = true;

@@ -2,12 +2,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <random>
 
 #include "shell/ConfigMgr.h"
 #include "core/GameConsole.h"
 #include "core/TimedLock.h"
 #include "shell/GameStateManager.h"
-#include "core/Rand.h"
 #include "gfx/Textures.h"
 #include "menu/CharSaveList.h"
 #include "menu/MenuMgr.h"
@@ -24,6 +24,14 @@
 
 namespace {
 
+// The worker's pause while a sheet loads, 10-99 ms. It draws from a generator
+// of the worker's own: the shared one belongs to the game thread, whose run of
+// draws must neither race with the worker nor shift with the loader's timing.
+int BackOffMs() {
+    thread_local std::minstd_rand gen{std::random_device{}()};
+    return std::uniform_int_distribution<int>(10, 99)(gen);
+}
+
 std::string JobText(const StorageJob& j) {
     return "P[" + std::to_string(j.playerIdx) + "]: " + std::to_string(j.job) + ": " + std::to_string(j.dataIdx);
 }
@@ -38,7 +46,7 @@ void StorageJob::Run() {
     // least one of them always sees the other and backs off.
     while (true) {
         while (Textures::loading)
-            TimedLock::SleepMs(Rand::GetRandomInt(10, 100));
+            TimedLock::SleepMs(BackOffMs());
         StorageJobMgr::jobWorking = true;
         if (!Textures::loading)
             break;

@@ -51,8 +51,10 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     EXPECT_EQ(count("knight"), 1);
     EXPECT_GE(count("bat"), 2);
     // Two more stand in the east wing: the wheel ledge's rune and the spell
-    // chest; and one in the works hall under it, with a co-op bell.
-    ASSERT_EQ(count("chest"), 10);
+    // chest; and in the gallery under it one in the works hall, with a co-op
+    // bell, one of potions in the witches' hall and one by the ladder into the
+    // lich's hall.
+    ASSERT_EQ(count("chest"), 12);
     // The yard chest and the charm chest on the shore wait in the reserve with
     // their drops; in the fortress stand the hall chest of spare torches, a
     // dark offering, two spells, blood pots, a flintlock with its shot and
@@ -61,7 +63,8 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     // pearls for levelling among the armoury's guests.
     for (int i = 0; i < CharMgr::maxChars; i++) {
         const Character& c = CharMgr::character[i];
-        if (!c.exists || c.GetDef()->name != "chest" || c.loc.X > 9000) continue;   // the east wing's below
+        // The east wing's and the gallery's below.
+        if (!c.exists || c.GetDef()->name != "chest" || c.loc.X > 9000 || c.loc.Y > 9000) continue;
         EXPECT_LT(c.loc.Y, 10000);
         if (c.loc.X > 3900)   // the craftsmen's chest east of the hall's
             EXPECT_EQ(c.drops, (std::vector<std::string>{"white_shard/5", "red_shard/3", "sword", "longsword",
@@ -80,7 +83,8 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
             EXPECT_EQ(c.drops, (std::vector<std::string>{"potion", "arrow/5"}));
     }
     for (const ReserveChar& r : MapMgr::reserveEntities.reserveChar)
-        if (r.exists && Game1::monsterCatalog->Get(r.monsterIdx)->name == "chest" && r.loc.X < 9000)
+        if (r.exists && Game1::monsterCatalog->Get(r.monsterIdx)->name == "chest" && r.loc.X < 9000 &&
+            r.loc.Y < 8000)   // the gallery's lie below
             EXPECT_EQ(r.drops, (r.loc.X < 2000 ? std::vector<std::string>{"charm_edge"}
                                                : std::vector<std::string>{"potion", "orul2", "arrow/10"}));
 

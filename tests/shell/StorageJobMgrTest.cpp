@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "shell/ConfigMgr.h"
 #include "core/GameConsole.h"
+#include "core/Rand.h"
 #include "shell/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
 #include "gfx/Textures.h"
@@ -97,6 +98,23 @@ TEST_F(StorageFixture, StorageJobWaitsWhileSheetLoads) {
     }
     EXPECT_TRUE(fs::exists(dir / "config.ini"));
     EXPECT_FALSE(StorageJobMgr::jobWorking);
+}
+
+// The worker waits out a loading sheet without drawing from the game's shared
+// generator: the game thread's draws stay the same however long it waits.
+TEST_F(StorageFixture, StorageJobWaitingOnASheetLeavesTheSharedDrawsAlone) {
+    Rand::Reset();
+    const int expected = Rand::GetRandomInt(0, 1 << 30);
+    Rand::Reset();
+    Textures::loading = true;
+    ConfigMgr::Write();
+    StorageJobMgr::Update(1.0f / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    Textures::loading = false;
+    for (int i = 0; i < 1000 && Step(); ++i) {
+    }
+    ASSERT_TRUE(fs::exists(dir / "config.ini"));
+    EXPECT_EQ(Rand::GetRandomInt(0, 1 << 30), expected);
 }
 
 TEST_F(StorageFixture, StorageShutdownJoinsRunningJob) {

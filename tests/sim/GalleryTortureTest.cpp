@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The gaoler: four pots, the flame jet, and its hook (a probe that
         // lives only within the frame it strikes in).
         Family{"gaoler", "gaoler", 10330, 10050, FLOOR,
-               {PC::POTS_FIRE, PC::POTS_FIRE_CHASERS, PC::POTS_POISON, PC::POTS_AUX, PC::FLAME_JET}, true, 120, "hook"},
+               {PC::POTS_FIRE, PC::POTS_FIRE_CHASERS, PC::POTS_POISON, PC::POTS_AUX, PC::FLAME_JET}, true, 300, "hook"},
         // The tree faces east and never turns: at a hero behind it, to the west,
         // it flings hooks over its crown; in front of it the stamp's wave runs
         // along the floor into him.
