@@ -71,10 +71,14 @@ protected:
                 best = &c;
         return best;
     }
-    // Takes every other keeper out of the hall, so that whatever strikes is this one.
+    // Takes every other keeper out of the hall, so that whatever strikes is
+    // this one; and the ruin axes out of the world: a ruin ghost flies off to
+    // the nearest lying axe, wherever it lies, to take it up as a knight.
     static void Alone(const Character* keep) {
-        for (Character& c : CharMgr::character)
-            if (HallMonster(c) && &c != keep) c.exists = false;
+        for (Character& c : CharMgr::character) {
+            const MonsterDef* d = c.exists ? c.GetDef() : nullptr;
+            if ((HallMonster(c) && &c != keep) || (d && d->ai == MonsterDef::AI_RUIN_AXE)) c.exists = false;
+        }
     }
     static bool Live(int type, int flags) {
         for (const ParticleList& l : ParticleManager::particleList)
