@@ -13,6 +13,8 @@
 #include "gfx/Textures.h"
 #include "map/Map.h"
 #include "map/MapMgr.h"
+#include "particles/ParticleCatalog.h"
+#include "particles/ParticleManager.h"
 #include "platform/Platform.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
@@ -20,14 +22,19 @@
 
 namespace {
 
-// The hero and 127 monsters of the sample kinds (soldiers, hounds, knights
-// and bats) awake on the sample world's beach, all hunting the hero: one
-// frame is one update of the pool with every mind at work.
+const std::vector<const char*> MELEE_KINDS{"soldier", "dog", "knight", "bat"};
+// The gallery's casters and throwers, whose attacks fill the particle pools.
+const std::vector<const char*> CASTER_KINDS{"cultist", "witch", "lich", "shroud", "gaoler", "ashpriest",
+                                            "blunderer", "dragon", "hawk", "tortured", "skull", "starcultist"};
+
+// The hero and 127 monsters of the given kinds awake on the sample world's
+// beach, all hunting the hero: one frame is one update of the pool with every
+// mind at work. Flyers hover over the others.
 struct Crowd {
     Map map;
     Map* previous = nullptr;
     bool ok = false;
-    Crowd() {
+    explicit Crowd(const std::vector<const char*>& kinds = MELEE_KINDS) {
         Platform::Init(BackendKind::Null);
         FileMgr::content = nullptr;
         if (!ScriptCommandParser::IsReady()) ScriptCommandParser::Init();
@@ -57,10 +64,11 @@ struct Crowd {
         if (hero < 0) return;
         CharMgr::character[hero].SetPlayerIdx(0);
         CharMgr::character[hero].state = Character::STATE_GROUND;
-        static const char* const KINDS[] = {"soldier", "dog", "knight", "bat"};
         for (int i = 0; i < CharMgr::MAX_CHARS - 1; i++) {
-            const char* kind = KINDS[i % 4];
-            const bool bat = i % 4 == 3;
+            const char* kind = kinds[size_t(i) % kinds.size()];
+            const int k = Game1::monsterCatalog->GetIdxFromString(kind);
+            if (k < 0) return;
+            const bool bat = Game1::monsterCatalog->Get(k)->hover;
             Vector2 at{1800.f + 10.f * i, bat ? 14600.f : 14816.f};
             int idx = CharMgr::AddCharacter(kind, at, i % 2, -1, Character::TEAM_BAD_GUYS);
             if (idx < 0) continue;
@@ -103,5 +111,31 @@ void MonsterMinds(benchmark::State& state) {
     state.counters["characters"] = CharMgr::maxChars;
 }
 BENCHMARK(MonsterMinds)->Unit(benchmark::kMicrosecond);
+
+// The gallery's casters and throwers in the same crowd: one frame is the
+// update of the pool and of the particles their attacks send out.
+void CasterFrame(benchmark::State& state) {
+    Crowd crowd(CASTER_KINDS);
+    if (!crowd.ok) return state.SkipWithError("no sample content");
+    ParticleCatalog::Init();
+    ParticleManager::ClearAll();
+    const float frame = Game1::frameTime;
+    for (int i = 0; i < 600; i++) {   // ten seconds: awake, and the pools filled by their casts
+        Map::UpdateDelta(frame);
+        CharMgr::Update(frame);
+        ParticleManager::UpdateParticles();
+    }
+    for (auto _ : state) {
+        Map::UpdateDelta(frame);
+        CharMgr::Update(frame);
+        ParticleManager::UpdateParticles();
+    }
+    int live = 0;
+    for (const ParticleList& l : ParticleManager::particleList)
+        for (const Particle& p : l.particle) live += p.exists;
+    state.counters["particles"] = live;
+    ParticleManager::ClearAll();
+}
+BENCHMARK(CasterFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
