@@ -202,6 +202,14 @@ TEST_F(BottleWriterTest, AKeyboardMessageIsLaidOnTheGroundAndReadWithTheUseKey) 
     }
     InputState::keyboard.SetKey(Keys::D, false);
     Frames(30);
+    // Short steps the rest of the way: how far a run slides depends on how
+    // long it ran.
+    for (int i = 0; i < 20 && b.loc.X - hero->loc.X >= 100.0f; ++i) {
+        InputState::keyboard.SetKey(Keys::D, true);
+        Frames(3);
+        InputState::keyboard.SetKey(Keys::D, false);
+        Frames(20);
+    }
     ASSERT_GT(b.loc.X - hero->loc.X, 0.0f);
     ASSERT_LT(b.loc.X - hero->loc.X, 100.0f) << "the run and its slide end just before the bottle";
     Key(Keys::C);
