@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "character/CharMgr.h"
 #include "core/Trig.h"
 #include "gfx/SpriteTools.h"
 #include "input/InputMgr.h"
+#include "platform/Game.h"
 #include "player/Player.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
@@ -21,6 +23,7 @@ void MouseMgr::Reset() {
     isScrollUp = isScrollDown = activeFrame = 0;
     scrollStep = 0;
     isClick = isRightClick = false;
+    heldClick = heldRightClick = false;
     mLoc = {};
     isActive = false;
     pms = MouseState{};
@@ -44,8 +47,12 @@ void MouseMgr::Update() {
         activeFrame = ACTIVE_TIME;
     }
     if (GameStateManager::activeFocus) {
-        if (Down(ms.LeftButton) && !Down(pms.LeftButton)) isClick = true;
-        if (Down(ms.RightButton) && !Down(pms.RightButton)) isRightClick = true;
+        if (Down(ms.LeftButton) && !Down(pms.LeftButton)) heldClick = true;
+        if (Down(ms.RightButton) && !Down(pms.RightButton)) heldRightClick = true;
+        if (Game::drawFollows) {
+            isClick = std::exchange(heldClick, false);
+            isRightClick = std::exchange(heldRightClick, false);
+        }
         if (ms.ScrollWheelValue > pms.ScrollWheelValue) {
             isScrollDown = SCROLL_TIME;
             scrollStep = 1;

@@ -16,10 +16,14 @@ public:
     // The wheel's step this frame: -1 up, +1 down, 0 none.
     inline static int scrollStep = 0;
     inline static float activeFrame = 0;
+    // A press that began this update; while the loop catches up with several
+    // updates before one draw, a press is held back to the last of them, so
+    // that menus reading it as they draw see it, and once.
     inline static bool isClick = false, isRightClick = false;
     inline static Vector2 mLoc;
     inline static bool isActive = false;
     inline static MouseState pms;
+    inline static bool heldClick = false, heldRightClick = false;
 
     // Every frame, on real time.
     static void Update();

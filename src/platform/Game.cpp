@@ -42,6 +42,7 @@ void Game::Start() {
 }
 
 void Game::Tick(const GameTime& t, bool draw) {
+    drawFollows = draw;
     Update(t);
     InputState::EndUpdate();
     ++updateCount;
@@ -91,12 +92,14 @@ void Game::Run() {
             total += TargetElapsedTime;
             next += step;
             ++updates;
+            drawFollows = !(now >= next && updates < MaxUpdatesPerDraw);
             Update({TargetElapsedTime, total, now >= next});
             InputState::EndUpdate();
             ++updateCount;
         }
         if (now >= next)
             next = now + step;   // too far behind: drop the backlog
+        drawFollows = true;
         if (!exitRequested) {
             Draw({TargetElapsedTime, total, false});
             ++drawCount;

@@ -55,6 +55,10 @@ public:
     // Null backend: scripted window focus.
     void SetActiveOverride(int active) { activeOverride = active; }   // -1 none, 0 inactive, 1 active
 
+    // Whether a draw follows the update now running: false while the loop
+    // catches up with more updates before its next draw.
+    inline static bool drawFollows = true;
+
     bool IsFixedTimeStep = true;
     GraphicsDeviceManager graphics;
     GameWindow window;

@@ -2,6 +2,7 @@
 
 #include "input/InputMgr.h"
 #include "input/MouseMgr.h"
+#include "platform/Game.h"
 #include "player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
@@ -92,6 +93,26 @@ TEST_F(PromptDevice, ARemappedKeyShowsItsNewName) {
     EXPECT_EQ(Accept(), "[Enter]");
     prof.keyMouseEnable = false;   // a pad in use: its glyph for the pad slot
     EXPECT_EQ(jump(), InputMapping::IntKeyToName(InputMapping::KEY_GAMEPAD_BUTTON_A));
+}
+
+// A click pressed and let go while the loop catches up with several updates
+// before one draw is held back to the last of them: the menus that read it as
+// they draw see it once, and no update sees it twice.
+TEST_F(PromptDevice, AClickDuringCatchUpUpdatesReachesTheDraw) {
+    auto update = [](bool drawFollows) {
+        Game::drawFollows = drawFollows;
+        MouseMgr::Update();
+        InputState::EndUpdate();
+        return std::pair{MouseMgr::isClick, MouseMgr::isRightClick};
+    };
+    InputState::MouseButtonEvent(InputState::MOUSE_LEFT, true);
+    InputState::MouseButtonEvent(InputState::MOUSE_LEFT, false);
+    InputState::MouseButtonEvent(InputState::MOUSE_RIGHT, true);
+    EXPECT_EQ(update(false), (std::pair{false, false}));   // pressed, more updates to come
+    EXPECT_EQ(update(false), (std::pair{false, false}));   // let go, still catching up
+    EXPECT_EQ(update(true), (std::pair{true, true}));      // the last before the draw: both presses
+    EXPECT_EQ(update(true), (std::pair{false, false}));    // and only once
+    Game::drawFollows = true;
 }
 
 }  // namespace
