@@ -23,12 +23,7 @@ float StarTime(int k) { return 2.05f + 0.05f * k; }
 }  // namespace
 
 void MagicSpell::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
-    p.loc = loc;
-    p.traj = traj;
-    p.size = size;
-    p.rotation = rotation;
-    p.flags = flags;
-    p.owner = owner;
+    fx::Keep(p, loc, traj, size, rotation, flags, owner);
     p.frame = LIFE;
     p.rDir = R(-9, 9);
     p.grounded = false;

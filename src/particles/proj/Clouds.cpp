@@ -95,12 +95,7 @@ void PotsAuxGas::Draw(Particle& p, float) {
 
 void PotsFireChasers::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags,
                            int owner) {
-    p.loc = loc;
-    p.traj = traj;
-    p.size = size;
-    p.rotation = rotation;
-    p.flags = flags;
-    p.owner = owner;
+    fx::Keep(p, loc, traj, size, rotation, flags, owner);
     p.frame = LIFE;
     p.rDir = R(-5, 5);
     BaseParticle::Init(p, loc, traj, size, rotation, flags, owner);
