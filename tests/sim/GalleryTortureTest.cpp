@@ -110,9 +110,15 @@ TEST_P(GalleryTortureFamilies, EachAttackFiresItsParticleAndHurtsTheHero) {
             hurt = true;
             hero->hp = full;
         }
+        // A hovering gaoler that has risen out of its sight box and calmed down
+        // loses the hero below it; he jumps up at it, as a player would, and it
+        // takes him up again.
+        const bool calm = m->exists && m->charAI.alertMode == CharAI::ALERT_MODE_INACTIVE;
+        InputState::keyboard.SetKey(Keys::Space, calm && i % 120 < 12);
         // A hero knocked off his spot is put back, so the monster keeps its range.
         if (std::fabs(hero->loc.X - f.heroX) > 150 && hero->state == Character::STATE_GROUND) PutHero(f.heroX, f.heroY);
     }
+    InputState::keyboard.SetKey(Keys::Space, false);
     for (int type : f.particles) EXPECT_TRUE(seen.count(type)) << f.name << ": particle " << type << " never fired";
     if (f.plays) {
         EXPECT_TRUE(played) << f.name << " never played " << f.plays;
