@@ -30,18 +30,24 @@ int ColOfChar(char c) {
     case '=': return Map::COL_LEDGE;
     case '{': return Map::COL_LEDGE_RISE;
     case '}': return Map::COL_LEDGE_FALL;
+    case '(': return Map::COL_TRAPDOOR_RISE;
+    case ')': return Map::COL_TRAPDOOR_FALL;
     case 'H': return Map::COL_LADDER_RIGHT;
     case 'h': return Map::COL_LADDER_LEFT;
     case 'T': return Map::COL_PLAT_TOP_LIMIT;
     case 'B': return Map::COL_PLAT_BOTTOM_LIMIT;
     case '~': return Map::COL_POISON;
     case 'O': return Map::COL_OBELISK_LIMIT;
+    case 'U': return Map::COL_PIPE_UP;
+    case 'V': return Map::COL_PIPE_DOWN;
+    case '>': return Map::COL_PIPE_RIGHT;
+    case '<': return Map::COL_PIPE_LEFT;
     default: return -1;
     }
 }
 
 char CharOfCol(int c) {
-    static const std::string chars = ".#/\\^={}HhTB~O";
+    static const std::string chars = ".#/\\^={}()HhTB~OUV><";
     for (char ch : chars)
         if (ColOfChar(ch) == c)
             return ch;
