@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr float FLOOR_A = 20928;   // hall A's floor (row 654)
+constexpr float FLOOR_A = 20896;   // hall A's floor (row 653)
 constexpr float FLOOR_B = 21888;   // hall B's floor (row 684)
 constexpr float FLOOR_C = 23040;   // hall C's floor (row 720)
 constexpr float BRIDGE = 21632;    // hall B's bridge (row 676)
@@ -75,7 +75,7 @@ protected:
 };
 
 TEST_F(UndercroftWorks, TheBlankWallsFootOpensToTheUseKeyWithoutAPromptAndStaysOpen) {
-    for (int y = 634; y < 654; y++) EXPECT_EQ(Col(140, y), Map::COL_FULL) << "row " << y;
+    for (int y = 634; y < 653; y++) EXPECT_EQ(Col(140, y), Map::COL_FULL) << "row " << y;
     PutHero(X(136), FLOOR_A);
     // Walking east, he is stopped by the wall.
     HoldUntil({Keys::D}, 90, [] { return false; });
@@ -91,14 +91,14 @@ TEST_F(UndercroftWorks, TheBlankWallsFootOpensToTheUseKeyWithoutAPromptAndStaysO
         pushed = pushed || hero->anim.animName == "door";
     }
     EXPECT_TRUE(pushed);
-    for (int y = 650; y < 654; y++) EXPECT_EQ(Col(140, y), Map::COL_NONE) << "row " << y;
-    EXPECT_EQ(Col(140, 649), Map::COL_FULL) << "only the foot of the wall opens";
+    for (int y = 649; y < 653; y++) EXPECT_EQ(Col(140, y), Map::COL_NONE) << "row " << y;
+    EXPECT_EQ(Col(140, 648), Map::COL_FULL) << "only the foot of the wall opens";
     EXPECT_TRUE(P().HasFlag("works_secret_door"));
 
     ASSERT_TRUE(HoldUntil({Keys::D}, 120, [&] { return hero->loc.X > X(143); })) << "through into the hidden room";
     EXPECT_NEAR(hero->loc.Y, FLOOR_A, 2);
     Tap(Keys::C, 30);
-    EXPECT_EQ(Col(140, 651), Map::COL_NONE) << "a second press leaves it open";
+    EXPECT_EQ(Col(140, 650), Map::COL_NONE) << "a second press leaves it open";
 }
 
 // The layer bumps are markers: read with the map, never drawn.
@@ -163,10 +163,10 @@ TEST_F(UndercroftWorks, TheLayerBumpsOfTheHiddenRoomAreReadButNeverDrawn) {
     EXPECT_EQ(bumps, 0);
 }
 
-TEST_F(UndercroftWorks, AKickDropsTheFoldedLadderDownTheWellAndItClimbsBackUp) {
-    for (int y = 655; y < 684; y++) EXPECT_EQ(Col(184, y), Map::COL_NONE) << "row " << y;
-    EXPECT_EQ(Col(184, 654), Map::COL_LEDGE) << "a lid over the well";
-    PutHero(11760, FLOOR_A);
+TEST_F(UndercroftWorks, AKickDropsTheFoldedLadderDownTheWellToClimbBothWays) {
+    for (int y = 654; y < 684; y++) EXPECT_EQ(Col(184, y), Map::COL_NONE) << "row " << y;
+    EXPECT_EQ(Col(184, 653), Map::COL_LEDGE) << "a lid over the well";
+    PutHero(X(183), FLOOR_A);
     Tap(Keys::C, 0);
     bool kicked = false;
     for (int i = 0; i < 60 * 3; i++) {
@@ -175,14 +175,20 @@ TEST_F(UndercroftWorks, AKickDropsTheFoldedLadderDownTheWellAndItClimbsBackUp) {
     }
     EXPECT_TRUE(kicked);
     EXPECT_TRUE(P().HasFlag("works_ladder"));
-    for (int y = 654; y < 684; y++) EXPECT_EQ(Col(184, y), Map::COL_LADDER_RIGHT) << "row " << y;
+    for (int y = 653; y < 684; y++) EXPECT_EQ(Col(184, y), Map::COL_LADDER_LEFT) << "row " << y;
 
-    // From hall B, up the ladder to hall A.
+    // Down from where he stands, to hall B.
+    PutHero(X(183), FLOOR_A, Character::FACE_RIGHT);
+    const auto climbing = [&] { return hero->anim.animName.rfind("ladder", 0) == 0; };
+    ASSERT_TRUE(HoldUntil({Keys::S}, 60, climbing)) << hero->anim.animName;
+    HoldUntil({Keys::S}, 60 * 12, [&] { return Grounded() && !climbing(); });
+    EXPECT_NEAR(hero->loc.Y, FLOOR_B, 2) << "he climbed down into hall B";
+
+    // And from hall B back up it.
     PutHero(X(184), FLOOR_B);
-    const bool onLadder = HoldUntil({Keys::W}, 60, [&] { return hero->anim.animName.rfind("ladder", 0) == 0; });
-    ASSERT_TRUE(onLadder) << hero->anim.animName;
-    HoldUntil({Keys::W}, 60 * 12, [&] { return hero->loc.Y < FLOOR_A + 40; });
-    EXPECT_LT(hero->loc.Y, FLOOR_B - 600) << "he climbed the dropped ladder";
+    ASSERT_TRUE(HoldUntil({Keys::W}, 60, climbing)) << hero->anim.animName;
+    HoldUntil({Keys::W}, 60 * 12, [&] { return Grounded() && !climbing(); });
+    EXPECT_NEAR(hero->loc.Y, FLOOR_A, 2) << "he climbed up into hall A";
 }
 
 // One-way slopes: ledge slopes that a walker climbs and a jumper passes, and
