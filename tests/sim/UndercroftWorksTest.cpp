@@ -177,8 +177,13 @@ TEST_F(UndercroftWorks, AKickDropsTheFoldedLadderDownTheWellToClimbBothWays) {
     EXPECT_TRUE(P().HasFlag("works_ladder"));
     for (int y = 653; y < 684; y++) EXPECT_EQ(Col(184, y), Map::COL_LADDER_LEFT) << "row " << y;
 
-    // Down from where he stands, to hall B.
-    PutHero(X(183), FLOOR_A, Character::FACE_RIGHT);
+    // Down from the well's edge, stepped up to in short steps, to hall B.
+    PutHero(X(182), FLOOR_A, Character::FACE_RIGHT);
+    for (int i = 0; i < 12 && hero->loc.X < X(183) - 20; i++) {
+        HoldUntil({Keys::D}, 8, [] { return false; });
+        Frames(20);
+    }
+    Frames(30);
     const auto climbing = [&] { return hero->anim.animName.rfind("ladder", 0) == 0; };
     ASSERT_TRUE(HoldUntil({Keys::S}, 60, climbing)) << hero->anim.animName;
     HoldUntil({Keys::S}, 60 * 12, [&] { return Grounded() && !climbing(); });
