@@ -77,13 +77,18 @@ const std::vector<Stretch> ROAD = {
 
 class UndercroftAreas : public fixture::SampleGameTest {
 protected:
+    // The mood music's clock runs on across the program's tests and its rolls
+    // draw from the shared generator: the long walks here leave it as they found it.
     void SetUp() override {
+        moodClock = Music::ambientFrame;
         StartNewGame();
     }
     void TearDown() override {
         InputState::Reset();
         PlayerMgr::player[0].flags.clear();
+        Music::ambientFrame = moodClock;
     }
+    float moodClock = 0;
     Player& P() { return PlayerMgr::player[0]; }
     void PutHero(float x, float y) {
         hero->loc = Vector2{x, y};
@@ -157,12 +162,13 @@ TEST_F(UndercroftAreas, ThePalaceSingsAndTheTombRainsUpward) {
     PutHero(ROAD[14].x, ROAD[14].y);
     Frames(60);
     EXPECT_NE(Music::goalTrack, Music::TRACK_CATHEDRAL);
-    // The tomb's raindrops rise; the storm's fall.
+    // The tomb's raindrops rise; the storm's fall. (A drop born this very
+    // frame drifts slowly until its first step, so only the fast ones count.)
     auto dropsRise = [&] {
         int up = 0, down = 0;
         const DotsMgr& dots = P().camMgr.dotsMgr;
-        for (const DotsMgr::Raindrop& d : dots.backRain) (d.traj.Y < 0 ? up : down)++;
-        for (const DotsMgr::Raindrop& d : dots.foreRain) (d.traj.Y < 0 ? up : down)++;
+        for (const DotsMgr::Raindrop& d : dots.backRain) up += d.traj.Y < -1000, down += d.traj.Y > 1000;
+        for (const DotsMgr::Raindrop& d : dots.foreRain) up += d.traj.Y < -1000, down += d.traj.Y > 1000;
         return up > 0 && down == 0;
     };
     EXPECT_TRUE(dropsRise());
