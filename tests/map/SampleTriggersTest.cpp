@@ -42,15 +42,18 @@ TEST_F(SampleTriggers, PlatesFireTheGateAndTheLiftAndTheWardenDoorOpensByItsFlag
     const TriggerMgr& tm = map.triggerMgr;
     std::vector<std::string> fired;
     for (int i = 0; i < tm.totalTriggers; i++) {
-        // Besides the plates, the works hall has a door to push and a candle tree.
+        // Besides the plates, the works hall has a door to push and a candle tree, and the
+        // undercroft's works a ladder to kick and a secret door.
         const int type = tm.trigger[size_t(i)].type;
         if (type == Trigger::TYPE_CANDLE_TREE) continue;
-        ASSERT_TRUE(type == Trigger::TYPE_TRIG || type == Trigger::TYPE_DOOR) << type;
+        ASSERT_TRUE(type == Trigger::TYPE_TRIG || type == Trigger::TYPE_DOOR || type == Trigger::TYPE_LADDER_KICK ||
+                    type == Trigger::TYPE_SECRET_DOOR)
+            << type;
         int s = tm.trigger[size_t(i)].seq;
         ASSERT_TRUE(s >= 0 && s < int(map.sequenceMgr.sequences.size()));
         fired.push_back(map.sequenceMgr.sequences[size_t(s)].name);
     }
-    EXPECT_EQ(fired, (std::vector<std::string>{"gate_one", "lift", "works_door"}));
+    EXPECT_EQ(fired, (std::vector<std::string>{"gate_one", "lift", "works_door", "works_ladder", "works_secret_door"}));
 
     const Place door = FindPlace("warden_door");
     EXPECT_EQ(map.GetCol(door.x, door.y), Map::COL_FULL);
