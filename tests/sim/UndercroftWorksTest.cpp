@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "audio/Music.h"
 #include "character/CharCols.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
+#include "map/BlinkPlatMgr.h"
 #include "map/Map.h"
 #include "map/MapFlags.h"
 #include "map/MapMgr.h"
@@ -36,11 +38,24 @@ float X(int column) { return column * 64.f + 32; }
 
 class UndercroftWorks : public fixture::SampleGameTest {
 protected:
-    void SetUp() override { StartNewGame(); }
+    void SetUp() override {
+        worldClock = Map::delta;
+        moodClock = Music::ambientFrame;
+        blinkClock = BlinkPlatMgr::blinkPhase;
+        StartNewGame();
+    }
+    // The world clock, the blink rhythm and the mood music's clock run on
+    // across the program's tests (the music's rolls draw from the shared
+    // generator): they are left as they were found, so the tests after these
+    // meet the same draws.
     void TearDown() override {
         InputState::Reset();
         PlayerMgr::player[0].flags.clear();
+        Map::delta = Map::pDelta = worldClock;
+        BlinkPlatMgr::blinkPhase = blinkClock;
+        Music::ambientFrame = moodClock;
     }
+    float worldClock = 0, moodClock = 0, blinkClock = 0;
     static Player& P() { return PlayerMgr::player[0]; }
     static int Col(int x, int y) { return MapMgr::map->At(x, y).col; }
     // Puts the hero standing at (x, y) facing the way given, the camera on
