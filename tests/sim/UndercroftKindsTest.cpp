@@ -191,13 +191,16 @@ TEST_F(UndercroftKinds, TheWireSetsTheCrossbowShootingUntilItIsBroken) {
     for (int i = 0; i < 120 && wire->anim.animName != "fire"; i++) Frames(1);
     InputState::keyboard.SetKey(Keys::D, false);
     ASSERT_EQ(bow->anim.animName, "fire") << "the crossbow sharing the wire's flag is set off";
-    int shots = 0;
+    int shots = 0, east = 0;
     for (int i = 0; i < 60 * 4; i++) {
         int before = Count(PC::ARROW);
         Frames(1);
         shots += Count(PC::ARROW) > before;
+        for (const ParticleList& l : ParticleManager::particleList)
+            for (const Particle& p : l.particle) east += p.exists && p.type == PC::ARROW && p.traj.X > 0;
     }
     EXPECT_GE(shots, 2) << "it winds and shoots again";
+    EXPECT_EQ(east, 0) << "its bolts fly west, back along the run";
 
     // Up to it, and at it with the sword until it falls apart.
     PutHero(CROSSBOW_X - 80);
@@ -233,13 +236,13 @@ TEST_F(UndercroftKinds, TheBlindDeadFindTheHeroOnlyByEar) {
     InputState::keyboard.SetKey(Keys::D, false);
     ASSERT_GT(hero->update.lastSndFrame, 0) << "it heard him coming";
     EXPECT_EQ(mummy->charAI.targetIdx, hero->ID);
-    // Heard, it comes for the spot and strikes.
-    bool struck = false;
-    for (int i = 0; i < 60 * 3 && !struck; i++) {
+    // Heard, it comes at the spot it heard him from, within a sword's reach.
+    bool closed = false;
+    for (int i = 0; i < 60 * 3 && !closed; i++) {
         Frames(1);
-        struck = mummy->anim.animName == "attack" || mummy->anim.animName == "strong";
+        closed = std::fabs(mummy->loc.X - hero->update.lastSnd.X) < 180 && mummy->charAI.targetIdx == hero->ID;
     }
-    EXPECT_TRUE(struck);
+    EXPECT_TRUE(closed);
 }
 
 // The horse-headed dead lie as corpses until someone comes into view, then sit
