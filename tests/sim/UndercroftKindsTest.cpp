@@ -66,14 +66,6 @@ protected:
         Frames(2);
     }
     void Tap(Keys k) { Hold(k, 6); }
-    // One slash with the attack button.
-    void Swing() {
-        InputState::mouse.LeftButton = ButtonState::Pressed;
-        Frames(3);
-        InputState::mouse.LeftButton = ButtonState::Released;
-        Frames(30);
-    }
-    // The character of that kind in the den (other halls have chests and wires of their own).
     // Closes on the foe and slashes at it until `done` holds (at most `tries` slashes).
     void FightUntil(Character* foe, const std::function<bool()>& done, int tries = 40) {
         for (int i = 0; i < tries && !done(); i++) {
@@ -92,6 +84,7 @@ protected:
             for (int k = 0; k < 30 && !done(); k++) Frames(1);
         }
     }
+    // The character of that kind in the den (other halls have chests and wires of their own).
     static Character* Kind(const char* name) {
         for (Character& c : CharMgr::character)
             if (c.exists && c.GetDef() && c.GetDef()->name == name && std::fabs(c.loc.Y - FLOOR) < 600) return &c;
@@ -131,7 +124,7 @@ TEST_F(UndercroftKinds, TheChestsGrenadosBurstAndItsWaterPotsSplashHolyWater) {
     Character* chest = Kind("chest");
     ASSERT_NE(chest, nullptr);
     ASSERT_TRUE(PlayerMgr::player[0].prompts.prompt[PlayerPrompts::PROMPT_OPEN].active)
-        << "DBG hero " << hero->loc.X << "," << hero->loc.Y << " st " << hero->state << " " << hero->anim.animName << " chest " << chest->loc.X << "," << chest->loc.Y << " face " << chest->face << " " << chest->anim.animName;
+        << "the hero at " << hero->loc.X << " stands left of the chest at " << chest->loc.X << ", facing it";
     Tap(Keys::C);
     Frames(90);
     EXPECT_EQ(chest->anim.animName, "opened");
