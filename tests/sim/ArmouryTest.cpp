@@ -223,6 +223,7 @@ TEST_P(ArmouryMoves, EveryMoveFiresItsClassTrigger) {
     EXPECT_EQ(s, std::set<int>{row.w.upper}) << "up and attack:" << names(s);
     s = Moves(&ArmouryMoves::HeldSlash);
     EXPECT_EQ(s, (std::set<int>{row.w.slash, row.w.blast})) << "attack held:" << names(s);
+    EXPECT_EQ(hero->update.chargeVal, 0) << "the hold is spent: no later slide or roll goes further for it";
     s = Moves(&ArmouryMoves::PlungeFromAJump);
     EXPECT_TRUE(has(s, row.w.slam)) << "down and attack in the air:" << names(s);
     EXPECT_NEAR(hero->loc.Y, HALL_FLOOR, 1) << "landed";
