@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "character/CharMgr.h"
 #include "map/AldreneMgr.h"
@@ -59,7 +61,9 @@ TEST_F(FirstMinutes2, ANewGameBegunDuringADeathStartsClean) {
 }
 
 // After a rest at the hall's statue and a load of that save, every resident
-// of the hall's Aldrene comes to its stall and stays there, as after a new game.
+// of the hall's Aldrene comes to its stall and stays there; one moved off it
+// (a shove, a slide) walks back and stops, rather than running past it and
+// back for good.
 TEST_F(FirstMinutes2, TheHallResidentsKeepToTheirStallsAfterALoad) {
     Player& p = P();
     Aldrene* hall = AldreneMgr::Get(AldreneMgr::GetAldreneAt(Vector2{3377, 4940}));
@@ -73,19 +77,29 @@ TEST_F(FirstMinutes2, TheHallResidentsKeepToTheirStallsAfterALoad) {
     ASSERT_TRUE(NewGameManager::LoadGame(&p, p.dataIdx));
     hero = p.GetCharacter();
     Frames(60 * 8);   // they walk in from the Aldrene's edge
-    int seated = 0;
-    for (int t = 0; t < 20; t++) {
-        Frames(30);
-        seated = 0;
-        for (int s = 0; s < Aldrene::BASE_CHARS; s++) {
-            if (hall->merchant[s] == Aldrene::MERCHANT_OFF) continue;
-            const Character* r = CharMgr::Get(hall->aldreneChar[s].charIdx);
-            ASSERT_NE(r, nullptr) << "stall " << s;
-            EXPECT_LT(std::fabs(r->loc.X - hall->GetPilgrimLoc(s).X), 64.f) << "stall " << s << " at " << t;
-            seated++;
+    auto residents = [&] {
+        std::vector<std::pair<Character*, float>> r;   // the character and its stall's x
+        for (int s = 0; s < Aldrene::BASE_CHARS; s++)
+            if (hall->merchant[s] != Aldrene::MERCHANT_OFF)
+                r.emplace_back(CharMgr::Get(hall->aldreneChar[s].charIdx), hall->GetPilgrimLoc(s).X);
+        return r;
+    };
+    ASSERT_GE(residents().size(), 2u) << "the hall's priest and merchant";
+    for (float shove : {0.f, 60.f, -60.f}) {
+        for (auto [r, x] : residents()) {
+            ASSERT_NE(r, nullptr) << shove;
+            r->loc.X = x + shove;
+        }
+        Frames(60 * 4);
+        std::vector<float> at;
+        for (auto [r, x] : residents()) at.push_back(r->loc.X);
+        Frames(60 * 3);
+        size_t i = 0;
+        for (auto [r, x] : residents()) {
+            EXPECT_LT(std::fabs(r->loc.X - x), 64.f) << "shoved " << shove << " from the stall at " << x;
+            EXPECT_NEAR(r->loc.X, at[i++], 2.f) << "shoved " << shove << ": it keeps moving about its stall";
         }
     }
-    EXPECT_GE(seated, 2) << "the hall's priest and merchant";
 }
 
 }  // namespace
