@@ -53,20 +53,25 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     // Two more stand in the east wing: the wheel ledge's rune and the spell
     // chest; and in the gallery under it one in the works hall, with a co-op
     // bell, one of potions in each of the witches' and the beasts' halls, and
-    // one by the ladder into the lich's hall.
-    ASSERT_EQ(count("chest"), 13);
+    // one by the ladder into the lich's hall; and one of grenados and water
+    // pots in the undercroft's den.
+    ASSERT_EQ(count("chest"), 15);
     // The yard chest and the charm chest on the shore wait in the reserve with
     // their drops; in the fortress stand the hall chest of spare torches, a
     // dark offering, two spells, blood pots, a flintlock with its shot and
     // message bottles, the spell chest beside it with the chants, the
     // armoury's chest of a potion and arrows, and the chest of orul and gray
-    // pearls for levelling among the armoury's guests.
+    // pearls for levelling among the armoury's guests; on the armoury's loft
+    // the weapon rack.
     for (int i = 0; i < CharMgr::maxChars; i++) {
         const Character& c = CharMgr::character[i];
         // The east wing's and the gallery's below.
         if (!c.exists || c.GetDef()->name != "chest" || c.loc.X > 9000 || c.loc.Y > 9000) continue;
         EXPECT_LT(c.loc.Y, 10000);
-        if (c.loc.X > 3900)   // the craftsmen's chest east of the hall's
+        if (c.loc.Y < 4600)   // the weapon rack on the armoury's loft
+            EXPECT_EQ(c.drops, (std::vector<std::string>{"dagger", "axe", "club", "spear_pitchfork", "lash",
+                                                          "greatsword", "greataxe", "greathammer"}));
+        else if (c.loc.X > 3900)   // the craftsmen's chest east of the hall's
             EXPECT_EQ(c.drops, (std::vector<std::string>{"white_shard/5", "red_shard/3", "sword", "longsword",
                                                           "return_bell", "guide_horn", "statue_guide", "orul2/4"}));
         else if (c.loc.X > 3700)
