@@ -26,7 +26,10 @@
 #include "shell/GameStateManager.h"
 #include "shell/Loader.h"
 #include "core/RecordWriter.h"
+#include "audio/Music.h"
 #include "gfx/Textures.h"
+#include "map/BlinkPlatMgr.h"
+#include "map/Map.h"
 #include "character/Character.h"
 #include "platform/Input.h"
 #include "player/PlayerMgr.h"
@@ -175,6 +178,12 @@ protected:
         InputState::Reset();
         // The same draws every run: fights and drops play out alike each time.
         Rand::Reset();
+        // The clocks that run on across games, whose rolls draw from the same
+        // sequence, start where a fresh program starts them, so a test plays
+        // out alike whatever ran before it.
+        Map::delta = Map::pDelta = 0;
+        BlinkPlatMgr::blinkPhase = 0;
+        Music::ambientFrame = 0;
         Player& p = PlayerMgr::player[0];
         // As the title leaves it: player 0 alone, no co-op, no pvp.
         for (Player& other : PlayerMgr::player) other.Deactivate();
