@@ -99,7 +99,7 @@ protected:
         PutHero(chestX - 90);
         Character* chest = ChestAt(chestX);
         ASSERT_NE(chest, nullptr) << "a chest stands at x " << chestX;
-        ASSERT_TRUE(P().prompts.prompt[PlayerPrompts::PROMPT_OPEN].active) << "the chest offers to open";
+        ASSERT_TRUE(P().prompts.prompt[PlayerPrompts::PROMPT_OPEN].active) << "the chest opens from the west";
         Tap(Keys::C, 90);
         EXPECT_EQ(chest->anim.animName, "opened");
         for (int i = 0; i < 3 && P().prompts.prompt[PlayerPrompts::PROMPT_PICK_UP].active; i++) Tap(Keys::C, 30);
@@ -124,7 +124,7 @@ TEST_P(LibraryShelves, TheBookIsTakenWornAndCast) {
     const LootDef* def = P().playerInv.inventory[size_t(inv)]->GetDef();
     ASSERT_NE(def, nullptr);
     EXPECT_EQ(def->flags, b.kind);
-    EXPECT_EQ(P().stats.IsEquippable(def), LootDef::EQUIPPABLE_TRUE) << "a starting hero may read it";
+    EXPECT_EQ(P().stats.Equippable(def), LootDef::EQUIPPABLE_TRUE) << "a starting hero may read it";
 
     CharEquipment& e = hero->equipment;
     const int me = hero->ID;
@@ -151,26 +151,29 @@ TEST_P(LibraryShelves, TheBookIsTakenWornAndCast) {
     Frames(30);
     const float stamina0 = hero->stamina;
     float lowest = stamina0;
-    hero->hpCapDmg = 100;                                   // a wound to mend
+    hero->hpCapDmg = 40;   // a wound to mend (it may take at most half his health)
     hero->buffs.charbuffs[CB::CHAR_DEBUFF_BLOODIED].totalVal = 100;   // a stain to wash away
     const int auraType = def->type == 5 ? PC::HEAL_AURA : PC::MAGIC_AURA;
     bool aura = false, effect = false;
-    for (int i = 0; i < 60 * 3 && !(effect && (aura || b.way == THROWN)); i++) {
+    for (int i = 0; i < 60 * 3 && !(effect && lowest < stamina0 && (aura || b.way == THROWN)); i++) {
         if (b.way == THROWN) InputState::keyboard.SetKey(Keys::LeftControl, i < 20);
         else InputState::keyboard.SetKey(Keys::F, i < 6);
+        const float wound = hero->hpCapDmg;
         Frames(1);
         lowest = std::min(lowest, hero->stamina);
         aura = aura || Count(PM::BACK_ADD, auraType, b.kind, -1, me) > 0;
         switch (b.check) {
         case PARTICLE: effect = effect || Count(b.pool, b.type, b.flags, b.aux, me) > 0; break;
         case BUFF: effect = effect || hero->buffs.charbuffs[size_t(b.buff)].totalVal > 0; break;
-        case MENDS: effect = effect || hero->hpCapDmg < 100; break;
+        case MENDS: effect = effect || wound - hero->hpCapDmg >= 20; break;   // the prayer mends it at once
         case CLEANSES: effect = effect || hero->buffs.charbuffs[CB::CHAR_DEBUFF_BLOODIED].totalVal == 0; break;
         case AURA_ONLY: effect = aura && lowest < stamina0; break;
         }
     }
     InputState::Reset();
-    if (b.way == CHANT) EXPECT_TRUE(aura) << "the chant's aura rises about the hero";
+    if (b.way == CHANT) {
+        EXPECT_TRUE(aura) << "the chant's aura rises about the hero";
+    }
     EXPECT_TRUE(effect) << b.item << ": its effect starts";
     EXPECT_LT(lowest, stamina0) << "and it is paid for in stamina";
 }
