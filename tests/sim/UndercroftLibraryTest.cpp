@@ -64,8 +64,8 @@ protected:
         PlayerMgr::player[0].flags.clear();
     }
     static Player& P() { return PlayerMgr::player[0]; }
-    void PutHero(float x) {
-        hero->loc = Vector2{x, FLOOR};
+    void PutHero(float x, float y = FLOOR) {
+        hero->loc = Vector2{x, y};
         hero->traj = {};
         hero->state = Character::STATE_GROUND;
         hero->face = Character::FACE_RIGHT;
@@ -280,6 +280,31 @@ TEST_F(UndercroftLibrary, TheRaisingPrayerLiftsAFallenPartner) {
     partner.active = false;
     GameStateManager::coopPlayerIdx = -1;
     Game1::SetCoopTargs();
+}
+
+// From the harbour tunnel the hero climbs down the undercroft ladder, jumps
+// off east onto the library's floor and walks up to the first chest.
+TEST_F(UndercroftLibrary, AHeroClimbsDownFromTheTunnelAndJumpsOffIntoTheLibrary) {
+    PutHero(7965, 14720);   // the tunnel's floor just east of the ladder's head
+    InputState::keyboard.SetKey(Keys::S, true);
+    for (int i = 0; i < 60 * 30 && hero->loc.Y < FLOOR - 40; i++) Frames(1);
+    ASSERT_GE(hero->loc.Y, FLOOR - 40) << "he climbed down to the library";
+    InputState::keyboard.SetKey(Keys::S, false);
+    // He jumps off the ladder to the east, as the gallery's climbers do.
+    InputState::keyboard.SetKey(Keys::D, true);
+    InputState::keyboard.SetKey(Keys::Space, true);
+    Frames(4);
+    InputState::keyboard.SetKey(Keys::Space, false);
+    bool entered = false, offered = false;
+    for (int i = 0; i < 60 * 10 && !offered; i++) {
+        InputState::keyboard.SetKey(Keys::D, hero->loc.X < ELEMENTAL_X - 100);
+        Frames(1);
+        entered = entered || (hero->state == Character::STATE_GROUND && std::fabs(hero->loc.Y - FLOOR) < 1);
+        offered = P().prompts.prompt[PlayerPrompts::PROMPT_OPEN].active;
+    }
+    InputState::Reset();
+    EXPECT_TRUE(entered) << "he stands on the library's floor";
+    EXPECT_TRUE(offered) << "the elemental shelf's chest offers to open";
 }
 
 }  // namespace
