@@ -277,9 +277,11 @@ TEST_F(UndercroftLibrary, TheRaisingPrayerLiftsAFallenPartner) {
 
     // He goes home again, as the co-op bell would send him.
     pc->exists = false;
-    partner.active = false;
+    partner.Deactivate();
+    partner.Reset();   // his fall left a lost-orul mark that later games must not see
     GameStateManager::coopPlayerIdx = -1;
     Game1::SetCoopTargs();
+    WaitForStorage();   // rising, he saved his character: let that finish here
 }
 
 // From the harbour tunnel the hero climbs down the undercroft ladder, jumps
