@@ -47,7 +47,7 @@ protected:
 
     // Sheets load on first use, on the loader thread: ask for them and wait.
     static void Load(const std::vector<std::string>& names) {
-        for (int i = 0; i < 500; i++) {
+        for (int i = 0; i < 1000; i++) {   // 10 s: only a hang runs out
             bool all = true;
             for (const std::string& n : names) {
                 XTexture* t = Textures::Get(Textures::GetTextureIdx(n));

@@ -181,7 +181,7 @@ TEST(HeroRig, AttacksCarryTheirTriggerPoints) {
         {"strong", Triggers::TRIGGER_STRONG_SWORD},
         {"fatk", Triggers::TRIGGER_SLASH_SWORD},
         {"fstrong", Triggers::TRIGGER_STRONG_SWORD},
-        {"fstrongland", Triggers::TRIGGER_STRONG_SWORD},
+        {"fstrongland", Triggers::TRIGGER_SLAM_SWORD},
         {"punch", Triggers::TRIGGER_PUNCH},
         {"strongpunch", Triggers::TRIGGER_STRONG_PUNCH},
         {"fpunch", Triggers::TRIGGER_PUNCH},

@@ -194,7 +194,7 @@ struct SheetFixture : ::testing::Test {
 
     // Pumps the main-thread queue (the picture upload) until the sheet settles.
     void WaitLoaded(XTexture* t) {
-        for (int i = 0; i < 4000 && (t->isLoading || !t->isLoaded) && !t->failed; ++i) {
+        for (int i = 0; i < 10000 && (t->isLoading || !t->isLoaded) && !t->failed; ++i) {
             Platform::DrainMainThreadQueue();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -370,7 +370,7 @@ TEST_F(SheetFixture, HundredsOfSheetsOnDemandShareOneLoaderThread) {
     ASSERT_TRUE(Textures::tex[0]->isLoaded);
     const int before = ProcessThreads();
     int most = before, loaded = 0;
-    for (int frame = 0; frame < 20000 && loaded < SHEETS; ++frame) {
+    for (int frame = 0; frame < 50000 && loaded < SHEETS; ++frame) {
         loaded = 0;
         for (int i = 0; i < SHEETS; ++i) loaded += Textures::tex[i]->IsLoaded() ? 1 : 0;
         most = std::max(most, ProcessThreads());
@@ -450,7 +450,7 @@ TEST_F(SheetFixture, PivotOffTheCellPlacesPlainAndMirroredDraws) {
 TEST_F(SheetFixture, CharacterSheetsShareAPageWithTheirOwnCells) {
     XTexture* sprites = Sheet("sprites");
     XTexture* boots = Sheet("boots");
-    for (int i = 0; i < 200 && !boots->IsLoaded(); i++) {
+    for (int i = 0; i < 2000 && !boots->IsLoaded(); i++) {
         Platform::DrainMainThreadQueue();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

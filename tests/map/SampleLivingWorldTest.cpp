@@ -55,19 +55,23 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     // bell, one of potions in each of the witches' and the beasts' halls, and
     // one by the ladder into the lich's hall; and three in the undercroft's
     // library, its shelves of spells and prayers.
-    ASSERT_EQ(count("chest"), 16);
+    ASSERT_EQ(count("chest"), 17);
     // The yard chest and the charm chest on the shore wait in the reserve with
     // their drops; in the fortress stand the hall chest of spare torches, a
     // dark offering, two spells, blood pots, a flintlock with its shot and
     // message bottles, the spell chest beside it with the chants, the
     // armoury's chest of a potion and arrows, and the chest of orul and gray
-    // pearls for levelling among the armoury's guests.
+    // pearls for levelling among the armoury's guests; on the armoury's loft
+    // the weapon rack.
     for (int i = 0; i < CharMgr::maxChars; i++) {
         const Character& c = CharMgr::character[i];
         // The east wing's and the gallery's below.
         if (!c.exists || c.GetDef()->name != "chest" || c.loc.X > 9000 || c.loc.Y > 9000) continue;
         EXPECT_LT(c.loc.Y, 10000);
-        if (c.loc.X > 3900)   // the craftsmen's chest east of the hall's
+        if (c.loc.Y < 4600)   // the weapon rack on the armoury's loft
+            EXPECT_EQ(c.drops, (std::vector<std::string>{"dagger", "axe", "club", "spear_pitchfork", "lash",
+                                                          "greatsword", "greataxe", "greathammer"}));
+        else if (c.loc.X > 3900)   // the craftsmen's chest east of the hall's
             EXPECT_EQ(c.drops, (std::vector<std::string>{"white_shard/5", "red_shard/3", "sword", "longsword",
                                                           "return_bell", "guide_horn", "statue_guide", "orul2/4"}));
         else if (c.loc.X > 3700)

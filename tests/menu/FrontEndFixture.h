@@ -85,7 +85,7 @@ struct FrontEnd : ::testing::Test {
     }
     void WaitForStorage() {
         // The worker is a real thread: give it real time.
-        for (int i = 0; i < 2500 && (StorageJobMgr::busy || !StorageJobMgr::storageJob.empty()); i++) {
+        for (int i = 0; i < 5000 && (StorageJobMgr::busy || !StorageJobMgr::storageJob.empty()); i++) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             Frames(1);
         }

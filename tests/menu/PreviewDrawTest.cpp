@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "gfx/Textures.h"
 #include "menu/CreateCharacter.h"
 #include "platform/NullVideo.h"
 
@@ -25,8 +26,14 @@ TEST_F(FrontEnd, CreationPreviewDrawsTheHeroInsideItsBox) {
     ASSERT_NE(GetNullVideo(), nullptr);
     ASSERT_NO_FATAL_FAILURE(ToCreation("Ada"));
     auto* cc = Menu().Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER);
-    // The kit's sheets load in the background first.
-    for (int i = 0; i < 300; i++) {
+    // The kit's sheets load in the background first: a few frames to ask for
+    // them, then until none is loading (ten seconds only catch a hang).
+    auto anyLoading = [] {
+        for (const auto& t : Textures::tex)
+            if (t->isLoading) return true;
+        return false;
+    };
+    for (int i = 0; i < 5000 && (i < 300 || anyLoading()); i++) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         Frames(1);
     }

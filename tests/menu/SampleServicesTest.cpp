@@ -295,6 +295,21 @@ TEST_F(SampleServices, TheAlchemistTransmutesAndTheSellswordHiresASecondPad) {
     const NPCDialog& tree = Game1::dialog->dialogList[size_t(P().dialog.dialogCatIdx)];
     EXPECT_EQ(tree.nodeList[size_t(P().dialog.dialogCatNodeIdx)].name, "cooptalk");
     UntilClosed();
+    // The companion steps up to him with the second pad and presses B (use):
+    // he greets the sword for hire.
+    Character* mate = partner.GetCharacter();
+    for (int i = 0; i < 3 && !partner.dialog.active; i++) {
+        mate->loc = {oldman->loc.X - 80, oldman->loc.Y};
+        mate->traj = {};
+        mate->face = Character::FACE_RIGHT;
+        Frames(30);
+        pad(InputState::PAD_B, 10);
+    }
+    ASSERT_TRUE(partner.dialog.active) << "the companion talks to the old man";
+    const NPCDialog& mateTree = Game1::dialog->dialogList[size_t(partner.dialog.dialogCatIdx)];
+    EXPECT_EQ(mateTree.nodeList[size_t(partner.dialog.dialogCatNodeIdx)].name, "coop2talk");
+    for (int i = 0; i < 12 && partner.dialog.active; i++) pad(InputState::PAD_A, 30);
+    EXPECT_FALSE(partner.dialog.active);
 
     // The companion leaves again: the next game is played alone.
     partner.GetCharacter()->exists = false;
@@ -406,6 +421,37 @@ TEST_F(SampleServices, TheLeadersWorkRaisesTheRankAndTheGuideAndHornTravel) {
     Tap(Keys::Space, 60 * 7);
     EXPECT_EQ(Held("guide_horn"), 0);
     EXPECT_LT(std::fabs(hero->loc.X - cleric.loc.X), 200);
+}
+
+// A priest speaks for the creed of the Aldrene it keeps: the hall's for the
+// Three, the terrace's (whose creeds have no words of their own) in words
+// that name no creed, and every one of them cleanses and forgives.
+TEST_F(SampleServices, EachPriestSpeaksForTheCreedOfItsAldrene) {
+    struct Case {
+        int aldrene;
+        const char* tree;
+    };
+    for (const Case c : {Case{0, "priest_three"}, Case{3, "priest"}, Case{4, "priest"}}) {
+        SCOPED_TRACE(c.aldrene);
+        const Aldrene& a = AldreneMgr::aldrenes[size_t(c.aldrene)];
+        Place({a.loc.X - 100, 32.f * (a.bottom + 1)});
+        Character* priest = Resident(a, Aldrene::MERCHANT_PRIEST);
+        ASSERT_NE(priest, nullptr);
+        const int idx = Game1::dialog->GetNPCDialogIdx(*priest);
+        ASSERT_GE(idx, 0);
+        const NPCDialog& tree = Game1::dialog->dialogList[size_t(idx)];
+        EXPECT_EQ(tree.name, c.tree);
+        bool cleanses = false, forgives = false, namesTheThree = false;
+        for (const DialogNode& node : tree.nodeList) {
+            if (!node.storeScript.empty()) {
+                cleanses |= node.storeScript.front() == "cleanse";
+                forgives |= node.storeScript.front() == "forgivesin";
+            }
+            for (const std::string& line : node.text[0].text) namesTheThree |= line.find("Three") != std::string::npos;
+        }
+        EXPECT_TRUE(cleanses && forgives);
+        EXPECT_EQ(namesTheThree, a.creed == AldreneMgr::aldrenes[0].creed) << "creed " << a.creed;
+    }
 }
 
 // The armoury's strangers: the nomad brands a rune on the hero (the hero

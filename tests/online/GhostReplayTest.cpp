@@ -28,6 +28,7 @@
 #include "shell/ConfigMgr.h"
 #include "shell/SaveSlotFile.h"
 #include "online/PropCharMgr.h"
+#include "online/Stats.h"
 #include "sim/SimHarness.h"
 
 namespace fs = std::filesystem;
@@ -556,12 +557,15 @@ TEST_F(TwoGamesTest, TwoGamesFromOneFolderAreTwoPlayers) {
     const uint64_t first = M::onlineID;
     EXPECT_EQ(first, OnlineSettings::StableId(OnlineSettings::LoginName()));
     M::playing.store(false);
+    // A death counted online is stored, and the game hears of the store.
+    Stats::IncrementStat(Stats::statName[Stats::DEATHS], 1);
     AldreneVisitor::Publish(shrine, main, &harness->Hero());
     for (int i = 0; i < 10000 && M::leaderState.load() != M::LEADER_STATE_NONE; ++i) {
         OnlineAPI::RunCallbacks();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_EQ(M::leaderState.load(), M::LEADER_STATE_NONE);
+    OnlineAPI::RunCallbacks();
     M::Reset();
     OnlineAPI::Reset();
     ConfigMgr::configDir = (dir / "config").string();
@@ -590,6 +594,7 @@ TEST_F(TwoGamesTest, TwoGamesFromOneFolderAreTwoPlayers) {
         M::Update();
     const std::string log = GameConsole::StopCapture();
     EXPECT_EQ(Visitors(), 1) << log;
+    EXPECT_NE(log.find("Statistics stored."), std::string::npos) << log;
     EXPECT_NE(log.find("Level: 9"), std::string::npos) << log;
     EXPECT_EQ(log.find("It's me!"), std::string::npos) << log;
     M::Reset();

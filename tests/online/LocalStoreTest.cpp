@@ -312,6 +312,40 @@ TEST_F(LocalStoreProcesses, ASecondProcessWritesWhileTheGameReads) {
     EXPECT_EQ(got[0].second[0], 199);
 }
 
+// Two running games of one user, each a process of its own, each count 100
+// deaths at the same time: the file holds 200.
+TEST_F(LocalStoreProcesses, TwoProcessesAddingADeathEachTimeLeaveTheSum) {
+    auto addDeaths = [&](LocalStoreClient& c) {
+        for (int i = 0; i < 100; ++i) {
+            int32_t v = 0;
+            if (!c.GetStat("DEATHS", v) || !c.SetStat("DEATHS", v + 1) || !c.StoreStats()) return false;
+        }
+        c.Flush();
+        return true;
+    };
+    Peer a(path, ID_A, "Ann");
+    ASSERT_TRUE(a.client->Init());
+    pid_t child = fork();
+    if (child == 0) {
+        LocalStoreClient b(path, ID_A, "Ann");
+        b.postResult = [](OnlineCallHandle, const OnlineCallbackData&) {};
+        b.postCallback = [](const OnlineCallbackData&) {};
+        const bool ok = b.Init() && addDeaths(b);
+        b.Shutdown();
+        _exit(ok ? 0 : 2);
+    }
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(addDeaths(*a.client));
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    a.Wait<GlobalStatsReceived>(a.client->RequestGlobalStats(1000));
+    int64_t total = 0;
+    EXPECT_TRUE(a.client->GetGlobalStat("DEATHS", total));
+    EXPECT_EQ(total, 200);
+}
+
 TEST(LocalStoreDetails, DecodingBoundsWhatARowHolds) {
     int32_t in[] = {1, -2, 0x01020304};
     auto bytes = LocalStoreClient::EncodeDetails(in, 3);

@@ -255,12 +255,15 @@ TEST_F(OnlineProtocolThreadTest, TheRefreshThreadAsksOnceForEachArea) {
 
 TEST_F(OnlineProtocolThreadTest, CloseLeavesTheRefreshWaitAndJoins) {
     StartStore(14);
-    M::StartRefresh();   // waits in 100 ms steps: a whole wait is 10 s
+    M::refreshStepMs.store(300);   // a whole wait of 100 steps is 30 s
+    M::StartRefresh();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     auto start = std::chrono::steady_clock::now();
     M::Close();
     M::Close();   // idempotent
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(9));   // a whole wait is 10 s: only a missed wake-up fails
+    // A close that left the thread to finish its wait takes 30 s; one that
+    // wakes it takes a moment. The 15 s between them only a hang crosses.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
     EXPECT_FALSE(M::onlineInited);
 }
 

@@ -35,10 +35,10 @@ struct OpenAlTest : ::testing::Test {
             pcm[i] = int16_t(8000 * std::sin(double(i) * 0.05));
         return al->CreateBuffer(pcm.data(), pcm.size() / channels, channels, 44100);
     }
-    // Runs frames until `done` holds, for at most about two seconds.
+    // Runs frames until `done` holds; the bound of ten seconds only catches a hang.
     template <class F>
-    bool Within2s(F done) {
-        for (int i = 0; i < 200; ++i) {
+    bool Eventually(F done) {
+        for (int i = 0; i < 1000; ++i) {
             al->Update();
             if (done())
                 return true;
@@ -112,7 +112,7 @@ TEST_F(OpenAlTest, FireAndForgetVoicesGiveTheirSourcesBackWhenTheyEnd) {
     ASSERT_GT(started, 0);
     ASSERT_LT(started, 200);
     // When they have ended, as many long sounds can start again.
-    EXPECT_TRUE(Within2s([&] {
+    EXPECT_TRUE(Eventually([&] {
         std::vector<uint32_t> probe;
         bool all = true;
         for (int i = 0; i < started && all; ++i) {

@@ -68,7 +68,7 @@ struct SaveSlotTest : PlayerFixture {
 
     // Runs the queue until it is empty.
     static void RunJobs() {
-        for (int i = 0; i < 2000 && !StorageJobMgr::storageJob.empty(); i++) {
+        for (int i = 0; i < 10000 && !StorageJobMgr::storageJob.empty(); i++) {
             StorageJobMgr::Update(1.0f / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

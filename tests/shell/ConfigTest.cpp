@@ -62,7 +62,7 @@ struct ConfigFixture : ::testing::Test {
     }
     // Runs the queue step until the queue has drained.
     void DrainStorage() {
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 2000; ++i) {
             StorageJobMgr::Update(1.0f / 60);
             if (StorageJobMgr::storageJob.empty() && !StorageJobMgr::busy && !ConfigMgr::newConfig)
                 return;

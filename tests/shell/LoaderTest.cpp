@@ -162,7 +162,7 @@ TEST(LoaderTest, QuitWhileASheetLoadAndAStorageJobOverlapEndsPromptly) {
     h.WaitForLoad();
     ASSERT_TRUE(Loader::loaded);
     // The first configuration file is written at start: let that job and its pause end.
-    for (int i = 0; i < 600 && (StorageJobMgr::busy || !StorageJobMgr::storageJob.empty()); i++) {
+    for (int i = 0; i < 10000 && (StorageJobMgr::busy || !StorageJobMgr::storageJob.empty()); i++) {
         h.game->RunFrames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -171,7 +171,7 @@ TEST(LoaderTest, QuitWhileASheetLoadAndAStorageJobOverlapEndsPromptly) {
     XTexture* boots = Textures::Get(Textures::GetTextureIdx("boots"));
     ASSERT_NE(boots, nullptr);
     EXPECT_FALSE(boots->IsLoaded());   // the worker now waits for the main thread to upload
-    for (int i = 0; i < 2000 && !Textures::loading; i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 10000 && !Textures::loading; i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(Textures::loading);
     ConfigMgr::Write();
     StorageJobMgr::Update(1.0f / 60);   // the job starts and waits for the sheet

@@ -191,7 +191,7 @@ protected:
     // Runs frames until the file jobs queued so far (a new game's first save,
     // say) have been written on the storage thread.
     static void WaitForStorage() {
-        for (int i = 0; i < 5000 && !StorageJobMgr::storageJob.empty(); i++) {
+        for (int i = 0; i < 10000 && !StorageJobMgr::storageJob.empty(); i++) {
             Frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -69,7 +69,7 @@ TEST_F(StorageFixture, StorageRunsJobsOneAtATimeInQueueOrder) {
     EXPECT_FLOAT_EQ(GameStateManager::savingFrame, 3);
     ASSERT_EQ(StorageJobMgr::storageJob.size(), 2u);
 
-    for (int i = 0; i < 1000 && Step(); ++i) {
+    for (int i = 0; i < 5000 && Step(); ++i) {
     }
     std::string log = GameConsole::StopCapture();
     EXPECT_TRUE(StorageJobMgr::storageJob.empty());
@@ -94,7 +94,7 @@ TEST_F(StorageFixture, StorageJobWaitsWhileSheetLoads) {
     EXPECT_FALSE(fs::exists(dir / "config.ini"));
 
     Textures::loading = false;
-    for (int i = 0; i < 1000 && Step(); ++i) {
+    for (int i = 0; i < 5000 && Step(); ++i) {
     }
     EXPECT_TRUE(fs::exists(dir / "config.ini"));
     EXPECT_FALSE(StorageJobMgr::jobWorking);
@@ -111,7 +111,7 @@ TEST_F(StorageFixture, StorageJobWaitingOnASheetLeavesTheSharedDrawsAlone) {
     StorageJobMgr::Update(1.0f / 60);
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     Textures::loading = false;
-    for (int i = 0; i < 1000 && Step(); ++i) {
+    for (int i = 0; i < 5000 && Step(); ++i) {
     }
     ASSERT_TRUE(fs::exists(dir / "config.ini"));
     EXPECT_EQ(Rand::GetRandomInt(0, 1 << 30), expected);

@@ -15,6 +15,8 @@
 #include "content/MonsterCatalog.h"
 #include "core/GameConsole.h"
 #include "map/PickupMgr.h"
+#include "particles/ParticleCatalog.h"
+#include "particles/ParticleManager.h"
 #include "menu/PlayerDebug.h"
 #include "menu/DialogMenuMgr.h"
 #include "online/OnlineServiceMgr.h"
@@ -87,7 +89,21 @@ TEST_F(Periphery, WalkingWestOffTheBeachFallsIntoTheEndingAndTheCredits) {
     EXPECT_TRUE(started) << "the ending clock runs from 47500 down";
     EXPECT_LE(maxAt48800, Player::EndFallSpeedCap(48700) + 1);
     EXPECT_EQ(hero->anim.animName, "endrescued");
-    Frames(60 * 3);
+    // The splash into the water throws its 40 bubbles down into it (200 to
+    // 800 px a second), seen on the frame they appear, after one update.
+    std::vector<float> bubbleSpeeds;
+    for (int i = 0; i < 60 * 3; i++) {
+        Frames(1);
+        if (!bubbleSpeeds.empty()) continue;
+        for (int list : {ParticleManager::FORE_ADD, ParticleManager::BACK_ADD})
+            for (const Particle& q : ParticleManager::particleList[size_t(list)].particle)
+                if (q.exists && q.type == ParticleCatalog::END_WATER_SPLASH_BIT) bubbleSpeeds.push_back(q.traj.Y);
+    }
+    ASSERT_EQ(bubbleSpeeds.size(), 40u);
+    for (float vy : bubbleSpeeds) {
+        EXPECT_GE(vy, 200 - 1000.f / 60 - 0.01f) << "bubbles start downward";
+        EXPECT_LE(vy, 800);
+    }
     EXPECT_LE(hero->loc.Y, 52250) << "the depth stops at 52250";
     EXPECT_EQ(hero->anim.animName, "endsurf");
     EXPECT_FALSE(p.playerInv.active);
@@ -228,14 +244,14 @@ TEST_F(Periphery, TheCreditsSetUpTheNextPlaythrough) {
     ASSERT_FALSE(ring2.empty()) << "the sample catalog has runes";
     p.AddInvItem(ring2);
     if (!ringOther.empty()) p.AddInvItem(ringOther);
-    const bool heldRune = std::any_of(p.runes.begin(), p.runes.end(), [](bool r) { return r; });
+    ASSERT_TRUE(std::any_of(p.runes.begin(), p.runes.end(), [](bool r) { return r; })) << "holding " << ring2;
     Credits::Init();
     EXPECT_EQ(GSM::gameState, GSM::GAME_STATE_CREDITS);
     EXPECT_EQ(p.respawnLoc.X, 900);
     EXPECT_EQ(p.respawnLoc.Y, CharCols::GetGround({900, 14800})) << "on the beach's ground";
     EXPECT_EQ(p.respawnLoc.Y, 14816);
     // The runes left behind no longer count.
-    if (heldRune) EXPECT_FALSE(std::any_of(p.runes.begin(), p.runes.end(), [](bool r) { return r; }));
+    EXPECT_FALSE(std::any_of(p.runes.begin(), p.runes.end(), [](bool r) { return r; }));
     EXPECT_TRUE(p.HasFlag("chose_creed"));
     EXPECT_FALSE(p.HasFlag("warden"));
     EXPECT_FALSE(p.playerInv.HasInvItem("key_hall"));
