@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "content/CharDef.h"
+#include "content/Consumables.h"
 #include "content/DialogMgr.h"
 #include "content/Frame.h"
 #include "content/LootCatalog.h"
@@ -142,14 +143,18 @@ const char* const BOSS_PAIR_NAMES[] = {
 // A particle id is reached when one of its sources is: a trigger id some
 // present definition plays, a spell flag of a reachable magic item, a map
 // sprite flag or collision code of the world, a creature kind of a present
-// character, an AI type of a present kind, or one of the game's own paths
+// character, an AI type of a present kind, the flags of a reachable
+// consumable (what it leaves when thrown), or one of the game's own paths
 // that every play of the world runs (hits, steps, pickups, shrines, gold).
-enum SourceKind { SRC_TRIGGER, SRC_COMMAND, SRC_SPELL, SRC_MAGIC_TYPE, SRC_MAPFLAG, SRC_CELL, SRC_CREATURE, SRC_AI, SRC_GAME };
+enum SourceKind {
+    SRC_TRIGGER, SRC_COMMAND, SRC_SPELL, SRC_MAGIC_TYPE, SRC_MAPFLAG, SRC_CELL, SRC_CREATURE, SRC_AI, SRC_CONSUMABLE,
+    SRC_GAME
+};
 struct Source {
     int particle;
     SourceKind kind;
     int id;               // the trigger, script command, spell flag, magic type, map flag, cell code,
-                          // creature or AI type; unused for SRC_GAME
+                          // creature or AI type, consumable flags; unused for SRC_GAME
     const char* what;     // SRC_GAME: the path
 };
 
@@ -353,13 +358,16 @@ private:
         }
 
         // Magic of the items a player can come by.
-        std::map<int, std::set<std::string>> magicTypeUses, spellUses;
+        // Magic and consumables of the items a player can come by.
+        std::map<int, std::set<std::string>> magicTypeUses, spellUses, consumableUses;
         for (const auto& [key, where] : items) {
             int cat = -1, idx = -1;
-            if (!lootOk || !loot.FindLoot(key, cat, idx) || cat != LootCatalog::CATEGORY_MAGIC) continue;
+            if (!lootOk || !loot.FindLoot(key, cat, idx)) continue;
             const LootDef* d = loot.GetLoot(cat, idx);
             if (!d) continue;
             const std::string use = d->name + " (" + *where.begin() + ")";
+            if (cat == LootCatalog::CATEGORY_CONSUMABLE) consumableUses[d->flags].insert(use);
+            if (cat != LootCatalog::CATEGORY_MAGIC) continue;
             magicTypeUses[d->type].insert(use);
             spellUses[d->flags].insert(use);
         }
@@ -397,6 +405,9 @@ private:
                 break;
             case SRC_AI:
                 if (aiUses.count(s.id)) uses.insert("ai " + std::string(AI_NAMES[s.id]));
+                break;
+            case SRC_CONSUMABLE:
+                for (const std::string& u : consumableUses[s.id]) uses.insert("thrown " + u);
                 break;
             case SRC_GAME: uses.insert(s.what); break;
             }
