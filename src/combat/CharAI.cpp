@@ -427,7 +427,14 @@ void CharAI::UpdateAldreneSpot(const MonsterDef&) {
     for (int s = 0; s < Aldrene::BASE_CHARS; s++) {
         if (a->aldreneChar[s].charIdx != c->ID) continue;
         Vector2 spot = a->GetPilgrimLoc(s);
-        if (std::fabs(spot.X - c->loc.X) > 50) Face(spot.X);
+        if (std::fabs(spot.X - c->loc.X) > 50) {
+            Face(spot.X);
+        } else if (c->state == Character::STATE_GROUND && c->traj.X != 0 && c->anim.animName == "runend") {
+            // At the stall the run ends there: a slide carried on would take
+            // the resident past it and back for good.
+            c->traj.X = 0;
+            c->anim.SetAnimation("idle");
+        }
         return;
     }
     const float edgeR = float(a->right + 1) * 64, edgeL = float(a->left) * 64;

@@ -542,28 +542,53 @@ void SelectSkin::SelectedUpdate(Player* p) {
 
 // Name entry.
 
+namespace {
+// Backspace takes the last code point, never half of one.
+void EraseLast(std::string& name, bool& offered) {
+    size_t end = name.size();
+    while (end > 0 && (static_cast<unsigned char>(name[end - 1]) & 0xC0) == 0x80) end--;
+    if (end > 0) name.erase(end - 1);
+    offered = false;
+}
+
+// Shift and the layout are already in the text: a shifted quote or minus
+// types another character, which the name does not take.
+bool NameChar(char ch) {
+    const bool letter = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+    return letter || ch == '\'' || ch == '-' || ch == ' ';
+}
+
+void Append(std::string& name, bool& offered, char ch) {
+    if (!NameChar(ch)) return;
+    if (offered) name.clear();
+    offered = false;
+    if (Utf8::Length(name) < CreateCharacter::NAME_LIMIT) name += ch;
+}
+
+// What may wait for the field: more than a name's worth of edits is a held
+// key or a stall, and the oldest are let go.
+constexpr size_t WAITING_LIMIT = 64;
+}  // namespace
+
 void NameCharacter::UpdateName(std::string& name, const std::string& typed, const KeyboardState& ks,
+                               const KeyboardState& pks, bool& enter) {
+    bool offered = false;
+    UpdateName(name, offered, typed, ks, pks, enter);
+}
+
+void NameCharacter::UpdateName(std::string& name, bool& offered, const std::string& typed, const KeyboardState& ks,
                                const KeyboardState& pks, bool& enter) {
     enter = false;
     for (Keys k : ks.GetPressedKeys()) {
         if (pks.IsKeyDown(k)) continue;
         if (k == Keys::Back) {
-            // Remove the last code point, never half of one.
-            size_t end = name.size();
-            while (end > 0 && (static_cast<unsigned char>(name[end - 1]) & 0xC0) == 0x80) end--;
-            if (end > 0) name.erase(end - 1);
+            EraseLast(name, offered);
         } else if (k == Keys::Enter) {
             enter = true;
             return;
         }
     }
-    // Shift and the layout are already in the text: a shifted quote or minus
-    // types another character, which the name does not take.
-    for (char ch : typed) {
-        const bool letter = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
-        if (!letter && ch != '\'' && ch != '-' && ch != ' ') continue;
-        if (Utf8::Length(name) < CreateCharacter::NAME_LIMIT) name += ch;
-    }
+    for (char ch : typed) Append(name, offered, ch);
 }
 
 void NameCharacter::UpdateName(Player* p, const KeyboardState& ks, const KeyboardState& pks, bool selectedField,
@@ -572,12 +597,48 @@ void NameCharacter::UpdateName(Player* p, const KeyboardState& ks, const Keyboar
     CreateCharacter* cc = p->menuMgr.Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER);
     bool enter = false;
     std::string n = cc->name;
-    UpdateName(n, InputState::typed, ks, pks, enter);
+    UpdateName(n, cc->nameOffered, InputState::typed, ks, pks, enter);
     if (n != cc->name) cc->SetName(n);
     if (enter && !initialNameScreen && p->menuMgr.transMode == MenuMgr::TRANS_NONE) {
         MenuMgr::PlayConfirm();
         p->menuMgr.DoLevelTrans(MenuMgr::LEVEL_CREATE_CHARACTER);
     }
+}
+
+bool NameCharacter::ApplyWaiting(std::string& name, bool& offered) const {
+    for (char ch : waiting) {
+        if (ch == '\n') return true;
+        if (ch == '\b') EraseLast(name, offered);
+        else Append(name, offered, ch);
+    }
+    return false;
+}
+
+void NameCharacter::Open(Player*) {
+    selected = FIELD;
+    waiting.clear();
+    // The key that chose New game may still be down: it is no press here.
+    pks = Keyboard::GetState();
+    if (auto* cc = mgr->Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER)) cc->nameOffered = true;
+}
+
+void NameCharacter::Update(Player* p, int ID) {
+    MenuMgr* m = mgr;
+    const bool opening = m->curLev == ID ? m->transMode != MenuMgr::TRANS_NONE
+                                         : m->transMode == MenuMgr::TRANS_OUT && m->transLevel == ID;
+    if (opening && p != nullptr && selected == FIELD && GSM::activeFocus) {
+        const KeyboardState ks = Keyboard::GetState();
+        for (Keys k : ks.GetPressedKeys()) {
+            if (pks.IsKeyDown(k)) continue;
+            if (k == Keys::Back) waiting += '\b';
+            if (k == Keys::Enter) waiting += '\n';
+        }
+        for (char ch : InputState::typed)
+            if (NameChar(ch)) waiting += ch;
+        if (waiting.size() > WAITING_LIMIT) waiting.erase(0, waiting.size() - WAITING_LIMIT);
+        pks = ks;
+    }
+    MenuLevel::Update(p, ID);
 }
 
 NameCharacter::NameCharacter() {
@@ -596,6 +657,15 @@ void NameCharacter::SelectedUpdate(Player* p) {
             MenuMgr::PlaySelect();
             p->keyUp = p->keyDown = false;
         }
+        if (GSM::activeFocus && selected == FIELD && !waiting.empty()) {
+            // What came while the prompt opened, in order; Enter among it
+            // moves on to accept as it would have on the field.
+            CreateCharacter* cc = mgr->Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER);
+            std::string n = cc->name;
+            if (ApplyWaiting(n, cc->nameOffered)) selected = ACCEPT;
+            if (n != cc->name) cc->SetName(n);
+        }
+        waiting.clear();
         if (GSM::activeFocus) UpdateName(p, ks, pks, selected == FIELD, true);
     }
     pks = ks;
@@ -629,7 +699,11 @@ void NameCharacter::SelectedDraw(Player* p, float a, float, Rectangle) {
     DrawLabel(L::GetLocString(L::STR_WHAT_IS_YOUR_NAME), Vector2{c.X, panel.Y + 40.f}, a, 0.6f, Text::ALIGN_CENTER);
     const Rectangle field{int(c.X - 100), panel.Y + 78 - 18, 200, 36};
     InterfaceRender::DrawRect(field, a * (0.4f + 0.5f * item[FIELD].sel), InterfaceRender::RECT_PLAIN);
-    const std::string& name = mgr->Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER)->name;
+    // What waits for the field shows in it already, as it will be taken.
+    const CreateCharacter* cc = mgr->Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER);
+    std::string name = cc->name;
+    bool offered = cc->nameOffered;
+    ApplyWaiting(name, offered);
     DrawLabel(name + (selected == FIELD && Utf8::Length(name) < CreateCharacter::NAME_LIMIT ? "_" : ""),
               Vector2{c.X - 92, panel.Y + 78.f}, a, 0.55f, Text::ALIGN_LEFT, Color{1, 1, 1, 1}, 184);
     for (int i = ACCEPT; i <= CANCEL; i++) {

@@ -28,6 +28,9 @@ public:
         pstartingHairColor = 0, pstartingBeard = 0, pstartingBeardColor = 0, pstartingSupplies = 0;
     std::string name = "New Player";
     std::string nameStr;
+    // The name is still the one the prompt offered: the first letter typed
+    // replaces it whole, while Backspace edits it.
+    bool nameOffered = true;
     // The preview's equipment: the chosen class kit and looks.
     CharEquipment preview;
     // The preview hero drawn in the box, made on first use.
@@ -165,9 +168,23 @@ public:
     // dropped).
     static void UpdateName(std::string& name, const std::string& typed, const KeyboardState& ks,
                            const KeyboardState& pks, bool& enter);
+    // The same, for a name still as offered (`offered`): the first letter
+    // replaces it, Backspace edits it; either makes it the player's own.
+    static void UpdateName(std::string& name, bool& offered, const std::string& typed, const KeyboardState& ks,
+                           const KeyboardState& pks, bool& enter);
     // Edits a name from the keyboard for the prompt or the name line.
     static void UpdateName(Player* p, const KeyboardState& ks, const KeyboardState& pks, bool selected,
                            bool initialNameScreen);
+    // From the moment New game opens the prompt until its field takes
+    // letters (the screens' fade, the field not yet ready), what is typed
+    // waits here in order, Backspace as '\b'; the field takes it first.
+    void Update(Player* p, int ID) override;
+    // The prompt opens afresh: the offered name and nothing typed yet.
+    void Open(Player* p);
+    // Applies what waits to a name; true when Enter was among it (what
+    // followed Enter is not applied).
+    bool ApplyWaiting(std::string& name, bool& offered) const;
+    std::string waiting;
     KeyboardState pks;
 };
 

@@ -60,7 +60,7 @@ public:
         (void)p, (void)alpha, (void)scale, (void)dRect;
     }
 
-    void Update(Player* p, int ID);
+    virtual void Update(Player* p, int ID);
     void Draw(Player* p, float scale, Rectangle dRect);
     void DrawTitle(float x, Player* p, float scale, Rectangle dRect, float maxLen);
     std::string TitleText() const;

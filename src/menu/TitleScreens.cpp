@@ -74,7 +74,7 @@ void Main::Select(Player* p, int o) {
                 const std::string persona = OnlineAPI::IsInitialized() ? OnlineFriends::GetPersonaName() : std::string();
                 if (!persona.empty()) cc->SetName(DefaultName(persona));
             }
-            mgr->Level(MenuMgr::LEVEL_NAME_CHARACTER)->selected = 0;
+            if (auto* prompt = mgr->Get<NameCharacter>(MenuMgr::LEVEL_NAME_CHARACTER)) prompt->Open(p);
             mgr->DoLevelTrans(MenuMgr::LEVEL_NAME_CHARACTER);
             break;
         }

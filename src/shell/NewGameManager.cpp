@@ -77,6 +77,10 @@ void StartPlay(Player* p, Character* c) {
     GSM::gameState = GSM::GAME_STATE_PLAYING;
     GSM::playthroughCount = p->playthroughNumber;
     GSM::pvpMode = false;
+    // A death under way in the game before (its screen, its words, the
+    // rescue's clock) ends here: the new game starts clean, as from the title.
+    GSM::uberDeadFrame = GSM::vanquishedFrame = 0;
+    GSM::obliteratedStr.clear();
     GSM::newGameFrame = 1;
     MapMgr::ProcessEntities();
     GameServicesMgr::Start();

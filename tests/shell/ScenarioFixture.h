@@ -176,7 +176,11 @@ protected:
         // The same draws every run: fights and drops play out alike each time.
         Rand::Reset();
         Player& p = PlayerMgr::player[0];
+        // As the title leaves it: player 0 alone, no co-op, no pvp.
+        for (Player& other : PlayerMgr::player) other.Deactivate();
         GameStateManager::mainPlayerIdx = 0;
+        GameStateManager::coopPlayerIdx = -1;
+        GameStateManager::pvpMode = false;
         p.active = true;
         NewGameManager::Choices choices;
         choices.name = "Wren";
