@@ -53,9 +53,10 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     // Two more stand in the east wing: the wheel ledge's rune and the spell
     // chest; and in the gallery under it one in the works hall, with a co-op
     // bell, one of potions in each of the witches' and the beasts' halls, and
-    // one by the ladder into the lich's hall; and one of grenados and water
-    // pots in the undercroft's den.
-    ASSERT_EQ(count("chest"), 15);
+    // one by the ladder into the lich's hall; one of grenados and water pots
+    // in the undercroft's den, and three in the undercroft's library, its
+    // shelves of spells and prayers.
+    ASSERT_EQ(count("chest"), 18);
     // The yard chest and the charm chest on the shore wait in the reserve with
     // their drops; in the fortress stand the hall chest of spare torches, a
     // dark offering, two spells, blood pots, a flintlock with its shot and

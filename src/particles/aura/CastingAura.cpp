@@ -337,7 +337,7 @@ void HealAura::CastPrayer(Particle& p, Character& c) {
                 if (o == nullptr || o == &c || !o->exists || !(o->dyingFrame > 1)) continue;
                 o->update.Respawn(pl);
                 o->loc = {c.loc.X, CharCols::GetGround(c.loc)};
-                Sound::Play3DSound("rescuedgetup", o->loc, Sound::RANGE_CLOSE);
+                o->anim.SetAnimation("rescuedgetup");   // he gets up from where he lay
                 if (Player* mine = c.GetPlayer()) {
                     pl->camMgr.scroll = mine->camMgr.scroll;
                     pl->camMgr.zoom = mine->camMgr.zoom;
