@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <random>
 
 #include "platform/Content.h"
 #include "platform/Platform.h"
@@ -365,11 +366,24 @@ void Textures::WorkerLoop() {
     }
 }
 
+namespace {
+
+// The loader's wait while another load or a file job runs, 100-999 ms. It
+// draws from a generator of the loader thread's own: the shared one belongs to
+// the game thread, whose run of draws must neither race with the loader nor
+// shift with its timing.
+int LoaderBackOffMs() {
+    thread_local std::minstd_rand gen{std::random_device{}()};
+    return std::uniform_int_distribution<int>(100, 999)(gen);
+}
+
+}  // namespace
+
 void Textures::LoadSheet(XTexture* sheet) {
     while (true) {
         // Another load and a storage job's file work each hold the sheet back.
         while (loading || StorageJobMgr::jobWorking) {
-            if (!Nap(Rand::GetRandomInt(100, 1000))) {
+            if (!Nap(LoaderBackOffMs())) {
                 sheet->isLoading = false;
                 return;
             }

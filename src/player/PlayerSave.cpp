@@ -32,7 +32,9 @@ int PlayerSave::ComputeCurrentCreed() const {
 }
 
 void PlayerSave::Write(RecordWriter& w, int64_t now) {
-    elapsedTimeTicks += now - sessionStartTicks;
+    // A record read back from a file has no session (its start is 0): writing
+    // it again adds no play time, instead of the whole age of the clock.
+    if (sessionStartTicks > 0 && now > sessionStartTicks) elapsedTimeTicks += now - sessionStartTicks;
     sessionStartTicks = now;
     currentCreedIdx = ComputeCurrentCreed();
     WriteRaw(w);

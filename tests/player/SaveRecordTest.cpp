@@ -283,6 +283,16 @@ TEST_F(SaveRecordTest, CurrentCreedAndPlayTime) {
     EXPECT_EQ(b.elapsedTimeTicks, 50 * PlayClock::TICKS_PER_SECOND);
     EXPECT_EQ(p->elapsedTimeTicks, 0);
     EXPECT_EQ(p->sessionStartTicks, start);
+
+    // A record read back from its bytes has no session: written again, it
+    // keeps the play time it holds instead of gaining the clock's whole age.
+    RecordReader r(wb.Bytes(), "written");
+    PlayerSave back;
+    ASSERT_TRUE(back.Read(r));
+    EXPECT_EQ(back.sessionStartTicks, 0);
+    RecordWriter wc;
+    back.Write(wc, PlayClock::Now());
+    EXPECT_EQ(back.elapsedTimeTicks, 50 * PlayClock::TICKS_PER_SECOND);
 }
 
 TEST_F(SaveRecordTest, ElapsedTimeText) {

@@ -266,16 +266,30 @@ TEST_F(UndercroftKinds, TheHorseHeadedDeadRiseWholeWhereTheyLay) {
 
 // A foe knocked flat below half its health can be stomped: the use key brings
 // the hero's heel down on it and it is crushed.
-TEST_F(UndercroftKinds, ADownedDeadIsStompedFlat) {
+// The stomp runs on a game of its own, so the den's earlier fights leave nothing behind.
+class UndercroftStomp : public UndercroftKinds {};
+
+TEST_F(UndercroftStomp, ADownedDeadIsStompedFlat) {
     PutHero(MUMMY_X - 100);
     Character* mummy = Kind("mummy");
     ASSERT_NE(mummy, nullptr);
-    FightUntil(mummy, [&] { return mummy->anim.animName == "downed" || mummy->hp <= 0; });
+    // He stops striking once a blow has taken it below half its health, and it falls.
+    FightUntil(mummy, [&] { return mummy->anim.animName == "downed" || mummy->hp < mummy->stats.GetMaxHealth() / 2; });
+    for (int i = 0; i < 60 && mummy->anim.animName != "downed" && mummy->hp > 0; i++) Frames(1);
     ASSERT_EQ(mummy->anim.animName, "downed") << "hp " << mummy->hp;
     EXPECT_TRUE(mummy->update.canStomp);
-    for (int i = 0; i < 60 && (hero->anim.animName != "idle" ||
-                                !PlayerMgr::player[0].prompts.prompt[PlayerPrompts::PROMPT_OPEN].active); i++)
+    // He finishes his blow, then steps up to the body, facing it, as a player would.
+    for (int i = 0; i < 180 && (hero->anim.animName != "idle" ||
+                                 !PlayerMgr::player[0].prompts.prompt[PlayerPrompts::PROMPT_OPEN].active); i++) {
+        const float dx = mummy->loc.X - hero->loc.X;
+        const bool step = hero->anim.animName == "idle" && i >= 30 && std::fabs(dx) > 40 &&
+                          !PlayerMgr::player[0].prompts.prompt[PlayerPrompts::PROMPT_OPEN].active;
+        InputState::keyboard.SetKey(Keys::D, step && dx > 0);
+        InputState::keyboard.SetKey(Keys::A, step && dx < 0);
         Frames(1);
+    }
+    InputState::keyboard.SetKey(Keys::D, false);
+    InputState::keyboard.SetKey(Keys::A, false);
     ASSERT_TRUE(PlayerMgr::player[0].prompts.prompt[PlayerPrompts::PROMPT_OPEN].active) << "the stomp is offered";
     Tap(Keys::C);
     EXPECT_EQ(hero->anim.animName, "stomp");
