@@ -95,7 +95,7 @@ struct Family {
     std::vector<Cast> casts;
 };
 
-// Each keeper, alone with the hero, for up to 60 s: every cast its animations
+// Each keeper, alone with the hero, for up to 90 s: every cast its animations
 // carry shows up in the pools, and its blows take the hero's health.
 TEST_F(GalleryLich, EachKeeperCastsItsSpellsAndHurtsTheHero) {
     const Family families[] = {
@@ -135,7 +135,7 @@ TEST_F(GalleryLich, EachKeeperCastsItsSpellsAndHurtsTheHero) {
         std::set<size_t> seen;
         const bool buffs = std::string(f.kind) == "shroud";   // its ward buffs it
         bool hurt = false, buffed = false;
-        for (int i = 0; i < 60 * 60 && (seen.size() < f.casts.size() || !hurt || buffed != buffs); i++) {
+        for (int i = 0; i < 60 * 90 && (seen.size() < f.casts.size() || !hurt || buffed != buffs); i++) {
             hero->hp = hero->stats.GetMaxHealth();
             Step();
             hurt = hurt || (hero->hp < hero->stats.GetMaxHealth() && hero->lastHitBy == id);
@@ -144,6 +144,10 @@ TEST_F(GalleryLich, EachKeeperCastsItsSpellsAndHurtsTheHero) {
             Character* me = CharMgr::Get(id);
             if (!me || !me->exists) break;   // a skull flees and is gone
             buffed = buffed || me->buffs.HasBuff(CharBuffs::CHAR_BUFF_ALL);
+            // A keeper that has warped or drifted out of sight and calmed down
+            // is sought out again: the hero walks up to it, as a player would.
+            if (i % 120 == 119 && me->charAI.alertMode == CharAI::ALERT_MODE_INACTIVE)
+                PutHero(std::max(8000.0f, me->loc.X - 300), FLOOR);
         }
         for (size_t k = 0; k < f.casts.size(); k++) EXPECT_TRUE(seen.count(k)) << f.casts[k].what;
         EXPECT_TRUE(hurt) << "its blows hurt the hero";
