@@ -201,6 +201,25 @@ protected:
         ASSERT_NE(hero, nullptr);
     }
     static void Frames(int n) { h->game->RunFrames(n); }
+    // Stands the hero at `at`, at rest and off any platform, with his camera
+    // on him; `face` turns him too (-1 keeps his facing). No frame runs.
+    void StandHero(Vector2 at, int face = -1) {
+        hero->loc = at;
+        hero->traj = {};
+        hero->platform = -1;
+        hero->state = Character::STATE_GROUND;
+        if (face >= 0) hero->face = face;
+        hero->anim.SetAnimation("idle", true, true);
+        hero->update.lastGroundedLoc = hero->update.lastSafeGroundedLoc = hero->loc;
+        PlayerMgr::player[0].camMgr.SnapTo(*hero, 16);
+    }
+    // A key held for six frames, then `after` frames more.
+    static void Tap(Keys k, int after = 20) {
+        InputState::keyboard.SetKey(k, true);
+        Frames(6);
+        InputState::keyboard.SetKey(k, false);
+        Frames(after);
+    }
     // Runs frames until the file jobs queued so far (a new game's first save,
     // say) have been written on the storage thread.
     static void WaitForStorage() {

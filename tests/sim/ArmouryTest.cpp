@@ -42,13 +42,7 @@ protected:
     }
     void PutHero(float x, float y) {
         InputState::Reset();
-        hero->loc = Vector2{x, y};
-        hero->traj = {};
-        hero->state = Character::STATE_GROUND;
-        hero->face = Character::FACE_RIGHT;
-        hero->anim.SetAnimation("idle", true, true);
-        hero->update.lastGroundedLoc = hero->update.lastSafeGroundedLoc = hero->loc;
-        PlayerMgr::player[0].camMgr.SnapTo(*hero, 16);
+        StandHero({x, y}, Character::FACE_RIGHT);
         Frames(20);
     }
     Character* ChestAt(float x, float y) {

@@ -42,12 +42,7 @@ protected:
     void TearDown() override { InputState::Reset(); }
 
     void PutHero(float x, float y) {
-        hero->loc = Vector2{x, y};
-        hero->traj = {};
-        hero->state = Character::STATE_GROUND;
-        hero->anim.SetAnimation("idle", true, true);
-        hero->update.lastGroundedLoc = hero->update.lastSafeGroundedLoc = hero->loc;
-        PlayerMgr::player[0].camMgr.SnapTo(*hero, 16);
+        StandHero({x, y});
         for (int i = 0; i < 3; i++) Step();
     }
     // One frame, and the sheets it asked for loaded before the next: a sheet

@@ -35,12 +35,7 @@ protected:
     void TearDown() override { InputState::Reset(); }
 
     void PutHero(float x, float y) {
-        hero->loc = Vector2{x, y};
-        hero->traj = {};
-        hero->state = Character::STATE_GROUND;
-        hero->anim.SetAnimation("idle", true, true);
-        hero->update.lastGroundedLoc = hero->update.lastSafeGroundedLoc = hero->loc;
-        PlayerMgr::player[0].camMgr.SnapTo(*hero, 16);
+        StandHero({x, y});
     }
     // The hero arrives at (x, y) and the hall's characters stream in around him.
     void Arrive(float x, float y) {

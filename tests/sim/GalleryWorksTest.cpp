@@ -56,12 +56,6 @@ protected:
         P().camMgr.SnapTo(*hero, 16);
         Frames(30);
     }
-    static void Tap(Keys k, int after = 20) {
-        InputState::keyboard.SetKey(k, true);
-        Frames(6);
-        InputState::keyboard.SetKey(k, false);
-        Frames(after);
-    }
     static Character* Kind(const char* name) {
         for (Character& c : CharMgr::character)
             if (c.exists && c.GetDef() && c.GetDef()->name == name) return &c;

@@ -91,12 +91,7 @@ protected:
     float moodClock = 0;
     Player& P() { return PlayerMgr::player[0]; }
     void PutHero(float x, float y) {
-        hero->loc = Vector2{x, y};
-        hero->traj = {};
-        hero->state = Character::STATE_GROUND;
-        hero->anim.SetAnimation("idle", true, true);
-        hero->update.lastGroundedLoc = hero->update.lastSafeGroundedLoc = hero->loc;
-        P().camMgr.SnapTo(*hero, 16);
+        StandHero({x, y});
         Frames(30);
     }
     void Hold(Keys k, int frames) {

@@ -50,13 +50,7 @@ protected:
     // Puts the hero standing at x on the den's floor, facing the way given,
     // with the camera on him, and lets the world stream in around him.
     void PutHero(float x, int face = Character::FACE_RIGHT) {
-        hero->loc = Vector2{x, FLOOR};
-        hero->traj = {};
-        hero->face = face;
-        hero->state = Character::STATE_GROUND;
-        hero->anim.SetAnimation("idle", true, true);
-        hero->update.lastGroundedLoc = hero->update.lastSafeGroundedLoc = hero->loc;
-        PlayerMgr::player[0].camMgr.SnapTo(*hero, 16);
+        StandHero({x, FLOOR}, face);
         Frames(30);
     }
     void Hold(Keys k, int frames) {

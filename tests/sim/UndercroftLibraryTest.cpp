@@ -65,20 +65,8 @@ protected:
     }
     static Player& P() { return PlayerMgr::player[0]; }
     void PutHero(float x, float y = FLOOR) {
-        hero->loc = Vector2{x, y};
-        hero->traj = {};
-        hero->state = Character::STATE_GROUND;
-        hero->face = Character::FACE_RIGHT;
-        hero->anim.SetAnimation("idle", true, true);
-        hero->update.lastGroundedLoc = hero->update.lastSafeGroundedLoc = hero->loc;
-        P().camMgr.SnapTo(*hero, 16);
+        StandHero({x, y}, Character::FACE_RIGHT);
         Frames(30);
-    }
-    static void Tap(Keys k, int after = 20) {
-        InputState::keyboard.SetKey(k, true);
-        Frames(6);
-        InputState::keyboard.SetKey(k, false);
-        Frames(after);
     }
     static Character* ChestAt(float x) {
         for (Character& c : CharMgr::character)

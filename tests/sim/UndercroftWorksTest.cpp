@@ -61,21 +61,8 @@ protected:
     // Puts the hero standing at (x, y) facing the way given, the camera on
     // him, and lets the world stream in around him.
     void PutHero(float x, float y, int face = Character::FACE_RIGHT) {
-        hero->loc = Vector2{x, y};
-        hero->traj = {};
-        hero->platform = -1;
-        hero->state = Character::STATE_GROUND;
-        hero->face = face;
-        hero->anim.SetAnimation("idle", true, true);
-        hero->update.lastGroundedLoc = hero->update.lastSafeGroundedLoc = hero->loc;
-        P().camMgr.SnapTo(*hero, 16);
+        StandHero({x, y}, face);
         Frames(30);
-    }
-    static void Tap(Keys k, int after = 20) {
-        InputState::keyboard.SetKey(k, true);
-        Frames(6);
-        InputState::keyboard.SetKey(k, false);
-        Frames(after);
     }
     // Holds the keys until `done` or the frames run out; true when done.
     template <class F>
