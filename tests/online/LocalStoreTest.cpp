@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -86,7 +87,32 @@ protected:
 };
 
 // Forking a second process stays out of the thread-sanitizer run.
-class LocalStoreProcesses : public LocalStoreThreadTest {};
+// The second process is forked before this one opens the file or starts a
+// worker: a database connection and a thread that may hold a lock must not
+// be copied into a child. The child waits until the parent is ready, so both
+// run at once.
+class LocalStoreProcesses : public LocalStoreThreadTest {
+protected:
+    pid_t ForkWaiting(const std::function<int()>& body) {
+        if (pipe(go) != 0)
+            return -1;
+        pid_t child = fork();
+        if (child == 0) {
+            close(go[1]);
+            char c = 0;
+            const bool started = read(go[0], &c, 1) == 1;
+            _exit(started ? body() : 3);
+        }
+        close(go[0]);
+        return child;
+    }
+    void Go() {
+        const char c = 1;
+        EXPECT_EQ(write(go[1], &c, 1), 1);
+        close(go[1]);
+    }
+    int go[2] = {-1, -1};
+};
 
 constexpr uint64_t ID_A = 1001, ID_B = 2002;
 }
@@ -279,24 +305,25 @@ TEST_F(LocalStoreThreadTest, TwoGamesOfOneUserAddTheirIncrements) {
 }
 
 TEST_F(LocalStoreProcesses, ASecondProcessWritesWhileTheGameReads) {
+    pid_t child = ForkWaiting([&] {
+        // The other game: its own connection, many writes.
+        Peer b(path, ID_B, "Bob");
+        if (!b.client->Init())
+            return 2;
+        const LeaderboardHandle board = b.Find("MSG_SHORE_1");
+        for (int i = 0; i < 200; ++i) {
+            int32_t d[27] = {i};
+            b.client->UploadLeaderboardScore(board, UPLOAD_FORCE_UPDATE, i, d, 27);
+        }
+        b.client->Flush();
+        b.client->Shutdown();
+        return 0;
+    });
+    ASSERT_GT(child, 0);
     Peer a(path, ID_A, "Ann");
     ASSERT_TRUE(a.client->Init());
     LeaderboardHandle board = a.Find("MSG_SHORE_1");
-    pid_t child = fork();
-    if (child == 0) {
-        // The other game: its own connection, many writes.
-        LocalStoreClient b(path, ID_B, "Bob");
-        b.postResult = [](OnlineCallHandle, const OnlineCallbackData&) {};
-        if (!b.Init())
-            _exit(2);
-        for (int i = 0; i < 200; ++i) {
-            int32_t d[27] = {i};
-            b.UploadLeaderboardScore(board, UPLOAD_FORCE_UPDATE, i, d, 27);
-        }
-        b.Flush();
-        b.Shutdown();
-        _exit(0);
-    }
+    Go();
     ASSERT_GT(child, 0);
     for (int i = 0; i < 50; ++i) {
         auto got = a.Download(board, REQUEST_GLOBAL, 1, 10);
@@ -323,18 +350,18 @@ TEST_F(LocalStoreProcesses, TwoProcessesAddingADeathEachTimeLeaveTheSum) {
         c.Flush();
         return true;
     };
-    Peer a(path, ID_A, "Ann");
-    ASSERT_TRUE(a.client->Init());
-    pid_t child = fork();
-    if (child == 0) {
+    pid_t child = ForkWaiting([&] {
         LocalStoreClient b(path, ID_A, "Ann");
         b.postResult = [](OnlineCallHandle, const OnlineCallbackData&) {};
         b.postCallback = [](const OnlineCallbackData&) {};
         const bool ok = b.Init() && addDeaths(b);
         b.Shutdown();
-        _exit(ok ? 0 : 2);
-    }
+        return ok ? 0 : 2;
+    });
     ASSERT_GT(child, 0);
+    Peer a(path, ID_A, "Ann");
+    ASSERT_TRUE(a.client->Init());
+    Go();
     EXPECT_TRUE(addDeaths(*a.client));
     int status = 0;
     waitpid(child, &status, 0);
