@@ -11,7 +11,7 @@
 #include "core/Rand.h"
 #include "gfx/ScrollManager.h"
 #include "platform/Platform.h"
-#include "shell/BossToast.h"
+#include "world/game/BossToast.h"
 
 namespace {
 

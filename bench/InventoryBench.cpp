@@ -19,7 +19,7 @@
 #include "platform/Content.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "core/GameClock.h"

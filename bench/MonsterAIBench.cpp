@@ -17,7 +17,7 @@
 #include "world/particles/ParticleManager.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "core/GameClock.h"
 #include "content/Catalogs.h"
 

@@ -23,7 +23,7 @@
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include <vector>
 #include "gfx/Textures.h"
 #include "gfx/ScrollManager.h"

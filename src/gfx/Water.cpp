@@ -17,7 +17,7 @@
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
 #include "world/player/Player.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/LogoRender.h"
 #include "core/GameClock.h"
 

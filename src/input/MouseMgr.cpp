@@ -10,7 +10,7 @@
 #include "input/InputMgr.h"
 #include "platform/Game.h"
 #include "world/player/Player.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "core/GameClock.h"
 #include "core/Settings.h"

@@ -10,7 +10,7 @@
 #include "input/MouseMgr.h"
 #include "menu/MenuMgr.h"
 #include "world/player/Player.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "content/Catalogs.h"
 #include "core/Settings.h"

@@ -8,7 +8,7 @@
 #include "menu/Bestiary.h"
 #include "menu/MenuMgr.h"
 #include "world/player/Player.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/WordWrap.h"

@@ -13,7 +13,7 @@
 #include "world/player/Player.h"
 #include "world/player/PlayerSave.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"

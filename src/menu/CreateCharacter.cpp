@@ -31,7 +31,7 @@
 #include "world/player/Player.h"
 #include "world/player/PlayerChallenges.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"

@@ -9,8 +9,8 @@
 #include "menu/LevelUpYouSure.h"
 #include "menu/MenuSkillTree.h"
 #include "world/player/Player.h"
-#include "shell/GameStateManager.h"
-#include "ui/HUD.h"
+#include "world/game/GameStateManager.h"
+#include "world/player/HUD.h"
 #include "content/Catalogs.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/Input.h"
 #include "world/player/Player.h"
 #include "core/DebugMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/LogoRender.h"
 #include "shell/NewGameManager.h"
 #include "gfx/ScrollManager.h"

@@ -16,7 +16,7 @@
 #include "menu/AcceptLevel.h"
 #include "platform/Graphics.h"
 #include "world/player/Player.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"

@@ -17,7 +17,7 @@
 #include "menu/NPCStore.h"
 #include "world/player/InvLoot.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "world/online/Achievements.h"
 #include "content/Catalogs.h"
 #include "core/Settings.h"

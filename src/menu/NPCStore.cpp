@@ -19,9 +19,9 @@
 #include "menu/HireMenu.h"
 #include "menu/WorkMenu.h"
 #include "content/LocStrings.h"
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "content/Catalogs.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "world/player/PlayerMgr.h"
 #include "shell/ConfigMgr.h"
 #include "core/DebugMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/Text.h"
 #include "core/GameClock.h"
 #include "content/Catalogs.h"

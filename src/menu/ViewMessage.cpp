@@ -7,7 +7,7 @@
 #include "gfx/ScrollManager.h"
 #include "world/online/BottleMessageMgr.h"
 #include "world/player/Player.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"

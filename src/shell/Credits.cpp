@@ -21,7 +21,7 @@
 #include "world/player/Player.h"
 #include "core/DebugMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/Text.h"
 #include "core/GameClock.h"
 #include "content/Catalogs.h"

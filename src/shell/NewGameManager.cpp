@@ -24,7 +24,7 @@
 #include "world/player/PlayerChallenges.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "world/online/GameServicesMgr.h"
 #include "world/online/GlobalFlagsMgr.h"
 #include "content/Catalogs.h"

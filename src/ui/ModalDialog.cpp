@@ -6,7 +6,7 @@
 #include "input/MouseMgr.h"
 #include "gfx/ScrollManager.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"

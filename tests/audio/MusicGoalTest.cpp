@@ -8,7 +8,7 @@
 #include "content/MonsterCatalog.h"
 #include "world/map/AldreneMgr.h"
 #include "world/map/MapMgr.h"
-#include "shell/BossToast.h"
+#include "world/game/BossToast.h"
 #include "core/DebugMgr.h"
 #include "support/SimHarness.h"
 #include "content/Catalogs.h"

@@ -16,7 +16,7 @@
 #include "platform/NullAudio.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "core/GameClock.h"
 #include "core/Settings.h"
 

@@ -26,7 +26,7 @@
 #include "gfx/ScrollManager.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "support/ScenarioFixture.h"
 #include "core/GameClock.h"
 

@@ -4,7 +4,7 @@
 #include "input/MouseMgr.h"
 #include "platform/Game.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/Text.h"
 #include "core/GameClock.h"
 

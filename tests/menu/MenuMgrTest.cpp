@@ -6,9 +6,9 @@
 #include "platform/Input.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/LogoRender.h"
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
 #include "core/GameClock.h"
 
 using GSM = GameStateManager;

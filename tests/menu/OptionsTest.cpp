@@ -15,10 +15,10 @@
 #include "platform/Platform.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/ConfigMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/LogoRender.h"
 #include "shell/StorageJobMgr.h"
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
 #include "core/GameClock.h"
 #include "core/Settings.h"
 

@@ -27,7 +27,7 @@
 #include "ShrineMenuFixture.h"
 #include "support/SimHarness.h"
 #include "platform/Input.h"
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
 #include "content/Catalogs.h"
 
 using namespace sim;

@@ -17,7 +17,7 @@
 #include "world/player/PlayerMgr.h"
 #include "shell/StorageJobMgr.h"
 #include "support/SimHarness.h"
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
 #include "content/Catalogs.h"
 
 namespace shrinemenu {

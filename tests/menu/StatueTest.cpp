@@ -25,7 +25,7 @@
 #include "shell/StorageJobMgr.h"
 #include "ShrineMenuFixture.h"
 #include "support/SimHarness.h"
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
 #include "core/GameClock.h"
 
 using namespace sim;

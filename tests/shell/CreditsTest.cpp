@@ -5,7 +5,7 @@
 #include "gfx/ScrollManager.h"
 #include "shell/Credits.h"
 #include "core/DebugMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "core/GameClock.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "gfx/MapBlood.h"
 #include "gfx/RefractDraw.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/BossToast.h"
+#include "world/game/BossToast.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/LogoRender.h"
 #include "gfx/SpriteTools.h"
 

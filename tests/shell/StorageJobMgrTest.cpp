@@ -11,7 +11,7 @@
 #include "shell/ConfigMgr.h"
 #include "core/GameConsole.h"
 #include "core/Rand.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
 #include "gfx/Textures.h"
 #include "core/Settings.h"

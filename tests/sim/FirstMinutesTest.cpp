@@ -21,7 +21,7 @@
 #include "gfx/ScrollManager.h"
 #include "platform/Input.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "support/ScenarioFixture.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "world/map/MapMgr.h"
 #include "platform/Input.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/BossToast.h"
+#include "world/game/BossToast.h"
 #include "support/ScenarioFixture.h"
 #include "content/Catalogs.h"
 

@@ -24,7 +24,7 @@
 #include "world/player/PlayerPrompts.h"
 #include "world/player/PlayerSave.h"
 #include "menu/CharSaveList.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/NewGameManager.h"
 #include "support/ScenarioFixture.h"
 

@@ -22,7 +22,7 @@
 #include "world/particles/ParticleCatalog.h"
 #include "platform/Input.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/BossToast.h"
+#include "world/game/BossToast.h"
 #include "shell/NewGameManager.h"
 #include "shell/SaveSlotFile.h"
 #include "support/ScenarioFixture.h"

@@ -26,7 +26,7 @@
 #include "platform/Platform.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "support/SimWorld.h"
 #include "core/GameClock.h"
 #include "content/Catalogs.h"

@@ -24,7 +24,7 @@
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerMgr.h"
 #include "core/DebugMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/Loader.h"
 #include "core/Settings.h"
 

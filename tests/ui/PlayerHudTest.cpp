@@ -7,7 +7,7 @@
 #include "content/LocStrings.h"
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "core/GameClock.h"
 #include "content/Catalogs.h"
 #include "core/Settings.h"

@@ -34,7 +34,7 @@
 #include "world/particles/ParticleManager.h"
 #include "world/player/Player.h"
 #include "core/DebugMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "core/GameClock.h"

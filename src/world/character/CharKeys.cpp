@@ -9,7 +9,7 @@
 #include "input/MouseMgr.h"
 #include "world/player/Player.h"
 #include "core/DebugMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "core/GameClock.h"
 #include "core/Settings.h"
 

@@ -10,7 +10,7 @@
 #include "world/character/CharCapeVertexBufferDraw.h"
 #include "world/character/CharRobeVertexBufferDraw.h"
 #include "gfx/ScrollManager.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 void CharMgr::Init() {
     for (int i = 0; i < MAX_CHARS; i++) character[i].ID = i;

@@ -8,7 +8,7 @@
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
 #include "content/MonsterDef.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
 #include "world/particles/ParticleCatalog.h"
@@ -18,7 +18,7 @@
 #include "world/player/Player.h"
 #include "world/online/OnlineServiceMgr.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "world/online/BottleMessageMgr.h"
 #include "core/GameClock.h"
 

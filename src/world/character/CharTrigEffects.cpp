@@ -9,7 +9,7 @@
 #include "content/MonsterDef.h"
 #include "core/Rand.h"
 #include "audio/Sound.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 #include "gfx/Water.h"
 #include "gfx/ScrollManager.h"
 #include "gfx/Textures.h"

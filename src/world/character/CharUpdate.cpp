@@ -18,7 +18,7 @@
 #include "world/player/Player.h"
 #include "world/particles/ParticleManager.h"
 #include "world/particles/ParticleCatalog.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "core/DebugMgr.h"
 #include "core/GameClock.h"
 

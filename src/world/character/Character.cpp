@@ -16,7 +16,7 @@
 #include "gfx/ScrollManager.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "content/Catalogs.h"
 
 Character::Character(int id) : ID(id) {

@@ -21,7 +21,7 @@
 #include "world/player/PlayerStats.h"
 #include "core/DebugMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 namespace {
 

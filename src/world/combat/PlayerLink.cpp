@@ -6,7 +6,7 @@
 #include "content/Magic.h"
 #include "content/SkillTree.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "content/Catalogs.h"
 
 int PlayerLink::Equippable(const Character& c, const LootDef& def) {

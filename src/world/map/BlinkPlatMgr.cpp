@@ -14,7 +14,7 @@
 #include "gfx/ScrollManager.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 namespace {
 // The players whose runes and nearness count: the main and the co-op player.

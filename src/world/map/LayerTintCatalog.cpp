@@ -23,7 +23,7 @@
 #include "platform/Platform.h"
 #include "world/player/Player.h"
 #include "shell/ConfigMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/Text.h"
 
 namespace {

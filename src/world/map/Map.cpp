@@ -13,7 +13,7 @@
 #include "gfx/ScrollManager.h"
 #include "platform/Content.h"
 #include "core/DebugMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "core/FileMgr.h"
 #include "core/GameConsole.h"
 #include "core/Rand.h"

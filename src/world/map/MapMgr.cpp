@@ -18,7 +18,7 @@
 #include "world/online/PropCharMgr.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "gfx/ScrollManager.h"
 #include "platform/Content.h"
 #include "core/DebugMgr.h"

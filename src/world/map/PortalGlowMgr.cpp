@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/Rand.h"
-#include "gfx/CamMgr.h"
+#include "world/game/CamMgr.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
 #include "world/map/GlowMgr.h"

@@ -6,7 +6,7 @@
 #include "world/character/CharMgr.h"
 #include "content/SmashCatalog.h"
 #include "core/Rand.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 #include "gfx/Textures.h"
 #include "gfx/ScrollManager.h"
 #include "world/map/SmashMgr.h"

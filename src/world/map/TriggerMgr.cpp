@@ -13,7 +13,7 @@
 #include "world/map/MapMgr.h"
 #include "content/MonsterDef.h"
 #include "world/particles/ParticleManager.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
 #include "world/online/Achievements.h"

@@ -16,7 +16,7 @@
 #include "onlineclient/DataConversion.h"
 #include "world/online/OnlineServiceMgr.h"
 #include "world/player/Player.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 namespace {
 void Log(const std::string& s) { GameConsole::WriteLine(s); }

@@ -5,7 +5,7 @@
 #include "world/online/WorldEventsMgr.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "core/GameClock.h"
 
 void GameServicesMgr::Init() {

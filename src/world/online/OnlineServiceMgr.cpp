@@ -28,7 +28,7 @@
 #include "onlineclient/OnlineCallbacks.h"
 #include "onlineclient/OnlineUserStats.h"
 #include "shell/ConfigMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/SaveSlotFile.h"
 #include "world/online/Stats.h"
 #include "core/GameClock.h"

@@ -3,7 +3,7 @@
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
-#include "gfx/CamMgr.h"
+#include "world/game/CamMgr.h"
 #include "world/map/AldreneMgr.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
@@ -13,7 +13,7 @@
 #include "content/LootCatalog.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "content/Catalogs.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "gfx/ScrollManager.h"
 #include "world/particles/ParticleManager.h"
 #include "world/player/Player.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/LogoRender.h"
 #include "ui/Text.h"
 #include "core/GameClock.h"

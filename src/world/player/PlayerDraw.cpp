@@ -24,7 +24,7 @@
 #include "gfx/ScrollManager.h"
 #include "world/player/PlayerMgr.h"
 #include "core/DebugMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "core/GameClock.h"

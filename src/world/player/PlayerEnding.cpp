@@ -12,7 +12,7 @@
 #include "world/player/EndGameMgr.h"
 #include "world/player/Player.h"
 #include "shell/Credits.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "core/GameClock.h"
 
 using GSM = GameStateManager;

@@ -12,7 +12,7 @@
 #include "world/map/AldreneMgr.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "world/online/Achievements.h"
 #include "content/Catalogs.h"
 

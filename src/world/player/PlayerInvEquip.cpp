@@ -9,7 +9,7 @@
 #include "input/MouseMgr.h"
 #include "menu/InvPicker.h"
 #include "world/player/Player.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"

@@ -5,14 +5,14 @@
 #include "world/character/Character.h"
 #include "content/Consumables.h"
 #include "content/LootCatalog.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 #include "world/map/AldreneMgr.h"
 #include "menu/FastTravel.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerInv.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "content/Catalogs.h"
 
 namespace {

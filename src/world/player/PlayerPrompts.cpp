@@ -16,7 +16,7 @@
 #include "world/online/BottleMessageMgr.h"
 #include "gfx/ScrollManager.h"
 #include "world/player/Player.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"

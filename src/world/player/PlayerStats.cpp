@@ -6,7 +6,7 @@
 #include "audio/Sound.h"
 #include "content/LocStrings.h"
 #include "input/MouseMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "content/LootCatalog.h"
 #include "content/Rings.h"
 #include "content/SkillTree.h"

@@ -19,8 +19,8 @@
 #include "world/particles/ParticleManager.h"
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerMgr.h"
-#include "gfx/QuakeManager.h"
-#include "shell/GameStateManager.h"
+#include "world/game/QuakeManager.h"
+#include "world/game/GameStateManager.h"
 #include "core/GameClock.h"
 #include "core/Settings.h"
 

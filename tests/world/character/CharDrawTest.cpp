@@ -30,7 +30,7 @@
 #include "platform/Content.h"
 #include "platform/NullVideo.h"
 #include "platform/Platform.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "content/Catalogs.h"
 

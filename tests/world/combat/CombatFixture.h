@@ -96,7 +96,7 @@ struct TestLoot {
 #include "world/particles/ParticleManager.h"
 #include "world/player/PlayerMgr.h"
 #include "core/DebugMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 // Character kinds made in the test, the item catalog above, an empty pool of
 // characters and particles. Characters are placed straight into pool slots.

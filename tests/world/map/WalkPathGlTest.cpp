@@ -23,7 +23,7 @@
 #include "world/player/PlayerMgr.h"
 #include "core/DebugMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerMgr.h"
 #include "core/DebugMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 namespace {
 

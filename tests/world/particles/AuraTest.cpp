@@ -7,7 +7,7 @@
 #include "world/particles/aura/CastingAura.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "content/Catalogs.h"
 
 using namespace fixture;

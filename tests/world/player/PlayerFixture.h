@@ -16,7 +16,7 @@
 #include "world/player/LevelMgr.h"
 #include "world/player/PlayClock.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
 #include "content/Catalogs.h"
 

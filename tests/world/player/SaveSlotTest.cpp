@@ -11,7 +11,7 @@
 
 #include "content/LocStrings.h"
 #include "menu/CharSaveList.h"
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerSave.h"
 #include "shell/SaveSlotFile.h"

@@ -13,7 +13,7 @@
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 

@@ -6,7 +6,7 @@
 #include "audio/Sound.h"
 #include "world/character/CharMgr.h"
 #include "world/combat/HitManager.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "gfx/ScrollManager.h"

@@ -9,7 +9,7 @@
 #include "world/map/MapMgr.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/LogoRender.h"
 #include "core/GameClock.h"
 #include "content/Catalogs.h"

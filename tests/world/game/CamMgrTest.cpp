@@ -3,14 +3,14 @@
 #include <memory>
 
 #include "world/character/CharMgr.h"
-#include "gfx/CamMgr.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/CamMgr.h"
+#include "world/game/QuakeManager.h"
 #include "content/MonsterDef.h"
 #include "support/SimHarness.h"
 #include "world/map/AldreneMgr.h"
 #include "world/map/Map.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "gfx/ScrollManager.h"
 #include "core/GameClock.h"
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
 #include "core/DrawTrace.h"
 
 #include <algorithm>
@@ -16,9 +16,9 @@
 #include "world/character/Character.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/BossToast.h"
+#include "world/game/BossToast.h"
 #include "menu/PlayerDebug.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
 #include "ui/InterfaceRender.h"
 #include "content/Catalogs.h"

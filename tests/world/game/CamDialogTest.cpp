@@ -3,12 +3,12 @@
 
 #include "world/character/CharMgr.h"
 #include "content/DialogMgr.h"
-#include "gfx/CamMgr.h"
+#include "world/game/CamMgr.h"
 #include "gfx/ScrollManager.h"
 #include "menu/DialogMenuMgr.h"
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "core/GameClock.h"
 #include "content/Catalogs.h"
 

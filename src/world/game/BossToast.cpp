@@ -1,4 +1,4 @@
-#include "shell/BossToast.h"
+#include "world/game/BossToast.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "core/DrawTrace.h"
 #include "core/Rand.h"
 #include "core/Trig.h"
-#include "gfx/CamMgr.h"
+#include "world/game/CamMgr.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
@@ -24,7 +24,7 @@
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/Text.h"
 #include "core/GameClock.h"
 #include "core/Settings.h"

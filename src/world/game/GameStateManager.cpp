@@ -1,4 +1,4 @@
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
 
 #include "world/online/BottleMessageMgr.h"
@@ -23,7 +23,7 @@
 #include "content/DialogMgr.h"
 #include "ui/InterfaceRender.h"
 #include "shell/LogoRender.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 #include "core/Rand.h"
 #include "audio/Sound.h"
 #include "gfx/SpriteTools.h"

@@ -1,4 +1,4 @@
-#include "gfx/CamMgr.h"
+#include "world/game/CamMgr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +17,8 @@
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerMgr.h"
 #include "core/DebugMgr.h"
-#include "shell/GameStateManager.h"
-#include "shell/BossToast.h"
+#include "world/game/GameStateManager.h"
+#include "world/game/BossToast.h"
 #include "shell/LogoRender.h"
 #include "core/GameClock.h"
 #include "content/Catalogs.h"

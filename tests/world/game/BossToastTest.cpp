@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "world/character/CharMgr.h"
-#include "gfx/CamMgr.h"
+#include "world/game/CamMgr.h"
 #include "gfx/ScrollManager.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/BossToast.h"
-#include "shell/GameStateManager.h"
+#include "world/game/BossToast.h"
+#include "world/game/GameStateManager.h"
 #include "core/GameClock.h"
 
 namespace {
