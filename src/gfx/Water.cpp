@@ -18,7 +18,7 @@
 #include "platform/Platform.h"
 #include "world/player/Player.h"
 #include "world/game/GameStateManager.h"
-#include "shell/LogoRender.h"
+#include "world/game/LogoRender.h"
 #include "core/GameClock.h"
 
 namespace {

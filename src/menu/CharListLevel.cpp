@@ -12,7 +12,6 @@
 #include "world/player/PlayClock.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerSave.h"
-#include "shell/Game1.h"
 #include "world/game/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
 #include "ui/InterfaceRender.h"
@@ -61,7 +60,7 @@ std::string CharListLevel::PlaythroughLabel(int n) {
 }
 
 void CharListLevel::Init() {
-    const CharSaveList* list = Game1::charSaveList;
+    const CharSaveList* list = CharSaveList::instance;
     for (int i = 0; i < CharSaveList::TOTAL_SLOTS; i++) {
         MenuItem& it = item[i];
         const CharSaveChar* c = list ? &list->charSaveChar[i] : nullptr;
@@ -85,7 +84,7 @@ void CharListLevel::Init() {
 }
 
 void CharListLevel::Select(Player*, int) {
-    const CharSaveList* list = Game1::charSaveList;
+    const CharSaveList* list = CharSaveList::instance;
     if (list == nullptr || !ValidSelection()) return;
     const CharSaveChar& c = list->charSaveChar[selected];
     if (!c.exists || c.deadForever) return;
@@ -97,7 +96,7 @@ void CharListLevel::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_MAIN
 
 void CharListLevel::SelectedUpdate(Player* p) {
     if (StorageJobMgr::busy || p == nullptr) return;
-    const CharSaveList* list = Game1::charSaveList;
+    const CharSaveList* list = CharSaveList::instance;
     if (list && mgr->transMode == MenuMgr::TRANS_NONE && p->keyYToggle && ValidSelection() &&
         (list->charSaveChar[selected].exists || list->charSaveChar[selected].damaged)) {
         mgr->Level(MenuMgr::LEVEL_DELETE_CHAR_YOU_SURE)->selected = DeleteCharYouSure::NO;
@@ -107,7 +106,7 @@ void CharListLevel::SelectedUpdate(Player* p) {
     for (Character& c : portrait) MenuCharDraw::Idle(c, GameClock::frameTime);
 }
 
-void CharListLevel::SyncPortraits() { SyncSlotPortraits(Game1::charSaveList, portrait, portraitOf); }
+void CharListLevel::SyncPortraits() { SyncSlotPortraits(CharSaveList::instance, portrait, portraitOf); }
 
 void CharListLevel::SyncSlotPortraits(const CharSaveList* list,
                                       std::array<Character, CharSaveList::TOTAL_SLOTS>& portrait,
@@ -144,7 +143,7 @@ void CharListLevel::SelectedDraw(Player* p, float a, float, Rectangle) {
                        Text::ALIGN_LEFT, 210.f, p, Text::REPLACE_ICONS_MENU);
     }
     if (StorageJobMgr::busy) return;
-    const CharSaveList* list = Game1::charSaveList;
+    const CharSaveList* list = CharSaveList::instance;
     const bool current = mgr->curLev == MenuMgr::LEVEL_CHAR_LIST_LEVEL && mgr->transMode == MenuMgr::TRANS_NONE;
     for (int i = 0; i < CharSaveList::TOTAL_SLOTS && i < int(item.size()); i++) {
         const Rectangle box{panel.X + 16 + 310 * (i / 5), panel.Y + 56 + 80 * (i % 5), 290, 78};
@@ -222,7 +221,7 @@ void ReallyDeleteCharYouSure::Select(Player* p, int) {
     if (selected == YES) {
         auto* roster = mgr->Get<CharListLevel>(MenuMgr::LEVEL_CHAR_LIST_LEVEL);
         const int slot = roster->selected;
-        CharSaveList* list = Game1::charSaveList;
+        CharSaveList* list = CharSaveList::instance;
         if (list && slot >= 0 && slot < CharSaveList::TOTAL_SLOTS &&
             (list->charSaveChar[slot].exists || list->charSaveChar[slot].damaged)) {
             // A damaged file is kept beside the slot as ".bad"; the slot is free from now on.

@@ -25,7 +25,6 @@
 #include "world/player/Player.h"
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/ConfigMgr.h"
 #include "core/DebugMgr.h"
 #include "world/game/GameStateManager.h"
 #include "ui/Text.h"
@@ -129,7 +128,7 @@ int PlayerStuff::OrulGift(int level) {
 }
 
 std::string PlayerStuff::OrulLogPath() {
-    const std::string config = ConfigMgr::ConfigPath();
+    const std::string config = Settings::ConfigPath();
     const size_t slash = config.find_last_of('/');
     return (slash == std::string::npos ? std::string() : config.substr(0, slash + 1)) + "orullog.txt";
 }

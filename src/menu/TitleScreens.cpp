@@ -13,7 +13,6 @@
 #include "onlineclient/OnlineAPI.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
 #include "world/game/GameStateManager.h"
 #include "world/player/HUD.h"
 #include "ui/InterfaceRender.h"
@@ -37,9 +36,9 @@ void PressStart::Select(Player* p, int o) {
     GSM::mainPlayerIdx = p->ID;
     GSM::coopPlayerIdx = -1;
     GSM::pvpMode = false;
-    if (Game1::charSaveList != nullptr) {
-        const bool known = Game1::charSaveList->inited && Game1::charSaveList->HasSaves();
-        Game1::charSaveList->Init(p);
+    if (CharSaveList::instance != nullptr) {
+        const bool known = CharSaveList::instance->inited && CharSaveList::instance->HasSaves();
+        CharSaveList::instance->Init(p);
         // Saves already known from an earlier read: Continue is the likely choice.
         if (known) mgr->Level(MenuMgr::LEVEL_MAIN)->selected = Main::LOAD_GAME;
     }
@@ -59,7 +58,7 @@ std::string Main::DefaultName(const std::string& persona) {
 
 void Main::Select(Player* p, int o) {
     (void)o;
-    CharSaveList* list = Game1::charSaveList;
+    CharSaveList* list = CharSaveList::instance;
     switch (selected) {
         case NEW_GAME: {
             // The slot read decides which slot is free; a damaged slot is never taken.

@@ -1,5 +1,6 @@
 // The roster's damaged slots and a save that fails, played with the keyboard.
 #include "FrontEndFixture.h"
+#include "menu/CharSaveList.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -62,8 +63,8 @@ TEST_F(RosterSlots, ADamagedSlotIsShownDeletedAndTakenByNewGame) {
         out.write(reinterpret_cast<const char*>(damaged.data()), std::streamsize(damaged.size()));
     }
     ASSERT_NO_FATAL_FAILURE(ToMain());
-    ASSERT_TRUE(Game1::charSaveList->charSaveChar[0].damaged);
-    EXPECT_EQ(Game1::charSaveList->GetFreeSlot(), 1);
+    ASSERT_TRUE(CharSaveList::instance->charSaveChar[0].damaged);
+    EXPECT_EQ(CharSaveList::instance->GetFreeSlot(), 1);
 
     Menu().Level(MenuMgr::LEVEL_MAIN)->selected = ::Main::LOAD_GAME;
     Key(Keys::Enter);

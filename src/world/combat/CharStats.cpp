@@ -20,7 +20,6 @@
 #include "world/player/Player.h"
 #include "world/player/PlayerStats.h"
 #include "core/DebugMgr.h"
-#include "shell/Game1.h"
 #include "world/game/GameStateManager.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "world/map/LayerTintCatalog.h"
+#include "core/Settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,6 @@
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
 #include "world/player/Player.h"
-#include "shell/ConfigMgr.h"
 #include "world/game/GameStateManager.h"
 #include "ui/Text.h"
 
@@ -428,7 +428,7 @@ void LayerTintCatalog::DrawWorkingLayerTint() {
 
 std::string LayerTintCatalog::TablePath() {
     if (!tablePath.empty()) return tablePath;
-    const std::string dir = ConfigMgr::configDir.empty() ? Platform::ExecutableDir() + "config" : ConfigMgr::configDir;
+    const std::string dir = Settings::configDir.empty() ? Platform::ExecutableDir() + "config" : Settings::configDir;
     return dir + "/layertints.txt";
 }
 

@@ -12,7 +12,7 @@
 #include "world/particles/ParticleManager.h"
 #include "world/player/Player.h"
 #include "world/game/GameStateManager.h"
-#include "shell/LogoRender.h"
+#include "world/game/LogoRender.h"
 #include "ui/Text.h"
 #include "core/GameClock.h"
 

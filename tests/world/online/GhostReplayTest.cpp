@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "core/GameConsole.h"
+#include "core/Settings.h"
 #include "gfx/SpriteTools.h"
 #include "world/map/AldreneMgr.h"
 #include "gfx/ScrollManager.h"
@@ -25,8 +26,7 @@
 #include "onlineclient/OnlineAPI.h"
 #include "world/online/OnlineServiceMgr.h"
 #include "onlineclient/OnlineSettings.h"
-#include "shell/ConfigMgr.h"
-#include "shell/SaveSlotFile.h"
+#include "world/player/SaveSlotFile.h"
 #include "world/online/PropCharMgr.h"
 #include "world/online/Stats.h"
 #include "support/SimHarness.h"
@@ -541,7 +541,7 @@ TEST_F(TwoGamesTest, TwoGamesFromOneFolderAreTwoPlayers) {
     fs::create_directories(dir / "config");
     fs::create_directories(dir / "savedata");
     { std::ofstream(dir / "config" / "config.ini") << "online_store=1\n"; }
-    ConfigMgr::configDir = (dir / "config").string();
+    Settings::configDir = (dir / "config").string();
     SaveSlotFile::folderOverride = (dir / "savedata").string();
     ASSERT_EQ(M::StorePath(), (dir / "online.db").string());
 
@@ -568,7 +568,7 @@ TEST_F(TwoGamesTest, TwoGamesFromOneFolderAreTwoPlayers) {
     OnlineAPI::RunCallbacks();
     M::Reset();
     OnlineAPI::Reset();
-    ConfigMgr::configDir = (dir / "config").string();
+    Settings::configDir = (dir / "config").string();
     SaveSlotFile::folderOverride = (dir / "savedata").string();
     // ... which goes on running: it keeps its seat file locked.
     const int held = open((dir / "online.seat0.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -599,7 +599,7 @@ TEST_F(TwoGamesTest, TwoGamesFromOneFolderAreTwoPlayers) {
     EXPECT_EQ(log.find("It's me!"), std::string::npos) << log;
     M::Reset();
     close(held);
-    ConfigMgr::configDir.clear();
+    Settings::configDir.clear();
     SaveSlotFile::folderOverride.clear();
     AldreneMgr::count = 0;
 }

@@ -18,7 +18,7 @@
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
 #include "world/game/GameStateManager.h"
-#include "shell/LogoRender.h"
+#include "world/game/LogoRender.h"
 #include "content/Catalogs.h"
 
 using namespace fx;

@@ -12,7 +12,7 @@
 #include "gfx/ScrollManager.h"
 #include "world/particles/FamilyCommon.h"
 #include "platform/Graphics.h"
-#include "shell/LogoRender.h"
+#include "world/game/LogoRender.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 

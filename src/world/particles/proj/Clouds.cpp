@@ -7,6 +7,7 @@
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
 #include "world/combat/HitManager.h"
+#include "world/map/Map.h"
 #include "world/map/MapMgr.h"
 #include "world/particles/FamilyCommon.h"
 #include "world/particles/proj/PotVariants.h"
@@ -75,8 +76,8 @@ void PotsAuxGas::Update(Particle& p, float frameTime) {
     if (s0 != s1 && (s0 == 2 || s0 == 1)) {
         Vector2 v = RV(-200, 200, -1000, 0);
         if (const Character* t = OwnerTarget(p)) {
-            const Vector2 lob = Trig::GetLobVec(p.loc, t->loc + RV(-5, 5, -40, -30), 15, 80, 2500, -1300,
-                                                static_cast<const Map*>(MapMgr::map));
+            const Vector2 lob = Map::GetLobVec(p.loc, t->loc + RV(-5, 5, -40, -30), 15, 80, 2500, -1300,
+                                               MapMgr::map);
             if (lob.X != 0 && lob.Y != 0) v = lob;
         }
         v += Vector2{0, R(-400, 200)};
