@@ -9,7 +9,7 @@
 
 #include "support/GameToTitle.h"
 #include "core/Rand.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Platform.h"
 #include "shell/BossToast.h"
 

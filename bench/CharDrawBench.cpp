@@ -15,7 +15,7 @@
 #include "world/character/Character.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/NullVideo.h"
 #include "platform/Platform.h"
 #include "shell/ConfigMgr.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "audio/Sound.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerMgr.h"

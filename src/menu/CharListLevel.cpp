@@ -3,7 +3,7 @@
 #include "world/character/MenuCharDraw.h"
 #include "content/LocStrings.h"
 #include "input/MouseMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/CharSaveList.h"
 #include "menu/MenuMgr.h"
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "ui/Text.h"
 #include "ui/Utf8.h"
 #include "ui/WordWrap.h"
+#include "core/GameClock.h"
 
 using L = LocStrings;
 
@@ -103,7 +104,7 @@ void CharListLevel::SelectedUpdate(Player* p) {
         mgr->DoLevelTrans(MenuMgr::LEVEL_DELETE_CHAR_YOU_SURE);
     }
     SyncPortraits();
-    for (Character& c : portrait) MenuCharDraw::Idle(c, Game1::frameTime);
+    for (Character& c : portrait) MenuCharDraw::Idle(c, GameClock::frameTime);
 }
 
 void CharListLevel::SyncPortraits() { SyncSlotPortraits(Game1::charSaveList, portrait, portraitOf); }

@@ -4,7 +4,7 @@
 
 #include "audio/Sound.h"
 #include "world/character/Character.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/online/BottleMessageMgr.h"
 #include "world/player/Player.h"
 #include "shell/GameStateManager.h"

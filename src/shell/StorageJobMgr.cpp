@@ -21,6 +21,7 @@
 #include "content/LocStrings.h"
 #include "world/player/PlayerMgr.h"
 #include "ui/HUD.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -189,8 +190,8 @@ void StorageJobMgr::Update(float realTime) {
         }
     }
 
-    if (ConfigMgr::newConfig && !exiting) {
-        ConfigMgr::newConfig = false;
+    if (Settings::newConfig && !exiting) {
+        Settings::newConfig = false;
         ConfigMgr::Write();
     }
 }

@@ -16,7 +16,7 @@
 #include "world/map/MapFile.h"
 #include "world/map/MapFlags.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/map/WorldWriter.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerMgr.h"

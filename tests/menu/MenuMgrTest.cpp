@@ -9,6 +9,7 @@
 #include "shell/GameStateManager.h"
 #include "shell/LogoRender.h"
 #include "ui/HUD.h"
+#include "core/GameClock.h"
 
 using GSM = GameStateManager;
 
@@ -24,7 +25,7 @@ struct MenuFixture : ::testing::Test {
         InputState::Reset();
         HUD::Reset();
         GSM::gameState = GSM::GAME_STATE_MENU;
-        Game1::realTime = Game1::frameTime = 1.f / 60;
+        GameClock::realTime = GameClock::frameTime = 1.f / 60;
         LogoRender::drawFrame = 5;
         Game1::charSaveList = &list;
         list.InitFields();

@@ -15,7 +15,7 @@
 #include "content/Triggers.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/online/GlobalFlagsMgr.h"
 #include "world/online/OnlineServiceMgr.h"
 #include "world/particles/Particle.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "world/character/CharMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Graphics.h"
 #include "world/player/EndGameMgr.h"
 #include "world/player/PlayerMgr.h"

@@ -6,10 +6,10 @@
 #include "world/online/CharSequenceMgr.h"
 #include "world/online/PropCharMgr.h"
 #include "world/player/Player.h"
-#include "shell/DebugMgr.h"
+#include "core/DebugMgr.h"
 #include "world/character/CharCapeVertexBufferDraw.h"
 #include "world/character/CharRobeVertexBufferDraw.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "shell/GameStateManager.h"
 
 void CharMgr::Init() {

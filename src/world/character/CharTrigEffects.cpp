@@ -11,7 +11,7 @@
 #include "audio/Sound.h"
 #include "gfx/QuakeManager.h"
 #include "gfx/Water.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "gfx/Textures.h"
 #include "world/particles/BaseParticle.h"
 #include "world/particles/ParticleCatalog.h"

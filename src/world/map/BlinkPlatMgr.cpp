@@ -11,7 +11,7 @@
 #include "world/map/Map.h"
 #include "world/map/MapFlags.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/GameStateManager.h"

@@ -8,7 +8,7 @@
 #include "core/Rand.h"
 #include "gfx/QuakeManager.h"
 #include "gfx/Textures.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/map/SmashMgr.h"
 #include "world/online/CharSequenceMgr.h"
 #include "world/particles/ParticleCatalog.h"

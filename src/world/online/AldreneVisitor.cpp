@@ -12,7 +12,7 @@
 #include "core/GameConsole.h"
 #include "core/Rand.h"
 #include "world/map/AldreneMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "onlineclient/DataConversion.h"
 #include "world/online/OnlineServiceMgr.h"
 #include "world/player/Player.h"

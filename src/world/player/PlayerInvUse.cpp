@@ -12,8 +12,8 @@
 #include "world/particles/ParticleManager.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerInv.h"
-#include "shell/Game1.h"
 #include "shell/GameStateManager.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -168,7 +168,7 @@ bool PlayerInv::UseConsumableEffect(const LootDef& def, Character* c) {
 
 void PlayerInv::FireUseItem(Character* c) {
     CharEquipment* e = Equip();
-    if (!e || !Game1::lootCatalog)
+    if (!e || !Catalogs::lootCatalog)
         return;
     int picked = e->usePickerConsumableInvIdx;
     if (picked > -1) {

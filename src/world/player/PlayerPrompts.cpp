@@ -14,7 +14,7 @@
 #include "world/map/Map.h"
 #include "world/map/TriggerMgr.h"
 #include "world/online/BottleMessageMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/player/Player.h"
 #include "shell/GameStateManager.h"
 #include "ui/InterfaceRender.h"

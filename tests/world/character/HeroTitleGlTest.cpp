@@ -21,7 +21,7 @@
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
 #include "platform/VideoBackend.h"

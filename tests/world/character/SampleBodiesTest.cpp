@@ -20,7 +20,7 @@
 #include "world/player/Player.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/NullVideo.h"
 #include "platform/Platform.h"
 #include "shell/ConfigMgr.h"

@@ -21,8 +21,9 @@
 #include "onlineclient/OnlineAPI.h"
 #include "world/online/OnlineServiceMgr.h"
 #include "world/online/RuneMessage.h"
-#include "shell/Game1.h"
 #include "shell/GameStateManager.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 namespace fs = std::filesystem;
 using M = OnlineServiceMgr;
@@ -59,8 +60,8 @@ std::pair<int, int> Find(const std::string& eng) {
 class BottleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Game1::dialog = &SampleStrings();
-        Game1::language = 0;
+        Catalogs::dialog = &SampleStrings();
+        Locale::language = 0;
         RuneMessage::Init();
         B::Reset();
         M::Reset();
@@ -75,7 +76,7 @@ protected:
         OnlineAPI::Reset();
         RuneMessage::Reset();
         MapMgr::map = nullptr;
-        Game1::dialog = nullptr;
+        Catalogs::dialog = nullptr;
         GameStateManager::gameState = GameStateManager::GAME_STATE_LOADING;
     }
     // Composes a message word by word through the composer's own steps.

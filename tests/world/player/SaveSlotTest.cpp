@@ -1,3 +1,4 @@
+#include "shell/Game1.h"
 #include "PlayerFixture.h"
 
 #include <cerrno>

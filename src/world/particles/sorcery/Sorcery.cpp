@@ -11,7 +11,7 @@
 #include "content/MonsterDef.h"
 #include "gfx/QuakeManager.h"
 #include "gfx/Textures.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/FamilyCommon.h"
 #include "shell/LogoRender.h"
 
