@@ -542,6 +542,8 @@ std::string ShapeFor(const Rules& rules, const LootDef& d) {
     return "";
 }
 
+}  // namespace
+
 bool BuildItemArt(const BuildContext& ctx) {
     Rules rules;
     if (!ReadRules(ctx, rules))
@@ -798,9 +800,3 @@ bool BuildItemArt(const BuildContext& ctx) {
     }
     return true;
 }
-
-// After the item catalog (110) and the body sheets of the character
-// definitions (200), before the texture catalog (900).
-ContentStep itemArtStep("item pictures", 250, BuildItemArt);
-
-}  // namespace
