@@ -193,43 +193,17 @@ bool IsPropSweepTrigger(int t) {
     }
 }
 
+// Single-point particles that knock a prop at their location. Nova sparks
+// and bolts, aura bits, flame-blade traps and the torture smash hit
+// characters at their point but pass props by.
 bool IsPropPointParticle(int type) {
     switch (type) {
-    case PC::ARROW:
-    case PC::MAGIC_SPELL:
-    case PC::BLOOD_SPELL:
-    case PC::SWORD_RUNE:
-    case PC::AXE_LOB:
-    case PC::FIREPOT:
-    case PC::GRENADO_HIT:
-    case PC::DAGGER:
-    case PC::WATERPOT:
-    case PC::WATER_HIT:
-    case PC::LIT_BALL_ZAP:
-    case PC::SORCEROR_BOLT:
-    case PC::SORCERY_RUNE_BOLT:
-    case PC::MEGA_SMASH_BIT:
-    case PC::DRAGON_FIRE:
-    case PC::HOLY_CONE_BIT:
-    case PC::SCYTHE:
-    case PC::POTS_FIRE_CHASERS:
-    case PC::HOOK:
-    case PC::FLAME_JET:
-    case PC::BUILD_GLOW_BLAST:
-    case PC::WILD_FIRE:
-    case PC::BLUNDER_SHOT:
-    case PC::POISON_FIRE:
-    case PC::LAVA_BARF:
-    case PC::BOLT:
-    case PC::FLINT_SHOT:
-    case PC::BLUEZAP_ZAP:
-    case PC::NAME_VOID_ZAP:
-    case PC::CLOAK_BLADE:
-    case PC::SPELL_WORD:
-    case PC::FAST_MEGA_SMASH_BIT:
-    case PC::BLOOD_POT:
-    case PC::BLOOD_HIT: return true;
-    default: return false;
+    case PC::NOVA_SOURCE:
+    case PC::NOVA_BOLT:
+    case PC::AURA_FARM_BIT:
+    case PC::FLAME_BLADE_TRAP:
+    case PC::TORTURE_SMASH: return false;
+    default: return PC::IsSinglePointHit(type);
     }
 }
 

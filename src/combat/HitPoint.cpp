@@ -54,51 +54,6 @@ bool HitPoint::UsesSwingList(int type) {
     }
 }
 
-bool HitPoint::IsSinglePoint(int type) {
-    switch (type) {
-    case PC::ARROW:
-    case PC::MAGIC_SPELL:
-    case PC::BLOOD_SPELL:
-    case PC::NOVA_SOURCE:
-    case PC::NOVA_BOLT:
-    case PC::SWORD_RUNE:
-    case PC::AXE_LOB:
-    case PC::FIREPOT:
-    case PC::GRENADO_HIT:
-    case PC::DAGGER:
-    case PC::WATERPOT:
-    case PC::WATER_HIT:
-    case PC::LIT_BALL_ZAP:
-    case PC::SORCEROR_BOLT:
-    case PC::SORCERY_RUNE_BOLT:
-    case PC::MEGA_SMASH_BIT:
-    case PC::DRAGON_FIRE:
-    case PC::HOLY_CONE_BIT:
-    case PC::SCYTHE:
-    case PC::POTS_FIRE_CHASERS:
-    case PC::HOOK:
-    case PC::FLAME_JET:
-    case PC::BUILD_GLOW_BLAST:
-    case PC::AURA_FARM_BIT:
-    case PC::WILD_FIRE:
-    case PC::BLUNDER_SHOT:
-    case PC::POISON_FIRE:
-    case PC::LAVA_BARF:
-    case PC::BOLT:
-    case PC::FLAME_BLADE_TRAP:
-    case PC::FLINT_SHOT:
-    case PC::BLUEZAP_ZAP:
-    case PC::NAME_VOID_ZAP:
-    case PC::CLOAK_BLADE:
-    case PC::SPELL_WORD:
-    case PC::FAST_MEGA_SMASH_BIT:
-    case PC::BLOOD_POT:
-    case PC::BLOOD_HIT:
-    case PC::TORTURE_SMASH: return true;
-    default: return false;
-    }
-}
-
 bool HitPoint::IsThrustTrigger(int t) {
     int f = TK::Family(t);
     if (f == TK::FAMILY_SLASHBIT || f == TK::FAMILY_STRONGBIT)
@@ -290,7 +245,7 @@ bool HitPoint::CheckHitPoint(const Particle& p, const Character& c) {
             if (owner->update.hitSwipeIdx[i] == c.ID)
                 return false;
     }
-    if (IsSinglePoint(p.type))
+    if (PC::IsSinglePointHit(p.type))
         return CheckPoint(p.loc, c, 0);
     switch (p.type) {
     case PC::AURA_FARM:

@@ -7,6 +7,8 @@
 #include "content/Triggers.h"
 #include "particles/Particle.h"
 #include "content/Rings.h"
+#include "content/SmashCatalog.h"
+#include "map/SmashMgr.h"
 #include "player/InvLoot.h"
 
 namespace {
@@ -331,6 +333,37 @@ TEST_F(HitTest, ShapesAreStrictAndFarParticlesNeverReachThem) {
     // A gas blast reaches the point 40 px above the feet strictly inside 500 px.
     EXPECT_FALSE(HitPoint::CheckHitPoint(Shot(troll, PC::GAS_BLAST_FARM, {500, -40}), c));
     EXPECT_TRUE(HitPoint::CheckHitPoint(Shot(troll, PC::GAS_BLAST_FARM, {499, -40}), c));
+}
+
+// A hit breaks the prop at the particle's point once; single-point particles
+// knock one there first, so two props standing together both go. Nova sparks
+// and bolts, aura bits, flame-blade traps and the torture smash knock none
+// first, nor do ring and circle particles.
+TEST_F(HitTest, WhichPointParticlesKnockAPropBeforeTheHit) {
+    SmashCatalog props;
+    SmashDef jar;
+    jar.name = "jar";
+    jar.size = {40, 60};
+    props.smash = {jar};
+    SmashCatalog* before = SmashMgr::smashCatalog;
+    SmashMgr::smashCatalog = &props;
+    Character& troll = world.Place(1, CombatWorld::TROLL, {0, 0});
+    struct Case {
+        int type;
+        int broken;
+    };
+    for (Case k : {Case{PC::ARROW, 2}, Case{PC::SORCEROR_BOLT, 2}, Case{PC::CLOAK_BLADE, 2}, Case{PC::FLAME_JET, 2},
+                   Case{PC::NOVA_SOURCE, 1}, Case{PC::NOVA_BOLT, 1}, Case{PC::AURA_FARM_BIT, 1},
+                   Case{PC::FLAME_BLADE_TRAP, 1}, Case{PC::TORTURE_SMASH, 1}, Case{PC::BOULDER, 1}}) {
+        SmashMgr::Clear();
+        const Smashable& a = SmashMgr::smashable[size_t(SmashMgr::AddSmashable({300, 600}, 0))];
+        const Smashable& b = SmashMgr::smashable[size_t(SmashMgr::AddSmashable({300, 600}, 0))];
+        Particle shot = Shot(troll, k.type, {302, 560});
+        HitManager::CheckHit(shot);
+        EXPECT_EQ(int(!a.exists) + int(!b.exists), k.broken) << k.type;
+    }
+    SmashMgr::Clear();
+    SmashMgr::smashCatalog = before;
 }
 
 TEST_F(HitTest, AMonstersLongThrustReachesOnlyFromHalfWay) {
