@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "GameToTitle.h"
+#include "support/GameToTitle.h"
 #include "core/Rand.h"
-#include "map/ScrollManager.h"
+#include "world/map/ScrollManager.h"
 #include "platform/Platform.h"
 #include "shell/BossToast.h"
 

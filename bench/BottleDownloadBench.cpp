@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "map/Map.h"
-#include "map/MapMgr.h"
-#include "online/BottleMessageMgr.h"
-#include "online/DataConversion.h"
-#include "online/OfflineClient.h"
-#include "online/OnlineAPI.h"
-#include "online/OnlineServiceMgr.h"
+#include "world/map/Map.h"
+#include "world/map/MapMgr.h"
+#include "world/online/BottleMessageMgr.h"
+#include "onlineclient/DataConversion.h"
+#include "onlineclient/OfflineClient.h"
+#include "onlineclient/OnlineAPI.h"
+#include "world/online/OnlineServiceMgr.h"
 #include "core/GameConsole.h"
 
 namespace {

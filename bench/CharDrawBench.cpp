@@ -10,12 +10,12 @@
 #include <memory>
 #include <thread>
 
-#include "GameToTitle.h"
-#include "character/CharMgr.h"
-#include "character/Character.h"
+#include "support/GameToTitle.h"
+#include "world/character/CharMgr.h"
+#include "world/character/Character.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
-#include "map/ScrollManager.h"
+#include "world/map/ScrollManager.h"
 #include "platform/NullVideo.h"
 #include "platform/Platform.h"
 #include "shell/ConfigMgr.h"

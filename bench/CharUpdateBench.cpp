@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "character/CharMgr.h"
+#include "world/character/CharMgr.h"
 #include "content/CharDefMgr.h"
 #include "content/LootCatalog.h"
 #include "content/MonsterCatalog.h"
@@ -11,10 +11,10 @@
 #include "core/Rand.h"
 #include "core/RecordReader.h"
 #include "gfx/Textures.h"
-#include "map/Map.h"
-#include "map/MapMgr.h"
+#include "world/map/Map.h"
+#include "world/map/MapMgr.h"
 #include "platform/Platform.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <string>
 
-#include "character/CharMgr.h"
+#include "world/character/CharMgr.h"
 #include "content/CharDefMgr.h"
 #include "content/MonsterCatalog.h"
 #include "content/ScriptCommandParser.h"
 #include "core/RecordReader.h"
 #include "core/Rand.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
 
 namespace {

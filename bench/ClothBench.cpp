@@ -8,15 +8,15 @@
 #include <memory>
 #include <vector>
 
-#include "GameToTitle.h"
-#include "character/CharCloth.h"
-#include "character/CharGib.h"
-#include "character/CharMgr.h"
-#include "character/Character.h"
+#include "support/GameToTitle.h"
+#include "world/character/CharCloth.h"
+#include "world/character/CharGib.h"
+#include "world/character/CharMgr.h"
+#include "world/character/Character.h"
 #include "content/LootCatalog.h"
 #include "gfx/SpriteTools.h"
-#include "map/ScrollManager.h"
-#include "particles/ParticleManager.h"
+#include "world/map/ScrollManager.h"
+#include "world/particles/ParticleManager.h"
 #include "platform/Platform.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"

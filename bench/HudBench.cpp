@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "character/CharMgr.h"
+#include "world/character/CharMgr.h"
 #include "gfx/SpriteTools.h"
-#include "map/ScrollManager.h"
+#include "world/map/ScrollManager.h"
 #include "platform/Content.h"
 #include "platform/Platform.h"
-#include "player/PlayerDraw.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerDraw.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "ui/HUD.h"

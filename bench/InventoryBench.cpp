@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "character/CharMgr.h"
-#include "character/Character.h"
+#include "world/character/CharMgr.h"
+#include "world/character/Character.h"
 #include "content/CharDefMgr.h"
 #include "content/DialogMgr.h"
 #include "content/LootCatalog.h"
@@ -14,11 +14,11 @@
 #include "content/ScriptCommandParser.h"
 #include "core/FileMgr.h"
 #include "gfx/SpriteTools.h"
-#include "map/ScrollManager.h"
+#include "world/map/ScrollManager.h"
 #include "menu/InvPicker.h"
 #include "platform/Content.h"
 #include "platform/Platform.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "ui/InterfaceRender.h"

@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "map/Map.h"
-#include "map/MapFlags.h"
-#include "particles/ParticleCatalog.h"
-#include "particles/ParticleManager.h"
+#include "world/map/Map.h"
+#include "world/map/MapFlags.h"
+#include "world/particles/ParticleCatalog.h"
+#include "world/particles/ParticleManager.h"
 #include "shell/Game1.h"
-#include "map/MapFixture.h"
-#include "map/ScrollManager.h"
+#include "world/map/MapFixture.h"
+#include "world/map/ScrollManager.h"
 #include "platform/Content.h"
 #include "platform/Platform.h"
 #include "gfx/SpriteTools.h"

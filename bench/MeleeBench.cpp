@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "character/CharMgr.h"
+#include "world/character/CharMgr.h"
 #include "content/CharDefMgr.h"
 #include "content/LootCatalog.h"
 #include "content/MonsterCatalog.h"
@@ -14,10 +14,10 @@
 #include "content/Triggers.h"
 #include "core/FileMgr.h"
 #include "core/Rand.h"
-#include "particles/ParticleCatalog.h"
-#include "particles/ParticleManager.h"
+#include "world/particles/ParticleCatalog.h"
+#include "world/particles/ParticleManager.h"
 #include "platform/Platform.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 

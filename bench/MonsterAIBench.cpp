@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "character/CharMgr.h"
+#include "world/character/CharMgr.h"
 #include "content/CharDefMgr.h"
 #include "content/LootCatalog.h"
 #include "content/MonsterCatalog.h"
@@ -11,12 +11,12 @@
 #include "core/Rand.h"
 #include "core/RecordReader.h"
 #include "gfx/Textures.h"
-#include "map/Map.h"
-#include "map/MapMgr.h"
-#include "particles/ParticleCatalog.h"
-#include "particles/ParticleManager.h"
+#include "world/map/Map.h"
+#include "world/map/MapMgr.h"
+#include "world/particles/ParticleCatalog.h"
+#include "world/particles/ParticleManager.h"
 #include "platform/Platform.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <new>
 
-#include "character/CharMgr.h"
+#include "world/character/CharMgr.h"
 #include "content/CharDefMgr.h"
 #include "content/LootCatalog.h"
 #include "content/MonsterCatalog.h"
@@ -20,16 +20,16 @@
 #include "core/Rand.h"
 #include "core/RecordReader.h"
 #include "gfx/SpriteTools.h"
-#include "map/Map.h"
-#include "map/MapMgr.h"
-#include "player/PlayerMgr.h"
+#include "world/map/Map.h"
+#include "world/map/MapMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/GameStateManager.h"
 #include <vector>
 #include "gfx/Textures.h"
-#include "map/ScrollManager.h"
-#include "particles/BaseParticle.h"
-#include "particles/ParticleCatalog.h"
-#include "particles/ParticleManager.h"
+#include "world/map/ScrollManager.h"
+#include "world/particles/BaseParticle.h"
+#include "world/particles/ParticleCatalog.h"
+#include "world/particles/ParticleManager.h"
 #include "platform/Platform.h"
 #include "platform/VideoBackend.h"
 #include "shell/Game1.h"

@@ -5,8 +5,8 @@
 
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
-#include "player/PlayClock.h"
-#include "player/PlayerSave.h"
+#include "world/player/PlayClock.h"
+#include "world/player/PlayerSave.h"
 #include "shell/SaveSlotFile.h"
 
 namespace {

@@ -9,17 +9,17 @@
 #include <filesystem>
 #include <memory>
 
-#include "GameToTitle.h"
-#include "character/CharMgr.h"
-#include "character/Character.h"
+#include "support/GameToTitle.h"
+#include "world/character/CharMgr.h"
+#include "world/character/Character.h"
 #include "gfx/CharEffects.h"
 #include "gfx/MapBlood.h"
 #include "gfx/RefractDraw.h"
 #include "gfx/Water.h"
-#include "map/GlowMgr.h"
-#include "map/LayerTintCatalog.h"
-#include "map/ScrollManager.h"
-#include "player/PlayerMgr.h"
+#include "world/map/GlowMgr.h"
+#include "world/map/LayerTintCatalog.h"
+#include "world/map/ScrollManager.h"
+#include "world/player/PlayerMgr.h"
 
 namespace {
 

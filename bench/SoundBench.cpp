@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "audio/Sound.h"
-#include "map/ScrollManager.h"
+#include "world/map/ScrollManager.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/GameStateManager.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "core/GameConsole.h"
-#include "online/OnlineServiceMgr.h"
+#include "world/online/OnlineServiceMgr.h"
 #include "platform/Platform.h"
 #include "shell/Game1.h"
 

@@ -78,11 +78,11 @@ const std::string& DialogMgr::GetEnglishLocStr(int id) const {
 
 // ---- Dialogue trees -------------------------------------------------------
 
-#include "character/CharMgr.h"
-#include "character/Character.h"
-#include "map/AldreneMgr.h"
-#include "map/Creeds.h"
-#include "map/NPCMgr.h"
+#include "world/character/CharMgr.h"
+#include "world/character/Character.h"
+#include "world/map/AldreneMgr.h"
+#include "world/map/Creeds.h"
+#include "world/map/NPCMgr.h"
 
 int NPCDialog::GetNodeIdx(const std::string& n) const {
     for (size_t i = 0; i < nodeList.size(); ++i)

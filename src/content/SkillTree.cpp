@@ -5,7 +5,7 @@
 #include "core/GameConsole.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
-#include "player/PlayerStats.h"
+#include "world/player/PlayerStats.h"
 #include "shell/Game1.h"
 
 namespace {

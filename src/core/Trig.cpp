@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "map/Map.h"
+#include "world/map/Map.h"
 
 int LobGrid::GetLayer(Vector2 point) const {
     int cx = static_cast<int>(point.X / CELL_WIDTH);

@@ -5,7 +5,7 @@
 
 #include "core/DrawTrace.h"
 #include "gfx/SpriteTools.h"
-#include "map/ScrollManager.h"
+#include "world/map/ScrollManager.h"
 #include "platform/Content.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"

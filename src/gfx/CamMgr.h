@@ -1,7 +1,7 @@
 #pragma once
-#include "map/DotsMgr.h"
+#include "world/map/DotsMgr.h"
 #include "platform/Types.h"
-#include "player/PlayerQuake.h"
+#include "world/player/PlayerQuake.h"
 
 class Aldrene;
 class Character;

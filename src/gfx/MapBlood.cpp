@@ -3,22 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
-#include "character/CharCols.h"
+#include "world/character/CharCols.h"
 #include "core/DrawTrace.h"
 #include "core/Rand.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
-#include "map/LayerTintCatalog.h"
-#include "map/Map.h"
-#include "map/MapMgr.h"
-#include "map/ScrollManager.h"
-#include "map/Seg.h"
-#include "particles/ParticleManager.h"
+#include "world/map/LayerTintCatalog.h"
+#include "world/map/Map.h"
+#include "world/map/MapMgr.h"
+#include "world/map/ScrollManager.h"
+#include "world/map/Seg.h"
+#include "world/particles/ParticleManager.h"
 #include "platform/Content.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
-#include "player/Player.h"
+#include "world/player/Player.h"
 #include "shell/Game1.h"
 
 namespace {

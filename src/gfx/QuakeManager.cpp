@@ -1,7 +1,7 @@
 #include "gfx/QuakeManager.h"
 
-#include "character/CharMgr.h"
-#include "player/PlayerMgr.h"
+#include "world/character/CharMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/GameStateManager.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "core/DrawTrace.h"
 #include "gfx/SpriteTools.h"
-#include "map/ScrollManager.h"
-#include "particles/ParticleManager.h"
+#include "world/map/ScrollManager.h"
+#include "world/particles/ParticleManager.h"
 #include "platform/Content.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"

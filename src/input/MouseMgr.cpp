@@ -4,12 +4,12 @@
 #include <numbers>
 #include <utility>
 
-#include "character/CharMgr.h"
+#include "world/character/CharMgr.h"
 #include "core/Trig.h"
 #include "gfx/SpriteTools.h"
 #include "input/InputMgr.h"
 #include "platform/Game.h"
-#include "player/Player.h"
+#include "world/player/Player.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"

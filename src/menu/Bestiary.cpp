@@ -9,7 +9,7 @@
 #include "input/InputMgr.h"
 #include "input/MouseMgr.h"
 #include "menu/MenuMgr.h"
-#include "player/Player.h"
+#include "world/player/Player.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "ui/InterfaceRender.h"

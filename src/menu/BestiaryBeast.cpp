@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "character/MenuCharDraw.h"
+#include "world/character/MenuCharDraw.h"
 #include "content/LootCatalog.h"
 #include "content/MonsterCatalog.h"
 #include "menu/Bestiary.h"
 #include "menu/MenuMgr.h"
-#include "player/Player.h"
+#include "world/player/Player.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "ui/InterfaceRender.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "character/Character.h"
+#include "world/character/Character.h"
 #include "menu/MenuLevel.h"
 
 class MonsterCatalog;

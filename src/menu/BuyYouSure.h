@@ -3,7 +3,7 @@
 
 #include "content/LootDef.h"
 #include "menu/DialogMenuMgr.h"
-#include "player/InvLoot.h"
+#include "world/player/InvLoot.h"
 
 // The buy and sell confirm over the store: for a stackable item the count
 // is chosen first, then confirmed in a second step.

@@ -1,17 +1,17 @@
 #include "menu/CharListLevel.h"
 
-#include "character/MenuCharDraw.h"
+#include "world/character/MenuCharDraw.h"
 #include "content/LocStrings.h"
 #include "input/MouseMgr.h"
-#include "map/ScrollManager.h"
+#include "world/map/ScrollManager.h"
 #include "menu/CharSaveList.h"
 #include "menu/MenuMgr.h"
 #include <algorithm>
 #include <cstdio>
 
-#include "player/PlayClock.h"
-#include "player/Player.h"
-#include "player/PlayerSave.h"
+#include "world/player/PlayClock.h"
+#include "world/player/Player.h"
+#include "world/player/PlayerSave.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "shell/StorageJobMgr.h"

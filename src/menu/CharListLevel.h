@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "character/Character.h"
+#include "world/character/Character.h"
 #include "menu/CharSaveList.h"
 #include "menu/MenuLevel.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "player/Player.h"
-#include "player/PlayerChallenges.h"
-#include "player/PlayerSave.h"
+#include "world/player/Player.h"
+#include "world/player/PlayerChallenges.h"
+#include "world/player/PlayerSave.h"
 #include "shell/StorageJobMgr.h"
 
 void CharSaveList::InitFields() {

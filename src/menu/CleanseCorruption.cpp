@@ -4,8 +4,8 @@
 
 #include "content/DialogMgr.h"
 #include "content/LocStrings.h"
-#include "map/ScrollManager.h"
-#include "player/Player.h"
+#include "world/map/ScrollManager.h"
+#include "world/player/Player.h"
 #include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"

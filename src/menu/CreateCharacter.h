@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "character/Character.h"
-#include "combat/CharEquipment.h"
+#include "world/character/Character.h"
+#include "world/combat/CharEquipment.h"
 #include "menu/MenuLevel.h"
 #include "platform/Input.h"
 #include "shell/NewGameManager.h"

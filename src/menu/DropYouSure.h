@@ -3,7 +3,7 @@
 
 #include "content/LootDef.h"
 #include "menu/DialogMenuMgr.h"
-#include "player/InvLoot.h"
+#include "world/player/InvLoot.h"
 
 // The drop confirm: for a stackable item the count, then the item is left on
 // the ground as one pickup 50 px above the hero.

@@ -3,7 +3,7 @@
 #include "content/DialogMgr.h"
 #include "content/LocStrings.h"
 #include "menu/CleanseCorruption.h"
-#include "player/Player.h"
+#include "world/player/Player.h"
 #include "shell/Game1.h"
 
 namespace {

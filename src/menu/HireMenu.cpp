@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "audio/Sound.h"
-#include "character/MenuCharDraw.h"
+#include "world/character/MenuCharDraw.h"
 #include "content/LocStrings.h"
 #include "menu/CharListLevel.h"
 #include "menu/ServiceDraw.h"
 #include "platform/Input.h"
-#include "player/Player.h"
-#include "player/PlayerMgr.h"
-#include "player/PlayerSave.h"
+#include "world/player/Player.h"
+#include "world/player/PlayerMgr.h"
+#include "world/player/PlayerSave.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "shell/NewGameManager.h"

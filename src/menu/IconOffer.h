@@ -3,7 +3,7 @@
 
 #include "content/LootDef.h"
 #include "menu/DialogMenuMgr.h"
-#include "player/InvLoot.h"
+#include "world/player/InvLoot.h"
 
 // The offering at the statue: a villager statuette given to the Aldrene
 // brings its resident to a free stall.

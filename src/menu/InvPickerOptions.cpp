@@ -2,15 +2,15 @@
 
 #include "content/DialogMgr.h"
 #include "content/LocStrings.h"
-#include "character/Character.h"
+#include "world/character/Character.h"
 #include "input/MouseMgr.h"
-#include "map/AldreneMgr.h"
+#include "world/map/AldreneMgr.h"
 #include "menu/DropYouSure.h"
-#include "player/Player.h"
+#include "world/player/Player.h"
 #include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
-#include "map/ScrollManager.h"
+#include "world/map/ScrollManager.h"
 
 namespace {
 std::string Loc(int id) { return Game1::dialog ? Game1::dialog->GetLocStr(id) : std::string(); }

@@ -12,17 +12,17 @@
 #include "menu/TitleScreens.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
-#include "player/Player.h"
+#include "world/player/Player.h"
 #include "shell/DebugMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "shell/LogoRender.h"
 #include "shell/NewGameManager.h"
-#include "map/ScrollManager.h"
+#include "world/map/ScrollManager.h"
 #include "gfx/SpriteTools.h"
 #include "ui/ReleaseNotes.h"
 #include "ui/Text.h"
-#include "online/OnlineAPI.h"
+#include "onlineclient/OnlineAPI.h"
 
 using GSM = GameStateManager;
 

@@ -2,24 +2,24 @@
 
 #include <cmath>
 
-#include "character/CharCols.h"
-#include "character/CharMgr.h"
-#include "character/Character.h"
+#include "world/character/CharCols.h"
+#include "world/character/CharMgr.h"
+#include "world/character/Character.h"
 #include "content/DialogMgr.h"
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
 #include "content/Rings.h"
 #include "core/GameConsole.h"
-#include "map/AldreneMgr.h"
-#include "map/MapMgr.h"
-#include "map/NPCMgr.h"
+#include "world/map/AldreneMgr.h"
+#include "world/map/MapMgr.h"
+#include "world/map/NPCMgr.h"
 #include "menu/NPCQuestion.h"
 #include "menu/NPCStore.h"
-#include "player/InvLoot.h"
-#include "player/PlayerMgr.h"
+#include "world/player/InvLoot.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
-#include "online/Achievements.h"
+#include "world/online/Achievements.h"
 
 namespace {
 

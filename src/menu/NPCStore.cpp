@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 
-#include "character/CharMgr.h"
-#include "character/Character.h"
+#include "world/character/CharMgr.h"
+#include "world/character/Character.h"
 #include "content/DialogMgr.h"
-#include "map/AldreneMgr.h"
-#include "map/MapMgr.h"
-#include "map/MapPlatform.h"
+#include "world/map/AldreneMgr.h"
+#include "world/map/MapMgr.h"
+#include "world/map/MapPlatform.h"
 #include "menu/CleanseCorruption.h"
 #include "menu/DialogMenuMgr.h"
 #include "menu/ForgiveSin.h"
@@ -20,7 +20,7 @@
 #include "menu/WorkMenu.h"
 #include "content/LocStrings.h"
 #include "ui/HUD.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "content/DialogMgr.h"
-#include "map/ScrollManager.h"
-#include "player/Player.h"
+#include "world/map/ScrollManager.h"
+#include "world/player/Player.h"
 #include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"

@@ -7,10 +7,10 @@
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
-#include "map/Map.h"
-#include "map/MapMgr.h"
-#include "particles/ParticleManager.h"
-#include "player/PlayerStats.h"
+#include "world/map/Map.h"
+#include "world/map/MapMgr.h"
+#include "world/particles/ParticleManager.h"
+#include "world/player/PlayerStats.h"
 #include "ui/Text.h"
 
 namespace {

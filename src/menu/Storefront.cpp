@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "audio/Sound.h"
-#include "character/Character.h"
+#include "world/character/Character.h"
 #include "content/LootCatalog.h"
 #include "content/Magic.h"
 #include "input/MouseMgr.h"
-#include "map/ScrollManager.h"
+#include "world/map/ScrollManager.h"
 #include "menu/BuyYouSure.h"
 #include "menu/InvPicker.h"
 #include "menu/ServiceDraw.h"
-#include "player/Player.h"
+#include "world/player/Player.h"
 #include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"

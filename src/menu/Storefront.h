@@ -4,7 +4,7 @@
 
 #include "content/LootDef.h"
 #include "menu/DialogMenuMgr.h"
-#include "player/InvLoot.h"
+#include "world/player/InvLoot.h"
 
 // The store: a four-column grid of goods by category tab, in buy mode (an
 // NPC's list) or sell mode (the player's own sellable items).

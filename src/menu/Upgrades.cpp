@@ -4,21 +4,21 @@
 #include <cmath>
 
 #include "audio/Sound.h"
-#include "character/Character.h"
+#include "world/character/Character.h"
 #include "content/LocStrings.h"
 #include "content/LootCatalog.h"
 #include "input/MouseMgr.h"
-#include "map/NPCMgr.h"
-#include "map/ScrollManager.h"
+#include "world/map/NPCMgr.h"
+#include "world/map/ScrollManager.h"
 #include "menu/InvPicker.h"
 #include "menu/ServiceDraw.h"
-#include "player/Player.h"
-#include "player/PlayerDraw.h"
+#include "world/player/Player.h"
+#include "world/player/PlayerDraw.h"
 #include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/WordWrap.h"
-#include "online/Achievements.h"
+#include "world/online/Achievements.h"
 
 namespace {
 using LC = LootCatalog;

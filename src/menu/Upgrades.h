@@ -5,7 +5,7 @@
 
 #include "content/LootDef.h"
 #include "menu/DialogMenuMgr.h"
-#include "player/InvLoot.h"
+#include "world/player/InvLoot.h"
 
 // The smith's upgrade and the alchemist's transmutation: a grid of the
 // player's eligible weapons, shields and armour by category tab, and a

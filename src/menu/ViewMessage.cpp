@@ -3,10 +3,10 @@
 #include <sstream>
 
 #include "audio/Sound.h"
-#include "character/Character.h"
-#include "map/ScrollManager.h"
-#include "online/BottleMessageMgr.h"
-#include "player/Player.h"
+#include "world/character/Character.h"
+#include "world/map/ScrollManager.h"
+#include "world/online/BottleMessageMgr.h"
+#include "world/player/Player.h"
 #include "shell/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "menu/DialogMenuMgr.h"
-#include "online/RuneMessage.h"
+#include "world/online/RuneMessage.h"
 
 class BottleMessage;
 

@@ -4,19 +4,19 @@
 #include <charconv>
 
 #include "audio/Sound.h"
-#include "character/Character.h"
+#include "world/character/Character.h"
 #include "content/LocStrings.h"
 #include "content/LootDef.h"
 #include "core/GameConsole.h"
-#include "map/AldreneMgr.h"
-#include "map/Creeds.h"
+#include "world/map/AldreneMgr.h"
+#include "world/map/Creeds.h"
 #include "menu/ServiceDraw.h"
-#include "player/Player.h"
+#include "world/player/Player.h"
 #include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/WordWrap.h"
-#include "online/Achievements.h"
+#include "world/online/Achievements.h"
 
 namespace {
 using ServiceDraw::Loc;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "menu/DialogMenuMgr.h"
-#include "player/InvLoot.h"
+#include "world/player/InvLoot.h"
 
 // Creed work at an Aldrene: items turned in for devotion in the Aldrene's
 // creed, each work once, and a creed item strengthened for it.

@@ -5,15 +5,15 @@
 #include <set>
 
 #include "audio/Sound.h"
-#include "character/Character.h"
+#include "world/character/Character.h"
 #include "content/DialogMgr.h"
 #include "content/LocStrings.h"
 #include "core/Trig.h"
 #include "input/InputMgr.h"
 #include "input/MouseMgr.h"
-#include "map/ScrollManager.h"
+#include "world/map/ScrollManager.h"
 #include "platform/Input.h"
-#include "player/Player.h"
+#include "world/player/Player.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"

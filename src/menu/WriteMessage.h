@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "menu/DialogMenuMgr.h"
-#include "online/RuneMessage.h"
+#include "world/online/RuneMessage.h"
 
 // The bottle-message composer (in-world screen 9): a letter wheel, then the
 // chosen letter's words in columns, up to six words. Reads its own input and

@@ -1,24 +1,24 @@
 #include "shell/Credits.h"
 
-#include "map/MapMgr.h"
+#include "world/map/MapMgr.h"
 
-#include "character/CharCols.h"
+#include "world/character/CharCols.h"
 
 #include <algorithm>
 
-#include "character/CharCols.h"
-#include "character/CharMgr.h"
-#include "character/Character.h"
+#include "world/character/CharCols.h"
+#include "world/character/CharMgr.h"
+#include "world/character/Character.h"
 #include "content/LootCatalog.h"
 #include "core/DrawTrace.h"
 #include "gfx/SpriteTools.h"
-#include "map/AldreneMgr.h"
-#include "map/MapMgr.h"
-#include "map/ScrollManager.h"
+#include "world/map/AldreneMgr.h"
+#include "world/map/MapMgr.h"
+#include "world/map/ScrollManager.h"
 #include "menu/CharSaveList.h"
 #include "menu/MenuMgr.h"
 #include "platform/Graphics.h"
-#include "player/Player.h"
+#include "world/player/Player.h"
 #include "shell/DebugMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"

@@ -1,6 +1,6 @@
 #include "shell/DebugMgr.h"
 
-#include "map/ScrollManager.h"
+#include "world/map/ScrollManager.h"
 #include "ui/Text.h"
 
 void DebugMgr::Update(float realTime) {

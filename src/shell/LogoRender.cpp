@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "map/LayerTintCatalog.h"
-#include "map/ScrollManager.h"
+#include "world/map/LayerTintCatalog.h"
+#include "world/map/ScrollManager.h"
 #include "platform/Content.h"
-#include "player/Player.h"
+#include "world/player/Player.h"
 #include "shell/Game1.h"
 #include "core/Rand.h"
 #include "audio/Sound.h"

@@ -12,8 +12,8 @@
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
 #include "platform/Platform.h"
-#include "player/PlayClock.h"
-#include "player/PlayerSave.h"
+#include "world/player/PlayClock.h"
+#include "world/player/PlayerSave.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <vector>
 #include <sys/types.h>
 
-#include "player/PlayerSave.h"
+#include "world/player/PlayerSave.h"
 
 // The save-slot files: "savedata/dat0.slv" to "dat9.slv", each an int32
 // version (29 for a character, 0 for a deleted slot) and, for 29, the player

@@ -13,13 +13,13 @@
 #include "menu/MenuMgr.h"
 #include "menu/TitleScreens.h"
 #include "menu/HireMenu.h"
-#include "player/Player.h"
+#include "world/player/Player.h"
 #include "shell/GameStateManager.h"
-#include "player/Player.h"
-#include "player/PlayerSave.h"
+#include "world/player/Player.h"
+#include "world/player/PlayerSave.h"
 #include "shell/Game1.h"
 #include "content/LocStrings.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "ui/HUD.h"
 
 namespace {

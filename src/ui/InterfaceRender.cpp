@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <numbers>
 
-#include "character/Character.h"
+#include "world/character/Character.h"
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
 #include "gfx/SpriteTools.h"
@@ -13,9 +13,9 @@
 #include "gfx/XTexture.h"
 #include "input/InputMgr.h"
 #include "input/MouseMgr.h"
-#include "player/Player.h"
-#include "map/ScrollManager.h"
-#include "particles/ParticleManager.h"
+#include "world/player/Player.h"
+#include "world/map/ScrollManager.h"
+#include "world/particles/ParticleManager.h"
 #include "platform/Content.h"
 #include "shell/Game1.h"
 #include "ui/Text.h"

@@ -4,8 +4,8 @@
 
 #include "audio/Sound.h"
 #include "input/MouseMgr.h"
-#include "map/ScrollManager.h"
-#include "player/PlayerMgr.h"
+#include "world/map/ScrollManager.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "ui/InterfaceRender.h"

@@ -9,7 +9,7 @@
 #include "gfx/SpriteTools.h"
 #include "input/InputMgr.h"
 #include "platform/Content.h"
-#include "player/Player.h"
+#include "world/player/Player.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
 #include "ui/FontCells.h"

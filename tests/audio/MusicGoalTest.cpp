@@ -6,11 +6,11 @@
 
 #include "audio/Music.h"
 #include "content/MonsterCatalog.h"
-#include "map/AldreneMgr.h"
-#include "map/MapMgr.h"
+#include "world/map/AldreneMgr.h"
+#include "world/map/MapMgr.h"
 #include "shell/BossToast.h"
 #include "shell/DebugMgr.h"
-#include "sim/SimHarness.h"
+#include "support/SimHarness.h"
 
 using namespace sim;
 

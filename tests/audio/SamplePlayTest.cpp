@@ -5,11 +5,11 @@
 #include "audio/Music.h"
 #include "audio/Sound.h"
 #include "core/GameConsole.h"
-#include "map/ScrollManager.h"
-#include "particles/ParticleManager.h"
+#include "world/map/ScrollManager.h"
+#include "world/particles/ParticleManager.h"
 #include "platform/Content.h"
 #include "platform/NullAudio.h"
-#include "sim/SimHarness.h"
+#include "support/SimHarness.h"
 
 using namespace sim;
 

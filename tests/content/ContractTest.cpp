@@ -15,8 +15,8 @@
 #include "content/CharDef.h"
 #include "content/LootCatalog.h"
 #include "content/MonsterCatalog.h"
-#include "map/MapFile.h"
-#include "map/MapWriter.h"
+#include "world/map/MapFile.h"
+#include "world/map/MapWriter.h"
 #include "core/RecordWriter.h"
 #include "gfx/Textures.h"
 

@@ -2,13 +2,13 @@
 // reader, the splitting rules, the choice of a speaker's tree and damaged files.
 #include <gtest/gtest.h>
 
-#include "ByteFixture.h"
-#include "character/CharMgr.h"
-#include "character/Character.h"
+#include "support/ByteFixture.h"
+#include "world/character/CharMgr.h"
+#include "world/character/Character.h"
 #include "content/DialogMgr.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
-#include "map/AldreneMgr.h"
+#include "world/map/AldreneMgr.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
 #include "menu/SkillTreeDraw.h"
-#include "player/PlayerStats.h"
+#include "world/player/PlayerStats.h"
 #include "shell/Game1.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ByteFixture.h"
+#include "support/ByteFixture.h"
 
 #include <cstring>
 

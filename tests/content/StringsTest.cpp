@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "ByteFixture.h"
+#include "support/ByteFixture.h"
 
 #include <cstring>
 
 #include "content/CatalogReader.h"
 #include "content/DialogMgr.h"
 #include "content/LocStrings.h"
-#include "map/AreaCatalog.h"
+#include "world/map/AreaCatalog.h"
 #include "shell/Game1.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "map/Map.h"
+#include "world/map/Map.h"
 #include "core/Trig.h"
 
 TEST(Trig, GetAngleTable) {

@@ -1,13 +1,13 @@
 // The camera while the dialog box is open.
 #include <gtest/gtest.h>
 
-#include "character/CharMgr.h"
+#include "world/character/CharMgr.h"
 #include "content/DialogMgr.h"
 #include "gfx/CamMgr.h"
-#include "map/ScrollManager.h"
+#include "world/map/ScrollManager.h"
 #include "menu/DialogMenuMgr.h"
-#include "player/PlayerDraw.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerDraw.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 

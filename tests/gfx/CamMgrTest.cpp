@@ -2,17 +2,17 @@
 
 #include <memory>
 
-#include "character/CharMgr.h"
+#include "world/character/CharMgr.h"
 #include "gfx/CamMgr.h"
 #include "gfx/QuakeManager.h"
 #include "content/MonsterDef.h"
-#include "sim/SimHarness.h"
-#include "map/AldreneMgr.h"
-#include "map/Map.h"
-#include "player/PlayerMgr.h"
+#include "support/SimHarness.h"
+#include "world/map/AldreneMgr.h"
+#include "world/map/Map.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
-#include "map/ScrollManager.h"
+#include "world/map/ScrollManager.h"
 #include <cmath>
 
 namespace {

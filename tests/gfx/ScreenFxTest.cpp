@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "character/CharMgr.h"
-#include "character/Character.h"
+#include "world/character/CharMgr.h"
+#include "world/character/Character.h"
 #include "core/DrawTrace.h"
 #include "core/Rand.h"
 #include "gfx/BloomComponent.h"
@@ -18,16 +18,16 @@
 #include "gfx/MapBlood.h"
 #include "gfx/RefractDraw.h"
 #include "gfx/Water.h"
-#include "map/DotsMgr.h"
-#include "map/GlowMgr.h"
-#include "map/LayerTintCatalog.h"
-#include "map/Map.h"
-#include "map/MapMgr.h"
-#include "map/ScrollManager.h"
-#include "player/PlayerMgr.h"
+#include "world/map/DotsMgr.h"
+#include "world/map/GlowMgr.h"
+#include "world/map/LayerTintCatalog.h"
+#include "world/map/Map.h"
+#include "world/map/MapMgr.h"
+#include "world/map/ScrollManager.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
-#include "shell/ScenarioFixture.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "input/InputMgr.h"
 #include "input/MouseMgr.h"
 #include "platform/Game.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "ui/Text.h"

@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "character/Character.h"
+#include "world/character/Character.h"
 #include "input/MouseMgr.h"
-#include "map/AldreneMgr.h"
+#include "world/map/AldreneMgr.h"
 #include "menu/DialogMenuMgr.h"
 #include "menu/ViewMessage.h"
 #include "menu/WriteMessage.h"
-#include "online/BottleMessageMgr.h"
-#include "online/RuneMessage.h"
+#include "world/online/BottleMessageMgr.h"
+#include "world/online/RuneMessage.h"
 #include "platform/Input.h"
-#include "player/PlayerDraw.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerDraw.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/ConfigMgr.h"
-#include "shell/ScenarioFixture.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

@@ -7,18 +7,18 @@
 #include <cstdlib>
 #include <memory>
 
-#include "character/CharMgr.h"
+#include "world/character/CharMgr.h"
 #include "gfx/SpriteTools.h"
-#include "map/ScrollManager.h"
+#include "world/map/ScrollManager.h"
 #include "menu/DialogMenuMgr.h"
 #include "menu/Storefront.h"
 #include "platform/Content.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
-#include "sim/SimHarness.h"
+#include "support/SimHarness.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 

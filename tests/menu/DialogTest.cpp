@@ -8,8 +8,8 @@
 
 #include "content/DialogMgr.h"
 #include "content/LootCatalog.h"
-#include "map/AldreneMgr.h"
-#include "map/MapMgr.h"
+#include "world/map/AldreneMgr.h"
+#include "world/map/MapMgr.h"
 #include "menu/BuyYouSure.h"
 #include "menu/DropYouSure.h"
 #include "menu/NPCDialogCatalog.h"
@@ -18,7 +18,7 @@
 #include "menu/Storefront.h"
 #include "shell/StorageJobMgr.h"
 #include "ShrineMenuFixture.h"
-#include "sim/SimHarness.h"
+#include "support/SimHarness.h"
 
 using namespace sim;
 using namespace shrinemenu;

@@ -6,12 +6,12 @@
 #include "menu/CharSaveList.h"
 #include "menu/MenuMgr.h"
 #include "platform/Input.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "shell/SaveSlotFile.h"
 #include "shell/StorageJobMgr.h"
-#include "shell/ScenarioFixture.h"
+#include "support/ScenarioFixture.h"
 
 using GSM = GameStateManager;
 

@@ -8,12 +8,12 @@
 #include <limits>
 #include <random>
 
-#include "character/Character.h"
+#include "world/character/Character.h"
 #include "content/ClassCatalog.h"
 #include "core/GameConsole.h"
 #include "core/RecordReader.h"
-#include "map/MapMgr.h"
-#include "player/PlayerSave.h"
+#include "world/map/MapMgr.h"
+#include "world/player/PlayerSave.h"
 #include "shell/NewGameManager.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "menu/MenuMgr.h"
 #include "menu/TitleScreens.h"
 #include "platform/Input.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "shell/LogoRender.h"

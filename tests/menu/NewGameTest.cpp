@@ -1,15 +1,15 @@
 #include "FrontEndFixture.h"
 
-#include "character/Character.h"
+#include "world/character/Character.h"
 #include "content/ClassCatalog.h"
 #include "content/LootCatalog.h"
 #include "content/SuppliesCatalog.h"
 #include "menu/CharListLevel.h"
 #include "menu/CreateCharacter.h"
-#include "player/PlayerChallenges.h"
+#include "world/player/PlayerChallenges.h"
 #include "menu/TitleScreens.h"
 #include "content/SkinCatalog.h"
-#include "player/PlayerSave.h"
+#include "world/player/PlayerSave.h"
 #include "shell/NewGameManager.h"
 
 namespace {

@@ -6,14 +6,14 @@
 #include <filesystem>
 
 #include "input/InputMgr.h"
-#include "map/ScrollManager.h"
+#include "world/map/ScrollManager.h"
 #include "menu/KeyMapping.h"
 #include "menu/MenuMgr.h"
 #include "menu/OptionsScreens.h"
 #include "menu/TitleScreens.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"

@@ -9,7 +9,7 @@
 #include "menu/CreateCharacter.h"
 #include "menu/InvPicker.h"
 #include "menu/KeyMapping.h"
-#include "map/ScrollManager.h"
+#include "world/map/ScrollManager.h"
 #include "platform/NullVideo.h"
 #include "ui/Text.h"
 

@@ -4,12 +4,12 @@
 // reads one (the sanitizer build with the library's assertions runs this too).
 #include <gtest/gtest.h>
 
-#include "character/Character.h"
+#include "world/character/Character.h"
 #include "menu/InvPicker.h"
 #include "platform/Input.h"
-#include "player/PlayerInv.h"
-#include "player/PlayerMgr.h"
-#include "shell/ScenarioFixture.h"
+#include "world/player/PlayerInv.h"
+#include "world/player/PlayerMgr.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

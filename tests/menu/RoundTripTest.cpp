@@ -1,10 +1,10 @@
 #include "FrontEndFixture.h"
 
-#include "character/CharMgr.h"
+#include "world/character/CharMgr.h"
 #include "content/LootCatalog.h"
 #include "menu/CreateCharacter.h"
 #include "menu/TitleScreens.h"
-#include "player/PlayerSave.h"
+#include "world/player/PlayerSave.h"
 #include "shell/NewGameManager.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <cmath>
 #include <filesystem>
 
-#include "character/CharMgr.h"
+#include "world/character/CharMgr.h"
 #include "content/DialogMgr.h"
 #include "content/MonsterDef.h"
-#include "map/AldreneMgr.h"
-#include "map/MapMgr.h"
-#include "map/MapPlatform.h"
+#include "world/map/AldreneMgr.h"
+#include "world/map/MapMgr.h"
+#include "world/map/MapPlatform.h"
 #include "menu/DialogMenuMgr.h"
 #include "menu/FastTravel.h"
 #include "menu/HireMenu.h"
@@ -28,8 +28,8 @@
 #include "shell/GameStateManager.h"
 #include "shell/SaveSlotFile.h"
 #include "platform/Input.h"
-#include "player/PlayerMgr.h"
-#include "shell/ScenarioFixture.h"
+#include "world/player/PlayerMgr.h"
+#include "support/ScenarioFixture.h"
 #include "shell/StorageJobMgr.h"
 
 namespace {

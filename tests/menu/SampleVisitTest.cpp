@@ -7,17 +7,17 @@
 #include <cstdio>
 #include <memory>
 
-#include "character/CharMgr.h"
+#include "world/character/CharMgr.h"
 #include "content/DialogMgr.h"
-#include "map/AldreneMgr.h"
-#include "map/MapMgr.h"
+#include "world/map/AldreneMgr.h"
+#include "world/map/MapMgr.h"
 #include "menu/NPCDialogCatalog.h"
 #include "menu/Storefront.h"
 #include "platform/Input.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/NewGameManager.h"
 #include "shell/SaveSlotFile.h"
-#include "shell/ScenarioFixture.h"
+#include "support/ScenarioFixture.h"
 #include "shell/StorageJobMgr.h"
 
 namespace {

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "content/DialogMgr.h"
-#include "map/AldreneMgr.h"
-#include "map/MapMgr.h"
+#include "world/map/AldreneMgr.h"
+#include "world/map/MapMgr.h"
 #include "menu/DialogMenuMgr.h"
-#include "player/Player.h"
-#include "player/PlayerMgr.h"
+#include "world/player/Player.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/StorageJobMgr.h"
-#include "sim/SimHarness.h"
+#include "support/SimHarness.h"
 #include "ui/HUD.h"
 
 namespace shrinemenu {

@@ -9,16 +9,16 @@
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
 #include "gfx/Textures.h"
-#include "map/AldreneMgr.h"
-#include "map/MapMgr.h"
+#include "world/map/AldreneMgr.h"
+#include "world/map/MapMgr.h"
 #include "menu/AcceptLevel.h"
 #include "menu/IconMain.h"
 #include "menu/LevelUpYouSure.h"
 #include "menu/MenuSkillTree.h"
 #include "platform/Content.h"
-#include "player/LevelMgr.h"
+#include "world/player/LevelMgr.h"
 #include "shell/StorageJobMgr.h"
-#include "sim/SimHarness.h"
+#include "support/SimHarness.h"
 
 using namespace sim;
 

@@ -2,10 +2,10 @@
 // ready, the clock runs at its three rates, and the projection flies out and back.
 #include <gtest/gtest.h>
 
-#include "character/CharMgr.h"
+#include "world/character/CharMgr.h"
 #include "gfx/CamMgr.h"
-#include "map/ScrollManager.h"
-#include "player/PlayerMgr.h"
+#include "world/map/ScrollManager.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/BossToast.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"

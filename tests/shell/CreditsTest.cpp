@@ -2,7 +2,7 @@
 // the middle of the view, and the title follows 6 s later.
 #include <gtest/gtest.h>
 
-#include "map/ScrollManager.h"
+#include "world/map/ScrollManager.h"
 #include "shell/Credits.h"
 #include "shell/DebugMgr.h"
 #include "shell/Game1.h"

@@ -7,16 +7,16 @@
 #include <map>
 #include <string>
 
-#include "character/CharMgr.h"
+#include "world/character/CharMgr.h"
 #include "core/DrawTrace.h"
-#include "map/OrulStatueMgr.h"
-#include "map/ScrollManager.h"
-#include "particles/ParticleCatalog.h"
-#include "particles/ParticleManager.h"
+#include "world/map/OrulStatueMgr.h"
+#include "world/map/ScrollManager.h"
+#include "world/particles/ParticleCatalog.h"
+#include "world/particles/ParticleManager.h"
 #include "platform/Input.h"
 #include "platform/NullVideo.h"
 #include "platform/Platform.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/BossToast.h"
 #include "shell/ConfigMgr.h"
 #include "shell/DebugMgr.h"

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "character/CharMgr.h"
+#include "world/character/CharMgr.h"
 #include "content/DialogMgr.h"
 #include "content/LocStrings.h"
 #include "core/DrawTrace.h"
 #include "content/MonsterCatalog.h"
-#include "map/Map.h"
-#include "map/MapMgr.h"
-#include "player/PlayerMgr.h"
+#include "world/map/Map.h"
+#include "world/map/MapMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "shell/LogoRender.h"

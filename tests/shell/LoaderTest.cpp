@@ -4,7 +4,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "ScenarioFixture.h"
+#include "support/ScenarioFixture.h"
 #include "core/GameConsole.h"
 #include "shell/GameStateManager.h"
 #include "shell/Loader.h"

@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "ScenarioFixture.h"
-#include "character/CharMgr.h"
+#include "support/ScenarioFixture.h"
+#include "world/character/CharMgr.h"
 #include "gfx/MapBlood.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
-#include "map/MapMgr.h"
-#include "map/ScrollManager.h"
-#include "player/PlayerMgr.h"
+#include "world/map/MapMgr.h"
+#include "world/map/ScrollManager.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/DebugMgr.h"
 
 namespace {

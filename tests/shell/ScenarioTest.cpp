@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "ScenarioFixture.h"
+#include "support/ScenarioFixture.h"
 #include "core/DrawTrace.h"
 #include "gfx/BloomComponent.h"
 #include "gfx/MapBlood.h"
 #include "gfx/RefractDraw.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/BossToast.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"

@@ -12,18 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "character/CharMgr.h"
-#include "combat/CharEquipment.h"
-#include "combat/PlayerLink.h"
+#include "world/character/CharMgr.h"
+#include "world/combat/CharEquipment.h"
+#include "world/combat/PlayerLink.h"
 #include "content/LootCatalog.h"
 #include "content/MonsterDef.h"
 #include "content/Triggers.h"
-#include "particles/ParticleCatalog.h"
-#include "particles/ParticleManager.h"
+#include "world/particles/ParticleCatalog.h"
+#include "world/particles/ParticleManager.h"
 #include "platform/Input.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
-#include "shell/ScenarioFixture.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

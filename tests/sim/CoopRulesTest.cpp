@@ -3,9 +3,9 @@
 // the revive at a shrine's threshold.
 #include <gtest/gtest.h>
 
-#include "map/ScrollManager.h"
-#include "player/CoopRules.h"
-#include "sim/SimHarness.h"
+#include "world/map/ScrollManager.h"
+#include "world/player/CoopRules.h"
+#include "support/SimHarness.h"
 
 using namespace sim;
 

@@ -8,20 +8,20 @@
 #include <cmath>
 
 #include "audio/Music.h"
-#include "character/CharMgr.h"
-#include "combat/CharBuffs.h"
+#include "world/character/CharMgr.h"
+#include "world/combat/CharBuffs.h"
 #include "content/MonsterDef.h"
-#include "map/Map.h"
-#include "map/MapMgr.h"
-#include "online/GlobalFlagsMgr.h"
-#include "online/OnlineServiceMgr.h"
-#include "particles/ParticleCatalog.h"
-#include "particles/ParticleManager.h"
+#include "world/map/Map.h"
+#include "world/map/MapMgr.h"
+#include "world/online/GlobalFlagsMgr.h"
+#include "world/online/OnlineServiceMgr.h"
+#include "world/particles/ParticleCatalog.h"
+#include "world/particles/ParticleManager.h"
 #include "platform/Input.h"
-#include "player/InvLoot.h"
-#include "player/PlayerMgr.h"
+#include "world/player/InvLoot.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/BossToast.h"
-#include "shell/ScenarioFixture.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

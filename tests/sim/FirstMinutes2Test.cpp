@@ -7,16 +7,16 @@
 #include <utility>
 #include <vector>
 
-#include "character/CharMgr.h"
-#include "map/AldreneMgr.h"
-#include "map/Map.h"
+#include "world/character/CharMgr.h"
+#include "world/map/AldreneMgr.h"
+#include "world/map/Map.h"
 #include "menu/CharSaveList.h"
 #include "platform/Input.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 #include "shell/NewGameManager.h"
-#include "shell/ScenarioFixture.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

@@ -12,17 +12,17 @@
 
 #include <stb_image.h>
 
-#include "character/CharGib.h"
-#include "character/CharMgr.h"
+#include "world/character/CharGib.h"
+#include "world/character/CharMgr.h"
 #include "gfx/Textures.h"
-#include "map/AldreneMgr.h"
-#include "map/Map.h"
-#include "map/MapMgr.h"
-#include "map/ScrollManager.h"
+#include "world/map/AldreneMgr.h"
+#include "world/map/Map.h"
+#include "world/map/MapMgr.h"
+#include "world/map/ScrollManager.h"
 #include "platform/Input.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/GameStateManager.h"
-#include "shell/ScenarioFixture.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

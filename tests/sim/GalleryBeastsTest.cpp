@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "character/CharMgr.h"
+#include "world/character/CharMgr.h"
 #include "content/MonsterDef.h"
 #include "content/Triggers.h"
-#include "particles/ParticleCatalog.h"
-#include "particles/ParticleManager.h"
+#include "world/particles/ParticleCatalog.h"
+#include "world/particles/ParticleManager.h"
 #include "platform/Input.h"
-#include "player/PlayerMgr.h"
-#include "shell/ScenarioFixture.h"
+#include "world/player/PlayerMgr.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

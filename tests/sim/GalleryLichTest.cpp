@@ -12,15 +12,15 @@
 #include <utility>
 #include <vector>
 
-#include "character/CharMgr.h"
-#include "combat/CharBuffs.h"
+#include "world/character/CharMgr.h"
+#include "world/combat/CharBuffs.h"
 #include "content/MonsterDef.h"
 #include "gfx/Textures.h"
-#include "particles/ParticleCatalog.h"
-#include "particles/ParticleManager.h"
+#include "world/particles/ParticleCatalog.h"
+#include "world/particles/ParticleManager.h"
 #include "platform/Input.h"
-#include "player/PlayerMgr.h"
-#include "shell/ScenarioFixture.h"
+#include "world/player/PlayerMgr.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

@@ -10,23 +10,23 @@
 #include <cmath>
 #include <memory>
 
-#include "character/CharMgr.h"
-#include "combat/CharBuffs.h"
+#include "world/character/CharMgr.h"
+#include "world/combat/CharBuffs.h"
 #include "content/MonsterDef.h"
-#include "map/BlinkPlatMgr.h"
-#include "map/Map.h"
-#include "map/MapMgr.h"
+#include "world/map/BlinkPlatMgr.h"
+#include "world/map/Map.h"
+#include "world/map/MapMgr.h"
 #include "menu/DialogMenuMgr.h"
-#include "particles/ParticleCatalog.h"
-#include "particles/ParticleManager.h"
+#include "world/particles/ParticleCatalog.h"
+#include "world/particles/ParticleManager.h"
 #include "platform/Input.h"
 #include "menu/CharSaveList.h"
-#include "player/PlayerSave.h"
-#include "player/PlayerMgr.h"
-#include "player/PlayerPrompts.h"
+#include "world/player/PlayerSave.h"
+#include "world/player/PlayerMgr.h"
+#include "world/player/PlayerPrompts.h"
 #include "shell/GameStateManager.h"
 #include "shell/NewGameManager.h"
-#include "shell/ScenarioFixture.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <functional>
 
-#include "character/CharMgr.h"
-#include "map/Map.h"
+#include "world/character/CharMgr.h"
+#include "world/map/Map.h"
 #include "platform/Input.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/GameStateManager.h"
-#include "shell/ScenarioFixture.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

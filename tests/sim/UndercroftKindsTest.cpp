@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "character/CharMgr.h"
-#include "combat/HitPoint.h"
+#include "world/character/CharMgr.h"
+#include "world/combat/HitPoint.h"
 #include "content/LootDef.h"
 #include "content/MonsterDef.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
-#include "particles/ParticleCatalog.h"
-#include "particles/ParticleManager.h"
+#include "world/particles/ParticleCatalog.h"
+#include "world/particles/ParticleManager.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
-#include "player/PlayerMgr.h"
-#include "player/PlayerPrompts.h"
-#include "shell/ScenarioFixture.h"
+#include "world/player/PlayerMgr.h"
+#include "world/player/PlayerPrompts.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

@@ -11,21 +11,21 @@
 #include <ostream>
 #include <string>
 
-#include "character/CharMgr.h"
-#include "combat/CharBuffs.h"
+#include "world/character/CharMgr.h"
+#include "world/combat/CharBuffs.h"
 #include "content/LootCatalog.h"
 #include "content/MonsterDef.h"
-#include "particles/ParticleCatalog.h"
-#include "particles/ParticleManager.h"
+#include "world/particles/ParticleCatalog.h"
+#include "world/particles/ParticleManager.h"
 #include "platform/Input.h"
-#include "player/InvLoot.h"
-#include "player/PlayerMgr.h"
-#include "player/PlayerPrompts.h"
-#include "player/PlayerSave.h"
+#include "world/player/InvLoot.h"
+#include "world/player/PlayerMgr.h"
+#include "world/player/PlayerPrompts.h"
+#include "world/player/PlayerSave.h"
 #include "menu/CharSaveList.h"
 #include "shell/GameStateManager.h"
 #include "shell/NewGameManager.h"
-#include "shell/ScenarioFixture.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

@@ -12,19 +12,19 @@
 #include <vector>
 
 #include "audio/Music.h"
-#include "character/CharCols.h"
+#include "world/character/CharCols.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
-#include "map/BlinkPlatMgr.h"
-#include "map/Map.h"
-#include "map/MapFlags.h"
-#include "map/MapMgr.h"
-#include "map/Seg.h"
+#include "world/map/BlinkPlatMgr.h"
+#include "world/map/Map.h"
+#include "world/map/MapFlags.h"
+#include "world/map/MapMgr.h"
+#include "world/map/Seg.h"
 #include "platform/Input.h"
 #include "platform/NullVideo.h"
-#include "player/PlayerMgr.h"
-#include "player/PlayerPrompts.h"
-#include "shell/ScenarioFixture.h"
+#include "world/player/PlayerMgr.h"
+#include "world/player/PlayerPrompts.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "character/Character.h"
-#include "map/ScrollManager.h"
-#include "player/PlayerMgr.h"
+#include "world/character/Character.h"
+#include "world/map/ScrollManager.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/DebugMgr.h"
 #include "shell/GameStateManager.h"
 #include "ui/HUD.h"

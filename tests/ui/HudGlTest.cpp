@@ -7,14 +7,14 @@
 #include <cstdlib>
 #include <memory>
 
-#include "character/CharMgr.h"
+#include "world/character/CharMgr.h"
 #include "gfx/SpriteTools.h"
-#include "map/ScrollManager.h"
+#include "world/map/ScrollManager.h"
 #include "platform/Content.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
-#include "player/PlayerDraw.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerDraw.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
 #include "ui/InterfaceRender.h"

@@ -3,11 +3,11 @@
 // quick-use boxes against one another, for a keyboard player.
 #include "UiFixture.h"
 
-#include "character/CharMgr.h"
-#include "character/Character.h"
+#include "world/character/CharMgr.h"
+#include "world/character/Character.h"
 #include "input/InputMgr.h"
-#include "player/PlayerDraw.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerDraw.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/GameStateManager.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // and rune streaks' fade, and the quick-use row's fade.
 #include <gtest/gtest.h>
 
-#include "character/CharKeys.h"
+#include "world/character/CharKeys.h"
 #include "content/MonsterDef.h"
-#include "player/PlayerDraw.h"
-#include "player/PlayerDrawOverlays.h"
+#include "world/player/PlayerDraw.h"
+#include "world/player/PlayerDrawOverlays.h"
 #include "ui/HUD.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "content/LootCatalog.h"
-#include "player/PlayerDraw.h"
-#include "sim/SimHarness.h"
+#include "world/player/PlayerDraw.h"
+#include "support/SimHarness.h"
 
 using namespace sim;
 

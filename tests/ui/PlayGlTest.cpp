@@ -5,7 +5,7 @@
 // view keeps the world.
 #include <gtest/gtest.h>
 
-#include "GlTitleFixture.h"
+#include "support/GlTitleFixture.h"
 #include <stb_image_write.h>
 
 #include <unistd.h>
@@ -16,13 +16,13 @@
 #include <memory>
 #include <thread>
 
-#include "character/CharMgr.h"
-#include "map/MapMgr.h"
-#include "map/ScrollManager.h"
+#include "world/character/CharMgr.h"
+#include "world/map/MapMgr.h"
+#include "world/map/ScrollManager.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
-#include "player/PlayerDraw.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerDraw.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/ConfigMgr.h"
 #include "shell/DebugMgr.h"
 #include "shell/Game1.h"

@@ -1,12 +1,12 @@
 #include "UiFixture.h"
 
-#include "character/Character.h"
-#include "map/ScrollManager.h"
-#include "character/CharMgr.h"
+#include "world/character/Character.h"
+#include "world/map/ScrollManager.h"
+#include "world/character/CharMgr.h"
 #include "content/DialogMgr.h"
 #include "content/LocStrings.h"
-#include "player/PlayerDraw.h"
-#include "player/PlayerMgr.h"
+#include "world/player/PlayerDraw.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/GameStateManager.h"
 
 namespace {

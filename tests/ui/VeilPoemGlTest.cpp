@@ -3,16 +3,16 @@
 // ending.
 #include <gtest/gtest.h>
 
-#include "GlTitleFixture.h"
+#include "support/GlTitleFixture.h"
 #include <stb_image_write.h>
 
 #include <cstdlib>
 
-#include "character/CharMgr.h"
-#include "map/ScrollManager.h"
+#include "world/character/CharMgr.h"
+#include "world/map/ScrollManager.h"
 #include "platform/Graphics.h"
-#include "player/EndGameMgr.h"
-#include "player/PlayerMgr.h"
+#include "world/player/EndGameMgr.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "shell/GameStateManager.h"
 

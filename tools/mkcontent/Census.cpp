@@ -20,13 +20,13 @@
 #include "content/Triggers.h"
 #include "core/RecordReader.h"
 #include "gfx/Textures.h"
-#include "map/Map.h"
-#include "map/MapFile.h"
-#include "map/MapFlags.h"
-#include "map/MapMgr.h"
-#include "map/Seg.h"
-#include "online/GlobalFlagsMgr.h"
-#include "particles/ParticleCatalog.h"
+#include "world/map/Map.h"
+#include "world/map/MapFile.h"
+#include "world/map/MapFlags.h"
+#include "world/map/MapMgr.h"
+#include "world/map/Seg.h"
+#include "world/online/GlobalFlagsMgr.h"
+#include "world/particles/ParticleCatalog.h"
 
 namespace census {
 

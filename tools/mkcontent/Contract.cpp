@@ -22,8 +22,8 @@
 #include "content/MonsterCatalog.h"
 #include "content/ScriptCommandParser.h"
 #include "content/SmashCatalog.h"
-#include "map/MapFile.h"
-#include "map/Seg.h"
+#include "world/map/MapFile.h"
+#include "world/map/Seg.h"
 #include "core/RecordReader.h"
 #include "gfx/Textures.h"
 

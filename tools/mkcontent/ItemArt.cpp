@@ -17,7 +17,7 @@
 
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
-#include "character/HeldArt.h"
+#include "world/character/HeldArt.h"
 #include "mkcontent/Paint.h"
 #include "mkcontent/Tool.h"
 #include "core/RecordReader.h"

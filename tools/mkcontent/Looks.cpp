@@ -48,7 +48,7 @@
 #include <map>
 #include <sstream>
 
-#include "character/CharDrawCosmetics.h"
+#include "world/character/CharDrawCosmetics.h"
 #include "gfx/XTexture.h"
 #include "mkcontent/Paint.h"
 #include "mkcontent/Rig.h"

@@ -9,7 +9,7 @@
 
 #include "core/RecordReader.h"
 #include "mkcontent/Tool.h"
-#include "player/PlayerSave.h"
+#include "world/player/PlayerSave.h"
 #include "shell/SaveSlotFile.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <set>
 #include <sstream>
 
-#include "map/Map.h"
-#include "map/MapFlags.h"
-#include "map/WorldWriter.h"
+#include "world/map/Map.h"
+#include "world/map/MapFlags.h"
+#include "world/map/WorldWriter.h"
 #include "mkcontent/Tool.h"
 #include "mkcontent/WorldArt.h"
 #include "core/RecordReader.h"

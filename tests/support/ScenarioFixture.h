@@ -1,0 +1,236 @@
+#pragma once
+// A small content folder and a game object on the null backend, for tests
+// that run the real start-up and loop.
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/DialogMgr.h"
+#include "content/LocStrings.h"
+#include "platform/NullVideo.h"
+#include "platform/Platform.h"
+#include "shell/ConfigMgr.h"
+#include "core/FileMgr.h"
+#include "core/Rand.h"
+#include "shell/Game1.h"
+#include "shell/GameStateManager.h"
+#include "shell/Loader.h"
+#include "core/RecordWriter.h"
+#include "audio/Music.h"
+#include "gfx/Textures.h"
+#include "world/map/BlinkPlatMgr.h"
+#include "world/map/Map.h"
+#include "world/character/Character.h"
+#include "platform/Input.h"
+#include "world/player/PlayerMgr.h"
+#include "shell/NewGameManager.h"
+#include "shell/SaveSlotFile.h"
+#include "shell/StorageJobMgr.h"
+
+namespace fixture {
+
+namespace fs = std::filesystem;
+
+inline void WritePng(const fs::path& path, int w, int h) {
+    fs::create_directories(path.parent_path());
+    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4, 255);
+    ASSERT_NE(stbi_write_png(path.string().c_str(), w, h, 4, px.data(), w * 4), 0) << path;
+}
+
+inline void WriteText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+// The pictures, effects, sheet catalog and strings that the start-up frame
+// needs. Catalog, character and world files are left out: their loading steps
+// are skipped by the harness.
+inline void BuildContent(const fs::path& root, bool withWhiteTexture = true) {
+    for (const char* name : {"tenviklogo", "tenviklogoblur", "circles", "wexlogo", "interface", "text"})
+        WritePng(root / "gfx" / (std::string(name) + ".png"), 8, 8);
+    if (withWhiteTexture) WritePng(root / "gfx" / "1x1.png", 1, 1);
+    const std::string plain = "void main() { fragColor = texture(Texture, vTexCoord) * vColor; }\n";
+    for (const char* fx : {"main", "coopcircle", "bloomtintgrain", "pma", "pmagrain"})
+        WriteText(root / "fx" / (std::string(fx) + ".glsl"), plain);
+    WriteText(root / "fx" / "invert.glsl", "uniform float val;\nuniform float alpha;\n" + plain);
+    // The bloom chain's effects are required.
+    for (const char* fx : {"BloomExtract", "GaussianBlur", "BloomCombine", "RedBloomCombine"})
+        WriteText(root / "fx" / "bloom" / (std::string(fx) + ".glsl"), plain);
+
+    RecordWriter sheets;
+    Textures::WriteCatalog(sheets, {});
+    ASSERT_TRUE(sheets.SaveAtomically((root / "texturesheet" / "data" / "master.zcm").string()));
+
+    std::vector<LocPair> strings(LocStrings::TOTAL_STRINGS);
+    for (int i = 0; i < LocStrings::TOTAL_STRINGS; i++) {
+        strings[i].orig = std::string(LocStrings::GetName(i));
+        strings[i].locStr[0] = strings[i].orig + " [n]";
+    }
+    RecordWriter text;
+    DialogMgr::WriteLocText(text, strings);
+    ASSERT_TRUE(text.SaveAtomically((root / "dialog" / "data" / "strings.ztx").string()));
+
+    RecordWriter trees;
+    DialogMgr::WriteDialog(trees, {});
+    ASSERT_TRUE(trees.SaveAtomically((root / "dialog" / "data" / "dialog.zdx").string()));
+    RecordWriter skills;   // a skill tree without nodes or images
+    skills.WriteInt32(0);
+    skills.WriteInt32(0);
+    ASSERT_TRUE(skills.SaveAtomically((root / "skilltree" / "data" / "skilltree.zsx").string()));
+}
+
+// The loading steps whose data the fixture does not carry.
+inline const char* const SKIPPED_STEPS[] = {"bitmap text",  "character definitions", "breakable props", "item catalog",
+                                            "monster catalog", "sky textures",  "world map"};
+
+// Owns the platform, a fixture content folder and the game object.
+class Harness {
+public:
+    enum ContentKind { FIXTURE, FIXTURE_WITHOUT_WHITE_TEXTURE, SAMPLE };
+
+    // SAMPLE runs on the content folder the content tool built beside the
+    // tests, with every loading step; the fixtures skip the catalog steps.
+    explicit Harness(ContentKind kind = FIXTURE) {
+        Game1::Reset();
+        ConfigMgr::Reset();
+        EXPECT_TRUE(Platform::Init(BackendKind::Null));
+        video = GetNullVideo();
+        static std::atomic<int> serial{0};
+        dir = fs::temp_directory_path() /
+              ("aldrene-scenario-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ConfigMgr::configDir = (dir / "config").string();
+        game = std::make_unique<Game1>();
+        if (kind == SAMPLE) return;
+        BuildContent(dir / "Content", kind == FIXTURE);
+        for (const char* step : SKIPPED_STEPS) Loader::SkipStep(step);
+        game->Content.RootDirectory = (dir / "Content").string();
+    }
+
+    ~Harness() {
+        game.reset();
+        Game1::Reset();
+        ConfigMgr::Reset();
+        Platform::Shutdown();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // Runs frames until the title state is reached; false when it is not
+    // reached within maxFrames.
+    bool RunToTitle(int maxFrames = 60 * 40) {
+        // Frames on the null backend outrun the content thread: let it finish
+        // first so the screens' timing is that of a fast machine.
+        game->RunFrames(1);
+        WaitForLoad();
+        for (int i = 1; i < maxFrames && !game->ExitRequested(); i++) {
+            game->RunFrames(1);
+            if (GameStateManager::gameState == GameStateManager::GAME_STATE_MENU_INTRO) return true;
+        }
+        return false;
+    }
+
+    // Waits (serving the content thread's uploads) until loading has ended.
+    void WaitForLoad() {
+        while (!Loader::threadDone) {
+            Platform::DrainMainThreadQueue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    fs::path dir;
+    NullVideo* video = nullptr;
+    std::unique_ptr<Game1> game;
+};
+
+
+// The sample game run to its title once for a suite; each test starts a new
+// game for player 0 with the hero standing past the opening words.
+class SampleGameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        h = new Harness(Harness::SAMPLE);
+        StorageJobMgr::finishDelayMs = 0;
+        SaveSlotFile::folderOverride = (h->dir / "savedata").string();
+        ASSERT_TRUE(h->RunToTitle()) << Loader::failMessage;
+    }
+    static void TearDownTestSuite() {
+        InputState::Reset();
+        delete h;
+        h = nullptr;
+        StorageJobMgr::finishDelayMs = 100;
+        SaveSlotFile::folderOverride.clear();
+    }
+    // A new game named "Wren"; `hero` is its character.
+    void StartNewGame() {
+        ASSERT_NE(h, nullptr);
+        InputState::Reset();
+        // The same draws every run: fights and drops play out alike each time.
+        Rand::Reset();
+        // The clocks that run on across games, whose rolls draw from the same
+        // sequence, start where a fresh program starts them, so a test plays
+        // out alike whatever ran before it.
+        Map::delta = Map::pDelta = 0;
+        BlinkPlatMgr::blinkPhase = 0;
+        Music::ambientFrame = 0;
+        Player& p = PlayerMgr::player[0];
+        // As the title leaves it: player 0 alone, no co-op, no pvp.
+        for (Player& other : PlayerMgr::player) other.Deactivate();
+        GameStateManager::mainPlayerIdx = 0;
+        GameStateManager::coopPlayerIdx = -1;
+        GameStateManager::pvpMode = false;
+        p.active = true;
+        NewGameManager::Choices choices;
+        choices.name = "Wren";
+        NewGameManager::NewGame(&p, choices);
+        ASSERT_EQ(GameStateManager::gameState, GameStateManager::GAME_STATE_PLAYING);
+        GameStateManager::wordsFrame = 0;   // past the opening words, which hold the keys
+        h->game->RunFrames(5);
+        hero = p.GetCharacter();
+        ASSERT_NE(hero, nullptr);
+    }
+    static void Frames(int n) { h->game->RunFrames(n); }
+    // Stands the hero at `at`, at rest and off any platform, with his camera
+    // on him; `face` turns him too (-1 keeps his facing). No frame runs.
+    void StandHero(Vector2 at, int face = -1) {
+        hero->loc = at;
+        hero->traj = {};
+        hero->platform = -1;
+        hero->state = Character::STATE_GROUND;
+        if (face >= 0) hero->face = face;
+        hero->anim.SetAnimation("idle", true, true);
+        hero->update.lastGroundedLoc = hero->update.lastSafeGroundedLoc = hero->loc;
+        PlayerMgr::player[0].camMgr.SnapTo(*hero, 16);
+    }
+    // A key held for six frames, then `after` frames more.
+    static void Tap(Keys k, int after = 20) {
+        InputState::keyboard.SetKey(k, true);
+        Frames(6);
+        InputState::keyboard.SetKey(k, false);
+        Frames(after);
+    }
+    // Runs frames until the file jobs queued so far (a new game's first save,
+    // say) have been written on the storage thread.
+    static void WaitForStorage() {
+        for (int i = 0; i < 10000 && !StorageJobMgr::storageJob.empty(); i++) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(StorageJobMgr::storageJob.empty()) << "the file jobs never finished";
+    }
+    inline static Harness* h = nullptr;
+    Character* hero = nullptr;
+};
+
+}  // namespace fixture

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "gfx/Textures.h"
+#include "world/map/AreaCatalog.h"
+#include "world/map/WorldWriter.h"
+#include "support/SampleWorldFixture.h"
+
+namespace {
+
+// The sample world's triggers, areas, arena and moving scenery, built from
+// the catalog the content tool wrote (the marker sizes come from it).
+struct SampleTriggers : SampleWorldFixture {
+    void SetUp() override {
+        SampleWorldFixture::SetUp();
+        WorldWriter::InstallCatalog(catalog);
+        map.triggerMgr.Init(map);
+        map.triggerMgr.InitArenas(map);
+    }
+    void TearDown() override { Textures::Reset(); }
+    int AreaAt(float x, float y) const {
+        return AreaCatalog::GetAreaIndexFromSpriteFlags(map.triggerMgr.GetAreaIdx(Vector2{x, y}));
+    }
+};
+
+TEST_F(SampleTriggers, EveryRoomIsNamedAndTheArenaCoversTheEastRoom) {
+    struct Case { float x, y; int area; };
+    for (Case c : {Case{2496, 4900, AreaCatalog::AREA_PARTY_FORT}, Case{3377, 4951, AreaCatalog::AREA_COASTAL_FORT},
+                   Case{6112, 4900, AreaCatalog::AREA_SUNKEN_KEEP}, Case{6432, 8000, AreaCatalog::AREA_CAVES},
+                   Case{900, 14800, AreaCatalog::AREA_ASHEN_SHORE}})
+        EXPECT_EQ(AreaAt(c.x, c.y), c.area) << c.x << ", " << c.y;
+    const TriggerMgr& tm = map.triggerMgr;
+    // The warden's arena, and the inquisitor's under the east wing.
+    ASSERT_EQ(tm.totalArenas, 2);
+    EXPECT_GE(tm.GetArenaIdx(Vector2{6600, 4950}), 0);
+    EXPECT_GE(tm.GetArenaIdx(Vector2{10880, 5430}), 0);
+    EXPECT_NE(tm.GetArenaIdx(Vector2{10880, 5430}), tm.GetArenaIdx(Vector2{6600, 4950}));
+    EXPECT_EQ(tm.GetArenaIdx(Vector2{4000, 4950}), -1);
+    EXPECT_EQ(tm.GetArenaIdx(Vector2{10880, 4540}), -1) << "the corridor over the arena lies outside it";
+}
+
+TEST_F(SampleTriggers, PlatesFireTheGateAndTheLiftAndTheWardenDoorOpensByItsFlag) {
+    const TriggerMgr& tm = map.triggerMgr;
+    std::vector<std::string> fired;
+    for (int i = 0; i < tm.totalTriggers; i++) {
+        // Besides the plates, the works hall has a door to push and a candle tree, and the
+        // undercroft's works a ladder to kick and a secret door.
+        const int type = tm.trigger[size_t(i)].type;
+        if (type == Trigger::TYPE_CANDLE_TREE) continue;
+        ASSERT_TRUE(type == Trigger::TYPE_TRIG || type == Trigger::TYPE_DOOR || type == Trigger::TYPE_LADDER_KICK ||
+                    type == Trigger::TYPE_SECRET_DOOR)
+            << type;
+        int s = tm.trigger[size_t(i)].seq;
+        ASSERT_TRUE(s >= 0 && s < int(map.sequenceMgr.sequences.size()));
+        fired.push_back(map.sequenceMgr.sequences[size_t(s)].name);
+    }
+    EXPECT_EQ(fired, (std::vector<std::string>{"gate_one", "lift", "works_door", "works_ladder", "works_secret_door"}));
+
+    const Place door = FindPlace("warden_door");
+    EXPECT_EQ(map.GetCol(door.x, door.y), Map::COL_FULL);
+    Sequence& warden = map.sequenceMgr.sequences[size_t(map.sequenceMgr.Find("dread"))];
+    warden.SetToOn(map);
+    for (int y = door.y; y <= door.Bottom(); y++)
+        EXPECT_EQ(map.GetCol(door.x, y), Map::COL_NONE) << y;
+
+    // The lift rises from the hall floor to the high walkway, leaving the floor whole.
+    Sequence& lift = map.sequenceMgr.sequences[size_t(map.sequenceMgr.Find("lift"))];
+    EXPECT_EQ(lift.NodeCount(), 12);
+    lift.SetToOn(map);
+    EXPECT_EQ(map.GetCol(61, 143), Map::COL_FULL);
+    EXPECT_EQ(map.GetCol(61, 155), Map::COL_FULL);
+    for (int y = 144; y < 155; y++)
+        EXPECT_EQ(map.GetCol(61, y), Map::COL_NONE) << y;
+    EXPECT_EQ(map.GetCol(62, 143), Map::COL_LEDGE) << "the walkway it meets";
+}
+
+}  // namespace
