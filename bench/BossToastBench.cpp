@@ -9,9 +9,9 @@
 
 #include "support/GameToTitle.h"
 #include "core/Rand.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Platform.h"
-#include "shell/BossToast.h"
+#include "world/game/BossToast.h"
 
 namespace {
 

@@ -15,8 +15,9 @@
 #include "world/map/MapMgr.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ void CharacterPoolUpdate(benchmark::State& state) {
     FileMgr::content = nullptr;   // data files under "Content" beside the benchmarks
     ScriptCommandParser::Init();
     if (!CharDefMgr::Init()) return state.SkipWithError("no character definitions");
-    Game1::lootCatalog = new LootCatalog();
-    Game1::monsterCatalog = new MonsterCatalog();
-    if (!Game1::lootCatalog->ReadMaster() || !Game1::monsterCatalog->ReadMaster())
+    Catalogs::lootCatalog = new LootCatalog();
+    Catalogs::monsterCatalog = new MonsterCatalog();
+    if (!Catalogs::lootCatalog->ReadMaster() || !Catalogs::monsterCatalog->ReadMaster())
         return state.SkipWithError("no catalogs");
     std::vector<Textures::SheetRecord> sheets;
     RecordReader cat = RecordReader::FromFile("Content/texturesheet/data/master.zcm");
@@ -46,7 +47,7 @@ void CharacterPoolUpdate(benchmark::State& state) {
     GameStateManager::gameState = GameStateManager::GAME_STATE_PLAYING;
     Rand::Seed(7);
     const float frame = 1.0f / 60.0f;
-    Game1::frameTime = Game1::realTime = frame;
+    GameClock::frameTime = GameClock::realTime = frame;
     int hero = CharMgr::AddCharacter("hero", {900, 14700}, Character::FACE_RIGHT, 0, Character::TEAM_GOOD_GUYS);
     if (hero >= 0) CharMgr::character[hero].SetPlayerIdx(0);
     for (int i = 0; i < CharMgr::MAX_CHARS - 1; i++) {

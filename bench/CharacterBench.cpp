@@ -15,6 +15,7 @@
 #include "core/Rand.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void BM_CharactersUpdateOneFrame(benchmark::State& state) {
         return;
     }
     catalog.Bind(CharDefMgr::GetPaths(), std::vector<bool>(CharDefMgr::TOTAL_DEFS, true));
-    Game1::monsterCatalog = &catalog;
+    Catalogs::monsterCatalog = &catalog;
     PlayerMgr::Init();
     CharMgr::Init();
 
@@ -64,7 +65,7 @@ void BM_CharactersUpdateOneFrame(benchmark::State& state) {
     }
     state.counters["characters"] = CharMgr::MAX_CHARS;
 
-    Game1::monsterCatalog = nullptr;
+    Catalogs::monsterCatalog = nullptr;
     CharDefMgr::Reset();
     ScriptCommandParser::Reset();
     Game1::Reset();

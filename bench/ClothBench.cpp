@@ -15,12 +15,13 @@
 #include "world/character/Character.h"
 #include "content/LootCatalog.h"
 #include "gfx/SpriteTools.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/ParticleManager.h"
 #include "platform/Platform.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
 #include "shell/Loader.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -40,9 +41,9 @@ void BM_ClothAndGibsNull(benchmark::State& state) {
     Character* hero = nullptr;
     for (Character& c : CharMgr::character)
         if (c.exists && c.playerIdx == 0) hero = &c;
-    const LootDef* stag = Game1::lootCatalog ? Game1::lootCatalog->GetLoot(
+    const LootDef* stag = Catalogs::lootCatalog ? Catalogs::lootCatalog->GetLoot(
                                                    LootCatalog::CATEGORY_ARMOR,
-                                                   Game1::lootCatalog->GetLootIdx(LootCatalog::CATEGORY_ARMOR, "stag_armor"))
+                                                   Catalogs::lootCatalog->GetLootIdx(LootCatalog::CATEGORY_ARMOR, "stag_armor"))
                                              : nullptr;
     if (!Loader::loaded || !hero || !stag) {
         state.SkipWithError("the sample content or the title hero did not load");

@@ -18,7 +18,7 @@
 #include "gfx/Textures.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/map/SmashMgr.h"
 #include "world/online/CharSequenceMgr.h"
 #include "world/online/OnlineServiceMgr.h"
@@ -28,7 +28,8 @@
 #include "platform/Content.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -47,13 +48,13 @@ bool Load(std::unique_ptr<Map>& map) {
         content = std::make_unique<ContentManager>(Platform::ExecutableDir() + "Content");
         if (!Textures::Init(content.get(), CharDefMgr::GetPaths())) return false;
     }
-    if (!Game1::lootCatalog) {
-        Game1::lootCatalog = new LootCatalog();
-        if (!Game1::lootCatalog->ReadMaster()) return false;
+    if (!Catalogs::lootCatalog) {
+        Catalogs::lootCatalog = new LootCatalog();
+        if (!Catalogs::lootCatalog->ReadMaster()) return false;
     }
-    if (!Game1::monsterCatalog) {
-        Game1::monsterCatalog = new MonsterCatalog();
-        if (!Game1::monsterCatalog->ReadMaster()) return false;
+    if (!Catalogs::monsterCatalog) {
+        Catalogs::monsterCatalog = new MonsterCatalog();
+        if (!Catalogs::monsterCatalog->ReadMaster()) return false;
     }
     if (!PlayerMgr::inited) PlayerMgr::Init();
     CharMgr::Init();
@@ -71,7 +72,7 @@ bool Load(std::unique_ptr<Map>& map) {
     CharSequenceMgr::Init(nullptr);
     PropCharMgr::Reset();
     PropCharMgr::Init();
-    Game1::frameTime = Game1::realTime = 1.0f / 60;
+    GameClock::frameTime = GameClock::realTime = 1.0f / 60;
     ScrollManager::scroll = {1200, 500};
     return true;
 }

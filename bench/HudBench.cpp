@@ -8,14 +8,13 @@
 
 #include "world/character/CharMgr.h"
 #include "gfx/SpriteTools.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Content.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
-#include "ui/HUD.h"
+#include "world/game/GameStateManager.h"
+#include "world/player/HUD.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 
@@ -34,7 +33,7 @@ void HudFrame(benchmark::State& state, BackendKind kind) {
         if (!Text::Init(content.get()) || !InterfaceRender::Init(content.get())) {
             state.SkipWithError("the sample font or interface art did not load");
         } else {
-            Game1::nullTex = content->LoadTexture("gfx/1x1");
+            SpriteTools::nullTex = content->LoadTexture("gfx/1x1");
             PlayerMgr::Init();
             CharMgr::Reset();
             GameStateManager::coopPlayerIdx = 1;
@@ -63,7 +62,7 @@ void HudFrame(benchmark::State& state, BackendKind kind) {
             CharMgr::Reset();
             PlayerMgr::Reset();
             PlayerDraw::Reset();
-            Game1::nullTex = nullptr;
+            SpriteTools::nullTex = nullptr;
         }
         Text::Reset();
         InterfaceRender::Reset();

@@ -14,15 +14,16 @@
 #include "content/ScriptCommandParser.h"
 #include "core/FileMgr.h"
 #include "gfx/SpriteTools.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/InvPicker.h"
 #include "platform/Content.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -37,14 +38,14 @@ void InventoryFrame(benchmark::State& state, int page) {
     auto* kinds = new MonsterCatalog();
     auto* dialog = new DialogMgr();
     if (!Text::Init(content.get()) || !InterfaceRender::Init(content.get()) || !catalog->ReadMaster() ||
-        !dialog->ReadLocText() || !CharDefMgr::Init() || !(Game1::lootCatalog = catalog, kinds->ReadMaster())) {
+        !dialog->ReadLocText() || !CharDefMgr::Init() || !(Catalogs::lootCatalog = catalog, kinds->ReadMaster())) {
         state.SkipWithError("the sample content did not load");
     } else {
-        Game1::lootCatalog = catalog;
-        Game1::monsterCatalog = kinds;
-        Game1::dialog = dialog;
-        Game1::nullTex = content->LoadTexture("gfx/1x1");
-        Game1::frameTime = Game1::realTime = 1.0f / 60;
+        Catalogs::lootCatalog = catalog;
+        Catalogs::monsterCatalog = kinds;
+        Catalogs::dialog = dialog;
+        SpriteTools::nullTex = content->LoadTexture("gfx/1x1");
+        GameClock::frameTime = GameClock::realTime = 1.0f / 60;
         PlayerMgr::Init();
         CharMgr::Init();
         GameStateManager::gameState = GameStateManager::GAME_STATE_PLAYING;
@@ -87,10 +88,10 @@ void InventoryFrame(benchmark::State& state, int page) {
         CharMgr::Reset();
         GameStateManager::Reset();
         PlayerMgr::Reset();
-        Game1::nullTex = nullptr;
-        Game1::lootCatalog = nullptr;
-        Game1::monsterCatalog = nullptr;
-        Game1::dialog = nullptr;
+        SpriteTools::nullTex = nullptr;
+        Catalogs::lootCatalog = nullptr;
+        Catalogs::monsterCatalog = nullptr;
+        Catalogs::dialog = nullptr;
     }
     delete catalog;
     delete kinds;

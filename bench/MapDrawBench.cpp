@@ -7,13 +7,13 @@
 #include "world/map/MapFlags.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
-#include "shell/Game1.h"
 #include "world/map/MapFixture.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Content.h"
 #include "platform/Platform.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
+#include "core/GameClock.h"
 
 namespace {
 
@@ -125,12 +125,12 @@ void BM_MapUpdateEmitters(benchmark::State& state) {
         } else {
             ScrollManager::scroll = {1.5f * MapGrid::CHUNK_W, 1.5f * MapGrid::CHUNK_H};
             ScrollManager::UpdateCannedValues();
-            Game1::frameTime = 1 / 30.f;   // every update an emitting tick
+            GameClock::frameTime = 1 / 30.f;   // every update an emitting tick
             for (auto _ : state) {
                 map.Update();
                 ParticleManager::UpdateParticles();
             }
-            Game1::frameTime = 1 / 60.f;
+            GameClock::frameTime = 1 / 60.f;
         }
         Textures::Reset();
     }

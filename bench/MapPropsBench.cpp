@@ -9,7 +9,7 @@
 #include "world/map/MapFixture.h"
 #include "world/map/MapFlags.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/map/SmashMgr.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"

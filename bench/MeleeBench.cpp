@@ -18,8 +18,9 @@
 #include "world/particles/ParticleManager.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -29,9 +30,9 @@ void CrowdedMeleeFrame(benchmark::State& state) {
     ScriptCommandParser::Init();
     if (!CharDefMgr::Init())
         return state.SkipWithError("no character definitions");
-    Game1::lootCatalog = new LootCatalog();
-    Game1::monsterCatalog = new MonsterCatalog();
-    if (!Game1::lootCatalog->ReadMaster() || !Game1::monsterCatalog->ReadMaster())
+    Catalogs::lootCatalog = new LootCatalog();
+    Catalogs::monsterCatalog = new MonsterCatalog();
+    if (!Catalogs::lootCatalog->ReadMaster() || !Catalogs::monsterCatalog->ReadMaster())
         return state.SkipWithError("no catalogs");
     PlayerMgr::Init();
     CharMgr::Init();
@@ -41,7 +42,7 @@ void CrowdedMeleeFrame(benchmark::State& state) {
     GameStateManager::gameState = GameStateManager::GAME_STATE_PLAYING;
     Rand::Seed(7);
     const float frame = 1.0f / 60.0f;
-    Game1::frameTime = Game1::realTime = frame;
+    GameClock::frameTime = GameClock::realTime = frame;
 
     // 32 attackers in a row facing right, each with three targets in reach.
     constexpr int ATTACKERS = 32;

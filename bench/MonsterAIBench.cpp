@@ -17,8 +17,9 @@
 #include "world/particles/ParticleManager.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -39,13 +40,13 @@ struct Crowd {
         FileMgr::content = nullptr;
         if (!ScriptCommandParser::IsReady()) ScriptCommandParser::Init();
         if (!CharDefMgr::loaded && !CharDefMgr::Init()) return;
-        if (!Game1::lootCatalog) {
-            Game1::lootCatalog = new LootCatalog();
-            Game1::lootCatalog->ReadMaster();
+        if (!Catalogs::lootCatalog) {
+            Catalogs::lootCatalog = new LootCatalog();
+            Catalogs::lootCatalog->ReadMaster();
         }
-        if (!Game1::monsterCatalog) {
-            Game1::monsterCatalog = new MonsterCatalog();
-            if (!Game1::monsterCatalog->ReadMaster()) return;
+        if (!Catalogs::monsterCatalog) {
+            Catalogs::monsterCatalog = new MonsterCatalog();
+            if (!Catalogs::monsterCatalog->ReadMaster()) return;
         }
         std::vector<Textures::SheetRecord> sheets;
         RecordReader cat = RecordReader::FromFile("Content/texturesheet/data/master.zcm");
@@ -59,16 +60,16 @@ struct Crowd {
         CharMgr::Reset();
         GameStateManager::gameState = GameStateManager::GAME_STATE_PLAYING;
         Rand::Seed(7);
-        Game1::frameTime = Game1::realTime = 1.0f / 60.0f;
+        GameClock::frameTime = GameClock::realTime = 1.0f / 60.0f;
         int hero = CharMgr::AddCharacter("hero", {2400, 14816}, Character::FACE_RIGHT, 0, Character::TEAM_GOOD_GUYS);
         if (hero < 0) return;
         CharMgr::character[hero].SetPlayerIdx(0);
         CharMgr::character[hero].state = Character::STATE_GROUND;
         for (int i = 0; i < CharMgr::MAX_CHARS - 1; i++) {
             const char* kind = kinds[size_t(i) % kinds.size()];
-            const int k = Game1::monsterCatalog->GetIdxFromString(kind);
+            const int k = Catalogs::monsterCatalog->GetIdxFromString(kind);
             if (k < 0) return;
-            const bool bat = Game1::monsterCatalog->Get(k)->hover;
+            const bool bat = Catalogs::monsterCatalog->Get(k)->hover;
             Vector2 at{1800.f + 10.f * i, bat ? 14600.f : 14816.f};
             int idx = CharMgr::AddCharacter(kind, at, i % 2, -1, Character::TEAM_BAD_GUYS);
             if (idx < 0) continue;
@@ -87,7 +88,7 @@ struct Crowd {
 void MonsterFrame(benchmark::State& state) {
     Crowd crowd;
     if (!crowd.ok) return state.SkipWithError("no sample content");
-    const float frame = Game1::frameTime;
+    const float frame = GameClock::frameTime;
     for (auto _ : state) {
         Map::UpdateDelta(frame);
         CharMgr::Update(frame);
@@ -100,7 +101,7 @@ BENCHMARK(MonsterFrame)->Unit(benchmark::kMicrosecond);
 void MonsterMinds(benchmark::State& state) {
     Crowd crowd;
     if (!crowd.ok) return state.SkipWithError("no sample content");
-    const float frame = Game1::frameTime;
+    const float frame = GameClock::frameTime;
     for (int i = 0; i < 120; i++) CharMgr::Update(frame);   // awake and hunting
     for (auto _ : state) {
         for (int i = 0; i < CharMgr::maxChars; i++) {
@@ -119,7 +120,7 @@ void CasterFrame(benchmark::State& state) {
     if (!crowd.ok) return state.SkipWithError("no sample content");
     ParticleCatalog::Init();
     ParticleManager::ClearAll();
-    const float frame = Game1::frameTime;
+    const float frame = GameClock::frameTime;
     for (int i = 0; i < 600; i++) {   // ten seconds: awake, and the pools filled by their casts
         Map::UpdateDelta(frame);
         CharMgr::Update(frame);

@@ -23,16 +23,17 @@
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include <vector>
 #include "gfx/Textures.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/BaseParticle.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
 #include "platform/Platform.h"
 #include "platform/VideoBackend.h"
-#include "shell/Game1.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
 
 namespace {
 std::atomic<long long> allocations{0};
@@ -104,7 +105,7 @@ public:
         ParticleCatalog::Init();
         ParticleManager::Init();
         for (int type : CROWD_TYPES) ParticleCatalog::particle[type] = &crowd;
-        Game1::frameTime = 1.0f / 60.0f;
+        GameClock::frameTime = 1.0f / 60.0f;
     }
     ~Scene() {
         ParticleManager::ClearAll();
@@ -269,9 +270,9 @@ public:
         FileMgr::content = nullptr;
         ScriptCommandParser::Init();
         ok = CharDefMgr::Init();
-        Game1::lootCatalog = new LootCatalog();
-        Game1::monsterCatalog = new MonsterCatalog();
-        ok = ok && Game1::lootCatalog->ReadMaster() && Game1::monsterCatalog->ReadMaster();
+        Catalogs::lootCatalog = new LootCatalog();
+        Catalogs::monsterCatalog = new MonsterCatalog();
+        ok = ok && Catalogs::lootCatalog->ReadMaster() && Catalogs::monsterCatalog->ReadMaster();
         std::vector<Textures::SheetRecord> sheets;
         RecordReader cat = RecordReader::FromFile("Content/texturesheet/data/master.zcm");
         ok = ok && cat.Ok() && Textures::ReadCatalog(cat, sheets);

@@ -18,7 +18,7 @@
 #include "gfx/Water.h"
 #include "world/map/GlowMgr.h"
 #include "world/map/LayerTintCatalog.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/player/PlayerMgr.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "world/map/Map.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/MenuSkillTree.h"
 #include "platform/Content.h"
 #include "platform/Graphics.h"

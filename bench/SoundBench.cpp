@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "audio/Sound.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include "content/LootCatalog.h"
 #include "core/FileMgr.h"
 #include "gfx/SpriteTools.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/Storefront.h"
 #include "platform/Content.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -33,9 +33,9 @@ void BM_StoreFrame200EntriesNull(benchmark::State& state) {
         !dialog->ReadLocText()) {
         state.SkipWithError("the sample content did not load");
     } else {
-        Game1::lootCatalog = catalog;
-        Game1::dialog = dialog;
-        Game1::nullTex = content->LoadTexture("gfx/1x1");
+        Catalogs::lootCatalog = catalog;
+        Catalogs::dialog = dialog;
+        SpriteTools::nullTex = content->LoadTexture("gfx/1x1");
         PlayerMgr::Init();
         Player& p = PlayerMgr::player[0];
         DialogMenuMgr& m = p.dialogMenu;
@@ -62,9 +62,9 @@ void BM_StoreFrame200EntriesNull(benchmark::State& state) {
         }
         m.Reset();
         PlayerMgr::Reset();
-        Game1::nullTex = nullptr;
-        Game1::lootCatalog = nullptr;
-        Game1::dialog = nullptr;
+        SpriteTools::nullTex = nullptr;
+        Catalogs::lootCatalog = nullptr;
+        Catalogs::dialog = nullptr;
     }
     delete catalog;
     delete dialog;

@@ -7,7 +7,7 @@
 #include "world/character/Character.h"
 #include "content/MonsterDef.h"
 #include "core/Rand.h"
-#include "gfx/CamMgr.h"
+#include "world/game/CamMgr.h"
 #include "world/map/AldreneMgr.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
@@ -15,12 +15,12 @@
 #include "platform/Audio.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/ConfigMgr.h"
 #include "world/player/EndGameMgr.h"
-#include "shell/BossToast.h"
-#include "shell/DebugMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/BossToast.h"
+#include "core/DebugMgr.h"
+#include "world/game/GameStateManager.h"
+#include "core/GameClock.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ void Music::Reset() {
     isInited = false;
 }
 
-void Music::SetMusicVolume(float v) { Sound::SetMusicVol(v * std::clamp(ConfigMgr::bgm, 0, 10) / 10.0f); }
+void Music::SetMusicVolume(float v) { Sound::SetMusicVol(v * std::clamp(Settings::bgm, 0, 10) / 10.0f); }
 
 int Music::ChooseGoal(float frameTime) {
     int g = -1;
@@ -133,7 +133,7 @@ int Music::ChooseGoal(float frameTime) {
     }
     if (GSM::endGameMusicFrame > 0) {
         g = TRACK_SHIMMER;
-        GSM::endGameMusicFrame += Game1::realTime;
+        GSM::endGameMusicFrame += GameClock::realTime;
         EndGameMgr::UpdateWisps();
     }
     return g;
@@ -161,7 +161,7 @@ void Music::Start(int index) {
 
 void Music::Update() {
     if (!isInited) return;
-    Fade(Game1::frameTime);
+    Fade(GameClock::frameTime);
     StopAllBut(currentTrack);
 }
 

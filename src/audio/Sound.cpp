@@ -5,15 +5,15 @@
 #include "audio/Music.h"
 #include "core/DrawTrace.h"
 #include "core/GameConsole.h"
-#include "gfx/CamMgr.h"
-#include "world/map/ScrollManager.h"
+#include "world/game/CamMgr.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Audio.h"
 #include "platform/Content.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/ConfigMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
+#include "core/GameClock.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ float Sound::SpreInterval(const std::string& cue) {
 
 namespace {
 
-float SfxVolume() { return std::clamp(ConfigMgr::sfx, 0, 10) / 10.0f; }
+float SfxVolume() { return std::clamp(Settings::sfx, 0, 10) / 10.0f; }
 
 bool Playing(const std::unique_ptr<SoundEffectInstance>& i) { return i && i->State() == SoundState::Playing; }
 
@@ -233,7 +233,7 @@ void Sound::SetMusicVol(float v) {
 
 void Sound::Update() {
     DrawTrace::Step("Sound.Update");
-    for (Spre& s : spres) s.wait -= Game1::frameTime;
+    for (Spre& s : spres) s.wait -= GameClock::frameTime;
     for (Cue3D& c : cueBank)
         if (Playing(c.instance)) c.instance->SetPan(GetPan(c.loc));
     Music::Update();

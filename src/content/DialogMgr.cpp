@@ -1,11 +1,11 @@
 #include "content/DialogMgr.h"
+#include "core/Settings.h"
 
 #include <algorithm>
 
 #include "content/CatalogReader.h"
 #include "content/LocStrings.h"
 #include "core/FileMgr.h"
-#include "shell/Game1.h"
 #include "core/GameConsole.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
@@ -70,7 +70,7 @@ const std::string& DialogMgr::GetLocStr(int id, int language) const {
     return locStrings[id].locStr[TranslationMgr::Clamp(language)];
 }
 
-const std::string& DialogMgr::GetLocStr(int id) const { return GetLocStr(id, Game1::language); }
+const std::string& DialogMgr::GetLocStr(int id) const { return GetLocStr(id, Locale::language); }
 
 const std::string& DialogMgr::GetEnglishLocStr(int id) const {
     return GetLocStr(id, TranslationMgr::LANGUAGE_ENGLISH);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/TranslationMgr.h"
+#include "core/Settings.h"
 
 class Character;
 class RecordReader;
@@ -96,7 +97,7 @@ public:
     static std::vector<std::string> SplitScript(const std::string& stored);
 
     // Texts by id; "" for an id outside the list.
-    const std::string& GetLocStr(int id) const;   // current language (Game1::language)
+    const std::string& GetLocStr(int id) const;   // current language (Locale::language)
     std::string GetLocString(int id) const { return GetLocStr(id); }
     const std::string& GetEnglishLocStr(int id) const;
     const std::string& GetLocStr(int id, int language) const;

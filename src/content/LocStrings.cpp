@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "content/DialogMgr.h"
-#include "shell/Game1.h"
+#include "content/Catalogs.h"
 
 namespace {
 const char* const names[LocStrings::TOTAL_STRINGS] = {
@@ -1088,7 +1088,7 @@ const char* const names[LocStrings::TOTAL_STRINGS] = {
 
 const std::string& LocStrings::GetLocStr(int id) {
     static const std::string empty;
-    return Game1::dialog ? Game1::dialog->GetLocStr(id) : empty;
+    return Catalogs::dialog ? Catalogs::dialog->GetLocStr(id) : empty;
 }
 
 std::string LocStrings::GetLocString(int id) { return GetLocStr(id); }

@@ -6,11 +6,11 @@
 #include "content/Consumables.h"
 #include "content/Rings.h"
 #include "core/FileMgr.h"
-#include "shell/Game1.h"
 #include "core/GameConsole.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
 #include "gfx/Textures.h"
+#include "core/Settings.h"
 
 namespace {
 // The fewest bytes an item can take: sixteen strings of one length byte, six
@@ -28,7 +28,7 @@ bool LootCatalog::ReadMaster() {
 bool LootCatalog::Read(RecordReader& reader) {
     CatalogReader in(reader);
     std::array<LootCategory, TOTAL_CATEGORIES> read;
-    const int language = TranslationMgr::Clamp(Game1::language);
+    const int language = TranslationMgr::Clamp(Locale::language);
     for (int c = 0; c < TOTAL_CATEGORIES && in.Ok(); ++c) {
         in.Record("category", c);
         int32_t count = in.Count("item count", MIN_ITEM_BYTES);

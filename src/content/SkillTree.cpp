@@ -6,7 +6,7 @@
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
 #include "world/player/PlayerStats.h"
-#include "shell/Game1.h"
+#include "core/Settings.h"
 
 namespace {
 // Name, 21 texts, 6 int32, 2 floats, img: at least this many bytes a node.
@@ -112,7 +112,7 @@ void SkillTree::Write(RecordWriter& w) {
 }
 
 void SkillTree::RefreshTitles() {
-    const int lang = Game1::language >= 0 && Game1::language < SkillNode::LANGUAGES ? Game1::language : 0;
+    const int lang = Locale::language >= 0 && Locale::language < SkillNode::LANGUAGES ? Locale::language : 0;
     for (SkillNode& n : nodes) n.titleStr = n.title[lang].empty() ? n.title[0] : n.title[lang];
 }
 

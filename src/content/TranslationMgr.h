@@ -1,6 +1,7 @@
+#include "core/Settings.h"
 #pragma once
 
-// The languages of every seven-language text, indexed by Game1::language.
+// The languages of every seven-language text, indexed by Locale::language.
 // The same order indexes item, character-kind and skill titles and the
 // dialogue texts.
 class TranslationMgr {

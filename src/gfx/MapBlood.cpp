@@ -12,14 +12,14 @@
 #include "world/map/LayerTintCatalog.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/map/Seg.h"
 #include "world/particles/ParticleManager.h"
 #include "platform/Content.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
+#include "core/GameClock.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ void MapBlood::Update(Player*) {
     DrawTrace::Step("MapBlood.Update");
     for (BloodDrop& d : bloodDrop) {
         if (!d.exists) continue;
-        d.frame -= Game1::frameTime;
+        d.frame -= GameClock::frameTime;
         if (d.frame < 0) d.exists = false;
     }
 }

@@ -4,7 +4,7 @@
 
 #include "core/DrawTrace.h"
 #include "gfx/SpriteTools.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/ParticleManager.h"
 #include "platform/Content.h"
 #include "platform/Graphics.h"

@@ -20,4 +20,9 @@ public:
 
     inline static SpriteBatch* sprite = nullptr;
     inline static BlendState blendSubtract;
+    // The 1 x 1 white texture for filled rectangles and fades; null until the
+    // content thread has loaded it.
+    inline static Texture2D* nullTex = nullptr;
+    // The detailed render path (layer tints, bloom tint) is in use.
+    inline static bool detailRenderMode = false;
 };

@@ -12,14 +12,14 @@
 #include "gfx/Textures.h"
 #include "world/map/Map.h"
 #include "world/map/MapFlags.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Content.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/LogoRender.h"
+#include "core/GameClock.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ void Water::Reset() {
 
 void Water::Update() {
     DrawTrace::Step("Water.Update");
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     waterDelta += ft * 0.095f;
     waterTheta += ft * 0.075f;
     if (waterDelta > 1) waterDelta -= 1;
@@ -82,7 +82,7 @@ void Water::Update(int layer, int, Map* map, Player* p) {
     waterLev = -1;
     if (title) {
         const float prev = LogoRender::frame;
-        LogoRender::frame += Game1::frameTime;
+        LogoRender::frame += GameClock::frameTime;
         if (GSM::gameState == GSM::GAME_STATE_MENU_INTRO && LogoRender::drawFrame > 1 &&
             int(prev / 4) != int(LogoRender::frame / 4))
             Sound::PlaySnd("omiloop");

@@ -1,6 +1,6 @@
 #include "input/InputMgr.h"
 
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 void InputMgr::Init() {
     for (int i = 0; i < TOTAL_PROFILES; ++i) {

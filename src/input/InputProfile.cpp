@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 #include "core/TextParse.h"
 

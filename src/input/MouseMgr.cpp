@@ -10,10 +10,10 @@
 #include "input/InputMgr.h"
 #include "platform/Game.h"
 #include "world/player/Player.h"
-#include "shell/ConfigMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
+#include "core/GameClock.h"
+#include "core/Settings.h"
 
 namespace {
 bool Down(ButtonState b) { return b == ButtonState::Pressed; }
@@ -30,7 +30,7 @@ void MouseMgr::Reset() {
 }
 
 void MouseMgr::Update() {
-    float dt = Game1::realTime;
+    float dt = GameClock::realTime;
     if (isScrollUp > 0) isScrollUp -= dt;
     if (isScrollDown > 0) isScrollDown -= dt;
     if (activeFrame > 0) activeFrame -= dt;
@@ -110,7 +110,7 @@ void MouseMgr::Draw() {
     bool aimCursor = false;
     if (GameStateManager::gameState == GameStateManager::GAME_STATE_PLAYING && p) {
         // Without mouse control the cursor shows only over the inventory or a dialog.
-        if (ConfigMgr::mouseControl == ConfigMgr::MOUSE_CONTROL_OFF && !p->playerInv.active && !p->dialogMenu.active)
+        if (Settings::mouseControl == Settings::MOUSE_CONTROL_OFF && !p->playerInv.active && !p->dialogMenu.active)
             return;
         aimCursor = c && c->exists && c->aiming;
     }

@@ -7,15 +7,16 @@
 #include "content/LootDef.h"
 #include "content/SkillTree.h"
 #include "gfx/SpriteTools.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/MenuSkillTree.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 namespace {
-std::string Loc(int id) { return Game1::dialog ? Game1::dialog->GetLocStr(id) : std::string(); }
+std::string Loc(int id) { return Catalogs::dialog ? Catalogs::dialog->GetLocStr(id) : std::string(); }
 const char* const PEARL_NAMES[2] = {"black_pearl", "gray_pearl"};
 }  // namespace
 
@@ -24,11 +25,11 @@ void AcceptLevel::Init(int t, int c, Player* p) {
     cost = c;
     for (int i = 0; i < 2; ++i) {
         pearlDef[i] = nullptr;
-        if (Game1::lootCatalog) {
-            int idx = Game1::lootCatalog->GetLootIdx(LootCatalog::CATEGORY_MATERIALS, PEARL_NAMES[i]);
-            pearlDef[i] = Game1::lootCatalog->GetLoot(LootCatalog::CATEGORY_MATERIALS, idx);
+        if (Catalogs::lootCatalog) {
+            int idx = Catalogs::lootCatalog->GetLootIdx(LootCatalog::CATEGORY_MATERIALS, PEARL_NAMES[i]);
+            pearlDef[i] = Catalogs::lootCatalog->GetLoot(LootCatalog::CATEGORY_MATERIALS, idx);
         }
-        std::string name = pearlDef[i] ? pearlDef[i]->Title(Game1::language) : std::string(PEARL_NAMES[i]);
+        std::string name = pearlDef[i] ? pearlDef[i]->Title(Locale::language) : std::string(PEARL_NAMES[i]);
         pearlStr[i] = name + " x " + std::to_string(cost);
     }
     title = Loc(type == TYPE_BLACK_PEARL ? LocStrings::STR_PURCHASE_SKILL : LocStrings::STR_REMOVE) + "?";

@@ -10,9 +10,10 @@
 #include "input/MouseMgr.h"
 #include "menu/MenuMgr.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 using GSM = GameStateManager;
 
@@ -35,7 +36,7 @@ Bestiary::Bestiary() {
 void Bestiary::Init(Player* p) { Init(p, nullptr); }
 
 void Bestiary::Init(Player* p, const MonsterCatalog* cat) {
-    catalog = cat ? cat : Game1::monsterCatalog;
+    catalog = cat ? cat : Catalogs::monsterCatalog;
     monstersIdx.clear();
     if (catalog)
         for (int i = 0; i < int(catalog->catalog.size()); i++)
@@ -57,7 +58,7 @@ void Bestiary::Populate(Player* p) {
         const int k = page * MONSTERS_PER_PAGE + i;
         const MonsterDef* d = catalog->Get(monstersIdx[k]);
         if (d && BestiaryHasBeast(p, *d)) {
-            item.emplace_back(i, std::to_string(k + 1) + ". " + d->Title(Game1::language));
+            item.emplace_back(i, std::to_string(k + 1) + ". " + d->Title(Locale::language));
         } else {
             item.emplace_back(i, " " + std::to_string(k + 1) + ". ???");
             item.back().locked = true;

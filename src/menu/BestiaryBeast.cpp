@@ -8,11 +8,13 @@
 #include "menu/Bestiary.h"
 #include "menu/MenuMgr.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/WordWrap.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 using GSM = GameStateManager;
 
@@ -23,7 +25,7 @@ BestiaryBeast::BestiaryBeast() {
 }
 
 void BestiaryBeast::Init(Player* p, int defIdx) {
-    if (catalog == nullptr) catalog = Game1::monsterCatalog;
+    if (catalog == nullptr) catalog = Catalogs::monsterCatalog;
     descScroll = 0;
     const MonsterDef* d = catalog ? catalog->Get(defIdx) : nullptr;
     if (d == nullptr) return;
@@ -34,12 +36,12 @@ void BestiaryBeast::Init(Player* p, int defIdx) {
             kills = b->kills;
             killedBy = b->killedBy;
         }
-    title = d->Title(Game1::language);
+    title = d->Title(Locale::language);
     titleId = -1;
     titleSuffix = title;
     character.Init(d->name, Vector2{0, 0}, 1, -1, 0);
     character.anim.SetAnimation("idle", true, false);
-    const LootCatalog* loot = Game1::lootCatalog;
+    const LootCatalog* loot = Catalogs::lootCatalog;
     for (int i = 0; i < 6; i++) {
         BestiaryDrop& dr = drops[i];
         dr = BestiaryDrop{};
@@ -53,13 +55,13 @@ void BestiaryBeast::Init(Player* p, int defIdx) {
         const std::string_view name = LootCatalog::ParseKey(key, count);
         if (loot && loot->FindLoot(name, cat, idx))
             if (const LootDef* l = loot->GetLoot(cat, idx)) {
-                dr.name = l->Title(Game1::language);
+                dr.name = l->Title(Locale::language);
                 dr.img = l->img;
                 continue;
             }
         dr.name = std::string(name);
     }
-    desc = WordWrap::Wrap(d->Desc(Game1::language), 50);
+    desc = WordWrap::Wrap(d->Desc(Locale::language), 50);
 }
 
 int BestiaryBeast::NextMet(Player* p, int dir) const {
@@ -82,9 +84,9 @@ void BestiaryBeast::SelectedUpdate(Player* p) {
             Init(p, next);
         }
     }
-    character.anim.Update(Game1::realTime, false);
+    character.anim.Update(GameClock::realTime, false);
     const float maxScroll = std::max(0.f, float(desc.size()) * 24 - 76);
-    descScroll = std::clamp(descScroll - p->keyRAnalog.Y * Game1::realTime * 100, 0.f, maxScroll);
+    descScroll = std::clamp(descScroll - p->keyRAnalog.Y * GameClock::realTime * 100, 0.f, maxScroll);
 }
 
 void BestiaryBeast::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_BESTIARY); }

@@ -8,18 +8,19 @@
 #include "content/LootCatalog.h"
 #include "input/InputMgr.h"
 #include "input/MouseMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/Storefront.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerDrawPickups.h"
-#include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
 
 namespace {
-std::string Loc(int id) { return Game1::dialog ? Game1::dialog->GetLocStr(id) : std::string(); }
+std::string Loc(int id) { return Catalogs::dialog ? Catalogs::dialog->GetLocStr(id) : std::string(); }
 }  // namespace
 
 BuyYouSure::BuyYouSure() {
@@ -146,7 +147,7 @@ void BuyYouSure::Raise(Player* p) {
 }
 
 void BuyYouSure::SelectedUpdate(Player* p) {
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     countBuyConfirmFrame = countBuyConfirm ? std::min(1.0f, countBuyConfirmFrame + 2 * ft)
                                            : std::max(0.0f, countBuyConfirmFrame - 2 * ft);
     // A press made during the fade between the steps is answered once it ends:

@@ -3,7 +3,7 @@
 #include "world/character/MenuCharDraw.h"
 #include "content/LocStrings.h"
 #include "input/MouseMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/CharSaveList.h"
 #include "menu/MenuMgr.h"
 #include <algorithm>
@@ -13,12 +13,13 @@
 #include "world/player/Player.h"
 #include "world/player/PlayerSave.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"
 #include "ui/WordWrap.h"
+#include "core/GameClock.h"
 
 
 namespace {
@@ -102,7 +103,7 @@ void CharListLevel::SelectedUpdate(Player* p) {
         mgr->DoLevelTrans(MenuMgr::LEVEL_DELETE_CHAR_YOU_SURE);
     }
     SyncPortraits();
-    for (Character& c : portrait) MenuCharDraw::Idle(c, Game1::frameTime);
+    for (Character& c : portrait) MenuCharDraw::Idle(c, GameClock::frameTime);
 }
 
 void CharListLevel::SyncPortraits() { SyncSlotPortraits(Game1::charSaveList, portrait, portraitOf); }

@@ -4,15 +4,15 @@
 
 #include "content/DialogMgr.h"
 #include "content/LocStrings.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/WordWrap.h"
+#include "content/Catalogs.h"
 
 namespace {
-std::string Loc(int id) { return Game1::dialog ? Game1::dialog->GetLocStr(id) : std::string(); }
+std::string Loc(int id) { return Catalogs::dialog ? Catalogs::dialog->GetLocStr(id) : std::string(); }
 }  // namespace
 
 void CleanseCorruption::Build(DialogMenuLevel& level, std::vector<std::string>& lines, int cost, int payText,

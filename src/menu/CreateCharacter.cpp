@@ -25,18 +25,20 @@
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "input/MouseMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/MenuMgr.h"
 #include "platform/Graphics.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerChallenges.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"
 #include "ui/WordWrap.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 using GSM = GameStateManager;
 
@@ -67,8 +69,8 @@ void DrawYesNo(MenuLevel& l, float a) {
 std::string ItemTitle(const std::string& key) {
     int count = 1, cat = -1, idx = -1;
     const std::string name(LootCatalog::ParseKey(key, count));
-    if (Game1::lootCatalog == nullptr || !Game1::lootCatalog->FindLoot(name, cat, idx)) return name;
-    return Game1::lootCatalog->category[cat].loot[idx].Title(Game1::language);
+    if (Catalogs::lootCatalog == nullptr || !Catalogs::lootCatalog->FindLoot(name, cat, idx)) return name;
+    return Catalogs::lootCatalog->category[cat].loot[idx].Title(Locale::language);
 }
 }  // namespace
 
@@ -158,7 +160,7 @@ void CreateCharacter::SelectedUpdate(Player* p) {
     preview.skinClass = startingSkinClass, preview.skinIdx = startingSkin, preview.hair = startingHair;
     preview.hairColor = startingHairColor, preview.beard = startingBeard, preview.beardColor = startingBeardColor;
     preview.eyeColor = startingEyes;
-    if (PreparePreviewChar()) MenuCharDraw::Idle(createChar, Game1::frameTime);
+    if (PreparePreviewChar()) MenuCharDraw::Idle(createChar, GameClock::frameTime);
     if (p != nullptr) {
         const PortableClass& kit = ClassCatalog::startingClass[std::clamp(startingClass, 0, 7)];
         p->stats.stat.fill(10);
@@ -223,7 +225,7 @@ void CreateCharacter::PrepareCreateCharacter(Player*, GraphicsDevice* device) {
         // hangs on the preview's own clock.
         CharCapeVertexBufferDraw::SetProjection({280, 320});
         CharRobeVertexBufferDraw::SetProjection({280, 320});
-        createChar.draw.UpdateCloth(createChar.loc.Y, Game1::frameTime);
+        createChar.draw.UpdateCloth(createChar.loc.Y, GameClock::frameTime);
         SpriteTools::BeginAlpha();
         MenuCharDraw::Draw(createChar, Vector2{150 + 20 * k, 280 + 120 * k}, kPreviewScale + k);
         SpriteTools::End();
@@ -234,7 +236,7 @@ void CreateCharacter::PrepareCreateCharacter(Player*, GraphicsDevice* device) {
 }
 
 const LootDef* CreateCharacter::KitItem(int i) const {
-    const LootCatalog* cat = Game1::lootCatalog;
+    const LootCatalog* cat = Catalogs::lootCatalog;
     if (!cat || i < 0 || i >= KIT_CELLS) return nullptr;
     auto get = [&](const CharEquipment::EquippedLoot& s, int category) {
         return s.catalogIdx >= 0 ? cat->GetLoot(category, s.catalogIdx) : nullptr;

@@ -9,7 +9,7 @@
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
 #include "input/MouseMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/DropYouSure.h"
 #include "menu/BuyYouSure.h"
 #include "menu/AcceptLevel.h"
@@ -33,16 +33,18 @@
 #include "audio/Sound.h"
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
-#include "ui/HUD.h"
+#include "world/game/GameStateManager.h"
+#include "world/player/HUD.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 namespace {
 
-std::string Loc(int id) { return Game1::dialog ? Game1::dialog->GetLocStr(id) : std::string(); }
+std::string Loc(int id) { return Catalogs::dialog ? Catalogs::dialog->GetLocStr(id) : std::string(); }
 
 std::string Trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r\n");
@@ -73,10 +75,10 @@ void DialogMenuItem::Init(int i, std::string s, std::string localStr, Player* p)
     if (size_t bar = localStr.find('|'); bar != std::string::npos) localStr = Trim(localStr.substr(0, bar));
     if (size_t bar = s.find('|'); bar != std::string::npos) {
         std::string itemName = s.substr(bar + 1);
-        if (Game1::lootCatalog)
+        if (Catalogs::lootCatalog)
             for (int c = 0; c < LootCatalog::TOTAL_CATEGORIES && !lDef; ++c) {
-                int k = Game1::lootCatalog->GetLootIdx(c, itemName);
-                if (k >= 0) lDef = Game1::lootCatalog->GetLoot(c, k);
+                int k = Catalogs::lootCatalog->GetLootIdx(c, itemName);
+                if (k >= 0) lDef = Catalogs::lootCatalog->GetLoot(c, k);
             }
         s = s.substr(0, bar);
     }
@@ -84,7 +86,7 @@ void DialogMenuItem::Init(int i, std::string s, std::string localStr, Player* p)
     str = {text};
     std::string lockGlyph = Utf8::Encode(LOCK_CHAR);
     if (lDef) {
-        const std::string& title = lDef->Title(Game1::language);
+        const std::string& title = lDef->Title(Locale::language);
         giveStr = text + " (" + Loc(LocStrings::STR_GIVE) + " " + title + ")";
         lockStr = lockGlyph + text + " (" + Loc(LocStrings::STR_NEED) + " " + title + ")";
         if (p) {
@@ -178,7 +180,7 @@ void DialogMenuLevel::Update(int ID, Player* p) {
             Cancel(p);
             Sound::PlayCancel();
         }
-        const float ft = Game1::realTime;
+        const float ft = GameClock::realTime;
         for (int i = 0; i < static_cast<int>(item.size()); ++i) {
             float& s = item[i].sel;
             s = i == selected ? std::min(1.0f, s + 9 * ft) : std::max(0.0f, s - 9 * ft);
@@ -335,7 +337,7 @@ void DialogMenuMgr::DoSpecialTrans(int special) {
 }
 
 void DialogMenuMgr::Update() {
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     switch (transMode) {
     case TRANS_OUT:
         transFrame += FADE_RATE * ft;

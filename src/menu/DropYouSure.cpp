@@ -8,21 +8,22 @@
 #include "content/LocStrings.h"
 #include "world/map/MapMgr.h"
 #include "world/map/Pickup.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/BuyYouSure.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerDraw.h"
-#include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 namespace {
-std::string Loc(int id) { return Game1::dialog ? Game1::dialog->GetLocStr(id) : std::string(); }
+std::string Loc(int id) { return Catalogs::dialog ? Catalogs::dialog->GetLocStr(id) : std::string(); }
 }  // namespace
 
 void DropYouSure::Init(Player* p, const LootDef& def, const InvLoot& loot, int slot) {
     lootDef = def;
-    lootDef.titleStr = def.Title(Game1::language);
+    lootDef.titleStr = def.Title(Locale::language);
     invLoot = loot;
     dropInvIdx = slot;
     count = 1;

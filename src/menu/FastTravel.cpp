@@ -17,11 +17,11 @@
 #include "world/particles/ParticleManager.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/WordWrap.h"
+#include "core/GameClock.h"
 
 namespace {
 using ServiceDraw::Loc;
@@ -117,7 +117,7 @@ void FastTravel::Cancel(Player*) {
 }
 
 void FastTravel::SelectedUpdate(Player* p) {
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     const int n = static_cast<int>(dest.size());
     if (p && mgr->transMode == DialogMenuMgr::TRANS_NONE) {
         if (p->keyUp || p->keyDown) {

@@ -4,10 +4,10 @@
 #include "content/LocStrings.h"
 #include "menu/CleanseCorruption.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
+#include "content/Catalogs.h"
 
 namespace {
-std::string Loc(int id) { return Game1::dialog ? Game1::dialog->GetLocStr(id) : std::string(); }
+std::string Loc(int id) { return Catalogs::dialog ? Catalogs::dialog->GetLocStr(id) : std::string(); }
 }  // namespace
 
 int ForgiveSin::SinCost(const Player* p) {

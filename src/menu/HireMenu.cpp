@@ -11,14 +11,15 @@
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
 #include "world/player/PlayerSave.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/NewGameManager.h"
 #include "shell/StorageJobMgr.h"
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/WordWrap.h"
+#include "core/GameClock.h"
+#include "gfx/ScrollManager.h"
 
 namespace {
 using GSM = GameStateManager;
@@ -53,7 +54,7 @@ bool HireMenu::Join(Player* host, int pad) {
             }
     if (!chosen || chosen == host) return false;
     GSM::coopPlayerIdx = chosen->ID;
-    Game1::SetCoopTargs();
+    ScrollManager::SetCoopTargs();
     chosen->Activate(pad);
     chosen->camMgr.scroll = host->camMgr.scroll;
     chosen->camMgr.zoom = host->camMgr.zoom;
@@ -76,7 +77,7 @@ int HireMenu::Refusal(const Player* host, int slot) const {
 void HireMenu::Leave() {
     if (Player* partner = PlayerMgr::GetCoopPlayer()) partner->Deactivate();
     GSM::coopPlayerIdx = -1;
-    Game1::SetCoopTargs();
+    ScrollManager::SetCoopTargs();
     charSaveList.InitFields();
     selItem = 0;
 }
@@ -89,7 +90,7 @@ void HireMenu::Cancel(Player*) {
 void HireMenu::SyncPortraits() { CharListLevel::SyncSlotPortraits(&charSaveList, portrait, portraitOf); }
 
 void HireMenu::SelectedUpdate(Player* p) {
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     for (float& a : charAlpha) a = std::max(0.0f, a - 10 * ft);
     if (selItem >= 0 && selItem < CharSaveList::TOTAL_SLOTS)
         charAlpha[selItem] = std::min(1.0f, charAlpha[selItem] + 20 * ft);

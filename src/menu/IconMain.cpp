@@ -9,12 +9,12 @@
 #include "menu/LevelUpYouSure.h"
 #include "menu/MenuSkillTree.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
-#include "ui/HUD.h"
+#include "world/game/GameStateManager.h"
+#include "world/player/HUD.h"
+#include "content/Catalogs.h"
 
 namespace {
-std::string Loc(int id) { return Game1::dialog ? Game1::dialog->GetLocStr(id) : std::string(); }
+std::string Loc(int id) { return Catalogs::dialog ? Catalogs::dialog->GetLocStr(id) : std::string(); }
 }  // namespace
 
 Aldrene* IconMain::AldreneOf(const Player* p) {

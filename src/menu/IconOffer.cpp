@@ -9,18 +9,20 @@
 #include "content/Materials.h"
 #include "input/MouseMgr.h"
 #include "world/map/AldreneMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/IconMain.h"
 #include "menu/InvPicker.h"
 #include "menu/ServiceDraw.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 namespace {
-std::string Loc(int id) { return Game1::dialog ? Game1::dialog->GetLocStr(id) : std::string(); }
+std::string Loc(int id) { return Catalogs::dialog ? Catalogs::dialog->GetLocStr(id) : std::string(); }
 }  // namespace
 
 int IconOffer::ResidentFor(int flags) {
@@ -52,7 +54,7 @@ void IconOffer::SetList(Player* p) {
             const LootDef* d = s ? s->GetDef() : nullptr;
             if (!Offerable(d)) continue;
             LootDef copy = *d;
-            copy.titleStr = d->Title(Game1::language);
+            copy.titleStr = d->Title(Locale::language);
             lootDef.push_back(copy);
             invLoot.push_back(*s);
             invIdx.push_back(i);
@@ -101,7 +103,7 @@ void IconOffer::Cancel(Player* p) {
 }
 
 void IconOffer::SelectedUpdate(Player* p) {
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     if (p && mgr->transMode == DialogMenuMgr::TRANS_NONE) {
         // The statuette's description scrolls with the right stick (or the wheel).
         if (p->keyRAnalog.Y != 0)

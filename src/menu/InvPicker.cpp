@@ -18,17 +18,19 @@
 #include "input/InputMgr.h"
 #include "input/InputProfile.h"
 #include "input/MouseMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/InvPickerOptions.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerInvEquip.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
-#include "ui/HUD.h"
+#include "world/game/GameStateManager.h"
+#include "world/player/HUD.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"
 #include "ui/WordWrap.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 namespace {
 using LC = LootCatalog;
@@ -56,7 +58,7 @@ std::string KeyCap(int code) {
 }  // namespace
 
 void InvPicker::Init() {
-    for (int i = 0; i < TOTAL_STRINGS; i++) strs[i] = Game1::dialog ? Game1::dialog->GetLocStr(i) : std::string();
+    for (int i = 0; i < TOTAL_STRINGS; i++) strs[i] = Catalogs::dialog ? Catalogs::dialog->GetLocStr(i) : std::string();
     const char* grades[] = {"S", "A", "B", "C", "D", "E", "-"};
     for (int i = 0; i < 7; i++) strs[30 + i] = grades[i];
     strs[54] = "/";
@@ -67,7 +69,7 @@ void InvPicker::Init() {
     strs[153] = "1h";
     strs[154] = "2h";
     auto prompt = [](int glyph, int i) {
-        strs[i] = Glyph(glyph) + " " + (Game1::dialog ? Game1::dialog->GetLocStr(i) : std::string());
+        strs[i] = Glyph(glyph) + " " + (Catalogs::dialog ? Catalogs::dialog->GetLocStr(i) : std::string());
     };
     for (int i : {79, 84, 95, 98, 100, 101, 104, 141, 148, 156}) prompt(Text::CHAR_A, i);
     for (int i : {80, 147, 155, 157}) prompt(Text::CHAR_Y, i);
@@ -75,7 +77,7 @@ void InvPicker::Init() {
     for (int i : {82, 99}) prompt(Text::CHAR_B, i);
     for (int i : {145, 146}) prompt(Text::CHAR_RB, i);
     prompt(580, 143);
-    strs[160] = Glyph(Text::CHAR_A) + " " + (Game1::dialog ? Game1::dialog->GetLocStr(149) : std::string());
+    strs[160] = Glyph(Text::CHAR_A) + " " + (Catalogs::dialog ? Catalogs::dialog->GetLocStr(149) : std::string());
 }
 
 int InvPicker::GradeIdx(float scaling) { return std::clamp(36 - static_cast<int>(scaling * 2), 30, 35); }
@@ -270,7 +272,7 @@ void InvPicker::InitPickMode(Character* c) {
 // ---- Update ---------------------------------------------------------------------------
 
 void InvPicker::Update() {
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     if (!active) {
         alpha = std::max(0.0f, alpha - 10 * ft);
         return;
@@ -586,7 +588,7 @@ void InvPicker::DrawLootDesc(const LootDef* def, Vector2 at, float descScroll, f
     LootDef& d = const_cast<LootDef&>(*def);
     if (d.descStr.empty()) {
         std::string joined;
-        for (const std::string& line : WordWrap::Wrap(d.Desc(Game1::language), WORD_WRAP))
+        for (const std::string& line : WordWrap::Wrap(d.Desc(Locale::language), WORD_WRAP))
             joined += (joined.empty() ? "" : "\n") + line;
         d.descStr = joined.empty() ? " " : joined;
     }
@@ -763,7 +765,7 @@ void InvPicker::DrawItemInfo(Player* p, Rectangle at, const LootDef* def, const 
     if (overflow > 0) at.Y -= std::min(overflow, at.Y);
     InterfaceRender::DrawRect(at, 0.7f * alpha, 0);
     static const char* const NUMERALS[] = {"", " I", " II", " III", " IV", " V", " VI", " VII"};
-    std::string name = def->Title(Game1::language);
+    std::string name = def->Title(Locale::language);
     if (loot && loot->upgrade > 0 && loot->upgrade <= InvLoot::UPGRADE_MAX) name += NUMERALS[loot->upgrade];
     const float x = at.X + 12 * scale;
     Text::DrawText(name, Vector2{x, at.Y + 20 * scale}, Color{1, 1, 1, alpha}, 0.5f * scale, Text::ALIGN_LEFT,

@@ -7,13 +7,13 @@
 #include "world/map/AldreneMgr.h"
 #include "menu/DropYouSure.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
+#include "content/Catalogs.h"
 
 namespace {
-std::string Loc(int id) { return Game1::dialog ? Game1::dialog->GetLocStr(id) : std::string(); }
+std::string Loc(int id) { return Catalogs::dialog ? Catalogs::dialog->GetLocStr(id) : std::string(); }
 }  // namespace
 
 void InvPickerOptions::Init(bool equip, bool use, bool drop) {

@@ -4,19 +4,19 @@
 #include "content/LocStrings.h"
 #include "content/LootCatalog.h"
 #include "world/map/AldreneMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/IconMain.h"
 #include "menu/WorkMenu.h"
 #include "world/online/Achievements.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerStats.h"
-#include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/WordWrap.h"
+#include "content/Catalogs.h"
 
 namespace {
-std::string Loc(int id) { return Game1::dialog ? Game1::dialog->GetLocStr(id) : std::string(); }
+std::string Loc(int id) { return Catalogs::dialog ? Catalogs::dialog->GetLocStr(id) : std::string(); }
 std::string ReplaceCreed(std::string s, const std::string& name) {
     for (size_t at = s.find("[c]"); at != std::string::npos; at = s.find("[c]", at + name.size()))
         s.replace(at, 3, name);
@@ -71,8 +71,8 @@ bool JoinCreedYouSure::Join(Player* p) {
     mgr->Get<IconMain>(DialogMenuMgr::LEVEL_ICON_MAIN)->Init(p);
     Achievements::AwardAchievement(Achievements::CreedAchievement(a->creed), p);
     const std::string idol = IDOLS[a->creed];
-    if (!idol.empty() && Game1::lootCatalog &&
-        Game1::lootCatalog->GetLootIdx(LootCatalog::CATEGORY_CONSUMABLE, idol) >= 0) {
+    if (!idol.empty() && Catalogs::lootCatalog &&
+        Catalogs::lootCatalog->GetLootIdx(LootCatalog::CATEGORY_CONSUMABLE, idol) >= 0) {
         bool carried = false;
         for (const auto& s : p->playerInv.inventory)
             if (s && s->category == LootCatalog::CATEGORY_CONSUMABLE && s->name == idol) carried = true;

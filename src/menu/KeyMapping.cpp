@@ -6,17 +6,18 @@
 #include "content/LocStrings.h"
 #include "input/InputMgr.h"
 #include "input/MouseMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/MenuMgr.h"
 #include "menu/OptionsScreens.h"
 #include "world/player/Player.h"
 #include "shell/ConfigMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
-#include "ui/HUD.h"
+#include "world/game/GameStateManager.h"
+#include "world/player/HUD.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/WordWrap.h"
+#include "core/GameClock.h"
+#include "core/Settings.h"
 
 using GSM = GameStateManager;
 using IP = InputProfile;
@@ -133,12 +134,12 @@ void KeyMapping::SelectedUpdate(Player* p) {
     MenuLevel::SelectedUpdate(p);
     if (profIdx == 1)
         for (int r = 0; r < ROWS; r++) item[r].selX = 1;
-    const float ft = Game1::realTime;
+    const float ft = GameClock::realTime;
     if (curRect.Height > 0) {
         if (selScroll < curRect.Top()) keyScroll -= (curRect.Top() - selScroll) * ft * 20;
         else if (selScroll > curRect.Bottom()) keyScroll += (selScroll - curRect.Bottom()) * ft * 20;
     }
-    const bool mouseOn = MouseMgr::isActive && !(profIdx == 0 && ConfigMgr::mouseControl == 0);
+    const bool mouseOn = MouseMgr::isActive && !(profIdx == 0 && Settings::mouseControl == 0);
     if (!mouseOn) lastSelected = selected;
 }
 

@@ -5,17 +5,17 @@
 #include "content/LocStrings.h"
 #include "input/InputMgr.h"
 #include "input/MouseMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/CreateCharacter.h"
 #include "menu/MenuMgr.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
-#include "ui/HUD.h"
+#include "world/game/GameStateManager.h"
+#include "world/player/HUD.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"
+#include "core/GameClock.h"
 
 using GSM = GameStateManager;
 
@@ -93,7 +93,7 @@ void MenuLevel::Navigate(Player* p, int owner, int ID) {
 }
 
 void MenuLevel::Update(Player* p, int ID) {
-    const float ft = Game1::realTime;
+    const float ft = GameClock::realTime;
     const float diff = selectedScroll - scroll;
     if (MouseMgr::isActive && InputMgr::IsMouseKeyboardActive(0)) {
         if (std::fabs(diff) > 70) scroll += 2 * diff * ft;

@@ -13,16 +13,16 @@
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "world/player/Player.h"
-#include "shell/DebugMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "core/DebugMgr.h"
+#include "world/game/GameStateManager.h"
 #include "shell/LogoRender.h"
 #include "shell/NewGameManager.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "gfx/SpriteTools.h"
 #include "ui/ReleaseNotes.h"
 #include "ui/Text.h"
 #include "onlineclient/OnlineAPI.h"
+#include "core/GameClock.h"
 
 using GSM = GameStateManager;
 
@@ -112,7 +112,7 @@ void MenuMgr::DoSpecialTrans(int special) {
 }
 
 void MenuMgr::Update() {
-    const float ft = Game1::realTime;
+    const float ft = GameClock::realTime;
     const bool playing = GSM::gameState == GSM::GAME_STATE_PLAYING;
     const bool title = GSM::gameState == GSM::GAME_STATE_MENU_INTRO || GSM::gameState == GSM::GAME_STATE_MENU;
     if (Text::arrowHighlight > 0) Text::arrowHighlight = std::max(0.f, Text::arrowHighlight - ft);
@@ -224,7 +224,7 @@ void MenuMgr::ClosePause() {
 }
 
 void MenuMgr::UpdateInPlay() {
-    UpdateWhiteOut(Game1::realTime);
+    UpdateWhiteOut(GameClock::realTime);
     // The settings page lets the menu go once the inventory is closed.
     if (player != nullptr && !player->playerInv.active && pauseOpen) ClosePause();
 }
@@ -239,9 +239,9 @@ float MenuMgr::WhiteOutAlpha() const {
 
 void MenuMgr::DrawWhiteOut() const {
     const float a = WhiteOutAlpha();
-    if (a <= 0 || Game1::nullTex == nullptr) return;
+    if (a <= 0 || SpriteTools::nullTex == nullptr) return;
     const Vector2 view = ScrollManager::screenSize;
-    SpriteTools::sprite->Draw(Game1::nullTex, Rectangle{0, 0, int(view.X), int(view.Y)}, Color{1, 1, 1, a});
+    SpriteTools::sprite->Draw(SpriteTools::nullTex, Rectangle{0, 0, int(view.X), int(view.Y)}, Color{1, 1, 1, a});
 }
 
 void MenuMgr::Draw(float scale, Rectangle dRect) {

@@ -12,20 +12,22 @@
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "input/MouseMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/AcceptLevel.h"
 #include "platform/Graphics.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"
 #include "ui/WordWrap.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 namespace {
 constexpr float PI = 3.14159265f;
-std::string Loc(int id) { return Game1::dialog ? Game1::dialog->GetLocStr(id) : std::string(); }
+std::string Loc(int id) { return Catalogs::dialog ? Catalogs::dialog->GetLocStr(id) : std::string(); }
 bool IsClassUnlock(const Player* p, int node) {
     return node >= 0 && (node == p->stats.classUnlocks[0] || node == p->stats.classUnlocks[1]);
 }
@@ -70,7 +72,7 @@ void MenuSkillTree::UpdateCanUnlocks(Player* p) {
 void MenuSkillTree::WrapTexts(int node) {
     if (node < 0 || node >= static_cast<int>(SkillTree::nodes.size())) return;
     SkillNode& n = SkillTree::nodes[node];
-    const int lang = Game1::language >= 0 && Game1::language < SkillNode::LANGUAGES ? Game1::language : 0;
+    const int lang = Locale::language >= 0 && Locale::language < SkillNode::LANGUAGES ? Locale::language : 0;
     n.baseDescStr = WordWrap::Wrap(n.baseDesc[lang], DESC_WRAP);
     n.descStr = WordWrap::Wrap(n.desc[lang], DESC_WRAP);
 }
@@ -107,7 +109,7 @@ int MenuSkillTree::FindNeighbour(int from, float x, float y) {
 
 void MenuSkillTree::FollowSelection(Player* p) {
     if (!p) return;
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     p->skillTreeDraw.Update(ft);
     if (const SkillNode* n = SkillTree::GetNode(selItem)) {
         Vector2& s = p->skillTreeDraw.scroll;
@@ -154,7 +156,7 @@ void MenuSkillTree::Cancel(Player* p) {
 
 void MenuSkillTree::SelectedUpdate(Player* p) {
     if (!p) return;
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     if (needsUnlockRefresh) {
         UpdateCanUnlocks(p);
         p->skillTreeDraw.MakeTrail(selItem, p->stats);
@@ -297,14 +299,14 @@ void MenuSkillTree::SelectedDraw(float scale, float a, int xOffset, Player* p) {
                 Text::DrawText(l, Vector2{side.X + 16 * scale, side.Y + y * scale}, c, 0.4f * scale, Text::ALIGN_LEFT);
         }
         const float limit = DescLimit();
-        if (limit > 0 && Game1::nullTex) {
+        if (limit > 0 && SpriteTools::nullTex) {
             Rectangle track{side.X + static_cast<int>(252 * scale), side.Y + static_cast<int>(72 * scale),
                             static_cast<int>(4 * scale), static_cast<int>(340 * scale)};
-            SpriteTools::sprite->Draw(Game1::nullTex, track, Color{0.3f, 0.3f, 0.3f, sa});
+            SpriteTools::sprite->Draw(SpriteTools::nullTex, track, Color{0.3f, 0.3f, 0.3f, sa});
             float frac = descScroll / limit;
             Rectangle thumb{track.X - static_cast<int>(4 * scale), track.Y + static_cast<int>(frac * 300 * scale),
                             static_cast<int>(12 * scale), static_cast<int>(40 * scale)};
-            SpriteTools::sprite->Draw(Game1::nullTex, thumb, Color{0.8f, 0.8f, 0.8f, sa});
+            SpriteTools::sprite->Draw(SpriteTools::nullTex, thumb, Color{0.8f, 0.8f, 0.8f, sa});
         }
     }
     if (GameStateManager::coopPlayerIdx > -1) {

@@ -17,15 +17,16 @@
 #include "menu/NPCStore.h"
 #include "world/player/InvLoot.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "world/online/Achievements.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 namespace {
 
 const NPCDialog* Tree(int idx) {
-    if (!Game1::dialog || idx < 0 || idx >= static_cast<int>(Game1::dialog->dialogList.size())) return nullptr;
-    return &Game1::dialog->dialogList[idx];
+    if (!Catalogs::dialog || idx < 0 || idx >= static_cast<int>(Catalogs::dialog->dialogList.size())) return nullptr;
+    return &Catalogs::dialog->dialogList[idx];
 }
 
 const DialogNode* Node(int tree, int node) {
@@ -87,8 +88,8 @@ void NPCDialogCatalog::Activate(Player* p, int npcIdx) {
         c->update.CheckDropTorch(p);
         c->anim.SetAnimation("talkidle");
     }
-    if (!npc || !Game1::dialog) return;
-    int tree = Game1::dialog->GetNPCDialogIdx(*npc);
+    if (!npc || !Catalogs::dialog) return;
+    int tree = Catalogs::dialog->GetNPCDialogIdx(*npc);
     if (tree < 0) return;
     DoDialog(tree, GetStartNode(tree, p), p, npcIdx);
 }
@@ -117,7 +118,7 @@ void NPCDialogCatalog::DoDialog(int dialogIdx, int nodeIdx, Player* p, int npcId
     p->dialog.dialogCatIdx = dialogIdx;
     p->dialog.dialogCatNodeIdx = nodeIdx;
     if (!node.postSetFlagStr.empty()) PlayerMgr::SetMainPlayerFlag(node.postSetFlagStr);
-    const TextSeries& text = node.text[TranslationMgr::Clamp(Game1::language)];
+    const TextSeries& text = node.text[TranslationMgr::Clamp(Locale::language)];
     if (!text.text.empty()) {
         p->dialog.Activate(text.text, npcIdx);
     } else if (!node.option.empty()) {

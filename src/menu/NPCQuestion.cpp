@@ -2,7 +2,7 @@
 
 #include "menu/NPCDialogCatalog.h"
 #include "content/TranslationMgr.h"
-#include "shell/Game1.h"
+#include "core/Settings.h"
 
 void NPCQuestion::Init(const std::string& t, const std::vector<NodeOption>& options, Player* p) {
     title = t;
@@ -11,7 +11,7 @@ void NPCQuestion::Init(const std::string& t, const std::vector<NodeOption>& opti
     for (size_t i = 0; i < options.size(); ++i) {
         const NodeOption& o = options[i];
         item.emplace_back(static_cast<int>(i), o.text[TranslationMgr::LANGUAGE_ENGLISH],
-                          o.text[TranslationMgr::Clamp(Game1::language)], p);
+                          o.text[TranslationMgr::Clamp(Locale::language)], p);
         itemEnglish.push_back(o.text[TranslationMgr::LANGUAGE_ENGLISH]);
     }
     selected = 0;

@@ -19,10 +19,10 @@
 #include "menu/HireMenu.h"
 #include "menu/WorkMenu.h"
 #include "content/LocStrings.h"
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -85,10 +85,10 @@ void NPCStore::DoStore(Player* p, const std::vector<std::string>& store) {
     if (!p || store.empty()) return;
     for (const std::string& e : store) {
         const std::string target = ReturnLevelTarget(e);
-        if (target.empty() || !Game1::dialog) continue;
+        if (target.empty() || !Catalogs::dialog) continue;
         int tree = p->dialog.dialogCatIdx;
-        if (tree >= 0 && tree < static_cast<int>(Game1::dialog->dialogList.size()))
-            p->dialog.dialogCatNodeIdx = Game1::dialog->dialogList[tree].GetNodeIdx(target);
+        if (tree >= 0 && tree < static_cast<int>(Catalogs::dialog->dialogList.size()))
+            p->dialog.dialogCatNodeIdx = Catalogs::dialog->dialogList[tree].GetNodeIdx(target);
     }
     DialogMenuMgr& m = p->dialogMenu;
     m.active = true;
@@ -109,8 +109,8 @@ void NPCStore::DoStore(Player* p, const std::vector<std::string>& store) {
         if (GameStateManager::coopPlayerIdx >= 0) {
             m.active = false;
         } else if (!p->challenge.CanCoop()) {
-            HUD::AddModalDialog(-1, Game1::dialog ? Game1::dialog->GetLocStr(LocStrings::STR_CANT_HIRE) : "",
-                                Game1::dialog ? Game1::dialog->GetLocStr(LocStrings::STR_COOP_PLAY_DISABLED) : "");
+            HUD::AddModalDialog(-1, Catalogs::dialog ? Catalogs::dialog->GetLocStr(LocStrings::STR_CANT_HIRE) : "",
+                                Catalogs::dialog ? Catalogs::dialog->GetLocStr(LocStrings::STR_COOP_PLAY_DISABLED) : "");
             m.active = false;
         } else {
             m.DoLevelTrans(DialogMenuMgr::LEVEL_HIRE);

@@ -7,17 +7,19 @@
 #include "content/LocStrings.h"
 #include "gfx/SpriteTools.h"
 #include "input/MouseMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/KeyMapping.h"
 #include "menu/MenuMgr.h"
 #include "platform/Game.h"
 #include "world/player/Player.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/WordWrap.h"
+#include "core/GameClock.h"
+#include "core/Settings.h"
 
 using GSM = GameStateManager;
 
@@ -125,19 +127,19 @@ void VideoOptions::Init() {
     GraphicsDeviceManager* g = Game1::Graphics();
     displayModes = GetResolutions(g != nullptr ? g->SupportedDisplayModes() : std::vector<DisplayMode>{});
     // A display that lists no mode at all still shows the configured size.
-    if (displayModes.empty()) displayModes.push_back(Point{ConfigMgr::displayWidth, ConfigMgr::displayHeight});
+    if (displayModes.empty()) displayModes.push_back(Point{Settings::displayWidth, Settings::displayHeight});
     std::vector<std::string> texts;
     int pick = 0;
     for (size_t i = 0; i < displayModes.size(); i++) {
         texts.push_back(std::to_string(displayModes[i].X) + " x " + std::to_string(displayModes[i].Y));
-        if (displayModes[i].X == ConfigMgr::displayWidth && displayModes[i].Y == ConfigMgr::displayHeight)
+        if (displayModes[i].X == Settings::displayWidth && displayModes[i].Y == Settings::displayHeight)
             pick = int(i);
     }
     SetChoices(item[RESOLUTION], texts);
     item[RESOLUTION].selX = pick;
     const std::string fs = Loc(LocStrings::STR_FULLSCREEN) + " ";
     SetChoices(item[FULLSCREEN], {fs + Loc(LocStrings::STR_OFF), fs + Loc(LocStrings::STR_ON), fs + Loc(LocStrings::STR_BORDERLESS)});
-    item[FULLSCREEN].selX = std::clamp(ConfigMgr::fullScreen, 0, 2);
+    item[FULLSCREEN].selX = std::clamp(Settings::fullScreen, 0, 2);
 }
 
 void VideoOptions::Select(Player* p, int o) {
@@ -178,14 +180,14 @@ void AcceptVideo::Init(int w, int h, int fs) {
 
 void AcceptVideo::Restore() {
     timeOut = 0;
-    Game1::SetResolution(ConfigMgr::displayWidth, ConfigMgr::displayHeight, ConfigMgr::fullScreen);
+    Game1::SetResolution(Settings::displayWidth, Settings::displayHeight, Settings::fullScreen);
     mgr->DoLevelTrans(MenuMgr::LEVEL_OPTIONS_VIDEO);
 }
 
 void AcceptVideo::SelectedUpdate(Player* p) {
     MenuLevel::SelectedUpdate(p);
     if (timeOut <= 0) return;   // already restored: waiting for the move back
-    timeOut -= Game1::realTime;
+    timeOut -= GameClock::realTime;
     if (timeOut <= 0) Restore();
 }
 
@@ -194,9 +196,9 @@ void AcceptVideo::Select(Player* p, int o) {
         Cancel(p, o);
         return;
     }
-    ConfigMgr::displayWidth = width;
-    ConfigMgr::displayHeight = height;
-    ConfigMgr::fullScreen = fullscreen;
+    Settings::displayWidth = width;
+    Settings::displayHeight = height;
+    Settings::fullScreen = fullscreen;
     ConfigMgr::Write();
     timeOut = 0;
     mgr->DoLevelTrans(MenuMgr::LEVEL_OPTIONS_VIDEO);
@@ -245,17 +247,17 @@ AudioOptions::AudioOptions() {
 void AudioOptions::Init() {
     SetChoices(item[SFX_VOL], VolumeTexts(LocStrings::STR_SFX));
     SetChoices(item[BGM_VOL], VolumeTexts(LocStrings::STR_BGM));
-    item[SFX_VOL].selX = std::clamp(ConfigMgr::sfx, 0, 10);
-    item[BGM_VOL].selX = std::clamp(ConfigMgr::bgm, 0, 10);
+    item[SFX_VOL].selX = std::clamp(Settings::sfx, 0, 10);
+    item[BGM_VOL].selX = std::clamp(Settings::bgm, 0, 10);
 }
 
 void AudioOptions::SelectedUpdate(Player* p) {
     MenuLevel::SelectedUpdate(p);
     if (item[SFX_VOL].Count() < 11) return;   // not prepared
-    ConfigMgr::sfx = item[SFX_VOL].selX;
+    Settings::sfx = item[SFX_VOL].selX;
     const int bgm = item[BGM_VOL].selX;
-    if (bgm != ConfigMgr::bgm) {
-        ConfigMgr::bgm = bgm;
+    if (bgm != Settings::bgm) {
+        Settings::bgm = bgm;
         Music::UpdateMusicVolume();
     }
 }
@@ -319,7 +321,7 @@ void ChangeLanguage::Select(Player* p, int o) {
         return;
     }
     // Saved now; the texts change at the next start.
-    ConfigMgr::language = language;
+    Settings::language = language;
     ConfigMgr::Write();
     mgr->DoLevelTrans(MenuMgr::LEVEL_GAME_OPTIONS);
 }
@@ -361,17 +363,17 @@ void GameOptions::Init() {
     const std::string vis = Loc(LocStrings::STR_HUD_VIS) + " ";
     SetChoices(item[HUD_VIS], {vis + Loc(LocStrings::STR_HUD_VIS_FULL), vis + Loc(LocStrings::STR_HUD_VIS_NO_TRIM),
                                vis + Loc(LocStrings::STR_HUD_VIS_MINIMAL), vis + Loc(LocStrings::STR_HUD_VIS_OFF)});
-    item[VIBRATION].selX = std::clamp(ConfigMgr::vibration, 0, 1);
-    item[HUD_SIZE].selX = std::clamp(ConfigMgr::hudSize, 0, 5);
-    item[HUD_VIS].selX = std::clamp(ConfigMgr::hudVis, 0, 3);
+    item[VIBRATION].selX = std::clamp(Settings::vibration, 0, 1);
+    item[HUD_SIZE].selX = std::clamp(Settings::hudSize, 0, 5);
+    item[HUD_VIS].selX = std::clamp(Settings::hudVis, 0, 3);
 }
 
 void GameOptions::SelectedUpdate(Player* p) {
     MenuLevel::SelectedUpdate(p);
     if (item[HUD_SIZE].Count() < 6) return;   // not prepared
-    ConfigMgr::vibration = item[VIBRATION].selX;
-    ConfigMgr::hudSize = item[HUD_SIZE].selX;
-    ConfigMgr::hudVis = item[HUD_VIS].selX;
+    Settings::vibration = item[VIBRATION].selX;
+    Settings::hudSize = item[HUD_SIZE].selX;
+    Settings::hudVis = item[HUD_VIS].selX;
 }
 
 void GameOptions::Select(Player* p, int o) {
@@ -405,15 +407,15 @@ KeyControls::KeyControls() {
 void KeyControls::Init() {
     SetChoices(item[GAMEPAD_ICONS], {Loc(LocStrings::STR_GAMEPAD_ICONS) + ": Xbox360", Loc(LocStrings::STR_GAMEPAD_ICONS) + ": PS4"});
     SetChoices(item[MOUSE_CONTROL], {"Mouse: Disabled", "Mouse: Enabled"});
-    item[GAMEPAD_ICONS].selX = std::clamp(ConfigMgr::gamepadIcons, 0, 1);
-    item[MOUSE_CONTROL].selX = std::clamp(ConfigMgr::mouseControl, 0, 1);
+    item[GAMEPAD_ICONS].selX = std::clamp(Settings::gamepadIcons, 0, 1);
+    item[MOUSE_CONTROL].selX = std::clamp(Settings::mouseControl, 0, 1);
 }
 
 void KeyControls::SelectedUpdate(Player* p) {
     MenuLevel::SelectedUpdate(p);
     if (item[MOUSE_CONTROL].Count() < 2) return;   // not prepared
-    ConfigMgr::gamepadIcons = item[GAMEPAD_ICONS].selX;
-    ConfigMgr::mouseControl = item[MOUSE_CONTROL].selX;
+    Settings::gamepadIcons = item[GAMEPAD_ICONS].selX;
+    Settings::mouseControl = item[MOUSE_CONTROL].selX;
 }
 
 void KeyControls::Select(Player* p, int o) {

@@ -16,7 +16,7 @@
 #include "world/map/LayerTintCatalog.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/map/SmashMgr.h"
 #include "world/online/Achievements.h"
 #include "world/particles/ParticleCatalog.h"
@@ -26,10 +26,12 @@
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/ConfigMgr.h"
-#include "shell/DebugMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "core/DebugMgr.h"
+#include "world/game/GameStateManager.h"
 #include "ui/Text.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 using GSM = GameStateManager;
 using PM = ParticleManager;
@@ -66,7 +68,7 @@ void DebugCategory::Update(float realTime) { selY += (selItem - selY) * std::min
 
 void DebugLootDrop::CreateList(int cat) {
     item.clear();
-    const LootCatalog* loot = Game1::lootCatalog;
+    const LootCatalog* loot = Catalogs::lootCatalog;
     if (loot == nullptr || cat < 0 || cat >= int(loot->category.size())) return;
     for (const LootDef& d : loot->category[cat].loot) item.push_back(d.name);
 }
@@ -212,7 +214,7 @@ void PlayerStuff::Fire(Character* c, Player* p) {
             else LayerTintCatalog::EndWorkingLayerTint();
             break;
         case TEST_UPGRADE:
-            if (const LootCatalog* loot = Game1::lootCatalog) {
+            if (const LootCatalog* loot = Catalogs::lootCatalog) {
                 int c0 = 0, i0 = -1, c1 = 0, i1 = -1;
                 if (loot->FindLoot("sword", c0, i0) && loot->FindLoot("sword_dread", c1, i1))
                     PlayerDraw::Get(p->ID).InitUpgradeGlow(-1, loot->GetLoot(c0, i0), loot->GetLoot(c1, i1),
@@ -369,7 +371,7 @@ void PlayerDebug::Build() {
 
 void PlayerDebug::Update() {
     // Nothing of the menu runs without "debug=1" in the configuration.
-    if (ConfigMgr::debug != ConfigMgr::DEBUG_ON || p == nullptr) {
+    if (Settings::debug != Settings::DEBUG_ON || p == nullptr) {
         active = false;
         alpha = 0;
         return;
@@ -377,7 +379,7 @@ void PlayerDebug::Update() {
     Character* c = p->GetCharacter();
     if (c == nullptr) return;
     if (!category[0]) Build();
-    const float rt = Game1::realTime;
+    const float rt = GameClock::realTime;
     CharKeys& k = c->keys;
     if (!active) {
         alpha = std::max(0.f, alpha - 10 * rt);

@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "content/DialogMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"
+#include "content/Catalogs.h"
 
 namespace ServiceDraw {
 
-std::string Loc(int id) { return Game1::dialog ? Game1::dialog->GetLocStr(id) : std::string(); }
+std::string Loc(int id) { return Catalogs::dialog ? Catalogs::dialog->GetLocStr(id) : std::string(); }
 
 std::string Prompt(int glyph, int id) { return Utf8::Encode(glyph) + " " + Loc(id); }
 

@@ -8,14 +8,16 @@
 #include "content/LootCatalog.h"
 #include "content/Magic.h"
 #include "input/MouseMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/BuyYouSure.h"
 #include "menu/InvPicker.h"
 #include "menu/ServiceDraw.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -45,7 +47,7 @@ void Storefront::InitBuy(const std::vector<std::string>& names, int back, Player
     storeMode = STORE_MODE_BUY;
     loot = names;
     returnLevel = back;
-    categories = Game1::lootCatalog ? Game1::lootCatalog->GetCategories(loot) : std::vector<int>{};
+    categories = Catalogs::lootCatalog ? Catalogs::lootCatalog->GetCategories(loot) : std::vector<int>{};
     selCategory = 0;
     catScroll = 0;
     buyCount = 1;
@@ -58,7 +60,7 @@ void Storefront::InitSell(Player* p, int back) {
     storeMode = STORE_MODE_SELL;
     loot.clear();
     returnLevel = back;
-    categories = Game1::lootCatalog && p ? Game1::lootCatalog->GetCategories(Slots(p)) : std::vector<int>{};
+    categories = Catalogs::lootCatalog && p ? Catalogs::lootCatalog->GetCategories(Slots(p)) : std::vector<int>{};
     selCategory = 0;
     catScroll = 0;
     buyCount = 1;
@@ -78,7 +80,7 @@ void Storefront::SetLootFromCategory(Player* p) {
 }
 
 void Storefront::SetBuyLootFromCategory(Player* p) {
-    const LootCatalog* cat = Game1::lootCatalog;
+    const LootCatalog* cat = Catalogs::lootCatalog;
     if (!cat || selCategory < 0 || selCategory >= static_cast<int>(categories.size())) return;
     const int c = categories[selCategory];
     const auto& defs = cat->category[c].loot;
@@ -89,7 +91,7 @@ void Storefront::SetBuyLootFromCategory(Player* p) {
             if (defs[i].name != name) continue;
             if (c == LootCatalog::CATEGORY_MAGIC && Magic::GetPlayerAlreadyHas(refs, static_cast<int>(i))) continue;
             LootDef copy = LootDef::StoreCopy(defs[i]);
-            copy.titleStr = defs[i].Title(Game1::language);
+            copy.titleStr = defs[i].Title(Locale::language);
             copy.durability = defs[i].durability;
             lootDef.push_back(std::move(copy));
             InvLoot item;
@@ -106,7 +108,7 @@ void Storefront::SetSellLootFromCategory(Player* p) {
         if (!s || s->category != c || !Sellable(*s, i, p)) continue;
         const LootDef* d = s->GetDef();
         LootDef copy = LootDef::StoreCopy(*d);
-        copy.titleStr = d->Title(Game1::language);
+        copy.titleStr = d->Title(Locale::language);
         copy.durability = s->durability;
         lootDef.push_back(std::move(copy));
         invLoot.push_back(*s);
@@ -121,7 +123,7 @@ void Storefront::Cancel(Player* p) {
 }
 
 void Storefront::SelectedUpdate(Player* p) {
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     const int n = static_cast<int>(lootDef.size());
     if (selItem >= n) selItem = 0;
     if (p && mgr->transMode == DialogMenuMgr::TRANS_NONE) {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "content/LocStrings.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/CharListLevel.h"
 #include "menu/CharSaveList.h"
 #include "menu/CreateCharacter.h"
@@ -14,12 +14,13 @@
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
-#include "ui/HUD.h"
+#include "world/game/GameStateManager.h"
+#include "world/player/HUD.h"
 #include "ui/InterfaceRender.h"
 #include "ui/ReleaseNotes.h"
 #include "ui/Text.h"
 #include "ui/WordWrap.h"
+#include "core/GameClock.h"
 
 using GSM = GameStateManager;
 
@@ -180,7 +181,7 @@ void EndGameYouSure::SelectedDraw(Player*, float a, float, Rectangle) {
 void MenuNotes::SelectedUpdate(Player* p) {
     if (p == nullptr) return;
     const float maxScroll = std::max(0.f, float(ReleaseNotes::notes.size()) * 32 - 300);
-    noteScroll = std::clamp(noteScroll - p->keyScroll * Game1::realTime * 100, 0.f, maxScroll);
+    noteScroll = std::clamp(noteScroll - p->keyScroll * GameClock::realTime * 100, 0.f, maxScroll);
 }
 
 void MenuNotes::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_MAIN); }

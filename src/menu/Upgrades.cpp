@@ -9,16 +9,18 @@
 #include "content/LootCatalog.h"
 #include "input/MouseMgr.h"
 #include "world/map/NPCMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/InvPicker.h"
 #include "menu/ServiceDraw.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerDraw.h"
-#include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/WordWrap.h"
 #include "world/online/Achievements.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 namespace {
 using LC = LootCatalog;
@@ -68,16 +70,16 @@ bool Upgrades::IsTarget(const LootDef& t, const LootDef& s, const Player* p) {
 
 std::vector<const LootDef*> Upgrades::Targets(const LootDef& s, const Player* p) {
     std::vector<const LootDef*> out;
-    if (!Game1::lootCatalog || s.category < 0 || s.category >= LC::TOTAL_CATEGORIES) return out;
-    for (const LootDef& t : Game1::lootCatalog->category[s.category].loot)
+    if (!Catalogs::lootCatalog || s.category < 0 || s.category >= LC::TOTAL_CATEGORIES) return out;
+    for (const LootDef& t : Catalogs::lootCatalog->category[s.category].loot)
         if (IsTarget(t, s, p)) out.push_back(&t);
     return out;
 }
 
 std::optional<InvLoot> Upgrades::UpgradeMaterial(const LootDef& def, int level) {
-    if (!Game1::lootCatalog) return std::nullopt;
+    if (!Catalogs::lootCatalog) return std::nullopt;
     const int type = def.GetUpgradeMaterial(), flags = LootDef::GetUpgradeMaterialLevel(level);
-    for (const LootDef& m : Game1::lootCatalog->category[LC::CATEGORY_MATERIALS].loot)
+    for (const LootDef& m : Catalogs::lootCatalog->category[LC::CATEGORY_MATERIALS].loot)
         if (m.type == type && m.flags == flags) return FromName(m.name);
     return std::nullopt;
 }
@@ -123,7 +125,7 @@ void Upgrades::SetLootFromCategory(Player* p) {
             const LootDef* d = s ? s->GetDef() : nullptr;
             if (!d || d->category != c) continue;
             LootDef copy = LootDef::StoreCopy(*d);
-            copy.titleStr = d->Title(Game1::language);
+            copy.titleStr = d->Title(Locale::language);
             lootDef.push_back(std::move(copy));
             InvLoot l = *s;
             l.equipped = e && e->IsEquippedLoot(slot);
@@ -213,7 +215,7 @@ void Upgrades::Accept(Player* p) {
 }
 
 void Upgrades::SelectedUpdate(Player* p) {
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     const int n = static_cast<int>(lootDef.size());
     arrowFrame += ft;
     if (selItem >= n) selItem = 0;
@@ -414,7 +416,7 @@ void DrawResult(Player* p, const InvLoot& l, Rectangle box, float y, float scale
                   box.Width - static_cast<int>(60 * scale), static_cast<int>(60 * scale)};
     InterfaceRender::DrawRect(row, 0.5f * a, 1);
     InterfaceRender::DrawItem(Vector2{row.X + 40 * scale, row.Y + 30 * scale}, d, a, 0.5f * scale, p, nullptr, false, 1);
-    std::string name = d->Title(Game1::language) + (l.upgrade > 0 ? " +" + std::to_string(l.upgrade) : "");
+    std::string name = d->Title(Locale::language) + (l.upgrade > 0 ? " +" + std::to_string(l.upgrade) : "");
     Text::DrawText(name, Vector2{row.X + 80 * scale, row.Y + 30 * scale}, Color{1, 1, 1, a}, 0.5f * scale,
                    Text::ALIGN_LEFT);
 }

@@ -4,10 +4,10 @@
 
 #include "audio/Sound.h"
 #include "world/character/Character.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/online/BottleMessageMgr.h"
 #include "world/player/Player.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"

@@ -12,11 +12,12 @@
 #include "world/map/Creeds.h"
 #include "menu/ServiceDraw.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/WordWrap.h"
 #include "world/online/Achievements.h"
+#include "core/GameClock.h"
+#include "core/Settings.h"
 
 namespace {
 using ServiceDraw::Loc;
@@ -33,7 +34,7 @@ int Held(const Player* p, const InvLoot& l) {
 
 std::string Title(const InvLoot& l) {
     const LootDef* d = l.GetDef();
-    return d ? d->Title(Game1::language) : std::string();
+    return d ? d->Title(Locale::language) : std::string();
 }
 }  // namespace
 
@@ -144,7 +145,7 @@ void WorkMenu::Cancel(Player*) {
 }
 
 void WorkMenu::SelectedUpdate(Player* p) {
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     const int n = static_cast<int>(workItem.size());
     if (p && mgr->transMode == DialogMenuMgr::TRANS_NONE) {
         if (p->keyUp || p->keyDown) {
@@ -234,7 +235,7 @@ void WorkUpgrade::Cancel(Player*) {
 }
 
 void WorkUpgrade::SelectedUpdate(Player* p) {
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     const int n = static_cast<int>(upgradeItem.size());
     if (p && mgr->transMode == DialogMenuMgr::TRANS_NONE) {
         if (p->keyXInfo && selItem < n) {
@@ -242,7 +243,7 @@ void WorkUpgrade::SelectedUpdate(Player* p) {
             page = page == PAGE_LIST ? PAGE_DETAILS : PAGE_LIST;
             if (page == PAGE_DETAILS) {
                 const LootDef* d = upgradeItem[selItem].loot.GetDef();
-                description = WordWrap::Wrap(d ? d->Desc(Game1::language) : std::string(), 36);
+                description = WordWrap::Wrap(d ? d->Desc(Locale::language) : std::string(), 36);
                 descScroll = 0;
             }
         }

@@ -11,19 +11,20 @@
 #include "core/Trig.h"
 #include "input/InputMgr.h"
 #include "input/MouseMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Input.h"
 #include "world/player/Player.h"
-#include "shell/ConfigMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"
 #include "ui/WordWrap.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 namespace {
-std::string Loc(int id) { return Game1::dialog ? Game1::dialog->GetLocStr(id) : std::string(); }
+std::string Loc(int id) { return Catalogs::dialog ? Catalogs::dialog->GetLocStr(id) : std::string(); }
 
 float Wrap(float a) {
     a = std::fmod(a, Trig::TWO_PI);
@@ -52,7 +53,7 @@ Vector2 WheelStick(const Player& p) {
 
 bool MainMouse(const Player* p) {
     return p && MouseMgr::isActive && p->ID == GameStateManager::mainPlayerIdx &&
-           ConfigMgr::mouseControl == ConfigMgr::MOUSE_CONTROL_ON;
+           Settings::mouseControl == Settings::MOUSE_CONTROL_ON;
 }
 }  // namespace
 
@@ -95,7 +96,7 @@ bool WriteMessage::IsGrammatical() const {
 }
 
 bool WriteMessage::KeyboardOnly(const Player* p) const {
-    return p && InputMgr::IsMouseKeyboardActive(p->ID) && ConfigMgr::mouseControl == ConfigMgr::MOUSE_CONTROL_OFF;
+    return p && InputMgr::IsMouseKeyboardActive(p->ID) && Settings::mouseControl == Settings::MOUSE_CONTROL_OFF;
 }
 
 void WriteMessage::SetLetter(int letter) {
@@ -164,7 +165,7 @@ void WriteMessage::MoveInColumns(int dx, int dy) {
 
 void WriteMessage::SelectedUpdate(Player* p) {
     if (!p || !mgr || !mgr->active) return;
-    const float rt = Game1::realTime;
+    const float rt = GameClock::realTime;
     const int count = std::max(1, static_cast<int>(RuneMessage::letters.size()));
     messageFrame = std::max(0.0f, messageFrame - 2 * rt);
     const bool keyboardOnly = KeyboardOnly(p);

@@ -11,11 +11,11 @@
 
 #include "platform/Game.h"
 #include "platform/Platform.h"
-#include "shell/Game1.h"
 #include "core/GameConsole.h"
 #include "input/InputMgr.h"
 #include "core/RecordWriter.h"
 #include "shell/StorageJobMgr.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -27,18 +27,18 @@ struct Setting {
 
 // The settings in file order, with the range each accepts.
 const Setting SETTINGS[] = {
-    {"display_width", &ConfigMgr::displayWidth, 1, ConfigMgr::MAX_DISPLAY_SIZE},
-    {"display_height", &ConfigMgr::displayHeight, 1, ConfigMgr::MAX_DISPLAY_SIZE},
-    {"fullscreen", &ConfigMgr::fullScreen, 0, 2},
-    {"sfx", &ConfigMgr::sfx, 0, 10},
-    {"bgm", &ConfigMgr::bgm, 0, 10},
-    {"language", &ConfigMgr::language, 0, 6},
-    {"vibration", &ConfigMgr::vibration, 0, 1},
-    {"hudsize", &ConfigMgr::hudSize, 0, 5},
-    {"hudvis", &ConfigMgr::hudVis, 0, 3},
-    {"gamepadicons", &ConfigMgr::gamepadIcons, 0, 1},
-    {"mouse_control", &ConfigMgr::mouseControl, 0, 1},
-    {"debug", &ConfigMgr::debug, 0, 1},
+    {"display_width", &Settings::displayWidth, 1, Settings::MAX_DISPLAY_SIZE},
+    {"display_height", &Settings::displayHeight, 1, Settings::MAX_DISPLAY_SIZE},
+    {"fullscreen", &Settings::fullScreen, 0, 2},
+    {"sfx", &Settings::sfx, 0, 10},
+    {"bgm", &Settings::bgm, 0, 10},
+    {"language", &Settings::language, 0, 6},
+    {"vibration", &Settings::vibration, 0, 1},
+    {"hudsize", &Settings::hudSize, 0, 5},
+    {"hudvis", &Settings::hudVis, 0, 3},
+    {"gamepadicons", &Settings::gamepadIcons, 0, 1},
+    {"mouse_control", &Settings::mouseControl, 0, 1},
+    {"debug", &Settings::debug, 0, 1},
 };
 
 }  // namespace
@@ -70,18 +70,18 @@ void ConfigMgr::Read(const std::vector<DisplayMode>& modes) {
             has720 = has720 || (m.Width == 1280 && m.Height == 720);
             has1080 = has1080 || (m.Width == 1920 && m.Height == 1080);
         }
-        fullScreen = FULLSCREEN_WINDOWED;
+        Settings::fullScreen = Settings::FULLSCREEN_WINDOWED;
         if (has720) {
-            displayWidth = 1280;
-            displayHeight = 720;
-            fullScreen = FULLSCREEN_FULL;
+            Settings::displayWidth = 1280;
+            Settings::displayHeight = 720;
+            Settings::fullScreen = Settings::FULLSCREEN_FULL;
         }
         if (has1080) {
-            displayWidth = 1920;
-            displayHeight = 1080;
-            fullScreen = FULLSCREEN_FULL;
+            Settings::displayWidth = 1920;
+            Settings::displayHeight = 1080;
+            Settings::fullScreen = Settings::FULLSCREEN_FULL;
         }
-        newConfig = true;
+        Settings::newConfig = true;
     }
     InputMgr::Init();
     ReadText(text);
@@ -91,7 +91,7 @@ void ConfigMgr::Read(const std::vector<DisplayMode>& modes) {
 void ConfigMgr::LimitDisplaySize(const std::vector<DisplayMode>& modes) {
     // A back buffer past what the display offers only costs memory (six scene
     // targets of its size); a wrong or hand-edited size falls back to 1920 x 1080.
-    int maxW = SANE_MAX_WIDTH, maxH = SANE_MAX_HEIGHT;
+    int maxW = Settings::SANE_MAX_WIDTH, maxH = Settings::SANE_MAX_HEIGHT;
     if (!modes.empty()) {
         maxW = 1920;
         maxH = 1080;
@@ -100,12 +100,12 @@ void ConfigMgr::LimitDisplaySize(const std::vector<DisplayMode>& modes) {
             maxH = std::max(maxH, m.Height);
         }
     }
-    if (displayWidth <= maxW && displayHeight <= maxH)
+    if (Settings::displayWidth <= maxW && Settings::displayHeight <= maxH)
         return;
-    GameConsole::WriteLine("Display size " + std::to_string(displayWidth) + " x " + std::to_string(displayHeight) +
+    GameConsole::WriteLine("Display size " + std::to_string(Settings::displayWidth) + " x " + std::to_string(Settings::displayHeight) +
                            " is larger than the display offers; using 1920 x 1080");
-    displayWidth = 1920;
-    displayHeight = 1080;
+    Settings::displayWidth = 1920;
+    Settings::displayHeight = 1080;
 }
 
 void ConfigMgr::ReadText(std::string_view text) {
@@ -149,8 +149,8 @@ bool ConfigMgr::ReadLine(std::string_view line) {
             return false;
         }
         *s.field = v;
-        if (s.field == &language)
-            Game1::language = v;
+        if (s.field == &Settings::language)
+            Locale::language = v;
         return true;
     }
     InputMgr::ReadConfigLine(key, value);
@@ -194,19 +194,7 @@ bool ConfigMgr::WriteData(const std::vector<std::string>& lines) {
 }
 
 void ConfigMgr::Reset() {
-    displayWidth = 1920;
-    displayHeight = 1080;
-    fullScreen = FULLSCREEN_FULL;
-    sfx = 10;
-    bgm = 10;
-    language = 0;
-    vibration = 1;
-    hudSize = HUD_SIZE_100;
-    hudVis = HUD_VIS_ALL;
-    gamepadIcons = GAMEPAD_ICONS_XBOX;
-    mouseControl = MOUSE_CONTROL_OFF;
-    debug = DEBUG_OFF;
-    newConfig = false;
+    Settings::Reset();
     configDir.clear();
     InputMgr::Init();
 }

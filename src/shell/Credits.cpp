@@ -14,15 +14,17 @@
 #include "gfx/SpriteTools.h"
 #include "world/map/AldreneMgr.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/CharSaveList.h"
 #include "menu/MenuMgr.h"
 #include "platform/Graphics.h"
 #include "world/player/Player.h"
-#include "shell/DebugMgr.h"
+#include "core/DebugMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/Text.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
 
 using GSM = GameStateManager;
 
@@ -86,7 +88,7 @@ void Credits::Init() {
     p->flags.clear();
     p->challenge.WriteFlags();
     // Rings of type 2 stay behind in this playthrough.
-    if (const LootCatalog* loot = Game1::lootCatalog) {
+    if (const LootCatalog* loot = Catalogs::lootCatalog) {
         for (auto& slot : p->playerInv.inventory) {
             if (!slot || slot->category != 3) continue;
             const LootDef* def = loot->GetLoot(3, slot->catalogIdx);
@@ -115,7 +117,7 @@ float Credits::Scroll() {
 }
 
 void Credits::Update() {
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     frame += ft;
     if (maxScroll > -1 || DebugMgr::quickCreditsMode) outFrame += ft;
     // The scroll stops once the last line has reached the middle of the view.
@@ -168,11 +170,11 @@ void Credits::Draw(GraphicsDevice* device) {
         }
     }
     SpriteTools::End();
-    if (Game1::nullTex != nullptr) {
+    if (SpriteTools::nullTex != nullptr) {
         SpriteTools::BeginAlpha();
         const Rectangle all{0, 0, int(view.X), int(view.Y)};
-        if (frame < 1) SpriteTools::sprite->Draw(Game1::nullTex, all, Color{1, 1, 1, 1 - frame});
-        if (outFrame > 3) SpriteTools::sprite->Draw(Game1::nullTex, all, Color{1, 1, 1, std::min(1.f, (outFrame - 3) / 3)});
+        if (frame < 1) SpriteTools::sprite->Draw(SpriteTools::nullTex, all, Color{1, 1, 1, 1 - frame});
+        if (outFrame > 3) SpriteTools::sprite->Draw(SpriteTools::nullTex, all, Color{1, 1, 1, std::min(1.f, (outFrame - 3) / 3)});
         SpriteTools::End();
     }
 }

@@ -1,4 +1,7 @@
 #include "shell/Game1.h"
+#include "content/Catalogs.h"
+#include "core/GameClock.h"
+#include "core/Settings.h"
 #include "core/DrawTrace.h"
 
 #include "content/MonsterCatalog.h"
@@ -26,7 +29,7 @@
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
 #include "world/map/OrulStatueMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/map/SmashMgr.h"
 #include "content/BeardCatalog.h"
 #include "content/ClassCatalog.h"
@@ -43,16 +46,16 @@
 #include "gfx/BloomComponent.h"
 #include "menu/PlayerDebug.h"
 #include "world/player/EndGameMgr.h"
-#include "shell/BossToast.h"
+#include "world/game/BossToast.h"
 #include "gfx/CharEffects.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Credits.h"
-#include "shell/DebugMgr.h"
+#include "core/DebugMgr.h"
 #include "core/FileMgr.h"
 #include "core/GameConsole.h"
 #include "core/TimedLock.h"
-#include "shell/GameStateManager.h"
-#include "ui/HUD.h"
+#include "world/game/GameStateManager.h"
+#include "world/player/HUD.h"
 #include "ui/ReleaseNotes.h"
 #include "world/player/PlayerDraw.h"
 #include "ui/InterfaceRender.h"
@@ -70,6 +73,8 @@
 #include "ui/Text.h"
 #include "gfx/Textures.h"
 #include "gfx/Water.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -152,15 +157,15 @@ Game1::~Game1() {
     Water::ReleaseTarg();
     RefractDraw::ReleaseTarg();
     // Assets belong to this object's content manager and go with it.
-    nullTex = nullptr;
+    SpriteTools::nullTex = nullptr;
     mainEffect = detailBloomTintEffect = pmaEffect = pmaDetailEffect = coopCircleEffect = nullptr;
     PerfMgr::barTex = nullptr;
-    delete lootCatalog;
-    lootCatalog = nullptr;
-    delete monsterCatalog;
-    monsterCatalog = nullptr;
-    delete dialog;
-    dialog = nullptr;
+    delete Catalogs::lootCatalog;
+    Catalogs::lootCatalog = nullptr;
+    delete Catalogs::monsterCatalog;
+    Catalogs::monsterCatalog = nullptr;
+    delete Catalogs::dialog;
+    Catalogs::dialog = nullptr;
     delete charSaveList;
     charSaveList = nullptr;
     if (FileMgr::content == &Content) FileMgr::content = nullptr;
@@ -181,12 +186,7 @@ void Game1::StopContentThread() {
 
 GraphicsDeviceManager* Game1::Graphics() { return instance ? &instance->graphics : nullptr; }
 
-bool Game1::StringsLoaded() { return dialog != nullptr && dialog->locStringsLoaded; }
-
-std::string Game1::GetKindTitle(int monsterIdx) {
-    const MonsterDef* kind = monsterCatalog ? monsterCatalog->Get(monsterIdx) : nullptr;
-    return kind ? kind->Title(language) : std::string();
-}
+bool Game1::StringsLoaded() { return Catalogs::dialog != nullptr && Catalogs::dialog->locStringsLoaded; }
 
 void Game1::Fail() {
     exitCode = 1;
@@ -197,11 +197,10 @@ void Game1::Reset() {
     // Pointers into a game object's content and targets (gone with it).
     lightTarg = mainTarg = backTarg = auxTarg = sceneTarg = nullptr;
     mainEffect = detailBloomTintEffect = pmaEffect = pmaDetailEffect = coopCircleEffect = nullptr;
-    nullTex = nullptr;
-    detailRenderMode = false;
-    fastForwardMode = false;
-    frameTime = realTime = 1.0f / 60.0f;
-    language = 0;
+    SpriteTools::nullTex = nullptr;
+    SpriteTools::detailRenderMode = false;
+    GameClock::Reset();
+    Locale::language = 0;
     needsBorderChange = 0;
     exitCode = 0;
     GSM::Reset();
@@ -266,18 +265,18 @@ void Game1::Initialize() {
     Rand::Init();
     IsFixedTimeStep = true;
 
-    ConfigMgr::displayWidth = 1920;
-    ConfigMgr::displayHeight = 1080;
-    ConfigMgr::fullScreen = ConfigMgr::FULLSCREEN_FULL;
-    language = 0;
+    Settings::displayWidth = 1920;
+    Settings::displayHeight = 1080;
+    Settings::fullScreen = Settings::FULLSCREEN_FULL;
+    Locale::language = 0;
     ConfigMgr::Read(graphics);
 
-    Vector2 size{static_cast<float>(ConfigMgr::displayWidth), static_cast<float>(ConfigMgr::displayHeight)};
+    Vector2 size{static_cast<float>(Settings::displayWidth), static_cast<float>(Settings::displayHeight)};
     ScrollManager::screenSize = ScrollManager::totalScreenSize = size;
-    graphics.PreferredBackBufferWidth = ConfigMgr::displayWidth;
-    graphics.PreferredBackBufferHeight = ConfigMgr::displayHeight;
-    if (ConfigMgr::fullScreen == ConfigMgr::FULLSCREEN_BORDERLESS_WINDOWED) needsBorderChange = -1;
-    if (ConfigMgr::fullScreen == ConfigMgr::FULLSCREEN_FULL) graphics.IsFullScreen = true;
+    graphics.PreferredBackBufferWidth = Settings::displayWidth;
+    graphics.PreferredBackBufferHeight = Settings::displayHeight;
+    if (Settings::fullScreen == Settings::FULLSCREEN_BORDERLESS_WINDOWED) needsBorderChange = -1;
+    if (Settings::fullScreen == Settings::FULLSCREEN_FULL) graphics.IsFullScreen = true;
     graphics.ApplyChanges();
     ScrollManager::Init(Device(), ScrollManager::totalScreenSize);
 
@@ -294,7 +293,7 @@ void Game1::LoadContent() {
     CreateTargs();
     // Made before the content thread starts so that the loading screen can
     // poll its loaded flag without a race on the pointer.
-    dialog = new DialogMgr();
+    Catalogs::dialog = new DialogMgr();
     if (!Loader::Init(Device(), &Content)) return;   // the first update ends start-up
     contentThread = std::thread(ThreadedContentLoad);
 }
@@ -334,8 +333,6 @@ void Game1::SetResolution(int width, int height, int fullScreen) {
     ScrollManager::Init(Device(), ScrollManager::screenSize);
 }
 
-void Game1::SetCoopTargs() { ScrollManager::screenSize = ScrollManager::totalScreenSize; }
-
 void Game1::CreateTargs() {
     int w = std::max(1, static_cast<int>(ScrollManager::screenSize.X));
     int h = std::max(1, static_cast<int>(ScrollManager::screenSize.Y));
@@ -361,27 +358,27 @@ void Game1::Update(const GameTime& gameTime) {
         needsBorderChange = 0;
     }
 
-    fastForwardMode = false;
-    frameTime = static_cast<float>(gameTime.ElapsedGameTime);
-    realTime = frameTime;
-    if (GSM::flashingEndFrame > 0) frameTime *= 0.1f;
+    GameClock::fastForwardMode = false;
+    GameClock::frameTime = static_cast<float>(gameTime.ElapsedGameTime);
+    GameClock::realTime = GameClock::frameTime;
+    if (GSM::flashingEndFrame > 0) GameClock::frameTime *= 0.1f;
 
     // The saving icon and the storage spinner count before the debug scalings.
-    if (GSM::savingFrame > 0) GSM::savingFrame -= frameTime;
+    if (GSM::savingFrame > 0) GSM::savingFrame -= GameClock::frameTime;
     if (StorageJobMgr::busy) {
-        GSM::storageFrame += frameTime;
+        GSM::storageFrame += GameClock::frameTime;
         if (GSM::storageFrame > TWO_PI) GSM::storageFrame -= TWO_PI;
     }
 
-    DebugMgr::Update(realTime);
+    DebugMgr::Update(GameClock::realTime);
     if (DebugMgr::slowmo) {
         for (int i = 0; i < GamePad::MaxPads; i++)
             if (GamePad::GetState(i).Buttons.LeftStick == ButtonState::Pressed) {
-                frameTime *= 0.1f;
+                GameClock::frameTime *= 0.1f;
                 break;
             }
     }
-    if (DebugMgr::vidMode == DebugMgr::VID_MODE_SLOW) frameTime *= 0.5f;
+    if (DebugMgr::vidMode == DebugMgr::VID_MODE_SLOW) GameClock::frameTime *= 0.5f;
 
     switch (GSM::gameState) {
         case GSM::GAME_STATE_LOADING:
@@ -404,14 +401,14 @@ void Game1::Update(const GameTime& gameTime) {
             break;
     }
 
-    StorageJobMgr::Update(realTime);
+    StorageJobMgr::Update(GameClock::realTime);
     MouseMgr::Update();
     HUD::UpdateModalDialog();
 }
 
 void Game1::UpdateMenu() {
     if (GSM::quitFrame > 0) {
-        GSM::quitFrame -= frameTime;
+        GSM::quitFrame -= GameClock::frameTime;
         if (GSM::quitFrame <= 0) {
             Exit();
             return;
@@ -434,7 +431,7 @@ void Game1::UpdateGame() {
     if (!BossToast::GetNoUpdate()) {
         GSM::Update();
         GameServicesMgr::Update();
-        CharMgr::Update(frameTime);
+        CharMgr::Update(GameClock::frameTime);
         MapMgr::Update();
         OrulStatueMgr::Update();
     }
@@ -526,7 +523,7 @@ void Game1::DrawMenu(Player* p, bool logo) {
     SpriteTools::End();
 
     SpriteTools::BeginAlpha();
-    if (nullTex) SpriteTools::sprite->Draw(nullTex, viewRect, Color{0.2f, 0.2f, 0.2f, 0.7f});
+    if (SpriteTools::nullTex) SpriteTools::sprite->Draw(SpriteTools::nullTex, viewRect, Color{0.2f, 0.2f, 0.2f, 0.7f});
     if (p) p->menuMgr.Draw(1, Rectangle{});
     DrawParticleList(ParticleManager::BACK_NORMAL);
     if (dots) dots->DrawBack();
@@ -583,8 +580,8 @@ void Game1::DrawMenu(Player* p, bool logo) {
         p->menuMgr.Draw(1, Rectangle{});
         p->menuMgr.DrawVersionInfo();
     }
-    if (GSM::quitFrame > 0 && nullTex)
-        SpriteTools::sprite->Draw(nullTex, viewRect, Color{0, 0, 0, 1 - GSM::quitFrame});
+    if (GSM::quitFrame > 0 && SpriteTools::nullTex)
+        SpriteTools::sprite->Draw(SpriteTools::nullTex, viewRect, Color{0, 0, 0, 1 - GSM::quitFrame});
     SpriteTools::End();
 }
 
@@ -729,7 +726,7 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     if (coop) HUD::Draw(coop);
     if (DebugMgr::layerWorkMode) LayerTintCatalog::DrawWorkingLayerTint();
     if (DebugMgr::perfMode) PerfMgr::Draw();
-    if (DebugMgr::showFPS) DebugMgr::DrawFPS();
+    if (DebugMgr::showFPS) PerfMgr::DrawFPS();
     SpriteTools::End();
 
     drawTicks = NowTicks() - start;
@@ -784,6 +781,6 @@ void Game1::DrawSimple(Player* p, RenderTarget2D* goal) {
     if (cam) cam->dotsMgr.DrawFore();
     HUD::Draw(p);
     if (DebugMgr::perfMode) PerfMgr::Draw();
-    if (DebugMgr::showFPS) DebugMgr::DrawFPS();
+    if (DebugMgr::showFPS) PerfMgr::DrawFPS();
     SpriteTools::End();
 }

@@ -8,9 +8,6 @@
 #include "platform/Graphics.h"
 
 class Player;
-class DialogMgr;
-class LootCatalog;
-class MonsterCatalog;
 class CharSaveList;
 
 // The one game object. Nearly all of its state is static because every
@@ -23,15 +20,6 @@ public:
     // The running game object, or nullptr.
     inline static Game1* instance = nullptr;
 
-    // The 1 x 1 white texture for filled rectangles and fades; null until the
-    // content thread has loaded it.
-    inline static Texture2D* nullTex = nullptr;
-    inline static bool detailRenderMode = false;
-    inline static bool fastForwardMode = false;
-    // Scaled length of this frame (game logic) and unscaled length (menus,
-    // fades, storage jobs), in seconds.
-    inline static float frameTime = 1.0f / 60.0f;
-    inline static float realTime = 1.0f / 60.0f;
 
     // The scene chain, each of the view size.
     inline static RenderTarget2D* lightTarg = nullptr;
@@ -46,13 +34,8 @@ public:
     inline static Effect* pmaDetailEffect = nullptr;
     inline static Effect* coopCircleEffect = nullptr;
 
-    inline static LootCatalog* lootCatalog = nullptr;
-    inline static MonsterCatalog* monsterCatalog = nullptr;
-    inline static DialogMgr* dialog = nullptr;
     inline static CharSaveList* charSaveList = nullptr;
 
-    // Language index 0-6 into every localised text.
-    inline static int language = 0;
     // Window-border request for the next update: 0 none, 1 border, -1 borderless at (0, 0).
     inline static int needsBorderChange = 0;
 
@@ -65,11 +48,8 @@ public:
     // Ends the program with a failure exit code (start-up could not finish).
     static void Fail();
     inline static int exitCode = 0;
-    // The title of a character kind in the current language.
-    static std::string GetKindTitle(int monsterIdx);
 
     static void SetResolution(int width, int height, int fullScreen);
-    static void SetCoopTargs();
     static void CreateTargs();
 
     // The content thread's body.

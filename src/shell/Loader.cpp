@@ -20,7 +20,7 @@
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
 #include "world/map/OrulStatueMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/map/Creeds.h"
 #include "world/map/NPCMgr.h"
 #include "world/map/SmashMgr.h"
@@ -45,8 +45,8 @@
 #include "gfx/CharEffects.h"
 #include "shell/Game1.h"
 #include "core/GameConsole.h"
-#include "shell/GameStateManager.h"
-#include "ui/HUD.h"
+#include "world/game/GameStateManager.h"
+#include "world/player/HUD.h"
 #include "ui/InterfaceRender.h"
 #include "shell/LogoRender.h"
 #include "gfx/MapBlood.h"
@@ -61,6 +61,8 @@
 #include "gfx/Water.h"
 #include "ui/WordWrap.h"
 #include "world/online/RuneMessage.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -75,7 +77,7 @@ bool LoadEffects() {
     Game1::mainEffect = Loader::content->LoadEffect("fx/main");
     if ((Game1::coopCircleEffect = RequireEffect("fx/coopcircle")) == nullptr) return false;
     if ((Game1::detailBloomTintEffect = RequireEffect("fx/bloomtintgrain")) == nullptr) return false;
-    Game1::detailRenderMode = true;
+    SpriteTools::detailRenderMode = true;
     if ((Game1::pmaEffect = RequireEffect("fx/pma")) == nullptr) return false;
     if ((Game1::pmaDetailEffect = RequireEffect("fx/pmagrain")) == nullptr) return false;
     return true;
@@ -90,7 +92,7 @@ bool InitInterface() {
 }
 
 bool ReadStrings() {
-    if (!Game1::dialog->ReadLocText()) {
+    if (!Catalogs::dialog->ReadLocText()) {
         Loader::Fail(std::string("missing or damaged \"") + DialogMgr::STRINGS_PATH + "\"");
         return false;
     }
@@ -127,14 +129,14 @@ bool InitLogo() {
 bool LoadWhiteTexture() {
     Texture2D* t = Loader::RequireTexture("gfx/1x1");
     if (t == nullptr) return false;
-    Game1::nullTex = t;
+    SpriteTools::nullTex = t;
     PerfMgr::barTex = t;
     return true;
 }
 
 bool ReadLootCatalog() {
-    Game1::lootCatalog = new LootCatalog();
-    if (!Game1::lootCatalog->ReadMaster()) {
+    Catalogs::lootCatalog = new LootCatalog();
+    if (!Catalogs::lootCatalog->ReadMaster()) {
         Loader::Fail(std::string("missing or damaged \"") + LootCatalog::LOOT_PATH + "\"");
         return false;
     }
@@ -142,8 +144,8 @@ bool ReadLootCatalog() {
 }
 
 bool ReadMonsterCatalog() {
-    Game1::monsterCatalog = new MonsterCatalog();
-    if (!Game1::monsterCatalog->ReadMaster()) {
+    Catalogs::monsterCatalog = new MonsterCatalog();
+    if (!Catalogs::monsterCatalog->ReadMaster()) {
         Loader::Fail(std::string("missing or damaged \"") + MonsterCatalog::MONSTERS_PATH + "\"");
         return false;
     }
@@ -151,7 +153,7 @@ bool ReadMonsterCatalog() {
 }
 
 bool ReadDialogTrees() {
-    if (!Game1::dialog->ReadMaster()) {
+    if (!Catalogs::dialog->ReadMaster()) {
         Loader::Fail(std::string("missing or damaged \"") + DialogMgr::DIALOG_PATH + "\"");
         return false;
     }
@@ -385,7 +387,7 @@ void Loader::Update() {
         Game1::Fail();
         return;
     }
-    float ft = Game1::frameTime;
+    float ft = GameClock::frameTime;
     frame += ft;
     bool mayFade = frame > 4 && (loadScreen != LOAD_SAVE_WARN || loaded);
     if (mayFade) {

@@ -5,14 +5,14 @@
 #include <cmath>
 
 #include "world/map/LayerTintCatalog.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Content.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
 #include "core/Rand.h"
 #include "audio/Sound.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
+#include "core/GameClock.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ bool LogoRender::ShowsLogo(int screen) {
 }
 
 void LogoRender::Update(Player* mainPlayer) {
-    float ft = Game1::frameTime;
+    float ft = GameClock::frameTime;
     if (drawAlpha < 5) drawAlpha = std::min(5.f, drawAlpha + ft);
     float prev = drawFrame;
     drawFrame = std::min(5.f, drawFrame + ft);

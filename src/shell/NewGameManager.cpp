@@ -24,9 +24,10 @@
 #include "world/player/PlayerChallenges.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "world/online/GameServicesMgr.h"
 #include "world/online/GlobalFlagsMgr.h"
+#include "content/Catalogs.h"
 
 using GSM = GameStateManager;
 
@@ -34,10 +35,10 @@ namespace {
 
 // The category of an item key as the catalog files it, -1 when unknown.
 int CategoryOf(const std::string& key) {
-    if (key.empty() || Game1::lootCatalog == nullptr) return -1;
+    if (key.empty() || Catalogs::lootCatalog == nullptr) return -1;
     int count = 1, cat = -1, idx = -1;
     std::string_view name = LootCatalog::ParseKey(key, count);
-    return Game1::lootCatalog->FindLoot(name, cat, idx) ? cat : -1;
+    return Catalogs::lootCatalog->FindLoot(name, cat, idx) ? cat : -1;
 }
 
 // Fills an equipment slot from a key. Players' slots take the item into the

@@ -4,6 +4,9 @@
 
 #include "platform/Graphics.h"
 #include "gfx/SpriteTools.h"
+#include "core/DebugMgr.h"
+#include "gfx/ScrollManager.h"
+#include "ui/Text.h"
 
 void PerfMgr::Init() { perfBlip.fill(PerfBlip{}); }
 
@@ -25,3 +28,12 @@ void PerfMgr::Draw(Texture2D* bar) {
 }
 
 void PerfMgr::Draw() { Draw(barTex); }
+
+void PerfMgr::DrawFPS() {
+    if (!Text::loaded) return;
+    const float x = ScrollManager::screenSize.X / 2;
+    std::string label = DebugMgr::fpsStr;
+    std::string value = std::to_string(DebugMgr::fps);
+    Text::DrawText(label, Vector2{x, 100}, Color{1, 1, 1, 1}, 1, Text::ALIGN_LEFT);
+    Text::DrawText(value, Vector2{x + 100, 100}, Color{1, 1, 1, 1}, 1, Text::ALIGN_LEFT);
+}

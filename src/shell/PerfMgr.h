@@ -33,6 +33,8 @@ public:
     // The same with the game's 1 x 1 white texture, `barTex`, which start-up
     // points at the game's white texture once it is loaded.
     static void Draw();
+    // The frame-rate overlay at (view width / 2, 100): the count DebugMgr keeps.
+    static void DrawFPS();
 
     inline static Texture2D* barTex = nullptr;
 };

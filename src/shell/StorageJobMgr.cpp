@@ -7,20 +7,21 @@
 #include "shell/ConfigMgr.h"
 #include "core/GameConsole.h"
 #include "core/TimedLock.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "gfx/Textures.h"
 #include "menu/CharSaveList.h"
 #include "menu/MenuMgr.h"
 #include "menu/TitleScreens.h"
 #include "menu/HireMenu.h"
 #include "world/player/Player.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerSave.h"
 #include "shell/Game1.h"
 #include "content/LocStrings.h"
 #include "world/player/PlayerMgr.h"
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -188,8 +189,8 @@ void StorageJobMgr::Update(float realTime) {
         }
     }
 
-    if (ConfigMgr::newConfig && !exiting) {
-        ConfigMgr::newConfig = false;
+    if (Settings::newConfig && !exiting) {
+        Settings::newConfig = false;
         ConfigMgr::Write();
     }
 }

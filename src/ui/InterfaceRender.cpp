@@ -14,10 +14,9 @@
 #include "input/InputMgr.h"
 #include "input/MouseMgr.h"
 #include "world/player/Player.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/ParticleManager.h"
 #include "platform/Content.h"
-#include "shell/Game1.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"
 
@@ -47,9 +46,9 @@ void Stretch(Rectangle src, float x, float y, float w, float h, Color c) {
 }
 
 void Fill(float x, float y, float w, float h, Color c) {
-    if (Game1::nullTex == nullptr || SpriteTools::sprite == nullptr || w <= 0 || h <= 0)
+    if (SpriteTools::nullTex == nullptr || SpriteTools::sprite == nullptr || w <= 0 || h <= 0)
         return;
-    SpriteTools::sprite->Draw(Game1::nullTex, Vector2{x, y}, nullptr, c, 0, Vector2{}, Vector2{w, h});
+    SpriteTools::sprite->Draw(SpriteTools::nullTex, Vector2{x, y}, nullptr, c, 0, Vector2{}, Vector2{w, h});
 }
 
 XTexture* ParticleSheet() { return Textures::Get(ParticleManager::spritesTexIdx); }
@@ -318,11 +317,11 @@ void InterfaceRender::DrawItem(Vector2 loc, const LootDef* item, float alpha, fl
 }
 
 void InterfaceRender::DrawX(Vector2 loc, float alpha, bool x, float scale) {
-    if (!x || Game1::nullTex == nullptr || SpriteTools::sprite == nullptr)
+    if (!x || SpriteTools::nullTex == nullptr || SpriteTools::sprite == nullptr)
         return;
     const float len = 160 * scale;
     for (float turn : {PI / 4, -PI / 4})
-        SpriteTools::sprite->Draw(Game1::nullTex, loc, nullptr, Color{1, 0, 0, alpha / 2}, turn, Vector2{0.5f, 0.5f},
+        SpriteTools::sprite->Draw(SpriteTools::nullTex, loc, nullptr, Color{1, 0, 0, alpha / 2}, turn, Vector2{0.5f, 0.5f},
                                   Vector2{len, 3});
 }
 

@@ -4,14 +4,14 @@
 
 #include "audio/Sound.h"
 #include "input/MouseMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"
 #include "ui/WordWrap.h"
+#include "core/GameClock.h"
 
 ModalDialog::ModalDialog(int owner, const std::string& title, const std::string& text)
     : title(title), infos(WordWrap::Wrap(text, WRAP_WIDTH)), owner(owner) {}
@@ -30,7 +30,7 @@ int ModalDialog::GetAccept(int owner) {
 }
 
 void ModalDialog::Update() {
-    const float rt = Game1::realTime;
+    const float rt = GameClock::realTime;
     if (alpha < 1) {
         alpha = std::min(1.f, alpha + 10 * rt);
         return;

@@ -10,10 +10,9 @@
 #include "input/InputMgr.h"
 #include "platform/Content.h"
 #include "world/player/Player.h"
-#include "shell/ConfigMgr.h"
-#include "shell/Game1.h"
 #include "ui/FontCells.h"
 #include "ui/Utf8.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -47,9 +46,9 @@ int ButtonOf(int c) {
 bool InIconArea(const Rectangle& r) { return r.X >= 512 && r.X < 1024 && r.Y < 1024; }
 
 void DrawFilled(Vector2 loc, Vector2 size, Color c) {
-    if (Game1::nullTex == nullptr || SpriteTools::sprite == nullptr)
+    if (SpriteTools::nullTex == nullptr || SpriteTools::sprite == nullptr)
         return;
-    SpriteTools::sprite->Draw(Game1::nullTex, loc, nullptr, c, 0, Vector2{}, size);
+    SpriteTools::sprite->Draw(SpriteTools::nullTex, loc, nullptr, c, 0, Vector2{}, size);
 }
 
 float WidthOf(const std::string& s) {
@@ -205,7 +204,7 @@ bool Text::DrawGlyph(int c, Vector2 pen, Color color, Vector2 scale) {
     Rectangle src = FontCells::Source(c);
     int button = ButtonOf(c);
     if (button >= 0)
-        src = FontCells::ButtonRect(button, ConfigMgr::gamepadIcons == ConfigMgr::GAMEPAD_ICONS_PS4);
+        src = FontCells::ButtonRect(button, Settings::gamepadIcons == Settings::GAMEPAD_ICONS_PS4);
     if (IsStickGlyph(c)) {
         // The direction's arrow leaves the stick base to the side it names.
         const int dir = c >= CHAR_L_ANALOG_UP ? c - CHAR_L_ANALOG_UP : c - CHAR_R_ANALOG_UP;   // up, down, left, right

@@ -8,9 +8,10 @@
 #include "content/MonsterCatalog.h"
 #include "world/map/AldreneMgr.h"
 #include "world/map/MapMgr.h"
-#include "shell/BossToast.h"
-#include "shell/DebugMgr.h"
+#include "world/game/BossToast.h"
+#include "core/DebugMgr.h"
 #include "support/SimHarness.h"
+#include "content/Catalogs.h"
 
 using namespace sim;
 
@@ -53,7 +54,7 @@ struct MusicGoal : ::testing::Test {
         Music::Reset();
         h.reset();
     }
-    static std::vector<MonsterDef>& Catalog() { return Game1::monsterCatalog->catalog; }
+    static std::vector<MonsterDef>& Catalog() { return Catalogs::monsterCatalog->catalog; }
 
     // The hero's cell takes an area kind.
     void Area(int layer) {

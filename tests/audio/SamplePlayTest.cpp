@@ -5,7 +5,7 @@
 #include "audio/Music.h"
 #include "audio/Sound.h"
 #include "core/GameConsole.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/ParticleManager.h"
 #include "platform/Content.h"
 #include "platform/NullAudio.h"

@@ -11,14 +11,14 @@
 #include "audio/SoundBank.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Audio.h"
 #include "platform/NullAudio.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/ConfigMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
+#include "core/GameClock.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ protected:
         ScrollManager::scroll = {640, 360};
         ScrollManager::tL = {0, 0};
         ScrollManager::bR = {1280, 720};
-        ConfigMgr::sfx = 10;
-        Game1::frameTime = 1.0f / 60;
+        Settings::sfx = 10;
+        GameClock::frameTime = 1.0f / 60;
 
         auto mgr = std::make_unique<SoundManager>();
         MgrWaveBank& waves = mgr->waveBank.emplace_back();
@@ -161,7 +161,7 @@ TEST_F(SoundFixture, PanFollowsTheListenerAndSaturates) {
 
 TEST_F(SoundFixture, AmbientLoopRetriggersOnItsIntervalOfScaledTime) {
     auto countPlays = [&](float frameTime, int frames) {
-        Game1::frameTime = frameTime;
+        GameClock::frameTime = frameTime;
         int plays = 0;
         float lastWait = 0;
         for (int f = 0; f < frames; ++f) {
@@ -195,13 +195,13 @@ TEST_F(SoundFixture, OutdoorSoundFadesWithTheIndoorWeight) {
 }
 
 TEST_F(SoundFixture, EffectsVolumeScalesEveryWaveOfASound) {
-    ConfigMgr::sfx = 5;
+    Settings::sfx = 5;
     Sound::PlaySnd("two");
     auto v = Playing();
     ASSERT_EQ(v.size(), 2u);
     for (const auto& voice : v) EXPECT_FLOAT_EQ(voice.volume, 0.5f);
     // A volume setting outside 0-10 is held inside it.
-    ConfigMgr::sfx = 40;
+    Settings::sfx = 40;
     Sound::PlaySnd("one");
     EXPECT_FLOAT_EQ(Playing().back().volume, 1);
 }
@@ -243,8 +243,8 @@ protected:
         PlayerMgr::Init();
         GSM::mainPlayerIdx = 0;
         GSM::coopPlayerIdx = -1;
-        ConfigMgr::bgm = 10;
-        Game1::frameTime = 1.0f / 60;
+        Settings::bgm = 10;
+        GameClock::frameTime = 1.0f / 60;
         dir = std::filesystem::temp_directory_path() / ("music-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         std::ofstream manifest(dir / "music.txt");
@@ -304,11 +304,11 @@ TEST_F(MusicFixture, AMoodPlaysOnceAndFadesIn) {
 
 TEST_F(MusicFixture, MusicSettingZeroSilencesWithoutStopping) {
     GSM::gameState = GSM::GAME_STATE_CREDITS;
-    ConfigMgr::bgm = 0;
+    Settings::bgm = 0;
     Frames(2);
     EXPECT_FLOAT_EQ(Category(), 0);
     EXPECT_TRUE(Music::library[Music::TRACK_CREDITS].cue->IsPlaying());
-    ConfigMgr::bgm = 5;
+    Settings::bgm = 5;
     Music::UpdateMusicVolume();
     EXPECT_FLOAT_EQ(Category(), 0.5f);
 }

@@ -11,10 +11,10 @@
 #include "content/LootCatalog.h"
 #include "content/Magic.h"
 #include "content/Rings.h"
-#include "shell/Game1.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
 #include "core/GameConsole.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -83,10 +83,10 @@ LootCatalog RoundTrip(const LootCatalog& c) {
 }  // namespace
 
 TEST(Loot, RoundTripKeepsEveryFieldAndSetsTheTitleBuffer) {
-    Game1::language = TranslationMgr::LANGUAGE_SPANISH;
+    Locale::language = TranslationMgr::LANGUAGE_SPANISH;
     LootCatalog c = SmallCatalog();
     LootCatalog back = RoundTrip(c);
-    Game1::language = 0;
+    Locale::language = 0;
     for (int k = 0; k < LootCatalog::TOTAL_CATEGORIES; ++k) {
         ASSERT_EQ(back.category[k].loot.size(), c.category[k].loot.size()) << k;
         for (size_t i = 0; i < c.category[k].loot.size(); ++i) {

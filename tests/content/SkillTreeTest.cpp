@@ -11,7 +11,8 @@
 #include "core/RecordWriter.h"
 #include "menu/SkillTreeDraw.h"
 #include "world/player/PlayerStats.h"
-#include "shell/Game1.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST_F(SkillTreeTest, FileReadsBackAsWrittenWithTheMaxRule) {
         EXPECT_EQ(b.title, a.title);
         EXPECT_EQ(b.desc, a.desc);
         EXPECT_EQ(b.baseDesc, a.baseDesc);
-        EXPECT_EQ(b.titleStr, a.title[Game1::language]);
+        EXPECT_EQ(b.titleStr, a.title[Locale::language]);
         EXPECT_EQ(b.type, a.type);
         EXPECT_EQ(b.value, a.value);
         EXPECT_EQ(b.cost, a.cost);
@@ -181,8 +182,8 @@ TEST_F(SkillTreeTest, SampleTreeEquipsEveryStartingKit) {
     ASSERT_TRUE(SkillTree::Init()) << SkillTree::loadError;
     LootCatalog loot;
     ASSERT_TRUE(loot.ReadMaster()) << loot.loadError;
-    LootCatalog* previous = Game1::lootCatalog;
-    Game1::lootCatalog = &loot;
+    LootCatalog* previous = Catalogs::lootCatalog;
+    Catalogs::lootCatalog = &loot;
     ClassCatalog::Init();
     for (const PortableClass& kit : ClassCatalog::startingClass) {
         PlayerStats s;
@@ -218,7 +219,7 @@ TEST_F(SkillTreeTest, SampleTreeEquipsEveryStartingKit) {
     EXPECT_GE(SkillTree::nodes.size(), 263u);
     EXPECT_GT(SkillTree::nodes[16].img, -1);
     ClassCatalog::Reset();
-    Game1::lootCatalog = previous;
+    Catalogs::lootCatalog = previous;
 }
 
 TEST_F(SkillTreeTest, TheTrailRunsFromTheNearestTakenNodeToTheSelectedOne) {

@@ -8,9 +8,10 @@
 #include "content/DialogMgr.h"
 #include "content/LocStrings.h"
 #include "world/map/AreaCatalog.h"
-#include "shell/Game1.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ RecordReader ReaderOf(const std::vector<LocPair>& entries) {
 
 struct StringsTest : ::testing::Test {
     void TearDown() override {
-        Game1::language = 0;
-        Game1::dialog = nullptr;
+        Locale::language = 0;
+        Catalogs::dialog = nullptr;
     }
 };
 
@@ -47,8 +48,8 @@ TEST_F(StringsTest, RoundTripAndLookupsFollowTheCurrentLanguage) {
     ASSERT_EQ(dialog.locStrings.size(), size_t(LocStrings::TOTAL_STRINGS));
     EXPECT_EQ(dialog.locStrings[LocStrings::STR_NEW_GAME].orig, "STR_NEW_GAME");
 
-    Game1::dialog = &dialog;
-    Game1::language = TranslationMgr::LANGUAGE_GERMAN;
+    Catalogs::dialog = &dialog;
+    Locale::language = TranslationMgr::LANGUAGE_GERMAN;
     EXPECT_EQ(LocStrings::GetLocStr(LocStrings::STR_NEW_GAME), "first 238 lang 3");
     EXPECT_EQ(LocStrings::GetLocString(LocStrings::STR_NEW_GAME), "first 238 lang 3");
     EXPECT_EQ(dialog.GetEnglishLocStr(LocStrings::STR_NEW_GAME), "first 238 lang 0");
@@ -56,7 +57,7 @@ TEST_F(StringsTest, RoundTripAndLookupsFollowTheCurrentLanguage) {
     // Ids outside the list and a language out of range never index past the end.
     EXPECT_EQ(LocStrings::GetLocStr(-1), "");
     EXPECT_EQ(LocStrings::GetLocStr(LocStrings::TOTAL_STRINGS), "");
-    Game1::language = 9;
+    Locale::language = 9;
     EXPECT_EQ(LocStrings::GetLocStr(0), "first 0 lang 0");
 
     // A second read replaces the whole list.
@@ -67,7 +68,7 @@ TEST_F(StringsTest, RoundTripAndLookupsFollowTheCurrentLanguage) {
 }
 
 TEST_F(StringsTest, NoDialogYetAnswersEmpty) {
-    Game1::dialog = nullptr;
+    Catalogs::dialog = nullptr;
     EXPECT_EQ(LocStrings::GetLocStr(LocStrings::STR_OK), "");
 }
 
@@ -188,8 +189,8 @@ TEST_F(StringsTest, AreaNamesKeepTheLanguageZeroNameAndFallBackToIt) {
     DialogMgr dialog;
     RecordReader r = ReaderOf(entries);
     ASSERT_TRUE(dialog.ReadLocText(r)) << dialog.loadError;
-    Game1::dialog = &dialog;
-    Game1::language = TranslationMgr::LANGUAGE_GERMAN;
+    Catalogs::dialog = &dialog;
+    Locale::language = TranslationMgr::LANGUAGE_GERMAN;
     AreaCatalog::Init();
     const size_t shore = AreaCatalog::AREA_ASHEN_SHORE, caves = AreaCatalog::AREA_CAVES;
     EXPECT_EQ(AreaCatalog::areaStr[shore], "area 1001 lang 3");

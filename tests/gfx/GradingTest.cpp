@@ -24,7 +24,7 @@
 #include "platform/Content.h"
 #include "platform/Platform.h"
 #include "world/player/Player.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 namespace {
 

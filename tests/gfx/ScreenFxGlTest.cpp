@@ -15,7 +15,7 @@
 #include "world/map/GlowMgr.h"
 #include "world/map/LayerTintCatalog.h"
 #include "world/map/Map.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Content.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"

@@ -23,11 +23,12 @@
 #include "world/map/LayerTintCatalog.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "support/ScenarioFixture.h"
+#include "core/GameClock.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ protected:
         MapBlood::Reset();
         for (auto& grid : map.bloodDrawable) std::fill(std::begin(grid), std::end(grid), true);
         Rand::Seed(7);
-        Game1::frameTime = 1.f / 60;
+        GameClock::frameTime = 1.f / 60;
     }
     void TearDown() override {
         MapMgr::map = nullptr;
@@ -114,10 +115,10 @@ TEST_F(MapBloodTest, The513thStainIsRefusedAndStainsLastSixtySeconds) {
     ASSERT_EQ(added, 512);
     EXPECT_EQ(MapBlood::Add(world(1260, 700), 0), -1);
 
-    Game1::frameTime = 59.f;
+    GameClock::frameTime = 59.f;
     MapBlood::Update(nullptr);
     EXPECT_EQ(MapBlood::LiveCount(), 512);
-    Game1::frameTime = 1.01f;
+    GameClock::frameTime = 1.01f;
     MapBlood::Update(nullptr);
     EXPECT_EQ(MapBlood::LiveCount(), 0);
 }

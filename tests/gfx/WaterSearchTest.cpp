@@ -16,12 +16,12 @@
 #include "world/map/MapFile.h"
 #include "world/map/MapFlags.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/map/WorldWriter.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/LogoRender.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include "input/MouseMgr.h"
 #include "platform/Game.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/Text.h"
+#include "core/GameClock.h"
 
 // Which device the prompts name, and what they name for it: the title
 // screens follow the keyboard, the mouse and the pads as they are used; a
@@ -26,7 +26,7 @@ struct PromptDevice : ::testing::Test {
         focus = GSM::activeFocus;
         GSM::gameState = GSM::GAME_STATE_MENU_INTRO;
         GSM::activeFocus = true;
-        Game1::realTime = 1.0f / 60;
+        GameClock::realTime = 1.0f / 60;
     }
     void TearDown() override {
         GSM::gameState = state;

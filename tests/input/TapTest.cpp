@@ -7,7 +7,7 @@
 #include "platform/Game.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 // Taps shorter than a frame: the press and the release both arrive from the
 // event queue before the next update. The game loop on the null back end

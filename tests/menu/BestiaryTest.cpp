@@ -7,6 +7,7 @@
 #include "menu/Bestiary.h"
 #include "menu/BestiaryBeast.h"
 #include "FrontEndFixture.h"
+#include "content/Catalogs.h"
 
 namespace {
 // n monsters flagged for the bestiary ("m0".."m<n-1>"), each followed by one
@@ -126,9 +127,9 @@ TEST_F(BestiaryScreens, MonsterPageShowsCountsDropsAndWrappedText) {
     EXPECT_FALSE(Beast().drops[1].shown);  // a slot without an item
     ASSERT_TRUE(Beast().drops[2].seen);
     int c = -1, i = -1;
-    ASSERT_TRUE(Game1::lootCatalog->FindLoot("arrow", c, i));
-    EXPECT_EQ(Beast().drops[2].name, Game1::lootCatalog->GetLoot(c, i)->Title(0));
-    EXPECT_EQ(Beast().drops[2].img, Game1::lootCatalog->GetLoot(c, i)->img);
+    ASSERT_TRUE(Catalogs::lootCatalog->FindLoot("arrow", c, i));
+    EXPECT_EQ(Beast().drops[2].name, Catalogs::lootCatalog->GetLoot(c, i)->Title(0));
+    EXPECT_EQ(Beast().drops[2].img, Catalogs::lootCatalog->GetLoot(c, i)->img);
     EXPECT_EQ(Beast().desc.size(), 3u);
     for (const auto& line : Beast().desc) EXPECT_LE(line.size(), 50u);
 
@@ -140,7 +141,7 @@ TEST_F(BestiaryScreens, MonsterPageShowsCountsDropsAndWrappedText) {
 // In play on the sample world: a met kind opens with its portrait character
 // animating, and cancel goes back to the list.
 TEST_F(BestiaryScreens, SampleKindOpensWithItsPortraitAnimating) {
-    const MonsterCatalog& sample = *Game1::monsterCatalog;
+    const MonsterCatalog& sample = *Catalogs::monsterCatalog;
     int first = -1;
     for (int i = 0; i < int(sample.catalog.size()) && first < 0; i++)
         if (sample.catalog[i].bestiary) first = i;

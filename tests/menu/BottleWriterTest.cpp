@@ -20,8 +20,8 @@
 #include "platform/Input.h"
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/ConfigMgr.h"
 #include "support/ScenarioFixture.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -40,10 +40,10 @@ protected:
     void SetUp() override {
         StartNewGame();
         BottleMessageMgr::Reset();
-        ConfigMgr::mouseControl = ConfigMgr::MOUSE_CONTROL_OFF;
+        Settings::mouseControl = Settings::MOUSE_CONTROL_OFF;
     }
     void TearDown() override {
-        ConfigMgr::mouseControl = ConfigMgr::MOUSE_CONTROL_OFF;
+        Settings::mouseControl = Settings::MOUSE_CONTROL_OFF;
         InputState::Reset();
         MouseMgr::Reset();
         Player& p = Main();
@@ -266,7 +266,7 @@ TEST_F(BottleWriterTest, TheHeldStickChoosesTheLetterItPointsAt) {
 // what it selects agree frame after frame.
 TEST_F(BottleWriterTest, TheMouseOnALetterKeepsThatLetter) {
     ASSERT_NO_FATAL_FAILURE(HoldBottle(SHORE));
-    ConfigMgr::mouseControl = ConfigMgr::MOUSE_CONTROL_ON;
+    Settings::mouseControl = Settings::MOUSE_CONTROL_ON;
     ASSERT_NO_FATAL_FAILURE(OpenWriter());
     WriteMessage& w = Writer();
     const int count = int(RuneMessage::letters.size());
@@ -289,7 +289,7 @@ TEST_F(BottleWriterTest, OneMessageComposedWithEachDevice) {
         SCOPED_TRACE(d == KEYBOARD ? "keyboard" : d == PAD ? "pad" : "mouse");
         StartNewGame();
         BottleMessageMgr::Reset();
-        ConfigMgr::mouseControl = d == MOUSE ? ConfigMgr::MOUSE_CONTROL_ON : ConfigMgr::MOUSE_CONTROL_OFF;
+        Settings::mouseControl = d == MOUSE ? Settings::MOUSE_CONTROL_ON : Settings::MOUSE_CONTROL_OFF;
         InputState::pads[0].IsConnected = d == PAD;
         Main().gamepadIdx = 0;
         ASSERT_NO_FATAL_FAILURE(HoldBottle(SHORE));

@@ -9,7 +9,7 @@
 
 #include "world/character/CharMgr.h"
 #include "gfx/SpriteTools.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/DialogMenuMgr.h"
 #include "menu/Storefront.h"
 #include "platform/Content.h"
@@ -17,7 +17,6 @@
 #include "platform/Platform.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/ConfigMgr.h"
-#include "shell/Game1.h"
 #include "support/SimHarness.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
@@ -35,8 +34,8 @@ protected:
         content = std::make_unique<ContentManager>("Content");
         ASSERT_TRUE(Text::Init(content.get()));
         ASSERT_TRUE(InterfaceRender::Init(content.get()));
-        Game1::nullTex = content->LoadTexture("gfx/1x1");
-        ASSERT_NE(Game1::nullTex, nullptr);
+        SpriteTools::nullTex = content->LoadTexture("gfx/1x1");
+        ASSERT_NE(SpriteTools::nullTex, nullptr);
         sim::SimHarness::LoadContent();
         PlayerMgr::Init();
         CharMgr::Reset();
@@ -48,7 +47,7 @@ protected:
         CharMgr::Reset();
         PlayerMgr::Reset();
         ConfigMgr::Reset();
-        Game1::nullTex = nullptr;
+        SpriteTools::nullTex = nullptr;
         Text::Reset();
         InterfaceRender::Reset();
         SpriteTools::Reset();

@@ -19,6 +19,7 @@
 #include "shell/StorageJobMgr.h"
 #include "ShrineMenuFixture.h"
 #include "support/SimHarness.h"
+#include "content/Catalogs.h"
 
 using namespace sim;
 using namespace shrinemenu;
@@ -49,7 +50,7 @@ struct DialogWorld : ShrineWorld {
         for (int i = 0; i < n; ++i) Tick();
     }
     const DialogNode& CurrentNode() {
-        return Game1::dialog->dialogList.at(P().dialog.dialogCatIdx).nodeList.at(P().dialog.dialogCatNodeIdx);
+        return Catalogs::dialog->dialogList.at(P().dialog.dialogCatIdx).nodeList.at(P().dialog.dialogCatNodeIdx);
     }
 };
 
@@ -143,7 +144,7 @@ TEST_F(DialogWorld, StartNodesByCreedAndCoop) {
     NPCDialog& t = trees.dialogList.emplace_back();
     for (const char* n : {"first", "talk", "strange_talk", "apostate_talk", "talk", "cooptalk", "coop2talk"})
         t.nodeList.emplace_back().name = n;
-    Game1::dialog = &trees;
+    Catalogs::dialog = &trees;
     Player& p = P();
     h->Hero().loc = A().loc;
     struct Case {
@@ -162,7 +163,7 @@ TEST_F(DialogWorld, StartNodesByCreedAndCoop) {
     GameStateManager::coopPlayerIdx = -1;
     t.nodeList.resize(1);
     EXPECT_EQ(NPCDialogCatalog::GetStartNode(0, &p), 0) << "no \"talk\": node 0";
-    Game1::dialog = ownDialog;
+    Catalogs::dialog = ownDialog;
 }
 
 // Prechecks: a chain is followed, a missing target skipped, a loop bounded
@@ -185,7 +186,7 @@ TEST_F(DialogWorld, FlagRedirects) {
     add("loop1", "f", "loop2");
     add("loop2", "f", "loop1");
     add("dead", "f", "missing");
-    Game1::dialog = &trees;
+    Catalogs::dialog = &trees;
     P().SetFlag("f");
     NPCDialogCatalog::DoDialog(0, 0, &P(), -1);
     EXPECT_EQ(t.nodeList[P().dialog.dialogCatNodeIdx].name, "c");
@@ -200,7 +201,7 @@ TEST_F(DialogWorld, FlagRedirects) {
     EXPECT_EQ(P().dialog.dialogStr, pagesBefore);
     NPCDialogCatalog::DoDialog(7, 0, &P(), -1);    // no such tree: nothing
     EXPECT_EQ(P().dialog.dialogCatNodeIdx, nodeBefore);
-    Game1::dialog = ownDialog;
+    Catalogs::dialog = ownDialog;
 }
 
 TEST_F(DialogWorld, ShopListsByStandingAndFlags) {
@@ -227,14 +228,14 @@ TEST_F(DialogWorld, GivingAndTakingItems) {
     ASSERT_GE(slot, 0);
     const int before = p.playerInv.inventory[slot]->count;
     NPCDialogCatalog::Activate(&p, Resident(Aldrene::MERCHANT_MERCHANT));
-    const int ask = Game1::dialog->dialogList[p.dialog.dialogCatIdx].GetNodeIdx("ask");
+    const int ask = Catalogs::dialog->dialogList[p.dialog.dialogCatIdx].GetNodeIdx("ask");
     NPCDialogCatalog::DoDialog(p.dialog.dialogCatIdx, ask, &p, p.dialog.npcIdx);
     auto* q = M().Get<NPCQuestion>(DialogMenuMgr::LEVEL_NPC_QUESTION);
     ASSERT_FALSE(q->item[2].locked);
     EXPECT_NE(q->item[2].Shown().find("Give"), std::string::npos);
     NPCDialogCatalog::QuestionSelect(&p, q->itemEnglish[2]);
     EXPECT_EQ(p.playerInv.inventory[slot]->count, before - 1);
-    EXPECT_EQ(p.dialog.dialogCatNodeIdx, Game1::dialog->dialogList[p.dialog.dialogCatIdx].GetNodeIdx("thanks"));
+    EXPECT_EQ(p.dialog.dialogCatNodeIdx, Catalogs::dialog->dialogList[p.dialog.dialogCatIdx].GetNodeIdx("thanks"));
 
     p.creedLevel.fill(2);
     NPCDialogCatalog::GiveItem(&p, "icon_three");
@@ -262,7 +263,7 @@ TEST_F(DialogWorld, GivingAndTakingItems) {
 
 TEST_F(DialogWorld, SellingPaysATenthAndSkipsWhatCannotBeSold) {
     Player& p = P();
-    const auto& consumables = Game1::lootCatalog->category[LootCatalog::CATEGORY_CONSUMABLE].loot;
+    const auto& consumables = Catalogs::lootCatalog->category[LootCatalog::CATEGORY_CONSUMABLE].loot;
     LootDef d;
     d.value = 25;
     EXPECT_EQ(Storefront::SellPrice(d, 1), 2);

@@ -8,7 +8,7 @@
 #include "platform/Input.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/SaveSlotFile.h"
 #include "shell/StorageJobMgr.h"
 #include "support/ScenarioFixture.h"

@@ -6,9 +6,10 @@
 #include "platform/Input.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/LogoRender.h"
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
+#include "core/GameClock.h"
 
 using GSM = GameStateManager;
 
@@ -24,7 +25,7 @@ struct MenuFixture : ::testing::Test {
         InputState::Reset();
         HUD::Reset();
         GSM::gameState = GSM::GAME_STATE_MENU;
-        Game1::realTime = Game1::frameTime = 1.f / 60;
+        GameClock::realTime = GameClock::frameTime = 1.f / 60;
         LogoRender::drawFrame = 5;
         Game1::charSaveList = &list;
         list.InitFields();

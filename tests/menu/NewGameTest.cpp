@@ -11,6 +11,7 @@
 #include "content/SkinCatalog.h"
 #include "world/player/PlayerSave.h"
 #include "shell/NewGameManager.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ using NGM = NewGameManager;
 using LC = LootCatalog;
 
 struct NewGame : FrontEnd {
-    int Idx(int cat, const char* name) { return Game1::lootCatalog->GetLootIdx(cat, name); }
+    int Idx(int cat, const char* name) { return Catalogs::lootCatalog->GetLootIdx(cat, name); }
     Character& Start(int cls, int supplies, int challengeCat = -1, int challenge = -1) {
         Player& p = PlayerMgr::player[0];
         p.challenge.Reset();

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "input/InputMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/KeyMapping.h"
 #include "menu/MenuMgr.h"
 #include "menu/OptionsScreens.h"
@@ -15,11 +15,12 @@
 #include "platform/Platform.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/ConfigMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/LogoRender.h"
 #include "shell/StorageJobMgr.h"
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
+#include "core/GameClock.h"
+#include "core/Settings.h"
 
 using GSM = GameStateManager;
 using IP = InputProfile;
@@ -39,12 +40,12 @@ struct OptionsTest : ::testing::Test {
         StorageJobMgr::Reset();
         ScrollManager::Reset();
         GSM::gameState = GSM::GAME_STATE_MENU;
-        Game1::realTime = Game1::frameTime = 1.f / 60;
+        GameClock::realTime = GameClock::frameTime = 1.f / 60;
         LogoRender::drawFrame = 5;
         PlayerMgr::player[0].active = true;
-        ConfigMgr::displayWidth = 1920;
-        ConfigMgr::displayHeight = 1080;
-        ConfigMgr::fullScreen = 1;
+        Settings::displayWidth = 1920;
+        Settings::displayHeight = 1080;
+        Settings::fullScreen = 1;
         ConfigMgr::configDir =
             (std::filesystem::temp_directory_path() / ("aldrene-options-" + std::to_string(getpid()))).string();
     }
@@ -137,7 +138,7 @@ TEST_F(OptionsTest, AVideoTrialLeftAloneRestoresTheSavedModeAndSavesNothing) {
     EXPECT_EQ(M().curLev, MenuMgr::LEVEL_OPTIONS_VIDEO);
     EXPECT_EQ(ScrollManager::screenSize.X, 1920);
     EXPECT_EQ(ScrollManager::screenSize.Y, 1080);
-    EXPECT_EQ(ConfigMgr::fullScreen, 1);
+    EXPECT_EQ(Settings::fullScreen, 1);
     EXPECT_EQ(video->item[VideoOptions::FULLSCREEN].selX, 0) << "the rejected choice stays shown";
     EXPECT_FALSE(WriteQueued());
 
@@ -146,8 +147,8 @@ TEST_F(OptionsTest, AVideoTrialLeftAloneRestoresTheSavedModeAndSavesNothing) {
     M().SetLevel(MenuMgr::LEVEL_OPTIONS_ACCEPT_VIDEO, MenuMgr::TRANS_NONE, 0);
     M().Level(MenuMgr::LEVEL_OPTIONS_ACCEPT_VIDEO)->selected = AcceptVideo::ACCEPT;
     Press(&Player::keyAccept);
-    EXPECT_EQ(ConfigMgr::displayWidth, 1280);
-    EXPECT_EQ(ConfigMgr::fullScreen, 2);
+    EXPECT_EQ(Settings::displayWidth, 1280);
+    EXPECT_EQ(Settings::fullScreen, 2);
     EXPECT_TRUE(WriteQueued());
 }
 
@@ -169,8 +170,8 @@ TEST_F(OptionsTest, MusicVolumeChangesInTheSameFrameAndCancelSavesIt) {
     PlayerMgr::player[0].keyLeft = false;
     EXPECT_EQ(audio->item[AudioOptions::BGM_VOL].selX, 9);
     Step();
-    EXPECT_EQ(ConfigMgr::bgm, 9) << "the setting follows the choice every frame";
-    EXPECT_EQ(ConfigMgr::sfx, 10);
+    EXPECT_EQ(Settings::bgm, 9) << "the setting follows the choice every frame";
+    EXPECT_EQ(Settings::sfx, 10);
     EXPECT_FALSE(WriteQueued());
     Press(&Player::keyBCancel);
     EXPECT_TRUE(WriteQueued());
@@ -189,8 +190,8 @@ TEST_F(OptionsTest, LanguagesOutsideTheThreeAreLockedAndAChoiceIsSavedForTheNext
     Press(&Player::keyAccept);
     ASSERT_EQ(M().curLev, MenuMgr::LEVEL_CHANGE_LANGUAGE);
     Press(&Player::keyAccept);
-    EXPECT_EQ(ConfigMgr::language, 3);
-    EXPECT_EQ(Game1::language, 0) << "the texts change at the next start";
+    EXPECT_EQ(Settings::language, 3);
+    EXPECT_EQ(Locale::language, 0) << "the texts change at the next start";
     EXPECT_TRUE(WriteQueued());
     EXPECT_EQ(M().curLev, MenuMgr::LEVEL_GAME_OPTIONS);
 }

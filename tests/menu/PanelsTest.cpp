@@ -9,9 +9,10 @@
 #include "menu/CreateCharacter.h"
 #include "menu/InvPicker.h"
 #include "menu/KeyMapping.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/NullVideo.h"
 #include "ui/Text.h"
+#include "gfx/SpriteTools.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ struct Panels : FrontEnd {
     // An opaque plain fill (the white texture at full alpha) covering the area.
     static bool OpaqueOver(const std::vector<Box>& boxes, Rectangle area) {
         for (const Box& b : boxes)
-            if (b.texture == Game1::nullTex->Handle() && b.color.A > 0.99f && b.left <= area.X + 8 &&
+            if (b.texture == SpriteTools::nullTex->Handle() && b.color.A > 0.99f && b.left <= area.X + 8 &&
                 b.top <= area.Y + 8 && b.right >= area.X + area.Width - 8 && b.bottom >= area.Y + area.Height - 8)
                 return true;
         return false;

@@ -10,7 +10,7 @@
 #include "menu/CharListLevel.h"
 #include "menu/TitleScreens.h"
 #include "shell/NewGameManager.h"
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
 
 namespace {
 

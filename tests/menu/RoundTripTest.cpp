@@ -6,6 +6,7 @@
 #include "menu/TitleScreens.h"
 #include "world/player/PlayerSave.h"
 #include "shell/NewGameManager.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST_F(FrontEnd, NewGamePlayEndAndContinueWithTheKeyboard) {
     EXPECT_NEAR(hero->loc.X, restedAt.X, 1);
     EXPECT_NEAR(hero->loc.Y, restedAt.Y, 1);
     EXPECT_EQ(hero->equipment.loadout[0][0].catalogIdx,
-              Game1::lootCatalog->GetLootIdx(LootCatalog::CATEGORY_WEAPON, "shortsword"));
+              Catalogs::lootCatalog->GetLootIdx(LootCatalog::CATEGORY_WEAPON, "shortsword"));
 }
 
 // Taps shorter than a frame (a 30 ms tap while the window runs slowly) each

@@ -19,18 +19,19 @@
 #include "menu/DialogMenuMgr.h"
 #include "menu/FastTravel.h"
 #include "menu/HireMenu.h"
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
 #include "menu/IconMain.h"
 #include "menu/IconOffer.h"
 #include "menu/Storefront.h"
 #include "menu/Upgrades.h"
 #include "menu/WorkMenu.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/SaveSlotFile.h"
 #include "platform/Input.h"
 #include "world/player/PlayerMgr.h"
 #include "support/ScenarioFixture.h"
 #include "shell/StorageJobMgr.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -292,7 +293,7 @@ TEST_F(SampleServices, TheAlchemistTransmutesAndTheSellswordHiresASecondPad) {
     Place({2150, 4960});
     Character* oldman = Kind("oldman");
     TalkTo(oldman);
-    const NPCDialog& tree = Game1::dialog->dialogList[size_t(P().dialog.dialogCatIdx)];
+    const NPCDialog& tree = Catalogs::dialog->dialogList[size_t(P().dialog.dialogCatIdx)];
     EXPECT_EQ(tree.nodeList[size_t(P().dialog.dialogCatNodeIdx)].name, "cooptalk");
     UntilClosed();
     // The companion steps up to him with the second pad and presses B (use):
@@ -306,7 +307,7 @@ TEST_F(SampleServices, TheAlchemistTransmutesAndTheSellswordHiresASecondPad) {
         pad(InputState::PAD_B, 10);
     }
     ASSERT_TRUE(partner.dialog.active) << "the companion talks to the old man";
-    const NPCDialog& mateTree = Game1::dialog->dialogList[size_t(partner.dialog.dialogCatIdx)];
+    const NPCDialog& mateTree = Catalogs::dialog->dialogList[size_t(partner.dialog.dialogCatIdx)];
     EXPECT_EQ(mateTree.nodeList[size_t(partner.dialog.dialogCatNodeIdx)].name, "coop2talk");
     for (int i = 0; i < 12 && partner.dialog.active; i++) pad(InputState::PAD_A, 30);
     EXPECT_FALSE(partner.dialog.active);
@@ -437,9 +438,9 @@ TEST_F(SampleServices, EachPriestSpeaksForTheCreedOfItsAldrene) {
         Place({a.loc.X - 100, 32.f * (a.bottom + 1)});
         Character* priest = Resident(a, Aldrene::MERCHANT_PRIEST);
         ASSERT_NE(priest, nullptr);
-        const int idx = Game1::dialog->GetNPCDialogIdx(*priest);
+        const int idx = Catalogs::dialog->GetNPCDialogIdx(*priest);
         ASSERT_GE(idx, 0);
-        const NPCDialog& tree = Game1::dialog->dialogList[size_t(idx)];
+        const NPCDialog& tree = Catalogs::dialog->dialogList[size_t(idx)];
         EXPECT_EQ(tree.name, c.tree);
         bool cleanses = false, forgives = false, namesTheThree = false;
         for (const DialogNode& node : tree.nodeList) {

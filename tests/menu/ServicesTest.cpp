@@ -27,7 +27,8 @@
 #include "ShrineMenuFixture.h"
 #include "support/SimHarness.h"
 #include "platform/Input.h"
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
+#include "content/Catalogs.h"
 
 using namespace sim;
 using namespace shrinemenu;
@@ -155,8 +156,8 @@ TEST_F(Services, SmithUpgradesAfterTheConfirm) {
 // A family whose material the catalog lacks can never be paid for: accept
 // does nothing however much the player holds.
 TEST_F(Services, UpgradeWithoutACatalogMaterialIsUnaffordable) {
-    LootDef& def = const_cast<LootDef&>(*Game1::lootCatalog->GetLoot(
-        LootCatalog::CATEGORY_WEAPON, Game1::lootCatalog->GetLootIdx(LootCatalog::CATEGORY_WEAPON, "sword")));
+    LootDef& def = const_cast<LootDef&>(*Catalogs::lootCatalog->GetLoot(
+        LootCatalog::CATEGORY_WEAPON, Catalogs::lootCatalog->GetLootIdx(LootCatalog::CATEGORY_WEAPON, "sword")));
     const int family = def.upgrade;
     def.upgrade = LootDef::UPGRADE_KRAEKAN;
     Give("sword");
@@ -175,7 +176,7 @@ TEST_F(Services, UpgradeWithoutACatalogMaterialIsUnaffordable) {
 // Targets: same type or its alternative, another name, poise with poise, and
 // the required item held.
 TEST_F(Services, TransmutationTargets) {
-    const LootCatalog& cat = *Game1::lootCatalog;
+    const LootCatalog& cat = *Catalogs::lootCatalog;
     auto def = [&](int c, const char* n) { return cat.GetLoot(c, cat.GetLootIdx(c, n)); };
     const LootDef* sword = def(LootCatalog::CATEGORY_WEAPON, "sword");
     const LootDef* longsword = def(LootCatalog::CATEGORY_WEAPON, "longsword");
@@ -630,10 +631,10 @@ TEST_F(Services, EveryResidentsServiceAnswerOpensItsScreen) {
                           {"sellsword", "hire", DialogMenuMgr::LEVEL_HIRE}};
     for (const Case& c : cases) {
         int tree = -1;
-        for (size_t i = 0; i < Game1::dialog->dialogList.size() && tree < 0; i++)
-            if (Game1::dialog->dialogList[i].name == c.tree) tree = int(i);
+        for (size_t i = 0; i < Catalogs::dialog->dialogList.size() && tree < 0; i++)
+            if (Catalogs::dialog->dialogList[i].name == c.tree) tree = int(i);
         ASSERT_GE(tree, 0) << c.tree;
-        const NPCDialog& t = Game1::dialog->dialogList[size_t(tree)];
+        const NPCDialog& t = Catalogs::dialog->dialogList[size_t(tree)];
         const int node = t.GetNodeIdx(c.node);
         ASSERT_GE(node, 0) << c.tree;
         M().Reset();

@@ -15,10 +15,10 @@
 #include "menu/DialogMenuMgr.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
 #include "shell/StorageJobMgr.h"
 #include "support/SimHarness.h"
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
+#include "content/Catalogs.h"
 
 namespace shrinemenu {
 
@@ -39,11 +39,11 @@ struct ShrineWorld : ::testing::Test {
     // The harness, the sample dialogue, and the Aldrene made from `marker`.
     void OpenShrine(const std::string& marker) {
         h = std::make_unique<sim::SimHarness>(Field(), sim::SimWorld::Feet(40, FLOOR));
-        previousDialog = Game1::dialog;
+        previousDialog = Catalogs::dialog;
         ownDialog = new DialogMgr();
         ASSERT_TRUE(ownDialog->ReadLocText());
         ASSERT_TRUE(ownDialog->ReadMaster());
-        Game1::dialog = ownDialog;
+        Catalogs::dialog = ownDialog;
         AldreneMgr::Reset();
         MapMgr::entityScript.clear();
         MapMgr::entityScriptsBuilt = false;
@@ -63,7 +63,7 @@ struct ShrineWorld : ::testing::Test {
         MapMgr::entityScript.clear();
         MapMgr::entityScriptsBuilt = false;
         StorageJobMgr::Reset();
-        Game1::dialog = previousDialog;
+        Catalogs::dialog = previousDialog;
         delete ownDialog;
         ownDialog = nullptr;
     }

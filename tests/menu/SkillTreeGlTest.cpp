@@ -9,7 +9,7 @@
 #include "content/SkillTree.h"
 #include "core/FileMgr.h"
 #include "gfx/SpriteTools.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/MenuSkillTree.h"
 #include "platform/Content.h"
 #include "platform/Graphics.h"

@@ -19,6 +19,7 @@
 #include "world/player/LevelMgr.h"
 #include "shell/StorageJobMgr.h"
 #include "support/SimHarness.h"
+#include "content/Catalogs.h"
 
 using namespace sim;
 
@@ -36,15 +37,15 @@ protected:
         ASSERT_TRUE(MapMgr::LoadWorld());
         dialog = new DialogMgr();
         ASSERT_TRUE(dialog->ReadLocText());
-        previousDialog = Game1::dialog;
-        Game1::dialog = dialog;
+        previousDialog = Catalogs::dialog;
+        Catalogs::dialog = dialog;
         ASSERT_TRUE(SkillTree::Init());
         ClassCatalog::Init();
         LevelMgr::Init();
         PlayerStats::Init();
     }
     static void TearDownTestSuite() {
-        Game1::dialog = previousDialog;
+        Catalogs::dialog = previousDialog;
         delete dialog;
         SkillTree::Reset();
         Textures::Reset();

@@ -25,7 +25,8 @@
 #include "shell/StorageJobMgr.h"
 #include "ShrineMenuFixture.h"
 #include "support/SimHarness.h"
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
+#include "core/GameClock.h"
 
 using namespace sim;
 using namespace shrinemenu;
@@ -147,7 +148,7 @@ TEST_F(StatueWorld, LevelsAreBoughtWithOrulAndPaidAfterTheFlourish) {
     EXPECT_EQ(P().stats.level, level) << "paid only after the flourish";
     GameStateManager::gameState = GameStateManager::GAME_STATE_PLAYING;
     for (int i = 0; i < 400 && P().levelupFrame > 0; ++i) {
-        Game1::frameTime = Game1::realTime = SimHarness::FRAME;
+        GameClock::frameTime = GameClock::realTime = SimHarness::FRAME;
         P().Update();
     }
     EXPECT_EQ(P().stats.level, level + 1);

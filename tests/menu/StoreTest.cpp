@@ -20,7 +20,7 @@
 #include "world/player/PlayerStats.h"
 #include "ShrineMenuFixture.h"
 #include "support/SimHarness.h"
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
 
 using namespace sim;
 using namespace shrinemenu;

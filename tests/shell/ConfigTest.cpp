@@ -14,10 +14,10 @@
 #include "platform/NullVideo.h"
 #include "platform/Platform.h"
 #include "shell/ConfigMgr.h"
-#include "shell/Game1.h"
 #include "core/GameConsole.h"
 #include "input/InputMgr.h"
 #include "shell/StorageJobMgr.h"
+#include "core/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -30,7 +30,7 @@ struct ConfigFixture : ::testing::Test {
         ASSERT_TRUE(Platform::Init(BackendKind::Null));
         ConfigMgr::Reset();
         StorageJobMgr::Reset();
-        Game1::language = 0;
+        Locale::language = 0;
         dir = fs::temp_directory_path() /
               ("aldrene-config-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -40,7 +40,7 @@ struct ConfigFixture : ::testing::Test {
     void TearDown() override {
         StorageJobMgr::Reset();
         ConfigMgr::Reset();
-        Game1::language = 0;
+        Locale::language = 0;
         Platform::Shutdown();
         fs::remove_all(dir);
     }
@@ -64,7 +64,7 @@ struct ConfigFixture : ::testing::Test {
     void DrainStorage() {
         for (int i = 0; i < 2000; ++i) {
             StorageJobMgr::Update(1.0f / 60);
-            if (StorageJobMgr::storageJob.empty() && !StorageJobMgr::busy && !ConfigMgr::newConfig)
+            if (StorageJobMgr::storageJob.empty() && !StorageJobMgr::busy && !Settings::newConfig)
                 return;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -85,44 +85,44 @@ TEST_F(ConfigFixture, ReadCases) {
     const ReadCase cases[] = {
         {"no file, display offers 1920 x 1080", std::nullopt, FULL_HD,
          [] {
-             EXPECT_EQ(ConfigMgr::displayWidth, 1920);
-             EXPECT_EQ(ConfigMgr::displayHeight, 1080);
-             EXPECT_EQ(ConfigMgr::fullScreen, ConfigMgr::FULLSCREEN_FULL);
-             EXPECT_TRUE(ConfigMgr::newConfig);
+             EXPECT_EQ(Settings::displayWidth, 1920);
+             EXPECT_EQ(Settings::displayHeight, 1080);
+             EXPECT_EQ(Settings::fullScreen, Settings::FULLSCREEN_FULL);
+             EXPECT_TRUE(Settings::newConfig);
          }},
         {"no file, display offers 1280 x 720 only", std::nullopt, {{1280, 720}, {1024, 768}},
          [] {
-             EXPECT_EQ(ConfigMgr::displayWidth, 1280);
-             EXPECT_EQ(ConfigMgr::displayHeight, 720);
-             EXPECT_EQ(ConfigMgr::fullScreen, ConfigMgr::FULLSCREEN_FULL);
+             EXPECT_EQ(Settings::displayWidth, 1280);
+             EXPECT_EQ(Settings::displayHeight, 720);
+             EXPECT_EQ(Settings::fullScreen, Settings::FULLSCREEN_FULL);
          }},
         {"no file, neither size offered", std::nullopt, {{1600, 900}},
          [] {
-             EXPECT_EQ(ConfigMgr::displayWidth, 1920);
-             EXPECT_EQ(ConfigMgr::fullScreen, ConfigMgr::FULLSCREEN_WINDOWED);
+             EXPECT_EQ(Settings::displayWidth, 1920);
+             EXPECT_EQ(Settings::fullScreen, Settings::FULLSCREEN_WINDOWED);
          }},
         {"language only", "language=3\n", FULL_HD,
          [] {
-             EXPECT_EQ(ConfigMgr::language, 3);
-             EXPECT_EQ(Game1::language, 3);
-             EXPECT_EQ(ConfigMgr::sfx, 10);
-             EXPECT_EQ(ConfigMgr::fullScreen, ConfigMgr::FULLSCREEN_FULL);
-             EXPECT_FALSE(ConfigMgr::newConfig);
+             EXPECT_EQ(Settings::language, 3);
+             EXPECT_EQ(Locale::language, 3);
+             EXPECT_EQ(Settings::sfx, 10);
+             EXPECT_EQ(Settings::fullScreen, Settings::FULLSCREEN_FULL);
+             EXPECT_FALSE(Settings::newConfig);
              EXPECT_EQ(InputMgr::inputProfile[0].inputMapping[InputProfile::KEY_JUMP].keys[0], 32);
          }},
         {"CRLF lines read as LF lines", "sfx=4\r\nbgm=7\r\nkey_p0_jump=70|-14|0\r\n", FULL_HD,
          [] {
-             EXPECT_EQ(ConfigMgr::sfx, 4);
-             EXPECT_EQ(ConfigMgr::bgm, 7);
+             EXPECT_EQ(Settings::sfx, 4);
+             EXPECT_EQ(Settings::bgm, 7);
              EXPECT_EQ(InputMgr::inputProfile[0].inputMapping[InputProfile::KEY_JUMP].keys[2], 0);
              EXPECT_EQ(InputMgr::inputProfile[0].inputMapping[InputProfile::KEY_JUMP].keys[0], 70);
          }},
         {"bad line skipped, the rest kept", "sfx=loud\nbgm=3\nnonsense\n=5\nhudvis=\nhudsize=2", FULL_HD,
          [] {
-             EXPECT_EQ(ConfigMgr::sfx, 10);
-             EXPECT_EQ(ConfigMgr::bgm, 3);
-             EXPECT_EQ(ConfigMgr::hudVis, 0);
-             EXPECT_EQ(ConfigMgr::hudSize, 2);
+             EXPECT_EQ(Settings::sfx, 10);
+             EXPECT_EQ(Settings::bgm, 3);
+             EXPECT_EQ(Settings::hudVis, 0);
+             EXPECT_EQ(Settings::hudSize, 2);
          }},
         {"binding line reaches its profile", "key_p1_left=65|-6|0\n", FULL_HD,
          [] {
@@ -135,26 +135,26 @@ TEST_F(ConfigFixture, ReadCases) {
         {"out-of-range values keep the start value",
          "language=9\nsfx=-1\nbgm=11\ndisplay_width=0\nfullscreen=3\ndebug=2\nvibration=0\n", FULL_HD,
          [] {
-             EXPECT_EQ(ConfigMgr::language, 0);
-             EXPECT_EQ(Game1::language, 0);
-             EXPECT_EQ(ConfigMgr::sfx, 10);
-             EXPECT_EQ(ConfigMgr::bgm, 10);
-             EXPECT_EQ(ConfigMgr::displayWidth, 1920);
-             EXPECT_EQ(ConfigMgr::fullScreen, 1);
-             EXPECT_EQ(ConfigMgr::debug, 0);
-             EXPECT_EQ(ConfigMgr::vibration, 0);
+             EXPECT_EQ(Settings::language, 0);
+             EXPECT_EQ(Locale::language, 0);
+             EXPECT_EQ(Settings::sfx, 10);
+             EXPECT_EQ(Settings::bgm, 10);
+             EXPECT_EQ(Settings::displayWidth, 1920);
+             EXPECT_EQ(Settings::fullScreen, 1);
+             EXPECT_EQ(Settings::debug, 0);
+             EXPECT_EQ(Settings::vibration, 0);
          }},
         {"borderless window, last line wins", "fullscreen=2\nsfx=3\nsfx=5\n", FULL_HD,
          [] {
-             EXPECT_EQ(ConfigMgr::fullScreen, ConfigMgr::FULLSCREEN_BORDERLESS_WINDOWED);
-             EXPECT_EQ(ConfigMgr::sfx, 5);
+             EXPECT_EQ(Settings::fullScreen, Settings::FULLSCREEN_BORDERLESS_WINDOWED);
+             EXPECT_EQ(Settings::sfx, 5);
          }},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
         ConfigMgr::Reset();
         ConfigMgr::configDir = (dir / "config").string();
-        Game1::language = 0;
+        Locale::language = 0;
         fs::remove_all(dir);
         if (c.file)
             WriteFile(*c.file);
@@ -165,7 +165,7 @@ TEST_F(ConfigFixture, ReadCases) {
 
 TEST_F(ConfigFixture, StorageWritesWholeFileOnFirstStart) {
     ReadWithModes(FULL_HD);
-    ASSERT_TRUE(ConfigMgr::newConfig);
+    ASSERT_TRUE(Settings::newConfig);
     StorageJobMgr::finishDelayMs = 0;
     DrainStorage();
 
@@ -186,18 +186,18 @@ TEST_F(ConfigFixture, StorageWritesWholeFileOnFirstStart) {
     // What was written reads back the same.
     ConfigMgr::Reset();
     ConfigMgr::configDir = (dir / "config").string();
-    ConfigMgr::sfx = 1;
+    Settings::sfx = 1;
     ConfigMgr::Read(std::vector<DisplayMode>{});
-    EXPECT_FALSE(ConfigMgr::newConfig);
-    EXPECT_EQ(ConfigMgr::sfx, 10);
+    EXPECT_FALSE(Settings::newConfig);
+    EXPECT_EQ(Settings::sfx, 10);
     EXPECT_EQ(ConfigMgr::BuildLines(), lines);
 }
 
 TEST_F(ConfigFixture, StorageWriteTakesValuesWhenQueued) {
-    ConfigMgr::sfx = 2;
+    Settings::sfx = 2;
     ConfigMgr::Write();
     EXPECT_FLOAT_EQ(StorageJobMgr::timeOut, StorageJobMgr::TIME_OUT_MAX);
-    ConfigMgr::sfx = 9;   // changed after the request: not in this write
+    Settings::sfx = 9;   // changed after the request: not in this write
     StorageJobMgr::finishDelayMs = 0;
     DrainStorage();
     EXPECT_NE(ReadFile().find("sfx=2\n"), std::string::npos);
@@ -207,14 +207,14 @@ TEST_F(ConfigFixture, StorageUnwritableFolderDoesNotEndTheProgram) {
     fs::create_directories(dir);
     std::ofstream(dir / "blocker") << "a file where the folder should be";
     ConfigMgr::configDir = (dir / "blocker" / "config").string();
-    ConfigMgr::sfx = 4;
+    Settings::sfx = 4;
     GameConsole::StartCapture();
     ConfigMgr::Write();
     StorageJobMgr::finishDelayMs = 0;
     DrainStorage();
     std::string log = GameConsole::StopCapture();
     EXPECT_NE(log.find("Cannot write"), std::string::npos);
-    EXPECT_EQ(ConfigMgr::sfx, 4);
+    EXPECT_EQ(Settings::sfx, 4);
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 // the middle of the view, and the title follows 6 s later.
 #include <gtest/gtest.h>
 
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "shell/Credits.h"
-#include "shell/DebugMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "core/DebugMgr.h"
+#include "world/game/GameStateManager.h"
+#include "core/GameClock.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ struct CreditsTest : ::testing::Test {
         GSM::Reset();
         ScrollManager::Reset();
         ScrollManager::screenSize = {1280, 720};
-        Game1::frameTime = 1.f / 60;
+        GameClock::frameTime = 1.f / 60;
         Credits::BuildLines();
         GSM::gameState = GSM::GAME_STATE_CREDITS;
     }
@@ -45,7 +45,7 @@ TEST_F(CreditsTest, TheScrollStopsAtTheCentreAndTheTitleFollowsSixSecondsLater) 
     float t = 0;
     while (Credits::maxScroll < 0 && t < 200) {
         Credits::Update();
-        t += Game1::frameTime;
+        t += GameClock::frameTime;
     }
     const float lastLine = (Credits::TOTAL_LINES - 1) * Credits::LINE_HEIGHT;
     EXPECT_NEAR(Credits::maxScroll, lastLine, 2);

@@ -10,20 +10,21 @@
 #include "world/character/CharMgr.h"
 #include "core/DrawTrace.h"
 #include "world/map/OrulStatueMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
 #include "platform/Input.h"
 #include "platform/NullVideo.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/BossToast.h"
+#include "world/game/BossToast.h"
 #include "shell/ConfigMgr.h"
-#include "shell/DebugMgr.h"
+#include "core/DebugMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "gfx/MapBlood.h"
 #include "gfx/Water.h"
+#include "core/GameClock.h"
 
 using GSM = GameStateManager;
 
@@ -77,8 +78,8 @@ TEST_F(Game1Test, SlowMotionScalingsCompound) {
             InputState::pads[i].Buttons.LeftStick = i < c.padsHoldingStick ? ButtonState::Pressed : ButtonState::Released;
         GSM::savingFrame = 3;
         Step();
-        EXPECT_NEAR(Game1::realTime, STEP, 1e-7);
-        EXPECT_NEAR(Game1::frameTime, STEP * c.factor, 1e-8);
+        EXPECT_NEAR(GameClock::realTime, STEP, 1e-7);
+        EXPECT_NEAR(GameClock::frameTime, STEP * c.factor, 1e-8);
         // The saving icon counts before the debug scalings reach the frame time.
         float iconFactor = c.bossKill ? 0.1f : 1.f;
         EXPECT_NEAR(GSM::savingFrame, 3 - STEP * iconFactor, 1e-6);
@@ -90,10 +91,10 @@ TEST_F(Game1Test, BossSlowMotionLastsThreeSecondsOfWallTime) {
     DebugMgr::vidMode = DebugMgr::VID_MODE_SLOW;
     GSM::FlashingEnd();
     for (int i = 0; i < 179; i++) Step();
-    EXPECT_NEAR(Game1::frameTime, STEP * 0.05, 1e-8);
+    EXPECT_NEAR(GameClock::frameTime, STEP * 0.05, 1e-8);
     for (int i = 0; i < 3; i++) Step();   // 3 s of real time, give or take float rounding
     EXPECT_LE(GSM::flashingEndFrame, 0);
-    EXPECT_NEAR(Game1::frameTime, STEP * 0.5, 1e-8);
+    EXPECT_NEAR(GameClock::frameTime, STEP * 0.5, 1e-8);
 }
 
 TEST_F(Game1Test, BossBannerHoldsTheWorldButNotEffectsAndPlayers) {

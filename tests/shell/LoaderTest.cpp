@@ -6,7 +6,7 @@
 
 #include "support/ScenarioFixture.h"
 #include "core/GameConsole.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/Loader.h"
 #include "shell/StorageJobMgr.h"
 

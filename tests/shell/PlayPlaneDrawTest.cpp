@@ -12,9 +12,9 @@
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/DebugMgr.h"
+#include "core/DebugMgr.h"
 
 namespace {
 

@@ -10,10 +10,11 @@
 #include "gfx/MapBlood.h"
 #include "gfx/RefractDraw.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/BossToast.h"
+#include "world/game/BossToast.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/LogoRender.h"
+#include "gfx/SpriteTools.h"
 
 using GSM = GameStateManager;
 
@@ -63,7 +64,7 @@ protected:
 
 TEST_F(ScenarioTest, StartUpReachesTheTitleWithTheLogoTimelineRunning) {
     EXPECT_TRUE(Loader::loaded);
-    EXPECT_NE(Game1::nullTex, nullptr);
+    EXPECT_NE(SpriteTools::nullTex, nullptr);
     EXPECT_TRUE(PlayerMgr::player[0].active);
     EXPECT_NEAR(static_cast<double>(h.game->updateCount), 900, 3);   // three 5 s screens
     EXPECT_FLOAT_EQ(LogoRender::drawFrame, -1);
@@ -78,7 +79,7 @@ TEST(SampleContentTest, StartUpOnTheSampleContentReachesTheTitle) {
     fixture::Harness h(fixture::Harness::SAMPLE);
     EXPECT_TRUE(h.RunToTitle()) << Loader::failMessage;
     EXPECT_FALSE(Loader::failed) << Loader::failMessage;
-    EXPECT_NE(Game1::nullTex, nullptr);
+    EXPECT_NE(SpriteTools::nullTex, nullptr);
     h.game->RunFrames(120);   // the title scene runs and draws
     EXPECT_EQ(GSM::gameState, GSM::GAME_STATE_MENU_INTRO);
 }

@@ -11,9 +11,10 @@
 #include "shell/ConfigMgr.h"
 #include "core/GameConsole.h"
 #include "core/Rand.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
 #include "gfx/Textures.h"
+#include "core/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -54,9 +55,9 @@ struct StorageFixture : ::testing::Test {
 };
 
 TEST_F(StorageFixture, StorageRunsJobsOneAtATimeInQueueOrder) {
-    ConfigMgr::sfx = 1;
+    Settings::sfx = 1;
     ConfigMgr::Write();
-    ConfigMgr::sfx = 2;
+    Settings::sfx = 2;
     ConfigMgr::Write();
     EXPECT_FALSE(StorageJobMgr::busy);   // queued, not started until the queue step
 

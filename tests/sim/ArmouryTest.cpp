@@ -22,8 +22,8 @@
 #include "world/particles/ParticleManager.h"
 #include "platform/Input.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
 #include "support/ScenarioFixture.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST_F(ArmouryGame, TheWeaponRackOnTheLoftOpensOnItsWeapons) {
     EXPECT_EQ(rack->drops, (std::vector<std::string>{"dagger", "axe", "club", "spear_pitchfork", "lash", "greatsword",
                                                      "greataxe", "greathammer"}));
     for (const std::string& item : rack->drops) {
-        const LootCatalog& cat = *Game1::lootCatalog;
+        const LootCatalog& cat = *Catalogs::lootCatalog;
         const LootDef* def = cat.GetLoot(LootCatalog::CATEGORY_WEAPON, cat.GetLootIdx(LootCatalog::CATEGORY_WEAPON, item));
         ASSERT_NE(def, nullptr) << item;
         // A hero fresh from a new game may wield every one of them.

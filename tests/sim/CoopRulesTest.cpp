@@ -3,7 +3,7 @@
 // the revive at a shrine's threshold.
 #include <gtest/gtest.h>
 
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/player/CoopRules.h"
 #include "support/SimHarness.h"
 

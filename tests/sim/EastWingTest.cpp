@@ -20,7 +20,7 @@
 #include "platform/Input.h"
 #include "world/player/InvLoot.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/BossToast.h"
+#include "world/game/BossToast.h"
 #include "support/ScenarioFixture.h"
 
 namespace {

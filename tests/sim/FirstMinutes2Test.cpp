@@ -14,7 +14,7 @@
 #include "platform/Input.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/NewGameManager.h"
 #include "support/ScenarioFixture.h"
 

@@ -18,10 +18,10 @@
 #include "world/map/AldreneMgr.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Input.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "support/ScenarioFixture.h"
 
 namespace {

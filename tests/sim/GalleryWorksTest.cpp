@@ -24,7 +24,7 @@
 #include "world/player/PlayerSave.h"
 #include "world/player/PlayerMgr.h"
 #include "world/player/PlayerPrompts.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/NewGameManager.h"
 #include "support/ScenarioFixture.h"
 

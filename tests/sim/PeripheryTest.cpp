@@ -25,8 +25,7 @@
 #include "world/online/Achievements.h"
 #include "world/player/LevelMgr.h"
 #include "shell/ConfigMgr.h"
-#include "shell/DebugMgr.h"
-#include "shell/Game1.h"
+#include "core/DebugMgr.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
 #include "platform/Input.h"
@@ -37,6 +36,8 @@
 #include "shell/SaveSlotFile.h"
 #include "support/ScenarioFixture.h"
 #include "shell/StorageJobMgr.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ protected:
         StartNewGame();
     }
     void TearDown() override {
-        ConfigMgr::debug = ConfigMgr::DEBUG_OFF;
+        Settings::debug = Settings::DEBUG_OFF;
         DebugMgr::Reset();
         PlayerDebug::Reset();
         InputState::Reset();
@@ -131,7 +132,7 @@ TEST_F(Periphery, TheNamelessCommandStartsTheFlightInTheNamelessArmour) {
     hero->script.DoScript(k, *hero);
     EXPECT_GT(p.namelessEndFrame, 0);
     EXPECT_TRUE(EndGameMgr::inited);
-    const LootCatalog* loot = Game1::lootCatalog;
+    const LootCatalog* loot = Catalogs::lootCatalog;
     EXPECT_EQ(hero->equipment.armor.catalogIdx, loot->GetLootIdx(2, "nameless_armor"));
     EXPECT_EQ(hero->equipment.gloves.catalogIdx, loot->GetLootIdx(2, "nameless_gloves"));
     EXPECT_EQ(hero->equipment.boots.catalogIdx, loot->GetLootIdx(2, "nameless_boots"));
@@ -212,7 +213,7 @@ TEST_F(Periphery, AnsweringTheKeeperTakeHelmPlaysTheNamelessEndingToTheCredits) 
     EXPECT_GT(GSM::endGameMusicFrame, 0) << "the ending's music clock runs";
     for (int i = 0; i < 60 * 8 && p.namelessEndFrame <= 0; i++) Frames(1);
     ASSERT_GT(p.namelessEndFrame, 0) << "the taking runs \"forcenameless\"";
-    EXPECT_EQ(hero->equipment.armor.catalogIdx, Game1::lootCatalog->GetLootIdx(2, "nameless_armor"));
+    EXPECT_EQ(hero->equipment.armor.catalogIdx, Catalogs::lootCatalog->GetLootIdx(2, "nameless_armor"));
     Frames(60);
     EXPECT_EQ(hero->grabbedBy, keeper->ID) << "held through the flight";
     EXPECT_EQ(p.camMgr.namelessEndNode, 0);
@@ -234,7 +235,7 @@ TEST_F(Periphery, TheCreditsSetUpTheNextPlaythrough) {
     Player& p = PlayerMgr::player[0];
     p.flags = {"warden", "met_priest"};
     p.AddInvItem("key_hall");
-    const LootCatalog* loot = Game1::lootCatalog;
+    const LootCatalog* loot = Catalogs::lootCatalog;
     ASSERT_NE(loot, nullptr);
     std::string ring2, ringOther;
     for (const LootDef& d : loot->category[3].loot) {
@@ -264,12 +265,12 @@ TEST_F(Periphery, TheCreditsSetUpTheNextPlaythrough) {
 TEST_F(Periphery, TheDebugMenuOpensOnlyWithTheSettingAndFiresItsEntries) {
     Player& p = PlayerMgr::player[0];
     PlayerDebug& menu = PlayerDebug::Get(0);
-    ConfigMgr::debug = ConfigMgr::DEBUG_OFF;
+    Settings::debug = Settings::DEBUG_OFF;
     for (Vector2 flick : {Vector2{0, 1}, Vector2{0, -1}, Vector2{1, 0}, Vector2{-1, 0}}) Gesture(flick);
     EXPECT_FALSE(menu.active);
     EXPECT_EQ(menu.alpha, 0);
 
-    ConfigMgr::debug = ConfigMgr::DEBUG_ON;
+    Settings::debug = Settings::DEBUG_ON;
     Gesture({0, -1});   // down opens the menu
     ASSERT_TRUE(menu.active);
     ASSERT_EQ(menu.category[PlayerDebug::CATEGORY_SPAWNEMY]->item.size(), 99u);
@@ -279,7 +280,7 @@ TEST_F(Periphery, TheDebugMenuOpensOnlyWithTheSettingAndFiresItsEntries) {
     const int cats[] = {2, 0, 1, 5, 4, 3, 7};
     for (int i = 0; i < 7; i++) {
         const auto& items = menu.category[PlayerDebug::CATEGORY_LOOT_ARMOR + i]->item;
-        const auto& defs = Game1::lootCatalog->category[cats[i]].loot;
+        const auto& defs = Catalogs::lootCatalog->category[cats[i]].loot;
         ASSERT_EQ(items.size(), defs.size()) << i;
         for (size_t k = 0; k < defs.size(); k++) EXPECT_EQ(items[k], defs[k].name);
     }
@@ -341,7 +342,7 @@ TEST_F(Periphery, TheDebugMenuOpensOnlyWithTheSettingAndFiresItsEntries) {
     // Each entry makes its kind at the hero; a kind the catalog lacks is a
     // console line and nothing more; the sailor is held by a marauder.
     auto& spawn = static_cast<Spawnemy&>(*menu.category[PlayerDebug::CATEGORY_SPAWNEMY]);
-    const MonsterCatalog& kinds = *Game1::monsterCatalog;
+    const MonsterCatalog& kinds = *Catalogs::monsterCatalog;
     int made = 0;
     for (int i = 0; i < Spawnemy::TOTAL; i++) {
         const std::string kind = Spawnemy::NAMES[size_t(i)];

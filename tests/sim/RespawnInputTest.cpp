@@ -9,7 +9,7 @@
 #include "world/map/Map.h"
 #include "platform/Input.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "support/ScenarioFixture.h"
 
 namespace {

@@ -23,9 +23,9 @@
 #include "world/map/MapMgr.h"
 #include "platform/Input.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/BossToast.h"
-#include "shell/Game1.h"
+#include "world/game/BossToast.h"
 #include "support/ScenarioFixture.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ TEST_F(UndercroftAreas, EveryStretchNamesItsAreaAndBringsItsLookWeatherSoundAndW
         EXPECT_EQ(P().zoneEnter, s.marker);
         EXPECT_GT(P().zoneEnterFrame, 0);
         const int area = AreaCatalog::GetAreaIndexFromSpriteFlags(s.marker);
-        EXPECT_EQ(Game1::dialog->GetEnglishLocStr(LocStrings::STR_AREA_ASHEN_SHORE + area), s.banner);
+        EXPECT_EQ(Catalogs::dialog->GetEnglishLocStr(LocStrings::STR_AREA_ASHEN_SHORE + area), s.banner);
         EXPECT_EQ(AreaCatalog::engStr[size_t(area)], s.banner);
         // The camera grades the screen by the stretch's kind, its weather with it.
         const CamMgr& cam = P().camMgr;

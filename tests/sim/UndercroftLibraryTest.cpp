@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 
+#include "gfx/ScrollManager.h"
 #include "world/character/CharMgr.h"
 #include "world/combat/CharBuffs.h"
 #include "content/LootCatalog.h"
@@ -23,7 +24,7 @@
 #include "world/player/PlayerPrompts.h"
 #include "world/player/PlayerSave.h"
 #include "menu/CharSaveList.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/NewGameManager.h"
 #include "support/ScenarioFixture.h"
 
@@ -268,7 +269,7 @@ TEST_F(UndercroftLibrary, TheRaisingPrayerLiftsAFallenPartner) {
     partner.Deactivate();
     partner.Reset();   // his fall left a lost-orul mark that later games must not see
     GameStateManager::coopPlayerIdx = -1;
-    Game1::SetCoopTargs();
+    ScrollManager::SetCoopTargs();
     WaitForStorage();   // rising, he saved his character: let that finish here
 }
 

@@ -9,7 +9,7 @@
 #include "platform/Platform.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/Loader.h"
 
 namespace GameToTitle {

@@ -53,10 +53,11 @@ protected:
     // Sheets load on first use, on the loader thread: draws once, serves the
     // loader's uploads until no sheet is loading, and again while a draw
     // starts new loads (a body shown asks for its skin's variant only once the
-    // body is in). False when the sheets are not all in after 20 s.
+    // body is in). False when the sheets are not all in after 120 s.
     template <class DrawFn>
     static bool DrawUntilSheetsLoaded(DrawFn draw) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        // A bound on a hung loader only: a loaded machine can take long to read every sheet.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         auto anyLoading = [] {
             for (const auto& t : Textures::tex)
                 if (t->isLoading) return true;

@@ -23,7 +23,7 @@
 #include "core/FileMgr.h"
 #include "core/Rand.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/Loader.h"
 #include "core/RecordWriter.h"
 #include "audio/Music.h"

@@ -19,15 +19,17 @@
 #include "core/Rand.h"
 #include "world/map/BlinkPlatMgr.h"
 #include "world/map/Map.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "support/SimWorld.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
 
 namespace sim {
 
@@ -81,14 +83,14 @@ public:
         if (!Platform::IsInitialised()) Platform::Init(BackendKind::Null);
         FileMgr::content = nullptr;   // data files under "Content" beside the tests
         if (!ScriptCommandParser::IsReady()) ScriptCommandParser::Init();
-        const bool ours = loaded && Game1::monsterCatalog == loaded && Game1::lootCatalog;
+        const bool ours = loaded && Catalogs::monsterCatalog == loaded && Catalogs::lootCatalog;
         if (!ours || !CharDefMgr::loaded) ASSERT_TRUE(CharDefMgr::Init());
         if (!ours) {
-            Game1::lootCatalog = new LootCatalog();
-            ASSERT_TRUE(Game1::lootCatalog->ReadMaster());
-            Game1::monsterCatalog = new MonsterCatalog();
-            ASSERT_TRUE(Game1::monsterCatalog->ReadMaster());
-            loaded = Game1::monsterCatalog;
+            Catalogs::lootCatalog = new LootCatalog();
+            ASSERT_TRUE(Catalogs::lootCatalog->ReadMaster());
+            Catalogs::monsterCatalog = new MonsterCatalog();
+            ASSERT_TRUE(Catalogs::monsterCatalog->ReadMaster());
+            loaded = Catalogs::monsterCatalog;
         }
         if (!PlayerMgr::inited) PlayerMgr::Init();
         CharMgr::Init();
@@ -175,7 +177,7 @@ private:
         BlinkPlatMgr::Reset();
         ParticleManager::Reset();
         Rand::Seed(seed);
-        Game1::frameTime = Game1::realTime = FRAME;
+        GameClock::frameTime = GameClock::realTime = FRAME;
         Map::delta = Map::pDelta = 0;
         // A real view of 1280 x 720 whatever an earlier fixture left: the
         // drawing culls characters off the screen, as in play.
@@ -237,7 +239,7 @@ private:
         k.keyToggleWeapon = pressed & TOGGLE;
         k.keyItem = pressed & ITEM;
 
-        Game1::frameTime = Game1::realTime = FRAME;
+        GameClock::frameTime = GameClock::realTime = FRAME;
         Map::UpdateDelta(FRAME);
         GameStateManager::Update();
         CharMgr::Update(FRAME);

@@ -2,15 +2,18 @@
 
 #include <fstream>
 
+#include "shell/PerfMgr.h"
 #include "world/character/Character.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/DebugMgr.h"
-#include "shell/GameStateManager.h"
-#include "ui/HUD.h"
+#include "core/DebugMgr.h"
+#include "world/game/GameStateManager.h"
+#include "world/player/HUD.h"
 #include "ui/ReleaseNotes.h"
 #include "core/FileMgr.h"
 #include "platform/Content.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -19,14 +22,14 @@ struct HudDialogTest : uitest::UiTest {
         UiTest::SetUp();
         PlayerMgr::Init();
         HUD::Reset();
-        Game1::realTime = 1.f / 60;
+        GameClock::realTime = 1.f / 60;
         // No kinds: every maximum counts as 1. A harness that ran before
         // leaves its catalog installed; it gets it back afterwards.
-        kinds = Game1::monsterCatalog;
-        Game1::monsterCatalog = nullptr;
+        kinds = Catalogs::monsterCatalog;
+        Catalogs::monsterCatalog = nullptr;
     }
     void TearDown() override {
-        Game1::monsterCatalog = kinds;
+        Catalogs::monsterCatalog = kinds;
         HUD::Reset();
         PlayerMgr::Reset();
         GameStateManager::coopPlayerIdx = -1;
@@ -170,7 +173,7 @@ TEST(HudRespawn, CoverAlphaOverTheClock) {
 TEST_F(HudDialogTest, TheFrameRateOverlayDrawsItsLabelAndCount) {
     DebugMgr::fps = 42;
     const float mid = ScrollManager::screenSize.X / 2;
-    auto quads = Capture([] { DebugMgr::DrawFPS(); });
+    auto quads = Capture([] { PerfMgr::DrawFPS(); });
     ASSERT_GE(quads.size(), 6u);   // "FPS:" and "42"
     int right = 0;
     for (const auto& q : quads) {

@@ -9,16 +9,16 @@
 
 #include "world/character/CharMgr.h"
 #include "gfx/SpriteTools.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Content.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/ConfigMgr.h"
-#include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ protected:
         content = std::make_unique<ContentManager>("Content");
         ASSERT_TRUE(Text::Init(content.get()));
         ASSERT_TRUE(InterfaceRender::Init(content.get()));
-        Game1::nullTex = content->LoadTexture("gfx/1x1");
-        ASSERT_NE(Game1::nullTex, nullptr);
+        SpriteTools::nullTex = content->LoadTexture("gfx/1x1");
+        ASSERT_NE(SpriteTools::nullTex, nullptr);
         ConfigMgr::Reset();   // the HUD's look as a fresh configuration gives it
         PlayerMgr::Init();
         CharMgr::Reset();
@@ -46,7 +46,7 @@ protected:
         CharMgr::Reset();
         PlayerMgr::Reset();
         ConfigMgr::Reset();
-        Game1::nullTex = nullptr;
+        SpriteTools::nullTex = nullptr;
         Text::Reset();
         InterfaceRender::Reset();
         SpriteTools::Reset();
@@ -83,7 +83,7 @@ TEST_F(HudGl, BarsAndEmblemLandInTheirBoxes) {
     c.stamina = 70;
     c.update.gHP = 60;   // settled: no trailing ghost fill
     c.update.gSP = 70;
-    ConfigMgr::hudVis = ConfigMgr::HUD_VIS_NO_TRIM;   // the corner trim would tint every box
+    Settings::hudVis = Settings::HUD_VIS_NO_TRIM;   // the corner trim would tint every box
     int w = 0, h = 0;
     const std::vector<uint8_t> plain = Frame(false, w, h), withHud = Frame(true, w, h);
     ASSERT_EQ(plain.size(), withHud.size());

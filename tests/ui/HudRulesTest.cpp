@@ -6,7 +6,7 @@
 #include "content/MonsterDef.h"
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerDrawOverlays.h"
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "content/LootCatalog.h"
 #include "world/player/PlayerDraw.h"
 #include "support/SimHarness.h"
+#include "content/Catalogs.h"
 
 using namespace sim;
 
@@ -30,7 +31,7 @@ void Play(SimHarness& h, int n) {
 // The keys of the first n distinct items of a category.
 std::vector<std::string> Keys(int category, int n) {
     std::vector<std::string> out;
-    for (const LootDef& d : Game1::lootCatalog->category[size_t(category)].loot) {
+    for (const LootDef& d : Catalogs::lootCatalog->category[size_t(category)].loot) {
         if (int(out.size()) == n) break;
         if (std::find(out.begin(), out.end(), d.name) == out.end()) out.push_back(d.name);
     }
@@ -51,7 +52,7 @@ TEST(PickupSim, EightPickupsShowSevenThenOne) {
     EXPECT_EQ(p.pickup.size(), 8u);
     Play(h, 4);
     ASSERT_EQ(p.pickup.size(), 1u);
-    EXPECT_EQ(p.pickup[0].catalogIdx, Game1::lootCatalog->GetLootIdx(LootCatalog::CATEGORY_WEAPON, keys[7]));
+    EXPECT_EQ(p.pickup[0].catalogIdx, Catalogs::lootCatalog->GetLootIdx(LootCatalog::CATEGORY_WEAPON, keys[7]));
     Play(h, 180);
     EXPECT_FALSE(p.hasPickup);
     EXPECT_TRUE(p.pickup.empty());

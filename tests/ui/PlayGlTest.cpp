@@ -18,16 +18,15 @@
 
 #include "world/character/CharMgr.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/ConfigMgr.h"
-#include "shell/DebugMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "core/DebugMgr.h"
+#include "world/game/GameStateManager.h"
 #include "shell/Loader.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -66,7 +65,7 @@ TEST_F(PlayGl, HudOverAFrameOfPlay) {
     c->stamina = c->stats.GetMaxSP();   // a full stamina bar stands out from any wall behind it
     p->drawOrul = 1234;
     GSM::gameState = GSM::GAME_STATE_PLAYING;
-    ConfigMgr::hudVis = ConfigMgr::HUD_VIS_NO_TRIM;
+    Settings::hudVis = Settings::HUD_VIS_NO_TRIM;
     p->camMgr.scroll = c->loc;
     for (int i = 0; i < 30; ++i) p->camMgr.Update();
 

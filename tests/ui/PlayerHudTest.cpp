@@ -1,13 +1,16 @@
 #include "UiFixture.h"
 
 #include "world/character/Character.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/character/CharMgr.h"
 #include "content/DialogMgr.h"
 #include "content/LocStrings.h"
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -191,9 +194,9 @@ TEST_F(CoopHudTest, CoopDisplayKeepsToTheRightHalf) {
     PlayerDraw& d = PlayerDraw::Get(1);
     d.darkAlpha = 1;
     d.centerDraw = {view * 0.75f, 300};
-    ConfigMgr::hudVis = ConfigMgr::HUD_VIS_NO_TRIM;
+    Settings::hudVis = Settings::HUD_VIS_NO_TRIM;
     auto quads = Capture([&] { d.Draw(); });
-    ConfigMgr::hudVis = ConfigMgr::HUD_VIS_ALL;
+    Settings::hudVis = Settings::HUD_VIS_ALL;
     ASSERT_GT(quads.size(), 20u);
     bool dark = false;
     for (const auto& q : quads) {
@@ -213,7 +216,7 @@ namespace {
 // The upgrade presentation runs six seconds; at its middle the 32 wisps fly
 // out and die within about a second.
 TEST(PlayerHud, UpgradePresentationLaunchesItsWisps) {
-    Game1::frameTime = 1.f / 60;
+    GameClock::frameTime = 1.f / 60;
     PlayerDraw d;
     d.InitUpgradeGlow(-1, nullptr, nullptr, PlayerDraw::UPGRADE_BLACK);
     EXPECT_FLOAT_EQ(d.upgradeFrame, 6);
@@ -240,12 +243,12 @@ struct ZoneBannerTest : uitest::UiTest {
     void SetUp() override {
         UiTest::SetUp();
         ASSERT_TRUE(strings.ReadLocText());
-        Game1::dialog = &strings;
+        Catalogs::dialog = &strings;
         PlayerMgr::Init();
     }
     void TearDown() override {
-        Game1::dialog = nullptr;
-        Game1::language = 0;
+        Catalogs::dialog = nullptr;
+        Locale::language = 0;
         PlayerMgr::Reset();
         UiTest::TearDown();
     }
@@ -268,7 +271,7 @@ TEST_F(ZoneBannerTest, NamesTheAreaInEnglishAndInTheLanguage) {
     auto quads = Capture([&] { o.DrawZoneTransition(ScrollManager::screenSize); });
     const int english = Count(quads, TextHandle());
     EXPECT_GE(english, letters);
-    Game1::language = 1;
+    Locale::language = 1;
     quads = Capture([&] { o.DrawZoneTransition(ScrollManager::screenSize); });
     EXPECT_GT(Count(quads, TextHandle()), english + 2);   // the parentheses and the name
 }

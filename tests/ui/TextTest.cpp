@@ -4,6 +4,7 @@
 #include "ui/FontCells.h"
 #include "ui/Utf8.h"
 #include "ui/WordWrap.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST_F(TextTest, AcceptTokenShowsTheBindingOfTheDeviceInUse) {
     EXPECT_EQ(Count(quads, NullHandle()), 0);
     EXPECT_TRUE(HasCell(quads, TextHandle(), FontCells::ButtonRect(FontCells::BUTTON_A, false)));
 
-    ConfigMgr::gamepadIcons = ConfigMgr::GAMEPAD_ICONS_PS4;   // the second glyph set
+    Settings::gamepadIcons = Settings::GAMEPAD_ICONS_PS4;   // the second glyph set
     quads = Capture([&] { Text::DrawText(s, {100, 100}, Color::White(), 1, Text::ALIGN_LEFT, nullptr, 1); });
     EXPECT_TRUE(HasCell(quads, TextHandle(), FontCells::ButtonRect(FontCells::BUTTON_A, true)));
     EXPECT_FALSE(HasCell(quads, TextHandle(), FontCells::ButtonRect(FontCells::BUTTON_A, false)));

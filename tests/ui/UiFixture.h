@@ -11,10 +11,9 @@
 #include "platform/Content.h"
 #include "platform/NullVideo.h"
 #include "platform/Platform.h"
-#include "shell/ConfigMgr.h"
-#include "shell/Game1.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
+#include "core/Settings.h"
 
 namespace uitest {
 
@@ -39,19 +38,19 @@ protected:
         ASSERT_TRUE(InterfaceRender::Init(content.get()));
         uint8_t white[4] = {255, 255, 255, 255};
         nullTex = std::make_unique<Texture2D>(1, 1, video->CreateTexture(1, 1, white));
-        Game1::nullTex = nullTex.get();
+        SpriteTools::nullTex = nullTex.get();
         InputMgr::Init();
-        ConfigMgr::gamepadIcons = ConfigMgr::GAMEPAD_ICONS_XBOX;
+        Settings::gamepadIcons = Settings::GAMEPAD_ICONS_XBOX;
     }
     void TearDown() override {
         if (SpriteTools::sprite && SpriteTools::sprite->IsBegun())
             SpriteTools::End();
-        Game1::nullTex = nullptr;
+        SpriteTools::nullTex = nullptr;
         nullTex.reset();
         Text::Reset();
         InterfaceRender::Reset();
         InputMgr::Reset();
-        ConfigMgr::gamepadIcons = ConfigMgr::GAMEPAD_ICONS_XBOX;
+        Settings::gamepadIcons = Settings::GAMEPAD_ICONS_XBOX;
         SpriteTools::Reset();
         content.reset();
         Platform::Shutdown();

@@ -18,7 +18,7 @@
 #include "content/MonsterDef.h"
 #include "content/Rings.h"
 #include "core/Rand.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 #include "world/map/AldreneMgr.h"
 #include "world/map/Creeds.h"
 #include "world/map/Map.h"
@@ -33,10 +33,10 @@
 #include "world/player/InvLoot.h"
 #include "world/player/PlayerInv.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "menu/WriteMessage.h"
 #include "world/online/Stats.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -732,9 +732,9 @@ void CharUpdate::DraggingRevive(Player* p) {
     if (!in && before && before->creed > 0 && before->creed < Player::TOTAL_CREEDS &&
         p->creedStanding[before->creed] < 0) {
         rescuer = "priest_dark";
-    } else if (Game1::monsterCatalog) {
+    } else if (Catalogs::monsterCatalog) {
         const std::string withCreed = rescuer + Creeds::Suffix(creed);
-        if (creed > 0 && Game1::monsterCatalog->GetIdxFromString(withCreed) > -1) rescuer = withCreed;
+        if (creed > 0 && Catalogs::monsterCatalog->GetIdxFromString(withCreed) > -1) rescuer = withCreed;
     }
     if (in) {
         bool right = Rand::CoinToss(0.5f);

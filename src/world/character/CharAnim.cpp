@@ -12,7 +12,7 @@
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
 #include "world/character/RopeBunch.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "content/CharDefMgr.h"
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"

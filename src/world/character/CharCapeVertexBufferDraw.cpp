@@ -11,8 +11,8 @@
 #include "gfx/CharEffects.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/XTexture.h"
-#include "world/map/ScrollManager.h"
-#include "shell/DebugMgr.h"
+#include "gfx/ScrollManager.h"
+#include "core/DebugMgr.h"
 
 void CharCapeVertexBufferDraw::BuildIndices() {
     int f = 0, b = 0;

@@ -8,12 +8,12 @@
 #include "world/character/Character.h"
 #include "content/LootDef.h"
 #include "core/Trig.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/MenuLevel.h"
 #include "menu/MenuMgr.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/DebugMgr.h"
-#include "shell/Game1.h"
+#include "core/DebugMgr.h"
+#include "core/GameClock.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ void CharCloth::Init(Vector2 loc) {
         Build(loc);
 }
 
-void CharCloth::Update() { Update(Game1::frameTime); }
+void CharCloth::Update() { Update(GameClock::frameTime); }
 
 void CharCloth::Update(float frameTime) {
     // The cloth is simulated when it is drawn. On a slow screen several

@@ -16,7 +16,7 @@
 #include "world/map/BlinkPlatMgr.h"
 #include "world/map/AldreneMgr.h"
 #include "world/map/Map.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "world/map/MapMgr.h"
 #include "menu/ViewMessage.h"
 #include "world/online/BottleMessageMgr.h"

@@ -29,15 +29,16 @@
 #include "gfx/Textures.h"
 #include "world/map/GlowMgr.h"
 #include "world/map/Map.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
 #include "world/player/Player.h"
-#include "shell/DebugMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "core/DebugMgr.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ bool In(std::string_view name, std::initializer_list<std::string_view> names) {
 }
 
 const LootDef* Item(int category, int idx) {
-    return Game1::lootCatalog ? Game1::lootCatalog->GetLoot(category, idx) : nullptr;
+    return Catalogs::lootCatalog ? Catalogs::lootCatalog->GetLoot(category, idx) : nullptr;
 }
 
 XTexture* Sprites() { return Textures::Get(ParticleManager::spritesTexIdx); }
@@ -651,7 +652,7 @@ void CharDraw::DrawBodyPart(Pass& p, const Part& part, const Placed& pl) {
         break;
     case CHAR_FLAGS_LANTERN: {
         Vector2 goal = c->loc + at.pos + Vector2(0, 40);
-        float k = std::min(1.0f, 10 * Game1::frameTime);
+        float k = std::min(1.0f, 10 * GameClock::frameTime);
         lanternLoc = Finite(lanternLoc + (goal - lanternLoc) * k);
         // The lantern's green light, and the marker that dims a player's own
         // light while a lit lantern walks in the middle of the screen.
@@ -676,7 +677,7 @@ void CharDraw::DrawBodyPart(Pass& p, const Part& part, const Placed& pl) {
             }
             RopeBunch& bunch = *GameStateManager::globalRopeBunch;
             int k = p.hookIdx++;
-            bunch.UpdateRope(k, c->loc + at.pos, Game1::frameTime);
+            bunch.UpdateRope(k, c->loc + at.pos, GameClock::frameTime);
             bunch.charRope[k]->Draw();
             p.usedHooks = true;
         }
@@ -715,7 +716,7 @@ void CharDraw::DrawBodyPart(Pass& p, const Part& part, const Placed& pl) {
 
 void CharDraw::DrawOverlays(Pass& p, const Part& part, const Placed& pl, float b, float a) {
     const CharEquipment& eq = c->equipment;
-    const LootCatalog* cat = Game1::lootCatalog;
+    const LootCatalog* cat = Catalogs::lootCatalog;
     if (!cat)
         return;
     auto armor = [&](const CharEquipment::EquippedLoot& slot) -> const LootDef* {

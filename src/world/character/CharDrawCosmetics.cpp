@@ -1,7 +1,7 @@
 #include "world/character/CharDrawCosmetics.h"
 #include "world/particles/ParticleManager.h"
 #include "world/particles/ParticleCatalog.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "core/Rand.h"
 #include "content/Rings.h"
 
@@ -22,7 +22,7 @@
 #include "gfx/Textures.h"
 #include "world/map/GlowMgr.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ constexpr float PI = 3.1415927f;
 float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 const LootDef* Item(int category, int idx) {
-    return Game1::lootCatalog ? Game1::lootCatalog->GetLoot(category, idx) : nullptr;
+    return Catalogs::lootCatalog ? Catalogs::lootCatalog->GetLoot(category, idx) : nullptr;
 }
 
 // A set's slot-1 shield when the set can hold one: not ammunition, not an off-hand weapon.

@@ -11,7 +11,7 @@
 #include "gfx/Textures.h"
 #include "world/map/GlowMgr.h"
 #include "world/map/Map.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/player/Player.h"
 #include "world/particles/ParticleManager.h"

@@ -18,10 +18,10 @@
 #include "core/Trig.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
-#include "shell/Game1.h"
+#include "core/GameClock.h"
 
 namespace {
 
@@ -281,7 +281,7 @@ void CharGib::Init(Character* ch, int kind, Vector2 traj, int ownerId) {
 void CharGib::Update() {
     if (!active)
         return;
-    float dt = Game1::frameTime;
+    float dt = GameClock::frameTime;
     if (!std::isfinite(dt) || dt < 0)
         dt = 0;
     Character* o = CharMgr::Get(owner);

@@ -8,10 +8,10 @@
 #include "input/InputMgr.h"
 #include "input/MouseMgr.h"
 #include "world/player/Player.h"
-#include "shell/ConfigMgr.h"
-#include "shell/DebugMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "core/DebugMgr.h"
+#include "world/game/GameStateManager.h"
+#include "core/GameClock.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ void CharKeys::Update(int gamepadIdx) {
     // Clear forgot last frame's run keys; the walk rules need them.
     keyLeftRun = wasLeftRun;
     keyRightRun = wasRightRun;
-    ReadProfile(profile, Game1::realTime);
+    ReadProfile(profile, GameClock::realTime);
     applyStress();
     // With the inventory screen or an in-world menu (a shop, the message writer)
     // open the hero ignores game input: the screen owns the keys. The
@@ -159,7 +159,7 @@ void CharKeys::Update(int gamepadIdx) {
     }
 
     // Mouse aiming and turning toward the pointer.
-    if (c && ConfigMgr::mouseControl == ConfigMgr::MOUSE_CONTROL_ON && InputMgr::IsMouseKeyboardActive(c->playerIdx)) {
+    if (c && Settings::mouseControl == Settings::MOUSE_CONTROL_ON && InputMgr::IsMouseKeyboardActive(c->playerIdx)) {
         Vector2 centre = c->draw.GetScreenCenter();
         Vector2 toMouse = MouseMgr::mLoc - centre;
         if (c->aiming && (toMouse.X != 0 || toMouse.Y != 0)) {
@@ -176,7 +176,7 @@ void CharKeys::Update(int gamepadIdx) {
     if (gamepadIdx > -1 && gamepadIdx < GamePad::MaxPads) {
         GamePadState g = GamePad::GetState(gamepadIdx);
         if (g.Triggers.Left > DEBUG_STICK && g.Buttons.LeftStick == ButtonState::Pressed) {
-            float rt = Game1::realTime;
+            float rt = GameClock::realTime;
             Vector2 now = g.ThumbSticks.Right, before = pgs.ThumbSticks.Right;
             keyDebugUp = DebugRepeat(now.Y, before.Y, debugUpWindow, rt);
             keyDebugDown = DebugRepeat(-now.Y, -before.Y, debugDownWindow, rt);
@@ -223,6 +223,6 @@ void CharKeys::CoopFollow() {
         c->loc = leader->loc;
         c->traj = {};
     } else if (DebugMgr::noClip) {
-        c->loc += d * (10 * Game1::frameTime);
+        c->loc += d * (10 * GameClock::frameTime);
     }
 }

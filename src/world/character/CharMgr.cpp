@@ -6,11 +6,11 @@
 #include "world/online/CharSequenceMgr.h"
 #include "world/online/PropCharMgr.h"
 #include "world/player/Player.h"
-#include "shell/DebugMgr.h"
+#include "core/DebugMgr.h"
 #include "world/character/CharCapeVertexBufferDraw.h"
 #include "world/character/CharRobeVertexBufferDraw.h"
-#include "world/map/ScrollManager.h"
-#include "shell/GameStateManager.h"
+#include "gfx/ScrollManager.h"
+#include "world/game/GameStateManager.h"
 
 void CharMgr::Init() {
     for (int i = 0; i < MAX_CHARS; i++) character[i].ID = i;

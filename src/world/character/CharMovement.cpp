@@ -8,7 +8,7 @@
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
 #include "content/MonsterDef.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
 #include "world/particles/ParticleCatalog.h"
@@ -18,9 +18,9 @@
 #include "world/player/Player.h"
 #include "world/online/OnlineServiceMgr.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
-#include "shell/Game1.h"
+#include "world/game/GameStateManager.h"
 #include "world/online/BottleMessageMgr.h"
+#include "core/GameClock.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ float ColumnCentre(float x) { return 64.f * std::floor(x / 64.f) + 32.f; }
 
 void CharMovement::Move(Vector2 pLoc, Vector2 move) {
     CharUpdate& u = c->update;
-    if (Game1::fastForwardMode) c->traj = {};
+    if (GameClock::fastForwardMode) c->traj = {};
     const float s = u.IsUpsideDown() ? -1.f : 1.f;
 
     // Wall push-out: a body that ended up in a wall is nudged back out.

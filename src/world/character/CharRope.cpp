@@ -4,9 +4,8 @@
 
 #include "core/Trig.h"
 #include "gfx/SpriteTools.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Graphics.h"
-#include "shell/Game1.h"
 
 CharRope::CharRope(Vector2 loc, int ropeType) {
     switch (ropeType) {
@@ -59,19 +58,19 @@ void CharRope::Draw() const {
 }
 
 void CharRope::DrawSquare(Vector2 at, float size) {
-    if (!Game1::nullTex || !SpriteTools::sprite)
+    if (!SpriteTools::nullTex || !SpriteTools::sprite)
         return;
-    SpriteTools::sprite->Draw(Game1::nullTex, at - Vector2(size / 2, size / 2), nullptr, Color(1, 1, 1, 1), 0, {},
+    SpriteTools::sprite->Draw(SpriteTools::nullTex, at - Vector2(size / 2, size / 2), nullptr, Color(1, 1, 1, 1), 0, {},
                               Vector2(size, size));
 }
 
 void CharRope::DrawLine(Vector2 a, Vector2 b, float thickness) {
-    if (!Game1::nullTex || !SpriteTools::sprite)
+    if (!SpriteTools::nullTex || !SpriteTools::sprite)
         return;
     Vector2 d = b - a;
     float len = d.Length();
     if (!(len > 0))
         return;
     float rot = std::atan2(d.Y, d.X);
-    SpriteTools::sprite->Draw(Game1::nullTex, a, nullptr, Color(1, 1, 1, 1), rot, {0, 0.5f}, Vector2(len, thickness));
+    SpriteTools::sprite->Draw(SpriteTools::nullTex, a, nullptr, Color(1, 1, 1, 1), rot, {0, 0.5f}, Vector2(len, thickness));
 }

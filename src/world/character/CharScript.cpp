@@ -21,7 +21,7 @@
 #include "content/ScriptCommandParser.h"
 #include "content/Triggers.h"
 #include "core/Rand.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 #include "input/MouseMgr.h"
 #include "world/map/AldreneMgr.h"
 #include "world/map/Map.h"
@@ -30,10 +30,10 @@
 #include "world/particles/ParticleManager.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/ConfigMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "world/online/BottleMessageMgr.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -390,8 +390,8 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
             const CharEquipment& e = c.equipment;
             if (e.useIncantation < 0 || e.useIncantation >= CharEquipment::INCANTATION_TOTAL) break;
             const CharEquipment::EquippedLoot& slot = e.incantation[size_t(e.useIncantation)];
-            const LootDef* spell = Game1::lootCatalog
-                                       ? Game1::lootCatalog->GetLoot(LootCatalog::CATEGORY_MAGIC, slot.catalogIdx)
+            const LootDef* spell = Catalogs::lootCatalog
+                                       ? Catalogs::lootCatalog->GetLoot(LootCatalog::CATEGORY_MAGIC, slot.catalogIdx)
                                        : nullptr;
             if (!spell || spell->category != LootCatalog::CATEGORY_MAGIC) break;
             if (spell->type == Magic::TYPE_ELEMENTAL_INCANTATION || spell->type == Magic::TYPE_BLOOD_INCANTATION)
@@ -746,7 +746,7 @@ void CharScript::UpdateGotos(Character& c, CharKeys& keys, float frameTime) {
                 if (keys.keyRightRun) c.face = Character::FACE_RIGHT;
                 if (keys.keyLeftRun) c.face = Character::FACE_LEFT;
                 if (c.playerIdx >= 0 && c.playerIdx == GameStateManager::mainPlayerIdx &&
-                    ConfigMgr::mouseControl == ConfigMgr::MOUSE_CONTROL_ON)
+                    Settings::mouseControl == Settings::MOUSE_CONTROL_ON)
                     c.face = MouseMgr::mLoc.X > c.draw.GetScreenCenter().X ? Character::FACE_RIGHT
                                                                           : Character::FACE_LEFT;
             }

@@ -8,7 +8,7 @@
 #include "core/Rand.h"
 #include "world/player/Player.h"
 #include "gfx/Textures.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "content/Rings.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"

@@ -16,10 +16,10 @@
 #include "content/Triggers.h"
 #include "core/Rand.h"
 #include "core/Trig.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 #include "world/player/Player.h"
 #include "world/map/Map.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/BaseParticle.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
@@ -27,11 +27,11 @@
 #include "world/player/Player.h"
 #include "world/player/PlayerInv.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/DebugMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "core/DebugMgr.h"
+#include "world/game/GameStateManager.h"
 #include "menu/WriteMessage.h"
 #include "world/online/OnlineServiceMgr.h"
+#include "core/GameClock.h"
 
 namespace {
 
@@ -218,7 +218,7 @@ void CharTrigs::Run(int frameIdx, bool continuous, int next, float prog, float p
             torsoPosed = true;
         }
     }
-    if (torsoAngle != 0 || torsoGoalAngle != 0) UpdateTorsoAngles(Game1::frameTime);
+    if (torsoAngle != 0 || torsoGoalAngle != 0) UpdateTorsoAngles(GameClock::frameTime);
     const Frame& frame = def->GetFrame(frameIdx);
     const Frame* nextFrame = continuous && def->HasFrame(next) ? &def->GetFrame(next) : nullptr;
     effects.SetClock(pDelta, trigDelta);
@@ -280,7 +280,7 @@ void CharTrigs::GuardHeld(Vector2 P) {
         for (float up : {4.0f, 80.0f}) inWall = inWall || CharCols::TestCol(P + Vector2{dx, -up}, false, 0);
     const bool hanging = P.Y > c->loc.Y - 16 && !CharCols::TestCol(P + Vector2{0, 24}, true, 0);
     if (!inWall && !hanging) return;
-    const float goal = holder->update.lastSafeLoc.X, step = 300 * Game1::frameTime;
+    const float goal = holder->update.lastSafeLoc.X, step = 300 * GameClock::frameTime;
     if (std::fabs(goal - c->loc.X) <= step) c->loc.X = goal;
     else c->loc.X += goal > c->loc.X ? step : -step;
     c->loc.Y = CharCols::GetGround(c->loc);
@@ -332,7 +332,7 @@ void CharTrigs::CheckGrabbingExe(Particle* probe) {
         victim->poise = 0;
         victim->grabbedByExe = -1;
     }
-    if (probe != nullptr && probe->exists) probe->Update(Game1::frameTime);
+    if (probe != nullptr && probe->exists) probe->Update(GameClock::frameTime);
     c->grabbingExe = -1;
 }
 

@@ -16,11 +16,11 @@
 #include "world/online/CharSequenceMgr.h"
 #include "world/player/PlayerMgr.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
 #include "world/particles/ParticleManager.h"
 #include "world/particles/ParticleCatalog.h"
-#include "shell/GameStateManager.h"
-#include "shell/DebugMgr.h"
+#include "world/game/GameStateManager.h"
+#include "core/DebugMgr.h"
+#include "core/GameClock.h"
 
 namespace {
 
@@ -70,10 +70,10 @@ void CharUpdate::UpdateBars(float frameTime) {
     if (DebugMgr::monsterInfoMode) showHP = 1;
     if (c->playerIdx >= 0) showHP = 0;
     if (showHP > 0) {
-        showHP -= Game1::frameTime;
-        hpAlpha = std::min(1.f, hpAlpha + 10 * Game1::frameTime);
+        showHP -= GameClock::frameTime;
+        hpAlpha = std::min(1.f, hpAlpha + 10 * GameClock::frameTime);
     } else {
-        hpAlpha -= Game1::frameTime;
+        hpAlpha -= GameClock::frameTime;
         if (hpAlpha <= 0) {
             hpAlpha = 0;
             dmgVal = 0;
@@ -179,7 +179,7 @@ void CharUpdate::Update(float frameTime) {
     calm = false;
 
     // 1-4: clocks.
-    slowTime -= Game1::realTime;
+    slowTime -= GameClock::realTime;
     if (def->type == MonsterDef::TYPE_SWITCH && c->anim.animName == "fired") c->anim.SetAnimation("deactivate");
     if (airJuggleFrame > 0) {
         airJuggleFrame -= frameTime;
@@ -402,7 +402,7 @@ void CharUpdate::UpdateAldrene(Vector2 pLoc) {
     if (in && !before && !coop) p->aldreneRespawnLoc = Vector2{pLoc.X, CharCols::GetGround(pLoc)};
 }
 
-void CharUpdate::ApplyFriction() { c->traj.X = Toward(c->traj.X, 0, CharMovement::ACCEL * Game1::frameTime); }
+void CharUpdate::ApplyFriction() { c->traj.X = Toward(c->traj.X, 0, CharMovement::ACCEL * GameClock::frameTime); }
 
 void CharUpdate::UpdateGroundedCharacter(Vector2 pLoc, float frameTime) {
     CharKeys& k = c->keys;

@@ -5,7 +5,7 @@
 #include "audio/Sound.h"
 #include "world/character/Character.h"
 #include "content/MonsterDef.h"
-#include "shell/Game1.h"
+#include "core/GameClock.h"
 
 namespace {
 // Plays one bark when the shared cool-down is over; an empty name neither
@@ -21,7 +21,7 @@ void Bark(CharVox& vox, std::string MonsterDef::*snd) {
 }   // namespace
 
 void CharVox::Update() {
-    if (frame > 0) frame -= Game1::frameTime;
+    if (frame > 0) frame -= GameClock::frameTime;
 }
 void CharVox::Jab() { Bark(*this, &MonsterDef::jabSnd); }
 void CharVox::Fierce() { Bark(*this, &MonsterDef::fierceSnd); }

@@ -13,11 +13,11 @@
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
 #include "world/map/NPCMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
+#include "content/Catalogs.h"
 
 Character::Character(int id) : ID(id) {
     anim.c = this;
@@ -36,11 +36,11 @@ Character::Character(int id) : ID(id) {
 }
 
 const MonsterDef* Character::GetDef() const {
-    return Game1::monsterCatalog ? Game1::monsterCatalog->Get(monsterIdx) : nullptr;
+    return Catalogs::monsterCatalog ? Catalogs::monsterCatalog->Get(monsterIdx) : nullptr;
 }
 
 void Character::Init(const std::string& monster, Vector2 newLoc, int newFace, int newPlayerIdx, int newTeam) {
-    int idx = Game1::monsterCatalog ? Game1::monsterCatalog->GetIdxFromString(monster) : -1;
+    int idx = Catalogs::monsterCatalog ? Catalogs::monsterCatalog->GetIdxFromString(monster) : -1;
     if (idx < 0) return;
     monsterIdx = idx;
     const MonsterDef& def = *GetDef();
@@ -308,7 +308,7 @@ void Character::Aggro(bool aggrodByFriend) {
 }
 
 bool Character::ChangeKind(const std::string& monster) {
-    int idx = Game1::monsterCatalog ? Game1::monsterCatalog->GetIdxFromString(monster) : -1;
+    int idx = Catalogs::monsterCatalog ? Catalogs::monsterCatalog->GetIdxFromString(monster) : -1;
     if (idx < 0) return false;
     monsterIdx = idx;
     anim.Reset();

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 namespace {
 bool Nan(Vector2 v) { return std::isnan(v.X) || std::isnan(v.Y); }

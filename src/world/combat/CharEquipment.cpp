@@ -15,7 +15,7 @@
 #include "core/RecordWriter.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
-#include "shell/Game1.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ bool WearsSecondSheet(int flags) {
 }
 
 int CategorySize(int category) {
-    const LootCatalog* cat = Game1::lootCatalog;
+    const LootCatalog* cat = Catalogs::lootCatalog;
     if (!cat || category < 0 || category >= LootCatalog::TOTAL_CATEGORIES)
         return 0;
     return static_cast<int>(cat->category[category].loot.size());
@@ -55,7 +55,7 @@ void CharEquipment::EquippedLoot::SetForNPC(int cat, std::string_view item) {
         invIdx = -1;
         return;
     }
-    const LootCatalog* catalog = Game1::lootCatalog;
+    const LootCatalog* catalog = Catalogs::lootCatalog;
     if (!catalog)
         return;
     size_t slash = item.find('/');
@@ -98,11 +98,11 @@ void CharEquipment::EquippedLoot::Remove(Character* c) {
 }
 
 void CharEquipment::EquippedLoot::SetAndAddToInventory(int cat, std::string_view item, Character* c, bool canDupe) {
-    if (!c || c->playerIdx < 0 || !Game1::lootCatalog)
+    if (!c || c->playerIdx < 0 || !Catalogs::lootCatalog)
         return;
     int count = 1;
     std::string_view name = LootCatalog::ParseKey(item, count);
-    const LootCatalog& catalog = *Game1::lootCatalog;
+    const LootCatalog& catalog = *Catalogs::lootCatalog;
     int foundCat = -1, foundIdx = -1;
     if (cat < 0) {
         if (!catalog.FindLoot(name, foundCat, foundIdx))
@@ -165,7 +165,7 @@ bool CharEquipment::HasAmmo(const EquippedLoot& slot) const {
 }
 
 const LootDef* CharEquipment::GetDef(int category, int catalogIdx) {
-    const LootCatalog* catalog = Game1::lootCatalog;
+    const LootCatalog* catalog = Catalogs::lootCatalog;
     return catalog ? catalog->GetLoot(category, catalogIdx) : nullptr;
 }
 

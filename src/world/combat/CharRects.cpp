@@ -18,10 +18,9 @@
 #include "gfx/XTexture.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
-#include "shell/Game1.h"
 
 namespace {
 
@@ -404,7 +403,7 @@ void CharRects::DrawOrulWisps() {
 }
 
 void CharRects::Draw() {
-    if (!Game1::nullTex || !SpriteTools::sprite)
+    if (!SpriteTools::nullTex || !SpriteTools::sprite)
         return;
     for (int i = 0; i < total; ++i) {
         const Rectangle& q = rect[i];
@@ -412,7 +411,7 @@ void CharRects::Draw() {
         Vector2 b = ScrollManager::GetScreenLoc(Vector2(float(q.Right()), float(q.Bottom())), ScrollManager::PLAY_DEPTH);
         if (!std::isfinite(a.X) || !std::isfinite(a.Y) || !std::isfinite(b.X) || !std::isfinite(b.Y))
             continue;
-        SpriteTools::sprite->Draw(Game1::nullTex, Rectangle{int(a.X), int(a.Y), int(b.X - a.X), int(b.Y - a.Y)},
+        SpriteTools::sprite->Draw(SpriteTools::nullTex, Rectangle{int(a.X), int(a.Y), int(b.X - a.X), int(b.Y - a.Y)},
                                   Color(1, 0, 0, 0.35f));
     }
 }

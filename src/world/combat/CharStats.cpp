@@ -19,9 +19,9 @@
 #include "world/player/InvLoot.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerStats.h"
-#include "shell/DebugMgr.h"
+#include "core/DebugMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 namespace {
 

@@ -21,14 +21,14 @@
 #include "content/MonsterDef.h"
 #include "content/Rings.h"
 #include "core/Rand.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
 #include "world/particles/BaseParticle.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 namespace {
 

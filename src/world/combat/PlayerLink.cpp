@@ -6,8 +6,8 @@
 #include "content/Magic.h"
 #include "content/SkillTree.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
+#include "content/Catalogs.h"
 
 int PlayerLink::Equippable(const Character& c, const LootDef& def) {
     Player* p = GetPlayer(c);
@@ -59,7 +59,7 @@ bool PlayerLink::InvLootRef(const Character& c, int invIdx, int& category, int& 
 
 int PlayerLink::AddToInventory(const Character& c, int category, int catalogIdx, int count, bool canDupe) {
     Player* p = GetPlayer(c);
-    const LootDef* d = Game1::lootCatalog ? Game1::lootCatalog->GetLoot(category, catalogIdx) : nullptr;
+    const LootDef* d = Catalogs::lootCatalog ? Catalogs::lootCatalog->GetLoot(category, catalogIdx) : nullptr;
     if (!p || !d)
         return -1;
     InvLoot item;
@@ -167,7 +167,7 @@ InvLoot WornItem(const InvLoot* inv, int category, int catalogIdx) {
 float PlayerLink::ItemValue(const Character& c, int category, int catalogIdx, int invIdx, int valueIdx) {
     Player* p = GetPlayer(c);
     if (!p) {
-        const LootDef* d = Game1::lootCatalog ? Game1::lootCatalog->GetLoot(category, catalogIdx) : nullptr;
+        const LootDef* d = Catalogs::lootCatalog ? Catalogs::lootCatalog->GetLoot(category, catalogIdx) : nullptr;
         return d ? d->Value(valueIdx) : 0.0f;
     }
     return WornItem(Item(c, invIdx), category, catalogIdx).GetValue(valueIdx, p);

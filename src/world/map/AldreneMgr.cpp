@@ -17,24 +17,24 @@
 #include "content/MonsterCatalog.h"
 #include "core/GameConsole.h"
 #include "core/Rand.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
 #include "world/map/Map.h"
 #include "world/map/MapFlags.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/online/AldreneVisitor.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerDrawPickups.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "world/online/Achievements.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ Character* MainChar() { return CharMgr::GetPlayerCharacter(GameStateManager::Get
 
 // The statue of an Aldrene held by a creed: the cell in the consumables sheet
 // that the creed's idol names (-1, drawing nothing, when no idol has the flag).
-int IdolImg(int creed) { return Consumables::GetFirstValueByFlag(Game1::lootCatalog, creed); }
+int IdolImg(int creed) { return Consumables::GetFirstValueByFlag(Catalogs::lootCatalog, creed); }
 
 // Whether a world point of the characters' plane shows in the view.
 bool OnScreen(Vector2 world) {

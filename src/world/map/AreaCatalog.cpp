@@ -2,14 +2,14 @@
 
 #include "content/DialogMgr.h"
 #include "content/LocStrings.h"
-#include "shell/Game1.h"
+#include "content/Catalogs.h"
 
 void AreaCatalog::Init() {
     for (int i = 0; i < TOTAL_AREAS; i++) {
         const int id = LocStrings::STR_AREA_ASHEN_SHORE + i;
         // The language-0 name names the online boards, so it never follows the
         // chosen language; a language without its own name shows that one.
-        engStr[size_t(i)] = Game1::dialog ? Game1::dialog->GetEnglishLocStr(id) : std::string();
+        engStr[size_t(i)] = Catalogs::dialog ? Catalogs::dialog->GetEnglishLocStr(id) : std::string();
         areaStr[size_t(i)] = LocStrings::GetLocString(id);
         if (areaStr[size_t(i)].empty()) areaStr[size_t(i)] = engStr[size_t(i)];
         parenAreaStr[size_t(i)] = "(" + areaStr[size_t(i)] + ")";

@@ -11,10 +11,10 @@
 #include "world/map/Map.h"
 #include "world/map/MapFlags.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 namespace {
 // The players whose runes and nearness count: the main and the co-op player.

@@ -1,7 +1,7 @@
 #include "world/map/Creeds.h"
 
 #include "content/MonsterCatalog.h"
-#include "shell/Game1.h"
+#include "content/Catalogs.h"
 
 void Creeds::Init() {
     struct Row {
@@ -60,7 +60,7 @@ std::string Creeds::Consumable(int creed, int i) {
 
 std::string Creeds::ResidentKind(const std::string& kind, int creed) {
     const std::string own = kind + Suffix(creed);
-    if (own != kind && Game1::monsterCatalog && Game1::monsterCatalog->GetIdxFromString(own) > -1)
+    if (own != kind && Catalogs::monsterCatalog && Catalogs::monsterCatalog->GetIdxFromString(own) > -1)
         return own;
     return kind;
 }

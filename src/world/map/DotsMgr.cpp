@@ -8,7 +8,7 @@
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
 #include "world/map/Map.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/ParticleManager.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "gfx/SpriteTools.h"
 #include "gfx/XTexture.h"
 #include "world/map/Map.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
 #include "world/online/Stats.h"

@@ -16,15 +16,14 @@
 #include "world/map/GlowMgr.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/map/Seg.h"
 #include "platform/Content.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
 #include "world/player/Player.h"
 #include "shell/ConfigMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/Text.h"
 
 namespace {
@@ -156,7 +155,7 @@ void LayerTintCatalog::SetBloomTint(Effect* effect, int l, float detailFactor, P
     Set(effect, lB, b);
     Set(effect, lSat, sat);
     Set(effect, lTint, tint);
-    if (!Game1::detailRenderMode) {
+    if (!SpriteTools::detailRenderMode) {
         Set(effect, lDetail, 0);
         return;
     }
@@ -407,10 +406,10 @@ void LayerTintCatalog::DrawWorkingLayerTint() {
         float& v = workingLayerTintData.*(s.field);
         if (click && m.X >= r.X && m.X < r.Right() && m.Y >= r.Y && m.Y < r.Bottom())
             v = s.lo + (s.hi - s.lo) * (m.X - r.X) / float(r.Width);
-        if (Game1::nullTex != nullptr && SpriteTools::sprite != nullptr) {
-            SpriteTools::sprite->Draw(Game1::nullTex, r, Color{0, 0, 0, 0.6f});
+        if (SpriteTools::nullTex != nullptr && SpriteTools::sprite != nullptr) {
+            SpriteTools::sprite->Draw(SpriteTools::nullTex, r, Color{0, 0, 0, 0.6f});
             const float f = std::clamp((v - s.lo) / (s.hi - s.lo), 0.f, 1.f);
-            SpriteTools::sprite->Draw(Game1::nullTex, Rectangle{r.X, r.Y, int(r.Width * f), r.Height},
+            SpriteTools::sprite->Draw(SpriteTools::nullTex, Rectangle{r.X, r.Y, int(r.Width * f), r.Height},
                                       Color{0.8f, 0.6f, 0.3f, 0.8f});
         }
         if (Text::loaded) {

@@ -10,17 +10,17 @@
 #include "world/map/LayerTintCatalog.h"
 #include "world/map/MapFlags.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Content.h"
-#include "shell/DebugMgr.h"
-#include "shell/GameStateManager.h"
+#include "core/DebugMgr.h"
+#include "world/game/GameStateManager.h"
 #include "core/FileMgr.h"
-#include "shell/Game1.h"
 #include "core/GameConsole.h"
 #include "core/Rand.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "world/online/WorldEventsMgr.h"
+#include "core/GameClock.h"
 
 namespace {
 // The layer alpha of the map shader, set at every batch switch.
@@ -163,7 +163,7 @@ void Map::RefreshDepths() {
             s.depth = l.depth;
 }
 
-void Map::UpdateDelta() { UpdateDelta(Game1::frameTime); }
+void Map::UpdateDelta() { UpdateDelta(GameClock::frameTime); }
 
 void Map::Update() {
     UpdateDelta();
@@ -610,7 +610,7 @@ void Map::DrawListed(int layerIdx, int segIdx, float size, bool additive) {
 // for every cell in view, inside an alpha batch (its own when none is open).
 template <class DrawCell>
 void Map::ForEachCellInView(DrawCell&& drawCell) {
-    if (!DebugMgr::showCol || !SpriteTools::sprite || !Game1::nullTex)
+    if (!DebugMgr::showCol || !SpriteTools::sprite || !SpriteTools::nullTex)
         return;
     bool own = !SpriteTools::sprite->IsBegun();
     if (own)
@@ -634,7 +634,7 @@ void Map::DrawCol() {
         const float w = FCELL * size, h = CELL_H * size;
         auto fill = [&](Vector2 q, float fx, float fy, float fw, float fh, Color k) {
             Rectangle r{int(q.X + fx * w), int(q.Y + fy * h), std::max(1, int(fw * w)), std::max(1, int(fh * h))};
-            SpriteTools::sprite->Draw(Game1::nullTex, r, k);
+            SpriteTools::sprite->Draw(SpriteTools::nullTex, r, k);
         };
         Color red{0.5f, 0.05f, 0.05f, 0.5f}, green{0.05f, 0.5f, 0.1f, 0.5f}, blue{0.1f, 0.2f, 0.6f, 0.5f},
             magenta{0.5f, 0.05f, 0.5f, 0.5f};
@@ -688,6 +688,6 @@ void Map::DrawLayers() {
         Color c{0.5f + 0.5f * std::cos(2 * PI * hue), 0.5f + 0.5f * std::cos(2 * PI * (hue - 0.333f)),
                 0.5f + 0.5f * std::cos(2 * PI * (hue - 0.667f)), 0.3f};
         Rectangle r{int(p.X), int(p.Y), std::max(1, int(FCELL * size)), std::max(1, int(CELL_H * size))};
-        SpriteTools::sprite->Draw(Game1::nullTex, r, c);
+        SpriteTools::sprite->Draw(SpriteTools::nullTex, r, c);
     });
 }

@@ -18,14 +18,15 @@
 #include "world/online/PropCharMgr.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
-#include "world/map/ScrollManager.h"
+#include "world/game/GameStateManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Content.h"
-#include "shell/DebugMgr.h"
+#include "core/DebugMgr.h"
 #include "core/GameConsole.h"
 #include <cstdlib>
 #include "gfx/SpriteTools.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
 
 void MapMgr::Init(ContentManager*) {
     if (!map)
@@ -130,7 +131,7 @@ void MapMgr::PlayAmbience(int area) {
 void MapMgr::Update() {
     if (DebugMgr::disableMapUpdates || !map)
         return;
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     map->Update();
     entityMgr.Update(*map, ft);
     pickupMgr.Update(ft);
@@ -366,7 +367,7 @@ void MapMgr::CreateMonster(int i, Player* player, bool refresh, bool withProps) 
         if (withProps) PropCharMgr::AddPropChar(seg);
         return;
     }
-    const MonsterCatalog* cat = Game1::monsterCatalog;
+    const MonsterCatalog* cat = Catalogs::monsterCatalog;
     const MonsterDef* def = cat ? cat->Get(cat->GetIdxFromString(seg.texture)) : nullptr;
     if (!def)
         return;

@@ -10,7 +10,7 @@
 #include "core/GameConsole.h"
 #include "gfx/Textures.h"
 #include "world/map/Map.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/player/Player.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "gfx/Textures.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/Particle.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
@@ -22,7 +22,7 @@
 #include "platform/Graphics.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
+#include "core/GameClock.h"
 
 namespace {
 constexpr float PI = std::numbers::pi_v<float>;
@@ -107,7 +107,7 @@ void OrulStatueMgr::Reset() {
 void OrulStatueMgr::Update() {
     DrawTrace::Step("OrulStatueMgr.Update");
     for (OrulStatue& s : statue)
-        s.Update(Game1::frameTime);
+        s.Update(GameClock::frameTime);
 }
 
 void OrulStatueMgr::ProcessOrulStatues(GraphicsDevice* device) {

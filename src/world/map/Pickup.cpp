@@ -16,7 +16,7 @@
 #include "world/player/Player.h"
 #include "world/player/PlayerDrawPickups.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 void Pickup::SplitKey(const std::string& key, std::string& name, int& count) {
     const size_t slash = key.find('/');

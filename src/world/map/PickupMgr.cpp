@@ -10,7 +10,7 @@
 #include "world/particles/ParticleManager.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 PickupMgr::PickupMgr() {
     for (int i = 0; i < MAX_PICKUPS; i++)

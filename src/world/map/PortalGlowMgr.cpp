@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "core/Rand.h"
-#include "gfx/CamMgr.h"
+#include "world/game/CamMgr.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
 #include "world/map/GlowMgr.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
 #include "world/player/Player.h"

@@ -16,15 +16,15 @@
 #include "world/online/CharSequenceMgr.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
+#include "content/Catalogs.h"
 
 namespace {
 int ChunkX(float x) { return int(x / ReserveEntities::CHUNK_W); }
 int ChunkY(float y) { return int(y / ReserveEntities::CHUNK_H); }
 
 const MonsterDef* KindOf(int idx) {
-    return Game1::monsterCatalog ? Game1::monsterCatalog->Get(idx) : nullptr;
+    return Catalogs::monsterCatalog ? Catalogs::monsterCatalog->Get(idx) : nullptr;
 }
 }   // namespace
 
@@ -226,7 +226,7 @@ void ReserveEntities::StreamIn() {
 bool ReserveEntities::AddMapCharacter(const Seg& seg, int entityIdx, const EntitySetup& setup) {
     if (NearAnyView(seg.loc))
         return false;
-    const MonsterCatalog* cat = Game1::monsterCatalog;
+    const MonsterCatalog* cat = Catalogs::monsterCatalog;
     const int kind = cat ? cat->GetIdxFromString(seg.texture) : -1;
     const MonsterDef* def = cat ? cat->Get(kind) : nullptr;
     if (!def)

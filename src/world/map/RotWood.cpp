@@ -10,7 +10,7 @@
 #include "gfx/Textures.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
 

@@ -7,7 +7,7 @@
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
 #include "core/GameConsole.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 #include "world/map/Map.h"
 
 namespace {

@@ -13,14 +13,15 @@
 #include "world/map/MapMgr.h"
 #include "content/MonsterDef.h"
 #include "world/particles/ParticleManager.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
 #include "world/online/Achievements.h"
 #include "world/online/GlobalFlagsMgr.h"
 #include "world/online/OnlineServiceMgr.h"
 #include "content/MonsterCatalog.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -346,7 +347,7 @@ void TriggerMgr::Update(Map& map, Player& player) {
         }
     }
     for (int i = 0; i < totalArenas; i++)
-        arena[size_t(i)].Update(Game1::frameTime);
+        arena[size_t(i)].Update(GameClock::frameTime);
 }
 
 int TriggerMgr::GetDoorIntersect(const Player& player) const {
@@ -467,7 +468,7 @@ void TriggerMgr::VanquishBoss(int mapIdx) {
             // The boss record goes to "BOSS_ALL" once the player's bestiary knows the boss.
             if (GlobalFlagsMgr::SetBossFlagsFromPlayer(main) && main && !flag.empty()) {
                 const MonsterDef* def =
-                    Game1::monsterCatalog ? Game1::monsterCatalog->Get(a.bossMonsterIdx[size_t(b)]) : nullptr;
+                    Catalogs::monsterCatalog ? Catalogs::monsterCatalog->Get(a.bossMonsterIdx[size_t(b)]) : nullptr;
                 if (def && main->playerBeasts.Find(def->name)) {
                     std::array<int32_t, GlobalFlagsMgr::TOTAL_BOSS_FLAGS> record{};
                     {

@@ -4,7 +4,7 @@
 #include "world/online/OnlineServiceMgr.h"
 #include "onlineclient/OnlineUserStats.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 const char* const Achievements::achievementName[TOTAL_ACHIEVEMENTS] = {
     "SODDEN_KNIGHT", "QUEEN_OF_SMILES", "KRAEKAN_CYCLOPS", "MAD_ALCHEMIST", "FALSE_JESTER", "KRAEKAN_WYRM",

@@ -12,11 +12,11 @@
 #include "core/GameConsole.h"
 #include "core/Rand.h"
 #include "world/map/AldreneMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "onlineclient/DataConversion.h"
 #include "world/online/OnlineServiceMgr.h"
 #include "world/player/Player.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 namespace {
 void Log(const std::string& s) { GameConsole::WriteLine(s); }

@@ -7,7 +7,7 @@
 #include "core/GameConsole.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 
 void BottleMessageMgr::Init() { Reset(); }
 

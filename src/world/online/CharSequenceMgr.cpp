@@ -11,7 +11,7 @@
 #include "gfx/SpriteTools.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/map/SmashMgr.h"
 #include "onlineclient/DataConversion.h"
 #include "world/online/OnlineServiceMgr.h"
@@ -19,8 +19,8 @@
 #include "platform/Content.h"
 #include "platform/Graphics.h"
 #include "world/player/Player.h"
-#include "shell/DebugMgr.h"
-#include "shell/Game1.h"
+#include "core/DebugMgr.h"
+#include "core/GameClock.h"
 
 namespace {
 EffectParameterRef alphaParam("a");
@@ -117,7 +117,7 @@ void CharSequenceMgr::AddSequence(const std::string& author, Vector2 loc) {
 }
 
 void CharSequenceMgr::Update() {
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     for (CharSequence& s : charSequence) s.Update(ft);
 }
 

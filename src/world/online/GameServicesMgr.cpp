@@ -5,8 +5,8 @@
 #include "world/online/WorldEventsMgr.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
+#include "core/GameClock.h"
 
 void GameServicesMgr::Init() {
     Reset();
@@ -30,5 +30,5 @@ void GameServicesMgr::Start() {
 
 void GameServicesMgr::Update() {
     if (GameStateManager::gameState != GameStateManager::GAME_STATE_PLAYING) return;
-    WorldEventsMgr::Update(Game1::frameTime);
+    WorldEventsMgr::Update(GameClock::frameTime);
 }

@@ -21,7 +21,6 @@
 #include "world/online/BottleMessageMgr.h"
 #include "world/online/CharSequenceMgr.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
 #include "onlineclient/DataConversion.h"
 #include "onlineclient/LocalStoreClient.h"
 #include "onlineclient/OnlineSettings.h"
@@ -29,9 +28,10 @@
 #include "onlineclient/OnlineCallbacks.h"
 #include "onlineclient/OnlineUserStats.h"
 #include "shell/ConfigMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/SaveSlotFile.h"
 #include "world/online/Stats.h"
+#include "core/GameClock.h"
 
 namespace {
 CallResult<LeaderboardFound>& FindResult() {
@@ -182,7 +182,7 @@ void OnlineServiceMgr::Update() {
     if (!onlineInited)
         return;
     playing.store(GameStateManager::gameState == GameStateManager::GAME_STATE_PLAYING, std::memory_order_relaxed);
-    BottleMessageMgr::UpdateMessages(Game1::frameTime);
+    BottleMessageMgr::UpdateMessages(GameClock::frameTime);
     OnlineAPI::RunCallbacks();
     Watchdog();
 }

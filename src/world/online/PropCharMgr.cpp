@@ -10,9 +10,9 @@
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
 #include "core/GameConsole.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/map/Seg.h"
-#include "shell/Game1.h"
+#include "core/GameClock.h"
 
 namespace {
 std::u16string ToUnits(std::string_view s) {
@@ -208,7 +208,7 @@ void PropCharMgr::Update() {
             }
         }
     }
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     for (int b = 0; b < totalPropChars; b++) propChar[size_t(b)].Update(ft);
 }
 

@@ -5,9 +5,10 @@
 #include <set>
 
 #include "content/DialogMgr.h"
-#include "shell/Game1.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -85,10 +86,10 @@ void RuneMessage::Reset() {
 
 void RuneMessage::Init() {
     std::vector<std::pair<std::string, std::string>> entries;
-    if (Game1::dialog)
+    if (Catalogs::dialog)
         for (int id = FIRST_WORD_ID; id <= LAST_WORD_ID; ++id)
-            entries.emplace_back(Game1::dialog->GetEnglishLocStr(id), Game1::dialog->GetLocStr(id));
-    Build(entries, Game1::language);
+            entries.emplace_back(Catalogs::dialog->GetEnglishLocStr(id), Catalogs::dialog->GetLocStr(id));
+    Build(entries, Locale::language);
 }
 
 void RuneMessage::Build(const std::vector<std::pair<std::string, std::string>>& entries, int language) {

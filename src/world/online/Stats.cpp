@@ -13,7 +13,7 @@
 #include "world/online/OnlineServiceMgr.h"
 #include "onlineclient/OnlineUserStats.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
+#include "content/Catalogs.h"
 
 namespace {
 std::string Upper(std::string s) {
@@ -115,7 +115,7 @@ void Stats::OnPlayerDeath(Character& c) {
         const Character* boss = CharMgr::Get(arena->bossCharIdx[0]);
         if (p && boss != killer) {
             const MonsterDef* def =
-                Game1::monsterCatalog ? Game1::monsterCatalog->Get(arena->bossMonsterIdx[0]) : nullptr;
+                Catalogs::monsterCatalog ? Catalogs::monsterCatalog->Get(arena->bossMonsterIdx[0]) : nullptr;
             if (def) p->playerBeasts.AddKilledBy(def->name);
         }
     } else if (killer && killer->boss && !killer->flag.empty() && tm && tm->GetArenaIdx(*killer) >= 0) {

@@ -7,9 +7,9 @@
 #include "core/Trig.h"
 #include "world/map/GlowMgr.h"
 #include "gfx/Textures.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/ParticleManager.h"
-#include "shell/Game1.h"
+#include "core/GameClock.h"
 
 void BaseParticle::Init(Particle& p, Vector2, Vector2, float, float, int, int) { p.exists = true; }
 
@@ -24,8 +24,8 @@ void BaseParticle::Draw(Particle&, float) {}
 void BaseParticle::TrimFrame(Particle& p) {
     const ParticleList* list = ParticleManager::GetList(p.particleType);
     if (list == nullptr) return;
-    if (list->totalParticles > 100) p.frame -= Game1::frameTime;
-    if (list->totalParticles > 200) p.frame -= Game1::frameTime;
+    if (list->totalParticles > 100) p.frame -= GameClock::frameTime;
+    if (list->totalParticles > 200) p.frame -= GameClock::frameTime;
 }
 
 bool BaseParticle::FarmTick(float f0, float f1, int n) {

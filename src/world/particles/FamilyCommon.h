@@ -9,7 +9,7 @@
 #include "world/character/Character.h"
 #include "core/Rand.h"
 #include "core/Trig.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/BaseParticle.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"

@@ -4,7 +4,7 @@
 
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
-#include "shell/Game1.h"
+#include "core/GameClock.h"
 
 ParticleList::ParticleList(int poolIdx, int slots) : type(poolIdx) {
     particle.reserve(slots);
@@ -48,7 +48,7 @@ void ParticleList::UpdateParticles() {
     for (int i = 0; i < n; i++) {
         Particle& p = particle[i];
         if (!p.exists) continue;
-        p.Update(ParticleManager::GetStep(p.owner, Game1::frameTime));
+        p.Update(ParticleManager::GetStep(p.owner, GameClock::frameTime));
         if (!p.exists) full = false;
         if (i + 1 > totalParticles) totalParticles = i + 1;
     }

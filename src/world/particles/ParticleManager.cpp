@@ -5,7 +5,7 @@
 #include "world/character/CharMgr.h"
 #include "gfx/Textures.h"
 #include "world/particles/ParticleCatalog.h"
-#include "shell/DebugMgr.h"
+#include "core/DebugMgr.h"
 
 void ParticleManager::Init() {
     for (ParticleList& l : particleList) l.Clear();

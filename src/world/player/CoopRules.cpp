@@ -3,18 +3,18 @@
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
-#include "gfx/CamMgr.h"
+#include "world/game/CamMgr.h"
 #include "world/map/AldreneMgr.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/FastTravel.h"
 #include "content/Consumables.h"
 #include "content/LootCatalog.h"
-#include "shell/Game1.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -80,8 +80,8 @@ void CoopRules::ApplyMove(Character& c, Vector2 pLoc, Vector2 move) {
         if (!coopP->dialogMenu.active) {
             if (coopCh != nullptr && coopCh->exists && coopCh->dyingFrame > 0) Revive(*coopCh, c.loc);
             int icon = 0;
-            if (Game1::lootCatalog)
-                for (const LootDef& d : Game1::lootCatalog->category[LootCatalog::CATEGORY_CONSUMABLE].loot)
+            if (Catalogs::lootCatalog)
+                for (const LootDef& d : Catalogs::lootCatalog->category[LootCatalog::CATEGORY_CONSUMABLE].loot)
                     if (d.flags == Consumables::FLAGS_COOP_BELL) {
                         icon = int(d.Value(0));
                         break;

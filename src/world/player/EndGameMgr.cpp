@@ -8,13 +8,13 @@
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/ParticleManager.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/LogoRender.h"
 #include "ui/Text.h"
+#include "core/GameClock.h"
 
 using GSM = GameStateManager;
 
@@ -116,7 +116,7 @@ void EndGameMgr::InitEscapeVec() {
 }
 
 void EndGameMgr::UpdateWisps() {
-    for (EndGameWisp& w : endGameWisp) w.Update(Game1::frameTime);
+    for (EndGameWisp& w : endGameWisp) w.Update(GameClock::frameTime);
 }
 
 void EndGameMgr::DrawWisps(float alpha) {

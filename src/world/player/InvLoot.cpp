@@ -9,16 +9,17 @@
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
 #include "world/player/PlayerStats.h"
-#include "shell/Game1.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 void InvLoot::SetIndex(const std::string& key) {
     name = key;
     title.clear();
     catalogIdx = -1;
     int cat = -1, idx = -1;
-    if (Game1::lootCatalog) {
+    if (Catalogs::lootCatalog) {
         for (int c = 0; c < LootCatalog::TOTAL_CATEGORIES && idx < 0; c++) {
-            int i = Game1::lootCatalog->GetLootIdx(c, key);
+            int i = Catalogs::lootCatalog->GetLootIdx(c, key);
             if (i >= 0) {
                 cat = c;
                 idx = i;
@@ -93,15 +94,15 @@ bool InvLoot::Read(RecordReader& r) {
 void InvLoot::Resolve() {
     int stored = category;
     SetIndex(name);
-    if (catalogIdx >= 0 && category != stored && Game1::lootCatalog) {
+    if (catalogIdx >= 0 && category != stored && Catalogs::lootCatalog) {
         // The stored category wins; the index must then name the item in it.
-        catalogIdx = Game1::lootCatalog->GetLootIdx(stored, name);
+        catalogIdx = Catalogs::lootCatalog->GetLootIdx(stored, name);
     }
     category = stored;
 }
 
 const LootDef* InvLoot::GetDef() const {
-    return Game1::lootCatalog ? Game1::lootCatalog->GetLoot(category, catalogIdx) : nullptr;
+    return Catalogs::lootCatalog ? Catalogs::lootCatalog->GetLoot(category, catalogIdx) : nullptr;
 }
 
 const std::string& InvLoot::GetName() {
@@ -111,7 +112,7 @@ const std::string& InvLoot::GetName() {
     if (!def)
         return title;
     static const char* const roman[] = {"", " I", " II", " III", " IV", " V", " VI", " VII"};
-    title = def->Title(Game1::language);
+    title = def->Title(Locale::language);
     if (upgrade >= 1 && upgrade <= 7)
         title += roman[upgrade];
     return title;

@@ -22,9 +22,9 @@
 #include "world/player/PlayerSave.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
 #include "world/online/Achievements.h"
 
 Player::Player(int id)

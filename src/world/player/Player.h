@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/CamMgr.h"
+#include "world/game/CamMgr.h"
 #include "menu/DialogMenuMgr.h"
 #include "world/player/PlayerDialog.h"
 #include "menu/MenuMgr.h"

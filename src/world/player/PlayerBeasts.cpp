@@ -5,7 +5,7 @@
 #include "content/MonsterDef.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
-#include "shell/Game1.h"
+#include "content/Catalogs.h"
 
 PlayerBeast* PlayerBeasts::Find(std::string_view name) {
     for (auto& [n, b] : playerBeast)
@@ -36,7 +36,7 @@ void PlayerBeasts::AddKill(const MonsterDef& def) {
 }
 
 void PlayerBeasts::AddKilledBy(const Character& c) {
-    const MonsterDef* def = Game1::monsterCatalog ? Game1::monsterCatalog->Get(c.monsterIdx) : nullptr;
+    const MonsterDef* def = Catalogs::monsterCatalog ? Catalogs::monsterCatalog->Get(c.monsterIdx) : nullptr;
     if (def)
         AddKilledBy(def->name);
 }

@@ -10,19 +10,20 @@
 #include "core/Rand.h"
 #include "input/MouseMgr.h"
 #include "world/map/AldreneMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/DialogMenuMgr.h"
 #include "menu/NPCDialogCatalog.h"
 #include "menu/NPCStore.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "world/player/PlayerMgr.h"
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"
 #include "ui/WordWrap.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
 
 PlayerDialog::PlayerDialog(Player* owner) : p(owner) {}
 
@@ -94,7 +95,7 @@ bool PlayerDialog::PageSkipPressed(const Character* c) const {
 
 void PlayerDialog::Update() {
     if (!p) return;
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     Character* c = p->GetCharacter();
     if (active) {
         Character* npc = CharMgr::Get(npcIdx);
@@ -125,8 +126,8 @@ void PlayerDialog::Update() {
                 dialogFrame = 0;
                 talkieFrame = 0;
                 const DialogNode* node = nullptr;
-                if (Game1::dialog && dialogCatIdx >= 0 && dialogCatIdx < static_cast<int>(Game1::dialog->dialogList.size())) {
-                    const auto& nodes = Game1::dialog->dialogList[dialogCatIdx].nodeList;
+                if (Catalogs::dialog && dialogCatIdx >= 0 && dialogCatIdx < static_cast<int>(Catalogs::dialog->dialogList.size())) {
+                    const auto& nodes = Catalogs::dialog->dialogList[dialogCatIdx].nodeList;
                     if (dialogCatNodeIdx >= 0 && dialogCatNodeIdx < static_cast<int>(nodes.size()))
                         node = &nodes[dialogCatNodeIdx];
                 }

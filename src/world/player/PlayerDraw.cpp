@@ -21,14 +21,15 @@
 #include "ui/Utf8.h"
 #include "content/LocStrings.h"
 #include "gfx/SpriteTools.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/ConfigMgr.h"
-#include "shell/DebugMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "core/DebugMgr.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -41,8 +42,8 @@ const InvLoot* InvAt(const Player* p, int idx) {
 using IR = InterfaceRender;
 
 void Fill(Rectangle r, Color c) {
-    if (Game1::nullTex == nullptr || SpriteTools::sprite == nullptr || r.Width <= 0 || r.Height <= 0) return;
-    SpriteTools::sprite->Draw(Game1::nullTex, r, c);
+    if (SpriteTools::nullTex == nullptr || SpriteTools::sprite == nullptr || r.Width <= 0 || r.Height <= 0) return;
+    SpriteTools::sprite->Draw(SpriteTools::nullTex, r, c);
 }
 
 }  // namespace
@@ -190,7 +191,7 @@ void PlayerDraw::InitUpgradeGlow(int npcIdx, const LootDef* prev, const LootDef*
 }
 
 void PlayerDraw::Update() {
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     for (float& f : quantityArrowFrame) f = std::max(0.f, f - 3 * ft);
     if (upgradeFrame > 0) {
         const float before = upgradeFrame;
@@ -203,7 +204,7 @@ void PlayerDraw::Update() {
     }
     const bool coop = GameStateManager::coopPlayerIdx > -1;
     const bool ownMenu = p != nullptr && (p->playerInv.active || p->dialog.active);
-    EaseScale(GetTargetScale(ScrollManager::totalScreenSize.X, coop, ownMenu, ConfigMgr::hudSize), ft);
+    EaseScale(GetTargetScale(ScrollManager::totalScreenSize.X, coop, ownMenu, Settings::hudSize), ft);
     const Character* c = p != nullptr ? p->GetCharacter() : nullptr;
     consumableAlpha = QuickUseAlpha(consumableAlpha, ft, (c != nullptr && Busy(c->keys)) || ownMenu);
     darkAlpha = showDark ? std::min(1.f, darkAlpha + 10 * ft) : std::max(0.f, darkAlpha - 10 * ft);
@@ -212,8 +213,8 @@ void PlayerDraw::Update() {
 namespace {
 
 const LootDef* Loot(int category, int idx) {
-    if (Game1::lootCatalog == nullptr || idx < 0) return nullptr;
-    return Game1::lootCatalog->GetLoot(category, idx);
+    if (Catalogs::lootCatalog == nullptr || idx < 0) return nullptr;
+    return Catalogs::lootCatalog->GetLoot(category, idx);
 }
 
 // A loadout slot's item: slot 1 may name an off-hand weapon (catalog index + 128).
@@ -441,7 +442,7 @@ void PlayerDraw::DrawSpellsAndUsables(const Character&, float s, bool flip, floa
     const int active = (e->loadoutIdx == 1 ? 1 : 0);
     const float sw = std::clamp(p->switchFrame, 0.f, 1.f);
     const float top = 120 * s;
-    if (ConfigMgr::hudVis < ConfigMgr::HUD_VIS_MINIMAL) {
+    if (Settings::hudVis < Settings::HUD_VIS_MINIMAL) {
         for (int k = 0; k < 2; ++k) {
             const int l = k == 0 ? active : 1 - active;
             const float a = (k == 0 ? 1 - sw : sw) * alpha;   // the boxes' alpha
@@ -492,7 +493,7 @@ void PlayerDraw::DrawSpellsAndUsables(const Character&, float s, bool flip, floa
 
     // The quick-use box: the selected one of the twelve quick positions.
     const float g = LoadoutBoxCount(active) == 1 ? 1.f : 0.f;
-    const float goal = ConfigMgr::hudVis == ConfigMgr::HUD_VIS_MINIMAL ? 3.9f : 334 - 70 * g;
+    const float goal = Settings::hudVis == Settings::HUD_VIS_MINIMAL ? 3.9f : 334 - 70 * g;
     gStart += (goal - gStart) * 0.5f;
     const float x = gStart * s;
     Box(x, top, 60 * s, 60 * s, alpha, flip);
@@ -510,8 +511,8 @@ void PlayerDraw::DrawSpellsAndUsables(const Character&, float s, bool flip, floa
     const Vector2 c = IR::GetFlipAdjustedVec(Vector2{x + 30 * s + 10 * p->consumableScroll * s, top + 30 * s}, flip);
     if (const LootDef* item = defAt(sel)) {
         IR::DrawItem(c, item, scrollA, 0.45f * s, p, nullptr, false, SlotCount(p, slotAt(sel)));
-        if (ConfigMgr::hudVis < ConfigMgr::HUD_VIS_MINIMAL) {
-            std::string title = item->Title(Game1::language);
+        if (Settings::hudVis < Settings::HUD_VIS_MINIMAL) {
+            std::string title = item->Title(Locale::language);
             const Vector2 at = IR::GetFlipAdjustedVec(Vector2{x + 70 * s, top + 30 * s}, flip);
             Text::DrawText(title, at, Color{1, 1, 1, scrollA}, 0.5f * s, flip ? Text::ALIGN_RIGHT : Text::ALIGN_LEFT);
         }
@@ -547,7 +548,7 @@ void PlayerDraw::DrawUpgrade(float s) {
     const LootDef* item = t > 3 ? prevLoot : nextLoot;
     if (item != nullptr) {
         IR::DrawItem(centre, item, fade, 1.2f * s, p, nullptr, false, 1);
-        std::string name = item->Title(Game1::language);
+        std::string name = item->Title(Locale::language);
         Text::DrawText(name, centre + Vector2{0, 110 * s}, Color{1, 0.9f, 0.8f, fade}, 0.7f * s, Text::ALIGN_CENTER);
     }
     float flash = 0;
@@ -646,7 +647,7 @@ void PlayerDraw::Draw() {
     }
 
     // The main player's background trim in the four corners.
-    if (ConfigMgr::hudVis == ConfigMgr::HUD_VIS_ALL && !flip && IR::interfaceTex != nullptr && SpriteTools::sprite) {
+    if (Settings::hudVis == Settings::HUD_VIS_ALL && !flip && IR::interfaceTex != nullptr && SpriteTools::sprite) {
         const float b = std::max(0.f, 1 - float(p->corruption) / 100);
         const Rectangle src = IR::TRIM_CORNER;
         const Color col{b, b, b, 0.25f};
@@ -660,7 +661,7 @@ void PlayerDraw::Draw() {
     }
 
     const float boxAlpha = std::clamp(1 - p->stats.alpha, 0.f, 1.f);
-    if (ConfigMgr::hudVis < ConfigMgr::HUD_VIS_NONE) {
+    if (Settings::hudVis < Settings::HUD_VIS_NONE) {
         const float bal[3] = {float(p->stats.stat[PlayerStats::STAT_STR] + p->stats.stat[PlayerStats::STAT_END]),
                               float(p->stats.stat[PlayerStats::STAT_DEX] + p->stats.stat[PlayerStats::STAT_WILL]),
                               float(p->stats.stat[PlayerStats::STAT_MAG] + p->stats.stat[PlayerStats::STAT_WIS])};
@@ -683,7 +684,7 @@ void PlayerDraw::Draw() {
     }
     if (p->hasPickup) playerDrawPickups.DrawPickups(s, flip);
     p->prompts.Draw();
-    if (ConfigMgr::hudVis < ConfigMgr::HUD_VIS_NONE) DrawSpellsAndUsables(*c, s, flip, boxAlpha);
+    if (Settings::hudVis < Settings::HUD_VIS_NONE) DrawSpellsAndUsables(*c, s, flip, boxAlpha);
     DrawDesecrationCountdown(*c, s);
     if (!flip && p->zoneEnterFrame > 0) playerDrawOverlays.DrawZoneTransition(view);
     playerDrawOverlays.DrawOrulOwner(*c);

@@ -14,12 +14,14 @@
 #include "world/map/AreaCatalog.h"
 #include "ui/Text.h"
 #include "gfx/SpriteTools.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/ParticleManager.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
 #include "shell/LogoRender.h"
 #include "ui/InterfaceRender.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 float PlayerDrawOverlays::StreakAlpha(float t) {
     const float a = 1 - t / 3;
@@ -167,21 +169,21 @@ void PlayerDrawOverlays::DrawZoneTransition(Vector2 bR) {
     const float y = p->zoneEnterFirstTime ? 300.f : bR.Y - 200;
     const float grow = std::max(0.f, 3 - p->zoneEnterFrame);
     if (p->zoneEnterFirstTime) {
-        if (Game1::nullTex != nullptr)
-            SpriteTools::sprite->Draw(Game1::nullTex, Rectangle{0, int(y - 50), int(bR.X), 100}, Color{0, 0, 0, 0.5f * a});
+        if (SpriteTools::nullTex != nullptr)
+            SpriteTools::sprite->Draw(SpriteTools::nullTex, Rectangle{0, int(y - 50), int(bR.X), 100}, Color{0, 0, 0, 0.5f * a});
         Cell(LogoRender::logoTexIdx, Vector2{cx, y}, 14, 1 + 0.06f * grow, 0, Color{1, 1, 1, 0.5f * a});
     }
     Cell(LogoRender::logoTexIdx, Vector2{cx, y}, 13, 1 + 0.05f * grow, 0, Color{1, 1, 1, 0.5f * a});
     // The area's English name in double-size text; in another language its
     // own name in parentheses on a band below.
     const int area = std::clamp(AreaCatalog::GetAreaIndexFromSpriteFlags(p->zoneEnter), 0, TOTAL_AREA_NAMES - 1);
-    if (Game1::dialog == nullptr) return;
-    std::string eng = Game1::dialog->GetEnglishLocStr(LocStrings::STR_AREA_ASHEN_SHORE + area);
+    if (Catalogs::dialog == nullptr) return;
+    std::string eng = Catalogs::dialog->GetEnglishLocStr(LocStrings::STR_AREA_ASHEN_SHORE + area);
     Text::DrawBigText(eng, Vector2{cx, y}, Color{1, 1, 1, a}, 1, Text::ALIGN_CENTER);
-    if (Game1::language != 0) {
-        std::string local = "(" + Game1::dialog->GetLocStr(LocStrings::STR_AREA_ASHEN_SHORE + area) + ")";
-        if (Game1::nullTex != nullptr)
-            SpriteTools::sprite->Draw(Game1::nullTex, Rectangle{int(cx - 260), int(y + 42), 520, 28},
+    if (Locale::language != 0) {
+        std::string local = "(" + Catalogs::dialog->GetLocStr(LocStrings::STR_AREA_ASHEN_SHORE + area) + ")";
+        if (SpriteTools::nullTex != nullptr)
+            SpriteTools::sprite->Draw(SpriteTools::nullTex, Rectangle{int(cx - 260), int(y + 42), 520, 28},
                                       Color{0, 0, 0, 0.5f * a});
         Text::DrawText(local, Vector2{cx, y + 56}, Color{1, 1, 1, a}, 0.7f, Text::ALIGN_CENTER);
     }
@@ -202,7 +204,7 @@ void PlayerDrawOverlays::DrawOrulOwner(const Character& c) {
         }
         p->lastOrulLoc = Vector2{};
     }
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     if (show && c.exists && p->stats.WearsRing(Rings::RING_ORUL_SEEK)) {
         p->orulBitDrawAlpha = std::min(1.f, p->orulBitDrawAlpha + ft);
         const int before = int(p->orulBitDrawFrame * 20);

@@ -8,13 +8,14 @@
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/ParticleManager.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -92,18 +93,18 @@ void PlayerDrawPickups::DrawPickups(float s, bool flip) {
         if (const InvLoot* inv = InvAt(p, e.invIdx);
             inv != nullptr && inv->category == e.category && inv->catalogIdx == e.catalogIdx)
             def = inv->GetDef();
-        if (def == nullptr && Game1::lootCatalog != nullptr) def = Game1::lootCatalog->GetLoot(e.category, e.catalogIdx);
+        if (def == nullptr && Catalogs::lootCatalog != nullptr) def = Catalogs::lootCatalog->GetLoot(e.category, e.catalogIdx);
         if (def == nullptr) continue;
         IR::DrawItem(at, def, listAlpha, 0.45f * s, p, nullptr, false, e.count);
-        std::string title = def->Title(Game1::language);
+        std::string title = def->Title(Locale::language);
         const Vector2 titleAt = at + Vector2{flip ? -28 * s : 20 * s, 0};
         Text::DrawText(title, titleAt, Color{1, 1, 1, listAlpha}, 0.5f * s, flip ? Text::ALIGN_RIGHT : Text::ALIGN_LEFT);
         if (e.inFrame > 0) {
             // The new entry flashes in: a white band and sparkles across its title.
             const float flash = std::sin(PI * e.inFrame);
             const float w = Text::GetStringSpace(title, 0.4f * s, nullptr, 0);
-            if (Game1::nullTex != nullptr)
-                SpriteTools::sprite->Draw(Game1::nullTex,
+            if (SpriteTools::nullTex != nullptr)
+                SpriteTools::sprite->Draw(SpriteTools::nullTex,
                                           Rectangle{int(flip ? titleAt.X - w : titleAt.X), int(titleAt.Y - 12 * s),
                                                     int(w), int(24 * s)},
                                           Color{1, 1, 1, 0.4f * flash * listAlpha});

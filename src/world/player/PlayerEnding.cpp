@@ -12,8 +12,8 @@
 #include "world/player/EndGameMgr.h"
 #include "world/player/Player.h"
 #include "shell/Credits.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
+#include "core/GameClock.h"
 
 using GSM = GameStateManager;
 using PM = ParticleManager;
@@ -49,7 +49,7 @@ float Player::EndFallSpeedCap(float y) {
 }
 
 void Player::UpdateEndGameCharacter(Character& c) {
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     playerInv.active = false;
     c.traj.Y = std::min(c.traj.Y, EndFallSpeedCap(c.loc.Y));
     c.traj.X = 0;
@@ -90,7 +90,7 @@ void Player::UpdateEndGameCharacter(Character& c) {
 }
 
 void Player::UpdateNamelessEndGameCharacter(Character& c) {
-    namelessEndFrame += Game1::frameTime;
+    namelessEndFrame += GameClock::frameTime;
     playerInv.active = false;
     if (GSM::endGameMusicFrame < END_TIMER || GSM::gameState != GSM::GAME_STATE_PLAYING) return;
     Achievements::AwardAchievement(Achievements::ACHIEVEMENT_DOMINION, this);

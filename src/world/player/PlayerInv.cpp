@@ -12,9 +12,9 @@
 #include "world/map/AldreneMgr.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "world/online/Achievements.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -335,7 +335,7 @@ int PlayerInv::GetEquippedCreed() const {
     int sel = e->selConsumable;
     if (sel < 0 || sel >= CharEquipment::CONSUMABLE_TOTAL)
         return -1;
-    const LootDef* d = Game1::lootCatalog ? Game1::lootCatalog->GetLoot(LootCatalog::CATEGORY_CONSUMABLE,
+    const LootDef* d = Catalogs::lootCatalog ? Catalogs::lootCatalog->GetLoot(LootCatalog::CATEGORY_CONSUMABLE,
                                                                         e->consumable[sel].catalogIdx)
                                           : nullptr;
     if (!d || !((d->flags >= 1 && d->flags <= 6) || d->flags == 8))
@@ -345,12 +345,12 @@ int PlayerInv::GetEquippedCreed() const {
 
 int PlayerInv::GetEquippedCreedusable() const {
     const CharEquipment* e = Equip();
-    if (!e || !p || !Game1::lootCatalog || e->selectedUseRow != CharEquipment::SELECTED_USE_CONSUMABLE)
+    if (!e || !p || !Catalogs::lootCatalog || e->selectedUseRow != CharEquipment::SELECTED_USE_CONSUMABLE)
         return -1;
     const int sel = e->selConsumable;
     if (sel < 0 || sel >= CharEquipment::CONSUMABLE_TOTAL)
         return -1;
-    const LootDef* d = Game1::lootCatalog->GetLoot(LootCatalog::CATEGORY_CONSUMABLE, e->consumable[sel].catalogIdx);
+    const LootDef* d = Catalogs::lootCatalog->GetLoot(LootCatalog::CATEGORY_CONSUMABLE, e->consumable[sel].catalogIdx);
     if (!d || (d->flags != Consumables::FLAGS_BUFF_DARK && d->flags != Consumables::FLAGS_BUFF_ALDR_DARK))
         return -1;
     const Character* c = CharMgr::GetPlayerCharacter(p);
@@ -360,10 +360,10 @@ int PlayerInv::GetEquippedCreedusable() const {
 
 int PlayerInv::GetSlottedCreed() const {
     const CharEquipment* e = Equip();
-    if (!e || !Game1::lootCatalog)
+    if (!e || !Catalogs::lootCatalog)
         return -1;
     for (const CharEquipment::EquippedLoot& s : e->consumable) {
-        const LootDef* d = Game1::lootCatalog->GetLoot(LootCatalog::CATEGORY_CONSUMABLE, s.catalogIdx);
+        const LootDef* d = Catalogs::lootCatalog->GetLoot(LootCatalog::CATEGORY_CONSUMABLE, s.catalogIdx);
         if (d && d->flags >= 1 && d->flags <= 9) return d->flags;
     }
     return -1;

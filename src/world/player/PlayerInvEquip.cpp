@@ -9,11 +9,11 @@
 #include "input/MouseMgr.h"
 #include "menu/InvPicker.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"
+#include "core/Settings.h"
 
 Point PlayerInvEquip::GetEquipPoint(int item) {
     if (item >= 0 && item <= 3) return {item, 0};
@@ -164,7 +164,7 @@ void PlayerInvEquip::DrawEquipCategory(Character* c, Rectangle rect, float alpha
     std::string title;
     if (inv.selItem >= 26) title = InvPicker::strs[149 + inv.selItem - 26];
     else if (const InvLoot* l = GetLootFromEquipItem(c, inv.selItem); l && l->GetDef() && !IsHack(l->GetDef()))
-        title = l->GetDef()->Title(Game1::language) + (l->upgrade > 0 ? " +" + std::to_string(l->upgrade) : "");
+        title = l->GetDef()->Title(Locale::language) + (l->upgrade > 0 ? " +" + std::to_string(l->upgrade) : "");
     if (!title.empty())
         Text::DrawText(title, Vector2{bar.X + bar.Width / 2.0f, bar.Y + bar.Height / 2.0f}, Color{1, 1, 1, alpha},
                        0.5f * scale, Text::ALIGN_CENTER);

@@ -8,17 +8,17 @@
 #include "content/LootDef.h"
 #include "content/MonsterDef.h"
 #include "input/MouseMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/Bestiary.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerInv.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
-#include "ui/HUD.h"
+#include "world/game/GameStateManager.h"
+#include "world/player/HUD.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"
+#include "core/GameClock.h"
 
 namespace {
 using LC = LootCatalog;
@@ -58,7 +58,7 @@ void PlayerInv::InitCategory() {
 }
 
 void PlayerInv::Update() {
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     UpdateEquipped();
     invPicker.Update();
     if (p) {

@@ -5,15 +5,15 @@
 #include "world/character/Character.h"
 #include "content/Consumables.h"
 #include "content/LootCatalog.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 #include "world/map/AldreneMgr.h"
 #include "menu/FastTravel.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerInv.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -167,7 +167,7 @@ bool PlayerInv::UseConsumableEffect(const LootDef& def, Character* c) {
 
 void PlayerInv::FireUseItem(Character* c) {
     CharEquipment* e = Equip();
-    if (!e || !Game1::lootCatalog)
+    if (!e || !Catalogs::lootCatalog)
         return;
     int picked = e->usePickerConsumableInvIdx;
     if (picked > -1) {

@@ -8,7 +8,7 @@
 #include "world/map/MapMgr.h"
 #include "platform/Input.h"
 #include "world/player/LevelMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include "audio/Sound.h"
 #include "content/LocStrings.h"
 #include "input/MouseMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "content/LootCatalog.h"
 #include "content/Rings.h"
 #include "content/SkillTree.h"
 #include "world/player/InvLoot.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ int BonusCode(int s) {
 }
 
 const LootDef* Def(int category, int idx) {
-    return Game1::lootCatalog ? Game1::lootCatalog->GetLoot(category, idx) : nullptr;
+    return Catalogs::lootCatalog ? Catalogs::lootCatalog->GetLoot(category, idx) : nullptr;
 }
 
 // The stat an item-class node also raises, or -1.

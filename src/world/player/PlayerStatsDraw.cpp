@@ -20,7 +20,7 @@
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
 #include "world/player/PlayerStats.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"

@@ -19,10 +19,10 @@
 #include "world/particles/ParticleManager.h"
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerMgr.h"
-#include "gfx/QuakeManager.h"
-#include "shell/ConfigMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/QuakeManager.h"
+#include "world/game/GameStateManager.h"
+#include "core/GameClock.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -173,7 +173,7 @@ void Player::PayLevels() {
 }
 
 void Player::Update() {
-    float ft = Game1::frameTime;
+    float ft = GameClock::frameTime;
 
     // Pad rumble: the camera shake x 0.1 is the base.
     float v = std::max(0.0f, camMgr.quake.quake) * 0.1f;
@@ -181,7 +181,7 @@ void Player::Update() {
         hitVibration -= ft;
         v = std::max(v, std::min(hitVibration, 1.0f));
     }
-    if (ConfigMgr::vibration == 0)
+    if (Settings::vibration == 0)
         v = 0;
     if (gamepadIdx >= 0 && gamepadIdx < GamePad::MaxPads)
         GamePad::SetVibration(gamepadIdx, v, v);
@@ -378,7 +378,7 @@ void Player::UpdateGamepad() {
     if (!GameStateManager::activeFocus)
         return;
 
-    float ft = Game1::frameTime;
+    float ft = GameClock::frameTime;
     bool isMain = ID == GameStateManager::mainPlayerIdx;
     int pad = std::clamp(gamepadIdx, 0, GamePad::MaxPads - 1);
     GamePadState gs = GamePad::GetState(pad);

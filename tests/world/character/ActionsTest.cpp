@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "world/character/CharCols.h"
-#include "gfx/CamMgr.h"
+#include "world/game/CamMgr.h"
 #include "world/player/InvLoot.h"
 #include "support/SimHarness.h"
 

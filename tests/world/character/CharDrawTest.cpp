@@ -24,15 +24,15 @@
 #include "gfx/CharEffects.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
 #include "platform/Content.h"
 #include "platform/NullVideo.h"
 #include "platform/Platform.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -171,8 +171,8 @@ struct CharDrawFixture : ::testing::Test {
         ASSERT_TRUE(loot.Read(lr));
         loot.BindTextures();
 
-        Game1::monsterCatalog = &kinds;
-        Game1::lootCatalog = &loot;
+        Catalogs::monsterCatalog = &kinds;
+        Catalogs::lootCatalog = &loot;
         CharDefMgr::charDefList[DEF] = MakeDef(6);
         CharMgr::Reset();
         GameStateManager::gameState = GameStateManager::GAME_STATE_PLAYING;
@@ -181,8 +181,8 @@ struct CharDrawFixture : ::testing::Test {
     void TearDown() override {
         CharMgr::Reset();
         CharDefMgr::charDefList[DEF] = CharDef();
-        Game1::monsterCatalog = nullptr;
-        Game1::lootCatalog = nullptr;
+        Catalogs::monsterCatalog = nullptr;
+        Catalogs::lootCatalog = nullptr;
         GameStateManager::gameState = GameStateManager::GAME_STATE_LOADING;
         CharEffects::Reset();
         ParticleManager::ClearAll();

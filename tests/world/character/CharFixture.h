@@ -21,7 +21,9 @@
 #include "platform/Input.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
 
 namespace charfix {
 
@@ -134,7 +136,7 @@ protected:
         PlayerMgr::Init();
         CharMgr::Init();
         GameStateManager::activeFocus = true;
-        Game1::frameTime = Game1::realTime = STEP;
+        GameClock::frameTime = GameClock::realTime = STEP;
         BuildSkin(CharDefMgr::charDefList[0]);
         BuildBeast(CharDefMgr::charDefList[1]);
         BuildDummy(CharDefMgr::charDefList[2]);
@@ -153,11 +155,11 @@ protected:
         RecordReader r(w.Bytes(), "monsters.zox");
         ASSERT_TRUE(catalog.Read(r)) << catalog.loadError;
         catalog.Bind(CharDefMgr::GetPaths(), std::vector<bool>(CharDefMgr::TOTAL_DEFS, false));
-        savedCatalog = Game1::monsterCatalog;
-        Game1::monsterCatalog = &catalog;
+        savedCatalog = Catalogs::monsterCatalog;
+        Catalogs::monsterCatalog = &catalog;
     }
     void TearDown() override {
-        Game1::monsterCatalog = savedCatalog;
+        Catalogs::monsterCatalog = savedCatalog;
         CharDefMgr::Reset();
         ScriptCommandParser::Reset();
         InputMgr::Reset();

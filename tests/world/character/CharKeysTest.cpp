@@ -1,6 +1,7 @@
 #include "CharFixture.h"
 #include "input/MouseMgr.h"
-#include "shell/ConfigMgr.h"
+#include "core/GameClock.h"
+#include "core/Settings.h"
 
 using namespace charfix;
 
@@ -102,7 +103,7 @@ TEST_F(CharKeysTest, LosingFocusClearsEveryFlag) {
 }
 
 TEST_F(CharKeysTest, WithMouseControlTheCharacterAimsAndTurnsToThePointer) {
-    ConfigMgr::mouseControl = ConfigMgr::MOUSE_CONTROL_ON;
+    Settings::mouseControl = Settings::MOUSE_CONTROL_ON;
     hero->aiming = true;
     hero->face = Character::FACE_RIGHT;
     InputState::keyboard.SetKey(Keys::D, true);   // running right, and keyboard in use
@@ -116,7 +117,7 @@ TEST_F(CharKeysTest, WithMouseControlTheCharacterAimsAndTurnsToThePointer) {
     EXPECT_FALSE(hero->keys.keyUp || hero->keys.keyDown || hero->keys.keyRightRun);
     // The attack press turns toward the pointer, on its left.
     EXPECT_TRUE(hero->keys.keyLeftRun);
-    ConfigMgr::mouseControl = ConfigMgr::MOUSE_CONTROL_OFF;
+    Settings::mouseControl = Settings::MOUSE_CONTROL_OFF;
 }
 
 TEST_F(CharKeysTest, TheMainProfileIgnoresTheCoopPlayersPad) {
@@ -185,7 +186,7 @@ TEST_F(CharKeysTest, BarksShareOneCoolDown) {
     Character& b = Spawn("beast");
     b.vox.Jab();
     EXPECT_FLOAT_EQ(b.vox.frame, CharVox::COOLDOWN);
-    Game1::frameTime = 0.2f;
+    GameClock::frameTime = 0.2f;
     b.vox.Update();
     b.vox.Jab();   // inside the cool-down: not played, not restarted
     EXPECT_FLOAT_EQ(b.vox.frame, 0.3f);

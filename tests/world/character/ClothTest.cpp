@@ -13,7 +13,7 @@
 #include "world/character/Simulation.h"
 #include "content/LootDef.h"
 #include "core/Trig.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 namespace {
 

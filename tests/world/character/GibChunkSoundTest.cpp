@@ -10,14 +10,14 @@
 #include "world/character/CharGib.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
 #include "platform/Audio.h"
 #include "platform/NullAudio.h"
 #include "platform/Platform.h"
-#include "shell/ConfigMgr.h"
 #include "support/SimWorld.h"
+#include "core/Settings.h"
 
 using namespace charfix;
 
@@ -34,7 +34,7 @@ protected:
         ScrollManager::scroll = {320, 96};
         ScrollManager::tL = {0, 0};
         ScrollManager::bR = {1280, 720};
-        ConfigMgr::sfx = 10;
+        Settings::sfx = 10;
 
         // One pose: a torso and its head, the head's cell named so a beheading could find it.
         CharDef& d = CharDefMgr::charDefList[1];

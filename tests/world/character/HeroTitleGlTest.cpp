@@ -21,13 +21,13 @@
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
 #include "platform/VideoBackend.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/Loader.h"
 
 namespace {

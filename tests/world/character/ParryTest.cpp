@@ -3,6 +3,7 @@
 
 #include "content/LootCatalog.h"
 #include "support/SimHarness.h"
+#include "content/Catalogs.h"
 
 using namespace sim;
 
@@ -25,7 +26,7 @@ TEST(ParryTest, TheOffHandShieldSetsTheWindow) {
         slot = {};
         if (*t.shield) {
             slot.category = LootCatalog::CATEGORY_SHIELD;
-            slot.catalogIdx = Game1::lootCatalog->GetLootIdx(LootCatalog::CATEGORY_SHIELD, t.shield);
+            slot.catalogIdx = Catalogs::lootCatalog->GetLootIdx(LootCatalog::CATEGORY_SHIELD, t.shield);
             ASSERT_GE(slot.catalogIdx, 0);
         }
         c.equipment.loadoutIdx = 0;

@@ -20,12 +20,12 @@
 #include "world/player/Player.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/NullVideo.h"
 #include "platform/Platform.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/Loader.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
 #include "support/SimHarness.h"
+#include "content/Catalogs.h"
 
 using namespace sim;
 
@@ -28,7 +29,7 @@ struct FamilyOverride {
     MonsterDef& def;
     int saved;
     FamilyOverride(const std::string& kind, int ai)
-        : def(Game1::monsterCatalog->catalog[Game1::monsterCatalog->GetIdxFromString(kind)]), saved(def.ai) {
+        : def(Catalogs::monsterCatalog->catalog[Catalogs::monsterCatalog->GetIdxFromString(kind)]), saved(def.ai) {
         def.ai = ai;
     }
     ~FamilyOverride() { def.ai = saved; }
@@ -395,7 +396,7 @@ struct ReachOverride {
     MonsterDef& def;
     int a, s, p;
     ReachOverride(const std::string& kind, int attack, int strong, int special)
-        : def(Game1::monsterCatalog->catalog[Game1::monsterCatalog->GetIdxFromString(kind)]),
+        : def(Catalogs::monsterCatalog->catalog[Catalogs::monsterCatalog->GetIdxFromString(kind)]),
           a(def.attackReach), s(def.strongReach), p(def.specialReach) {
         def.attackReach = attack;
         def.strongReach = strong;

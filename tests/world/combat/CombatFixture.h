@@ -2,11 +2,11 @@
 #include <memory>
 #include <string>
 
+#include "content/Catalogs.h"
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
-#include "shell/Game1.h"
 
 // A small item catalog made in the test and installed as the game's catalog
 // for the test's lifetime. Items are addressed by the indices below.
@@ -26,7 +26,7 @@ struct TestLoot {
     static constexpr int BOLT_SPELL = 0, HEAL_PRAYER = 1;
 
     std::unique_ptr<LootCatalog> catalog = std::make_unique<LootCatalog>();
-    LootCatalog* previous = Game1::lootCatalog;
+    LootCatalog* previous = Catalogs::lootCatalog;
 
     static LootDef Item(int category, const std::string& name, int type, int flags = 0) {
         LootDef d;
@@ -73,9 +73,9 @@ struct TestLoot {
         m.push_back(Item(5, "bolt_spell", 0, 0));
         m.push_back(Item(5, "heal_prayer", 1, 4));
         Reindex();
-        Game1::lootCatalog = catalog.get();
+        Catalogs::lootCatalog = catalog.get();
     }
-    ~TestLoot() { Game1::lootCatalog = previous; }
+    ~TestLoot() { Catalogs::lootCatalog = previous; }
 
     // Runs the catalog through its own writer and reader so the name index is built.
     void Reindex() {
@@ -95,8 +95,8 @@ struct TestLoot {
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/DebugMgr.h"
-#include "shell/GameStateManager.h"
+#include "core/DebugMgr.h"
+#include "world/game/GameStateManager.h"
 
 // Character kinds made in the test, the item catalog above, an empty pool of
 // characters and particles. Characters are placed straight into pool slots.
@@ -105,7 +105,7 @@ struct CombatWorld {
 
     TestLoot loot;
     std::unique_ptr<MonsterCatalog> kinds = std::make_unique<MonsterCatalog>();
-    MonsterCatalog* previousKinds = Game1::monsterCatalog;
+    MonsterCatalog* previousKinds = Catalogs::monsterCatalog;
 
     CombatWorld() {
         Rand::Reset();
@@ -148,10 +148,10 @@ struct CombatWorld {
         written.Write(w);
         RecordReader r(w.Take(), "kinds");
         kinds->Read(r);
-        Game1::monsterCatalog = kinds.get();
+        Catalogs::monsterCatalog = kinds.get();
     }
     ~CombatWorld() {
-        Game1::monsterCatalog = previousKinds;
+        Catalogs::monsterCatalog = previousKinds;
         ParticleManager::ClearAll();
         CharMgr::Reset();
         GameStateManager::Reset();

@@ -9,7 +9,7 @@
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "world/map/AldreneMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/map/WorldWriter.h"
 #include "platform/Content.h"
 #include "platform/NullVideo.h"

@@ -10,11 +10,12 @@
 #include "core/GameConsole.h"
 #include "world/map/AldreneMgr.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
 #include "shell/StorageJobMgr.h"
 #include "support/SimHarness.h"
+#include "content/Catalogs.h"
 
 using namespace sim;
 
@@ -442,7 +443,7 @@ TEST(AldreneTest, RespawnInAHostileAldreneIsMovedOut) {
     MapMgr::CheckSafeAldrene(hero, &w.P());
     EXPECT_EQ(hero.loc, SimWorld::Feet(5, FLOOR)) << "snapped to the cell's centre";
     int cat = 0, idx = 0;
-    if (Game1::lootCatalog->FindLoot("bloody_writ", cat, idx))
+    if (Catalogs::lootCatalog->FindLoot("bloody_writ", cat, idx))
         EXPECT_TRUE(w.P().playerInv.HasInvItem("bloody_writ"));
 
     hero.loc = inside;
@@ -467,8 +468,8 @@ TEST(AldreneTest, AClaimTakesTheLastIdolOfTheCreed) {
     add("icon_three_old", Consumables::FLAGS_ICON_THREE, 40);
     add("potion", Consumables::FLAGS_POTION, 3);
     add("icon_three", Consumables::FLAGS_ICON_THREE, 72);
-    LootCatalog* shipped = Game1::lootCatalog;
-    Game1::lootCatalog = &idols;
+    LootCatalog* shipped = Catalogs::lootCatalog;
+    Catalogs::lootCatalog = &idols;
 
     Aldrene a;
     a.InitFromMarker(0, {640, 320}, "creed three");
@@ -479,7 +480,7 @@ TEST(AldreneTest, AClaimTakesTheLastIdolOfTheCreed) {
     a.Claim(Consumables::FLAGS_ICON_THREE, nullptr);
     EXPECT_EQ(a.imgIdx, 72);
 
-    Game1::lootCatalog = shipped;
+    Catalogs::lootCatalog = shipped;
 }
 
 // A shrine of the Three sends motes up from its floor near the statue while
@@ -541,6 +542,6 @@ TEST(AldreneTest, ADesecrationFoughtToTheEndExpungesTheCreed) {
     EXPECT_EQ(GameStateManager::vanquishedMode, GameStateManager::VANQUISHED_MODE_EXPUNGED);
     EXPECT_GT(GameStateManager::vanquishedFrame, 0);
     int cat = 0, idx = 0;
-    if (Game1::lootCatalog->FindLoot("expunged_heart", cat, idx))
+    if (Catalogs::lootCatalog->FindLoot("expunged_heart", cat, idx))
         EXPECT_TRUE(w.P().playerInv.HasInvItem("expunged_heart"));
 }

@@ -17,7 +17,7 @@
 #include "world/map/MapFlags.h"
 #include "world/map/MapMgr.h"
 #include "world/map/PortalGlowMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/map/WorldWriter.h"
 #include "world/online/Stats.h"
 #include "world/particles/ParticleCatalog.h"
@@ -26,8 +26,8 @@
 #include "platform/NullVideo.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
+#include "core/GameClock.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ struct AmbientGlowFixture : ::testing::Test {
         GlowMgr::Reset();
         Rand::Seed(7);
         Map::delta = Map::pDelta = 0;
-        Game1::frameTime = 1.0f / 60;
+        GameClock::frameTime = 1.0f / 60;
     }
     void TearDown() override {
         PlayerMgr::player[0].camMgr.indoors = 0;
@@ -198,7 +198,7 @@ TEST_F(AmbientGlowFixture, EmittersTickThirtyTimesASecondOfWorldTime) {
 
     // A slowed world clock emits as much less often.
     PM::ClearAll();
-    Game1::frameTime = 1.0f / 240;
+    GameClock::frameTime = 1.0f / 240;
     Run(60);
     EXPECT_NEAR(Count(PM::BACK_ADD, PC::FIRE), 7, 1);
     EXPECT_FALSE(AmbientEmitters::IsTick(0.0f, 0.03f));

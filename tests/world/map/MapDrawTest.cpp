@@ -5,7 +5,7 @@
 
 #include "world/map/MapFixture.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Content.h"
 #include "platform/NullVideo.h"
 #include "platform/Platform.h"

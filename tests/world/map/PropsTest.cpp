@@ -4,7 +4,7 @@
 
 #include "audio/Sound.h"
 #include "world/character/CharCols.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "content/SmashCatalog.h"
 #include "core/GameConsole.h"
 #include "world/map/Creeds.h"
@@ -18,6 +18,7 @@
 #include "platform/NullAudio.h"
 #include "platform/Platform.h"
 #include "support/SimHarness.h"
+#include "core/GameClock.h"
 
 using namespace sim;
 
@@ -408,7 +409,7 @@ TEST(PropsTest, OnlyTheOwnersHitStrikesHisStatueAndGivesItsOrulBack) {
     int after = 0;
     for (const auto& a : p.orulAdd) after += a.count;
     EXPECT_EQ(after - pending, 450) << "all of it";
-    Game1::frameTime = 1.1f;
+    GameClock::frameTime = 1.1f;
     OrulStatueMgr::Update();
     EXPECT_FALSE(s.exists) << "crumbled a second after the blow";
     OrulStatueMgr::Reset();

@@ -5,6 +5,7 @@
 #include "world/map/MapMgr.h"
 #include "platform/Content.h"
 #include "support/SimHarness.h"
+#include "content/Catalogs.h"
 
 using namespace sim;
 
@@ -43,7 +44,7 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
             n += c.exists && c.mapIdx >= 0 && c.GetDef()->name == kind;
         }
         for (const ReserveChar& r : MapMgr::reserveEntities.reserveChar)
-            n += r.exists && Game1::monsterCatalog->Get(r.monsterIdx)->name == kind;
+            n += r.exists && Catalogs::monsterCatalog->Get(r.monsterIdx)->name == kind;
         return n;
     };
     EXPECT_GE(count("soldier"), 3);
@@ -89,7 +90,7 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
             EXPECT_EQ(c.drops, (std::vector<std::string>{"potion", "arrow/5"}));
     }
     for (const ReserveChar& r : MapMgr::reserveEntities.reserveChar)
-        if (r.exists && Game1::monsterCatalog->Get(r.monsterIdx)->name == "chest" && r.loc.X < 9000 &&
+        if (r.exists && Catalogs::monsterCatalog->Get(r.monsterIdx)->name == "chest" && r.loc.X < 9000 &&
             r.loc.Y < 8000)   // the gallery's lie below
             EXPECT_EQ(r.drops, (r.loc.X < 2000 ? std::vector<std::string>{"charm_edge"}
                                                : std::vector<std::string>{"potion", "orul2", "arrow/10"}));

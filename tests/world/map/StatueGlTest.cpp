@@ -15,7 +15,7 @@
 #include "gfx/CharEffects.h"
 #include "world/map/OrulStatueMgr.h"
 #include "menu/CharSaveList.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Graphics.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/NewGameManager.h"

@@ -10,6 +10,7 @@
 #include "world/map/MapFlags.h"
 #include "world/player/PlayerMgr.h"
 #include "support/SimHarness.h"
+#include "content/Catalogs.h"
 
 using namespace sim;
 
@@ -91,7 +92,7 @@ TEST_F(TriggerSim, DoorsOpenByTheirKeyAndStayOpenAfterAReload) {
     strings.locStrings.resize(LocStrings::TOTAL_STRINGS);
     strings.locStrings[LocStrings::STR_LOCKED].locStr.fill("Locked");
     strings.locStrings[LocStrings::STR_USED_KEY].locStr.fill("Used the [key].");
-    Game1::dialog = &strings;
+    Catalogs::dialog = &strings;
     struct Case { const char* str; bool carry; bool opens; const char* message; };
     for (Case c : {Case{"", false, true, ""}, Case{"key key_cellar", false, false, "Locked"},
                    Case{"key key_cellar", true, true, "Used the Cellar Key."},
@@ -116,7 +117,7 @@ TEST_F(TriggerSim, DoorsOpenByTheirKeyAndStayOpenAfterAReload) {
         tm.SetFromPlayer(map, h.ThePlayer());
         EXPECT_EQ(tm.trigger[0].firable, !c.opens);
     }
-    Game1::dialog = nullptr;
+    Catalogs::dialog = nullptr;
 }
 
 TEST_F(TriggerSim, TheHeroActsOutADoorALadderKickAndACandleTree) {

@@ -18,12 +18,12 @@
 #include "core/Rand.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Graphics.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/DebugMgr.h"
+#include "core/DebugMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 namespace {
 

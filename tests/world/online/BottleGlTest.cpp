@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "world/character/CharMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/ViewMessage.h"
 #include "menu/WriteMessage.h"
 #include "world/online/BottleMessageMgr.h"
@@ -17,8 +17,8 @@
 #include "platform/Graphics.h"
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/DebugMgr.h"
-#include "shell/GameStateManager.h"
+#include "core/DebugMgr.h"
+#include "world/game/GameStateManager.h"
 
 namespace {
 

@@ -21,8 +21,9 @@
 #include "onlineclient/OnlineAPI.h"
 #include "world/online/OnlineServiceMgr.h"
 #include "world/online/RuneMessage.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -57,8 +58,8 @@ std::pair<int, int> Find(const std::string& eng) {
 class BottleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Game1::dialog = &SampleStrings();
-        Game1::language = 0;
+        Catalogs::dialog = &SampleStrings();
+        Locale::language = 0;
         RuneMessage::Init();
         BottleMessageMgr::Reset();
         OnlineServiceMgr::Reset();
@@ -73,7 +74,7 @@ protected:
         OnlineAPI::Reset();
         RuneMessage::Reset();
         MapMgr::map = nullptr;
-        Game1::dialog = nullptr;
+        Catalogs::dialog = nullptr;
         GameStateManager::gameState = GameStateManager::GAME_STATE_LOADING;
     }
     // Composes a message word by word through the composer's own steps.

@@ -18,6 +18,8 @@
 #include "world/online/OnlineServiceMgr.h"
 #include "world/online/RuneMessage.h"
 #include "support/SimHarness.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 using namespace sim;
 
@@ -45,8 +47,8 @@ protected:
         ASSERT_TRUE(map.Read(r, RecordSheetLookup(catalog))) << r.Error();
         previous = MapMgr::map;
         MapMgr::map = &map;
-        Game1::dialog = strings;
-        Game1::language = 0;
+        Catalogs::dialog = strings;
+        Locale::language = 0;
         RuneMessage::Init();
         BottleMessageMgr::Reset();
         OnlineServiceMgr::Reset();
@@ -55,7 +57,7 @@ protected:
         harness.reset();
         BottleMessageMgr::Reset();
         RuneMessage::Reset();
-        Game1::dialog = nullptr;
+        Catalogs::dialog = nullptr;
         MapMgr::map = previous;
     }
     // Lets the player's in-world menu run its fades for a number of frames.

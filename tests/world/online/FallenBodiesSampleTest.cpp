@@ -6,9 +6,10 @@
 #include "world/character/CharCols.h"
 #include "world/map/MapMgr.h"
 #include "support/SampleWorldFixture.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/online/PropCharMgr.h"
 #include "support/SimHarness.h"
+#include "core/GameClock.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST_F(FallenBodiesSample, EverySpotHoldsABodyOnFloorInAPoseOfItsRig) {
     // A downloaded author dresses the body in view.
     ScrollManager::scroll = PropCharMgr::propChar[0].loc;
     PropCharMgr::SetPropChar("101", {}, "");
-    Game1::frameTime = 1.0f / 60;
+    GameClock::frameTime = 1.0f / 60;
     PropCharMgr::Update();
     EXPECT_TRUE(PropCharMgr::propChar[0].Dressed());
 }

@@ -8,7 +8,7 @@
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
 #include "gfx/SpriteTools.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/online/CharSequenceMgr.h"
 #include "platform/Content.h"
 #include "platform/Graphics.h"

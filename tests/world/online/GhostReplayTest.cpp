@@ -15,7 +15,7 @@
 #include "core/GameConsole.h"
 #include "gfx/SpriteTools.h"
 #include "world/map/AldreneMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/map/Seg.h"
 #include "world/map/SmashMgr.h"
 #include "world/online/AldreneVisitor.h"

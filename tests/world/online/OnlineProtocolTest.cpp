@@ -12,7 +12,7 @@
 #include "onlineclient/OnlineAPI.h"
 #include "world/online/OnlineServiceMgr.h"
 #include "onlineclient/OnlineUserStats.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 namespace fs = std::filesystem;
 

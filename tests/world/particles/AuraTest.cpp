@@ -7,14 +7,14 @@
 #include "world/particles/aura/CastingAura.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
+#include "content/Catalogs.h"
 
 using namespace fixture;
 
 namespace {
 
-float Cost(int type, int kind) { return Game1::lootCatalog ? Magic::GetCost(*Game1::lootCatalog, type, kind) : 5.f; }
+float Cost(int type, int kind) { return Catalogs::lootCatalog ? Magic::GetCost(*Catalogs::lootCatalog, type, kind) : 5.f; }
 
 TEST_F(FamilyTest, TheChantChargeFollowsTheWeightShare) {
     EXPECT_NEAR(MagicAura::CapShare(20, 0.4f), 6.1f, 1e-4);

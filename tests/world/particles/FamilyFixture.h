@@ -12,8 +12,9 @@
 #include "world/character/CharCols.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
-#include "shell/DebugMgr.h"
+#include "core/DebugMgr.h"
 #include "support/SimHarness.h"
+#include "core/GameClock.h"
 
 namespace fixture {
 
@@ -66,7 +67,7 @@ protected:
     }
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; i++) {
-            Game1::frameTime = STEP;
+            GameClock::frameTime = STEP;
             ParticleManager::UpdateParticles();
         }
     }

@@ -10,11 +10,11 @@
 #include "GlSpritesFixture.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
 #include "platform/VideoBackend.h"
-#include "shell/DebugMgr.h"
+#include "core/DebugMgr.h"
 
 namespace {
 

@@ -12,11 +12,10 @@
 #include "ParticleFixture.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
 #include "platform/VideoBackend.h"
-#include "shell/Game1.h"
 
 namespace fixture {
 
@@ -34,7 +33,7 @@ protected:
         texture = std::make_unique<Texture2D>(64, 64, Platform::Video().CreateTexture(64, 64, white.data()));
         if (withPixel) {
             pixel = std::make_unique<Texture2D>(1, 1, Platform::Video().CreateTexture(1, 1, white.data()));
-            Game1::nullTex = pixel.get();
+            SpriteTools::nullTex = pixel.get();
         }
         auto sheet = std::make_unique<XTexture>();
         sheet->name = "sprites";
@@ -52,7 +51,7 @@ protected:
     void TearDown() override {
         if (!gl) return;
         ParticleTest::TearDown();
-        if (withPixel) Game1::nullTex = nullptr;
+        if (withPixel) SpriteTools::nullTex = nullptr;
         Textures::Reset();
         SpriteTools::Reset();
         texture.reset();

@@ -12,8 +12,8 @@
 #include "world/particles/BaseParticle.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
-#include "shell/DebugMgr.h"
-#include "shell/Game1.h"
+#include "core/DebugMgr.h"
+#include "core/GameClock.h"
 
 namespace fixture {
 
@@ -60,7 +60,7 @@ protected:
         CharMgr::Reset();
         ParticleManager::ClearAll();
         ParticleCatalog::Init();
-        Game1::frameTime = STEP;
+        GameClock::frameTime = STEP;
     }
     void TearDown() override {
         ParticleCatalog::Init();

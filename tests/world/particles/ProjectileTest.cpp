@@ -8,6 +8,7 @@
 #include "world/particles/proj/Missile.h"
 #include "world/particles/proj/ThrownPot.h"
 #include "support/SimWorld.h"
+#include "core/GameClock.h"
 
 using namespace fixture;
 
@@ -196,7 +197,7 @@ TEST_F(PoisonPotTest, NoBlobIsAddedWhileTenLiveAndTheSplashHappensAnyway) {
         Particle* pot = ParticleManager::GetParticle(
             PM::FORE_NORMAL, PM::AddNormalParticle(PC::POTS_POISON, {300, 40}, {100, 0}, 1, 0, 0, 1));
         for (int i = 0; i < 120 && pot->exists && pot->type == PC::POTS_POISON; i++) {
-            Game1::frameTime = STEP;
+            GameClock::frameTime = STEP;
             ParticleManager::UpdateParticles();
         }
     };

@@ -14,7 +14,7 @@
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "gfx/Water.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/glow/Glows.h"
 #include "world/particles/gold/Gold.h"
 #include "world/particles/smoke/Smoke.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/Textures.h"
+#include "content/Catalogs.h"
 #include "world/map/MapMgr.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
@@ -123,7 +124,7 @@ bool Select(SimHarness& h, const char* name) {
             const CharEquipment::EquippedLoot& s =
                 inc ? e.incantation[size_t(e.selIncantation)] : e.consumable[size_t(e.selConsumable)];
             const int cat = inc ? LootCatalog::CATEGORY_MAGIC : LootCatalog::CATEGORY_CONSUMABLE;
-            if (const LootDef* d = s.catalogIdx >= 0 ? Game1::lootCatalog->GetLoot(cat, s.catalogIdx) : nullptr)
+            if (const LootDef* d = s.catalogIdx >= 0 ? Catalogs::lootCatalog->GetLoot(cat, s.catalogIdx) : nullptr)
                 if (d->name == name) return true;
             h.ThePlayer().playerInv.StepQuickRow(1);
         }

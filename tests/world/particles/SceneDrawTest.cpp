@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ParticleFixture.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "support/ScenarioFixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "world/player/PlayerMgr.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
-#include "shell/Game1.h"
+#include "content/Catalogs.h"
 
 namespace fixture {
 
@@ -20,7 +20,7 @@ class TriggerTest : public ParticleTest {
 protected:
     void SetUp() override {
         ParticleTest::SetUp();
-        if (Game1::monsterCatalog != &catalog) previousCatalog = Game1::monsterCatalog;
+        if (Catalogs::monsterCatalog != &catalog) previousCatalog = Catalogs::monsterCatalog;
         CharDefMgr::Reset();
         SetKinds({"tester"});
         c = &CharMgr::character[1];
@@ -33,7 +33,7 @@ protected:
         c->equipment.active = false;
     }
     void TearDown() override {
-        Game1::monsterCatalog = previousCatalog;
+        Catalogs::monsterCatalog = previousCatalog;
         CharDefMgr::Reset();
         PlayerMgr::Reset();
         ParticleTest::TearDown();
@@ -50,7 +50,7 @@ protected:
         made.Write(w);
         RecordReader r(w.Take(), "kinds");
         ASSERT_TRUE(catalog.Read(r)) << catalog.loadError;
-        Game1::monsterCatalog = &catalog;
+        Catalogs::monsterCatalog = &catalog;
     }
     // Adds a pose and answers its index; each part is (index, x, y, rotation, scaling x, scaling y, flip).
     struct P {

@@ -9,7 +9,7 @@
 #include "GlSpritesFixture.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/glow/Glows.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"

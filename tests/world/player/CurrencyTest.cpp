@@ -2,6 +2,7 @@
 
 #include "content/MonsterDef.h"
 #include "shell/StorageJobMgr.h"
+#include "core/GameClock.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ struct CurrencyTest : PlayerFixture {
     void SetUp() override {
         PlayerFixture::SetUp();
         GameStateManager::gameState = GameStateManager::GAME_STATE_PLAYING;
-        Game1::frameTime = 1.0f / 60;
+        GameClock::frameTime = 1.0f / 60;
     }
     // Steps the player's per-frame work for `seconds`.
     void Run(Player& pl, float seconds) {

@@ -1,6 +1,7 @@
 #include "PlayerFixture.h"
 
 #include "platform/Input.h"
+#include "core/GameClock.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ struct KeyLayerTest : PlayerFixture {
         InputState::Reset();
         InputState::pads[0].IsConnected = true;
         GameStateManager::activeFocus = true;
-        Game1::frameTime = 1.0f / 60;
+        GameClock::frameTime = 1.0f / 60;
     }
     void TearDown() override {
         InputState::Reset();

@@ -16,9 +16,9 @@
 #include "world/player/LevelMgr.h"
 #include "world/player/PlayClock.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
+#include "content/Catalogs.h"
 
 // A small item catalog and the four player records in their start state;
 // player 0 is the main player and owns the hero in character slot 0.
@@ -49,7 +49,7 @@ struct PlayerFixture : ::testing::Test {
         RecordReader r(w.Take(), "loot");
         catalog = std::make_unique<LootCatalog>();
         ASSERT_TRUE(catalog->Read(r)) << catalog->loadError;
-        Game1::lootCatalog = catalog.get();
+        Catalogs::lootCatalog = catalog.get();
     }
 
     int Idx(int category, const std::string& name) { return catalog->GetLootIdx(category, name); }
@@ -126,7 +126,7 @@ struct PlayerFixture : ::testing::Test {
         // Saves queued by the code under test are dropped unwritten.
         if (!StorageJobMgr::busy)
             StorageJobMgr::storageJob.clear();
-        Game1::lootCatalog = nullptr;
+        Catalogs::lootCatalog = nullptr;
         PlayerMgr::Reset();
         CharMgr::Reset();
         SkillTree::Reset();

@@ -1,3 +1,4 @@
+#include "shell/Game1.h"
 #include "PlayerFixture.h"
 
 #include <cerrno>
@@ -10,7 +11,7 @@
 
 #include "content/LocStrings.h"
 #include "menu/CharSaveList.h"
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerSave.h"
 #include "shell/SaveSlotFile.h"

@@ -8,12 +8,12 @@
 #include "world/character/CharMgr.h"
 #include "world/combat/HitManager.h"
 #include "content/MonsterDef.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 #include "gfx/SpriteTools.h"
 #include "world/particles/FamilyCommon.h"
 #include "world/particles/magic/MagicSpell.h"
 #include "world/player/Player.h"
-#include "shell/Game1.h"
+#include "core/GameClock.h"
 
 using namespace fx;
 
@@ -182,7 +182,7 @@ void AuraFarm::UpdateBlade(Particle& p, Character& c, float frameTime, float f0)
         }
     } else if (p.aux == 1) {
         const float s0 = p.size;
-        p.size -= Game1::realTime;
+        p.size -= GameClock::realTime;
         if (p.size <= 0.2f) p.aux = 0;
         if (Passes(s0, p.size, 0.8f)) Sound::Play3DSound("holybolt", p.loc, Sound::RANGE_CLOSE);
     } else {
@@ -340,8 +340,8 @@ void AuraFarmBit::Update(Particle& p, float frameTime) {
         const float r = def != nullptr && def->boxHeight > 300 ? 200 : 100;
         const float s = c->face == Character::FACE_RIGHT ? 1 : -1;
         const Vector2 goal = c->loc + Vector2{0, -50} + Vector2{std::cos(beta) * r * s, -std::sin(beta) * r};
-        p.loc += (goal - p.loc) * Game1::realTime * 10;
-        p.size += p.rDir * Game1::realTime;
+        p.loc += (goal - p.loc) * GameClock::realTime * 10;
+        p.size += p.rDir * GameClock::realTime;
         if (p.frame < 8 && int((f0 + beta) * 3) != int((p.frame + beta) * 3)) {
             if (const Character* t = CharMgr::Get(MagicSpell::FindTarg(p))) {
                 const Vector2 aim = t->loc + Vector2{0, -60};

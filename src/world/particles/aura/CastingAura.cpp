@@ -10,16 +10,16 @@
 #include "world/combat/PlayerLink.h"
 #include "content/LootCatalog.h"
 #include "content/Magic.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 #include "gfx/Textures.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/FamilyCommon.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/LogoRender.h"
+#include "content/Catalogs.h"
 
 using namespace fx;
 
@@ -29,7 +29,7 @@ float HalfBright(float v) { return std::min(v * 2 + 0.2f, 1.f); }
 bool Chanting(const Character& c) { return c.anim.animName == "chant" || c.anim.animName == "fchant"; }
 float Scaled(const Character& c, float v, int scale) { return PlayerLink::MagicScaled(c, v, scale); }
 float SpellCost(int type, int kind) {
-    return Game1::lootCatalog != nullptr ? Magic::GetCost(*Game1::lootCatalog, type, kind) : 5.f;
+    return Catalogs::lootCatalog != nullptr ? Magic::GetCost(*Catalogs::lootCatalog, type, kind) : 5.f;
 }
 // Cells of the interface art sheet at a world point on the play plane.
 void DrawLogo(Vector2 loc, int cell, Vector2 scale, float rotation, float r, float g, float b, float a) {
@@ -270,7 +270,7 @@ void HealAura::Update(Particle& p, float frameTime) {
                 c->exists = false;
                 pl->Deactivate();
                 GameStateManager::coopPlayerIdx = -1;
-                Game1::SetCoopTargs();
+                ScrollManager::SetCoopTargs();
             }
         } else if (Chanting(*c) && c->stats.GetCanCast()) {
             const float cost = SpellCost(Magic::TYPE_HOLY_INCANTATION, p.flags);

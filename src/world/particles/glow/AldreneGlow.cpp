@@ -2,7 +2,7 @@
 
 #include "core/Rand.h"
 #include "gfx/Textures.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/ParticleManager.h"
 
 void AldreneGlow::Init(Particle& p, Vector2 loc, Vector2, float size, float rotation, int, int owner) {

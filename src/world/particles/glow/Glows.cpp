@@ -6,13 +6,12 @@
 #include "audio/Sound.h"
 #include "world/character/CharMgr.h"
 #include "world/combat/HitManager.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/FamilyCommon.h"
 #include "platform/Graphics.h"
-#include "shell/Game1.h"
 #include "shell/LogoRender.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
@@ -35,8 +34,8 @@ void DrawSquare(Texture2D* tex, Vector2 loc, Rectangle src, Vector2 scale, float
 }
 // The white pixel stretched over a screen rectangle.
 void DrawRect(Vector2 topLeft, Vector2 size, Color c) {
-    if (Game1::nullTex == nullptr || SpriteTools::sprite == nullptr) return;
-    SpriteTools::sprite->Draw(Game1::nullTex, topLeft, nullptr, c, 0, {0, 0}, size);
+    if (SpriteTools::nullTex == nullptr || SpriteTools::sprite == nullptr) return;
+    SpriteTools::sprite->Draw(SpriteTools::nullTex, topLeft, nullptr, c, 0, {0, 0}, size);
 }
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include "world/character/CharMgr.h"
 #include "world/combat/HitManager.h"
 #include "gfx/Textures.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/FamilyCommon.h"
 
 using namespace fx;

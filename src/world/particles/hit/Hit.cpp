@@ -3,7 +3,7 @@
 #include "audio/Sound.h"
 #include "world/character/Character.h"
 #include "world/combat/HitManager.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 
 void Hit::Init(Particle& p, Vector2 loc, Vector2 traj, float, float rotation, int flags, int owner) {
     p.loc = loc;

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "gfx/Textures.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/FamilyCommon.h"
-#include "shell/DebugMgr.h"
+#include "core/DebugMgr.h"
 #include "ui/Text.h"
 
 using namespace fx;

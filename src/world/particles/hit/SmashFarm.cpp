@@ -2,7 +2,7 @@
 
 #include "world/character/CharCols.h"
 #include "world/combat/HitManager.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 #include "world/particles/FamilyCommon.h"
 
 using namespace fx;

@@ -2,7 +2,7 @@
 
 #include "world/combat/HitManager.h"
 #include "world/particles/FamilyCommon.h"
-#include "shell/Game1.h"
+#include "core/GameClock.h"
 
 using namespace fx;
 
@@ -44,7 +44,7 @@ void TortureSmashBit::Init(Particle& p, Vector2 loc, Vector2 traj, float size, f
 }
 
 void TortureSmashBit::Update(Particle& p, float frameTime) {
-    p.rotation += p.rDir * Game1::frameTime;
+    p.rotation += p.rDir * GameClock::frameTime;
     BaseParticle::Update(p, frameTime);
 }
 

@@ -8,7 +8,7 @@
 #include "world/character/CharMgr.h"
 #include "world/combat/HitManager.h"
 #include "content/MonsterDef.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 #include "world/particles/FamilyCommon.h"
 
 using namespace fx;

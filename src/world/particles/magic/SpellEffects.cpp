@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/FamilyCommon.h"
 #include "world/particles/magic/MagicSpell.h"
 

@@ -6,7 +6,7 @@
 #include "audio/Sound.h"
 #include "world/character/CharCols.h"
 #include "world/combat/HitManager.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 #include "gfx/SpriteTools.h"
 #include "world/particles/FamilyCommon.h"
 #include "world/particles/proj/Missile.h"

@@ -7,7 +7,7 @@
 #include "world/character/CharCols.h"
 #include "world/combat/HitManager.h"
 #include "gfx/Textures.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/map/SmashMgr.h"
 #include "world/particles/FamilyCommon.h"
 

@@ -9,9 +9,9 @@
 #include "world/combat/HitManager.h"
 #include "world/combat/HitPoint.h"
 #include "content/MonsterDef.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 #include "gfx/Textures.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/FamilyCommon.h"
 #include "shell/LogoRender.h"
 

@@ -6,8 +6,8 @@
 #include "audio/Sound.h"
 #include "world/character/CharCols.h"
 #include "world/combat/HitManager.h"
-#include "gfx/QuakeManager.h"
-#include "world/map/ScrollManager.h"
+#include "world/game/QuakeManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/particles/FamilyCommon.h"
 
 using namespace fx;

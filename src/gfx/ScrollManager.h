@@ -25,6 +25,8 @@ public:
     static void UpdateCannedValues();
     // Start state: scroll (0, 0), zoom -10.
     static void Reset();
+    // One player again: the view takes the whole screen.
+    static void SetCoopTargs() { screenSize = totalScreenSize; }
 
     // Screen pixels covered by one world pixel at depth d, computed directly.
     static float GetCannedSize(float depth);

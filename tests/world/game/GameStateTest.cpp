@@ -9,8 +9,10 @@
 #include "world/map/MapMgr.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/LogoRender.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
 
 using GSM = GameStateManager;
 
@@ -34,22 +36,22 @@ protected:
             c.playerIdx = i;
             c.hp = 100;
         }
-        Game1::dialog = new DialogMgr();
-        Game1::dialog->locStrings.resize(LocStrings::TOTAL_STRINGS);
+        Catalogs::dialog = new DialogMgr();
+        Catalogs::dialog->locStrings.resize(LocStrings::TOTAL_STRINGS);
         for (int i = 0; i < LocStrings::TOTAL_STRINGS; i++)
-            Game1::dialog->locStrings[i].locStr[0] = std::string(LocStrings::GetName(i)) + " [n] [m]";
+            Catalogs::dialog->locStrings[i].locStr[0] = std::string(LocStrings::GetName(i)) + " [n] [m]";
         GSM::gameState = GSM::GAME_STATE_PLAYING;
-        Game1::frameTime = Game1::realTime = STEP;
+        GameClock::frameTime = GameClock::realTime = STEP;
     }
     void TearDown() override {
-        delete Game1::dialog;
-        Game1::dialog = nullptr;
+        delete Catalogs::dialog;
+        Catalogs::dialog = nullptr;
         Game1::Reset();
     }
     // One playing-state update with an unscaled frame.
     void Step(bool accept = false) {
-        Game1::frameTime = Game1::realTime = STEP;
-        Game1::fastForwardMode = false;
+        GameClock::frameTime = GameClock::realTime = STEP;
+        GameClock::fastForwardMode = false;
         PlayerMgr::player[0].keyAccept = accept;
         GSM::Update();
     }
@@ -74,7 +76,7 @@ TEST_F(GameStateTest, DeathMessageLines) {
     kinds.catalog[0].title[0] = "Soldier";
     kinds.catalog[1].title[0] = "Orul bat";
     kinds.catalog[1].ai = MonsterDef::AI_ORUL_BAT;
-    Game1::monsterCatalog = &kinds;
+    Catalogs::monsterCatalog = &kinds;
 
     struct Case {
         const char* name;
@@ -117,7 +119,7 @@ TEST_F(GameStateTest, DeathMessageLines) {
         EXPECT_EQ(GSM::obliteratedStr, c.lines);
         EXPECT_EQ(GSM::uberDeadFrame, 1 + STEP * 0.5f);
     }
-    Game1::monsterCatalog = nullptr;
+    Catalogs::monsterCatalog = nullptr;
 }
 
 TEST_F(GameStateTest, ShipAreasGiveTheWhiteDeathScreen) {
@@ -157,13 +159,13 @@ TEST_F(GameStateTest, IntroSkipNeedsTwoPressesThenRunsTenTimesFaster) {
     EXPECT_EQ(GSM::wordsExitFrame, 1);
     for (int i = 0; i < 20; i++) Step();
     EXPECT_EQ(GSM::wordsExitFrame, 2);   // prompt shown, nothing sped up yet
-    EXPECT_FALSE(Game1::fastForwardMode);
-    EXPECT_EQ(Game1::frameTime, STEP);
+    EXPECT_FALSE(GameClock::fastForwardMode);
+    EXPECT_EQ(GameClock::frameTime, STEP);
 
     float before = GSM::wordsFrame;
     Step(true);
-    EXPECT_TRUE(Game1::fastForwardMode);
-    EXPECT_FLOAT_EQ(Game1::frameTime, STEP * 10);   // everything updated after this runs ten times faster
+    EXPECT_TRUE(GameClock::fastForwardMode);
+    EXPECT_FLOAT_EQ(GameClock::frameTime, STEP * 10);   // everything updated after this runs ten times faster
     EXPECT_NEAR(GSM::wordsFrame, before - STEP * 10, 1e-4);
 
     int frames = 0;
@@ -173,7 +175,7 @@ TEST_F(GameStateTest, IntroSkipNeedsTwoPressesThenRunsTenTimesFaster) {
     }
     EXPECT_NEAR(frames, (before - 4) / (STEP * 10), 2);
     Step();
-    EXPECT_FALSE(Game1::fastForwardMode);   // the last 4 s run at normal speed
+    EXPECT_FALSE(GameClock::fastForwardMode);   // the last 4 s run at normal speed
 }
 
 TEST_F(GameStateTest, CoopDeathScreenNeedsBothHeroesDyingAndEndsEightSecondsLater) {

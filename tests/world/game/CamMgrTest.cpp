@@ -3,16 +3,16 @@
 #include <memory>
 
 #include "world/character/CharMgr.h"
-#include "gfx/CamMgr.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/CamMgr.h"
+#include "world/game/QuakeManager.h"
 #include "content/MonsterDef.h"
 #include "support/SimHarness.h"
 #include "world/map/AldreneMgr.h"
 #include "world/map/Map.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
-#include "world/map/ScrollManager.h"
+#include "world/game/GameStateManager.h"
+#include "gfx/ScrollManager.h"
+#include "core/GameClock.h"
 #include <cmath>
 
 namespace {
@@ -156,7 +156,7 @@ struct CamPlayTest : ::testing::Test {
         PlayerMgr::Init();
         CharMgr::Reset();
         GameStateManager::gameState = GameStateManager::GAME_STATE_PLAYING;
-        Game1::frameTime = 1.f / 60;
+        GameClock::frameTime = 1.f / 60;
         p = &PlayerMgr::player[0];
         p->active = true;
         p->charIdx = 3;
@@ -256,7 +256,7 @@ TEST_F(CamPlayTest, ShakeDisplacesTheGoalWithinReach) {
     Run(600);
     float most = 0;
     for (int f = 0; f < 200; ++f) {
-        p->camMgr.quake.quake = 1.f + Game1::frameTime;   // 1 after this frame's decay
+        p->camMgr.quake.quake = 1.f + GameClock::frameTime;   // 1 after this frame's decay
         p->camMgr.Update();
         const Vector2 d = p->camMgr.gScroll - Vector2{5200, 2900};
         EXPECT_LE(std::fabs(d.X), 550.5f);

@@ -50,8 +50,7 @@ public:
     static void Update(float realTime);
     // Every draw: counts the frame.
     static void Draw();
-    // The frame-rate overlay at (view width / 2, 100).
-    static void DrawFPS();
+    // The shell draws the count when showFPS is on.
 
     // Every switch back to its default and the counter to zero.
     static void Reset();

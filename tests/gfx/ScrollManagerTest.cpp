@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 
 namespace {
 

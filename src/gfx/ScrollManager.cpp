@@ -1,4 +1,4 @@
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 
 #include <cmath>
 #include <numbers>

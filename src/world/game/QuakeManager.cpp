@@ -1,8 +1,8 @@
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 
 #include "world/character/CharMgr.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 
 namespace {
 

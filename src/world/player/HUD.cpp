@@ -1,34 +1,34 @@
-#include "ui/HUD.h"
+#include "world/player/HUD.h"
 #include "core/DrawTrace.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "gfx/SpriteTools.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/character/CharMgr.h"
 #include "content/MonsterDef.h"
 #include "world/map/MapMgr.h"
 #include "world/map/Map.h"
 #include "world/particles/ParticleManager.h"
-#include "shell/DebugMgr.h"
+#include "core/DebugMgr.h"
 #include "ui/Text.h"
 #include "world/character/Character.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/BossToast.h"
-#include "shell/Game1.h"
+#include "world/game/BossToast.h"
 #include "menu/PlayerDebug.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
 #include "ui/InterfaceRender.h"
+#include "content/Catalogs.h"
 
 namespace {
 
 void Cover(float alpha) {
-    if (Game1::nullTex == nullptr || SpriteTools::sprite == nullptr || alpha <= 0) return;
+    if (SpriteTools::nullTex == nullptr || SpriteTools::sprite == nullptr || alpha <= 0) return;
     const Vector2 size = ScrollManager::screenSize;
-    SpriteTools::sprite->Draw(Game1::nullTex, Rectangle{0, 0, int(size.X), int(size.Y)},
+    SpriteTools::sprite->Draw(SpriteTools::nullTex, Rectangle{0, 0, int(size.X), int(size.Y)},
                               Color{0, 0, 0, std::min(1.f, alpha)});
 }
 
@@ -124,7 +124,7 @@ void HUD::DrawBossBar(Character& boss, int drawn) {
                                  false);
     InterfaceRender::DrawArrow(Vector2{cx - 410, top + 7}, InterfaceRender::ARROW_LEFT, 0.5f, 1.5f);
     InterfaceRender::DrawArrow(Vector2{cx + 410, top + 7}, InterfaceRender::ARROW_RIGHT, 0.5f, 1.5f);
-    std::string title = Game1::GetKindTitle(boss.monsterIdx);
+    std::string title = Catalogs::GetKindTitle(boss.monsterIdx);
     Text::DrawText(title, Vector2{cx, top - 16}, Color{1, 0.9f, 0.8f, 1}, 0.5f, Text::ALIGN_CENTER);
     if (PlayerMgr::IsOrulCharacter(&boss)) {
         // The thief holding the player's orul: arrows mark the bar at three quarters.

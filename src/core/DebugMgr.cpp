@@ -1,7 +1,4 @@
-#include "shell/DebugMgr.h"
-
-#include "world/map/ScrollManager.h"
-#include "ui/Text.h"
+#include "core/DebugMgr.h"
 
 void DebugMgr::Update(float realTime) {
     timeCount += realTime;
@@ -13,15 +10,6 @@ void DebugMgr::Update(float realTime) {
 }
 
 void DebugMgr::Draw() { ++frameCount; }
-
-void DebugMgr::DrawFPS() {
-    if (!Text::loaded) return;
-    const float x = ScrollManager::screenSize.X / 2;
-    std::string label = fpsStr;
-    std::string value = std::to_string(fps);
-    Text::DrawText(label, Vector2{x, 100}, Color{1, 1, 1, 1}, 1, Text::ALIGN_LEFT);
-    Text::DrawText(value, Vector2{x + 100, 100}, Color{1, 1, 1, 1}, 1, Text::ALIGN_LEFT);
-}
 
 void DebugMgr::Reset() {
     particleStats = false;

@@ -3,13 +3,14 @@
 
 #include "world/character/CharMgr.h"
 #include "content/DialogMgr.h"
-#include "gfx/CamMgr.h"
-#include "world/map/ScrollManager.h"
+#include "world/game/CamMgr.h"
+#include "gfx/ScrollManager.h"
 #include "menu/DialogMenuMgr.h"
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ struct CamDialogTest : ::testing::Test {
         PlayerMgr::Init();
         CharMgr::Reset();
         GameStateManager::gameState = GameStateManager::GAME_STATE_PLAYING;
-        Game1::frameTime = 1.f / 60;
+        GameClock::frameTime = 1.f / 60;
         p = &PlayerMgr::player[0];
         p->active = true;
         p->charIdx = 3;
@@ -34,11 +35,11 @@ struct CamDialogTest : ::testing::Test {
         p->dialog.active = true;
         p->dialog.npcIdx = 5;
         p->dialog.dialogStr = {{"Well met."}};
-        previous = Game1::dialog;
-        Game1::dialog = &trees;
+        previous = Catalogs::dialog;
+        Catalogs::dialog = &trees;
     }
     void TearDown() override {
-        Game1::dialog = previous;
+        Catalogs::dialog = previous;
         p->dialog.Reset();
         p->dialogMenu.Reset();
         PlayerDraw::All()[0].upgradeFrame = 0;

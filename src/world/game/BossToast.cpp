@@ -1,4 +1,4 @@
-#include "shell/BossToast.h"
+#include "world/game/BossToast.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "core/DrawTrace.h"
 #include "core/Rand.h"
 #include "core/Trig.h"
-#include "gfx/CamMgr.h"
+#include "world/game/CamMgr.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
@@ -20,12 +20,14 @@
 #include "ui/InterfaceRender.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "ui/Text.h"
+#include "core/GameClock.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -84,7 +86,7 @@ void BossToast::Set(int setBossIdx, CamMgr& camMgr) {
     boss->charAI.timeSinceAttack = -30;
     boss->anim.SetAnimation("activate");
     title = def->Title(0);
-    locTitle = "(" + def->Title(Game1::language) + ")";
+    locTitle = "(" + def->Title(Locale::language) + ")";
     if (Player* main = GSM::GetMainPlayer()) main->latestBossStr = def->name;
     if (GSM::coopPlayerIdx > -1)
         if (Player* coop = PlayerMgr::Get(GSM::coopPlayerIdx)) coop->latestBossStr = def->name;
@@ -105,7 +107,7 @@ void BossToast::Update() {
         if (!confirmedOkay) return;
     }
     const float before = frame;
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     if (frame >= 4) frame -= ft * 0.9f;
     else if (frame >= 1) frame -= ft * 0.615f;
     else frame -= ft;
@@ -214,7 +216,7 @@ void BossToast::Draw() {
     if (frame < 1.5f) g += (1.5f - frame) * 2;
     LayerTintCatalog::DrawParchmentOnly();
 
-    if (Game1::language != 0) t.Y -= 32;
+    if (Locale::language != 0) t.Y -= 32;
     SpriteTools::BeginSubtractive();
     DrawLogo(logo, LogoRender::IMG_ROOTS, t, PI_F, 1.4f * s, 0.4f * g);
     DrawLogo(logo, LogoRender::IMG_LAND, t, 0, s, 0.4f * g);
@@ -234,7 +236,7 @@ void BossToast::Draw() {
     SpriteTools::End();
 
     SpriteTools::BeginAlpha();
-    if (Game1::language != 0) {
+    if (Locale::language != 0) {
         // The localised title on a grey plate below the title.
         if (InterfaceRender::interfaceTex != nullptr) {
             const Rectangle plate{640, 160, 128, 32};

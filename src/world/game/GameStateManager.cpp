@@ -1,4 +1,4 @@
-#include "shell/GameStateManager.h"
+#include "world/game/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
 
 #include "world/online/BottleMessageMgr.h"
@@ -14,7 +14,7 @@
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
 #include "world/map/AreaCatalog.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/CharSaveList.h"
 #include "world/particles/ParticleManager.h"
 #include "world/player/Player.h"
@@ -23,13 +23,15 @@
 #include "content/DialogMgr.h"
 #include "ui/InterfaceRender.h"
 #include "shell/LogoRender.h"
-#include "gfx/QuakeManager.h"
+#include "world/game/QuakeManager.h"
 #include "core/Rand.h"
 #include "audio/Sound.h"
 #include "gfx/SpriteTools.h"
 #include "ui/Text.h"
 #include "gfx/Textures.h"
 #include "ui/WordWrap.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
 
 namespace {
 
@@ -62,7 +64,7 @@ bool IsKiller(const Character* killer) {
     if (killer == nullptr || !killer->exists || killer->origVec.X <= 0 || killer->origVec.Y <= 0 ||
         killer->hp <= 0)
         return false;
-    const MonsterDef* kind = Game1::monsterCatalog ? Game1::monsterCatalog->Get(killer->monsterIdx) : nullptr;
+    const MonsterDef* kind = Catalogs::monsterCatalog ? Catalogs::monsterCatalog->Get(killer->monsterIdx) : nullptr;
     return kind == nullptr || kind->ai != MonsterDef::AI_ORUL_BAT;
 }
 
@@ -146,23 +148,23 @@ void GameStateManager::Update() {
     Player* p = GetMainPlayer();
     Character* mainChar = GetMainCharacter();
 
-    if (newGameFrame > 0) newGameFrame -= Game1::frameTime * 0.5f;
+    if (newGameFrame > 0) newGameFrame -= GameClock::frameTime * 0.5f;
 
     // Tutorial bottles, refreshed every 30 s of real time.
-    tutorialFrameTime -= Game1::realTime;
+    tutorialFrameTime -= GameClock::realTime;
     if (tutorialFrameTime <= 0) {
         tutorialFrameTime = 30;
         if (p != nullptr) {
             int region = AreaCatalog::GetAreaIndexFromSpriteFlags(p->zoneEnter);
             for (const TutorialBottle& b : TUTORIAL_BOTTLES)
-                if (b.region == region && Game1::dialog)
+                if (b.region == region && Catalogs::dialog)
                     // A bottle already lying at the same spot is not added twice.
-                    BottleMessageMgr::AddMessage(BottleMessageMgr::DEMO_OWNER, b.loc, Game1::dialog->GetLocStr(b.text),
+                    BottleMessageMgr::AddMessage(BottleMessageMgr::DEMO_OWNER, b.loc, Catalogs::dialog->GetLocStr(b.text),
                                                  "", 0, BottleMessageMgr::MAX_FRAME);
         }
     }
 
-    if (flashingEndFrame > 0) flashingEndFrame -= Game1::realTime;
+    if (flashingEndFrame > 0) flashingEndFrame -= GameClock::realTime;
 
     // Intro words and their skip.
     if (wordsFrame > 0) {
@@ -172,20 +174,20 @@ void GameStateManager::Update() {
             if (wordsExitFrame == 0) {
                 if (accept) wordsExitFrame = 1;
             } else if (wordsExitFrame < 2) {
-                wordsExitFrame = std::min(2.f, wordsExitFrame + Game1::frameTime * 4);
+                wordsExitFrame = std::min(2.f, wordsExitFrame + GameClock::frameTime * 4);
             } else if (wordsExitFrame == 2) {
                 if (accept) wordsExitFrame = 3;
             }
             if (wordsExitFrame >= 3) {
-                wordsExitFrame += Game1::frameTime * 4;
+                wordsExitFrame += GameClock::frameTime * 4;
                 if (wordsFrame > 4) {
-                    Game1::fastForwardMode = true;
-                    Game1::frameTime *= 10;
+                    GameClock::fastForwardMode = true;
+                    GameClock::frameTime *= 10;
                 }
             }
         }
         float prevWords = wordsFrame;
-        wordsFrame -= Game1::frameTime;
+        wordsFrame -= GameClock::frameTime;
         if (static_cast<int>(prevWords / 4) != static_cast<int>(wordsFrame / 4)) Sound::PlaySnd("omiloop");
         if (wordsMode == WORDS_INTRO_2) {
             if (wordsFrame > 15) QuakeManager::SetQuake(1, ScrollManager::scroll);
@@ -241,12 +243,12 @@ void GameStateManager::Update() {
     }
 
     if (vanquishedFrame >= 1) {
-        vanquishedFrame += Game1::frameTime * 0.5f;
+        vanquishedFrame += GameClock::frameTime * 0.5f;
         if (vanquishedFrame > 5) vanquishedFrame = 0;
     }
 
     if (uberDeadFrame >= 1) {
-        uberDeadFrame += Game1::frameTime * 0.5f;
+        uberDeadFrame += GameClock::frameTime * 0.5f;
         if (coopPlayerIdx >= 0 && uberDeadFrame > 5) {
             // The fallen party rises together, each hero at the shrine.
             Player* heroes[2] = {p, PlayerMgr::Get(coopPlayerIdx)};
@@ -267,7 +269,7 @@ void GameStateManager::Update() {
 
     // Return to the title.
     if (quitGameFrame > 0) {
-        quitGameFrame -= Game1::frameTime;
+        quitGameFrame -= GameClock::frameTime;
         // The End game saves must have been written first; a failed one stops the return.
         if (quitGameFrame <= 0 && StorageJobMgr::EndGameSavePending()) quitGameFrame = QUIT_WAIT_FRAME;
         if (quitGameFrame <= 0) {
@@ -281,7 +283,7 @@ void GameStateManager::Update() {
             LogoRender::frame = 0;
             LogoRender::logoAlpha = 1;
             coopPlayerIdx = -1;
-            Game1::SetCoopTargs();
+            ScrollManager::SetCoopTargs();
             for (Player& pl : PlayerMgr::player) {
                 pl.menuMgr.SetLevel(MenuMgr::LEVEL_PRESSSTART, MenuMgr::TRANS_IN, 0);
                 pl.menuMgr.pauseOpen = false;
@@ -320,7 +322,7 @@ void GameStateManager::SetObliteratedMessage(Player* p, int killerKind) {
     } else if (killerKind >= 0) {
         std::string s = LocStrings::GetLocString(LocStrings::STR_HAS_STOLEN_ORUL);
         ReplaceAll(s, "[n]", std::to_string(p->orul));
-        ReplaceAll(s, "[m]", Game1::GetKindTitle(killerKind));
+        ReplaceAll(s, "[m]", Catalogs::GetKindTitle(killerKind));
         obliteratedStr.push_back(s);
     } else {
         std::string s = LocStrings::GetLocString(LocStrings::STR_YOU_HAVE_LOST_ORUL);
@@ -349,9 +351,9 @@ void GameStateManager::Draw() {
 namespace {
 
 void DrawCover(Color c) {
-    if (Game1::nullTex == nullptr) return;
+    if (SpriteTools::nullTex == nullptr) return;
     Vector2 size = ScrollManager::totalScreenSize;
-    SpriteTools::sprite->Draw(Game1::nullTex, Rectangle{0, 0, static_cast<int>(size.X), static_cast<int>(size.Y)}, c);
+    SpriteTools::sprite->Draw(SpriteTools::nullTex, Rectangle{0, 0, static_cast<int>(size.X), static_cast<int>(size.Y)}, c);
 }
 
 void DrawInterface(Rectangle src, Vector2 loc, Vector2 pivot, Vector2 scale, float rot, Color c) {

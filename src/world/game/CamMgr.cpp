@@ -1,4 +1,4 @@
-#include "gfx/CamMgr.h"
+#include "world/game/CamMgr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,16 +11,18 @@
 #include "world/map/LayerTintCatalog.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
-#include "world/map/ScrollManager.h"
+#include "gfx/ScrollManager.h"
 #include "menu/DialogMenuMgr.h"
 #include "world/player/EndGameMgr.h"
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/DebugMgr.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
-#include "shell/BossToast.h"
+#include "core/DebugMgr.h"
+#include "world/game/GameStateManager.h"
+#include "world/game/BossToast.h"
 #include "shell/LogoRender.h"
+#include "core/GameClock.h"
+#include "content/Catalogs.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -247,7 +249,7 @@ float CamMgr::FrameSituation(const Character& ch, const Character* partner, floa
         z = -8;
     }
     // The scarecrow's talk unsettles the view.
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     if (scareTest && ScareHolds()) {
         gScroll.Y -= 60;
         z += Rand::GetRandomFloat(-1, 1);
@@ -279,13 +281,13 @@ bool CamMgr::FrameDialog(const Character& ch, float& z) {
 
 bool CamMgr::ScareHolds() const {
     const PlayerDialog& d = player->dialog;
-    const DialogMgr* trees = Game1::dialog;
+    const DialogMgr* trees = Catalogs::dialog;
     if (!trees || d.dialogCatIdx < 0 || d.dialogCatIdx >= int(trees->dialogList.size())) return false;
     const NPCDialog& tree = trees->dialogList[size_t(d.dialogCatIdx)];
     if (tree.name != "scarecrow") return false;
     std::string line;
     if (d.dialogCatNodeIdx >= 0 && d.dialogCatNodeIdx < int(tree.nodeList.size())) {
-        const auto& pages = tree.nodeList[size_t(d.dialogCatNodeIdx)].text[size_t(TranslationMgr::Clamp(Game1::language))].text;
+        const auto& pages = tree.nodeList[size_t(d.dialogCatNodeIdx)].text[size_t(TranslationMgr::Clamp(Locale::language))].text;
         if (d.dialogTextIdx >= 0 && d.dialogTextIdx < int(pages.size())) line = pages[size_t(d.dialogTextIdx)];
     }
     return line.empty() || line.rfind("...", 0) != 0;
@@ -374,7 +376,7 @@ void CamMgr::ApplyProjection(bool mainCamera) {
 }
 
 void CamMgr::Update() {
-    const float ft = Game1::frameTime;
+    const float ft = GameClock::frameTime;
     quake.Update(ft);
     if (GSM::gameState == GSM::GAME_STATE_MENU || GSM::gameState == GSM::GAME_STATE_MENU_INTRO) {
         UpdateTitle();

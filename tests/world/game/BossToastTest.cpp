@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "world/character/CharMgr.h"
-#include "gfx/CamMgr.h"
-#include "world/map/ScrollManager.h"
+#include "world/game/CamMgr.h"
+#include "gfx/ScrollManager.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/BossToast.h"
-#include "shell/Game1.h"
-#include "shell/GameStateManager.h"
+#include "world/game/BossToast.h"
+#include "world/game/GameStateManager.h"
+#include "core/GameClock.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ struct BossToastTest : ::testing::Test {
     void SetUp() override {
         BossToast::Reset();
         ScrollManager::Reset();
-        Game1::frameTime = 1.f / 60;
+        GameClock::frameTime = 1.f / 60;
     }
     void TearDown() override {
         BossToast::Reset();
@@ -32,7 +32,7 @@ float Seconds(float from, float to) {
     BossToast::confirmedOkay = true;
     BossToast::frame = from;
     const float step = 1.f / 600;
-    Game1::frameTime = step;
+    GameClock::frameTime = step;
     float t = 0;
     while (BossToast::active && BossToast::frame > to && t < 20) {
         BossToast::Update();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/DebugMgr.h"
+#include "core/DebugMgr.h"
 
 namespace {
 struct DebugMgrTest : ::testing::Test {
