@@ -22,9 +22,8 @@
 #include "core/GameClock.h"
 
 using GSM = GameStateManager;
-using L = LocStrings;
 
-PressStart::PressStart() { AddItem(L::STR_PRESS_A); }
+PressStart::PressStart() { AddItem(LocStrings::STR_PRESS_A); }
 
 void PressStart::Select(Player* p, int o) {
     (void)o;
@@ -45,7 +44,7 @@ void PressStart::Select(Player* p, int o) {
 }
 
 Main::Main() {
-    for (int id : {L::STR_NEW_GAME, L::STR_CONTINUE, L::STR_OPTIONS, L::STR_NOTES, L::STR_EXIT}) AddItem(id);
+    for (int id : {LocStrings::STR_NEW_GAME, LocStrings::STR_CONTINUE, LocStrings::STR_OPTIONS, LocStrings::STR_NOTES, LocStrings::STR_EXIT}) AddItem(id);
 }
 
 std::string Main::DefaultName(const std::string& persona) {
@@ -65,8 +64,8 @@ void Main::Select(Player* p, int o) {
             if (list == nullptr || !list->IsReady()) return;
             const int slot = list->GetFreeSlot();
             if (slot < 0) {
-                HUD::AddModalDialog(p ? p->ID : 0, L::GetLocString(L::STR_MSG_ROSTERFULL),
-                                    L::GetLocString(L::STR_MSG_ROSTERFULL_MSG));
+                HUD::AddModalDialog(p ? p->ID : 0, LocStrings::GetLocString(LocStrings::STR_MSG_ROSTERFULL),
+                                    LocStrings::GetLocString(LocStrings::STR_MSG_ROSTERFULL_MSG));
                 return;
             }
             if (p) p->dataIdx = slot;
@@ -101,10 +100,10 @@ void Main::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_PRESSSTART); 
 
 QuitYouSure::QuitYouSure() {
     showTitle = true;
-    titleId = L::STR_QUIT;
+    titleId = LocStrings::STR_QUIT;
     titleSuffix = "?";
-    AddItem(L::STR_YES);
-    AddItem(L::STR_NO);
+    AddItem(LocStrings::STR_YES);
+    AddItem(LocStrings::STR_NO);
 }
 
 void QuitYouSure::Select(Player*, int) {
@@ -120,8 +119,8 @@ void QuitYouSure::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_MAIN);
 
 Pause::Pause() {
     showTitle = true;
-    titleId = L::STR_MENU;
-    for (int id : {L::STR_VIDEO, L::STR_AUDIO, L::STR_GAME, L::STR_END_GAME}) AddItem(id);
+    titleId = LocStrings::STR_MENU;
+    for (int id : {LocStrings::STR_VIDEO, LocStrings::STR_AUDIO, LocStrings::STR_GAME, LocStrings::STR_END_GAME}) AddItem(id);
     selected = EXIT;
 }
 
@@ -151,10 +150,10 @@ void Pause::SelectedDraw(Player*, float, float, Rectangle) {}
 
 EndGameYouSure::EndGameYouSure() {
     showTitle = true;
-    titleId = L::STR_END_GAME;
+    titleId = LocStrings::STR_END_GAME;
     titleSuffix = "?";
-    AddItem(L::STR_YES);
-    AddItem(L::STR_NO);
+    AddItem(LocStrings::STR_YES);
+    AddItem(LocStrings::STR_NO);
 }
 
 void EndGameYouSure::Select(Player* p, int) {
@@ -175,7 +174,7 @@ void EndGameYouSure::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_PAU
 
 void EndGameYouSure::SelectedDraw(Player*, float a, float, Rectangle) {
     (void)a;
-    if (infos.empty() && Text::loaded) infos = WordWrap::Wrap(L::GetLocString(L::STR_STATS_WILL_BE_SAVED), 30);
+    if (infos.empty() && Text::loaded) infos = WordWrap::Wrap(LocStrings::GetLocString(LocStrings::STR_STATS_WILL_BE_SAVED), 30);
 }
 
 void MenuNotes::SelectedUpdate(Player* p) {

@@ -137,11 +137,10 @@ void StorageJobMgr::FinishHead() {
 }
 
 void StorageJobMgr::ReportFailure(const StorageJob& job) {
-    using L = LocStrings;
-    int text = L::STR_ERR_STORE_BAD_MOUNT;
-    if (job.errorCode == ENOSPC || job.errorCode == EDQUOT) text = L::STR_ERR_STORE_NO_SPACE;
-    else if (job.errorCode == ENOMEM) text = L::STR_ERR_STORE_OUT_OF_MEMORY;
-    HUD::AddModalDialog(job.playerIdx, L::GetLocString(L::STR_ERR_STORAGE), L::GetLocString(text));
+    int text = LocStrings::STR_ERR_STORE_BAD_MOUNT;
+    if (job.errorCode == ENOSPC || job.errorCode == EDQUOT) text = LocStrings::STR_ERR_STORE_NO_SPACE;
+    else if (job.errorCode == ENOMEM) text = LocStrings::STR_ERR_STORE_OUT_OF_MEMORY;
+    HUD::AddModalDialog(job.playerIdx, LocStrings::GetLocString(LocStrings::STR_ERR_STORAGE), LocStrings::GetLocString(text));
     if (job.job == StorageJob::JOB_WRITE_CHAR_SAVE && job.endsGame && GameStateManager::quitGameFrame > 0) {
         GameStateManager::quitGameFrame = 0;
         GameConsole::WriteLine("The save failed: the game goes on instead of ending.");

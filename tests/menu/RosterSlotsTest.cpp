@@ -16,7 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using L = LocStrings;
 
 std::vector<uint8_t> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -71,8 +70,8 @@ TEST_F(RosterSlots, ADamagedSlotIsShownDeletedAndTakenByNewGame) {
     Settle();
     ASSERT_EQ(Menu().curLev, MenuMgr::LEVEL_CHAR_LIST_LEVEL);
     auto* roster = Menu().Get<CharListLevel>(MenuMgr::LEVEL_CHAR_LIST_LEVEL);
-    EXPECT_EQ(roster->item[0].Text(0), L::GetLocString(L::STR_ERR_STORE_CORRUPT));
-    EXPECT_EQ(roster->item[1].Text(0), L::GetLocString(L::STR_EMPTY_SLOT));
+    EXPECT_EQ(roster->item[0].Text(0), LocStrings::GetLocString(LocStrings::STR_ERR_STORE_CORRUPT));
+    EXPECT_EQ(roster->item[1].Text(0), LocStrings::GetLocString(LocStrings::STR_EMPTY_SLOT));
     Key(Keys::Enter);   // a damaged slot does not load
     Settle();
     EXPECT_EQ(GSM::gameState, GSM::GAME_STATE_MENU_INTRO);
@@ -87,7 +86,7 @@ TEST_F(RosterSlots, ADamagedSlotIsShownDeletedAndTakenByNewGame) {
     WaitForStorage();
     EXPECT_EQ(ReadFile(folder / "dat0.slv.bad"), damaged);
     EXPECT_EQ(ReadFile(folder / "dat0.slv"), (std::vector<uint8_t>{0, 0, 0, 0}));
-    EXPECT_EQ(roster->item[0].Text(0), L::GetLocString(L::STR_EMPTY_SLOT));
+    EXPECT_EQ(roster->item[0].Text(0), LocStrings::GetLocString(LocStrings::STR_EMPTY_SLOT));
 
     Key(Keys::Escape);
     Settle();
@@ -130,7 +129,7 @@ TEST_F(RosterSlots, AFailedSaveKeepsTheGameWhereItWas) {
     EXPECT_EQ(GSM::gameState, GSM::GAME_STATE_PLAYING);
     EXPECT_EQ(GSM::quitGameFrame, 0);
     ASSERT_FALSE(HUD::modalDialog.empty());
-    EXPECT_EQ(HUD::modalDialog.front().title, L::GetLocString(L::STR_ERR_STORAGE));
+    EXPECT_EQ(HUD::modalDialog.front().title, LocStrings::GetLocString(LocStrings::STR_ERR_STORAGE));
     EXPECT_NE(Main().GetCharacter(), nullptr);
     EXPECT_EQ(ReadFile(SaveSlotFile::SlotPath(Main().dataIdx)), before);
 
