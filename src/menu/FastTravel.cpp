@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
 #include "content/Consumables.h"
@@ -197,7 +198,7 @@ void BellTravelYouSure::Select(Player* p) {
     }
     Character* c = p ? p->GetCharacter() : nullptr;
     if (c) {
-        Sound::Play3DSound("holy", c->loc, Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound("holy", c->loc, WorldSound::RANGE_CLOSE);
         const int flag = type == TYPE_NORMAL_BELL ? Consumables::FLAGS_RETURN_BELL : Consumables::FLAGS_COOP_BELL;
         ParticleManager::AddParticle(ParticleManager::BACK_ADD, BELL_PARTICLE, c->loc, Vector2{}, 1, 0, flag, c->ID);
         if (Player* coop = PlayerMgr::GetCoopPlayer(); coop && coop->GetCharacter()) coop->WriteCharSave(coop->GetCharacter());

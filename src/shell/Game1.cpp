@@ -68,6 +68,7 @@
 #include "core/Rand.h"
 #include "gfx/RefractDraw.h"
 #include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "gfx/SpriteTools.h"
 #include "shell/StorageJobMgr.h"
 #include "ui/Text.h"
@@ -352,7 +353,7 @@ void Game1::CreateTargs() {
 void Game1::Update(const GameTime& gameTime) {
     OnlineServiceMgr::Update();
     GSM::activeFocus = IsActive();
-    if (Loader::loaded) Sound::Update();
+    if (Loader::loaded) WorldSound::Update();
     if (needsBorderChange != 0) {
         SetBorder(needsBorderChange);
         needsBorderChange = 0;

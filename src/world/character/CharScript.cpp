@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
@@ -93,7 +93,7 @@ void PlaySound(Character& c, std::string name) {
             name = name == "whipswing" ? "chainwhipswing" : "chainwhipcrack";
     }
     Vector2 at = c.loc - Vector2(0, def->boxHeight / 2);
-    Sound::Play3DSound(name, at, Sound::RANGE_CLOSE);
+    WorldSound::Play3DSound(name, at, WorldSound::RANGE_CLOSE);
     if (c.playerIdx >= 0) {
         c.update.lastSnd = at;
         c.update.lastSndFrame = 10;
@@ -108,7 +108,7 @@ void Execute(Character& c, const char* victimAnim, const char* sound, int probeF
     Vibrate(c, 1.0f);
     QuakeManager::SetQuake(0.5f, c.ID, v->ID, c.loc);
     v->anim.SetAnimation(victimAnim);
-    Sound::Play3DSound(sound, v->loc, Sound::RANGE_CLOSE);
+    WorldSound::Play3DSound(sound, v->loc, WorldSound::RANGE_CLOSE);
     int probe = ParticleManager::AddAdditiveParticle(ParticleCatalog::HIT, v->loc - Vector2(0, 40),
                                                      Vector2(100 * c.FaceSign(), 0), 1, 0, probeFlags, c.ID);
     if (probe > -1) {
@@ -603,7 +603,7 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
         case ScriptCommandParser::COMMAND_PLAY_SPELL_CHARGE: {
             const LootDef* spell = c.equipment.GetSlotItem(c.update.lastAttackIdx + 1);
             bool blood = spell && spell->category == LootCatalog::CATEGORY_MAGIC && spell->type == Magic::TYPE_BLOOD_SPELL;
-            Sound::Play3DSound(blood ? "darkbuild" : "spellcharge", c.loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound(blood ? "darkbuild" : "spellcharge", c.loc, WorldSound::RANGE_CLOSE);
             break;
         }
         case ScriptCommandParser::COMMAND_IF_PHASE_GOTO:
@@ -670,7 +670,7 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
                         0, 0, -1);
                 // The cry of a fallen boss: the body keeps the pose of whoever
                 // holds it (the taker of its helm), so no animation starts here.
-                Sound::Play3DSound("bossdie", c.loc, Sound::RANGE_CLOSE);
+                WorldSound::Play3DSound("bossdie", c.loc, WorldSound::RANGE_CLOSE);
                 QuakeManager::SetQuake(1.0f, c.loc);
             }
             break;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
@@ -47,7 +48,7 @@ Vector2 Unit(Vector2 v) { return BaseParticle::Unit(v); }
 float AngleOf(Vector2 v) { return BaseParticle::AngleAlong(v); }
 Vector2 FromAngle(float a, float speed) { return Vector2{std::cos(a), std::sin(a)} * speed; }
 
-void Play(const char* cue, Vector2 at) { Sound::Play3DSound(cue, at, Sound::RANGE_CLOSE); }
+void Play(const char* cue, Vector2 at) { WorldSound::Play3DSound(cue, at, WorldSound::RANGE_CLOSE); }
 
 // A spawn that an effect may edit afterwards: nullptr when the pool refused it.
 Particle* Spawned(int list, int idx) { return ParticleManager::GetParticle(list, idx); }
@@ -547,7 +548,7 @@ void CharTrigs::FireFlame(Vector2 P, Vector2 v, int list, int headType, int flag
 void CharTrigs::FireFlameJet(int id, const Geometry& g) {
     const bool charge = id == Triggers::TRIGGER_FLAMEJET_CHARGE;
     // The jet's roar is kept going where it burns.
-    Sound::PlaySpre(charge ? Sound::SPRE_FLAMEJET_START : Sound::SPRE_FLAMEJET_BIT, g.P, Sound::RANGE_CLOSE);
+    WorldSound::PlaySpre(charge ? Sound::SPRE_FLAMEJET_START : Sound::SPRE_FLAMEJET_BIT, g.P, WorldSound::RANGE_CLOSE);
     ClearHitList(0.5f);
     Vector2 v = g.A * Vector2{R(0.9f, 1.1f), R(-1.1f, -0.9f)} * 50;
     if (charge) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/Character.h"
 #include "world/combat/CharBuffs.h"
 #include "world/combat/CharEquipment.h"
@@ -919,9 +919,9 @@ void CharStats::PlayStep() const {
         return;
     if (def->type == MonsterDef::TYPE_NPC) {
         int w = GetWeightClass();
-        Sound::Play3DSound(w == WEIGHT_LIGHT ? "footstep" : w == WEIGHT_MID ? "mfootstep" : "hfootstep", c->loc, Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound(w == WEIGHT_LIGHT ? "footstep" : w == WEIGHT_MID ? "mfootstep" : "hfootstep", c->loc, WorldSound::RANGE_CLOSE);
     } else if (!def->stepSnd.empty()) {
-        Sound::Play3DSound(def->stepSnd, c->loc, Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound(def->stepSnd, c->loc, WorldSound::RANGE_CLOSE);
     }
 }
 
@@ -930,7 +930,7 @@ void CharStats::PlayMove() const {
     if (!def || def->type != MonsterDef::TYPE_NPC)
         return;
     int w = GetWeightClass();
-    Sound::Play3DSound(w == WEIGHT_LIGHT ? "move" : w == WEIGHT_MID ? "mmove" : "hmove", c->loc, Sound::RANGE_CLOSE);
+    WorldSound::Play3DSound(w == WEIGHT_LIGHT ? "move" : w == WEIGHT_MID ? "mmove" : "hmove", c->loc, WorldSound::RANGE_CLOSE);
 }
 
 // ---- Previews --------------------------------------------------------------

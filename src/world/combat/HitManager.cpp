@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string_view>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
 #include "world/map/OrulStatueMgr.h"
@@ -634,7 +634,7 @@ HitManager::Outcome HitManager::Resolve(Particle& p, Character& c, Character& ow
                 blocked = false;
         }
         if (blocked) {
-            Sound::Play3DSound("shield", p.loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound("shield", p.loc, WorldSound::RANGE_CLOSE);
             Damage(c, p, &owner, true);
         }
     }
@@ -683,9 +683,9 @@ HitManager::Outcome HitManager::Resolve(Particle& p, Character& c, Character& ow
                 PM::AddParticle(PM::FORE_ADD, PC::SPARK, at, v, 1, 0, 0, c.ID);
             }
         }
-        Sound::Play3DSound("shield", p.loc, Sound::RANGE_CLOSE);
-        Sound::Play3DSound("throw", p.loc, Sound::RANGE_CLOSE);
-        Sound::Play3DSound("bass", p.loc, Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound("shield", p.loc, WorldSound::RANGE_CLOSE);
+        WorldSound::Play3DSound("throw", p.loc, WorldSound::RANGE_CLOSE);
+        WorldSound::Play3DSound("bass", p.loc, WorldSound::RANGE_CLOSE);
         if (probe)
             owner.anim.SetAnimation("stagger", true);
         finish();
@@ -806,8 +806,8 @@ HitManager::Outcome HitManager::Resolve(Particle& p, Character& c, Character& ow
             owner.anim.SetAnimation("devour", true);
             grabbed = true;
         } else if (trig == Triggers::TRIGGER_BITEGRAB) {
-            Sound::Play3DSound("hit", c.loc, Sound::RANGE_CLOSE);
-            Sound::Play3DSound("chunk", c.loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound("hit", c.loc, WorldSound::RANGE_CLOSE);
+            WorldSound::Play3DSound("chunk", c.loc, WorldSound::RANGE_CLOSE);
             c.loc = owner.loc;
             if (owner.state == Character::STATE_AIR)
                 owner.traj.Y = std::max(owner.traj.Y, 100.0f);
@@ -817,8 +817,8 @@ HitManager::Outcome HitManager::Resolve(Particle& p, Character& c, Character& ow
             owner.loc = c.loc;
             owner.state = Character::STATE_GROUND;
             owner.traj.X *= 0.25f;
-            Sound::Play3DSound("hit", c.loc, Sound::RANGE_CLOSE);
-            Sound::Play3DSound("chunk", c.loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound("hit", c.loc, WorldSound::RANGE_CLOSE);
+            WorldSound::Play3DSound("chunk", c.loc, WorldSound::RANGE_CLOSE);
             owner.anim.SetAnimation("slime", true);
             grabbed = true;
         }
@@ -1093,9 +1093,9 @@ void HitManager::MakeBloodsplosion(Vector2 location, Character* c, Character* ot
             PM::AddParticle(lists[k], PC::BRAIN_BIT, location, Rand::GetRandomVec2(-1, 1, -1, 1) * 800,
                             Rand::GetRandomFloat(0.5f, 1), 0, flags[k], -1);
     }
-    Sound::Play3DSound("bass", location, Sound::RANGE_CLOSE);
-    Sound::Play3DSound("crush", location, Sound::RANGE_CLOSE);
-    Sound::Play3DSound("crunch", location, Sound::RANGE_CLOSE);
+    WorldSound::Play3DSound("bass", location, WorldSound::RANGE_CLOSE);
+    WorldSound::Play3DSound("crush", location, WorldSound::RANGE_CLOSE);
+    WorldSound::Play3DSound("crunch", location, WorldSound::RANGE_CLOSE);
     if (c && c->playerIdx >= 0) {
         if (Player* pl = c->GetPlayer()) {
             pl->camMgr.ZoomBump(3);
@@ -1106,8 +1106,8 @@ void HitManager::MakeBloodsplosion(Vector2 location, Character* c, Character* ot
 }
 
 void HitManager::MakeBloodSplash(const Character& c, const Particle& p) {
-    Sound::Play3DSound("chunk", p.loc, Sound::RANGE_CLOSE);
-    Sound::Play3DSound("splat", p.loc, Sound::RANGE_CLOSE);
+    WorldSound::Play3DSound("chunk", p.loc, WorldSound::RANGE_CLOSE);
+    WorldSound::Play3DSound("splat", p.loc, WorldSound::RANGE_CLOSE);
     Vector2 v = p.traj * Rand::GetRandomVec2(-5, 5, -20, -10);
     if (IsProbe(p) && p.face == 1)
         v.Y = -v.Y;
@@ -1164,7 +1164,7 @@ void HitManager::HitEffects(Character& c, const Particle& p, Character& owner, b
     int creature = kind ? kind->creature : MonsterDef::CREATURE_HUMAN;
     bool crushable = creature != MonsterDef::CREATURE_STONE && creature != MonsterDef::CREATURE_SKELETON &&
                      creature != MonsterDef::CREATURE_GHOST;
-    auto play = [&p](const char* cue) { Sound::Play3DSound(cue, p.loc, Sound::RANGE_CLOSE); };
+    auto play = [&p](const char* cue) { WorldSound::Play3DSound(cue, p.loc, WorldSound::RANGE_CLOSE); };
     auto hitCrush = [&]() {
         play("hit");
         if (crushable)
@@ -1336,7 +1336,7 @@ void HitManager::HitEffects(Character& c, const Particle& p, Character& owner, b
         break;
     case PC::SPELL_WORD:
         if (!bp)
-            Sound::Play3DSound("flametrap", c.loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound("flametrap", c.loc, WorldSound::RANGE_CLOSE);
         break;
     case PC::BLOOD_HIT:
         if (!bp) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/Character.h"
 #include "content/Consumables.h"
 #include "content/LootCatalog.h"
@@ -191,7 +192,7 @@ void PlayerInv::FireUseItem(Character* c) {
     if (Aldrene* a = DesecrableAldrene(c); a && GetEquippedCreedusable() == d->flags) {
         // The dark offering desecrates the Aldrene instead of buffing the blade.
         a->StartDesecration(p);
-        Sound::Play3DSound("desecrate", c->loc, Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound("desecrate", c->loc, WorldSound::RANGE_CLOSE);
         QuakeManager::SetQuake(0.85f, c->loc);
         if (p)
             p->camMgr.ZoomBump(0.5f);

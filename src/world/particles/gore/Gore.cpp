@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "gfx/MapBlood.h"
 #include "platform/Graphics.h"
 #include "world/particles/FamilyCommon.h"
@@ -166,7 +166,7 @@ void Drop::Update(Particle& p, float frameTime) {
         if (kind.stain != 0 && Rand::CoinToss(STAIN_CHANCE)) MapBlood::Add(p.loc, kind.stain);
         BaseParticle::Update(p, frameTime);
         if (!p.exists && p.aux == 1 && Rand::CoinToss(SPATTER_CHANCE))
-            Sound::Play3DSound("spatter", p.loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound("spatter", p.loc, WorldSound::RANGE_CLOSE);
         return;
     }
     const float f0 = p.frame;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharCols.h"
 #include "world/combat/HitManager.h"
 #include "gfx/Textures.h"
@@ -246,7 +246,7 @@ void Rubble::Update(Particle& p, float frameTime) {
                 p.rDir = R(-15, 15);
             }
             if (const char* snd = rotWood ? "woodbit" : MaterialSound(p.aux))
-                Sound::Play3DSound(snd, p.loc, Sound::RANGE_CLOSE);
+                WorldSound::Play3DSound(snd, p.loc, WorldSound::RANGE_CLOSE);
         }
     } else {
         p.rotation = LieDown(p.rotation, frameTime);
@@ -300,7 +300,7 @@ void Boulder::Update(Particle& p, float frameTime) {
         p.loc.Y = CharCols::GetGround(probe) - RADIUS;
         p.traj.Y = -200;
         if (std::fabs(p.traj.X) > LOUD_SPEED) {
-            Sound::Play3DSound("stonedoor", p.loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound("stonedoor", p.loc, WorldSound::RANGE_CLOSE);
             PM::AddParticle(PM::FORE_NORMAL, PC::DUST_FARM, probe, {p.traj.X > 0 ? 800.f : -800.f, 0}, 0.25f, 0, 0,
                             -1);
         }
