@@ -13,6 +13,7 @@
 #include "world/character/Character.h"
 #include "core/DrawTrace.h"
 #include "core/Rand.h"
+#include "platform/Content.h"
 #include "gfx/BloomComponent.h"
 #include "gfx/CharEffects.h"
 #include "world/map/MapBlood.h"
@@ -57,6 +58,15 @@ TEST(BloomWeights, FillExactlyTheShadersTapsAndSumToOne) {
     }
     // G(x) = exp(-x^2 / 32) / sqrt(8 pi)
     EXPECT_NEAR(BloomComponent::Gaussian(2), std::exp(-4.f / 32) / std::sqrt(8 * 3.14159265f), 1e-6);
+}
+
+// A content folder without the bloom's effects: Init fails at the first one
+// and names it, for the loader to stop start-up with.
+TEST(BloomInit, AMissingEffectIsNamedForTheLoader) {
+    ContentManager none("no-such-content");
+    EXPECT_FALSE(BloomComponent::Init(&none));
+    EXPECT_EQ(BloomComponent::initError, "missing asset \"fx/bloom/BloomExtract\"");
+    BloomComponent::Reset();
 }
 
 TEST(Weather, EachKindMovesAsItsAreaSays) {
