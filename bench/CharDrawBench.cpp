@@ -81,7 +81,7 @@ void DrawFullPool(benchmark::State& state, BackendKind kind) {
             };
             for (int i = 0; i < 1000; i++) {
                 // No sheet starts loading during a storage job or the pause after one.
-                if (StorageJobMgr::busy || StorageJobMgr::timeOut > 0) {
+                if (StorageState::busy || StorageState::timeOut > 0) {
                     StorageJobMgr::Update(1.f / 60);
                     Platform::DrainMainThreadQueue();
                     std::this_thread::sleep_for(std::chrono::milliseconds(2));

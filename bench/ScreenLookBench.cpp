@@ -14,7 +14,7 @@
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
 #include "gfx/CharEffects.h"
-#include "gfx/MapBlood.h"
+#include "world/map/MapBlood.h"
 #include "gfx/RefractDraw.h"
 #include "gfx/Water.h"
 #include "world/map/GlowMgr.h"

@@ -9,7 +9,6 @@
 #include "platform/Content.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
-#include "shell/Loader.h"
 
 namespace {
 
@@ -24,7 +23,8 @@ std::vector<Vector2> offsets;
 
 Effect* Require(ContentManager* content, const char* name) {
     Effect* e = content->LoadEffect(name);
-    if (e == nullptr) Loader::Fail(std::string("missing asset \"") + name + "\"");
+    if (e == nullptr && BloomComponent::initError.empty())
+        BloomComponent::initError = std::string("missing asset \"") + name + "\"";
     return e;
 }
 
@@ -50,6 +50,7 @@ void Blur(Texture2D* source, RenderTarget2D* target, Vector2 d) {
 }  // namespace
 
 bool BloomComponent::Init(ContentManager* content) {
+    initError.clear();
     if (content == nullptr) return false;
     return (bloomExtractEffect = Require(content, "fx/bloom/BloomExtract")) != nullptr &&
            (gaussianBlurEffect = Require(content, "fx/bloom/GaussianBlur")) != nullptr &&

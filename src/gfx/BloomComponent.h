@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Types.h"
@@ -23,8 +24,10 @@ public:
                         bloomVignette = 0.5f, floorValue = 0, lightFac = 0, lightBlue = 0, lightRed = 0,
                         lightThresh = 0, lightDesat = 0, darkBlur = 0;
 
-    // Loads the four effects; a missing one stops start-up naming it.
+    // Loads the four effects. False at the first one missing, with
+    // `initError` naming it for the loader to stop start-up with.
     static bool Init(ContentManager* content);
+    inline static std::string initError;
     // The two targets at half the view size.
     static void CreateTargs();
     static void ReleaseTargs();

@@ -5,7 +5,6 @@
 #include "core/DrawTrace.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/ScrollManager.h"
-#include "world/particles/ParticleManager.h"
 #include "platform/Content.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
@@ -23,19 +22,21 @@ void RefractDraw::ReleaseTarg() { refractTarg.reset(); }
 
 void RefractDraw::Reset() { refractEffect = nullptr; }
 
-void RefractDraw::Draw(RenderTarget2D* aux, RenderTarget2D* back) {
+void RefractDraw::Begin(RenderTarget2D* aux) {
     DrawTrace::Step("RefractDraw.Draw");
     GraphicsDevice& device = Platform::Device();
-    RenderTarget2D* t = refractTarg.get();
-    // The refraction particles draw every frame (their draws may change them).
-    if (t != nullptr) {
+    if (RenderTarget2D* t = refractTarg.get()) {
         device.SetRenderTarget(t);
         device.Clear(Color::Black());
     } else {
         device.SetRenderTarget(aux);
     }
     SpriteTools::BeginAdditive();
-    ParticleManager::Draw(ParticleManager::BACK_REFRACT);
+}
+
+void RefractDraw::Compose(RenderTarget2D* aux, RenderTarget2D* back) {
+    GraphicsDevice& device = Platform::Device();
+    RenderTarget2D* t = refractTarg.get();
     SpriteTools::End();
     device.SetRenderTarget(aux);
     if (back == nullptr) return;

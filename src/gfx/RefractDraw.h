@@ -15,7 +15,11 @@ public:
     static void CreateTarg();
     static void ReleaseTarg();
     static void Reset();
-    // The refraction particles into the refraction target, then the back
-    // target into aux, bent by it.
-    static void Draw(RenderTarget2D* aux, RenderTarget2D* back);
+    // The refraction pass, in two halves around the refraction particles'
+    // draw (which the caller makes every frame: their draws may change them):
+    // Begin clears the refraction target (aux without one) and opens an
+    // additive batch for them; Compose ends it and draws the back target into
+    // aux, bent by the refraction target.
+    static void Begin(RenderTarget2D* aux);
+    static void Compose(RenderTarget2D* aux, RenderTarget2D* back);
 };

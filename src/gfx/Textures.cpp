@@ -10,7 +10,7 @@
 #include "core/FileMgr.h"
 #include "core/GameConsole.h"
 #include "core/Rand.h"
-#include "shell/StorageJobMgr.h"
+#include "core/StorageState.h"
 
 namespace {
 
@@ -382,7 +382,7 @@ int LoaderBackOffMs() {
 void Textures::LoadSheet(XTexture* sheet) {
     while (true) {
         // Another load and a storage job's file work each hold the sheet back.
-        while (loading || StorageJobMgr::jobWorking) {
+        while (loading || StorageState::jobWorking) {
             if (!Nap(LoaderBackOffMs())) {
                 sheet->isLoading = false;
                 return;
@@ -392,9 +392,9 @@ void Textures::LoadSheet(XTexture* sheet) {
             sheet->isLoading = false;   // the next IsLoaded starts a new attempt
             return;
         }
-        // Raise our flag, then look at the storage job's: see StorageJob::Run.
+        // Raise our flag, then look at the storage job's (it does the same in turn).
         loading = true;
-        if (!StorageJobMgr::jobWorking)
+        if (!StorageState::jobWorking)
             break;
         loading = false;
         textureSemaphore.unlock();

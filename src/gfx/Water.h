@@ -7,11 +7,10 @@ class ContentManager;
 class Effect;
 class RenderTarget2D;
 class Texture2D;
-class Map;
-class Player;
 
-// The water surface: below the nearest water line in view the scene is
-// drawn again, reflected and rippled, from a half-size target.
+// The water surface: below the water line it is handed (the map's water-line
+// finder sets waterLev and waterX each draw) the scene is drawn again,
+// reflected and rippled, from a half-size target.
 class Water {
 public:
     inline static Effect* waterEffect = nullptr;
@@ -20,9 +19,6 @@ public:
     // World y of the water line found this frame, -1 for none.
     inline static float waterLev = 3500;
     inline static float waterX = 0;
-    // The centre of the title camera's ellipse over the sea, which the title's
-    // water pass moves the camera round before searching.
-    static constexpr Vector2 TITLE_WATER_CENTRE{-691, 14757.99f};
     // Ripple phases in (0, 1].
     inline static float waterDelta = 0, waterTheta = 0;
 
@@ -32,10 +28,6 @@ public:
     static void Reset();
     // Advances the ripple phases (every update in the menus and in play).
     static void Update();
-    // Finds the water line of map layer `layer` around the player's camera
-    // for the area the player's character stands in (in the draw, before the
-    // water pass), keeps the title clock and plays the wave loops.
-    static void Update(int layer, int depth, Map* map, Player* p);
     // The scene below the water line, reflected, into the water target.
     static void Prepare(RenderTarget2D* scene);
     // The water target laid over the view from the water line down.

@@ -5,7 +5,7 @@
 
 #include "platform/Platform.h"
 #include "gfx/SpriteTools.h"
-#include "shell/StorageJobMgr.h"
+#include "core/StorageState.h"
 #include "gfx/Textures.h"
 
 bool XTexture::IsLoaded() {
@@ -14,7 +14,7 @@ bool XTexture::IsLoaded() {
     if (isLoading || failed)
         return false;
     // Sheet loads and file jobs exclude each other.
-    if (StorageJobMgr::busy || StorageJobMgr::timeOut > 0)
+    if (StorageState::busy || StorageState::timeOut > 0)
         return false;
     if (!Textures::StreamingContent)
         return false;

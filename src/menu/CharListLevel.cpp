@@ -94,7 +94,7 @@ void CharListLevel::Select(Player*, int) {
 void CharListLevel::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_MAIN); }
 
 void CharListLevel::SelectedUpdate(Player* p) {
-    if (StorageJobMgr::busy || p == nullptr) return;
+    if (StorageState::busy || p == nullptr) return;
     const CharSaveList* list = CharSaveList::instance;
     if (list && mgr->transMode == MenuMgr::TRANS_NONE && p->keyYToggle && ValidSelection() &&
         (list->charSaveChar[selected].exists || list->charSaveChar[selected].damaged)) {
@@ -141,7 +141,7 @@ void CharListLevel::SelectedDraw(Player* p, float a, float, Rectangle) {
         Text::DrawText(s, Vector2{legend.X + 20.f + 230.f * i, legend.Y + 25.f}, Color{1, 1, 1, a}, 0.45f,
                        Text::ALIGN_LEFT, 210.f, p, Text::REPLACE_ICONS_MENU);
     }
-    if (StorageJobMgr::busy) return;
+    if (StorageState::busy) return;
     const CharSaveList* list = CharSaveList::instance;
     const bool current = mgr->curLev == MenuMgr::LEVEL_CHAR_LIST_LEVEL && mgr->transMode == MenuMgr::TRANS_NONE;
     for (int i = 0; i < CharSaveList::TOTAL_SLOTS && i < int(item.size()); i++) {
@@ -224,7 +224,7 @@ void ReallyDeleteCharYouSure::Select(Player* p, int) {
         if (list && slot >= 0 && slot < CharSaveList::TOTAL_SLOTS &&
             (list->charSaveChar[slot].exists || list->charSaveChar[slot].damaged)) {
             // A damaged file is kept beside the slot as ".bad"; the slot is free from now on.
-            StorageJobMgr::AddJob(StorageJob::JOB_WRITE_DELETE_CHAR, p ? p->ID : 0, slot);
+            StorageJobMgr::AddJob(StorageState::JOB_WRITE_DELETE_CHAR, p ? p->ID : 0, slot);
             list->charSaveChar[slot].exists = false;
             list->charSaveChar[slot].damaged = false;
             list->charSaveChar[slot].p.reset();

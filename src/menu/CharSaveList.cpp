@@ -17,7 +17,7 @@ void CharSaveList::InitFields() {
 void CharSaveList::Init(Player* p) {
     InitFields();
     readPending = true;
-    StorageJobMgr::AddJob(StorageJob::JOB_READ_CHAR_SAVE, p ? p->ID : -1, -1);
+    StorageJobMgr::AddJob(StorageState::JOB_READ_CHAR_SAVE, p ? p->ID : -1, -1);
 }
 
 void CharSaveList::Apply(std::array<SaveSlotFile::SlotRead, TOTAL_SLOTS>& slots) {

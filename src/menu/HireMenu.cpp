@@ -62,7 +62,7 @@ bool HireMenu::Join(Player* host, int pad) {
     gamepadGrace = GAMEPAD_GRACE;
     charSaveList.InitFields();
     charSaveList.readPending = true;
-    StorageJobMgr::AddJob(StorageJob::JOB_READ_HIRE_MENU, chosen->ID, -1);
+    StorageJobMgr::AddJob(StorageState::JOB_READ_HIRE_MENU, chosen->ID, -1);
     return true;
 }
 
@@ -94,7 +94,7 @@ void HireMenu::SelectedUpdate(Player* p) {
     for (float& a : charAlpha) a = std::max(0.0f, a - 10 * ft);
     if (selItem >= 0 && selItem < CharSaveList::TOTAL_SLOTS)
         charAlpha[selItem] = std::min(1.0f, charAlpha[selItem] + 20 * ft);
-    if (!p || StorageJobMgr::busy || mgr->transMode != DialogMenuMgr::TRANS_NONE) return;
+    if (!p || StorageState::busy || mgr->transMode != DialogMenuMgr::TRANS_NONE) return;
     Player* partner = PlayerMgr::GetCoopPlayer();
     if (!partner || partner == p) {
         if (p->keyBCancel) {
@@ -141,7 +141,7 @@ void HireMenu::SelectedDraw(float scale, float a, int, Player* p) {
     InterfaceRender::DrawRect(panel, 0.9f * a, 0);
     ServiceDraw::Legend(p, panel, scale, a,
                         {ServiceDraw::Prompt(Text::CHAR_A, LocStrings::STR_CONFIRM), "", ServiceDraw::Prompt(Text::CHAR_B, LocStrings::STR_CLOSE)});
-    if (StorageJobMgr::busy) return;
+    if (StorageState::busy) return;
     const Vector2 centre{panel.X + panel.Width / 2.0f, panel.Y + panel.Height / 2.0f - 40 * scale};
     Player* partner = PlayerMgr::GetCoopPlayer();
     if (!partner || partner == p) {

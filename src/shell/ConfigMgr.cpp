@@ -172,8 +172,8 @@ std::vector<std::string> ConfigMgr::BuildLines() {
 }
 
 void ConfigMgr::Write() {
-    StorageJobMgr::timeOut = StorageJobMgr::TIME_OUT_MAX;
-    StorageJob* job = StorageJobMgr::AddJob(StorageJob::JOB_WRITE_CONFIG, -1);
+    StorageState::timeOut = StorageState::TIME_OUT_MAX;
+    StorageJob* job = StorageJobMgr::AddJob(StorageState::JOB_WRITE_CONFIG, -1);
     if (job)
         job->configLines = BuildLines();
 }

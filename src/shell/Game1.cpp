@@ -61,7 +61,7 @@
 #include "ui/InterfaceRender.h"
 #include "shell/Loader.h"
 #include "world/game/LogoRender.h"
-#include "gfx/MapBlood.h"
+#include "world/map/MapBlood.h"
 #include "input/InputMgr.h"
 #include "input/MouseMgr.h"
 #include "shell/PerfMgr.h"
@@ -74,6 +74,7 @@
 #include "ui/Text.h"
 #include "gfx/Textures.h"
 #include "gfx/Water.h"
+#include "world/map/WaterLine.h"
 #include "content/Catalogs.h"
 #include "core/Settings.h"
 
@@ -127,7 +128,7 @@ void FinishForePasses(Player* p, Map* map) {
     DrawParticleList(ParticleManager::FORE_NORMAL);
     EndWithBlendPasses(ParticleManager::FORE_SUB, ParticleManager::FORE_ADD);
     MapMgr::DrawPortals(p);
-    Water::Update(5, 5, map, p);
+    WaterLine::Update(5, 5, map, p);
     Water::Prepare(Game1::auxTarg);
 }
 
@@ -366,7 +367,7 @@ void Game1::Update(const GameTime& gameTime) {
 
     // The saving icon and the storage spinner count before the debug scalings.
     if (GSM::savingFrame > 0) GSM::savingFrame -= GameClock::frameTime;
-    if (StorageJobMgr::busy) {
+    if (StorageState::busy) {
         GSM::storageFrame += GameClock::frameTime;
         if (GSM::storageFrame > TWO_PI) GSM::storageFrame -= TWO_PI;
     }
@@ -495,7 +496,7 @@ void Game1::Draw(const GameTime&) {
         MouseMgr::Draw();
         Vector2 iconLoc{ScrollManager::screenSize.X - 100, 100};
         if (GSM::savingFrame > 0) HUD::DrawSaving(GSM::savingFrame, iconLoc, 1);
-        if (StorageJobMgr::busy) HUD::DrawStorage(GSM::storageFrame, iconLoc);
+        if (StorageState::busy) HUD::DrawStorage(GSM::storageFrame, iconLoc);
     }
 }
 
@@ -536,7 +537,7 @@ void Game1::DrawMenu(Player* p, bool logo) {
     DrawParticleList(ParticleManager::FORE_NORMAL);
     EndWithBlendPasses(ParticleManager::FORE_SUB, ParticleManager::FORE_ADD);
 
-    Water::Update(5, 5, map, p);
+    WaterLine::Update(5, 5, map, p);
     Water::Prepare(backTarg);
 
     DrawTrace::Step("mainTarg");
@@ -641,7 +642,10 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     DrawParticleList(ParticleManager::BACK_NORMAL);
     EndWithBlendPasses(ParticleManager::BACK_SUB, ParticleManager::BACK_ADD);
 
-    RefractDraw::Draw(auxTarg, backTarg);
+    // The refraction particles draw every frame (their draws may change them).
+    RefractDraw::Begin(auxTarg);
+    ParticleManager::Draw(ParticleManager::BACK_REFRACT);
+    RefractDraw::Compose(auxTarg, backTarg);
 
     OrulStatueMgr::Draw();
     SpriteTools::BeginAlpha();

@@ -49,7 +49,7 @@
 #include "world/player/HUD.h"
 #include "ui/InterfaceRender.h"
 #include "world/game/LogoRender.h"
-#include "gfx/MapBlood.h"
+#include "world/map/MapBlood.h"
 #include "audio/Music.h"
 #include "shell/PerfMgr.h"
 #include "core/Rand.h"
@@ -105,6 +105,12 @@ bool InitCharDefs() {
         return false;
     }
     return true;
+}
+
+bool InitBloom() {
+    if (BloomComponent::Init(Loader::content)) return true;
+    if (!BloomComponent::initError.empty()) Loader::Fail(BloomComponent::initError);
+    return false;
 }
 
 bool InitTextures() {
@@ -255,7 +261,7 @@ const std::vector<Loader::LoadStep> LOAD_STEPS = {
     {"refraction", [] { RefractDraw::Init(Loader::content); return true; }},
     {"map blood", [] { MapBlood::Init(Loader::content); return true; }},
     {"colour grading", [] { LayerTintCatalog::Init(Loader::content); return true; }},
-    {"bloom", [] { return BloomComponent::Init(Loader::content); }},
+    {"bloom", InitBloom},
     {"water", [] { Water::Init(Loader::content); return true; }},
     {"character effects", [] { CharEffects::Init(Loader::content); return true; }},
     {"orul statues", [] { OrulStatueMgr::Init(Loader::content); return true; }},

@@ -8,7 +8,7 @@
 #include "content/LootCatalog.h"
 #include "content/SuppliesCatalog.h"
 #include "core/GameConsole.h"
-#include "gfx/MapBlood.h"
+#include "world/map/MapBlood.h"
 #include "world/map/AldreneMgr.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"

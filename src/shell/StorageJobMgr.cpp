@@ -47,26 +47,26 @@ void StorageJob::Run() {
     while (true) {
         while (Textures::loading)
             TimedLock::SleepMs(BackOffMs());
-        StorageJobMgr::jobWorking = true;
+        StorageState::jobWorking = true;
         if (!Textures::loading)
             break;
-        StorageJobMgr::jobWorking = false;
+        StorageState::jobWorking = false;
     }
 
     switch (job) {
-    case JOB_WRITE_CONFIG:
+    case StorageState::JOB_WRITE_CONFIG:
         ConfigMgr::WriteData(configLines);
         break;
-    case JOB_WRITE_CHAR_SAVE:
+    case StorageState::JOB_WRITE_CHAR_SAVE:
         succeeded = storagePlayer && SaveSlotFile::WriteSave(dataIdx, *storagePlayer);
         errorCode = succeeded ? 0 : SaveSlotFile::lastError;
         break;
-    case JOB_WRITE_DELETE_CHAR:
+    case StorageState::JOB_WRITE_DELETE_CHAR:
         succeeded = SaveSlotFile::WriteDelete(dataIdx);
         errorCode = succeeded ? 0 : SaveSlotFile::lastError;
         break;
-    case JOB_READ_CHAR_SAVE:
-    case JOB_READ_HIRE_MENU:
+    case StorageState::JOB_READ_CHAR_SAVE:
+    case StorageState::JOB_READ_HIRE_MENU:
         slots = SaveSlotFile::ReadAll();
         succeeded = true;
         break;
@@ -79,8 +79,8 @@ void StorageJob::Run() {
     // Complete before not busy: the queue step never restarts a head job
     // whose thread is still finishing.
     workComplete.store(true, std::memory_order_release);
-    StorageJobMgr::jobWorking.store(false, std::memory_order_release);
-    StorageJobMgr::busy.store(false, std::memory_order_release);
+    StorageState::jobWorking.store(false, std::memory_order_release);
+    StorageState::busy.store(false, std::memory_order_release);
     GameConsole::WriteLine("Finished work thread for " + text + ".");
 }
 
@@ -98,7 +98,7 @@ StorageJob* StorageJobMgr::AddJob(int kind, int playerIdx, int dataIdx) {
 }
 
 StorageJob* StorageJobMgr::AddSaveJob(int playerIdx, int dataIdx, const Player& player, const CharEquipment& equipment) {
-    StorageJob* job = AddJob(StorageJob::JOB_WRITE_CHAR_SAVE, playerIdx, dataIdx);
+    StorageJob* job = AddJob(StorageState::JOB_WRITE_CHAR_SAVE, playerIdx, dataIdx);
     if (job) {
         job->storagePlayer = std::make_unique<PlayerSave>();
         player.ToSave(*job->storagePlayer, &equipment);
@@ -110,14 +110,14 @@ StorageJob* StorageJobMgr::AddSaveJob(int playerIdx, int dataIdx, const Player* 
     if (player && equipment)
         return AddSaveJob(playerIdx, dataIdx, *player, *equipment);
     GameConsole::WriteLine("Fatal write error: player and equipment must not be null.");
-    return AddJob(StorageJob::JOB_WRITE_CHAR_SAVE, playerIdx, dataIdx);
+    return AddJob(StorageState::JOB_WRITE_CHAR_SAVE, playerIdx, dataIdx);
 }
 
 void StorageJobMgr::FinishHead() {
     if (worker.joinable())
         worker.join();
     StorageJob* head = storageJob.front().get();
-    if (head->job == StorageJob::JOB_READ_CHAR_SAVE && CharSaveList::instance) {
+    if (head->job == StorageState::JOB_READ_CHAR_SAVE && CharSaveList::instance) {
         CharSaveList::instance->Apply(head->slots);
         // On the title's first two screens Continue is preselected when a slot holds a character.
         if (Player* main = GameStateManager::GetMainPlayer()) {
@@ -125,12 +125,12 @@ void StorageJobMgr::FinishHead() {
             if (m.curLev <= MenuMgr::LEVEL_MAIN && CharSaveList::instance->HasSaves())
                 m.Level(MenuMgr::LEVEL_MAIN)->selected = Main::LOAD_GAME;
         }
-    } else if (head->job == StorageJob::JOB_READ_HIRE_MENU) {
+    } else if (head->job == StorageState::JOB_READ_HIRE_MENU) {
         if (Player* host = GameStateManager::GetMainPlayer())
             if (auto* hire = host->dialogMenu.Get<HireMenu>(DialogMenuMgr::LEVEL_HIRE))
                 hire->charSaveList.Apply(head->slots);
-    } else if (IsWriteJob(head->job) && !head->succeeded &&
-               (head->job == StorageJob::JOB_WRITE_DELETE_CHAR || head->storagePlayer)) {
+    } else if (StorageState::IsWriteJob(head->job) && !head->succeeded &&
+               (head->job == StorageState::JOB_WRITE_DELETE_CHAR || head->storagePlayer)) {
         ReportFailure(*head);
     }
     storageJob.pop_front();
@@ -141,18 +141,18 @@ void StorageJobMgr::ReportFailure(const StorageJob& job) {
     if (job.errorCode == ENOSPC || job.errorCode == EDQUOT) text = LocStrings::STR_ERR_STORE_NO_SPACE;
     else if (job.errorCode == ENOMEM) text = LocStrings::STR_ERR_STORE_OUT_OF_MEMORY;
     HUD::AddModalDialog(job.playerIdx, LocStrings::GetLocString(LocStrings::STR_ERR_STORAGE), LocStrings::GetLocString(text));
-    if (job.job == StorageJob::JOB_WRITE_CHAR_SAVE && job.endsGame && GameStateManager::quitGameFrame > 0) {
+    if (job.job == StorageState::JOB_WRITE_CHAR_SAVE && job.endsGame && GameStateManager::quitGameFrame > 0) {
         GameStateManager::quitGameFrame = 0;
         GameConsole::WriteLine("The save failed: the game goes on instead of ending.");
     }
     // A slot the roster already showed as deleted is read again as it stands.
-    if (job.job == StorageJob::JOB_WRITE_DELETE_CHAR && CharSaveList::instance)
+    if (job.job == StorageState::JOB_WRITE_DELETE_CHAR && CharSaveList::instance)
         CharSaveList::instance->Init(PlayerMgr::Get(job.playerIdx));
 }
 
 void StorageJobMgr::EndGameAfterSaves() {
     for (auto& j : storageJob)
-        if (j->job == StorageJob::JOB_WRITE_CHAR_SAVE && !j->workComplete.load(std::memory_order_acquire))
+        if (j->job == StorageState::JOB_WRITE_CHAR_SAVE && !j->workComplete.load(std::memory_order_acquire))
             j->endsGame = true;
 }
 
@@ -163,8 +163,8 @@ bool StorageJobMgr::EndGameSavePending() {
 }
 
 void StorageJobMgr::Update(float realTime) {
-    if (timeOut > 0)
-        timeOut -= realTime;
+    if (StorageState::timeOut > 0)
+        StorageState::timeOut -= realTime;
 
     if (!storageJob.empty()) {
         if (storageJob.front()->workComplete.load(std::memory_order_acquire)) {
@@ -174,15 +174,15 @@ void StorageJobMgr::Update(float realTime) {
                 return;
             }
         }
-        if (!busy.load(std::memory_order_acquire)) {
+        if (!StorageState::busy.load(std::memory_order_acquire)) {
             if (worker.joinable())
                 worker.join();
             StorageJob* head = storageJob.front().get();
-            busy = true;
-            topJob = head->job;
+            StorageState::busy = true;
+            StorageState::topJob = head->job;
             // The saving icon is a main-thread timer: start it here, not on the worker.
-            if (head->job == StorageJob::JOB_WRITE_CONFIG || head->job == StorageJob::JOB_WRITE_CHAR_SAVE ||
-                head->job == StorageJob::JOB_WRITE_DELETE_CHAR)
+            if (head->job == StorageState::JOB_WRITE_CONFIG || head->job == StorageState::JOB_WRITE_CHAR_SAVE ||
+                head->job == StorageState::JOB_WRITE_DELETE_CHAR)
                 GameStateManager::Saving();
             worker = std::jthread([head] { head->Run(); });
         }
@@ -198,8 +198,8 @@ void StorageJobMgr::Shutdown() {
     exiting = true;
     // Reads are of no use any more; writes still queued are carried out.
     for (auto it = storageJob.begin(); it != storageJob.end();) {
-        bool running = it == storageJob.begin() && busy.load(std::memory_order_acquire);
-        if (!running && IsReadJob((*it)->job))
+        bool running = it == storageJob.begin() && StorageState::busy.load(std::memory_order_acquire);
+        if (!running && StorageState::IsReadJob((*it)->job))
             it = storageJob.erase(it);
         else
             ++it;
@@ -210,7 +210,7 @@ void StorageJobMgr::Shutdown() {
         TimedLock::SleepMs(1);
     }
     if (!storageJob.empty()) {
-        bool running = busy.load(std::memory_order_acquire);
+        bool running = StorageState::busy.load(std::memory_order_acquire);
         size_t dropped = storageJob.size() - (running ? 1 : 0);
         if (dropped > 0)
             GameConsole::WriteLine("Exiting with " + std::to_string(dropped) + " storage jobs not run.");
@@ -226,9 +226,9 @@ void StorageJobMgr::Reset() {
     Shutdown();
     storageJob.clear();
     exiting = false;
-    busy = false;
-    jobWorking = false;
-    topJob = -1;
-    timeOut = 0;
+    StorageState::busy = false;
+    StorageState::jobWorking = false;
+    StorageState::topJob = -1;
+    StorageState::timeOut = 0;
     finishDelayMs = 100;
 }

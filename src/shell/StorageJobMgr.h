@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/StorageState.h"
 #include "world/player/SaveSlotFile.h"
 
 class Player;
@@ -16,15 +17,10 @@ class CharEquipment;
 // One queued file job. The data a job writes is taken on the main thread when
 // it is queued, so the worker never reads live game state; what a job reads
 // is handed back to the main thread when it has ended.
+// Its kind is one of StorageState's JOB_ constants.
 class StorageJob {
 public:
-    static constexpr int JOB_WRITE_CHAR_SAVE = 0;
-    static constexpr int JOB_WRITE_CONFIG = 1;
-    static constexpr int JOB_READ_CHAR_SAVE = 2;
-    static constexpr int JOB_WRITE_DELETE_CHAR = 4;
-    static constexpr int JOB_READ_HIRE_MENU = 5;
-
-    int job = JOB_WRITE_CONFIG;
+    int job = StorageState::JOB_WRITE_CONFIG;
     int playerIdx = -1;
     int dataIdx = -1;
     // JOB_WRITE_CONFIG: the lines of the configuration file as they stood when queued.
@@ -47,10 +43,9 @@ public:
 
 // The queue of file jobs, run one at a time, each on a thread of its own.
 // The queue is changed on the main thread only; the running job's thread
-// hands back through the atomic flags.
+// hands back through the atomic flags in StorageState.
 class StorageJobMgr {
 public:
-    static constexpr float TIME_OUT_MAX = 2.0f;
     // At exit, the longest wait for the writes still running or queued.
     static constexpr int EXIT_WAIT_MS = 5000;
 
@@ -78,18 +73,7 @@ public:
     // A save the End game confirm waits for is still queued or running.
     static bool EndGameSavePending();
 
-    static bool IsWriteJob(int kind) {
-        return kind == StorageJob::JOB_WRITE_CHAR_SAVE || kind == StorageJob::JOB_WRITE_DELETE_CHAR;
-    }
-    static bool IsReadJob(int kind) {
-        return kind == StorageJob::JOB_READ_CHAR_SAVE || kind == StorageJob::JOB_READ_HIRE_MENU;
-    }
-
     inline static std::deque<std::unique_ptr<StorageJob>> storageJob;
-    inline static std::atomic<bool> busy{false};         // a job thread is running
-    inline static std::atomic<bool> jobWorking{false};   // the running job has started its file work
-    inline static int topJob = -1;                       // kind of the job last started
-    inline static float timeOut = 0;                     // storage pause left, seconds (main thread)
     inline static bool exiting = false;                  // no new jobs are taken
     // Pause at the end of every job, milliseconds (keeps the spinner readable).
     inline static int finishDelayMs = 100;

@@ -261,17 +261,17 @@ TEST_F(SheetFixture, LoaderFailureIsMarkedAndNotRetried) {
 TEST_F(SheetFixture, StorageJobBlocksLoader) {
     XTexture* boots = Sheet("boots");
     // No load starts while a job runs or during the pause after a config write.
-    StorageJobMgr::busy = true;
+    StorageState::busy = true;
     EXPECT_FALSE(boots->IsLoaded());
     EXPECT_FALSE(boots->isLoading);
-    StorageJobMgr::busy = false;
-    StorageJobMgr::timeOut = 1;
+    StorageState::busy = false;
+    StorageState::timeOut = 1;
     EXPECT_FALSE(boots->IsLoaded());
     EXPECT_FALSE(boots->isLoading);
-    StorageJobMgr::timeOut = 0;
+    StorageState::timeOut = 0;
 
     // A started loader waits while a job works on files.
-    StorageJobMgr::jobWorking = true;
+    StorageState::jobWorking = true;
     EXPECT_FALSE(boots->IsLoaded());
     EXPECT_TRUE(boots->isLoading);
     for (int i = 0; i < 200; ++i) {
@@ -280,7 +280,7 @@ TEST_F(SheetFixture, StorageJobBlocksLoader) {
     }
     EXPECT_FALSE(boots->isLoaded);
     EXPECT_FALSE(Textures::loading);
-    StorageJobMgr::jobWorking = false;
+    StorageState::jobWorking = false;
     WaitLoaded(boots);
     EXPECT_TRUE(boots->isLoaded);
 }

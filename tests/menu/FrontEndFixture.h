@@ -79,12 +79,12 @@ struct FrontEnd : ::testing::Test {
     }
     // Runs until no menu move is under way (at most s seconds).
     void Settle(float s = 3) {
-        for (int i = 0; i < int(s * 60) && (Menu().transMode != MenuMgr::TRANS_NONE || StorageJobMgr::busy); i++)
+        for (int i = 0; i < int(s * 60) && (Menu().transMode != MenuMgr::TRANS_NONE || StorageState::busy); i++)
             Frames(1);
     }
     void WaitForStorage() {
         // The worker is a real thread: give it real time.
-        for (int i = 0; i < 5000 && (StorageJobMgr::busy || !StorageJobMgr::storageJob.empty()); i++) {
+        for (int i = 0; i < 5000 && (StorageState::busy || !StorageJobMgr::storageJob.empty()); i++) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             Frames(1);
         }

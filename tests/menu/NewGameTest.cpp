@@ -47,7 +47,7 @@ TEST_F(NewGame, ClassKitOffHandWeaponsAndTheSave) {
     EXPECT_EQ(NGM::NEW_GAME_LOC.X, c.loc.X);
     // The save is queued at once.
     ASSERT_FALSE(StorageJobMgr::storageJob.empty());
-    EXPECT_EQ(StorageJobMgr::storageJob.back()->job, StorageJob::JOB_WRITE_CHAR_SAVE);
+    EXPECT_EQ(StorageJobMgr::storageJob.back()->job, StorageState::JOB_WRITE_CHAR_SAVE);
 }
 
 TEST_F(NewGame, ChallengesOverrideTheKit) {

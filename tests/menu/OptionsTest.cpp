@@ -81,7 +81,7 @@ struct OptionsTest : ::testing::Test {
     }
     // A write of the configuration was asked for: it starts the storage pause,
     // which nothing here counts down.
-    bool WriteQueued() const { return StorageJobMgr::timeOut > 0; }
+    bool WriteQueued() const { return StorageState::timeOut > 0; }
 
     // The prompt for a binding, fully faded in, the devices' states taken.
     RemapKey* Prompt(int prof, int binding, int slot, int p = 0) {

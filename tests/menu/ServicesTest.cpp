@@ -412,7 +412,7 @@ TEST_F(Services, HireRefusesTheHostsPadAndSlot) {
     EXPECT_EQ(PlayerMgr::Get(1)->gamepadIdx, 1);
     EXPECT_TRUE(hire.charSaveList.readPending);
     ASSERT_FALSE(StorageJobMgr::storageJob.empty());
-    EXPECT_EQ(StorageJobMgr::storageJob.back()->job, StorageJob::JOB_READ_HIRE_MENU);
+    EXPECT_EQ(StorageJobMgr::storageJob.back()->job, StorageState::JOB_READ_HIRE_MENU);
     hire.Leave();
     EXPECT_EQ(GameStateManager::coopPlayerIdx, -1);
     EXPECT_FALSE(PlayerMgr::Get(1)->active);

@@ -64,7 +64,7 @@ struct ConfigFixture : ::testing::Test {
     void DrainStorage() {
         for (int i = 0; i < 2000; ++i) {
             StorageJobMgr::Update(1.0f / 60);
-            if (StorageJobMgr::storageJob.empty() && !StorageJobMgr::busy && !Settings::newConfig)
+            if (StorageJobMgr::storageJob.empty() && !StorageState::busy && !Settings::newConfig)
                 return;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -196,7 +196,7 @@ TEST_F(ConfigFixture, StorageWritesWholeFileOnFirstStart) {
 TEST_F(ConfigFixture, StorageWriteTakesValuesWhenQueued) {
     Settings::sfx = 2;
     ConfigMgr::Write();
-    EXPECT_FLOAT_EQ(StorageJobMgr::timeOut, StorageJobMgr::TIME_OUT_MAX);
+    EXPECT_FLOAT_EQ(StorageState::timeOut, StorageState::TIME_OUT_MAX);
     Settings::sfx = 9;   // changed after the request: not in this write
     StorageJobMgr::finishDelayMs = 0;
     DrainStorage();

@@ -23,7 +23,7 @@
 #include "core/DebugMgr.h"
 #include "shell/Game1.h"
 #include "world/game/GameStateManager.h"
-#include "gfx/MapBlood.h"
+#include "world/map/MapBlood.h"
 #include "gfx/Water.h"
 #include "core/GameClock.h"
 

@@ -162,11 +162,11 @@ TEST(LoaderTest, QuitWhileASheetLoadAndAStorageJobOverlapEndsPromptly) {
     h.WaitForLoad();
     ASSERT_TRUE(Loader::loaded);
     // The first configuration file is written at start: let that job and its pause end.
-    for (int i = 0; i < 10000 && (StorageJobMgr::busy || !StorageJobMgr::storageJob.empty()); i++) {
+    for (int i = 0; i < 10000 && (StorageState::busy || !StorageJobMgr::storageJob.empty()); i++) {
         h.game->RunFrames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    StorageJobMgr::timeOut = 0;
+    StorageState::timeOut = 0;
 
     XTexture* boots = Textures::Get(Textures::GetTextureIdx("boots"));
     ASSERT_NE(boots, nullptr);
@@ -175,12 +175,12 @@ TEST(LoaderTest, QuitWhileASheetLoadAndAStorageJobOverlapEndsPromptly) {
     ASSERT_TRUE(Textures::loading);
     ConfigMgr::Write();
     StorageJobMgr::Update(1.0f / 60);   // the job starts and waits for the sheet
-    ASSERT_TRUE(StorageJobMgr::busy);
+    ASSERT_TRUE(StorageState::busy);
 
     auto start = std::chrono::steady_clock::now();
     h.game.reset();
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 10.0);
-    EXPECT_FALSE(StorageJobMgr::busy);
+    EXPECT_FALSE(StorageState::busy);
     EXPECT_EQ(Textures::LoaderThreads(), 0);
 }

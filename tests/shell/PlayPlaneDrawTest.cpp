@@ -8,7 +8,7 @@
 
 #include "support/ScenarioFixture.h"
 #include "world/character/CharMgr.h"
-#include "gfx/MapBlood.h"
+#include "world/map/MapBlood.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
 #include "world/map/MapMgr.h"

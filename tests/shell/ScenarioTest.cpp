@@ -7,7 +7,7 @@
 #include "support/ScenarioFixture.h"
 #include "core/DrawTrace.h"
 #include "gfx/BloomComponent.h"
-#include "gfx/MapBlood.h"
+#include "world/map/MapBlood.h"
 #include "gfx/RefractDraw.h"
 #include "world/player/PlayerMgr.h"
 #include "world/game/BossToast.h"

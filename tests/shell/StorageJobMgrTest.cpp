@@ -50,7 +50,7 @@ struct StorageFixture : ::testing::Test {
     bool Step() {
         StorageJobMgr::Update(1.0f / 60);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return !StorageJobMgr::storageJob.empty() || StorageJobMgr::busy;
+        return !StorageJobMgr::storageJob.empty() || StorageState::busy;
     }
 };
 
@@ -59,14 +59,14 @@ TEST_F(StorageFixture, StorageRunsJobsOneAtATimeInQueueOrder) {
     ConfigMgr::Write();
     Settings::sfx = 2;
     ConfigMgr::Write();
-    EXPECT_FALSE(StorageJobMgr::busy);   // queued, not started until the queue step
+    EXPECT_FALSE(StorageState::busy);   // queued, not started until the queue step
 
     GameConsole::StartCapture();
     StorageJobMgr::Update(0.5f);
     // The job has started (a short write may already have finished on the
     // worker, so its busy flag is not looked at here).
-    EXPECT_EQ(StorageJobMgr::topJob, StorageJob::JOB_WRITE_CONFIG);
-    EXPECT_FLOAT_EQ(StorageJobMgr::timeOut, StorageJobMgr::TIME_OUT_MAX - 0.5f);
+    EXPECT_EQ(StorageState::topJob, StorageState::JOB_WRITE_CONFIG);
+    EXPECT_FLOAT_EQ(StorageState::timeOut, StorageState::TIME_OUT_MAX - 0.5f);
     EXPECT_FLOAT_EQ(GameStateManager::savingFrame, 3);
     ASSERT_EQ(StorageJobMgr::storageJob.size(), 2u);
 
@@ -90,15 +90,15 @@ TEST_F(StorageFixture, StorageJobWaitsWhileSheetLoads) {
     ConfigMgr::Write();
     StorageJobMgr::Update(1.0f / 60);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    EXPECT_TRUE(StorageJobMgr::busy);
-    EXPECT_FALSE(StorageJobMgr::jobWorking);
+    EXPECT_TRUE(StorageState::busy);
+    EXPECT_FALSE(StorageState::jobWorking);
     EXPECT_FALSE(fs::exists(dir / "config.ini"));
 
     Textures::loading = false;
     for (int i = 0; i < 5000 && Step(); ++i) {
     }
     EXPECT_TRUE(fs::exists(dir / "config.ini"));
-    EXPECT_FALSE(StorageJobMgr::jobWorking);
+    EXPECT_FALSE(StorageState::jobWorking);
 }
 
 // The worker waits out a loading sheet without drawing from the game's shared
@@ -123,7 +123,7 @@ TEST_F(StorageFixture, StorageShutdownJoinsRunningJob) {
     ConfigMgr::Write();
     StorageJobMgr::Update(1.0f / 60);
     StorageJobMgr::Shutdown();
-    EXPECT_FALSE(StorageJobMgr::busy);
+    EXPECT_FALSE(StorageState::busy);
     EXPECT_TRUE(StorageJobMgr::storageJob.empty());
     EXPECT_TRUE(fs::exists(dir / "config.ini"));
 }

@@ -67,7 +67,7 @@ protected:
         while (std::chrono::steady_clock::now() < deadline) {
             // No sheet starts loading while a storage job runs or in the
             // storage pause after one: let the storage clock run them out.
-            while ((StorageJobMgr::busy || StorageJobMgr::timeOut > 0) && std::chrono::steady_clock::now() < deadline) {
+            while ((StorageState::busy || StorageState::timeOut > 0) && std::chrono::steady_clock::now() < deadline) {
                 StorageJobMgr::Update(1.f / 60);
                 Platform::DrainMainThreadQueue();
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));

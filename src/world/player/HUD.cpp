@@ -19,7 +19,7 @@
 #include "world/game/BossToast.h"
 #include "menu/PlayerDebug.h"
 #include "world/game/GameStateManager.h"
-#include "shell/StorageJobMgr.h"
+#include "core/StorageState.h"
 #include "ui/InterfaceRender.h"
 #include "content/Catalogs.h"
 
@@ -149,7 +149,7 @@ void HUD::DrawStorage(float angle, Vector2 loc) {
     DrawTrace::Step("HUD.DrawStorage");
     if (SpriteTools::sprite == nullptr || InterfaceRender::interfaceTex == nullptr) return;
     // Reads turn backward in yellow, writes forward in white.
-    const bool read = StorageJobMgr::IsReadJob(StorageJobMgr::topJob);
+    const bool read = StorageState::IsReadJob(StorageState::topJob);
     const Rectangle src{768, 64, 128, 128};
     SpriteTools::BeginAlpha();
     SpriteTools::sprite->Draw(InterfaceRender::interfaceTex, loc, &src,

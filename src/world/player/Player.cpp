@@ -334,7 +334,7 @@ bool Player::Read(RecordReader& r, CharEquipment& equip) {
 }
 
 void Player::WriteCharSave(Character* c) {
-    StorageJobMgr::timeOut = StorageJobMgr::TIME_OUT_MAX;
+    StorageState::timeOut = StorageState::TIME_OUT_MAX;
     StorageJobMgr::AddSaveJob(ID, dataIdx, this, c ? &c->equipment : nullptr);
 }
 

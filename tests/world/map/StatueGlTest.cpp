@@ -27,7 +27,7 @@ class StatueGl : public GlTitleFixture {
 protected:
     StatueGl() : GlTitleFixture("statuegl", 320, 240) {}
     static void WaitForStorage() {
-        for (int i = 0; i < 2000 && (StorageJobMgr::busy || !StorageJobMgr::storageJob.empty()); i++) {
+        for (int i = 0; i < 2000 && (StorageState::busy || !StorageJobMgr::storageJob.empty()); i++) {
             StorageJobMgr::Update(1.f / 60);
             Platform::DrainMainThreadQueue();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

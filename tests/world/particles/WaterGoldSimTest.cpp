@@ -5,6 +5,7 @@
 
 #include "gfx/Textures.h"
 #include "gfx/Water.h"
+#include "world/map/WaterLine.h"
 #include "world/map/MapMgr.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
@@ -32,7 +33,7 @@ protected:
             ParticleManager::UpdateParticles();
             Player& p = h.ThePlayer();
             p.camMgr.scroll = h.Hero().loc + Vector2{0, -100};
-            Water::Update(5, 5, MapMgr::map, &p);
+            WaterLine::Update(5, 5, MapMgr::map, &p);
         }
     }
     static int Count(int list, int type) {

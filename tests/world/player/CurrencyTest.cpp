@@ -152,7 +152,7 @@ TEST_F(CurrencyTest, FastTravelArrivesAtTheDestination) {
     EXPECT_FLOAT_EQ(hero.loc.X, 500);
     // Arriving saves the game.
     ASSERT_EQ(StorageJobMgr::storageJob.size(), 1u);
-    EXPECT_EQ(StorageJobMgr::storageJob.front()->job, StorageJob::JOB_WRITE_CHAR_SAVE);
+    EXPECT_EQ(StorageJobMgr::storageJob.front()->job, StorageState::JOB_WRITE_CHAR_SAVE);
 }
 
 }  // namespace

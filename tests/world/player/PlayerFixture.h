@@ -124,7 +124,7 @@ struct PlayerFixture : ::testing::Test {
 
     void TearDown() override {
         // Saves queued by the code under test are dropped unwritten.
-        if (!StorageJobMgr::busy)
+        if (!StorageState::busy)
             StorageJobMgr::storageJob.clear();
         Catalogs::lootCatalog = nullptr;
         PlayerMgr::Reset();

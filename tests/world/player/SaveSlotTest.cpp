@@ -161,8 +161,8 @@ TEST_F(SaveSlotTest, FreeExistingAndDamagedSlots) {
     EXPECT_EQ(list.GetFreeSlot(), 4);   // damaged slots 1 and 2 are never handed out
 
     // Deleting a damaged slot keeps its bytes beside it; deleting writes a lone 0.
-    StorageJobMgr::AddJob(StorageJob::JOB_WRITE_DELETE_CHAR, 0, 2);
-    StorageJobMgr::AddJob(StorageJob::JOB_WRITE_DELETE_CHAR, 0, 3);
+    StorageJobMgr::AddJob(StorageState::JOB_WRITE_DELETE_CHAR, 0, 2);
+    StorageJobMgr::AddJob(StorageState::JOB_WRITE_DELETE_CHAR, 0, 3);
     RunJobs();
     EXPECT_EQ(ReadFile(dir / "dat2.slv.bad"), cut);
     EXPECT_EQ(ReadFile(dir / "dat2.slv"), (std::vector<uint8_t>{0, 0, 0, 0}));
@@ -198,7 +198,7 @@ TEST_F(SaveSlotTest, ExitWaitsForQueuedWritesAndTakesNoMore) {
     EXPECT_TRUE(fs::exists(dir / "dat6.slv"));
     EXPECT_TRUE(fs::exists(dir / "dat7.slv"));
     EXPECT_TRUE(StorageJobMgr::storageJob.empty());
-    EXPECT_EQ(StorageJobMgr::AddJob(StorageJob::JOB_WRITE_CHAR_SAVE, 0, 8), nullptr);
+    EXPECT_EQ(StorageJobMgr::AddJob(StorageState::JOB_WRITE_CHAR_SAVE, 0, 8), nullptr);
 }
 
 TEST_F(SaveSlotTest, SaveWithoutDataWritesNothing) {
@@ -249,7 +249,7 @@ TEST_F(SaveSlotTest, PipesAndHugeFilesReadAsDamagedAtOnce) {
     // Deleting the pipe's slot replaces it (nothing readable to keep).
     StorageJobMgr::Reset();
     StorageJobMgr::finishDelayMs = 0;
-    StorageJobMgr::AddJob(StorageJob::JOB_WRITE_DELETE_CHAR, 0, 3);
+    StorageJobMgr::AddJob(StorageState::JOB_WRITE_DELETE_CHAR, 0, 3);
     RunJobs();
     EXPECT_EQ(ReadFile(dir / "dat3.slv"), (std::vector<uint8_t>{0, 0, 0, 0}));
 }
@@ -269,7 +269,7 @@ TEST_F(SaveSlotTest, FailedDeleteShowsTheStorageErrorAndTheSlotComesBack) {
         return -1;
     };
     list.charSaveChar[2].exists = false;   // as the roster marks it at once
-    StorageJobMgr::AddJob(StorageJob::JOB_WRITE_DELETE_CHAR, 0, 2);
+    StorageJobMgr::AddJob(StorageState::JOB_WRITE_DELETE_CHAR, 0, 2);
     RunJobs();
     SaveSlotFile::writeCall = nullptr;
     ASSERT_EQ(HUD::modalDialog.size(), 1u);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "world/game/WorldSound.h"
-#include "gfx/MapBlood.h"
+#include "world/map/MapBlood.h"
 #include "platform/Graphics.h"
 #include "world/particles/FamilyCommon.h"
 

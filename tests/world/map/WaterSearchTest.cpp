@@ -12,6 +12,7 @@
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "gfx/Water.h"
+#include "world/map/WaterLine.h"
 #include "world/map/Map.h"
 #include "world/map/MapFile.h"
 #include "world/map/MapFlags.h"
@@ -99,7 +100,7 @@ struct WaterWorld : ::testing::Test {
     }
     void Search() {
         Sound::Reset();   // every loop ready to play
-        Water::Update(5, 5, map.get(), p);
+        WaterLine::Update(5, 5, map.get(), p);
     }
     // A loop that played waits out its interval.
     static bool Heard(int spre) { return Sound::spres[size_t(spre)].wait > 0; }
@@ -153,7 +154,7 @@ TEST_F(WaterWorld, BehindTheTitleThePassMovesTheCameraBeforeSearching) {
     ScrollManager::scroll = {-691, 14700};
     LogoRender::frame = 10;
     Search();
-    const Vector2 want = Water::TITLE_WATER_CENTRE + Vector2{700 * std::cos(1.f), 100 * std::sin(1.f)} + Vector2{0, -100};
+    const Vector2 want = WaterLine::TITLE_WATER_CENTRE + Vector2{700 * std::cos(1.f), 100 * std::sin(1.f)} + Vector2{0, -100};
     EXPECT_NEAR(p->camMgr.scroll.X, want.X, 1e-2f);
     EXPECT_NEAR(p->camMgr.scroll.Y, want.Y, 1e-2f);
     EXPECT_FLOAT_EQ(p->camMgr.zoom, -10);

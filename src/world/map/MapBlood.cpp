@@ -1,4 +1,4 @@
-#include "gfx/MapBlood.h"
+#include "world/map/MapBlood.h"
 
 #include <algorithm>
 #include <cmath>
