@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "support/GameToTitle.h"
+#include "core/Settings.h"
 #include "core/Rand.h"
 #include "gfx/ScrollManager.h"
 #include "platform/Platform.h"
@@ -29,7 +30,7 @@ void BannerFrame(benchmark::State& state, BackendKind kind) {
         return;
     }
     fs::path dir = fs::temp_directory_path() / "aldrene-bench-banner";
-    ConfigMgr::configDir = dir.string();
+    Settings::configDir = dir.string();
     auto game = std::make_unique<Game1>();
     if (!GameToTitle::Run(*game)) {
         state.SkipWithError("the sample content did not load");
@@ -42,7 +43,7 @@ void BannerFrame(benchmark::State& state, BackendKind kind) {
         BossToast::title = "The Warden";
         for (Vector2& w : BossToast::wisp) w = {Rand::GetRandomFloat(0, 640), Rand::GetRandomFloat(0, 360)};
         Platform::Device().SetRenderTarget(nullptr);
-        for (auto _ : state) BossToast::Draw();
+        for (auto _ : state) BossToast::Draw(Game1::mainEffect);
         state.counters["width"] = ScrollManager::screenSize.X;
     }
     BossToast::Reset();

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "support/GameToTitle.h"
+#include "core/Settings.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
 #include "gfx/SpriteTools.h"
@@ -40,7 +41,7 @@ void DrawFullPool(benchmark::State& state, BackendKind kind) {
         return;
     }
     fs::path dir = fs::temp_directory_path() / "aldrene-bench-chardraw";
-    ConfigMgr::configDir = dir.string();
+    Settings::configDir = dir.string();
     auto game = std::make_unique<Game1>();
     {
         GameToTitle::Run(*game);

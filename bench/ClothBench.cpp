@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/GameToTitle.h"
+#include "core/Settings.h"
 #include "world/character/CharCloth.h"
 #include "world/character/CharGib.h"
 #include "world/character/CharMgr.h"
@@ -35,7 +36,7 @@ void BM_ClothAndGibsNull(benchmark::State& state) {
         return;
     }
     fs::path dir = fs::temp_directory_path() / "aldrene-bench-cloth";
-    ConfigMgr::configDir = dir.string();
+    Settings::configDir = dir.string();
     auto game = std::make_unique<Game1>();
     GameToTitle::Run(*game);
     Character* hero = nullptr;

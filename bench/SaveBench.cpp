@@ -7,7 +7,7 @@
 #include "core/RecordWriter.h"
 #include "world/player/PlayClock.h"
 #include "world/player/PlayerSave.h"
-#include "shell/SaveSlotFile.h"
+#include "world/player/SaveSlotFile.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "support/GameToTitle.h"
+#include "core/Settings.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
 #include "gfx/CharEffects.h"
@@ -37,7 +38,7 @@ void HallFrame(benchmark::State& state, BackendKind kind, bool effects) {
         return;
     }
     fs::path dir = fs::temp_directory_path() / "aldrene-bench-screenlook";
-    ConfigMgr::configDir = dir.string();
+    Settings::configDir = dir.string();
     auto game = std::make_unique<Game1>();
     Player* p = nullptr;
     Character* hero = nullptr;

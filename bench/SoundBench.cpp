@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "gfx/ScrollManager.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
@@ -40,11 +41,11 @@ void BM_SoundUpdate64Positional(benchmark::State& state) {
     Sound::sndMgr = std::move(mgr);
     Sound::sound = Sound::sndMgr->GetSoundBank("sfx");
     for (int i = 0; i < Sound::TOTAL_CUE3D; ++i)
-        Sound::Play3DSound("long", {float(i * 40), 300}, Sound::RANGE_FAR);
+        WorldSound::Play3DSound("long", {float(i * 40), 300}, WorldSound::RANGE_FAR);
     float x = 0;
     for (auto _ : state) {
         ScrollManager::scroll.X = x += 1;
-        Sound::Update();
+        WorldSound::Update();
     }
     Sound::Reset();
     PlayerMgr::Reset();

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/NullVideo.h"
+#include "core/Settings.h"
 #include "platform/Platform.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
@@ -25,7 +26,7 @@ struct NullGame {
         ConfigMgr::Reset();
         Platform::Init(BackendKind::Null);
         dir = fs::temp_directory_path() / "aldrene-bench-config";
-        ConfigMgr::configDir = dir.string();
+        Settings::configDir = dir.string();
         game = std::make_unique<Game1>();
     }
     ~NullGame() {

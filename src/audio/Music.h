@@ -4,7 +4,6 @@
 #include <string>
 
 class ContentManager;
-class Character;
 #include "platform/Audio.h"
 
 // One music track: its cue name, whether it is a mood piece (played once)
@@ -16,20 +15,19 @@ struct Track {
     std::unique_ptr<Cue> cue;
 };
 
-// One of eleven tracks chosen every frame from the situation (shrine, palace,
-// boss arena, scare, ending, credits, an occasional mood piece), cross-faded
-// at 1 per second: the old track fades out, then the new one starts, fading
-// in unless it starts at full volume.
+// Eleven tracks; every frame the caller hands the goal track (or -1 for
+// silence) and it is cross-faded at 1 per second: the old track fades out,
+// then the new one starts, fading in unless it starts at full volume.
 class Music {
 public:
     static constexpr int TRACK_DREAD = 0, TRACK_SHRINE = 1, TRACK_MOODS = 2, TRACK_GIT_CHIME = 3,
                          TRACK_SYNTH_MOOD = 4, TRACK_DRONE = 5, TRACK_TERROR = 6, TRACK_SHIMMER = 7,
                          TRACK_CREDITS = 8, TRACK_FINAL = 9, TRACK_CATHEDRAL = 10, TOTAL_TRACKS = 11;
-    static constexpr float MOOD_ROLL_SECONDS = 60;
 
     inline static std::array<Track, TOTAL_TRACKS> library{};
     inline static int currentTrack = -1, goalTrack = -1;
     inline static float vol = 0;
+    // The chooser's mood clock: seconds toward the next mood roll.
     inline static float ambientFrame = 0;
     inline static bool isInited = false;
 
@@ -40,14 +38,12 @@ public:
     // The "Music" category volume: v x the music setting / 10.
     static void SetMusicVolume(float v);
     static void UpdateMusicVolume() { SetMusicVolume(vol); }
-    // Every frame, from the sound update.
-    static void Update();
-
-    // The goal the situation gives this frame (step 1 of the update).
-    static int ChooseGoal(float frameTime);
+    // Every frame, from the sound update: fades toward `goal` over
+    // `frameTime` seconds.
+    static void Update(int goal, float frameTime);
 
 private:
-    static void Fade(float frameTime);
+    static void Fade(int goal, float frameTime);
     static void StopAllBut(int index);
     static void Start(int index);
     static void StopCurrent();

@@ -5,19 +5,12 @@
 #include "audio/Music.h"
 #include "core/DrawTrace.h"
 #include "core/GameConsole.h"
-#include "world/game/CamMgr.h"
-#include "gfx/ScrollManager.h"
 #include "platform/Audio.h"
 #include "platform/Content.h"
-#include "world/player/Player.h"
-#include "world/player/PlayerMgr.h"
-#include "world/game/GameStateManager.h"
 #include "core/GameClock.h"
 #include "core/Settings.h"
 
 namespace {
-
-constexpr float GROW = 200;
 
 struct SpreDef {
     const char* cue;
@@ -44,16 +37,6 @@ namespace {
 float SfxVolume() { return std::clamp(Settings::sfx, 0, 10) / 10.0f; }
 
 bool Playing(const std::unique_ptr<SoundEffectInstance>& i) { return i && i->State() == SoundState::Playing; }
-
-Player* CoopPlayer() {
-    if (GameStateManager::coopPlayerIdx < 0) return nullptr;
-    Player* p = PlayerMgr::Get(GameStateManager::coopPlayerIdx);
-    return p && p->active ? p : nullptr;
-}
-
-bool Inside(Vector2 loc, Vector2 tL, Vector2 bR) {
-    return loc.X >= tL.X - GROW && loc.X <= bR.X + GROW && loc.Y >= tL.Y - GROW && loc.Y <= bR.Y + GROW;
-}
 
 }  // namespace
 
@@ -93,26 +76,7 @@ void Sound::Reset() {
     engine.reset();
 }
 
-float Sound::ListenerX() {
-    Player* main = PlayerMgr::Get(GameStateManager::mainPlayerIdx);
-    Player* coop = CoopPlayer();
-    if (main && coop) return (main->camMgr.scroll.X + coop->camMgr.scroll.X) / 2;
-    return ScrollManager::scroll.X;
-}
-
-float Sound::GetPan(Vector2 loc) { return std::clamp((loc.X - ListenerX()) / PAN_WIDTH, -1.f, 1.f); }
-
-bool Sound::InRangeOfListener(Vector2 loc) {
-    Vector2 d = loc - ScrollManager::scroll;
-    return d.X * d.X + d.Y * d.Y < MAX_DIST;
-}
-
-bool Sound::InView(Vector2 loc) {
-    Player* coop = CoopPlayer();
-    if (coop == nullptr) return Inside(loc, ScrollManager::tL, ScrollManager::bR);
-    Player* main = PlayerMgr::Get(GameStateManager::mainPlayerIdx);
-    return (main && Inside(loc, main->camMgr.tL, main->camMgr.bR)) || Inside(loc, coop->camMgr.tL, coop->camMgr.bR);
-}
+float Sound::PanAt(float dx) { return std::clamp(dx / PAN_WIDTH, -1.f, 1.f); }
 
 void Sound::PlayBankCue(MgrSoundBank* bank, const std::string& name, float volume, float pan) {
     if (bank == nullptr || !sndMgr) return;
@@ -128,7 +92,7 @@ void Sound::PlayBankCue(MgrSoundBank* bank, const std::string& name, float volum
     }
 }
 
-void Sound::Play3DFromBank(MgrSoundBank* bank, const std::string& name, Vector2 loc) {
+void Sound::Play3DFromBank(MgrSoundBank* bank, const std::string& name, Vector2 loc, float pan) {
     if (bank == nullptr || !sndMgr) return;
     Cue3D* slot = nullptr;
     for (Cue3D& c : cueBank)
@@ -149,7 +113,7 @@ void Sound::Play3DFromBank(MgrSoundBank* bank, const std::string& name, Vector2 
         if (!inst) continue;
         inst->SetVolume(std::clamp(s->volume * SfxVolume(), 0.f, 1.f));
         inst->SetPitch(std::clamp(s->pitch, -1.f, 1.f));
-        inst->SetPan(GetPan(loc));
+        inst->SetPan(pan);
         inst->Play();
         slot->instance = std::move(inst);
         slot->loc = loc;
@@ -157,22 +121,9 @@ void Sound::Play3DFromBank(MgrSoundBank* bank, const std::string& name, Vector2 
     }
 }
 
-void Sound::Play3DSound(const std::string& name, Vector2 loc, int range) {
-    // Tests follow which positional cues the world asks for, heard or not.
-    if (DrawTrace::Active()) DrawTrace::Step(("Sound.Play3DSound " + name).c_str());
-    if (range == RANGE_CLOSE) {
-        // Only sounds in the listener's own area: a cave's drips are not heard outside.
-        Player* main = PlayerMgr::Get(GameStateManager::mainPlayerIdx);
-        if (main && CamMgr::GetAreaAt(loc + Vector2{0, -16}) != main->camMgr.curLayer) return;
-        if (!InView(loc)) return;
-    }
-    Play3DFromBank(sound, name, loc);
-}
+void Sound::PlayAt(const std::string& name, Vector2 loc, float pan) { Play3DFromBank(sound, name, loc, pan); }
 
-void Sound::Play3DVox(const std::string& name, Vector2 loc, int range) {
-    if (range == RANGE_CLOSE && CoopPlayer() == nullptr && !InRangeOfListener(loc)) return;
-    Play3DFromBank(voxSound, name, loc);
-}
+void Sound::PlayVoxAt(const std::string& name, Vector2 loc, float pan) { Play3DFromBank(voxSound, name, loc, pan); }
 
 void Sound::PlaySnd(const std::string& name) {
     // Tests follow which interface and state cues a frame plays.
@@ -218,29 +169,21 @@ void Sound::PlaySpre(int idx) {
     s.wait = s.maxWait;
 }
 
-void Sound::PlaySpre(int idx, Vector2 loc, int range) {
-    if (idx < 0 || idx >= TOTAL_SPRES) return;
-    if (range == RANGE_CLOSE && !InRangeOfListener(loc)) return;
-    Spre& s = spres[idx];
-    if (s.wait > 0) return;
-    Play3DSound(s.cue, loc, range);
-    s.wait = s.maxWait;
-}
-
 void Sound::SetMusicVol(float v) {
     if (engine) engine->GetCategory("Music").SetVolume(std::clamp(v, 0.f, 1.f));
 }
 
-void Sound::Update() {
+void Sound::UpdateLoops(float listenerX) {
     DrawTrace::Step("Sound.Update");
     for (Spre& s : spres) s.wait -= GameClock::frameTime;
     for (Cue3D& c : cueBank)
-        if (Playing(c.instance)) c.instance->SetPan(GetPan(c.loc));
-    Music::Update();
+        if (Playing(c.instance)) c.instance->SetPan(PanAt(c.loc.X - listenerX));
+}
+
+void Sound::UpdateMix(bool hasListener, float indoors) {
     if (engine) engine->Update();
-    Player* main = PlayerMgr::Get(GameStateManager::mainPlayerIdx);
-    if (main == nullptr) return;
-    const float in = std::clamp(main->camMgr.indoors, 0.f, 1.f);
+    if (!hasListener) return;
+    const float in = std::clamp(indoors, 0.f, 1.f);
     for (int cat = 0; cat < TOTAL_CATEGORIES; ++cat)
         for (CategorySoundInstance& slot : categorySoundInstances[cat])
             if (Playing(slot.instance))

@@ -28,14 +28,12 @@ struct Spre {
 };
 
 // Sound effects by cue name from the banks "sfx" and "vox": positional
-// sounds panned by their distance from the listener, ambient sounds that fade
-// with the camera's indoor weight, and ambient loops re-triggered on a fixed
-// interval while they are asked for. A missing name plays nothing.
+// sounds played at the pan their caller gives and panned again every frame
+// from the listener's x, ambient sounds that fade with the indoor weight, and
+// ambient loops re-triggered on a fixed interval while they are asked for. A
+// missing name plays nothing.
 class Sound {
 public:
-    static constexpr int RANGE_CLOSE = 0, RANGE_FAR = 1, RANGE_CLOSE_ANY_LAYER = 2;
-    // A squared distance (about 2236 px).
-    static constexpr float MAX_DIST = 5000000.0f;
     static constexpr int TOTAL_CUE3D = 64;
     static constexpr int TOTAL_CATEGORIES = 2, TOTAL_CATEGORY_INSTANCES = 16;
     static constexpr float PAN_WIDTH = 1280;
@@ -63,17 +61,23 @@ public:
     static void Init(ContentManager* content);
     // Back to the start state: no banks, no engine, every slot empty.
     static void Reset();
-    // Once per frame after loading.
-    static void Update();
+    // Once per frame after loading, in two steps around the music update:
+    // the loops' clocks and the pans of the playing positional sounds, from
+    // the listener's x...
+    static void UpdateLoops(float listenerX);
+    // ...then the music engine and the indoor/outdoor mix; with no listener
+    // the ambient sounds keep their volume.
+    static void UpdateMix(bool hasListener, float indoors);
 
-    static void Play3DSound(const std::string& name, Vector2 loc, int range);
+    // A positional sound from "sfx" or "vox": it plays at `pan` and keeps
+    // `loc` so the update can pan it again as the listener moves.
+    static void PlayAt(const std::string& name, Vector2 loc, float pan);
+    static void PlayVoxAt(const std::string& name, Vector2 loc, float pan);
     static void PlaySnd(const std::string& name);
-    static void Play3DVox(const std::string& name, Vector2 loc, int range);
     // The longest interval of the ambient loops that play a cue; 0 when no
     // loop plays it (the content tool builds such cues as seamless beds).
     static float SpreInterval(const std::string& cue);
     static void PlaySpre(int idx);
-    static void PlaySpre(int idx, Vector2 loc, int range);
     static void PlaySelect() { PlaySnd("select"); }
     static void PlayConfirm() { PlaySnd("confirm"); }
     static void PlayAccept() { PlaySnd("accept"); }
@@ -81,17 +85,12 @@ public:
     // The music engine's "Music" category.
     static void SetMusicVol(float v);
 
-
-    // Whether a world point is close enough to the listener for a close sound.
-    static bool InRangeOfListener(Vector2 loc);
-    // The listener's x: the scroll point, or the mean of both cameras' in co-op.
-    static float ListenerX();
-    static float GetPan(Vector2 loc);
+    // The pan of a point `dx` px right of the listener, held in -1..1.
+    static float PanAt(float dx);
 
 private:
     // PlaySnd without the trace: the ambient loops, asked for every frame.
     static void PlayNamed(const std::string& name);
     static void PlayBankCue(MgrSoundBank* bank, const std::string& name, float volume, float pan);
-    static void Play3DFromBank(MgrSoundBank* bank, const std::string& name, Vector2 loc);
-    static bool InView(Vector2 loc);
+    static void Play3DFromBank(MgrSoundBank* bank, const std::string& name, Vector2 loc, float pan);
 };

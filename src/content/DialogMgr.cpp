@@ -78,11 +78,6 @@ const std::string& DialogMgr::GetEnglishLocStr(int id) const {
 
 // ---- Dialogue trees -------------------------------------------------------
 
-#include "world/character/CharMgr.h"
-#include "world/character/Character.h"
-#include "world/map/AldreneMgr.h"
-#include "world/map/Creeds.h"
-#include "world/map/NPCMgr.h"
 
 int NPCDialog::GetNodeIdx(const std::string& n) const {
     for (size_t i = 0; i < nodeList.size(); ++i)
@@ -220,24 +215,3 @@ int DialogMgr::GetDialogIdx(const std::string& n) const {
     return -1;
 }
 
-int DialogMgr::GetNPCDialogIdx(const Character& c) const {
-    if (c.npcIdx > -1) {
-        if (c.npcIdx >= NPCMgr::TOTAL_NPCS) return -1;
-        return GetDialogIdx(NPCMgr::npc[c.npcIdx].monsterName);
-    }
-    if (c.aldreneIdx > -1) {
-        const Aldrene* a = AldreneMgr::Get(c.aldreneIdx);
-        if (a == nullptr) return -1;
-        int self = static_cast<int>(&c - CharMgr::character.data());
-        int merchant = 0;
-        for (int i = 0; i < Aldrene::TOTAL_CHARS; ++i)
-            if (a->aldreneChar[i].charIdx == self) {
-                merchant = i < Aldrene::BASE_CHARS ? a->merchant[i] : 0;
-                break;
-            }
-        std::string role = RoleName(merchant);
-        int idx = GetDialogIdx(role + Creeds::Suffix(a->creed));
-        return idx > -1 ? idx : GetDialogIdx(role);
-    }
-    return -1;
-}

@@ -85,8 +85,6 @@ public:
     bool ReadMaster();
     bool ReadDialog(RecordReader& reader);
     static void WriteDialog(RecordWriter& writer, const std::vector<NPCDialog>& trees);
-    // The tree a character speaks, or -1.
-    int GetNPCDialogIdx(const Character& c) const;
     // The first tree of exactly that name, or -1.
     int GetDialogIdx(const std::string& name) const;
     // The name a shrine resident's tree is looked up by: role plus the creed's

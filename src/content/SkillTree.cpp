@@ -5,7 +5,6 @@
 #include "core/GameConsole.h"
 #include "core/RecordReader.h"
 #include "core/RecordWriter.h"
-#include "world/player/PlayerStats.h"
 #include "core/Settings.h"
 
 namespace {
@@ -74,8 +73,8 @@ bool SkillTree::Read(RecordReader& reader) {
     if (badParents > 0)
         GameConsole::WriteLine(std::string(TREE_PATH) + ": " + std::to_string(badParents) +
                                " parent link(s) name no node and are read as none");
-    if (total > PlayerStats::MAX_TREE_UNLOCKS)
-        GameConsole::WriteLine(std::string(TREE_PATH) + ": nodes past " + std::to_string(PlayerStats::MAX_TREE_UNLOCKS) +
+    if (total > SkillTree::MAX_TREE_UNLOCKS)
+        GameConsole::WriteLine(std::string(TREE_PATH) + ": nodes past " + std::to_string(SkillTree::MAX_TREE_UNLOCKS) +
                                " cannot be unlocked");
     loadError.clear();
     nodes = std::move(read);
@@ -116,23 +115,3 @@ void SkillTree::RefreshTitles() {
     for (SkillNode& n : nodes) n.titleStr = n.title[lang].empty() ? n.title[0] : n.title[lang];
 }
 
-bool SkillTree::GetCanUnlock(int node, const PlayerStats& stats, bool hasUnlocks) {
-    const SkillNode* n = GetNode(node);
-    if (!n) return false;
-    if (stats.classUnlocks[0] == -1 && stats.classUnlocks[1] == -1 && node == StartNode() && !hasUnlocks) return true;
-    bool reachable = false;
-    for (int p : n->parent)
-        if (p > -1 && stats.HasUnlock(p)) reachable = true;
-    if (!reachable) {
-        const int total = static_cast<int>(nodes.size());
-        for (int i = 0; i < total && !reachable; ++i) {
-            if (!stats.HasUnlock(i)) continue;
-            for (int p : nodes[i].parent)
-                if (p == node) reachable = true;
-        }
-    }
-    if (!reachable) return false;
-    if (SkillNode::IsClassType(n->type) && n->type < PlayerStats::TOTAL_ITEM_CLASSES)
-        return stats.itemClass[n->type] >= n->value - 1;
-    return true;
-}

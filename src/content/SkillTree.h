@@ -6,7 +6,6 @@
 
 #include "platform/Types.h"
 
-class PlayerStats;
 class RecordReader;
 class RecordWriter;
 
@@ -69,6 +68,8 @@ struct SkillImg {
 // image img (int32), loc x, y, rotation, scale x, y (float32).
 class SkillTree {
 public:
+    // The most nodes a character can hold unlocked.
+    static constexpr int MAX_TREE_UNLOCKS = 500;
     static constexpr const char* TREE_PATH = "skilltree/data/skilltree.zsx";
     static constexpr int START_NODE = 16;
     // Kept for the stat sheet's callers.
@@ -94,7 +95,6 @@ public:
     }
     // The start node, clamped to the nodes read (-1 for an empty tree).
     static int StartNode() { return nodes.empty() ? -1 : std::min(START_NODE, static_cast<int>(nodes.size()) - 1); }
-    static bool GetCanUnlock(int node, const PlayerStats& stats, bool hasUnlocks);
     static void Reset() {
         nodes.clear();
         imgs.clear();

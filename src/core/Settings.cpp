@@ -1,5 +1,12 @@
 #include "core/Settings.h"
 
+#include "platform/Platform.h"
+
+std::string Settings::ConfigPath() {
+    std::string dir = configDir.empty() ? Platform::ExecutableDir() + "config" : configDir;
+    return dir + "/config.ini";
+}
+
 void Settings::Reset() {
     displayWidth = 1920;
     displayHeight = 1080;
@@ -14,4 +21,5 @@ void Settings::Reset() {
     mouseControl = MOUSE_CONTROL_OFF;
     debug = DEBUG_OFF;
     newConfig = false;
+    configDir.clear();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 // The user's settings, read directly by the code they affect. The shell reads
 // and writes them from and to the configuration file.
@@ -32,7 +33,12 @@ public:
     inline static bool newConfig = false;
 
 
-    // Every setting back to its default.
+    // The folder of the configuration file; empty means "config" beside the
+    // executable. Tests point it elsewhere.
+    inline static std::string configDir;
+    static std::string ConfigPath();
+
+    // Every setting back to its default, and the folder to its default.
     static void Reset();
 };
 

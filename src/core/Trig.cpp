@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "world/map/Map.h"
 
 int LobGrid::GetLayer(Vector2 point) const {
     int cx = static_cast<int>(point.X / CELL_WIDTH);
@@ -43,18 +42,6 @@ Vector2 Trig::GetLobVec(Vector2 orig, Vector2 goal, float speed, float lift, flo
 }
 
 namespace {
-// The world map seen as a lob grid.
-class MapLobGrid : public LobGrid {
-public:
-    explicit MapLobGrid(const Map& map) : map(map) {}
-    int XUnits() const override { return map.xUnits; }
-    int YUnits() const override { return map.yUnits; }
-    int GetCol(int cx, int cy) const override { return map.GetCol(cx, cy); }
-    int GetCellLayer(int cx, int cy) const override { return map.GetLayer(cx, cy); }
-
-private:
-    const Map& map;
-};
 
 // True when some sample point of the step q -> p lies in a blocking cell: a
 // solid, rising or falling collision cell, or a cell of another area.
@@ -118,12 +105,4 @@ Vector2 Trig::GetLobVec(Vector2 orig, Vector2 goal, float speed, float lift, flo
             c.Y = minY;
     }
     return best;
-}
-
-Vector2 Trig::GetLobVec(Vector2 orig, Vector2 goal, float speed, float lift, float gravity, float minY,
-                        const Map* map) {
-    if (!map)
-        return GetLobVec(orig, goal, speed, lift, gravity, minY, static_cast<const LobGrid*>(nullptr));
-    MapLobGrid grid(*map);
-    return GetLobVec(orig, goal, speed, lift, gravity, minY, &grid);
 }

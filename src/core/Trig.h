@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/Types.h"
 
-class Map;
 
 // What a lobbed throw needs to know of the world's cell grid: its size, the
 // collision code and the area layer of each cell (cells are 64 x 32 px). The
@@ -46,9 +45,6 @@ public:
     static Vector2 GetLobVec(Vector2 orig, Vector2 goal, float speed, float lift, float gravity, float minY);
     static Vector2 GetLobVec(Vector2 orig, Vector2 goal, float speed, float lift, float gravity, float minY,
                              const LobGrid* map);
-    // The same over the world map's collision and area grids.
-    static Vector2 GetLobVec(Vector2 orig, Vector2 goal, float speed, float lift, float gravity, float minY,
-                             const Map* map);
 
     static constexpr int LOB_TRIES = 14;
     static constexpr int LOB_STEPS = 100;

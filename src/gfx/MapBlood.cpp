@@ -182,14 +182,13 @@ void MapBlood::Draw(int cur, int prev, float t, int back) {
     GraphicsDevice& device = Platform::Device();
     device.Textures[1] = layer.bloodTarg.get();
     if (Effect* e = mapBloodEffect) {
-        using D = LayerTintData;
         const bool graded = cur >= 0 && prev >= 0;
         pA.In(*e).SetValue(1.0f);
-        pBloodSat.In(*e).SetValue(graded ? LayerTintCatalog::Blend(cur, prev, t, [](const D& d) { return d.bloodSat; })
+        pBloodSat.In(*e).SetValue(graded ? LayerTintCatalog::Blend(cur, prev, t, [](const LayerTintData& d) { return d.bloodSat; })
                                          : 0.5f);
         pBloodAlpha.In(*e).SetValue(
             b == BLOOD_LAYER_MID || !graded ? 1.f
-                                            : LayerTintCatalog::Blend(cur, prev, t, [](const D& d) { return d.bloodAlpha; }));
+                                            : LayerTintCatalog::Blend(cur, prev, t, [](const LayerTintData& d) { return d.bloodAlpha; }));
         SpriteTools::BeginPMAlpha(e);
     } else {
         // The target holds premultiplied colour: the map's batches blend onto a clear target.

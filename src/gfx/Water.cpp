@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
 #include "core/DrawTrace.h"
@@ -18,7 +19,7 @@
 #include "platform/Platform.h"
 #include "world/player/Player.h"
 #include "world/game/GameStateManager.h"
-#include "shell/LogoRender.h"
+#include "world/game/LogoRender.h"
 #include "core/GameClock.h"
 
 namespace {
@@ -121,8 +122,8 @@ void Water::Update(int layer, int, Map* map, Player* p) {
     if (GSM::gameState == GSM::GAME_STATE_PLAYING && waterLev >= 0 && cam.Y < 6000 &&
         std::fabs(waterX - cam.X) < 3000) {
         // Both loops under the one test: the water's x within 3000 px.
-        Sound::PlaySpre(Sound::SPRE_SMALL_WAVES, Vector2{waterX, cam.Y}, Sound::RANGE_FAR);
-        Sound::PlaySpre(Sound::SPRE_SMALL_WAVES_2, Vector2{waterX - 500, cam.Y}, Sound::RANGE_FAR);
+        WorldSound::PlaySpre(Sound::SPRE_SMALL_WAVES, Vector2{waterX, cam.Y}, WorldSound::RANGE_FAR);
+        WorldSound::PlaySpre(Sound::SPRE_SMALL_WAVES_2, Vector2{waterX - 500, cam.Y}, WorldSound::RANGE_FAR);
     }
 }
 

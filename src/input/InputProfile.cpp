@@ -14,32 +14,31 @@ const std::array<const char*, InputProfile::TOTAL_KEYS> InputProfile::BINDING_NA
     "look_left", "look_right", "look_up", "look_down", "accept",  "cancel",  "y_option", "x_option",
 };
 
-using M = InputMapping;
 const std::array<std::array<int, InputMapping::SLOTS>, InputProfile::TOTAL_KEYS> InputProfile::DEFAULT_KEYS = {{
-    {65, M::KEY_GAMEPAD_L_ANALOG_LEFT, M::KEY_NONE},
-    {68, M::KEY_GAMEPAD_L_ANALOG_RIGHT, M::KEY_NONE},
-    {87, M::KEY_GAMEPAD_L_ANALOG_UP, M::KEY_NONE},
-    {83, M::KEY_GAMEPAD_L_ANALOG_DOWN, M::KEY_NONE},
-    {M::KEY_LEFT_MOUSE, M::KEY_GAMEPAD_BUTTON_X, M::KEY_NONE},
-    {M::KEY_RIGHT_MOUSE, M::KEY_GAMEPAD_BUTTON_Y, M::KEY_NONE},
-    {32, M::KEY_GAMEPAD_BUTTON_A, M::KEY_NONE},
-    {67, M::KEY_GAMEPAD_BUTTON_B, M::KEY_NONE},
-    {160, M::KEY_GAMEPAD_BUTTON_R2, M::KEY_NONE},
-    {162, M::KEY_GAMEPAD_BUTTON_L2, M::KEY_NONE},
-    {9, M::KEY_GAMEPAD_BUTTON_L1, M::KEY_NONE},
-    {27, M::KEY_GAMEPAD_BUTTON_START, M::KEY_NONE},
-    {70, M::KEY_GAMEPAD_BUTTON_R1, M::KEY_NONE},
-    {81, M::KEY_GAMEPAD_DPAD_LEFT, M::KEY_NONE},
-    {69, M::KEY_GAMEPAD_DPAD_RIGHT, M::KEY_NONE},
-    {82, M::KEY_GAMEPAD_DPAD_DOWN, M::KEY_NONE},
-    {37, M::KEY_GAMEPAD_R_ANALOG_LEFT, M::KEY_NONE},
-    {39, M::KEY_GAMEPAD_R_ANALOG_RIGHT, M::KEY_NONE},
-    {38, M::KEY_GAMEPAD_R_ANALOG_UP, M::KEY_NONE},
-    {40, M::KEY_GAMEPAD_R_ANALOG_DOWN, M::KEY_NONE},
-    {32, M::KEY_GAMEPAD_BUTTON_A, M::KEY_LEFT_MOUSE},
-    {27, M::KEY_GAMEPAD_BUTTON_B, M::KEY_NONE},
-    {9, M::KEY_GAMEPAD_BUTTON_Y, M::KEY_RIGHT_MOUSE},
-    {8, M::KEY_GAMEPAD_BUTTON_X, 8},
+    {65, InputMapping::KEY_GAMEPAD_L_ANALOG_LEFT, InputMapping::KEY_NONE},
+    {68, InputMapping::KEY_GAMEPAD_L_ANALOG_RIGHT, InputMapping::KEY_NONE},
+    {87, InputMapping::KEY_GAMEPAD_L_ANALOG_UP, InputMapping::KEY_NONE},
+    {83, InputMapping::KEY_GAMEPAD_L_ANALOG_DOWN, InputMapping::KEY_NONE},
+    {InputMapping::KEY_LEFT_MOUSE, InputMapping::KEY_GAMEPAD_BUTTON_X, InputMapping::KEY_NONE},
+    {InputMapping::KEY_RIGHT_MOUSE, InputMapping::KEY_GAMEPAD_BUTTON_Y, InputMapping::KEY_NONE},
+    {32, InputMapping::KEY_GAMEPAD_BUTTON_A, InputMapping::KEY_NONE},
+    {67, InputMapping::KEY_GAMEPAD_BUTTON_B, InputMapping::KEY_NONE},
+    {160, InputMapping::KEY_GAMEPAD_BUTTON_R2, InputMapping::KEY_NONE},
+    {162, InputMapping::KEY_GAMEPAD_BUTTON_L2, InputMapping::KEY_NONE},
+    {9, InputMapping::KEY_GAMEPAD_BUTTON_L1, InputMapping::KEY_NONE},
+    {27, InputMapping::KEY_GAMEPAD_BUTTON_START, InputMapping::KEY_NONE},
+    {70, InputMapping::KEY_GAMEPAD_BUTTON_R1, InputMapping::KEY_NONE},
+    {81, InputMapping::KEY_GAMEPAD_DPAD_LEFT, InputMapping::KEY_NONE},
+    {69, InputMapping::KEY_GAMEPAD_DPAD_RIGHT, InputMapping::KEY_NONE},
+    {82, InputMapping::KEY_GAMEPAD_DPAD_DOWN, InputMapping::KEY_NONE},
+    {37, InputMapping::KEY_GAMEPAD_R_ANALOG_LEFT, InputMapping::KEY_NONE},
+    {39, InputMapping::KEY_GAMEPAD_R_ANALOG_RIGHT, InputMapping::KEY_NONE},
+    {38, InputMapping::KEY_GAMEPAD_R_ANALOG_UP, InputMapping::KEY_NONE},
+    {40, InputMapping::KEY_GAMEPAD_R_ANALOG_DOWN, InputMapping::KEY_NONE},
+    {32, InputMapping::KEY_GAMEPAD_BUTTON_A, InputMapping::KEY_LEFT_MOUSE},
+    {27, InputMapping::KEY_GAMEPAD_BUTTON_B, InputMapping::KEY_NONE},
+    {9, InputMapping::KEY_GAMEPAD_BUTTON_Y, InputMapping::KEY_RIGHT_MOUSE},
+    {8, InputMapping::KEY_GAMEPAD_BUTTON_X, 8},
 }};
 
 namespace {
@@ -84,30 +83,30 @@ const char* KeyboardKeyName(int code) {
 // The font glyph that pictures a pad input, by code (-6 .. -29).
 int GamepadGlyph(int code) {
     switch (code) {
-    case M::KEY_GAMEPAD_L_ANALOG_LEFT: return 743;
-    case M::KEY_GAMEPAD_L_ANALOG_RIGHT: return 744;
-    case M::KEY_GAMEPAD_L_ANALOG_UP: return 741;
-    case M::KEY_GAMEPAD_L_ANALOG_DOWN: return 742;
-    case M::KEY_GAMEPAD_DPAD_LEFT: return 582;
-    case M::KEY_GAMEPAD_DPAD_RIGHT: return 567;
-    case M::KEY_GAMEPAD_DPAD_UP: return 568;
-    case M::KEY_GAMEPAD_DPAD_DOWN: return 569;
-    case M::KEY_GAMEPAD_BUTTON_A: return 576;
-    case M::KEY_GAMEPAD_BUTTON_B: return 577;
-    case M::KEY_GAMEPAD_BUTTON_X: return 574;
-    case M::KEY_GAMEPAD_BUTTON_Y: return 575;
-    case M::KEY_GAMEPAD_BUTTON_R1: return 573;
-    case M::KEY_GAMEPAD_BUTTON_R2: return 571;
-    case M::KEY_GAMEPAD_BUTTON_L1: return 572;
-    case M::KEY_GAMEPAD_BUTTON_L2: return 570;
-    case M::KEY_GAMEPAD_BUTTON_START: return 579;
-    case M::KEY_GAMEPAD_BUTTON_SELECT: return 578;
-    case M::KEY_GAMEPAD_R_ANALOG_LEFT: return 585;
-    case M::KEY_GAMEPAD_R_ANALOG_RIGHT: return 586;
-    case M::KEY_GAMEPAD_R_ANALOG_UP: return 583;
-    case M::KEY_GAMEPAD_R_ANALOG_DOWN: return 584;
-    case M::KEY_GAMEPAD_BUTTON_L3: return 580;
-    case M::KEY_GAMEPAD_BUTTON_R3: return 581;
+    case InputMapping::KEY_GAMEPAD_L_ANALOG_LEFT: return 743;
+    case InputMapping::KEY_GAMEPAD_L_ANALOG_RIGHT: return 744;
+    case InputMapping::KEY_GAMEPAD_L_ANALOG_UP: return 741;
+    case InputMapping::KEY_GAMEPAD_L_ANALOG_DOWN: return 742;
+    case InputMapping::KEY_GAMEPAD_DPAD_LEFT: return 582;
+    case InputMapping::KEY_GAMEPAD_DPAD_RIGHT: return 567;
+    case InputMapping::KEY_GAMEPAD_DPAD_UP: return 568;
+    case InputMapping::KEY_GAMEPAD_DPAD_DOWN: return 569;
+    case InputMapping::KEY_GAMEPAD_BUTTON_A: return 576;
+    case InputMapping::KEY_GAMEPAD_BUTTON_B: return 577;
+    case InputMapping::KEY_GAMEPAD_BUTTON_X: return 574;
+    case InputMapping::KEY_GAMEPAD_BUTTON_Y: return 575;
+    case InputMapping::KEY_GAMEPAD_BUTTON_R1: return 573;
+    case InputMapping::KEY_GAMEPAD_BUTTON_R2: return 571;
+    case InputMapping::KEY_GAMEPAD_BUTTON_L1: return 572;
+    case InputMapping::KEY_GAMEPAD_BUTTON_L2: return 570;
+    case InputMapping::KEY_GAMEPAD_BUTTON_START: return 579;
+    case InputMapping::KEY_GAMEPAD_BUTTON_SELECT: return 578;
+    case InputMapping::KEY_GAMEPAD_R_ANALOG_LEFT: return 585;
+    case InputMapping::KEY_GAMEPAD_R_ANALOG_RIGHT: return 586;
+    case InputMapping::KEY_GAMEPAD_R_ANALOG_UP: return 583;
+    case InputMapping::KEY_GAMEPAD_R_ANALOG_DOWN: return 584;
+    case InputMapping::KEY_GAMEPAD_BUTTON_L3: return 580;
+    case InputMapping::KEY_GAMEPAD_BUTTON_R3: return 581;
     default: return 0;
     }
 }
@@ -183,48 +182,46 @@ struct PadRead {
 };
 
 PadRead ReadPadCode(const GamePadState& pad, int code) {
-    using M = InputMapping;
     constexpr float THRESHOLD = 0.3f;
     auto digital = [](ButtonState b) { return PadRead{Held(b), false, Held(b) ? 1.0f : 0.0f}; };
     auto axis = [](float v) { return PadRead{v > THRESHOLD, true, v}; };
     const GamePadThumbSticks& t = pad.ThumbSticks;
     switch (code) {
-    case M::KEY_GAMEPAD_L_ANALOG_LEFT: return axis(-t.Left.X);
-    case M::KEY_GAMEPAD_L_ANALOG_RIGHT: return axis(t.Left.X);
-    case M::KEY_GAMEPAD_L_ANALOG_UP: return axis(t.Left.Y);
-    case M::KEY_GAMEPAD_L_ANALOG_DOWN: return axis(-t.Left.Y);
-    case M::KEY_GAMEPAD_R_ANALOG_LEFT: return axis(-t.Right.X);
-    case M::KEY_GAMEPAD_R_ANALOG_RIGHT: return axis(t.Right.X);
-    case M::KEY_GAMEPAD_R_ANALOG_UP: return axis(t.Right.Y);
-    case M::KEY_GAMEPAD_R_ANALOG_DOWN: return axis(-t.Right.Y);
-    case M::KEY_GAMEPAD_BUTTON_R2: return axis(pad.Triggers.Right);
-    case M::KEY_GAMEPAD_BUTTON_L2: return axis(pad.Triggers.Left);
-    case M::KEY_GAMEPAD_DPAD_LEFT: return digital(pad.DPad.Left);
-    case M::KEY_GAMEPAD_DPAD_RIGHT: return digital(pad.DPad.Right);
-    case M::KEY_GAMEPAD_DPAD_UP: return digital(pad.DPad.Up);
-    case M::KEY_GAMEPAD_DPAD_DOWN: return digital(pad.DPad.Down);
-    case M::KEY_GAMEPAD_BUTTON_A: return digital(pad.Buttons.A);
-    case M::KEY_GAMEPAD_BUTTON_B: return digital(pad.Buttons.B);
-    case M::KEY_GAMEPAD_BUTTON_X: return digital(pad.Buttons.X);
-    case M::KEY_GAMEPAD_BUTTON_Y: return digital(pad.Buttons.Y);
-    case M::KEY_GAMEPAD_BUTTON_R1: return digital(pad.Buttons.RightShoulder);
-    case M::KEY_GAMEPAD_BUTTON_L1: return digital(pad.Buttons.LeftShoulder);
-    case M::KEY_GAMEPAD_BUTTON_START: return digital(pad.Buttons.Start);
-    case M::KEY_GAMEPAD_BUTTON_SELECT: return digital(pad.Buttons.Back);
-    case M::KEY_GAMEPAD_BUTTON_L3: return digital(pad.Buttons.LeftStick);
-    case M::KEY_GAMEPAD_BUTTON_R3: return digital(pad.Buttons.RightStick);
+    case InputMapping::KEY_GAMEPAD_L_ANALOG_LEFT: return axis(-t.Left.X);
+    case InputMapping::KEY_GAMEPAD_L_ANALOG_RIGHT: return axis(t.Left.X);
+    case InputMapping::KEY_GAMEPAD_L_ANALOG_UP: return axis(t.Left.Y);
+    case InputMapping::KEY_GAMEPAD_L_ANALOG_DOWN: return axis(-t.Left.Y);
+    case InputMapping::KEY_GAMEPAD_R_ANALOG_LEFT: return axis(-t.Right.X);
+    case InputMapping::KEY_GAMEPAD_R_ANALOG_RIGHT: return axis(t.Right.X);
+    case InputMapping::KEY_GAMEPAD_R_ANALOG_UP: return axis(t.Right.Y);
+    case InputMapping::KEY_GAMEPAD_R_ANALOG_DOWN: return axis(-t.Right.Y);
+    case InputMapping::KEY_GAMEPAD_BUTTON_R2: return axis(pad.Triggers.Right);
+    case InputMapping::KEY_GAMEPAD_BUTTON_L2: return axis(pad.Triggers.Left);
+    case InputMapping::KEY_GAMEPAD_DPAD_LEFT: return digital(pad.DPad.Left);
+    case InputMapping::KEY_GAMEPAD_DPAD_RIGHT: return digital(pad.DPad.Right);
+    case InputMapping::KEY_GAMEPAD_DPAD_UP: return digital(pad.DPad.Up);
+    case InputMapping::KEY_GAMEPAD_DPAD_DOWN: return digital(pad.DPad.Down);
+    case InputMapping::KEY_GAMEPAD_BUTTON_A: return digital(pad.Buttons.A);
+    case InputMapping::KEY_GAMEPAD_BUTTON_B: return digital(pad.Buttons.B);
+    case InputMapping::KEY_GAMEPAD_BUTTON_X: return digital(pad.Buttons.X);
+    case InputMapping::KEY_GAMEPAD_BUTTON_Y: return digital(pad.Buttons.Y);
+    case InputMapping::KEY_GAMEPAD_BUTTON_R1: return digital(pad.Buttons.RightShoulder);
+    case InputMapping::KEY_GAMEPAD_BUTTON_L1: return digital(pad.Buttons.LeftShoulder);
+    case InputMapping::KEY_GAMEPAD_BUTTON_START: return digital(pad.Buttons.Start);
+    case InputMapping::KEY_GAMEPAD_BUTTON_SELECT: return digital(pad.Buttons.Back);
+    case InputMapping::KEY_GAMEPAD_BUTTON_L3: return digital(pad.Buttons.LeftStick);
+    case InputMapping::KEY_GAMEPAD_BUTTON_R3: return digital(pad.Buttons.RightStick);
     default: return {};
     }
 }
 
 bool MouseCodeHeld(const MouseState& ms, int code) {
-    using M = InputMapping;
     switch (code) {
-    case M::KEY_LEFT_MOUSE: return Held(ms.LeftButton);
-    case M::KEY_RIGHT_MOUSE: return Held(ms.RightButton);
-    case M::KEY_MIDDLE_MOUSE: return Held(ms.MiddleButton);
-    case M::KEY_MOUSE_X1: return Held(ms.XButton1);
-    case M::KEY_MOUSE_X2: return Held(ms.XButton2);
+    case InputMapping::KEY_LEFT_MOUSE: return Held(ms.LeftButton);
+    case InputMapping::KEY_RIGHT_MOUSE: return Held(ms.RightButton);
+    case InputMapping::KEY_MIDDLE_MOUSE: return Held(ms.MiddleButton);
+    case InputMapping::KEY_MOUSE_X1: return Held(ms.XButton1);
+    case InputMapping::KEY_MOUSE_X2: return Held(ms.XButton2);
     default: return false;
     }
 }

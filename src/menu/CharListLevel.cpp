@@ -13,7 +13,6 @@
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
 #include "world/player/PlayerSave.h"
-#include "shell/Game1.h"
 #include "world/game/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
 #include "ui/InterfaceRender.h"
@@ -22,7 +21,6 @@
 #include "ui/WordWrap.h"
 #include "core/GameClock.h"
 
-using L = LocStrings;
 
 namespace {
 Vector2 Centre() { return ScrollManager::screenSize * 0.5f; }
@@ -45,8 +43,8 @@ std::string ElapsedText(int64_t ticks) {
 CharListLevel::CharListLevel() {
     hijackDraw = true;
     buttonColumns = true;
-    titleId = L::STR_CHARACTER_ROSTER;
-    for (int i = 0; i < CharSaveList::TOTAL_SLOTS; i++) item.emplace_back(i, L::STR_EMPTY_SLOT);
+    titleId = LocStrings::STR_CHARACTER_ROSTER;
+    for (int i = 0; i < CharSaveList::TOTAL_SLOTS; i++) item.emplace_back(i, LocStrings::STR_EMPTY_SLOT);
 }
 
 std::string CharListLevel::ShortName(const std::string& name) {
@@ -62,22 +60,22 @@ std::string CharListLevel::PlaythroughLabel(int n) {
 }
 
 void CharListLevel::Init() {
-    const CharSaveList* list = Game1::charSaveList;
+    const CharSaveList* list = CharSaveList::instance;
     for (int i = 0; i < CharSaveList::TOTAL_SLOTS; i++) {
         MenuItem& it = item[i];
         const CharSaveChar* c = list ? &list->charSaveChar[i] : nullptr;
         if (c != nullptr && c->damaged) {
             // A file that cannot be read is shown for what it is; it can be deleted.
-            it = MenuItem(i, L::STR_ERR_STORE_CORRUPT);
+            it = MenuItem(i, LocStrings::STR_ERR_STORE_CORRUPT);
             continue;
         }
         if (c == nullptr || !c->exists || !c->p) {
-            it = MenuItem(i, L::STR_EMPTY_SLOT);
+            it = MenuItem(i, LocStrings::STR_EMPTY_SLOT);
             continue;
         }
         it = MenuItem(i, ShortName(c->p->name));
         it.strId.push_back(-1);
-        it.literal.push_back(L::GetLocString(L::STR_LEVEL_2) + " " + std::to_string(c->p->level));
+        it.literal.push_back(LocStrings::GetLocString(LocStrings::STR_LEVEL_2) + " " + std::to_string(c->p->level));
         it.strId.push_back(-1);
         it.literal.push_back(ElapsedText(c->p->elapsedTimeTicks));
         it.strId.push_back(-1);
@@ -86,7 +84,7 @@ void CharListLevel::Init() {
 }
 
 void CharListLevel::Select(Player*, int) {
-    const CharSaveList* list = Game1::charSaveList;
+    const CharSaveList* list = CharSaveList::instance;
     if (list == nullptr || !ValidSelection()) return;
     const CharSaveChar& c = list->charSaveChar[selected];
     if (!c.exists || c.deadForever) return;
@@ -98,7 +96,7 @@ void CharListLevel::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_MAIN
 
 void CharListLevel::SelectedUpdate(Player* p) {
     if (StorageJobMgr::busy || p == nullptr) return;
-    const CharSaveList* list = Game1::charSaveList;
+    const CharSaveList* list = CharSaveList::instance;
     if (list && mgr->transMode == MenuMgr::TRANS_NONE && p->keyYToggle && ValidSelection() &&
         (list->charSaveChar[selected].exists || list->charSaveChar[selected].damaged)) {
         mgr->Level(MenuMgr::LEVEL_DELETE_CHAR_YOU_SURE)->selected = DeleteCharYouSure::NO;
@@ -108,7 +106,7 @@ void CharListLevel::SelectedUpdate(Player* p) {
     for (Character& c : portrait) MenuCharDraw::Idle(c, GameClock::frameTime);
 }
 
-void CharListLevel::SyncPortraits() { SyncSlotPortraits(Game1::charSaveList, portrait, portraitOf); }
+void CharListLevel::SyncPortraits() { SyncSlotPortraits(CharSaveList::instance, portrait, portraitOf); }
 
 void CharListLevel::SyncSlotPortraits(const CharSaveList* list,
                                       std::array<Character, CharSaveList::TOTAL_SLOTS>& portrait,
@@ -138,14 +136,14 @@ void CharListLevel::SelectedDraw(Player* p, float a, float, Rectangle) {
     InterfaceRender::DrawRect(legend, a, InterfaceRender::RECT_SOLID);
     // The legend names the keys of the device in use: pad glyphs or key names.
     const char* tokens[3] = {"[a] ", "[y] ", "[b] "};
-    const int texts[3] = {L::STR_SELECT, L::STR_DELETE, L::STR_CANCEL};
+    const int texts[3] = {LocStrings::STR_SELECT, LocStrings::STR_DELETE, LocStrings::STR_CANCEL};
     for (int i = 0; i < 3; i++) {
-        std::string s = tokens[i] + L::GetLocString(texts[i]);
+        std::string s = tokens[i] + LocStrings::GetLocString(texts[i]);
         Text::DrawText(s, Vector2{legend.X + 20.f + 230.f * i, legend.Y + 25.f}, Color{1, 1, 1, a}, 0.45f,
                        Text::ALIGN_LEFT, 210.f, PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
     }
     if (StorageJobMgr::busy) return;
-    const CharSaveList* list = Game1::charSaveList;
+    const CharSaveList* list = CharSaveList::instance;
     const bool current = mgr->curLev == MenuMgr::LEVEL_CHAR_LIST_LEVEL && mgr->transMode == MenuMgr::TRANS_NONE;
     for (int i = 0; i < CharSaveList::TOTAL_SLOTS && i < int(item.size()); i++) {
         const Rectangle box{panel.X + 16 + 310 * (i / 5), panel.Y + 56 + 80 * (i % 5), 290, 78};
@@ -186,12 +184,12 @@ void Confirm(MenuLevel& l, int titleId) {
     l.showTitle = true;
     l.showParent = MenuMgr::LEVEL_CHAR_LIST_LEVEL;
     l.titleId = titleId;
-    l.AddItem(L::STR_YES);
-    l.AddItem(L::STR_NO);
+    l.AddItem(LocStrings::STR_YES);
+    l.AddItem(LocStrings::STR_NO);
 }
 void DrawConfirm(MenuLevel& l, int infoId, int height, int choicesY, float a) {
     if (!Text::loaded) return;
-    if (l.infos.empty()) l.infos = WordWrap::Wrap(L::GetLocString(infoId), 32);
+    if (l.infos.empty()) l.infos = WordWrap::Wrap(LocStrings::GetLocString(infoId), 32);
     const Vector2 c = Centre();
     const Rectangle box{int(c.X - 175), int(c.Y - height / 2), 350, height};
     InterfaceRender::DrawRect(box, a, InterfaceRender::RECT_SOLID);
@@ -206,7 +204,7 @@ void DrawConfirm(MenuLevel& l, int infoId, int height, int choicesY, float a) {
 }
 }  // namespace
 
-DeleteCharYouSure::DeleteCharYouSure() { Confirm(*this, L::STR_DELETE_CHARACTER); }
+DeleteCharYouSure::DeleteCharYouSure() { Confirm(*this, LocStrings::STR_DELETE_CHARACTER); }
 void DeleteCharYouSure::Select(Player*, int) {
     if (selected == YES) {
         mgr->Level(MenuMgr::LEVEL_REALLY_DELETE_CHAR_YOU_SURE)->selected = ReallyDeleteCharYouSure::NO;
@@ -216,14 +214,14 @@ void DeleteCharYouSure::Select(Player*, int) {
     }
 }
 void DeleteCharYouSure::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_CHAR_LIST_LEVEL); }
-void DeleteCharYouSure::SelectedDraw(Player*, float a, float, Rectangle) { DrawConfirm(*this, L::STR_WHAT_IS_LOST, 174, 136, a); }
+void DeleteCharYouSure::SelectedDraw(Player*, float a, float, Rectangle) { DrawConfirm(*this, LocStrings::STR_WHAT_IS_LOST, 174, 136, a); }
 
-ReallyDeleteCharYouSure::ReallyDeleteCharYouSure() { Confirm(*this, L::STR_REALLY_DELETE); }
+ReallyDeleteCharYouSure::ReallyDeleteCharYouSure() { Confirm(*this, LocStrings::STR_REALLY_DELETE); }
 void ReallyDeleteCharYouSure::Select(Player* p, int) {
     if (selected == YES) {
         auto* roster = mgr->Get<CharListLevel>(MenuMgr::LEVEL_CHAR_LIST_LEVEL);
         const int slot = roster->selected;
-        CharSaveList* list = Game1::charSaveList;
+        CharSaveList* list = CharSaveList::instance;
         if (list && slot >= 0 && slot < CharSaveList::TOTAL_SLOTS &&
             (list->charSaveChar[slot].exists || list->charSaveChar[slot].damaged)) {
             // A damaged file is kept beside the slot as ".bad"; the slot is free from now on.
@@ -238,5 +236,5 @@ void ReallyDeleteCharYouSure::Select(Player* p, int) {
 }
 void ReallyDeleteCharYouSure::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_CHAR_LIST_LEVEL); }
 void ReallyDeleteCharYouSure::SelectedDraw(Player*, float a, float, Rectangle) {
-    DrawConfirm(*this, L::STR_FOREVER_VANQUISH, 168, 132, a);
+    DrawConfirm(*this, LocStrings::STR_FOREVER_VANQUISH, 168, 132, a);
 }

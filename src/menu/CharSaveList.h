@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/SaveSlotFile.h"
+#include "world/player/SaveSlotFile.h"
 
 class Player;
 class PlayerSave;
@@ -22,6 +22,9 @@ struct CharSaveChar {
 // The title roster's ten save slots, filled by the slot-read storage job.
 class CharSaveList {
 public:
+    // The list of saved characters the title and the menus show; made when
+    // the game starts, null before.
+    inline static CharSaveList* instance = nullptr;
     static constexpr int TOTAL_SLOTS = 10;
     static constexpr int TOTAL_CHAR_SAVE_CHARS = TOTAL_SLOTS;
 

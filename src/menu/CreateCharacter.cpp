@@ -40,7 +40,6 @@
 #include "content/Catalogs.h"
 #include "core/Settings.h"
 
-using L = LocStrings;
 using GSM = GameStateManager;
 
 namespace {
@@ -77,9 +76,9 @@ std::string ItemTitle(const std::string& key) {
 
 CreateCharacter::CreateCharacter() {
     hijackDraw = true;
-    const int ids[TOTAL_LINES - 1] = {L::STR_NAME,       L::STR_SEX,       L::STR_HAIR,      L::STR_HAIR_COLOR,
-                                      L::STR_WHISKERS,   L::STR_WHISKERS_COLOR, L::STR_EYE_COLOR, L::STR_ORIGIN,
-                                      L::STR_CLASS,      L::STR_EFFECTS,   L::STR_VENTURE_FORTH};
+    const int ids[TOTAL_LINES - 1] = {LocStrings::STR_NAME,       LocStrings::STR_SEX,       LocStrings::STR_HAIR,      LocStrings::STR_HAIR_COLOR,
+                                      LocStrings::STR_WHISKERS,   LocStrings::STR_WHISKERS_COLOR, LocStrings::STR_EYE_COLOR, LocStrings::STR_ORIGIN,
+                                      LocStrings::STR_CLASS,      LocStrings::STR_EFFECTS,   LocStrings::STR_VENTURE_FORTH};
     for (int id : ids) AddItem(id);
     item.emplace_back(CHALLENGES, std::string("Challenges"));
 }
@@ -648,8 +647,8 @@ NameCharacter::NameCharacter() {
     hijackDraw = true;
     horizontalButtons = true;
     item.emplace_back(FIELD, std::string());
-    AddItem(L::STR_ACCEPT);
-    AddItem(L::STR_CANCEL);
+    AddItem(LocStrings::STR_ACCEPT);
+    AddItem(LocStrings::STR_CANCEL);
 }
 
 void NameCharacter::SelectedUpdate(Player* p) {
@@ -699,7 +698,7 @@ void NameCharacter::SelectedDraw(Player* p, float a, float, Rectangle) {
     const Vector2 c = Centre();
     const Rectangle panel{int(c.X - 200), int(c.Y - 100), 400, 200};
     InterfaceRender::DrawRect(panel, a, InterfaceRender::RECT_SOLID);
-    DrawLabel(L::GetLocString(L::STR_WHAT_IS_YOUR_NAME), Vector2{c.X, panel.Y + 40.f}, a, 0.6f, Text::ALIGN_CENTER);
+    DrawLabel(LocStrings::GetLocString(LocStrings::STR_WHAT_IS_YOUR_NAME), Vector2{c.X, panel.Y + 40.f}, a, 0.6f, Text::ALIGN_CENTER);
     const Rectangle field{int(c.X - 100), panel.Y + 78 - 18, 200, 36};
     InterfaceRender::DrawRect(field, a * (0.4f + 0.5f * item[FIELD].sel), InterfaceRender::RECT_PLAIN);
     // What waits for the field shows in it already, as it will be taken.
@@ -757,14 +756,14 @@ void YesNoItems(MenuLevel& l) {
     l.horizontalButtons = true;
     l.showParent = MenuMgr::LEVEL_CREATE_CHARACTER;
     l.titleSuffix = "?";
-    l.AddItem(L::STR_YES);
-    l.AddItem(L::STR_NO);
+    l.AddItem(LocStrings::STR_YES);
+    l.AddItem(LocStrings::STR_NO);
 }
 }  // namespace
 
 VentureForth::VentureForth() {
     YesNoItems(*this);
-    titleId = L::STR_VENTURE_FORTH;
+    titleId = LocStrings::STR_VENTURE_FORTH;
 }
 
 void VentureForth::Select(Player*, int) {
@@ -776,7 +775,7 @@ void VentureForth::SelectedDraw(Player*, float a, float, Rectangle) { DrawYesNo(
 
 CancelCreate::CancelCreate() {
     YesNoItems(*this);
-    titleId = L::STR_CANCEL_CREATION;
+    titleId = LocStrings::STR_CANCEL_CREATION;
 }
 
 void CancelCreate::Select(Player*, int) {
@@ -790,7 +789,7 @@ void CancelCreate::SelectedDraw(Player*, float a, float, Rectangle) { DrawYesNo(
 SelectChallenge::SelectChallenge() {
     hijackDraw = true;
     showParent = MenuMgr::LEVEL_CREATE_CHARACTER;
-    titleId = L::STR_CHG_CHALLENGE;
+    titleId = LocStrings::STR_CHG_CHALLENGE;
 }
 
 void SelectChallenge::Init(Player* p) {
@@ -819,7 +818,7 @@ void SelectChallenge::BuildSummary(Player* p) {
         if (!joined.empty()) joined += " / ";
         joined += cat.itemStr[cat.activeChallenge];
     }
-    if (joined.empty()) joined = L::GetLocString(L::STR_CHG_NONE);
+    if (joined.empty()) joined = LocStrings::GetLocString(LocStrings::STR_CHG_NONE);
     summary = WordWrap::Wrap(joined, 20);
     if (summary.size() > 3) {
         summary.resize(3);

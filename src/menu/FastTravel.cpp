@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
 #include "content/Consumables.h"
@@ -24,7 +25,6 @@
 #include "core/GameClock.h"
 
 namespace {
-using L = LocStrings;
 using ServiceDraw::Loc;
 constexpr float TRAVEL_TIME = 5;
 constexpr int BELL_PARTICLE = ParticleCatalog::HEAL_AURA;
@@ -152,7 +152,7 @@ void FastTravel::SelectedDraw(float scale, float a, int, Player* p) {
         const float cy = row.Y + row.Height / 2.0f;
         std::string t = d.title;
         Text::DrawText(t, Vector2{row.X + 20 * scale, cy - 14 * scale}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_LEFT);
-        std::string visits = Loc(L::STR_VISITS) + " " + std::to_string(std::max(0, d.visitCount - 1));
+        std::string visits = Loc(LocStrings::STR_VISITS) + " " + std::to_string(std::max(0, d.visitCount - 1));
         Text::DrawText(visits, Vector2{row.X + 20 * scale, cy + 14 * scale}, Color{0.7f, 0.7f, 0.7f, a}, 0.4f * scale,
                        Text::ALIGN_LEFT);
         InterfaceRender::DrawCreed(d.creed, Vector2{row.X + 280 * scale, cy}, 0.4f * scale, a);
@@ -166,7 +166,7 @@ void FastTravel::SelectedDraw(float scale, float a, int, Player* p) {
         }
     }
     ServiceDraw::Legend(p, panel, scale, a,
-                        {ServiceDraw::Prompt(Text::CHAR_A, L::STR_TRAVEL), "", ServiceDraw::Prompt(Text::CHAR_B, L::STR_CLOSE)});
+                        {ServiceDraw::Prompt(Text::CHAR_A, LocStrings::STR_TRAVEL), "", ServiceDraw::Prompt(Text::CHAR_B, LocStrings::STR_CLOSE)});
 }
 
 // ---- Bells ---------------------------------------------------------------------------------
@@ -174,12 +174,12 @@ void FastTravel::SelectedDraw(float scale, float a, int, Player* p) {
 void BellTravelYouSure::Init(Player* p, int img, int t) {
     type = std::clamp(t, TYPE_NORMAL_BELL, TYPE_COOP_END_BELL);
     icon = img;
-    title = Loc(L::STR_RING_BELL);
-    static const int texts[] = {L::STR_BELL_RETURNED, L::STR_BELL_COOP_RETURNED, L::STR_BELL_COOP_END_RETURNED};
+    title = Loc(LocStrings::STR_RING_BELL);
+    static const int texts[] = {LocStrings::STR_BELL_RETURNED, LocStrings::STR_BELL_COOP_RETURNED, LocStrings::STR_BELL_COOP_END_RETURNED};
     lines = WordWrap::Wrap(Loc(texts[type]), WORD_WRAP);
     item.clear();
-    item.emplace_back(YES, Loc(L::STR_YES), p);
-    item.emplace_back(NO, Loc(L::STR_NO), p);
+    item.emplace_back(YES, Loc(LocStrings::STR_YES), p);
+    item.emplace_back(NO, Loc(LocStrings::STR_NO), p);
     for (auto& it : item) it.locked = false, it.sel = 0;
     selected = YES;
 }
@@ -198,7 +198,7 @@ void BellTravelYouSure::Select(Player* p) {
     }
     Character* c = p ? p->GetCharacter() : nullptr;
     if (c) {
-        Sound::Play3DSound("holy", c->loc, Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound("holy", c->loc, WorldSound::RANGE_CLOSE);
         const int flag = type == TYPE_NORMAL_BELL ? Consumables::FLAGS_RETURN_BELL : Consumables::FLAGS_COOP_BELL;
         ParticleManager::AddParticle(ParticleManager::BACK_ADD, BELL_PARTICLE, c->loc, Vector2{}, 1, 0, flag, c->ID);
         if (Player* coop = PlayerMgr::GetCoopPlayer(); coop && coop->GetCharacter()) coop->WriteCharSave(coop->GetCharacter());

@@ -22,7 +22,6 @@
 #include "gfx/ScrollManager.h"
 
 namespace {
-using L = LocStrings;
 using GSM = GameStateManager;
 using ServiceDraw::Loc;
 }  // namespace
@@ -31,9 +30,9 @@ void HireMenu::Init(Player*) {
     charSaveList.InitFields();
     charSaveList.inited = true;
     charSaveList.readPending = false;
-    pressA = WordWrap::Wrap(Loc(L::STR_SELLSWORD_PRESS), 20);
-    waiting = WordWrap::Wrap(Loc(L::STR_AWAITING_SELLSWORD), 20);
-    noChars = WordWrap::Wrap(Loc(L::STR_NO_AVAIL_CHARS), 20);
+    pressA = WordWrap::Wrap(Loc(LocStrings::STR_SELLSWORD_PRESS), 20);
+    waiting = WordWrap::Wrap(Loc(LocStrings::STR_AWAITING_SELLSWORD), 20);
+    noChars = WordWrap::Wrap(Loc(LocStrings::STR_NO_AVAIL_CHARS), 20);
     selItem = 0;
     scroll = 0;
     gamepadGrace = 0;
@@ -70,8 +69,8 @@ bool HireMenu::Join(Player* host, int pad) {
 int HireMenu::Refusal(const Player* host, int slot) const {
     if (slot < 0 || slot >= CharSaveList::TOTAL_SLOTS || !charSaveList.charSaveChar[slot].exists) return -1;
     const CharSaveChar& s = charSaveList.charSaveChar[slot];
-    if (s.deadForever || s.challengeMode) return L::STR_COOP_PLAY_DISABLED;
-    if (host && slot == host->dataIdx) return L::STR_SELECTED_PROFILE_IN_USE;
+    if (s.deadForever || s.challengeMode) return LocStrings::STR_COOP_PLAY_DISABLED;
+    if (host && slot == host->dataIdx) return LocStrings::STR_SELECTED_PROFILE_IN_USE;
     return 0;
 }
 
@@ -123,7 +122,7 @@ void HireMenu::SelectedUpdate(Player* p) {
     } else if (partner->keyAccept && charSaveList.charSaveChar[selItem].exists) {
         const int why = Refusal(p, selItem);
         if (why > 0) {
-            HUD::AddModalDialog(why == L::STR_COOP_PLAY_DISABLED ? -1 : partner->ID, Loc(L::STR_CANT_HIRE), Loc(why));
+            HUD::AddModalDialog(why == LocStrings::STR_COOP_PLAY_DISABLED ? -1 : partner->ID, Loc(LocStrings::STR_CANT_HIRE), Loc(why));
             Sound::PlayCancel();
         } else if (why == 0) {
             Sound::PlayConfirm();
@@ -141,7 +140,7 @@ void HireMenu::SelectedDraw(float scale, float a, int, Player* p) {
     Rectangle panel = ServiceDraw::Panel(p, scale, alpha);
     InterfaceRender::DrawRect(panel, 0.9f * a, 0);
     ServiceDraw::Legend(p, panel, scale, a,
-                        {ServiceDraw::Prompt(Text::CHAR_A, L::STR_CONFIRM), "", ServiceDraw::Prompt(Text::CHAR_B, L::STR_CLOSE)});
+                        {ServiceDraw::Prompt(Text::CHAR_A, LocStrings::STR_CONFIRM), "", ServiceDraw::Prompt(Text::CHAR_B, LocStrings::STR_CLOSE)});
     if (StorageJobMgr::busy) return;
     const Vector2 centre{panel.X + panel.Width / 2.0f, panel.Y + panel.Height / 2.0f - 40 * scale};
     Player* partner = PlayerMgr::GetCoopPlayer();
@@ -176,7 +175,7 @@ void HireMenu::SelectedDraw(float scale, float a, int, Player* p) {
         std::string name = s.p->name;
         Text::DrawText(name, Vector2{row.X + 70 * scale, row.Y + row.Height / 2.0f}, Color{1, 1, 1, ra}, 0.5f * scale,
                        Text::ALIGN_LEFT);
-        std::string level = Loc(L::STR_LEVEL) + " " + std::to_string(s.p->level);
+        std::string level = Loc(LocStrings::STR_LEVEL) + " " + std::to_string(s.p->level);
         Text::DrawText(level, Vector2{row.Right() - 20 * scale, row.Y + row.Height / 2.0f}, Color{0.8f, 0.8f, 0.8f, ra},
                        0.45f * scale, Text::ALIGN_RIGHT);
     }

@@ -21,7 +21,6 @@
 #include "core/Settings.h"
 
 using GSM = GameStateManager;
-using L = LocStrings;
 using IP = InputProfile;
 using IM = InputMapping;
 
@@ -39,18 +38,18 @@ constexpr Row ROW_TABLE[KeyMapping::ROWS] = {
     {IP::KEY_RIGHT, -1, "Right"},
     {IP::KEY_UP, -1, "Up"},
     {IP::KEY_DOWN, -1, "Down"},
-    {IP::KEY_OFFHAND, L::STR_CTRL_BLOCKOFFHAND, ""},
-    {IP::KEY_DODGE, L::STR_CTRL_ROLL, ""},
-    {IP::KEY_ATTACK, L::STR_CTRL_ATTACK, ""},
-    {IP::KEY_STRONG, L::STR_CTRL_STRONG_ATTACK, ""},
-    {IP::KEY_USE, L::STR_CTRL_USE, ""},
-    {IP::KEY_JUMP, L::STR_CTRL_JUMP, ""},
+    {IP::KEY_OFFHAND, LocStrings::STR_CTRL_BLOCKOFFHAND, ""},
+    {IP::KEY_DODGE, LocStrings::STR_CTRL_ROLL, ""},
+    {IP::KEY_ATTACK, LocStrings::STR_CTRL_ATTACK, ""},
+    {IP::KEY_STRONG, LocStrings::STR_CTRL_STRONG_ATTACK, ""},
+    {IP::KEY_USE, LocStrings::STR_CTRL_USE, ""},
+    {IP::KEY_JUMP, LocStrings::STR_CTRL_JUMP, ""},
     {IP::KEY_ITEM_LEFT, -1, "Previous Item"},
     {IP::KEY_ITEM_RIGHT, -1, "Next Item"},
-    {IP::KEY_USE_ITEM, L::STR_CTRL_USE_ITEM, ""},
-    {IP::KEY_TORCH, L::STR_CTRL_USE_TORCH, ""},
-    {IP::KEY_SWITCH_LOADOUT, L::STR_CTRL_SWITCHLOADOUT, ""},
-    {IP::KEY_INVENTORY, L::STR_CTRL_INVENTORY, ""},
+    {IP::KEY_USE_ITEM, LocStrings::STR_CTRL_USE_ITEM, ""},
+    {IP::KEY_TORCH, LocStrings::STR_CTRL_USE_TORCH, ""},
+    {IP::KEY_SWITCH_LOADOUT, LocStrings::STR_CTRL_SWITCHLOADOUT, ""},
+    {IP::KEY_INVENTORY, LocStrings::STR_CTRL_INVENTORY, ""},
     {IP::KEY_LOOK_LEFT, -1, "Look Left"},
     {IP::KEY_LOOK_RIGHT, -1, "Look Right"},
     {IP::KEY_LOOK_UP, -1, "Look Up"},
@@ -92,7 +91,7 @@ KeyMapping::KeyMapping() {
         else item.emplace_back(r, std::string(ROW_TABLE[r].label));
         item.back().keyMapper = true;
     }
-    AddItem(L::STR_BACK);
+    AddItem(LocStrings::STR_BACK);
 }
 
 int KeyMapping::GetKeyIdx(int row) { return row >= 0 && row < ROWS ? ROW_TABLE[row].binding : -1; }
@@ -105,7 +104,7 @@ int KeyMapping::GetLineFromInputIdx(int binding) {
 
 std::string KeyMapping::Label(int row) const {
     if (row < 0 || row >= ROWS) return {};
-    return ROW_TABLE[row].strId >= 0 ? L::GetLocString(ROW_TABLE[row].strId) : std::string(ROW_TABLE[row].label);
+    return ROW_TABLE[row].strId >= 0 ? LocStrings::GetLocString(ROW_TABLE[row].strId) : std::string(ROW_TABLE[row].label);
 }
 
 void KeyMapping::Init(int prof) {
@@ -358,8 +357,8 @@ AcceptSameKeyYouSure::AcceptSameKeyYouSure() {
     hijackDraw = true;
     horizontalButtons = true;
     showParent = MenuMgr::LEVEL_KEY_MAPPING;
-    AddItem(L::STR_YES);
-    AddItem(L::STR_NO);
+    AddItem(LocStrings::STR_YES);
+    AddItem(LocStrings::STR_NO);
 }
 
 void AcceptSameKeyYouSure::Init(const std::string& conflictKeyName, int code, int binding, int slot, int prof) {

@@ -15,7 +15,7 @@
 #include "world/player/Player.h"
 #include "core/DebugMgr.h"
 #include "world/game/GameStateManager.h"
-#include "shell/LogoRender.h"
+#include "world/game/LogoRender.h"
 #include "shell/NewGameManager.h"
 #include "gfx/ScrollManager.h"
 #include "gfx/SpriteTools.h"

@@ -67,7 +67,7 @@ void MenuSkillTree::UpdateCanUnlocks(Player* p) {
     nodeCanUnlock.assign(static_cast<size_t>(total), false);
     if (!p) return;
     const bool any = AnyUnlock(p);
-    for (int i = 0; i < total; ++i) nodeCanUnlock[i] = SkillTree::GetCanUnlock(i, p->stats, any);
+    for (int i = 0; i < total; ++i) nodeCanUnlock[i] = PlayerStats::GetCanUnlock(i, p->stats, any);
 }
 
 void MenuSkillTree::WrapTexts(int node) {

@@ -89,7 +89,7 @@ void NPCDialogCatalog::Activate(Player* p, int npcIdx) {
         c->anim.SetAnimation("talkidle");
     }
     if (!npc || !Catalogs::dialog) return;
-    int tree = Catalogs::dialog->GetNPCDialogIdx(*npc);
+    int tree = NPCMgr::GetNPCDialogIdx(*Catalogs::dialog, *npc);
     if (tree < 0) return;
     DoDialog(tree, GetStartNode(tree, p), p, npcIdx);
 }

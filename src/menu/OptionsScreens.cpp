@@ -23,7 +23,6 @@
 #include "core/Settings.h"
 
 using GSM = GameStateManager;
-using L = LocStrings;
 
 namespace {
 
@@ -36,7 +35,7 @@ void SetChoices(MenuItem& it, const std::vector<std::string>& texts) {
     it.selX = std::clamp(it.selX, 0, std::max(0, int(texts.size()) - 1));
 }
 
-std::string Loc(int id) { return L::GetLocString(id); }
+std::string Loc(int id) { return LocStrings::GetLocString(id); }
 
 std::vector<std::string> VolumeTexts(int id) {
     std::vector<std::string> t;
@@ -81,8 +80,8 @@ void DrawConfirmEntries(MenuLevel& l, Player* p, float alpha, float scale, Recta
 
 Options::Options() {
     showTitle = true;
-    titleId = L::STR_OPTIONS;
-    for (int id : {L::STR_VIDEO, L::STR_AUDIO, L::STR_GAME, L::STR_BACK}) AddItem(id);
+    titleId = LocStrings::STR_OPTIONS;
+    for (int id : {LocStrings::STR_VIDEO, LocStrings::STR_AUDIO, LocStrings::STR_GAME, LocStrings::STR_BACK}) AddItem(id);
 }
 
 void Options::Select(Player* p, int o) {
@@ -111,11 +110,11 @@ void Options::Cancel(Player*, int) { mgr->DoLevelTrans(OptionsBackTarget(MenuMgr
 
 VideoOptions::VideoOptions() {
     showTitle = true;
-    titleId = L::STR_VIDEO_SETTINGS;
+    titleId = LocStrings::STR_VIDEO_SETTINGS;
     item.emplace_back(RESOLUTION, std::string("1920 x 1080"));
-    item.emplace_back(FULLSCREEN, L::STR_FULLSCREEN);
-    AddItem(L::STR_APPLY);
-    AddItem(L::STR_BACK);
+    item.emplace_back(FULLSCREEN, LocStrings::STR_FULLSCREEN);
+    AddItem(LocStrings::STR_APPLY);
+    AddItem(LocStrings::STR_BACK);
 }
 
 std::vector<Point> VideoOptions::GetResolutions(const std::vector<DisplayMode>& modes) {
@@ -141,8 +140,8 @@ void VideoOptions::Init() {
     }
     SetChoices(item[RESOLUTION], texts);
     item[RESOLUTION].selX = pick;
-    const std::string fs = Loc(L::STR_FULLSCREEN) + " ";
-    SetChoices(item[FULLSCREEN], {fs + Loc(L::STR_OFF), fs + Loc(L::STR_ON), fs + Loc(L::STR_BORDERLESS)});
+    const std::string fs = Loc(LocStrings::STR_FULLSCREEN) + " ";
+    SetChoices(item[FULLSCREEN], {fs + Loc(LocStrings::STR_OFF), fs + Loc(LocStrings::STR_ON), fs + Loc(LocStrings::STR_BORDERLESS)});
     item[FULLSCREEN].selX = std::clamp(Settings::fullScreen, 0, 2);
 }
 
@@ -165,12 +164,12 @@ void VideoOptions::Cancel(Player*, int) { mgr->DoLevelTrans(OptionsBackTarget(Me
 // ---- 21: the video trial ----
 
 AcceptVideo::AcceptVideo() {
-    titleId = L::STR_ACCEPT_CHANGES;
+    titleId = LocStrings::STR_ACCEPT_CHANGES;
     showParent = MenuMgr::LEVEL_OPTIONS_VIDEO;
     hijackDraw = true;
     horizontalButtons = true;
-    AddItem(L::STR_ACCEPT);
-    AddItem(L::STR_CANCEL);
+    AddItem(LocStrings::STR_ACCEPT);
+    AddItem(LocStrings::STR_CANCEL);
 }
 
 void AcceptVideo::Init(int w, int h, int fs) {
@@ -242,15 +241,15 @@ void AcceptVideo::SelectedDraw(Player* p, float a, float scale, Rectangle) {
 
 AudioOptions::AudioOptions() {
     showTitle = true;
-    titleId = L::STR_AUDIO;
-    item.emplace_back(SFX_VOL, L::STR_SFX);
-    item.emplace_back(BGM_VOL, L::STR_BGM);
-    AddItem(L::STR_BACK);
+    titleId = LocStrings::STR_AUDIO;
+    item.emplace_back(SFX_VOL, LocStrings::STR_SFX);
+    item.emplace_back(BGM_VOL, LocStrings::STR_BGM);
+    AddItem(LocStrings::STR_BACK);
 }
 
 void AudioOptions::Init() {
-    SetChoices(item[SFX_VOL], VolumeTexts(L::STR_SFX));
-    SetChoices(item[BGM_VOL], VolumeTexts(L::STR_BGM));
+    SetChoices(item[SFX_VOL], VolumeTexts(LocStrings::STR_SFX));
+    SetChoices(item[BGM_VOL], VolumeTexts(LocStrings::STR_BGM));
     item[SFX_VOL].selX = std::clamp(Settings::sfx, 0, 10);
     item[BGM_VOL].selX = std::clamp(Settings::bgm, 0, 10);
 }
@@ -279,9 +278,9 @@ void AudioOptions::Cancel(Player*, int) {
 
 LanguageOptions::LanguageOptions() {
     showTitle = true;
-    titleId = L::STR_LANGUAGE;
-    for (int id : {L::STR_ENGLISH, L::STR_FRENCH, L::STR_ITALIAN, L::STR_GERMAN, L::STR_SPANISH, L::STR_PORTUGUESE,
-                   L::STR_BACK})
+    titleId = LocStrings::STR_LANGUAGE;
+    for (int id : {LocStrings::STR_ENGLISH, LocStrings::STR_FRENCH, LocStrings::STR_ITALIAN, LocStrings::STR_GERMAN, LocStrings::STR_SPANISH, LocStrings::STR_PORTUGUESE,
+                   LocStrings::STR_BACK})
         AddItem(id);
     item[FRENCH].locked = item[SPANISH].locked = item[PORTUGUESE].locked = true;
 }
@@ -305,18 +304,18 @@ void LanguageOptions::Select(Player* p, int o) {
 void LanguageOptions::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_GAME_OPTIONS); }
 
 ChangeLanguage::ChangeLanguage() {
-    titleId = L::STR_ACCEPT_CHANGES;
+    titleId = LocStrings::STR_ACCEPT_CHANGES;
     showParent = MenuMgr::LEVEL_LANGUAGE_OPTIONS;
     hijackDraw = true;
     horizontalButtons = true;
-    AddItem(L::STR_ACCEPT);
-    AddItem(L::STR_CANCEL);
+    AddItem(LocStrings::STR_ACCEPT);
+    AddItem(LocStrings::STR_CANCEL);
 }
 
 void ChangeLanguage::Init(int lang) {
     language = lang;
     selected = ACCEPT;
-    infos = WordWrap::Wrap(Loc(L::STR_CHANGE_NEXT_TIME), 50);
+    infos = WordWrap::Wrap(Loc(LocStrings::STR_CHANGE_NEXT_TIME), 50);
 }
 
 void ChangeLanguage::Select(Player* p, int o) {
@@ -349,24 +348,24 @@ void ChangeLanguage::SelectedDraw(Player* p, float a, float scale, Rectangle) {
 
 GameOptions::GameOptions() {
     showTitle = true;
-    titleId = L::STR_GAME;
-    AddItem(L::STR_LANGUAGE);
-    AddItem(L::STR_CONTROLS);
-    item.emplace_back(VIBRATION, L::STR_VIBRATION_OFF);
-    item.emplace_back(HUD_SIZE, L::STR_HUD_SIZE);
-    item.emplace_back(HUD_VIS, L::STR_HUD_VIS);
-    AddItem(L::STR_BACK);
+    titleId = LocStrings::STR_GAME;
+    AddItem(LocStrings::STR_LANGUAGE);
+    AddItem(LocStrings::STR_CONTROLS);
+    item.emplace_back(VIBRATION, LocStrings::STR_VIBRATION_OFF);
+    item.emplace_back(HUD_SIZE, LocStrings::STR_HUD_SIZE);
+    item.emplace_back(HUD_VIS, LocStrings::STR_HUD_VIS);
+    AddItem(LocStrings::STR_BACK);
 }
 
 void GameOptions::Init() {
-    item[VIBRATION].strId = {L::STR_VIBRATION_OFF, L::STR_VIBRATION_ON};
+    item[VIBRATION].strId = {LocStrings::STR_VIBRATION_OFF, LocStrings::STR_VIBRATION_ON};
     item[VIBRATION].literal = {std::string(), std::string()};
     std::vector<std::string> sizes;
-    for (int k = 0; k < 6; k++) sizes.push_back(Loc(L::STR_HUD_SIZE) + " " + std::to_string(100 + 10 * k) + "%");
+    for (int k = 0; k < 6; k++) sizes.push_back(Loc(LocStrings::STR_HUD_SIZE) + " " + std::to_string(100 + 10 * k) + "%");
     SetChoices(item[HUD_SIZE], sizes);
-    const std::string vis = Loc(L::STR_HUD_VIS) + " ";
-    SetChoices(item[HUD_VIS], {vis + Loc(L::STR_HUD_VIS_FULL), vis + Loc(L::STR_HUD_VIS_NO_TRIM),
-                               vis + Loc(L::STR_HUD_VIS_MINIMAL), vis + Loc(L::STR_HUD_VIS_OFF)});
+    const std::string vis = Loc(LocStrings::STR_HUD_VIS) + " ";
+    SetChoices(item[HUD_VIS], {vis + Loc(LocStrings::STR_HUD_VIS_FULL), vis + Loc(LocStrings::STR_HUD_VIS_NO_TRIM),
+                               vis + Loc(LocStrings::STR_HUD_VIS_MINIMAL), vis + Loc(LocStrings::STR_HUD_VIS_OFF)});
     item[VIBRATION].selX = std::clamp(Settings::vibration, 0, 1);
     item[HUD_SIZE].selX = std::clamp(Settings::hudSize, 0, 5);
     item[HUD_VIS].selX = std::clamp(Settings::hudVis, 0, 3);
@@ -401,15 +400,15 @@ void GameOptions::Cancel(Player*, int) {
 
 KeyControls::KeyControls() {
     showTitle = true;
-    titleId = L::STR_CONTROLS;
-    item.emplace_back(GAMEPAD_ICONS, L::STR_GAMEPAD_ICONS);
+    titleId = LocStrings::STR_CONTROLS;
+    item.emplace_back(GAMEPAD_ICONS, LocStrings::STR_GAMEPAD_ICONS);
     item.emplace_back(MOUSE_CONTROL, std::string("Mouse: Disabled"));
     item.emplace_back(REMAP_KEYS, std::string("Remap Keys"));
-    AddItem(L::STR_BACK);
+    AddItem(LocStrings::STR_BACK);
 }
 
 void KeyControls::Init() {
-    SetChoices(item[GAMEPAD_ICONS], {Loc(L::STR_GAMEPAD_ICONS) + ": Xbox360", Loc(L::STR_GAMEPAD_ICONS) + ": PS4"});
+    SetChoices(item[GAMEPAD_ICONS], {Loc(LocStrings::STR_GAMEPAD_ICONS) + ": Xbox360", Loc(LocStrings::STR_GAMEPAD_ICONS) + ": PS4"});
     SetChoices(item[MOUSE_CONTROL], {"Mouse: Disabled", "Mouse: Enabled"});
     item[GAMEPAD_ICONS].selX = std::clamp(Settings::gamepadIcons, 0, 1);
     item[MOUSE_CONTROL].selX = std::clamp(Settings::mouseControl, 0, 1);

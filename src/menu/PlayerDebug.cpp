@@ -25,7 +25,6 @@
 #include "world/player/Player.h"
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/ConfigMgr.h"
 #include "core/DebugMgr.h"
 #include "world/game/GameStateManager.h"
 #include "ui/Text.h"
@@ -101,26 +100,25 @@ PlayerStuff::PlayerStuff() {
 }
 
 void PlayerStuff::Relabel() {
-    using D = DebugMgr;
-    item[GODMODE] = OnOff("godmode", D::godMode);
-    item[ORUL_LOGGING] = OnOff("orul logging", D::orulLogging);
-    item[SLOWMO] = OnOff("slowmo", D::slowmo);
-    item[MONSTER_INFO] = OnOff("monster info", D::monsterInfoMode);
-    item[NOCLIP] = OnOff("noclip", D::noClip);
-    item[AUTODROPS] = OnOff("autodrops", D::autoDrops);
-    item[COL] = OnOff("col", D::showCol);
-    item[HUD] = OnOff("hud", D::hudMode);
+    item[GODMODE] = OnOff("godmode", DebugMgr::godMode);
+    item[ORUL_LOGGING] = OnOff("orul logging", DebugMgr::orulLogging);
+    item[SLOWMO] = OnOff("slowmo", DebugMgr::slowmo);
+    item[MONSTER_INFO] = OnOff("monster info", DebugMgr::monsterInfoMode);
+    item[NOCLIP] = OnOff("noclip", DebugMgr::noClip);
+    item[AUTODROPS] = OnOff("autodrops", DebugMgr::autoDrops);
+    item[COL] = OnOff("col", DebugMgr::showCol);
+    item[HUD] = OnOff("hud", DebugMgr::hudMode);
     static const char* const VID[] = {"vid mode: off", "vid mode: zoom", "vid mode: slow", "vid mode: shellzoom"};
-    item[VID_MODE] = VID[std::clamp(D::vidMode, 0, D::TOTAL_VID_MODES - 1)];
-    item[UNLIMITED_AMMO] = OnOff("unlimited ammo", D::unlimitedAmmo);
-    item[COOP_FOLLOW] = OnOff("coop follow", D::coopFollow);
-    item[LAYER_WORK] = OnOff("Layer Work Mode", D::layerWorkMode);
-    item[SHOW_COORDS] = OnOff("show coords", D::showCoords);
-    item[CHARDRAW] = OnOff("chardraw", D::drawChars);
-    item[ONE_PUNCH] = D::onePunch ? "one punch: man" : "one punch: off";
-    item[QUICK_CREDITS] = OnOff("quick credits", D::quickCreditsMode);
-    item[AUTO_UNAVAILABLE] = OnOff("autounavailable", D::autoUnavailable);
-    item[STRESS_CHAR] = OnOff("stress char", D::stressCharMode);
+    item[VID_MODE] = VID[std::clamp(DebugMgr::vidMode, 0, DebugMgr::TOTAL_VID_MODES - 1)];
+    item[UNLIMITED_AMMO] = OnOff("unlimited ammo", DebugMgr::unlimitedAmmo);
+    item[COOP_FOLLOW] = OnOff("coop follow", DebugMgr::coopFollow);
+    item[LAYER_WORK] = OnOff("Layer Work Mode", DebugMgr::layerWorkMode);
+    item[SHOW_COORDS] = OnOff("show coords", DebugMgr::showCoords);
+    item[CHARDRAW] = OnOff("chardraw", DebugMgr::drawChars);
+    item[ONE_PUNCH] = DebugMgr::onePunch ? "one punch: man" : "one punch: off";
+    item[QUICK_CREDITS] = OnOff("quick credits", DebugMgr::quickCreditsMode);
+    item[AUTO_UNAVAILABLE] = OnOff("autounavailable", DebugMgr::autoUnavailable);
+    item[STRESS_CHAR] = OnOff("stress char", DebugMgr::stressCharMode);
 }
 
 int PlayerStuff::OrulGift(int level) {
@@ -129,16 +127,15 @@ int PlayerStuff::OrulGift(int level) {
 }
 
 std::string PlayerStuff::OrulLogPath() {
-    const std::string config = ConfigMgr::ConfigPath();
+    const std::string config = Settings::ConfigPath();
     const size_t slash = config.find_last_of('/');
     return (slash == std::string::npos ? std::string() : config.substr(0, slash + 1)) + "orullog.txt";
 }
 
 void PlayerStuff::Fire(Character* c, Player* p) {
-    using D = DebugMgr;
     if (c == nullptr || p == nullptr) return;
     switch (selItem) {
-        case GODMODE: D::godMode = !D::godMode; break;
+        case GODMODE: DebugMgr::godMode = !DebugMgr::godMode; break;
         case GIVE_ORUL: p->AddOrul(OrulGift(p->stats.level), 0); break;
         case ADD_SMASHABLE: SmashMgr::AddSmashable(c->loc, Rand::GetRandomInt(0, 4)); break;
         case EVERYTHING_CHEST: {
@@ -151,8 +148,8 @@ void PlayerStuff::Fire(Character* c, Player* p) {
             break;
         }
         case ORUL_LOGGING:
-            D::orulLogging = !D::orulLogging;
-            if (D::orulLogging) {
+            DebugMgr::orulLogging = !DebugMgr::orulLogging;
+            if (DebugMgr::orulLogging) {
                 // Beside the configuration, inside the game's folder.
                 orulLog.open(OrulLogPath(), std::ios::app);
                 if (!orulLog) {
@@ -168,23 +165,23 @@ void PlayerStuff::Fire(Character* c, Player* p) {
                 orulLog.close();
             }
             break;
-        case SLOWMO: D::slowmo = !D::slowmo; break;
-        case MONSTER_INFO: D::monsterInfoMode = !D::monsterInfoMode; break;
-        case NOCLIP: D::noClip = !D::noClip; break;
-        case AUTODROPS: D::autoDrops = !D::autoDrops; break;
+        case SLOWMO: DebugMgr::slowmo = !DebugMgr::slowmo; break;
+        case MONSTER_INFO: DebugMgr::monsterInfoMode = !DebugMgr::monsterInfoMode; break;
+        case NOCLIP: DebugMgr::noClip = !DebugMgr::noClip; break;
+        case AUTODROPS: DebugMgr::autoDrops = !DebugMgr::autoDrops; break;
         case BOULDER: {
             const float dir = c->face == Character::FACE_RIGHT ? 1.f : -1.f;
             PM::AddParticle(PM::FORE_NORMAL, PC::BOULDER, c->loc - Vector2{0, 140}, Vector2{300 * dir, -10}, 1, 0,
                             c->face, c->ID);
             break;
         }
-        case COL: D::showCol = !D::showCol; break;
-        case HUD: D::hudMode = !D::hudMode; break;
+        case COL: DebugMgr::showCol = !DebugMgr::showCol; break;
+        case HUD: DebugMgr::hudMode = !DebugMgr::hudMode; break;
         case BODIESPIT1: MapMgr::FireSequence({"bodiespit1"}); break;
         case BODIESPIT2: MapMgr::FireSequence({"bodiespit2"}); break;
         case BODIESRESET: MapMgr::SetSequenceToOff({"bodiespit2", "bodiespit1"}); break;
-        case VID_MODE: D::vidMode = (D::vidMode + 1) % D::TOTAL_VID_MODES; break;
-        case UNLIMITED_AMMO: D::unlimitedAmmo = !D::unlimitedAmmo; break;
+        case VID_MODE: DebugMgr::vidMode = (DebugMgr::vidMode + 1) % DebugMgr::TOTAL_VID_MODES; break;
+        case UNLIMITED_AMMO: DebugMgr::unlimitedAmmo = !DebugMgr::unlimitedAmmo; break;
         case GIVE_GOLD: p->gold += 10000; break;
         case CHECK_ACHIEVEMENTS:
             Achievements::CheckAchievements();
@@ -206,10 +203,10 @@ void PlayerStuff::Fire(Character* c, Player* p) {
             }
             break;
         }
-        case COOP_FOLLOW: D::coopFollow = !D::coopFollow; break;
+        case COOP_FOLLOW: DebugMgr::coopFollow = !DebugMgr::coopFollow; break;
         case LAYER_WORK:
-            D::layerWorkMode = !D::layerWorkMode;
-            if (D::layerWorkMode) LayerTintCatalog::BeginWorkingLayerTint(
+            DebugMgr::layerWorkMode = !DebugMgr::layerWorkMode;
+            if (DebugMgr::layerWorkMode) LayerTintCatalog::BeginWorkingLayerTint(
                     MapMgr::map != nullptr
                         ? MapMgr::map->GetLayer(int(c->loc.X / Map::FCELL), int(c->loc.Y / Map::CELL_H))
                         : 0);
@@ -223,9 +220,9 @@ void PlayerStuff::Fire(Character* c, Player* p) {
                                                            PlayerDraw::UPGRADE_ALCHEMY);
             }
             break;
-        case SHOW_COORDS: D::showCoords = !D::showCoords; break;
-        case CHARDRAW: D::drawChars = !D::drawChars; break;
-        case ONE_PUNCH: D::onePunch = !D::onePunch; break;
+        case SHOW_COORDS: DebugMgr::showCoords = !DebugMgr::showCoords; break;
+        case CHARDRAW: DebugMgr::drawChars = !DebugMgr::drawChars; break;
+        case ONE_PUNCH: DebugMgr::onePunch = !DebugMgr::onePunch; break;
         case ANALYZE_NPCS: MapMgr::ProcessFlagSet(p, true); break;
         case CORRUPTIFY: p->corruption = 101; break;
         case NAMELESS_ESCAPE:
@@ -251,9 +248,9 @@ void PlayerStuff::Fire(Character* c, Player* p) {
             break;
         }
         case END_WARP: c->loc = IntoGrid(Vector2{66308.89f, 47168}); break;
-        case QUICK_CREDITS: D::quickCreditsMode = !D::quickCreditsMode; break;
-        case AUTO_UNAVAILABLE: D::autoUnavailable = !D::autoUnavailable; break;
-        case STRESS_CHAR: D::stressCharMode = !D::stressCharMode; break;
+        case QUICK_CREDITS: DebugMgr::quickCreditsMode = !DebugMgr::quickCreditsMode; break;
+        case AUTO_UNAVAILABLE: DebugMgr::autoUnavailable = !DebugMgr::autoUnavailable; break;
+        case STRESS_CHAR: DebugMgr::stressCharMode = !DebugMgr::stressCharMode; break;
         default: break;
     }
     Relabel();
@@ -268,25 +265,23 @@ DebugPerformance::DebugPerformance() {
 }
 
 void DebugPerformance::Relabel() {
-    using D = DebugMgr;
-    item[0] = OnOff("show FPS", D::showFPS);
-    item[1] = OnOff("particle stats", D::particleStats);
-    item[2] = OnOff("simple draw", D::simpleDraw);
-    item[3] = OnOff("perf", D::perfMode);
-    item[4] = OnOff("disable char updates", D::disableCharUpdates);
-    item[5] = OnOff("disable map updates", D::disableMapUpdates);
-    item[6] = OnOff("disable particle updates", D::disableParticleUpdates);
-    item[7] = OnOff("disable char draw", D::disableCharDraw);
-    item[8] = OnOff("disable map draw", D::disableMapDraw);
+    item[0] = OnOff("show FPS", DebugMgr::showFPS);
+    item[1] = OnOff("particle stats", DebugMgr::particleStats);
+    item[2] = OnOff("simple draw", DebugMgr::simpleDraw);
+    item[3] = OnOff("perf", DebugMgr::perfMode);
+    item[4] = OnOff("disable char updates", DebugMgr::disableCharUpdates);
+    item[5] = OnOff("disable map updates", DebugMgr::disableMapUpdates);
+    item[6] = OnOff("disable particle updates", DebugMgr::disableParticleUpdates);
+    item[7] = OnOff("disable char draw", DebugMgr::disableCharDraw);
+    item[8] = OnOff("disable map draw", DebugMgr::disableMapDraw);
     item[9] = "start music";
     item[10] = "music vol: " + std::to_string(musicVol) + "%";
 }
 
 void DebugPerformance::Fire(Character*, Player*) {
-    using D = DebugMgr;
-    bool* const SWITCHES[] = {&D::showFPS, &D::particleStats, &D::simpleDraw, &D::perfMode,
-                              &D::disableCharUpdates, &D::disableMapUpdates, &D::disableParticleUpdates,
-                              &D::disableCharDraw, &D::disableMapDraw};
+    bool* const SWITCHES[] = {&DebugMgr::showFPS, &DebugMgr::particleStats, &DebugMgr::simpleDraw, &DebugMgr::perfMode,
+                              &DebugMgr::disableCharUpdates, &DebugMgr::disableMapUpdates, &DebugMgr::disableParticleUpdates,
+                              &DebugMgr::disableCharDraw, &DebugMgr::disableMapDraw};
     if (selItem >= 0 && selItem < 9) *SWITCHES[selItem] = !*SWITCHES[selItem];
     else if (selItem == 9) Music::ambientFrame = 61;
     else if (selItem == 10) {

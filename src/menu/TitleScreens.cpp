@@ -13,7 +13,6 @@
 #include "onlineclient/OnlineAPI.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
 #include "world/game/GameStateManager.h"
 #include "world/player/HUD.h"
 #include "ui/InterfaceRender.h"
@@ -23,9 +22,8 @@
 #include "core/GameClock.h"
 
 using GSM = GameStateManager;
-using L = LocStrings;
 
-PressStart::PressStart() { AddItem(L::STR_PRESS_A); }
+PressStart::PressStart() { AddItem(LocStrings::STR_PRESS_A); }
 
 void PressStart::Select(Player* p, int o) {
     (void)o;
@@ -37,16 +35,16 @@ void PressStart::Select(Player* p, int o) {
     GSM::mainPlayerIdx = p->ID;
     GSM::coopPlayerIdx = -1;
     GSM::pvpMode = false;
-    if (Game1::charSaveList != nullptr) {
-        const bool known = Game1::charSaveList->inited && Game1::charSaveList->HasSaves();
-        Game1::charSaveList->Init(p);
+    if (CharSaveList::instance != nullptr) {
+        const bool known = CharSaveList::instance->inited && CharSaveList::instance->HasSaves();
+        CharSaveList::instance->Init(p);
         // Saves already known from an earlier read: Continue is the likely choice.
         if (known) mgr->Level(MenuMgr::LEVEL_MAIN)->selected = Main::LOAD_GAME;
     }
 }
 
 Main::Main() {
-    for (int id : {L::STR_NEW_GAME, L::STR_CONTINUE, L::STR_OPTIONS, L::STR_NOTES, L::STR_EXIT}) AddItem(id);
+    for (int id : {LocStrings::STR_NEW_GAME, LocStrings::STR_CONTINUE, LocStrings::STR_OPTIONS, LocStrings::STR_NOTES, LocStrings::STR_EXIT}) AddItem(id);
 }
 
 std::string Main::DefaultName(const std::string& persona) {
@@ -59,15 +57,15 @@ std::string Main::DefaultName(const std::string& persona) {
 
 void Main::Select(Player* p, int o) {
     (void)o;
-    CharSaveList* list = Game1::charSaveList;
+    CharSaveList* list = CharSaveList::instance;
     switch (selected) {
         case NEW_GAME: {
             // The slot read decides which slot is free; a damaged slot is never taken.
             if (list == nullptr || !list->IsReady()) return;
             const int slot = list->GetFreeSlot();
             if (slot < 0) {
-                HUD::AddModalDialog(p ? p->ID : 0, L::GetLocString(L::STR_MSG_ROSTERFULL),
-                                    L::GetLocString(L::STR_MSG_ROSTERFULL_MSG));
+                HUD::AddModalDialog(p ? p->ID : 0, LocStrings::GetLocString(LocStrings::STR_MSG_ROSTERFULL),
+                                    LocStrings::GetLocString(LocStrings::STR_MSG_ROSTERFULL_MSG));
                 return;
             }
             if (p) p->dataIdx = slot;
@@ -102,10 +100,10 @@ void Main::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_PRESSSTART); 
 
 QuitYouSure::QuitYouSure() {
     showTitle = true;
-    titleId = L::STR_QUIT;
+    titleId = LocStrings::STR_QUIT;
     titleSuffix = "?";
-    AddItem(L::STR_YES);
-    AddItem(L::STR_NO);
+    AddItem(LocStrings::STR_YES);
+    AddItem(LocStrings::STR_NO);
 }
 
 void QuitYouSure::Select(Player*, int) {
@@ -121,8 +119,8 @@ void QuitYouSure::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_MAIN);
 
 Pause::Pause() {
     showTitle = true;
-    titleId = L::STR_MENU;
-    for (int id : {L::STR_VIDEO, L::STR_AUDIO, L::STR_GAME, L::STR_END_GAME}) AddItem(id);
+    titleId = LocStrings::STR_MENU;
+    for (int id : {LocStrings::STR_VIDEO, LocStrings::STR_AUDIO, LocStrings::STR_GAME, LocStrings::STR_END_GAME}) AddItem(id);
     selected = EXIT;
 }
 
@@ -152,10 +150,10 @@ void Pause::SelectedDraw(Player*, float, float, Rectangle) {}
 
 EndGameYouSure::EndGameYouSure() {
     showTitle = true;
-    titleId = L::STR_END_GAME;
+    titleId = LocStrings::STR_END_GAME;
     titleSuffix = "?";
-    AddItem(L::STR_YES);
-    AddItem(L::STR_NO);
+    AddItem(LocStrings::STR_YES);
+    AddItem(LocStrings::STR_NO);
 }
 
 void EndGameYouSure::Select(Player* p, int) {
@@ -176,7 +174,7 @@ void EndGameYouSure::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_PAU
 
 void EndGameYouSure::SelectedDraw(Player*, float a, float, Rectangle) {
     (void)a;
-    if (infos.empty() && Text::loaded) infos = WordWrap::Wrap(L::GetLocString(L::STR_STATS_WILL_BE_SAVED), 30);
+    if (infos.empty() && Text::loaded) infos = WordWrap::Wrap(LocStrings::GetLocString(LocStrings::STR_STATS_WILL_BE_SAVED), 30);
 }
 
 void MenuNotes::SelectedUpdate(Player* p) {

@@ -25,7 +25,6 @@
 
 namespace {
 using LC = LootCatalog;
-using L = LocStrings;
 using ServiceDraw::Loc;
 
 InvLoot FromName(const std::string& name) {
@@ -358,10 +357,10 @@ void Upgrades::SelectedDraw(float scale, float a, int xOffset, Player* p) {
     }
     if (page == PAGE_DETAIL && upgradeType == UPGRADE_UPGRADE) DrawUpgradeStrip(panel, scale, a);
     std::string first;
-    if (page == PAGE_GRID) first = ServiceDraw::Prompt(Text::CHAR_A, L::STR_SELECT);
+    if (page == PAGE_GRID) first = ServiceDraw::Prompt(Text::CHAR_A, LocStrings::STR_SELECT);
     else if (CanAfford(p))
-        first = ServiceDraw::Prompt(Text::CHAR_A, upgradeType == UPGRADE_UPGRADE ? L::STR_UPGRADE : L::STR_TRANSMUTE);
-    ServiceDraw::Legend(p, panel, scale, a, {first, "", ServiceDraw::Prompt(Text::CHAR_B, L::STR_CANCEL)});
+        first = ServiceDraw::Prompt(Text::CHAR_A, upgradeType == UPGRADE_UPGRADE ? LocStrings::STR_UPGRADE : LocStrings::STR_TRANSMUTE);
+    ServiceDraw::Legend(p, panel, scale, a, {first, "", ServiceDraw::Prompt(Text::CHAR_B, LocStrings::STR_CANCEL)});
 }
 
 void Upgrades::DrawUpgradeStrip(Rectangle panel, float scale, float a) const {
@@ -394,8 +393,8 @@ void Upgrades::DrawUpgradeStrip(Rectangle panel, float scale, float a) const {
 namespace {
 void YesNoItems(DialogMenuLevel& l, Player* p) {
     l.item.clear();
-    l.item.emplace_back(0, Loc(L::STR_YES), p);
-    l.item.emplace_back(1, Loc(L::STR_NO), p);
+    l.item.emplace_back(0, Loc(LocStrings::STR_YES), p);
+    l.item.emplace_back(1, Loc(LocStrings::STR_NO), p);
     for (auto& it : l.item) it.locked = false, it.sel = 0;
     l.selected = 0;
 }
@@ -432,7 +431,7 @@ AcceptUpgrade::AcceptUpgrade() {
 }
 
 void AcceptUpgrade::Init(Player* p, const InvLoot& req, const InvLoot& compare, int slot, int count, int c) {
-    title = Loc(L::STR_ACCEPT_UPGRADE);
+    title = Loc(LocStrings::STR_ACCEPT_UPGRADE);
     reqLoot = req;
     upgradeLoot = compare;
     invIdx = slot;
@@ -481,14 +480,14 @@ AcceptTransmutation::AcceptTransmutation() {
 
 void AcceptTransmutation::Init(Player* p, bool canWeild, const InvLoot& req, const InvLoot& catalyst,
                                const InvLoot& compare, int slot, int count, int c) {
-    title = Loc(L::STR_ACCEPT_TRANSMUTATION);
+    title = Loc(LocStrings::STR_ACCEPT_TRANSMUTATION);
     reqLoot = req;
     catalystLoot = catalyst;
     upgradeLoot = compare;
     invIdx = slot;
     reqCount = count;
     cost = c;
-    lines = canWeild ? std::vector<std::string>{} : WordWrap::Wrap(Loc(L::STR_YOU_HAVE_INSUFFICIENT), 50);
+    lines = canWeild ? std::vector<std::string>{} : WordWrap::Wrap(Loc(LocStrings::STR_YOU_HAVE_INSUFFICIENT), 50);
     YesNoItems(*this, p);
 }
 

@@ -21,7 +21,6 @@
 #include "core/Settings.h"
 
 namespace {
-using L = LocStrings;
 using ServiceDraw::Loc;
 
 bool ToInt(const std::string& s, int& v) {
@@ -197,8 +196,8 @@ void WorkMenu::SelectedDraw(float scale, float a, int, Player* p) {
         Text::DrawScore(w.devotion, Vector2{row.X + 450 * scale, cy}, Color{1, 1, 1, ra}, 0.45f * scale, Text::ALIGN_RIGHT);
     }
     ServiceDraw::Legend(p, panel, scale, a,
-                        {ServiceDraw::Prompt(Text::CHAR_A, L::STR_TURN_IN), ServiceDraw::Prompt(Text::CHAR_X, L::STR_INFO),
-                         ServiceDraw::Prompt(Text::CHAR_B, L::STR_CLOSE)});
+                        {ServiceDraw::Prompt(Text::CHAR_A, LocStrings::STR_TURN_IN), ServiceDraw::Prompt(Text::CHAR_X, LocStrings::STR_INFO),
+                         ServiceDraw::Prompt(Text::CHAR_B, LocStrings::STR_CLOSE)});
 }
 
 // ---- WorkUpgrade -----------------------------------------------------------------------------
@@ -309,24 +308,24 @@ void WorkUpgrade::SelectedDraw(float scale, float a, int, Player* p) {
         }
     }
     ServiceDraw::Legend(p, panel, scale, a,
-                        {ServiceDraw::Prompt(Text::CHAR_A, L::STR_SELECT), ServiceDraw::Prompt(Text::CHAR_X, L::STR_INFO),
-                         ServiceDraw::Prompt(Text::CHAR_B, L::STR_CANCEL)});
+                        {ServiceDraw::Prompt(Text::CHAR_A, LocStrings::STR_SELECT), ServiceDraw::Prompt(Text::CHAR_X, LocStrings::STR_INFO),
+                         ServiceDraw::Prompt(Text::CHAR_B, LocStrings::STR_CANCEL)});
 }
 
 // ---- AcceptWork -------------------------------------------------------------------------------
 
 void AcceptWork::Init(Player* p) {
-    title = Loc(L::STR_TURN_IN) + "?";
+    title = Loc(LocStrings::STR_TURN_IN) + "?";
     costLoot = mgr->Get<WorkMenu>(DialogMenuMgr::LEVEL_WORK)->GetCost(p);
     outLoot = mgr->Get<WorkUpgrade>(DialogMenuMgr::LEVEL_WORK_UPGRADE)->GetOutLoot(p);
     const int creed = std::max(0, WorkMenu::StandingCreed(p));
-    std::string text = Loc(L::STR_ALDRENES_WILL_ADD);
-    const std::string name = Loc(L::STR_CREED_NONE + creed);
+    std::string text = Loc(LocStrings::STR_ALDRENES_WILL_ADD);
+    const std::string name = Loc(LocStrings::STR_CREED_NONE + creed);
     if (size_t at = text.find("[x]"); at != std::string::npos) text.replace(at, 3, name);
     desc = WordWrap::Wrap(text, WORD_WRAP);
     item.clear();
-    item.emplace_back(YES, Loc(L::STR_YES), p);
-    item.emplace_back(NO, Loc(L::STR_NO), p);
+    item.emplace_back(YES, Loc(LocStrings::STR_YES), p);
+    item.emplace_back(NO, Loc(LocStrings::STR_NO), p);
     for (auto& it : item) it.locked = false, it.sel = 0;
     selected = YES;
 }

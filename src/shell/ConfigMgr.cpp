@@ -46,15 +46,10 @@ const Setting SETTINGS[] = {
 using TextParse::ParseInt;
 using TextParse::Trim;
 
-std::string ConfigMgr::ConfigPath() {
-    std::string dir = configDir.empty() ? Platform::ExecutableDir() + "config" : configDir;
-    return dir + "/config.ini";
-}
-
 void ConfigMgr::Read(const GraphicsDeviceManager& device) { Read(device.SupportedDisplayModes()); }
 
 void ConfigMgr::Read(const std::vector<DisplayMode>& modes) {
-    std::string path = ConfigPath();
+    std::string path = Settings::ConfigPath();
     std::ifstream in(path, std::ios::binary);
     std::string text;
     if (in) {
@@ -166,7 +161,7 @@ std::vector<std::string> ConfigMgr::BuildLines() {
     // The online start-up reads its own lines ("online_store", "online_id",
     // "online_name") from this file before the game exists; the settings do
     // not hold them, so a rewrite carries them over from the file as it is.
-    std::ifstream in(ConfigPath(), std::ios::binary);
+    std::ifstream in(Settings::ConfigPath(), std::ios::binary);
     for (std::string l; in && std::getline(in, l);) {
         if (!l.empty() && l.back() == '\r') l.pop_back();
         size_t a = l.find_first_not_of(" \t");
@@ -190,11 +185,10 @@ bool ConfigMgr::WriteData(const std::vector<std::string>& lines) {
         text += '\n';
     }
     // Written beside the old file and renamed over it; the folder is made when missing.
-    return WriteFileAtomically(ConfigPath(), text.data(), text.size());
+    return WriteFileAtomically(Settings::ConfigPath(), text.data(), text.size());
 }
 
 void ConfigMgr::Reset() {
     Settings::Reset();
-    configDir.clear();
     InputMgr::Init();
 }

@@ -15,8 +15,6 @@ class ConfigMgr {
 public:
     // The folder of the file; empty means "config" beside the executable.
     // Tests point it elsewhere.
-    inline static std::string configDir;
-    static std::string ConfigPath();
 
     // Reads the file (main thread, before any other thread runs). With no file
     // the display defaults come from the display modes offered.

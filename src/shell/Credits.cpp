@@ -20,7 +20,6 @@
 #include "platform/Graphics.h"
 #include "world/player/Player.h"
 #include "core/DebugMgr.h"
-#include "shell/Game1.h"
 #include "world/game/GameStateManager.h"
 #include "ui/Text.h"
 #include "core/GameClock.h"
@@ -138,7 +137,7 @@ void Credits::Update() {
     GSM::upsideDown = false;
     GSM::endGameMusicFrame = 0;
     if (p != nullptr) {
-        if (Game1::charSaveList != nullptr) Game1::charSaveList->Init(p);
+        if (CharSaveList::instance != nullptr) CharSaveList::instance->Init(p);
         p->menuMgr.SetLevel(MenuMgr::LEVEL_PRESSSTART, MenuMgr::TRANS_ALL_IN, 0);
     }
 }

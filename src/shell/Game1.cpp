@@ -60,7 +60,7 @@
 #include "world/player/PlayerDraw.h"
 #include "ui/InterfaceRender.h"
 #include "shell/Loader.h"
-#include "shell/LogoRender.h"
+#include "world/game/LogoRender.h"
 #include "gfx/MapBlood.h"
 #include "input/InputMgr.h"
 #include "input/MouseMgr.h"
@@ -68,6 +68,7 @@
 #include "core/Rand.h"
 #include "gfx/RefractDraw.h"
 #include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "gfx/SpriteTools.h"
 #include "shell/StorageJobMgr.h"
 #include "ui/Text.h"
@@ -166,8 +167,8 @@ Game1::~Game1() {
     Catalogs::monsterCatalog = nullptr;
     delete Catalogs::dialog;
     Catalogs::dialog = nullptr;
-    delete charSaveList;
-    charSaveList = nullptr;
+    delete CharSaveList::instance;
+    CharSaveList::instance = nullptr;
     if (FileMgr::content == &Content) FileMgr::content = nullptr;
     if (instance == this) instance = nullptr;
 }
@@ -352,7 +353,7 @@ void Game1::CreateTargs() {
 void Game1::Update(const GameTime& gameTime) {
     OnlineServiceMgr::Update();
     GSM::activeFocus = IsActive();
-    if (Loader::loaded) Sound::Update();
+    if (Loader::loaded) WorldSound::Update();
     if (needsBorderChange != 0) {
         SetBorder(needsBorderChange);
         needsBorderChange = 0;
@@ -730,7 +731,7 @@ void Game1::DrawGame(Player* p, RenderTarget2D* goal) {
     SpriteTools::End();
 
     drawTicks = NowTicks() - start;
-    if (BossToast::active && !BossToast::needsTarg) BossToast::Draw();
+    if (BossToast::active && !BossToast::needsTarg) BossToast::Draw(mainEffect);
 }
 
 void Game1::DrawSimple(Player* p, RenderTarget2D* goal) {

@@ -34,7 +34,6 @@ public:
     inline static Effect* pmaDetailEffect = nullptr;
     inline static Effect* coopCircleEffect = nullptr;
 
-    inline static CharSaveList* charSaveList = nullptr;
 
     // Window-border request for the next update: 0 none, 1 border, -1 borderless at (0, 0).
     inline static int needsBorderChange = 0;

@@ -48,7 +48,7 @@
 #include "world/game/GameStateManager.h"
 #include "world/player/HUD.h"
 #include "ui/InterfaceRender.h"
-#include "shell/LogoRender.h"
+#include "world/game/LogoRender.h"
 #include "gfx/MapBlood.h"
 #include "audio/Music.h"
 #include "shell/PerfMgr.h"
@@ -175,7 +175,7 @@ bool LoadSky() {
 
 bool InitPlayers() {
     PlayerMgr::Init();
-    Game1::charSaveList = new CharSaveList();
+    CharSaveList::instance = new CharSaveList();
     return true;
 }
 

@@ -23,7 +23,6 @@
 #include "world/player/Player.h"
 #include "world/player/PlayerChallenges.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
 #include "world/game/GameStateManager.h"
 #include "world/online/GameServicesMgr.h"
 #include "world/online/GlobalFlagsMgr.h"
@@ -223,8 +222,8 @@ void NewGameManager::NewGame(Player* p, const Choices& ch) {
 }
 
 bool NewGameManager::LoadGame(Player* p, int slot) {
-    if (p == nullptr || Game1::charSaveList == nullptr) return false;
-    const CharSaveList& list = *Game1::charSaveList;
+    if (p == nullptr || CharSaveList::instance == nullptr) return false;
+    const CharSaveList& list = *CharSaveList::instance;
     if (slot < 0 || slot >= CharSaveList::TOTAL_SLOTS || !list.charSaveChar[slot].exists) {
         GameConsole::WriteLine("Slot " + std::to_string(slot) + " holds no character to load.");
         return false;

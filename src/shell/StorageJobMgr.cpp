@@ -17,7 +17,6 @@
 #include "world/game/GameStateManager.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerSave.h"
-#include "shell/Game1.h"
 #include "content/LocStrings.h"
 #include "world/player/PlayerMgr.h"
 #include "world/player/HUD.h"
@@ -118,12 +117,12 @@ void StorageJobMgr::FinishHead() {
     if (worker.joinable())
         worker.join();
     StorageJob* head = storageJob.front().get();
-    if (head->job == StorageJob::JOB_READ_CHAR_SAVE && Game1::charSaveList) {
-        Game1::charSaveList->Apply(head->slots);
+    if (head->job == StorageJob::JOB_READ_CHAR_SAVE && CharSaveList::instance) {
+        CharSaveList::instance->Apply(head->slots);
         // On the title's first two screens Continue is preselected when a slot holds a character.
         if (Player* main = GameStateManager::GetMainPlayer()) {
             MenuMgr& m = main->menuMgr;
-            if (m.curLev <= MenuMgr::LEVEL_MAIN && Game1::charSaveList->HasSaves())
+            if (m.curLev <= MenuMgr::LEVEL_MAIN && CharSaveList::instance->HasSaves())
                 m.Level(MenuMgr::LEVEL_MAIN)->selected = Main::LOAD_GAME;
         }
     } else if (head->job == StorageJob::JOB_READ_HIRE_MENU) {
@@ -138,18 +137,17 @@ void StorageJobMgr::FinishHead() {
 }
 
 void StorageJobMgr::ReportFailure(const StorageJob& job) {
-    using L = LocStrings;
-    int text = L::STR_ERR_STORE_BAD_MOUNT;
-    if (job.errorCode == ENOSPC || job.errorCode == EDQUOT) text = L::STR_ERR_STORE_NO_SPACE;
-    else if (job.errorCode == ENOMEM) text = L::STR_ERR_STORE_OUT_OF_MEMORY;
-    HUD::AddModalDialog(job.playerIdx, L::GetLocString(L::STR_ERR_STORAGE), L::GetLocString(text));
+    int text = LocStrings::STR_ERR_STORE_BAD_MOUNT;
+    if (job.errorCode == ENOSPC || job.errorCode == EDQUOT) text = LocStrings::STR_ERR_STORE_NO_SPACE;
+    else if (job.errorCode == ENOMEM) text = LocStrings::STR_ERR_STORE_OUT_OF_MEMORY;
+    HUD::AddModalDialog(job.playerIdx, LocStrings::GetLocString(LocStrings::STR_ERR_STORAGE), LocStrings::GetLocString(text));
     if (job.job == StorageJob::JOB_WRITE_CHAR_SAVE && job.endsGame && GameStateManager::quitGameFrame > 0) {
         GameStateManager::quitGameFrame = 0;
         GameConsole::WriteLine("The save failed: the game goes on instead of ending.");
     }
     // A slot the roster already showed as deleted is read again as it stands.
-    if (job.job == StorageJob::JOB_WRITE_DELETE_CHAR && Game1::charSaveList)
-        Game1::charSaveList->Init(PlayerMgr::Get(job.playerIdx));
+    if (job.job == StorageJob::JOB_WRITE_DELETE_CHAR && CharSaveList::instance)
+        CharSaveList::instance->Init(PlayerMgr::Get(job.playerIdx));
 }
 
 void StorageJobMgr::EndGameAfterSaves() {

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "shell/SaveSlotFile.h"
+#include "world/player/SaveSlotFile.h"
 
 class Player;
 class PlayerSave;

@@ -4,6 +4,7 @@
 
 #include "audio/Music.h"
 #include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "core/GameConsole.h"
 #include "gfx/ScrollManager.h"
 #include "world/particles/ParticleManager.h"
@@ -46,7 +47,7 @@ TEST(SamplePlay, WalkingAndFightingPlayTheirCues) {
         for (int f = 0; f < frames; ++f) {
             h.Run(1, keys.empty() ? keys : std::vector<Span>{{h.frame, h.frame + 1, keys[0].keys}});
             ParticleManager::UpdateParticles();
-            Sound::Update();
+            WorldSound::Update();
             for (const auto& [id, v] : backend.Voices())
                 if (v.state == SoundState::Playing && id > voices) voices = id;
             backend.Advance(SimHarness::FRAME);

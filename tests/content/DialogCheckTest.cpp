@@ -34,16 +34,9 @@ protected:
     // Runs the dialogue step on one source file; the tool's messages come back.
     std::string Build(const std::string& source, bool& failed) {
         std::ofstream(root / "src" / "dialog" / "bad.txt") << source;
-        ContentStep* step = nullptr;
-        for (ContentStep* s : ContentStep::All())
-            if (s->name == "dialogue trees") step = s;
-        if (!step) {
-            ADD_FAILURE() << "no dialogue step";
-            return "";
-        }
         BuildContext ctx{(root / "src").string(), (root / "out").string()};
         ::testing::internal::CaptureStderr();
-        const bool ok = step->fn(ctx);
+        const bool ok = BuildDialog(ctx);
         const std::string out = ::testing::internal::GetCapturedStderr();
         failed = !ok || ctx.failed;
         return out;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ByteFixture.h"
+#include "world/map/NPCMgr.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
 #include "content/DialogMgr.h"
@@ -157,10 +158,10 @@ TEST(DialogTreeTest, AShrineResidentSpeaksTheTreeOfItsRoleAndCreed) {
         DialogMgr mgr;
         for (const std::string& n : c.trees) mgr.dialogList.emplace_back().name = n;
         a.creed = c.creed;
-        EXPECT_EQ(mgr.GetNPCDialogIdx(*c.who), c.expect) << c.trees.size() << " trees, creed " << c.creed;
+        EXPECT_EQ(NPCMgr::GetNPCDialogIdx(mgr, *c.who), c.expect) << c.trees.size() << " trees, creed " << c.creed;
     }
     Character stranger;
-    EXPECT_EQ(DialogMgr().GetNPCDialogIdx(stranger), -1);
+    EXPECT_EQ(NPCMgr::GetNPCDialogIdx(DialogMgr(), stranger), -1);
     merchant.aldreneIdx = nobody.aldreneIdx = -1;
     AldreneMgr::Reset();
 }

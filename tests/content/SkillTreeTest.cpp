@@ -156,7 +156,7 @@ TEST_F(SkillTreeTest, UnlockRule) {
         s.classUnlocks = c.classUnlocks;
         for (int t : c.taken) s.treeUnlocks[t] = 1;
         s.itemClass[SkillNode::TYPE_SWORD_CLASS] = c.swordRank;
-        EXPECT_EQ(SkillTree::GetCanUnlock(c.node, s, c.hasUnlocks), c.can) << c.what;
+        EXPECT_EQ(PlayerStats::GetCanUnlock(c.node, s, c.hasUnlocks), c.can) << c.what;
     }
 }
 

@@ -151,13 +151,13 @@ TEST(TrigLob, TheWorldMapIsReadThroughItsCollisionAndAreaGrids) {
     map.yUnits = 30;
     map.col.assign(20 * 30, Col{0, 1});
     Vector2 orig(100, 600), goal(400, 600);
-    EXPECT_FLOAT_EQ(Trig::GetLobVec(orig, goal, 10, 50, 1000, -1000, &map).Y, -500);
+    EXPECT_FLOAT_EQ(Map::GetLobVec(orig, goal, 10, 50, 1000, -1000, &map).Y, -500);
     // A wall four cells tall halfway: only higher throws clear it.
     for (int cy = 15; cy <= 19; ++cy)
         map.At(4, cy).col = Trig::COL_FULL;
-    EXPECT_LT(Trig::GetLobVec(orig, goal, 10, 50, 1000, -1000, &map).Y, -500);
+    EXPECT_LT(Map::GetLobVec(orig, goal, 10, 50, 1000, -1000, &map).Y, -500);
     // Closed to the top: every try is blocked and the last one comes back.
     for (int cy = 1; cy < 30; ++cy)
         map.At(4, cy).col = Trig::COL_FULL;
-    EXPECT_FLOAT_EQ(Trig::GetLobVec(orig, goal, 10, 50, 1000, -1000, &map).Y, -650);
+    EXPECT_FLOAT_EQ(Map::GetLobVec(orig, goal, 10, 50, 1000, -1000, &map).Y, -650);
 }

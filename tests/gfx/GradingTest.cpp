@@ -28,7 +28,6 @@
 
 namespace {
 
-using B = BloomComponent;
 using GSM = GameStateManager;
 using LTC = LayerTintCatalog;
 
@@ -65,11 +64,11 @@ TEST_F(Grading, HalfwayFromOutsideToDungeonBlendsEveryValue) {
     EXPECT_NEAR(Param("gamma"), 0, 1e-6);
     for (const char* burn : {"burnR", "burnG", "burnB"}) EXPECT_NEAR(Param(burn), -0.5f, 1e-6) << burn;
     EXPECT_NEAR(Param("brite"), 0.75f * (1 + 1.306667f) / 2, 1e-5);
-    EXPECT_NEAR(B::bloomThreshhold, (0.2f + 0.5133333f) / 2, 1e-6);
-    EXPECT_NEAR(B::baseSat, 0.45f, 1e-6);
+    EXPECT_NEAR(BloomComponent::bloomThreshhold, (0.2f + 0.5133333f) / 2, 1e-6);
+    EXPECT_NEAR(BloomComponent::baseSat, 0.45f, 1e-6);
     EXPECT_NEAR(GlowMgr::alpha, 0.025f, 1e-6);
     // The light factor of the screen effects blends "darkens or not", not the strength.
-    EXPECT_NEAR(B::lightFac, 0.5f, 1e-6);
+    EXPECT_NEAR(BloomComponent::lightFac, 0.5f, 1e-6);
 }
 
 TEST_F(Grading, LevelUpRaisesBloomByItsTimer) {
@@ -79,8 +78,8 @@ TEST_F(Grading, LevelUpRaisesBloomByItsTimer) {
     for (Case k : {Case{2.05f, 2.05f / 1.5f}, Case{1.0f, 1 / 1.5f}, Case{3.0f, 0.25f}, Case{4.0f, 0}, Case{5, 0}}) {
         p.levelupFrame = k.timer;
         Grade(0, 0, 0, &p);
-        EXPECT_NEAR(B::bloomIntensity, 1.2f + k.rise, 1e-5) << "at " << k.timer << " s";
-        EXPECT_NEAR(B::bloomSat, 0.1f + k.rise, 1e-5) << "at " << k.timer << " s";
+        EXPECT_NEAR(BloomComponent::bloomIntensity, 1.2f + k.rise, 1e-5) << "at " << k.timer << " s";
+        EXPECT_NEAR(BloomComponent::bloomSat, 0.1f + k.rise, 1e-5) << "at " << k.timer << " s";
     }
 }
 
@@ -90,27 +89,27 @@ TEST_F(Grading, PassingLooksOfRespawnFastTravelNewGameAndBossKill) {
 
     p.respawnFrame = 0.5f;
     Grade(0, 0, 0, &p);
-    EXPECT_NEAR(B::bloomBase, 0.5f, 1e-6);
-    EXPECT_NEAR(B::bloomThreshhold, 0.2f, 1e-6);
+    EXPECT_NEAR(BloomComponent::bloomBase, 0.5f, 1e-6);
+    EXPECT_NEAR(BloomComponent::bloomThreshhold, 0.2f, 1e-6);
     EXPECT_NEAR(Param("gamma"), 0.0f, 1e-6);
-    EXPECT_NEAR(B::baseSat, 0.3f, 1e-6);
+    EXPECT_NEAR(BloomComponent::baseSat, 0.3f, 1e-6);
     p.respawnFrame = 0;
 
     for (float t : {1.5f, 2.5f}) {   // half a second into and out of the travel
         p.fastTravelFrame = t;
         Grade(0, 0, 0, &p);
-        EXPECT_NEAR(B::bloomBase, 0.5f, 1e-6) << t;
+        EXPECT_NEAR(BloomComponent::bloomBase, 0.5f, 1e-6) << t;
         EXPECT_NEAR(Param("gamma"), 0.0f, 1e-6) << t;
     }
     p.fastTravelFrame = 3.5f;   // outside its window: no change
     Grade(0, 0, 0, &p);
-    EXPECT_NEAR(B::bloomBase, 1, 1e-6);
+    EXPECT_NEAR(BloomComponent::bloomBase, 1, 1e-6);
     p.fastTravelFrame = 0;
 
     GSM::newGameFrame = 0.5f;
     Grade(0, 0, 0, &p);
     EXPECT_NEAR(Param("gamma"), 0.1f + 0.6f, 1e-6);
-    EXPECT_NEAR(B::baseSat, 0.0f, 1e-6);
+    EXPECT_NEAR(BloomComponent::baseSat, 0.0f, 1e-6);
     GSM::newGameFrame = 0;
 
     GSM::flashingEndFrame = 2.5f;
@@ -150,11 +149,11 @@ TEST_F(Grading, MenuLook) {
     EXPECT_FLOAT_EQ(Param("kcube"), 0.05f);
     EXPECT_FLOAT_EQ(Param("burnR"), 0);
     EXPECT_FLOAT_EQ(Param("brite"), 1);
-    EXPECT_FLOAT_EQ(B::bloomThreshhold, 0.1f);
-    EXPECT_FLOAT_EQ(B::bloomSat, 0);
-    EXPECT_FLOAT_EQ(B::baseSat, 0);
-    EXPECT_FLOAT_EQ(B::bloomVignette, 2);
-    EXPECT_FLOAT_EQ(B::lightFac, 0);
+    EXPECT_FLOAT_EQ(BloomComponent::bloomThreshhold, 0.1f);
+    EXPECT_FLOAT_EQ(BloomComponent::bloomSat, 0);
+    EXPECT_FLOAT_EQ(BloomComponent::baseSat, 0);
+    EXPECT_FLOAT_EQ(BloomComponent::bloomVignette, 2);
+    EXPECT_FLOAT_EQ(BloomComponent::lightFac, 0);
     EXPECT_FLOAT_EQ(GlowMgr::alpha, 0);
 }
 

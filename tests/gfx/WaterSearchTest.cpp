@@ -22,7 +22,7 @@
 #include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "world/game/GameStateManager.h"
-#include "shell/LogoRender.h"
+#include "world/game/LogoRender.h"
 
 namespace {
 

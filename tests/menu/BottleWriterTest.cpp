@@ -25,7 +25,6 @@
 
 namespace {
 
-using B = BottleMessageMgr;
 using DM = DialogMenuMgr;
 
 // Open ground on the shore, outside every Aldrene.
@@ -40,7 +39,7 @@ class BottleWriterTest : public fixture::SampleGameTest {
 protected:
     void SetUp() override {
         StartNewGame();
-        B::Reset();
+        BottleMessageMgr::Reset();
         Settings::mouseControl = Settings::MOUSE_CONTROL_OFF;
     }
     void TearDown() override {
@@ -50,7 +49,7 @@ protected:
         Player& p = Main();
         p.dialogMenu.active = false;
         p.dialog.active = false;
-        B::Reset();
+        BottleMessageMgr::Reset();
     }
 
     Player& Main() { return PlayerMgr::player[0]; }
@@ -178,9 +177,9 @@ TEST_F(BottleWriterTest, AKeyboardMessageIsLaidOnTheGroundAndReadWithTheUseKey) 
     Frames(20);
     ASSERT_EQ(Menu().curLev, DM::LEVEL_ACCEPT_MESSAGE);
     Key(Keys::Space);   // yes
-    for (int i = 0; i < 300 && B::totalBottleMessages == 0; ++i) Frames(1);
-    ASSERT_EQ(B::totalBottleMessages, 1);
-    const BottleMessage& b = B::bottleMessage[0];
+    for (int i = 0; i < 300 && BottleMessageMgr::totalBottleMessages == 0; ++i) Frames(1);
+    ASSERT_EQ(BottleMessageMgr::totalBottleMessages, 1);
+    const BottleMessage& b = BottleMessageMgr::bottleMessage[0];
     EXPECT_EQ(b.message, "Beware !");
     EXPECT_FLOAT_EQ(b.loc.Y, hero->loc.Y) << "the bottle lies on the ground, not at hand height";
     EXPECT_GT(b.loc.X, hero->loc.X);
@@ -289,7 +288,7 @@ TEST_F(BottleWriterTest, OneMessageComposedWithEachDevice) {
     for (Device d : {KEYBOARD, PAD, MOUSE}) {
         SCOPED_TRACE(d == KEYBOARD ? "keyboard" : d == PAD ? "pad" : "mouse");
         StartNewGame();
-        B::Reset();
+        BottleMessageMgr::Reset();
         Settings::mouseControl = d == MOUSE ? Settings::MOUSE_CONTROL_ON : Settings::MOUSE_CONTROL_OFF;
         InputState::pads[0].IsConnected = d == PAD;
         Main().gamepadIdx = 0;

@@ -7,9 +7,8 @@
 #include "menu/MenuMgr.h"
 #include "platform/Input.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
 #include "world/game/GameStateManager.h"
-#include "shell/SaveSlotFile.h"
+#include "world/player/SaveSlotFile.h"
 #include "shell/StorageJobMgr.h"
 #include "support/ScenarioFixture.h"
 
@@ -97,7 +96,7 @@ struct FrontEnd : ::testing::Test {
         Settle();
         WaitForStorage();
         ASSERT_EQ(Menu().curLev, MenuMgr::LEVEL_MAIN);
-        ASSERT_TRUE(Game1::charSaveList->IsReady());
+        ASSERT_TRUE(CharSaveList::instance->IsReady());
         Key(Keys::Enter);   // New game
         Settle();
         ASSERT_EQ(Menu().curLev, MenuMgr::LEVEL_NAME_CHARACTER);

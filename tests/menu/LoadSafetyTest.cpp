@@ -1,6 +1,7 @@
 // Loading a saved character on the sample world: a clean record, positions
 // brought back into the world, and accepted damaged saves that play on.
 #include "FrontEndFixture.h"
+#include "menu/CharSaveList.h"
 
 #include <cmath>
 #include <cstring>
@@ -34,13 +35,13 @@ struct LoadSafety : FrontEnd {
     }
     // Reads the roster again and loads the slot.
     bool Load(int slot) {
-        Game1::charSaveList->Init(&P());
+        CharSaveList::instance->Init(&P());
         WaitForStorage();
         return NGM::LoadGame(&P(), slot);
     }
     // Puts a read record into the roster's slot as a slot read would.
     void Offer(int slot, std::unique_ptr<PlayerSave> save) {
-        CharSaveChar& c = Game1::charSaveList->charSaveChar[slot];
+        CharSaveChar& c = CharSaveList::instance->charSaveChar[slot];
         c.exists = true;
         c.damaged = false;
         c.deadForever = false;

@@ -5,9 +5,8 @@
 #include "menu/TitleScreens.h"
 #include "platform/Input.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
 #include "world/game/GameStateManager.h"
-#include "shell/LogoRender.h"
+#include "world/game/LogoRender.h"
 #include "world/player/HUD.h"
 #include "core/GameClock.h"
 
@@ -27,13 +26,13 @@ struct MenuFixture : ::testing::Test {
         GSM::gameState = GSM::GAME_STATE_MENU;
         GameClock::realTime = GameClock::frameTime = 1.f / 60;
         LogoRender::drawFrame = 5;
-        Game1::charSaveList = &list;
+        CharSaveList::instance = &list;
         list.InitFields();
         list.readPending = false;
         PlayerMgr::player[0].active = true;
     }
     void TearDown() override {
-        Game1::charSaveList = nullptr;
+        CharSaveList::instance = nullptr;
         PlayerMgr::Reset();
         GSM::Reset();
         InputState::Reset();

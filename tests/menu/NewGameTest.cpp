@@ -1,4 +1,5 @@
 #include "FrontEndFixture.h"
+#include "menu/CharSaveList.h"
 
 #include "world/character/Character.h"
 #include "content/ClassCatalog.h"
@@ -169,9 +170,9 @@ TEST_F(NewGame, LoadingRestoresTheSavedCharacterWhereItRested) {
     p.respawnLoc = Vector2{900, 14800};
     p.WriteCharSave(p.GetCharacter());
     WaitForStorage();
-    Game1::charSaveList->Init(&p);
+    CharSaveList::instance->Init(&p);
     WaitForStorage();
-    ASSERT_TRUE(Game1::charSaveList->charSaveChar[p.dataIdx].exists);
+    ASSERT_TRUE(CharSaveList::instance->charSaveChar[p.dataIdx].exists);
     ASSERT_TRUE(NGM::LoadGame(&p, p.dataIdx));   // the world is read again first
     EXPECT_TRUE(p.HasFlag("gate_one"));
     EXPECT_EQ(p.GetCharacter()->loc.X, 900);

@@ -16,7 +16,7 @@
 #include "world/player/PlayerMgr.h"
 #include "shell/ConfigMgr.h"
 #include "world/game/GameStateManager.h"
-#include "shell/LogoRender.h"
+#include "world/game/LogoRender.h"
 #include "shell/StorageJobMgr.h"
 #include "world/player/HUD.h"
 #include "core/GameClock.h"
@@ -46,7 +46,7 @@ struct OptionsTest : ::testing::Test {
         Settings::displayWidth = 1920;
         Settings::displayHeight = 1080;
         Settings::fullScreen = 1;
-        ConfigMgr::configDir =
+        Settings::configDir =
             (std::filesystem::temp_directory_path() / ("aldrene-options-" + std::to_string(getpid()))).string();
     }
     void TearDown() override {
@@ -56,7 +56,7 @@ struct OptionsTest : ::testing::Test {
         HUD::Reset();
         StorageJobMgr::Reset();
         std::error_code ec;
-        std::filesystem::remove_all(ConfigMgr::configDir, ec);
+        std::filesystem::remove_all(Settings::configDir, ec);
         ConfigMgr::Reset();
         ScrollManager::Reset();
         LogoRender::Reset();

@@ -1,5 +1,6 @@
 // The roster's damaged slots and a save that fails, played with the keyboard.
 #include "FrontEndFixture.h"
+#include "menu/CharSaveList.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -15,7 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using L = LocStrings;
 
 std::vector<uint8_t> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -62,16 +62,16 @@ TEST_F(RosterSlots, ADamagedSlotIsShownDeletedAndTakenByNewGame) {
         out.write(reinterpret_cast<const char*>(damaged.data()), std::streamsize(damaged.size()));
     }
     ASSERT_NO_FATAL_FAILURE(ToMain());
-    ASSERT_TRUE(Game1::charSaveList->charSaveChar[0].damaged);
-    EXPECT_EQ(Game1::charSaveList->GetFreeSlot(), 1);
+    ASSERT_TRUE(CharSaveList::instance->charSaveChar[0].damaged);
+    EXPECT_EQ(CharSaveList::instance->GetFreeSlot(), 1);
 
     Menu().Level(MenuMgr::LEVEL_MAIN)->selected = ::Main::LOAD_GAME;
     Key(Keys::Enter);
     Settle();
     ASSERT_EQ(Menu().curLev, MenuMgr::LEVEL_CHAR_LIST_LEVEL);
     auto* roster = Menu().Get<CharListLevel>(MenuMgr::LEVEL_CHAR_LIST_LEVEL);
-    EXPECT_EQ(roster->item[0].Text(0), L::GetLocString(L::STR_ERR_STORE_CORRUPT));
-    EXPECT_EQ(roster->item[1].Text(0), L::GetLocString(L::STR_EMPTY_SLOT));
+    EXPECT_EQ(roster->item[0].Text(0), LocStrings::GetLocString(LocStrings::STR_ERR_STORE_CORRUPT));
+    EXPECT_EQ(roster->item[1].Text(0), LocStrings::GetLocString(LocStrings::STR_EMPTY_SLOT));
     Key(Keys::Enter);   // a damaged slot does not load
     Settle();
     EXPECT_EQ(GSM::gameState, GSM::GAME_STATE_MENU_INTRO);
@@ -86,7 +86,7 @@ TEST_F(RosterSlots, ADamagedSlotIsShownDeletedAndTakenByNewGame) {
     WaitForStorage();
     EXPECT_EQ(ReadFile(folder / "dat0.slv.bad"), damaged);
     EXPECT_EQ(ReadFile(folder / "dat0.slv"), (std::vector<uint8_t>{0, 0, 0, 0}));
-    EXPECT_EQ(roster->item[0].Text(0), L::GetLocString(L::STR_EMPTY_SLOT));
+    EXPECT_EQ(roster->item[0].Text(0), LocStrings::GetLocString(LocStrings::STR_EMPTY_SLOT));
 
     Key(Keys::Escape);
     Settle();
@@ -129,7 +129,7 @@ TEST_F(RosterSlots, AFailedSaveKeepsTheGameWhereItWas) {
     EXPECT_EQ(GSM::gameState, GSM::GAME_STATE_PLAYING);
     EXPECT_EQ(GSM::quitGameFrame, 0);
     ASSERT_FALSE(HUD::modalDialog.empty());
-    EXPECT_EQ(HUD::modalDialog.front().title, L::GetLocString(L::STR_ERR_STORAGE));
+    EXPECT_EQ(HUD::modalDialog.front().title, LocStrings::GetLocString(LocStrings::STR_ERR_STORAGE));
     EXPECT_NE(Main().GetCharacter(), nullptr);
     EXPECT_EQ(ReadFile(SaveSlotFile::SlotPath(Main().dataIdx)), before);
 

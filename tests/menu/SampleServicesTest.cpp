@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "world/character/CharMgr.h"
+#include "world/map/NPCMgr.h"
 #include "content/DialogMgr.h"
 #include "content/MonsterDef.h"
 #include "world/map/AldreneMgr.h"
@@ -26,7 +27,7 @@
 #include "menu/Upgrades.h"
 #include "menu/WorkMenu.h"
 #include "world/game/GameStateManager.h"
-#include "shell/SaveSlotFile.h"
+#include "world/player/SaveSlotFile.h"
 #include "platform/Input.h"
 #include "world/player/PlayerMgr.h"
 #include "support/ScenarioFixture.h"
@@ -438,7 +439,7 @@ TEST_F(SampleServices, EachPriestSpeaksForTheCreedOfItsAldrene) {
         Place({a.loc.X - 100, 32.f * (a.bottom + 1)});
         Character* priest = Resident(a, Aldrene::MERCHANT_PRIEST);
         ASSERT_NE(priest, nullptr);
-        const int idx = Catalogs::dialog->GetNPCDialogIdx(*priest);
+        const int idx = NPCMgr::GetNPCDialogIdx(*Catalogs::dialog, *priest);
         ASSERT_GE(idx, 0);
         const NPCDialog& tree = Catalogs::dialog->dialogList[size_t(idx)];
         EXPECT_EQ(tree.name, c.tree);

@@ -16,7 +16,7 @@
 #include "platform/Input.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/NewGameManager.h"
-#include "shell/SaveSlotFile.h"
+#include "world/player/SaveSlotFile.h"
 #include "support/ScenarioFixture.h"
 #include "shell/StorageJobMgr.h"
 

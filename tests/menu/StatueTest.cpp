@@ -108,11 +108,10 @@ TEST_F(StatueWorld, TheRestOpensTheMenuByCreedLevel) {
         int level;
         std::vector<int> actions;
     };
-    using I = IconMain;
     const Case cases[] = {
-        {-1, {I::ACTION_LEVEL_UP, I::ACTION_SKILL_TREE, I::ACTION_DONE}},
-        {0, {I::ACTION_OATH, I::ACTION_LEVEL_UP, I::ACTION_SKILL_TREE, I::ACTION_DONE}},
-        {2, {I::ACTION_LEVEL_UP, I::ACTION_SKILL_TREE, I::ACTION_OFFERING, I::ACTION_DONE}},
+        {-1, {IconMain::ACTION_LEVEL_UP, IconMain::ACTION_SKILL_TREE, IconMain::ACTION_DONE}},
+        {0, {IconMain::ACTION_OATH, IconMain::ACTION_LEVEL_UP, IconMain::ACTION_SKILL_TREE, IconMain::ACTION_DONE}},
+        {2, {IconMain::ACTION_LEVEL_UP, IconMain::ACTION_SKILL_TREE, IconMain::ACTION_OFFERING, IconMain::ACTION_DONE}},
     };
     auto* menu = L<IconMain>(DialogMenuMgr::LEVEL_ICON_MAIN);
     for (const Case& c : cases) {

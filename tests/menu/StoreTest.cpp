@@ -128,73 +128,71 @@ struct Store : ShrineWorld {
 // before and after the hero's stats, compared with the worn weapon, its
 // scaling grades and its weight (lighter is better).
 TEST_F(Store, WeaponLinesAgainstTheWornSwordAndTheClassRanks) {
-    using I = InvPicker;
     Wield(Give("sword"), 0);
     P().stats.itemClass[PlayerStats::CLASS_SWORD] = 1;
     P().stats.stat[PlayerStats::STAT_STR] = 20;
 
     const auto halberd = Lines(Def("halberd"));
     ASSERT_FALSE(halberd.empty());
-    EXPECT_EQ(halberd[0].label, I::strs[I::STRING_REQ_WEAP_TYPE_DAGGER + LootDef::WEAP_TYPE_HALBERD]);
-    EXPECT_EQ(halberd[0].value, I::strs[I::STRING_CLASS] + " 2");
-    EXPECT_EQ(halberd[0].tone, I::TONE_UNMET) << "no poleaxe rank";
-    const auto attack = Line(halberd, I::STRING_WEAP_ATTACK);
+    EXPECT_EQ(halberd[0].label, InvPicker::strs[InvPicker::STRING_REQ_WEAP_TYPE_DAGGER + LootDef::WEAP_TYPE_HALBERD]);
+    EXPECT_EQ(halberd[0].value, InvPicker::strs[InvPicker::STRING_CLASS] + " 2");
+    EXPECT_EQ(halberd[0].tone, InvPicker::TONE_UNMET) << "no poleaxe rank";
+    const auto attack = Line(halberd, InvPicker::STRING_WEAP_ATTACK);
     EXPECT_EQ(attack.value.rfind("130 > ", 0), 0u) << attack.value << ": strength scales the attack";
-    EXPECT_EQ(attack.tone, I::TONE_BETTER);
-    EXPECT_EQ(Line(halberd, I::STRING_WEIGHT).tone, I::TONE_WORSE) << "8 against the sword's 3";
-    EXPECT_EQ(Line(halberd, I::STRING_WEAP_SCL_STR).value, "E") << "0.9 scaling, below a D";
+    EXPECT_EQ(attack.tone, InvPicker::TONE_BETTER);
+    EXPECT_EQ(Line(halberd, InvPicker::STRING_WEIGHT).tone, InvPicker::TONE_WORSE) << "8 against the sword's 3";
+    EXPECT_EQ(Line(halberd, InvPicker::STRING_WEAP_SCL_STR).value, "E") << "0.9 scaling, below a D";
 
     P().stats.itemClass[PlayerStats::CLASS_POLEAXE] = 2;
-    EXPECT_EQ(Lines(Def("halberd"))[0].tone, I::TONE_PLAIN) << "a two-handed rank is enough to show it met";
+    EXPECT_EQ(Lines(Def("halberd"))[0].tone, InvPicker::TONE_PLAIN) << "a two-handed rank is enough to show it met";
 
     const auto dagger = Lines(Def("dagger"));
-    EXPECT_EQ(Line(dagger, I::STRING_WEAP_ATTACK).tone, I::TONE_WORSE);
-    EXPECT_EQ(Line(dagger, I::STRING_WEIGHT).tone, I::TONE_BETTER);
-    EXPECT_NE(dagger[0].label, I::strs[I::STRING_REQ_WEAP_TYPE_DAGGER]) << "a rank of 0 is not shown";
+    EXPECT_EQ(Line(dagger, InvPicker::STRING_WEAP_ATTACK).tone, InvPicker::TONE_WORSE);
+    EXPECT_EQ(Line(dagger, InvPicker::STRING_WEIGHT).tone, InvPicker::TONE_BETTER);
+    EXPECT_NE(dagger[0].label, InvPicker::strs[InvPicker::STRING_REQ_WEAP_TYPE_DAGGER]) << "a rank of 0 is not shown";
 
     const auto same = Lines(Def("sword"));
-    EXPECT_EQ(Line(same, I::STRING_WEAP_ATTACK).tone, I::TONE_PLAIN) << "the worn sword against itself";
+    EXPECT_EQ(Line(same, InvPicker::STRING_WEAP_ATTACK).tone, InvPicker::TONE_PLAIN) << "the worn sword against itself";
 
     // An element's rank and scaling: a fire sword asking for spell rank 3, graded B for magic.
     LootDef fire = Def("sword_fire");
     fire.values[LootDef::WEAP_REQ_SEC] = 3;
     fire.values[LootDef::WEAP_SCALING_SPECIAL] = 2.4f;
     const auto burning = Lines(fire);
-    const auto spell = Line(burning, I::STRING_MAGIC_CLASS);
-    EXPECT_EQ(spell.value, I::strs[I::STRING_CLASS] + " 3");
-    EXPECT_EQ(spell.tone, I::TONE_UNMET);
-    EXPECT_EQ(Line(burning, I::STRING_WEAP_SCL_MAG).value, "B");
+    const auto spell = Line(burning, InvPicker::STRING_MAGIC_CLASS);
+    EXPECT_EQ(spell.value, InvPicker::strs[InvPicker::STRING_CLASS] + " 3");
+    EXPECT_EQ(spell.tone, InvPicker::TONE_UNMET);
+    EXPECT_EQ(Line(burning, InvPicker::STRING_WEAP_SCL_MAG).value, "B");
     EXPECT_FALSE(Line(burning, 22).value.empty()) << "its fire damage";
 
-    EXPECT_TRUE(Lines(Def("halberd"), I::PAGE_INFO).empty()) << "page 2 is the description";
+    EXPECT_TRUE(Lines(Def("halberd"), InvPicker::PAGE_INFO).empty()) << "page 2 is the description";
 }
 
 // Armour and shields compare with the piece worn in their place; a spell's
 // cost is red while it is more than the hero's whole focus.
 TEST_F(Store, ArmourShieldAndSpellLines) {
-    using I = InvPicker;
     Hero().equipment.helm.SetFromInventory(Give("thief_helm"), &Hero());
     P().stats.itemClass[PlayerStats::CLASS_ARMOR] = 1;
     const auto helm = Lines(Def("iron_helm"));
     ASSERT_FALSE(helm.empty());
     EXPECT_EQ(Line(helm, 9).value, "6");
-    EXPECT_EQ(Line(helm, 9).tone, I::TONE_BETTER) << "physical 6 against the thief's helm's 2";
-    EXPECT_EQ(Line(helm, I::STRING_WEIGHT).tone, I::TONE_WORSE);
-    EXPECT_EQ(helm[0].label, I::strs[I::STRING_ARMOR]) << "an armour with poise asks the armour rank";
-    EXPECT_EQ(helm[0].tone, I::TONE_PLAIN);
+    EXPECT_EQ(Line(helm, 9).tone, InvPicker::TONE_BETTER) << "physical 6 against the thief's helm's 2";
+    EXPECT_EQ(Line(helm, InvPicker::STRING_WEIGHT).tone, InvPicker::TONE_WORSE);
+    EXPECT_EQ(helm[0].label, InvPicker::strs[InvPicker::STRING_ARMOR]) << "an armour with poise asks the armour rank";
+    EXPECT_EQ(helm[0].tone, InvPicker::TONE_PLAIN);
     P().stats.itemClass[PlayerStats::CLASS_ARMOR] = 0;
-    EXPECT_EQ(Lines(Def("iron_helm"))[0].tone, I::TONE_UNMET);
+    EXPECT_EQ(Lines(Def("iron_helm"))[0].tone, InvPicker::TONE_UNMET);
 
     const auto buckler = Lines(Def("buckler"));
-    EXPECT_EQ(Line(buckler, 2).tone, I::TONE_PLAIN) << "no shield worn: nothing to compare";
+    EXPECT_EQ(Line(buckler, 2).tone, InvPicker::TONE_PLAIN) << "no shield worn: nothing to compare";
     EXPECT_EQ(Line(buckler, 0).value, "60");
 
     const auto bolt = Lines(Def("spell_bolt"));
-    EXPECT_EQ(Line(bolt, I::STRING_MAGIC_COST).tone, I::TONE_UNMET) << "no focus at all";
+    EXPECT_EQ(Line(bolt, InvPicker::STRING_MAGIC_COST).tone, InvPicker::TONE_UNMET) << "no focus at all";
     P().stats.stat[PlayerStats::STAT_MAG] = 20;
     ASSERT_GE(P().stats.GetMP(), 12);
-    EXPECT_EQ(Line(Lines(Def("spell_bolt")), I::STRING_MAGIC_COST).tone, I::TONE_PLAIN);
-    EXPECT_FALSE(Lines(Def("spell_bolt"), I::PAGE_INFO).empty()) << "a spell shows its lines on every page";
+    EXPECT_EQ(Line(Lines(Def("spell_bolt")), InvPicker::STRING_MAGIC_COST).tone, InvPicker::TONE_PLAIN);
+    EXPECT_FALSE(Lines(Def("spell_bolt"), InvPicker::PAGE_INFO).empty()) << "a spell shows its lines on every page";
 }
 
 // ---- The store ---------------------------------------------------------------------------

@@ -16,21 +16,20 @@ std::vector<int> Codes(const std::string& s) {
 }
 
 TEST(DataConversionTest, NumbersAsDigits) {
-    using D = DataConversion;
     struct Case {
         const char* what;
         std::string text;
         std::vector<int> codes;
     };
     std::vector<Case> cases = {
-        {"8: zero is the blank", D::Int8ToString(0), {32}},
-        {"8: 211 is the last digit", D::Int8ToString(211), {243}},
-        {"8: 212 wraps to 0", D::Int8ToString(212), {32}},
-        {"8: -1 cut to 8 bits", D::Int8ToString(-1), {31}},
-        {"16: 300", D::Int16ToString(300), {33, 120}},
-        {"16: 44944 wraps", D::Int16ToString(44944), {32, 32}},
-        {"24: 9528128 wraps", D::Int24ToString(9528128), {32, 32, 32}},
-        {"24: 1000", D::Int24ToString(1000), {32, 36, 184}},
+        {"8: zero is the blank", DataConversion::Int8ToString(0), {32}},
+        {"8: 211 is the last digit", DataConversion::Int8ToString(211), {243}},
+        {"8: 212 wraps to 0", DataConversion::Int8ToString(212), {32}},
+        {"8: -1 cut to 8 bits", DataConversion::Int8ToString(-1), {31}},
+        {"16: 300", DataConversion::Int16ToString(300), {33, 120}},
+        {"16: 44944 wraps", DataConversion::Int16ToString(44944), {32, 32}},
+        {"24: 9528128 wraps", DataConversion::Int24ToString(9528128), {32, 32, 32}},
+        {"24: 1000", DataConversion::Int24ToString(1000), {32, 36, 184}},
     };
     for (auto& c : cases)
         EXPECT_EQ(Codes(c.text), c.codes) << c.what;
@@ -40,53 +39,52 @@ TEST(DataConversionTest, NumbersAsDigits) {
         int32_t got, want;
     };
     std::vector<Read> reads = {
-        {"16 round trip", D::StringToInt16(D::Int16ToString(300), 0), 300},
-        {"24 round trip at the top", D::StringToInt24(D::Int24ToString(9528127), 0), 9528127},
-        {"-5 in three digits", D::StringToInt24(D::Int24ToString(-5), 0), -5},
-        {"-300 in three digits", D::StringToInt24(D::Int24ToString(-300), 0), -44},
-        {"8 of -1 reads -1", D::StringToInt8(D::Int8ToString(-1), 0), -1},
-        {"24 of 5 characters at 3 is short", D::StringToInt24("abcde", 3), -1},
-        {"16 at the last character is short", D::StringToInt16("ab", 1), -1},
-        {"8 past the end", D::StringToInt8("", 0), -1},
-        {"negative index", D::StringToInt8("abc", -1), -1},
-        {"a byte above 127 is unsigned", D::StringToInt8("\xf3", 0), 211},
+        {"16 round trip", DataConversion::StringToInt16(DataConversion::Int16ToString(300), 0), 300},
+        {"24 round trip at the top", DataConversion::StringToInt24(DataConversion::Int24ToString(9528127), 0), 9528127},
+        {"-5 in three digits", DataConversion::StringToInt24(DataConversion::Int24ToString(-5), 0), -5},
+        {"-300 in three digits", DataConversion::StringToInt24(DataConversion::Int24ToString(-300), 0), -44},
+        {"8 of -1 reads -1", DataConversion::StringToInt8(DataConversion::Int8ToString(-1), 0), -1},
+        {"24 of 5 characters at 3 is short", DataConversion::StringToInt24("abcde", 3), -1},
+        {"16 at the last character is short", DataConversion::StringToInt16("ab", 1), -1},
+        {"8 past the end", DataConversion::StringToInt8("", 0), -1},
+        {"negative index", DataConversion::StringToInt8("abc", -1), -1},
+        {"a byte above 127 is unsigned", DataConversion::StringToInt8("\xf3", 0), 211},
     };
     for (auto& r : reads)
         EXPECT_EQ(r.got, r.want) << r.what;
 }
 
 TEST(DataConversionTest, TextPacksFourCharactersToAnInteger) {
-    using D = DataConversion;
     std::array<int32_t, 4> ints{};
-    EXPECT_EQ(D::GetRequiredIntArraySize("abc"), 1);
-    ASSERT_TRUE(D::StringToIntArray("abc", ints, 0, 1));
+    EXPECT_EQ(DataConversion::GetRequiredIntArraySize("abc"), 1);
+    ASSERT_TRUE(DataConversion::StringToIntArray("abc", ints, 0, 1));
     EXPECT_EQ(ints[0], -2140970399);
-    EXPECT_EQ(D::IntArrayToString(ints, 0, 1), "abc");
+    EXPECT_EQ(DataConversion::IntArrayToString(ints, 0, 1), "abc");
 
     // Four letters take two integers, the second holding only the offset.
-    EXPECT_EQ(D::GetRequiredIntArraySize("abcd"), 2);
-    ASSERT_TRUE(D::StringToIntArray("abcd", ints, 1, 2));
+    EXPECT_EQ(DataConversion::GetRequiredIntArraySize("abcd"), 2);
+    ASSERT_TRUE(DataConversion::StringToIntArray("abcd", ints, 1, 2));
     EXPECT_EQ(ints[2], INT32_MIN);
-    EXPECT_EQ(D::IntArrayToString(ints, 1, 2), "abcd");
+    EXPECT_EQ(DataConversion::IntArrayToString(ints, 1, 2), "abcd");
 
     // Bytes above 127 pack unsigned and come back unchanged.
-    ASSERT_TRUE(D::StringToIntArray("\xff\x80z", ints, 0, 1));
-    EXPECT_EQ(D::IntArrayToString(ints, 0, 1), "\xff\x80z");
+    ASSERT_TRUE(DataConversion::StringToIntArray("\xff\x80z", ints, 0, 1));
+    EXPECT_EQ(DataConversion::IntArrayToString(ints, 0, 1), "\xff\x80z");
 
     // A raw 0 (never written) unpacks to 0, 0, 0, 128; a zero byte below a
     // non-zero one gives the character 0.
     std::array<int32_t, 1> raw{0};
-    EXPECT_EQ(Codes(D::IntArrayToString(raw, 0, 1)), (std::vector<int>{0, 0, 0, 128}));
+    EXPECT_EQ(Codes(DataConversion::IntArrayToString(raw, 0, 1)), (std::vector<int>{0, 0, 0, 128}));
 
     // Ranges outside the span: nothing written, nothing read past the end.
     ints.fill(7);
-    EXPECT_FALSE(D::StringToIntArray("abcdefgh", ints, 3, 2));
-    EXPECT_FALSE(D::StringToIntArray("a", ints, -1, 1));
+    EXPECT_FALSE(DataConversion::StringToIntArray("abcdefgh", ints, 3, 2));
+    EXPECT_FALSE(DataConversion::StringToIntArray("a", ints, -1, 1));
     EXPECT_EQ(ints, (std::array<int32_t, 4>{7, 7, 7, 7}));
-    ASSERT_TRUE(D::StringToIntArray("abcdefghijkl", ints, 0, 4));
-    EXPECT_EQ(D::IntArrayToString(ints, 2, 100), "ijkl");
-    EXPECT_EQ(D::IntArrayToString(ints, -2, 3), "abcd");
-    EXPECT_EQ(D::IntArrayToString(ints, 0, -1), "");
+    ASSERT_TRUE(DataConversion::StringToIntArray("abcdefghijkl", ints, 0, 4));
+    EXPECT_EQ(DataConversion::IntArrayToString(ints, 2, 100), "ijkl");
+    EXPECT_EQ(DataConversion::IntArrayToString(ints, -2, 3), "abcd");
+    EXPECT_EQ(DataConversion::IntArrayToString(ints, 0, -1), "");
 }
 
 TEST(DataConversionTest, AReplayStepAsText) {

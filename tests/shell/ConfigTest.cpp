@@ -35,7 +35,7 @@ struct ConfigFixture : ::testing::Test {
               ("aldrene-config-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
-        ConfigMgr::configDir = (dir / "config").string();
+        Settings::configDir = (dir / "config").string();
     }
     void TearDown() override {
         StorageJobMgr::Reset();
@@ -153,7 +153,7 @@ TEST_F(ConfigFixture, ReadCases) {
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
         ConfigMgr::Reset();
-        ConfigMgr::configDir = (dir / "config").string();
+        Settings::configDir = (dir / "config").string();
         Locale::language = 0;
         fs::remove_all(dir);
         if (c.file)
@@ -185,7 +185,7 @@ TEST_F(ConfigFixture, StorageWritesWholeFileOnFirstStart) {
 
     // What was written reads back the same.
     ConfigMgr::Reset();
-    ConfigMgr::configDir = (dir / "config").string();
+    Settings::configDir = (dir / "config").string();
     Settings::sfx = 1;
     ConfigMgr::Read(std::vector<DisplayMode>{});
     EXPECT_FALSE(Settings::newConfig);
@@ -206,7 +206,7 @@ TEST_F(ConfigFixture, StorageWriteTakesValuesWhenQueued) {
 TEST_F(ConfigFixture, StorageUnwritableFolderDoesNotEndTheProgram) {
     fs::create_directories(dir);
     std::ofstream(dir / "blocker") << "a file where the folder should be";
-    ConfigMgr::configDir = (dir / "blocker" / "config").string();
+    Settings::configDir = (dir / "blocker" / "config").string();
     Settings::sfx = 4;
     GameConsole::StartCapture();
     ConfigMgr::Write();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "world/character/CharMgr.h"
+#include "core/Settings.h"
 #include "core/DrawTrace.h"
 #include "world/map/OrulStatueMgr.h"
 #include "gfx/ScrollManager.h"
@@ -140,7 +141,7 @@ TEST_F(Game1Test, BorderlessConfigurationChangesTheBorderOnTheFirstUpdate) {
     fs::path dir = fs::temp_directory_path() / ("aldrene-game1-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "config.ini") << "display_width=1600\ndisplay_height=900\nfullscreen=2\n";
-    ConfigMgr::configDir = dir.string();
+    Settings::configDir = dir.string();
     NullVideo* video = GetNullVideo();
     video->border = 2;
     video->posX = video->posY = 50;

@@ -13,7 +13,7 @@
 #include "world/game/BossToast.h"
 #include "shell/Game1.h"
 #include "world/game/GameStateManager.h"
-#include "shell/LogoRender.h"
+#include "world/game/LogoRender.h"
 #include "gfx/SpriteTools.h"
 
 using GSM = GameStateManager;

@@ -31,7 +31,7 @@ struct StorageFixture : ::testing::Test {
               ("aldrene-storage-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
-        ConfigMgr::configDir = dir.string();
+        Settings::configDir = dir.string();
         StorageJobMgr::finishDelayMs = 0;
     }
     void TearDown() override {

@@ -27,7 +27,6 @@
 
 namespace {
 
-using T = Triggers;
 
 constexpr float HALL_FLOOR = 4960;   // the hall's floor (row 155), where a new game starts
 constexpr float HALL_X = 3250;       // clear floor west of the hall's Aldrene
@@ -226,9 +225,9 @@ TEST_P(ArmouryMoves, EveryMoveFiresItsClassTrigger) {
 // The weapon words of the trigger families, one class a row.
 #define CLASS_ROW(item, W)                                                                                         \
     WeaponClass {                                                                                                  \
-        item, T::TRIGGER_SLASH_##W, T::TRIGGER_SLASHBACK_##W, T::TRIGGER_STRONG_##W, T::TRIGGER_STRONGBACK_##W,    \
-            T::TRIGGER_SLASHBIT_##W, T::TRIGGER_STRONGBIT_##W, T::TRIGGER_UPPER_##W, T::TRIGGER_SLAM_##W,          \
-            T::TRIGGER_BLAST_##W                                                                                   \
+        item, Triggers::TRIGGER_SLASH_##W, Triggers::TRIGGER_SLASHBACK_##W, Triggers::TRIGGER_STRONG_##W, Triggers::TRIGGER_STRONGBACK_##W,    \
+            Triggers::TRIGGER_SLASHBIT_##W, Triggers::TRIGGER_STRONGBIT_##W, Triggers::TRIGGER_UPPER_##W, Triggers::TRIGGER_SLAM_##W,          \
+            Triggers::TRIGGER_BLAST_##W                                                                                   \
     }
 
 const WeaponClass CLASSES[] = {
@@ -242,11 +241,11 @@ const WeaponClass CLASSES[] = {
     CLASS_ROW("greathammer", GREATHAMMER),
     // The spear thrusts and the whip lashes where the others slash; their
     // second light and strong blows repeat the first.
-    {"spear_pitchfork", T::TRIGGER_SPEAR_STAB, T::TRIGGER_SPEAR_STAB, T::TRIGGER_STRONG_SPEAR, T::TRIGGER_STRONG_SPEAR,
-     T::TRIGGER_SLASHBIT_SPEAR, T::TRIGGER_STRONGBIT_SPEAR, T::TRIGGER_UPPER_SPEAR, T::TRIGGER_SLAM_SPEAR,
-     T::TRIGGER_BLAST_SPEAR},
-    {"lash", T::TRIGGER_WHIP, T::TRIGGER_WHIP, T::TRIGGER_STRONG_WHIP, T::TRIGGER_STRONG_WHIP, T::TRIGGER_SLASHBIT_WHIP,
-     T::TRIGGER_STRONGBIT_WHIP, T::TRIGGER_UPPER_WHIP, T::TRIGGER_SLAM_WHIP, T::TRIGGER_BLAST_WHIP},
+    {"spear_pitchfork", Triggers::TRIGGER_SPEAR_STAB, Triggers::TRIGGER_SPEAR_STAB, Triggers::TRIGGER_STRONG_SPEAR, Triggers::TRIGGER_STRONG_SPEAR,
+     Triggers::TRIGGER_SLASHBIT_SPEAR, Triggers::TRIGGER_STRONGBIT_SPEAR, Triggers::TRIGGER_UPPER_SPEAR, Triggers::TRIGGER_SLAM_SPEAR,
+     Triggers::TRIGGER_BLAST_SPEAR},
+    {"lash", Triggers::TRIGGER_WHIP, Triggers::TRIGGER_WHIP, Triggers::TRIGGER_STRONG_WHIP, Triggers::TRIGGER_STRONG_WHIP, Triggers::TRIGGER_SLASHBIT_WHIP,
+     Triggers::TRIGGER_STRONGBIT_WHIP, Triggers::TRIGGER_UPPER_WHIP, Triggers::TRIGGER_SLAM_WHIP, Triggers::TRIGGER_BLAST_WHIP},
 };
 
 std::vector<Row> Rows() {

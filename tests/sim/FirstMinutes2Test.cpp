@@ -13,7 +13,6 @@
 #include "menu/CharSaveList.h"
 #include "platform/Input.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
 #include "world/game/GameStateManager.h"
 #include "shell/NewGameManager.h"
 #include "support/ScenarioFixture.h"
@@ -72,7 +71,7 @@ TEST_F(FirstMinutes2, TheHallResidentsKeepToTheirStallsAfterALoad) {
     Frames(2);
     hall->RestAtStatue(&p);
     WaitForStorage();
-    Game1::charSaveList->Init(&p);
+    CharSaveList::instance->Init(&p);
     WaitForStorage();
     ASSERT_TRUE(NewGameManager::LoadGame(&p, p.dataIdx));
     hero = p.GetCharacter();

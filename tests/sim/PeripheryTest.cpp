@@ -24,7 +24,6 @@
 #include "onlineclient/LocalStoreClient.h"
 #include "world/online/Achievements.h"
 #include "world/player/LevelMgr.h"
-#include "shell/ConfigMgr.h"
 #include "core/DebugMgr.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
@@ -33,7 +32,7 @@
 #include "world/player/PlayerMgr.h"
 #include "shell/Credits.h"
 #include "shell/NewGameManager.h"
-#include "shell/SaveSlotFile.h"
+#include "world/player/SaveSlotFile.h"
 #include "support/ScenarioFixture.h"
 #include "shell/StorageJobMgr.h"
 #include "content/Catalogs.h"
@@ -321,8 +320,8 @@ TEST_F(Periphery, TheDebugMenuOpensOnlyWithTheSettingAndFiresItsEntries) {
     // The orul log opens beside the configuration with the date line; the end
     // warp, beyond the sample world, lands inside it.
     const std::string logPath = PlayerStuff::OrulLogPath();
-    ASSERT_EQ(logPath.substr(0, ConfigMgr::ConfigPath().size() - std::string("config.ini").size()),
-              ConfigMgr::ConfigPath().substr(0, ConfigMgr::ConfigPath().size() - std::string("config.ini").size()));
+    ASSERT_EQ(logPath.substr(0, Settings::ConfigPath().size() - std::string("config.ini").size()),
+              Settings::ConfigPath().substr(0, Settings::ConfigPath().size() - std::string("config.ini").size()));
     std::filesystem::create_directories(std::filesystem::path(logPath).parent_path());
     std::filesystem::remove(logPath);
     stuff.selItem = PlayerStuff::ORUL_LOGGING;

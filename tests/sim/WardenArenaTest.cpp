@@ -24,7 +24,7 @@
 #include "world/player/PlayerMgr.h"
 #include "world/game/BossToast.h"
 #include "shell/NewGameManager.h"
-#include "shell/SaveSlotFile.h"
+#include "world/player/SaveSlotFile.h"
 #include "support/ScenarioFixture.h"
 #include "shell/StorageJobMgr.h"
 

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "support/GameToTitle.h"
+#include "core/Settings.h"
 #include "gfx/Textures.h"
 #include "world/map/MapMgr.h"
 #include "shell/StorageJobMgr.h"
@@ -37,7 +38,7 @@ protected:
         started = true;
         dir = std::filesystem::temp_directory_path() / ("aldrene-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "config");
-        ConfigMgr::configDir = (dir / "config").string();
+        Settings::configDir = (dir / "config").string();
         if (width > 0 && height > 0) {
             std::ofstream ini(dir / "config" / "config.ini");
             ini << "display_width=" << width << "\ndisplay_height=" << height << "\nfullscreen=0\n";

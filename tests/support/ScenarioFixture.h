@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "content/DialogMgr.h"
+#include "core/Settings.h"
 #include "content/LocStrings.h"
 #include "platform/NullVideo.h"
 #include "platform/Platform.h"
@@ -34,7 +35,7 @@
 #include "platform/Input.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/NewGameManager.h"
-#include "shell/SaveSlotFile.h"
+#include "world/player/SaveSlotFile.h"
 #include "shell/StorageJobMgr.h"
 
 namespace fixture {
@@ -110,7 +111,7 @@ public:
               ("aldrene-scenario-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        ConfigMgr::configDir = (dir / "config").string();
+        Settings::configDir = (dir / "config").string();
         game = std::make_unique<Game1>();
         if (kind == SAMPLE) return;
         BuildContent(dir / "Content", kind == FIXTURE);

@@ -14,7 +14,7 @@
 
 #include "core/GameConsole.h"
 #include "platform/Platform.h"
-#include "shell/SaveSlotFile.h"
+#include "world/player/SaveSlotFile.h"
 
 namespace {
 

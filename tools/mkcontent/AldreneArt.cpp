@@ -363,6 +363,8 @@ std::shared_ptr<Canvas> PaintCell(const CellSource& c) {
     return canvas;
 }
 
+}  // namespace
+
 bool BuildAldreneArt(const BuildContext& ctx) {
     std::vector<CellSource> cells;
     std::map<std::string, int> widths;
@@ -425,8 +427,3 @@ bool BuildAldreneArt(const BuildContext& ctx) {
             SheetExtraCells().push_back({c.sheet, c.index, c.name, PaintCell(c), c.px, c.py});
     return true;
 }
-
-// Before the item pictures (250), which take the statues into the consumables sheet.
-ContentStep aldreneArtStep("aldrene art", 240, BuildAldreneArt);
-
-}  // namespace

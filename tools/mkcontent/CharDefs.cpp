@@ -276,6 +276,8 @@ bool WriteSheet(const BuildContext& ctx, const std::string& name, const std::map
     return WritePng(ctx, "gfx/" + name + ".png", img);
 }
 
+}  // namespace
+
 bool BuildCharDefs(const BuildContext& ctx) {
     ScriptCommandParser::Init();
     std::string dir = ctx.sourceDir + "/chardefs";
@@ -316,6 +318,8 @@ bool BuildCharDefs(const BuildContext& ctx) {
             return false;
     return true;
 }
+
+namespace {
 
 std::string Num(float v) {
     char buf[32];
@@ -395,7 +399,6 @@ bool DumpCharDef(const std::string& path, std::string& out) {
     return true;
 }
 
-ContentStep step("character definitions", 200, BuildCharDefs);
 ContentDumper dumper(
     "character definition",
     [](const std::string& path) { return path.find("character/data/") != std::string::npos && EndsWith(path, ".zsx"); },

@@ -6,8 +6,6 @@
 #include "mkcontent/Contract.h"
 #include "mkcontent/Tool.h"
 
-namespace {
-
 bool CheckContract(const BuildContext& ctx) {
     contract::Report report = contract::CheckFolder(ctx.sourceDir + "/contract", ctx.outDir);
     std::string message = report.Message();
@@ -20,8 +18,3 @@ bool CheckContract(const BuildContext& ctx) {
     }
     return true;
 }
-
-// After every writer and the texture catalog (900).
-ContentStep contractStep("content contract", 950, CheckContract);
-
-}  // namespace

@@ -233,6 +233,8 @@ void CheckRefs(const BuildContext& ctx, const std::vector<NPCDialog>& trees, con
     }
 }
 
+}  // namespace
+
 bool BuildDialog(const BuildContext& ctx) {
     std::filesystem::path dir = std::filesystem::path(ctx.sourceDir) / "dialog";
     std::vector<std::filesystem::path> files;
@@ -251,7 +253,7 @@ bool BuildDialog(const BuildContext& ctx) {
     return WriteContentFile(ctx, DialogMgr::DIALOG_PATH, w.Bytes());
 }
 
-ContentStep dialogStep("dialogue trees", 142, BuildDialog);
+namespace {
 
 ContentDumper dialogDumper(
     "dialogue file", [](const std::string& path) { return EndsWith(path, "dialog/data/dialog.zdx"); },

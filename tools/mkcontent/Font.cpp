@@ -484,6 +484,8 @@ int DrawnCode(int c) {
     }
 }
 
+}  // namespace
+
 bool BuildFont(const BuildContext& ctx) {
     Settings s;
     if (!ReadSettings(ctx, s))
@@ -586,7 +588,3 @@ bool BuildFont(const BuildContext& ctx) {
     GlyphData::Write(w, glyphs);
     return WritePng(ctx, "gfx/text.png", sheet) && WriteContentFile(ctx, GlyphData::GLYPH_PATH, w.Bytes());
 }
-
-ContentStep fontStep("bitmap font", 130, BuildFont);
-
-}  // namespace

@@ -467,22 +467,21 @@ std::vector<ClothCell> ClothCells(const LootDef* d) {
     std::vector<ClothCell> out;
     if (!d)
         return out;
-    using L = LootDef;
     const int f = d->flags;
-    if (d->type == L::ARMOR_TYPE_BOOTS) {
-        if (f == L::ARMOR_FLAGS_ROBES || f == L::ARMOR_FLAGS_ROBES_FEM2)
+    if (d->type == LootDef::ARMOR_TYPE_BOOTS) {
+        if (f == LootDef::ARMOR_FLAGS_ROBES || f == LootDef::ARMOR_FLAGS_ROBES_FEM2)
             out.push_back({CLOTH_ROBE, 64, 128, 0.9f, false});
         return out;
     }
-    if (d->type != L::ARMOR_TYPE_ARMOR)
+    if (d->type != LootDef::ARMOR_TYPE_ARMOR)
         return out;
-    bool cape = f == L::ARMOR_FLAGS_CAPE || f == L::ARMOR_FLAGS_CAPE_FEM2 || f == L::ARMOR_FLAGS_CAPE_SURCOAT ||
-                f == L::ARMOR_FLAGS_CAPE_SURCOAT_FEM2;
-    bool scarf = f == L::ARMOR_FLAGS_SCARF || f == L::ARMOR_FLAGS_SCARF_FEM2;
-    bool coat = f == L::ARMOR_FLAGS_COAT || f == L::ARMOR_FLAGS_COAT_FEM2 || f == L::ARMOR_FLAGS_COAT_SURCOAT ||
-                f == L::ARMOR_FLAGS_COAT_SURCOAT_FEM2;
-    bool surcoat = f == L::ARMOR_FLAGS_CAPE_SURCOAT || f == L::ARMOR_FLAGS_CAPE_SURCOAT_FEM2 ||
-                   f == L::ARMOR_FLAGS_COAT_SURCOAT || f == L::ARMOR_FLAGS_COAT_SURCOAT_FEM2;
+    bool cape = f == LootDef::ARMOR_FLAGS_CAPE || f == LootDef::ARMOR_FLAGS_CAPE_FEM2 || f == LootDef::ARMOR_FLAGS_CAPE_SURCOAT ||
+                f == LootDef::ARMOR_FLAGS_CAPE_SURCOAT_FEM2;
+    bool scarf = f == LootDef::ARMOR_FLAGS_SCARF || f == LootDef::ARMOR_FLAGS_SCARF_FEM2;
+    bool coat = f == LootDef::ARMOR_FLAGS_COAT || f == LootDef::ARMOR_FLAGS_COAT_FEM2 || f == LootDef::ARMOR_FLAGS_COAT_SURCOAT ||
+                f == LootDef::ARMOR_FLAGS_COAT_SURCOAT_FEM2;
+    bool surcoat = f == LootDef::ARMOR_FLAGS_CAPE_SURCOAT || f == LootDef::ARMOR_FLAGS_CAPE_SURCOAT_FEM2 ||
+                   f == LootDef::ARMOR_FLAGS_COAT_SURCOAT || f == LootDef::ARMOR_FLAGS_COAT_SURCOAT_FEM2;
     if (!cape && !scarf && !coat)
         return out;
     int w = scarf ? 40 : 64, h = scarf ? 96 : coat ? 112 : 160;
@@ -541,6 +540,8 @@ std::string ShapeFor(const Rules& rules, const LootDef& d) {
             return rule.shape;
     return "";
 }
+
+}  // namespace
 
 bool BuildItemArt(const BuildContext& ctx) {
     Rules rules;
@@ -798,9 +799,3 @@ bool BuildItemArt(const BuildContext& ctx) {
     }
     return true;
 }
-
-// After the item catalog (110) and the body sheets of the character
-// definitions (200), before the texture catalog (900).
-ContentStep itemArtStep("item pictures", 250, BuildItemArt);
-
-}  // namespace

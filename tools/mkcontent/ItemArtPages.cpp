@@ -34,6 +34,8 @@ RGBA Paper(float u, float v, int seed) {
     return RGBA{g, g * 0.92f, g * 0.78f, 1};
 }
 
+}  // namespace
+
 bool BuildParchment(const BuildContext& ctx) {
     const int size = 512;
     paint::Canvas c(size, size);
@@ -73,8 +75,3 @@ bool BuildWorldMap(const BuildContext& ctx) {
     });
     return WritePng(ctx, "gfx/worldmap.png", c.ToImage());
 }
-
-ContentStep parchmentStep("parchment", 161, BuildParchment);
-ContentStep worldMapStep("world map picture", 162, BuildWorldMap);
-
-}  // namespace

@@ -552,6 +552,8 @@ bool BuildBody(const BuildContext& ctx, const Looks& looks, const Textures::Shee
     return WritePng(ctx, "gfx/" + t.name + ".png", img);
 }
 
+}  // namespace
+
 bool BuildLooks(const BuildContext& ctx) {
     Looks looks;
     if (!Read(ctx, looks))
@@ -582,8 +584,3 @@ bool BuildLooks(const BuildContext& ctx) {
     }
     return true;
 }
-
-// After the body sheets of the character definitions (200), before the texture catalog (900).
-ContentStep looksStep("looks", 260, BuildLooks);
-
-}  // namespace

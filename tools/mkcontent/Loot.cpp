@@ -199,6 +199,8 @@ bool SetField(const BuildContext& ctx, const Row& row, ItemSource& src) {
     return false;
 }
 
+}  // namespace
+
 bool BuildItems(const BuildContext& ctx) {
     std::vector<Row> rows;
     if (!ReadTables(ctx, "items", "items.txt", rows, true))
@@ -248,14 +250,14 @@ bool BuildItems(const BuildContext& ctx) {
     return WriteContentFile(ctx, LootCatalog::LOOT_PATH, w.Bytes());
 }
 
+namespace {
+
 std::string Join(const std::vector<float>& v) {
     std::string s;
     for (float f : v)
         s += (s.empty() ? "" : " ") + FloatText(f);
     return s;
 }
-
-ContentStep itemsStep("item catalog", 110, BuildItems);
 
 ContentDumper itemsDumper(
     "item catalog file", [](const std::string& path) { return EndsWith(path, ".zlx"); },

@@ -90,6 +90,8 @@ bool SetField(const BuildContext& ctx, const Row& row, MonsterDef& m, const Fiel
     return ToInt(ctx, row, text, f.name, v);
 }
 
+}  // namespace
+
 bool BuildMonsters(const BuildContext& ctx) {
     std::vector<Row> rows;
     if (!ReadTables(ctx, "monsters", "monsters.txt", rows, true))
@@ -153,6 +155,8 @@ bool BuildMonsters(const BuildContext& ctx) {
     return WriteContentFile(ctx, MonsterCatalog::MONSTERS_PATH, w.Bytes());
 }
 
+namespace {
+
 std::string FieldText(const MonsterDef& m, const Field& f) {
     if (auto p = std::get_if<std::string MonsterDef::*>(&f.member))
         return Escape(m.*(*p));
@@ -165,8 +169,6 @@ std::string FieldText(const MonsterDef& m, const Field& f) {
         return (*f.names)[v];
     return std::to_string(v);
 }
-
-ContentStep monstersStep("monster catalog", 120, BuildMonsters);
 
 ContentDumper monstersDumper(
     "monster catalog file", [](const std::string& path) { return EndsWith(path, ".zox"); },

@@ -167,6 +167,8 @@ bool EncodeOgg(const std::vector<float>& samples, uint32_t serial, std::vector<u
     return true;
 }
 
+}  // namespace
+
 bool BuildMusic(const BuildContext& ctx) {
     namespace fs = std::filesystem;
     std::string manifest = "# The music engine's cues: name, file (beside this list), loop or once.\n";
@@ -221,7 +223,3 @@ bool BuildMusic(const BuildContext& ctx) {
     }
     return WriteContentFile(ctx, "sfx/music.txt", std::vector<uint8_t>(manifest.begin(), manifest.end()));
 }
-
-ContentStep musicStep("music", 165, BuildMusic);
-
-}  // namespace

@@ -10,7 +10,7 @@
 #include "core/RecordReader.h"
 #include "mkcontent/Tool.h"
 #include "world/player/PlayerSave.h"
-#include "shell/SaveSlotFile.h"
+#include "world/player/SaveSlotFile.h"
 
 namespace {
 

@@ -44,6 +44,8 @@ RGBA Paint(const std::string& kind, float u, float v, int seed) {
     return RGBA{n, n, n, 1};
 }
 
+}  // namespace
+
 bool BuildScreenArt(const BuildContext& ctx) {
     const std::string path = ctx.sourceDir + "/fx/textures.txt";
     std::ifstream in(path);
@@ -69,7 +71,3 @@ bool BuildScreenArt(const BuildContext& ctx) {
     }
     return true;
 }
-
-ContentStep screenArtStep("screen effect pictures", 163, BuildScreenArt);
-
-}  // namespace

@@ -125,6 +125,8 @@ bool ReadRecipes(const BuildContext& ctx, std::vector<CueSrc>& cues) {
     return !ctx.failed;
 }
 
+}  // namespace
+
 bool BuildSounds(const BuildContext& ctx) {
     std::vector<CueSrc> cues;
     if (!ReadRecipes(ctx, cues)) return false;
@@ -198,7 +200,7 @@ bool BuildSounds(const BuildContext& ctx) {
     return WriteContentFile(ctx, SoundManager::PATH, w.Bytes());
 }
 
-ContentStep soundStep("sound banks", 160, BuildSounds);
+namespace {
 
 ContentDumper soundDumper(
     "sound banks", [](const std::string& path) { return EndsWith(path, "audio/sfx/data/sfx.zxp"); },

@@ -206,6 +206,8 @@ bool BuildArtFile(const BuildContext& ctx, const std::filesystem::path& file,
     return Finish(ctx, t, done);
 }
 
+}  // namespace
+
 bool BuildShellArt(const BuildContext& ctx) {
     namespace fs = std::filesystem;
     fs::path dir = fs::path(ctx.sourceDir) / "art";
@@ -225,7 +227,3 @@ bool BuildShellArt(const BuildContext& ctx) {
             return false;
     return true;
 }
-
-ContentStep artStep("interface and start-up art", 150, BuildShellArt);
-
-}  // namespace

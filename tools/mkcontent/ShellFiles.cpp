@@ -18,6 +18,8 @@ bool ReadAll(const std::filesystem::path& p, std::vector<uint8_t>& out) {
     return true;
 }
 
+}  // namespace
+
 bool CopyEffects(const BuildContext& ctx) {
     namespace fs = std::filesystem;
     fs::path dir = fs::path(ctx.sourceDir) / "fx";
@@ -59,8 +61,3 @@ bool CopyReleaseNotes(const BuildContext& ctx) {
     }
     return WriteContentFile(ctx, "hud/notes/release.txt", bytes);
 }
-
-ContentStep effectsStep("effects", 140, CopyEffects);
-ContentStep notesStep("release notes", 141, CopyReleaseNotes);
-
-}  // namespace

@@ -156,6 +156,8 @@ bool ParseFile(const BuildContext& ctx, const std::filesystem::path& file, std::
     return true;
 }
 
+}  // namespace
+
 bool BuildSkillTree(const BuildContext& ctx) {
     std::filesystem::path dir = std::filesystem::path(ctx.sourceDir) / "skilltree";
     std::vector<std::filesystem::path> files;
@@ -215,7 +217,7 @@ bool BuildSkillTree(const BuildContext& ctx) {
     return WriteContentFile(ctx, SkillTree::TREE_PATH, w.Bytes());
 }
 
-ContentStep skillTreeStep("skill tree", 143, BuildSkillTree);
+namespace {
 
 ContentDumper skillTreeDumper(
     "skill tree file", [](const std::string& path) { return EndsWith(path, "skilltree/data/skilltree.zsx"); },

@@ -27,6 +27,8 @@ bool ParseType(const BuildContext& ctx, const Row& row, int& type) {
     return ToInt(ctx, row, row.Cell(1), "spawn type", type);
 }
 
+}  // namespace
+
 bool BuildProps(const BuildContext& ctx) {
     std::vector<Row> rows;
     if (!ReadTables(ctx, "props", "props.txt", rows, true))
@@ -72,7 +74,7 @@ bool BuildProps(const BuildContext& ctx) {
     return WriteContentFile(ctx, SmashCatalog::SMASH_PATH, w.Bytes());
 }
 
-ContentStep propsStep("breakable props", 140, BuildProps);
+namespace {
 
 ContentDumper propsDumper(
     "breakable prop file", [](const std::string& path) { return EndsWith(path, "smash/data/master.zsx"); },

@@ -29,7 +29,7 @@ static std::vector<std::string> StringTables(const BuildContext& ctx) {
     return files;
 }
 
-static bool BuildStrings(const BuildContext& ctx) {
+bool BuildStrings(const BuildContext& ctx) {
     std::vector<std::string> tables = StringTables(ctx);
     if (tables.empty()) {
         ctx.Error(ctx.sourceDir + "/" + STRINGS_DIR + ": no .tsv string tables");
@@ -77,8 +77,6 @@ static bool BuildStrings(const BuildContext& ctx) {
     DialogMgr::WriteLocText(w, entries);
     return WriteContentFile(ctx, DialogMgr::STRINGS_PATH, w.Bytes());
 }
-
-static ContentStep stringsStep("localised strings", 100, BuildStrings);
 
 static ContentDumper stringsDumper(
     "localised strings file", [](const std::string& path) { return EndsWith(path, "strings.ztx"); },

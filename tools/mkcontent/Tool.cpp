@@ -12,15 +12,6 @@ void BuildContext::Error(const std::string& message) const {
     failed = true;
 }
 
-ContentStep::ContentStep(std::string n, int o, Fn f) : name(std::move(n)), order(o), fn(std::move(f)) {
-    All().push_back(this);
-}
-
-std::vector<ContentStep*>& ContentStep::All() {
-    static std::vector<ContentStep*> steps;
-    return steps;
-}
-
 ContentDumper::ContentDumper(std::string n, Match m, Fn f) : name(std::move(n)), match(std::move(m)), fn(std::move(f)) {
     All().push_back(this);
 }
@@ -65,8 +56,8 @@ bool WritePng(const BuildContext& ctx, const std::string& relativePath, const Im
 }
 
 // Writes the texture catalog gathered from every step that drew sheets.
-static ContentStep writeCatalog("texture catalog", 900, [](const BuildContext& ctx) {
+bool WriteTextureCatalog(const BuildContext& ctx) {
     RecordWriter w;
     Textures::WriteCatalog(w, SheetCatalog());
     return WriteContentFile(ctx, "texturesheet/data/master.zcm", w.Bytes());
-});
+}

@@ -4,10 +4,11 @@
 #include <vector>
 
 // The content tool's plug-in points. Each content area adds its own source
-// file that registers a build step (writes its part of the content folder)
-// and a dumper (prints one data file it knows in readable form):
+// file with a build step (writes its part of the content folder), declared
+// below and entered in the table of steps in main.cpp, and may register a
+// dumper (prints one data file it knows in readable form):
 //
-//   static ContentStep step("textures", 10, [](const BuildContext& c) { ... return true; });
+//   bool BuildTextures(const BuildContext& ctx) { ... return true; }
 //   static ContentDumper dumper("texture catalog", [](const std::string& path) { return ends_with(...); },
 //                               [](const std::string& path, std::string& out) { ... return true; });
 
@@ -19,14 +20,30 @@ struct BuildContext {
     mutable bool failed = false;
 };
 
-struct ContentStep {
-    using Fn = std::function<bool(const BuildContext&)>;
-    ContentStep(std::string name, int order, Fn fn);
-    static std::vector<ContentStep*>& All();
-    std::string name;
-    int order;   // steps run in ascending order
-    Fn fn;
-};
+// The build steps, in the order main.cpp runs them. Each returns false, or
+// reports through ctx.Error, when its part cannot be built.
+bool BuildStrings(const BuildContext& ctx);         // Strings.cpp
+bool BuildItems(const BuildContext& ctx);           // Loot.cpp
+bool BuildMonsters(const BuildContext& ctx);        // Monster.cpp
+bool BuildFont(const BuildContext& ctx);            // Font.cpp
+bool CopyEffects(const BuildContext& ctx);          // ShellFiles.cpp
+bool BuildProps(const BuildContext& ctx);           // Smash.cpp
+bool CopyReleaseNotes(const BuildContext& ctx);     // ShellFiles.cpp
+bool BuildDialog(const BuildContext& ctx);          // Dialog.cpp
+bool BuildSkillTree(const BuildContext& ctx);       // SkillTreeStep.cpp
+bool BuildShellArt(const BuildContext& ctx);        // ShellArtStep.cpp
+bool BuildSounds(const BuildContext& ctx);          // Sfx.cpp
+bool BuildParchment(const BuildContext& ctx);       // ItemArtPages.cpp
+bool BuildWorldMap(const BuildContext& ctx);        // ItemArtPages.cpp
+bool BuildScreenArt(const BuildContext& ctx);       // ScreenArt.cpp
+bool BuildMusic(const BuildContext& ctx);           // MusicStep.cpp
+bool BuildCharDefs(const BuildContext& ctx);        // CharDefs.cpp
+bool BuildAldreneArt(const BuildContext& ctx);      // AldreneArt.cpp
+bool BuildItemArt(const BuildContext& ctx);         // ItemArt.cpp
+bool BuildLooks(const BuildContext& ctx);           // Looks.cpp
+bool BuildWorld(const BuildContext& ctx);           // World.cpp
+bool WriteTextureCatalog(const BuildContext& ctx);  // Tool.cpp
+bool CheckContract(const BuildContext& ctx);        // ContractStep.cpp
 
 struct ContentDumper {
     using Match = std::function<bool(const std::string& path)>;
@@ -50,7 +67,7 @@ namespace paint { class Canvas; }
 
 // The texture-sheet catalog is one file fed by several areas (interface art,
 // map scenery, body parts): each step appends its sheets here, and the step
-// "texture catalog" (order 900) writes "texturesheet/data/master.zcm" from it.
+// "texture catalog", after them, writes "texturesheet/data/master.zcm" from it.
 std::vector<Textures::SheetRecord>& SheetCatalog();
 
 // A cell that one step paints into a sheet another step builds (the item

@@ -632,6 +632,8 @@ std::vector<std::string> WorldSources(const std::string& sourceDir) {
     return files;
 }
 
+}  // namespace
+
 bool BuildWorld(const BuildContext& ctx) {
     std::string src = ctx.sourceDir + "/world/fortress.world";
     Parser p(ctx, src);
@@ -685,7 +687,7 @@ bool BuildWorld(const BuildContext& ctx) {
     return WriteContentFile(ctx, "map/data/fortress.zax", bytes);
 }
 
-ContentStep worldStep("world map", 300, BuildWorld);
+namespace {
 
 // Prints a map file: grid size, segments per layer, entities, both grids as
 // characters and the sequences. The texture catalog is read from the content

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -7,14 +6,47 @@
 #include "mkcontent/Census.h"
 #include "mkcontent/Tool.h"
 
+// The build steps in the order they run. Later steps read what earlier ones
+// wrote: the dialogue trees check their items against the item catalog; the
+// item pictures read the item catalog, take the aldrene art's statues into the
+// consumables sheet and, like the looks, build on the body sheets of the
+// character definitions; the texture catalog gathers every sheet drawn before
+// it; the contract checks the finished folder.
+struct ContentStep {
+    const char* name;
+    bool (*fn)(const BuildContext& ctx);
+};
+static const ContentStep steps[] = {
+    {"localised strings", BuildStrings},
+    {"item catalog", BuildItems},
+    {"monster catalog", BuildMonsters},
+    {"bitmap font", BuildFont},
+    {"effects", CopyEffects},
+    {"breakable props", BuildProps},
+    {"release notes", CopyReleaseNotes},
+    {"dialogue trees", BuildDialog},
+    {"skill tree", BuildSkillTree},
+    {"interface and start-up art", BuildShellArt},
+    {"sound banks", BuildSounds},
+    {"parchment", BuildParchment},
+    {"world map picture", BuildWorldMap},
+    {"screen effect pictures", BuildScreenArt},
+    {"music", BuildMusic},
+    {"character definitions", BuildCharDefs},
+    {"aldrene art", BuildAldreneArt},
+    {"item pictures", BuildItemArt},
+    {"looks", BuildLooks},
+    {"world map", BuildWorld},
+    {"texture catalog", WriteTextureCatalog},
+    {"content contract", CheckContract},
+};
+
 static int Build(const std::string& src, const std::string& out) {
     std::filesystem::create_directories(out);
     BuildContext ctx{src, out};
-    auto steps = ContentStep::All();
-    std::stable_sort(steps.begin(), steps.end(), [](auto* a, auto* b) { return a->order < b->order; });
-    for (ContentStep* step : steps) {
-        if (!step->fn(ctx) || ctx.failed) {
-            std::fprintf(stderr, "mkcontent: step \"%s\" failed\n", step->name.c_str());
+    for (const ContentStep& step : steps) {
+        if (!step.fn(ctx) || ctx.failed) {
+            std::fprintf(stderr, "mkcontent: step \"%s\" failed\n", step.name);
             return 1;
         }
     }

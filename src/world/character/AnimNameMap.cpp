@@ -44,41 +44,40 @@ constexpr Stance STANCE_B{"b", "d", nullptr, nullptr, nullptr, "dparry"};
 // The staff takes the h stance without its stagger.
 constexpr Stance STANCE_STAFF{"h", "h", "hjump", "hfly", nullptr, "hparry"};
 
-using L = LootDef;
 const AnimNameMap::TwoHanded TWO_HANDED[] = {
-    {L::WEAP_TYPE_DAGGER, &STANCE_N, "gdattack", "gdstrong", "gdfatk", "gdfstrong", "gexecute", nullptr, nullptr},
-    {L::WEAP_TYPE_SWORD, &STANCE_N, "dattack", "dstrong", "dfatk", "dfstrong", nullptr, nullptr, nullptr},
-    {L::WEAP_TYPE_WHIPSWORD, &STANCE_N, "dattack", "dstrong", "dfatk", "dfstrong", nullptr, nullptr, nullptr},
-    {L::WEAP_TYPE_HAMMER, &STANCE_D, "dmattack", "dmstrong", "dfmatk", "dfmstrong", "mexecute", nullptr, nullptr},
-    {L::WEAP_TYPE_AXE, &STANCE_D, "daattack", "dastrong", "dfaatk", "dfastrong", nullptr, nullptr, nullptr},
-    {L::WEAP_TYPE_WHIP, &STANCE_D, "dwhip", "dwstrong", "dfwhip", "dfwstrong", nullptr, nullptr, nullptr},
-    {L::WEAP_TYPE_LONGSWORD, &STANCE_D, "dlattack", "dlstrong", "dfaatk", "dfastrong", nullptr, nullptr, nullptr},
-    {L::WEAP_TYPE_GUNBLADE, &STANCE_F, "dlattack", "dflstrong", "dfaatk", "dfstrong", nullptr, "dfattack", "fdfstrong"},
-    {L::WEAP_TYPE_GREATSWORD, &STANCE_DR, "rdattack", "drstrong", "drfatk", "drfstrong", nullptr, nullptr, nullptr},
-    {L::WEAP_TYPE_GREATSCISSOR, &STANCE_DR, "rdattack", "scstrong", "drfatk", "drfstrong", nullptr, nullptr, nullptr},
-    {L::WEAP_TYPE_SPEAR, &STANCE_H, "pdattack", "dpstrong", "fdpatk", "fdpstrong", "pexecute", nullptr, nullptr},
-    {L::WEAP_TYPE_HALBERD, &STANCE_H, "hdattack", "dhstrong", "fhdatk", "dhfstrong", nullptr, nullptr, nullptr},
-    {L::WEAP_TYPE_POLEAXE, &STANCE_H, "pdattack", "hpdstrong", "fdpatk", "dhfstrong", nullptr, nullptr, nullptr},
-    {L::WEAP_TYPE_GREATHAMMER, &STANCE_H, "edattack", "destrong", "fedatk", "defstrong", nullptr, nullptr, nullptr},
-    {L::WEAP_TYPE_GREATAXE, &STANCE_H, "xdattack", "dxstrong", "fxdatk", "dxfstrong", nullptr, nullptr, nullptr},
+    {LootDef::WEAP_TYPE_DAGGER, &STANCE_N, "gdattack", "gdstrong", "gdfatk", "gdfstrong", "gexecute", nullptr, nullptr},
+    {LootDef::WEAP_TYPE_SWORD, &STANCE_N, "dattack", "dstrong", "dfatk", "dfstrong", nullptr, nullptr, nullptr},
+    {LootDef::WEAP_TYPE_WHIPSWORD, &STANCE_N, "dattack", "dstrong", "dfatk", "dfstrong", nullptr, nullptr, nullptr},
+    {LootDef::WEAP_TYPE_HAMMER, &STANCE_D, "dmattack", "dmstrong", "dfmatk", "dfmstrong", "mexecute", nullptr, nullptr},
+    {LootDef::WEAP_TYPE_AXE, &STANCE_D, "daattack", "dastrong", "dfaatk", "dfastrong", nullptr, nullptr, nullptr},
+    {LootDef::WEAP_TYPE_WHIP, &STANCE_D, "dwhip", "dwstrong", "dfwhip", "dfwstrong", nullptr, nullptr, nullptr},
+    {LootDef::WEAP_TYPE_LONGSWORD, &STANCE_D, "dlattack", "dlstrong", "dfaatk", "dfastrong", nullptr, nullptr, nullptr},
+    {LootDef::WEAP_TYPE_GUNBLADE, &STANCE_F, "dlattack", "dflstrong", "dfaatk", "dfstrong", nullptr, "dfattack", "fdfstrong"},
+    {LootDef::WEAP_TYPE_GREATSWORD, &STANCE_DR, "rdattack", "drstrong", "drfatk", "drfstrong", nullptr, nullptr, nullptr},
+    {LootDef::WEAP_TYPE_GREATSCISSOR, &STANCE_DR, "rdattack", "scstrong", "drfatk", "drfstrong", nullptr, nullptr, nullptr},
+    {LootDef::WEAP_TYPE_SPEAR, &STANCE_H, "pdattack", "dpstrong", "fdpatk", "fdpstrong", "pexecute", nullptr, nullptr},
+    {LootDef::WEAP_TYPE_HALBERD, &STANCE_H, "hdattack", "dhstrong", "fhdatk", "dhfstrong", nullptr, nullptr, nullptr},
+    {LootDef::WEAP_TYPE_POLEAXE, &STANCE_H, "pdattack", "hpdstrong", "fdpatk", "dhfstrong", nullptr, nullptr, nullptr},
+    {LootDef::WEAP_TYPE_GREATHAMMER, &STANCE_H, "edattack", "destrong", "fedatk", "defstrong", nullptr, nullptr, nullptr},
+    {LootDef::WEAP_TYPE_GREATAXE, &STANCE_H, "xdattack", "dxstrong", "fxdatk", "dxfstrong", nullptr, nullptr, nullptr},
 };
 
 // The gunblade held in one hand maps nothing, so it has no row.
 const AnimNameMap::OneHanded ONE_HANDED[] = {
-    {L::WEAP_TYPE_DAGGER, "gattack", "gstrong", "gfatk", nullptr, "gexecute", nullptr, "d", false, nullptr},
-    {L::WEAP_TYPE_SWORD, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "d", false, nullptr},
-    {L::WEAP_TYPE_LONGSWORD, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "d", false, nullptr},
-    {L::WEAP_TYPE_WHIPSWORD, nullptr, "swhip", nullptr, "fswhip", nullptr, nullptr, "d", false, nullptr},
-    {L::WEAP_TYPE_HAMMER, "mattack", "mstrong", "mfatk", "fmstrong", "mexecute", nullptr, "d", false, nullptr},
-    {L::WEAP_TYPE_AXE, "aattack", "astrong", "afatk", "fastrong", nullptr, nullptr, "d", false, nullptr},
-    {L::WEAP_TYPE_WHIP, "whip", "wstrong", "fwhip", "fwstrong", nullptr, nullptr, "d", false, nullptr},
-    {L::WEAP_TYPE_GREATSWORD, "rattack", "rstrong", "rfatk", "frstrong", nullptr, "r", "d", false, "r"},
-    {L::WEAP_TYPE_GREATSCISSOR, "rattack", "rstrong", "rfatk", "frstrong", nullptr, "r", "d", false, "r"},
-    {L::WEAP_TYPE_GREATHAMMER, "eattack", "estrong", "efatk", "festrong", nullptr, "r", "h", true, "r"},
-    {L::WEAP_TYPE_GREATAXE, "xattack", "xstrong", "xfatk", "fxstrong", nullptr, "r", "h", true, "r"},
-    {L::WEAP_TYPE_HALBERD, "hattack", "hstrong", "hfatk", "fhstrong", nullptr, nullptr, "h", true, nullptr},
-    {L::WEAP_TYPE_POLEAXE, "pattack", "hpstrong", "fpatk", "fhstrong", nullptr, nullptr, "h", true, nullptr},
-    {L::WEAP_TYPE_SPEAR, "pattack", "pstrong", "fpatk", "fpstrong", "pexecute", nullptr, "h", true, nullptr},
+    {LootDef::WEAP_TYPE_DAGGER, "gattack", "gstrong", "gfatk", nullptr, "gexecute", nullptr, "d", false, nullptr},
+    {LootDef::WEAP_TYPE_SWORD, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "d", false, nullptr},
+    {LootDef::WEAP_TYPE_LONGSWORD, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "d", false, nullptr},
+    {LootDef::WEAP_TYPE_WHIPSWORD, nullptr, "swhip", nullptr, "fswhip", nullptr, nullptr, "d", false, nullptr},
+    {LootDef::WEAP_TYPE_HAMMER, "mattack", "mstrong", "mfatk", "fmstrong", "mexecute", nullptr, "d", false, nullptr},
+    {LootDef::WEAP_TYPE_AXE, "aattack", "astrong", "afatk", "fastrong", nullptr, nullptr, "d", false, nullptr},
+    {LootDef::WEAP_TYPE_WHIP, "whip", "wstrong", "fwhip", "fwstrong", nullptr, nullptr, "d", false, nullptr},
+    {LootDef::WEAP_TYPE_GREATSWORD, "rattack", "rstrong", "rfatk", "frstrong", nullptr, "r", "d", false, "r"},
+    {LootDef::WEAP_TYPE_GREATSCISSOR, "rattack", "rstrong", "rfatk", "frstrong", nullptr, "r", "d", false, "r"},
+    {LootDef::WEAP_TYPE_GREATHAMMER, "eattack", "estrong", "efatk", "festrong", nullptr, "r", "h", true, "r"},
+    {LootDef::WEAP_TYPE_GREATAXE, "xattack", "xstrong", "xfatk", "fxstrong", nullptr, "r", "h", true, "r"},
+    {LootDef::WEAP_TYPE_HALBERD, "hattack", "hstrong", "hfatk", "fhstrong", nullptr, nullptr, "h", true, nullptr},
+    {LootDef::WEAP_TYPE_POLEAXE, "pattack", "hpstrong", "fpatk", "fhstrong", nullptr, nullptr, "h", true, nullptr},
+    {LootDef::WEAP_TYPE_SPEAR, "pattack", "pstrong", "fpatk", "fpstrong", "pexecute", nullptr, "h", true, nullptr},
 };
 
 // Roll names by weight class 0-4; the heaviest cannot roll.
@@ -104,20 +103,20 @@ bool MapWeapon(const AnimNameMap::Gear& gear, std::string& n) {
     if (g == G_NONE) return false;
     bool cast = g == G_ATTACK || g == G_STRONG || g == G_FATK || g == G_FSTRONG;
     switch (weapon.type) {
-    case L::WEAP_TYPE_BOW:
+    case LootDef::WEAP_TYPE_BOW:
         ApplyStance(STANCE_B, g, n);
         if (g == G_ATTACK || g == G_STRONG) n = "battack";
         if (g == G_FATK || g == G_FSTRONG) n = "fbatk";
         return false;
-    case L::WEAP_TYPE_STAFF:
+    case LootDef::WEAP_TYPE_STAFF:
         ApplyStance(STANCE_STAFF, g, n);
         if (g == G_ATTACK || g == G_STRONG) n = "sattack";
         if (g == G_FATK || g == G_FSTRONG) n = "sfatk";
         return cast;
-    case L::WEAP_TYPE_CROSSBOW:
-    case L::WEAP_TYPE_FLINTLOCK:
-    case L::WEAP_TYPE_TORCH:
-    case L::WEAP_TYPE_WAND: return false;   // asked for by their own names
+    case LootDef::WEAP_TYPE_CROSSBOW:
+    case LootDef::WEAP_TYPE_FLINTLOCK:
+    case LootDef::WEAP_TYPE_TORCH:
+    case LootDef::WEAP_TYPE_WAND: return false;   // asked for by their own names
     default: break;
     }
     bool offOccupied = gear.offOccupied;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharCols.h"
 #include "world/combat/PlayerLink.h"
 #include "world/character/CharMgr.h"
@@ -271,8 +272,8 @@ void CharUpdate::StartUseItem() {
     if (!usable || !c->stats.GetCanCast()) return;
     e->useIncantation = pos - N;
     e->useUseRow = CharEquipment::SELECTED_USE_INCANTATION;
-    if (def->type == 1) Sound::Play3DSound("magic", c->loc, Sound::RANGE_CLOSE);
-    else if (def->type == 5) Sound::Play3DSound("holy", c->loc, Sound::RANGE_CLOSE);
+    if (def->type == 1) WorldSound::Play3DSound("magic", c->loc, WorldSound::RANGE_CLOSE);
+    else if (def->type == 5) WorldSound::Play3DSound("holy", c->loc, WorldSound::RANGE_CLOSE);
     c->anim.SetAnimation(air ? "fchant" : "chant");
     c->anim.mouthFrame = 0.5f;
     c->anim.mouthMode = Rand::GetRandomInt(CharAnim::MOUTHMODE_TALK1, CharAnim::MOUTHMODE_TALK5 + 1);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharDrawCosmetics.h"
 #include "world/character/CharMgr.h"
@@ -380,7 +380,7 @@ void CharGib::UpdateRoot(int i, float dt, float prevFrame) {
         if (s > REST_SPEED)
             r.rDir *= -R(0.5f, 1);
         if (s > CHUNK_SPEED && creature >= MonsterDef::CREATURE_HUMAN && creature <= MonsterDef::CREATURE_DEMON)
-            Sound::Play3DSound("chunk", r.loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound("chunk", r.loc, WorldSound::RANGE_CLOSE);
     };
 
     float dx = r.traj.X * dt;

@@ -85,33 +85,32 @@ void CharKeys::ReadProfile(const InputProfile& profile, float realTime) {
     auto& m = profile.inputMapping;
     auto press = [&](int b) { return m[b].pressed && !m[b].prevPressed; };
     auto held = [&](int b) { return m[b].pressed; };
-    using P = InputProfile;
 
-    keyUp = held(P::KEY_UP);
-    keyDown = held(P::KEY_DOWN);
-    keyAttack = press(P::KEY_ATTACK);
-    keyHoldX = held(P::KEY_ATTACK);
-    keyStrong = press(P::KEY_STRONG);
-    keyHoldY = held(P::KEY_STRONG);
-    keyJump = press(P::KEY_JUMP);
-    keyUse = press(P::KEY_USE);
-    keyHoldB = held(P::KEY_USE);
-    keyRoll = press(P::KEY_DODGE);
-    keyOff = press(P::KEY_OFFHAND);
-    keyBlock = held(P::KEY_OFFHAND);
-    keyToggleWeapon = press(P::KEY_SWITCH_LOADOUT);
-    keyInv = press(P::KEY_INVENTORY);
-    keyItem = press(P::KEY_USE_ITEM);
-    keyDpadLeft = press(P::KEY_ITEM_LEFT);
-    keyDpadRight = press(P::KEY_ITEM_RIGHT);
-    keyDpadDown = press(P::KEY_TORCH);
-    keyHoldTorch = held(P::KEY_TORCH);
+    keyUp = held(InputProfile::KEY_UP);
+    keyDown = held(InputProfile::KEY_DOWN);
+    keyAttack = press(InputProfile::KEY_ATTACK);
+    keyHoldX = held(InputProfile::KEY_ATTACK);
+    keyStrong = press(InputProfile::KEY_STRONG);
+    keyHoldY = held(InputProfile::KEY_STRONG);
+    keyJump = press(InputProfile::KEY_JUMP);
+    keyUse = press(InputProfile::KEY_USE);
+    keyHoldB = held(InputProfile::KEY_USE);
+    keyRoll = press(InputProfile::KEY_DODGE);
+    keyOff = press(InputProfile::KEY_OFFHAND);
+    keyBlock = held(InputProfile::KEY_OFFHAND);
+    keyToggleWeapon = press(InputProfile::KEY_SWITCH_LOADOUT);
+    keyInv = press(InputProfile::KEY_INVENTORY);
+    keyItem = press(InputProfile::KEY_USE_ITEM);
+    keyDpadLeft = press(InputProfile::KEY_ITEM_LEFT);
+    keyDpadRight = press(InputProfile::KEY_ITEM_RIGHT);
+    keyDpadDown = press(InputProfile::KEY_TORCH);
+    keyHoldTorch = held(InputProfile::KEY_TORCH);
 
-    keyMove = Vector2(Axis(m[P::KEY_LEFT], m[P::KEY_RIGHT]), Axis(m[P::KEY_UP], m[P::KEY_DOWN]));
-    lookVec = Vector2(Axis(m[P::KEY_LOOK_LEFT], m[P::KEY_LOOK_RIGHT]), Axis(m[P::KEY_LOOK_UP], m[P::KEY_LOOK_DOWN]));
+    keyMove = Vector2(Axis(m[InputProfile::KEY_LEFT], m[InputProfile::KEY_RIGHT]), Axis(m[InputProfile::KEY_UP], m[InputProfile::KEY_DOWN]));
+    lookVec = Vector2(Axis(m[InputProfile::KEY_LOOK_LEFT], m[InputProfile::KEY_LOOK_RIGHT]), Axis(m[InputProfile::KEY_LOOK_UP], m[InputProfile::KEY_LOOK_DOWN]));
 
-    RunOrWalk(m[P::KEY_LEFT].pressedVal, wasLeftRun, realTime, walkLeftFrame, keyLeftRun, keyLeftWalk);
-    RunOrWalk(m[P::KEY_RIGHT].pressedVal, wasRightRun, realTime, walkRightFrame, keyRightRun, keyRightWalk);
+    RunOrWalk(m[InputProfile::KEY_LEFT].pressedVal, wasLeftRun, realTime, walkLeftFrame, keyLeftRun, keyLeftWalk);
+    RunOrWalk(m[InputProfile::KEY_RIGHT].pressedVal, wasRightRun, realTime, walkRightFrame, keyRightRun, keyRightWalk);
 }
 
 void CharKeys::Update(int gamepadIdx) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
@@ -337,7 +337,7 @@ bool CharMovement::JumpOnLadder(int gCol) {
 }
 
 void CharMovement::Die(bool playerDeath) {
-    Sound::Play3DSound("crunch", c->loc, Sound::RANGE_CLOSE);
+    WorldSound::Play3DSound("crunch", c->loc, WorldSound::RANGE_CLOSE);
     c->hp = 0;
     if (playerDeath) {
         c->lastHitBy = -1;
@@ -371,7 +371,7 @@ void CharMovement::Land(bool setLoc) {
             if (IsOneWayKind(c0) && c0 != Map::COL_SPIKES) {
                 // The floor gives way under the fall: hurt, and the fall goes on.
                 u.ReduceHealth(maxHp * 0.49f);
-                Sound::Play3DSound("crunch", c->loc, Sound::RANGE_CLOSE);
+                WorldSound::Play3DSound("crunch", c->loc, WorldSound::RANGE_CLOSE);
                 u.lastGroundedLoc.Y += 900;
                 c->anim.SetAnimation("jstagger");
                 c->state = Character::STATE_AIR;
@@ -422,7 +422,7 @@ void CharMovement::Land(bool setLoc) {
                 u.hitSwipeFrame = since;
                 QuakeManager::SetQuake(0.5f, c->loc);
             } else {
-                Sound::Play3DSound("crashbig", c->loc, Sound::RANGE_CLOSE);
+                WorldSound::Play3DSound("crashbig", c->loc, WorldSound::RANGE_CLOSE);
                 for (int i = 0; i < 5; i++)
                     ParticleManager::AddNormalParticle(ParticleCatalog::SMASH_DUST, c->loc,
                                                        {Rand::GetRandomFloat(-10, 10), Rand::GetRandomFloat(-500, 0)},
@@ -447,7 +447,7 @@ void CharMovement::Land(bool setLoc) {
                 c->anim.SetAnimation(block ? "blockland" : "land");
             } else {
                 c->anim.SetAnimation(severity == 1 ? "hardland" : "heavyland");
-                Sound::Play3DSound("crunch", c->loc, Sound::RANGE_CLOSE);
+                WorldSound::Play3DSound("crunch", c->loc, WorldSound::RANGE_CLOSE);
                 QuakeManager::SetQuake(severity == 1 ? 0.2f : 0.4f, c->loc);
             }
         }

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
@@ -37,8 +37,6 @@
 
 namespace {
 
-using P = ScriptCommandParser;
-using L = LootDef;
 
 int MapCol(Vector2 p) { return CharCols::GetCol(p); }
 
@@ -88,14 +86,14 @@ void PlaySound(Character& c, std::string name) {
     }
     const LootDef* weapon = c.equipment.GetMainWeapon();
     if (weapon) {
-        if ((name == "sword" || name == "dagger" || name == "gsword") && weapon->special == L::WEAP_SPECIAL_WOOD_STAFF)
+        if ((name == "sword" || name == "dagger" || name == "gsword") && weapon->special == LootDef::WEAP_SPECIAL_WOOD_STAFF)
             name = "throw";
         if ((name == "whipswing" || name == "whipcrack") &&
-            (weapon->special == L::WEAP_SPECIAL_CHAIN_WHIP || weapon->type == L::WEAP_TYPE_WHIPSWORD))
+            (weapon->special == LootDef::WEAP_SPECIAL_CHAIN_WHIP || weapon->type == LootDef::WEAP_TYPE_WHIPSWORD))
             name = name == "whipswing" ? "chainwhipswing" : "chainwhipcrack";
     }
     Vector2 at = c.loc - Vector2(0, def->boxHeight / 2);
-    Sound::Play3DSound(name, at, Sound::RANGE_CLOSE);
+    WorldSound::Play3DSound(name, at, WorldSound::RANGE_CLOSE);
     if (c.playerIdx >= 0) {
         c.update.lastSnd = at;
         c.update.lastSndFrame = 10;
@@ -110,7 +108,7 @@ void Execute(Character& c, const char* victimAnim, const char* sound, int probeF
     Vibrate(c, 1.0f);
     QuakeManager::SetQuake(0.5f, c.ID, v->ID, c.loc);
     v->anim.SetAnimation(victimAnim);
-    Sound::Play3DSound(sound, v->loc, Sound::RANGE_CLOSE);
+    WorldSound::Play3DSound(sound, v->loc, WorldSound::RANGE_CLOSE);
     int probe = ParticleManager::AddAdditiveParticle(ParticleCatalog::HIT, v->loc - Vector2(0, 40),
                                                      Vector2(100 * c.FaceSign(), 0), 1, 0, probeFlags, c.ID);
     if (probe > -1) {
@@ -164,10 +162,10 @@ void RollAttack(Character& c) {
     bool light = k <= CharScript::GOTOKEY_LOWER;
     if (!weapon) {
         c.anim.SetAnimation("strongpunch", true);
-    } else if (weapon->type == L::WEAP_TYPE_BOW || weapon->type == L::WEAP_TYPE_STAFF) {
+    } else if (weapon->type == LootDef::WEAP_TYPE_BOW || weapon->type == LootDef::WEAP_TYPE_STAFF) {
         c.update.lastAttackIdx = light ? 0 : 1;
         c.anim.SetAnimation("attack", true);
-    } else if (weapon->type == L::WEAP_TYPE_GUNBLADE) {
+    } else if (weapon->type == LootDef::WEAP_TYPE_GUNBLADE) {
         if (light) {
             c.anim.SetAnimation("attack", true);
         } else if (c.update.CanAttackWithHand(1)) {
@@ -197,7 +195,7 @@ void Ladder(Character& c, int cmd) {
     CharAnim& a = c.anim;
     CharKeys& k = c.keys;
     switch (cmd) {
-    case P::COMMAND_LADDERUP:
+    case ScriptCommandParser::COMMAND_LADDERUP:
         c.loc.Y -= 64;
         if (!k.keyUp) {
             a.SetAnimation("ladder");
@@ -206,7 +204,7 @@ void Ladder(Character& c, int cmd) {
             c.loc.Y -= 96;
         }
         break;
-    case P::COMMAND_LADDERDOWN:
+    case ScriptCommandParser::COMMAND_LADDERDOWN:
         if (a.animName == "slidedstart" || a.animName == "slided") {
             if (LadderBeside(c, 4)) {
                 if (k.keyUp) a.SetAnimation("ladder");
@@ -230,19 +228,19 @@ void Ladder(Character& c, int cmd) {
             a.SetAnimation("ladder");
         }
         break;
-    case P::COMMAND_LADDER_UP_OFF:
+    case ScriptCommandParser::COMMAND_LADDER_UP_OFF:
         c.state = Character::STATE_GROUND;
         a.SetAnimation("land");
         c.loc.X += 22 * c.FaceSign();
         c.traj.X = 0;
         break;
-    case P::COMMAND_LADDER_DOWN_OFF:
+    case ScriptCommandParser::COMMAND_LADDER_DOWN_OFF:
         c.state = Character::STATE_GROUND;
         a.SetAnimation("rearm");
         c.loc.X -= 50 * c.FaceSign();
         c.traj.X = 0;
         break;
-    case P::COMMAND_ONLADDERDOWN:
+    case ScriptCommandParser::COMMAND_ONLADDERDOWN:
         c.loc.Y += 96;
         if (k.keyDown) {
             c.loc.Y += 64;
@@ -291,18 +289,18 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
         any = true;
         const int i = cmd.iParam;
         switch (cmd.command) {
-        case P::COMMAND_JOYJUMP: break;
-        case P::COMMAND_SETANIM:
+        case ScriptCommandParser::COMMAND_JOYJUMP: break;
+        case ScriptCommandParser::COMMAND_SETANIM:
             a.SetAnimation(cmd.sParam);
             a.key = -1;
             break;
-        case P::COMMAND_GOTOFRAME: jump(i); return true;
-        case P::COMMAND_SETJUMP:
+        case ScriptCommandParser::COMMAND_GOTOFRAME: jump(i); return true;
+        case ScriptCommandParser::COMMAND_SETJUMP:
             if (!c.FallingTooFar()) c.SetJump(float(i));
             break;
-        case P::COMMAND_SLIDE:
-        case P::COMMAND_GROUND_SLIDE: {
-            bool ground = cmd.command == P::COMMAND_GROUND_SLIDE;
+        case ScriptCommandParser::COMMAND_SLIDE:
+        case ScriptCommandParser::COMMAND_GROUND_SLIDE: {
+            bool ground = cmd.command == ScriptCommandParser::COMMAND_GROUND_SLIDE;
             if (ground && c.state != Character::STATE_GROUND) break;
             float v = float(i) * sign;
             if (c.update.chargeVal > 0) v *= 1 + 15 * c.update.chargeVal;
@@ -315,46 +313,46 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
             c.traj.X = v;
             break;
         }
-        case P::COMMAND_BACKUP:
+        case ScriptCommandParser::COMMAND_BACKUP:
             c.traj.X = -float(i) * sign;
             if (def && def->hover) c.hoverSlide = true;
             break;
-        case P::COMMAND_SETATKGOTO:
-        case P::COMMAND_SETSTRONGGOTO: windows({1, 2, 3, 4, 5, 6}, i); break;
-        case P::COMMAND_SETLOWERGOTO:
-        case P::COMMAND_SET_LOWER_ONLY_GOTO: gotos[GOTOKEY_LOWER] = i; break;
-        case P::COMMAND_SETUPPERGOTO:
-        case P::COMMAND_SET_UPPER_ONLY_GOTO: gotos[GOTOKEY_UPPER] = i; break;
-        case P::COMMAND_CLEARGOTOS: ClearGotos(); break;
-        case P::COMMAND_FLOAT:
+        case ScriptCommandParser::COMMAND_SETATKGOTO:
+        case ScriptCommandParser::COMMAND_SETSTRONGGOTO: windows({1, 2, 3, 4, 5, 6}, i); break;
+        case ScriptCommandParser::COMMAND_SETLOWERGOTO:
+        case ScriptCommandParser::COMMAND_SET_LOWER_ONLY_GOTO: gotos[GOTOKEY_LOWER] = i; break;
+        case ScriptCommandParser::COMMAND_SETUPPERGOTO:
+        case ScriptCommandParser::COMMAND_SET_UPPER_ONLY_GOTO: gotos[GOTOKEY_UPPER] = i; break;
+        case ScriptCommandParser::COMMAND_CLEARGOTOS: ClearGotos(); break;
+        case ScriptCommandParser::COMMAND_FLOAT:
             if (!c.FallingTooFar()) c.floating = true;
             break;
-        case P::COMMAND_KILLME:
+        case ScriptCommandParser::COMMAND_KILLME:
             if (c.dyingFrame <= 0) c.dyingFrame = 1;
             break;
-        case P::COMMAND_ETHEREAL: {
+        case ScriptCommandParser::COMMAND_ETHEREAL: {
             CharDef* cd = a.GetDef();
             if (!(a.animName == "die" && cd && cd->GetHasAnimation("gibbed"))) c.ethereal = true;
             break;
         }
-        case P::COMMAND_SOLID: c.ethereal = false; break;
-        case P::COMMAND_QUAKE: QuakeManager::SetQuake(float(i) / 10, c.loc); break;
-        case P::COMMAND_RUNJUMP: c.RunJump(); break;
-        case P::COMMAND_CHARGE:
+        case ScriptCommandParser::COMMAND_SOLID: c.ethereal = false; break;
+        case ScriptCommandParser::COMMAND_QUAKE: QuakeManager::SetQuake(float(i) / 10, c.loc); break;
+        case ScriptCommandParser::COMMAND_RUNJUMP: c.RunJump(); break;
+        case ScriptCommandParser::COMMAND_CHARGE:
             gotos[GOTOKEY_CHARGE] = i;
             c.update.chargeVal = 0;
             break;
-        case P::COMMAND_UNFLOAT: c.floating = false; break;
-        case P::COMMAND_IFUPGOTO:
+        case ScriptCommandParser::COMMAND_UNFLOAT: c.floating = false; break;
+        case ScriptCommandParser::COMMAND_IFUPGOTO:
             if (c.keys.keyUp) a.key = DataKey(i);
             break;
-        case P::COMMAND_IFDOWNGOTO:
+        case ScriptCommandParser::COMMAND_IFDOWNGOTO:
             if (c.keys.keyDown) a.key = DataKey(i);
             break;
-        case P::COMMAND_ROLLBURN: c.update.BurnStamina(c.stats.HasRingFlag(18) ? 35.0f : 40.0f, 1); break;
-        case P::COMMAND_DODGEBURN: c.update.BurnStamina(8, 1); break;
-        case P::COMMAND_JUMPBURN: c.update.BurnStamina(a.animName == "blockjump" ? 15.0f : 5.0f, 1); break;
-        case P::COMMAND_SHOWGRABBER:
+        case ScriptCommandParser::COMMAND_ROLLBURN: c.update.BurnStamina(c.stats.HasRingFlag(18) ? 35.0f : 40.0f, 1); break;
+        case ScriptCommandParser::COMMAND_DODGEBURN: c.update.BurnStamina(8, 1); break;
+        case ScriptCommandParser::COMMAND_JUMPBURN: c.update.BurnStamina(a.animName == "blockjump" ? 15.0f : 5.0f, 1); break;
+        case ScriptCommandParser::COMMAND_SHOWGRABBER:
             if (Character* h = Holder(c)) {
                 h->traj = {};
                 h->grabbing = -1;
@@ -365,7 +363,7 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
                 c.grabbedBy = -1;
             }
             break;
-        case P::COMMAND_OPENCHEST:
+        case ScriptCommandParser::COMMAND_OPENCHEST:
             if (!c.flag.empty()) PlayerMgr::SetMainPlayerFlag(c.flag);
             if (!c.drops.empty()) {
                 const int slot = MapMgr::pickupMgr.Drop(c.drops, c.loc - Vector2{0, 50}, c.flag);
@@ -373,21 +371,21 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
                     PlayerMgr::SetCoopPlayerFlag(c.flag);
             }
             break;
-        case P::COMMAND_LADDERUP:
-        case P::COMMAND_LADDERDOWN:
-        case P::COMMAND_LADDER_UP_OFF:
-        case P::COMMAND_LADDER_DOWN_OFF:
-        case P::COMMAND_ONLADDERDOWN: Ladder(c, cmd.command); break;
-        case P::COMMAND_PLAY: PlaySound(c, cmd.sParam); break;
-        case P::COMMAND_SNDMOVE: c.stats.PlayMoveSound(); break;
-        case P::COMMAND_SETFALL:
+        case ScriptCommandParser::COMMAND_LADDERUP:
+        case ScriptCommandParser::COMMAND_LADDERDOWN:
+        case ScriptCommandParser::COMMAND_LADDER_UP_OFF:
+        case ScriptCommandParser::COMMAND_LADDER_DOWN_OFF:
+        case ScriptCommandParser::COMMAND_ONLADDERDOWN: Ladder(c, cmd.command); break;
+        case ScriptCommandParser::COMMAND_PLAY: PlaySound(c, cmd.sParam); break;
+        case ScriptCommandParser::COMMAND_SNDMOVE: c.stats.PlayMoveSound(); break;
+        case ScriptCommandParser::COMMAND_SETFALL:
             c.SetJump(-float(i));
             c.floating = false;
             c.update.airJuggleFrame = 0;
             break;
-        case P::COMMAND_USEITEM:
-        case P::COMMAND_SET_BUFF: c.UseItem(); break;
-        case P::COMMAND_START_CHANT: {
+        case ScriptCommandParser::COMMAND_USEITEM:
+        case ScriptCommandParser::COMMAND_SET_BUFF: c.UseItem(); break;
+        case ScriptCommandParser::COMMAND_START_CHANT: {
             // The incantation in use (its row's slot), not a loadout slot.
             const CharEquipment& e = c.equipment;
             if (e.useIncantation < 0 || e.useIncantation >= CharEquipment::INCANTATION_TOTAL) break;
@@ -404,47 +402,47 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
                                                          c.ID);
             break;
         }
-        case P::COMMAND_FIRE_CHANT: break;
-        case P::COMMAND_ACTIVATE_SWITCH:
+        case ScriptCommandParser::COMMAND_FIRE_CHANT: break;
+        case ScriptCommandParser::COMMAND_ACTIVATE_SWITCH:
             if (!c.flag.empty()) PlayerMgr::SetMainPlayerFlag(c.flag);
             MapMgr::FireSequence(c.drops);
             break;
-        case P::COMMAND_VOX_JAB: c.vox.Jab(); break;
-        case P::COMMAND_VOX_FIERCE: c.vox.Fierce(); break;
-        case P::COMMAND_VOX_HIT: c.vox.Hit(); break;
-        case P::COMMAND_VOX_DIE: c.vox.Die(); break;
-        case P::COMMAND_VOX_LAUGH: c.vox.Laugh(); break;
-        case P::COMMAND_VOX_GROWL: c.vox.Growl(); break;
-        case P::COMMAND_VOX_SCREAM: c.vox.Scream(); break;
-        case P::COMMAND_READ_MESSAGE: break;
-        case P::COMMAND_HIDE_BOTTLE: BottleMessageMgr::Hide(c.update.bottleReadIdx); break;
-        case P::COMMAND_RESET_SWIPES: c.update.ResetSwipes(); break;
-        case P::COMMAND_SET_ITEM_GOTO: gotos[GOTOKEY_ITEM] = i; break;
-        case P::COMMAND_WARP:
+        case ScriptCommandParser::COMMAND_VOX_JAB: c.vox.Jab(); break;
+        case ScriptCommandParser::COMMAND_VOX_FIERCE: c.vox.Fierce(); break;
+        case ScriptCommandParser::COMMAND_VOX_HIT: c.vox.Hit(); break;
+        case ScriptCommandParser::COMMAND_VOX_DIE: c.vox.Die(); break;
+        case ScriptCommandParser::COMMAND_VOX_LAUGH: c.vox.Laugh(); break;
+        case ScriptCommandParser::COMMAND_VOX_GROWL: c.vox.Growl(); break;
+        case ScriptCommandParser::COMMAND_VOX_SCREAM: c.vox.Scream(); break;
+        case ScriptCommandParser::COMMAND_READ_MESSAGE: break;
+        case ScriptCommandParser::COMMAND_HIDE_BOTTLE: BottleMessageMgr::Hide(c.update.bottleReadIdx); break;
+        case ScriptCommandParser::COMMAND_RESET_SWIPES: c.update.ResetSwipes(); break;
+        case ScriptCommandParser::COMMAND_SET_ITEM_GOTO: gotos[GOTOKEY_ITEM] = i; break;
+        case ScriptCommandParser::COMMAND_WARP:
             c.update.Warp();
             c.update.warpInFrame = 1;
             break;
-        case P::COMMAND_STARTWARP:
+        case ScriptCommandParser::COMMAND_STARTWARP:
             c.update.warpType = CharUpdate::WARP_SORCEROR;
             c.update.warpOutFrame = 1;
             break;
-        case P::COMMAND_SORCER:
+        case ScriptCommandParser::COMMAND_SORCER:
             ParticleManager::AddBackAdditiveParticle(ParticleCatalog::SORCERORY, c.loc, {}, 1, 0, 0, c.ID);
             break;
-        case P::COMMAND_SET_REL_GOTO: gotos[GOTOKEY_RELEASE] = i; break;
-        case P::COMMAND_LEAP:
+        case ScriptCommandParser::COMMAND_SET_REL_GOTO: gotos[GOTOKEY_RELEASE] = i; break;
+        case ScriptCommandParser::COMMAND_LEAP:
             c.state = Character::STATE_AIR;
             c.traj = c.charAI.leapVec;
             c.charAI.attackFrame = -1;
             if (c.traj.Y > 0) c.loc.Y += 1;
             break;
-        case P::COMMAND_AIM_ON: c.aiming = true; break;
-        case P::COMMAND_AIM_OFF:
+        case ScriptCommandParser::COMMAND_AIM_ON: c.aiming = true; break;
+        case ScriptCommandParser::COMMAND_AIM_OFF:
             c.aiming = false;
             c.trigs.torsoGoalAngle = 0;
             break;
-        case P::COMMAND_SET_STRONG_ONLY_GOTO: windows({4, 5, 6}, i); break;
-        case P::COMMAND_UPSIDE_DOWN: {
+        case ScriptCommandParser::COMMAND_SET_STRONG_ONLY_GOTO: windows({4, 5, 6}, i); break;
+        case ScriptCommandParser::COMMAND_UPSIDE_DOWN: {
             Character* last = CharMgr::Get(c.lastHitBy);
             if (!last || !last->exists || last->playerIdx < 0) break;
             a.SetAnimation("vertigo2");
@@ -458,15 +456,15 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
             QuakeManager::SetQuake(0.5f, c.loc);
             break;
         }
-        case P::COMMAND_SET_ATK_ONLY_GOTO: windows({1, 2, 3}, i); break;
-        case P::COMMAND_ROLL_ATK: RollAttack(c); break;
-        case P::COMMAND_SELF_BUFF:
+        case ScriptCommandParser::COMMAND_SET_ATK_ONLY_GOTO: windows({1, 2, 3}, i); break;
+        case ScriptCommandParser::COMMAND_ROLL_ATK: RollAttack(c); break;
+        case ScriptCommandParser::COMMAND_SELF_BUFF:
             ParticleManager::AddBackAdditiveParticle(ParticleCatalog::MAGIC_AURA, c.loc, {}, 1, 0, 7, c.ID);
             break;
-        case P::COMMAND_IF_BUFFED_GOTO:
+        case ScriptCommandParser::COMMAND_IF_BUFFED_GOTO:
             if (c.buffs.AnyActive()) a.key = DataKey(i);
             break;
-        case P::COMMAND_KICK_RIPOSTE:
+        case ScriptCommandParser::COMMAND_KICK_RIPOSTE:
             if (Character* v = Victim(c)) {
                 v->anim.SetAnimation("riposted");
                 v->traj.X -= 400 * v->FaceSign();
@@ -475,11 +473,11 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
                 Vibrate(c, 0.1f);
             }
             break;
-        case P::COMMAND_IF_R_25_GOTO:
-        case P::COMMAND_IF_R_50_GOTO:
-        case P::COMMAND_IF_R_75_GOTO: {
-            float chance = cmd.command == P::COMMAND_IF_R_25_GOTO   ? 0.25f
-                           : cmd.command == P::COMMAND_IF_R_50_GOTO ? 0.5f
+        case ScriptCommandParser::COMMAND_IF_R_25_GOTO:
+        case ScriptCommandParser::COMMAND_IF_R_50_GOTO:
+        case ScriptCommandParser::COMMAND_IF_R_75_GOTO: {
+            float chance = cmd.command == ScriptCommandParser::COMMAND_IF_R_25_GOTO   ? 0.25f
+                           : cmd.command == ScriptCommandParser::COMMAND_IF_R_50_GOTO ? 0.5f
                                                                     : 0.75f;
             if (Rand::CoinToss(chance)) {
                 jump(i);
@@ -487,19 +485,19 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
             }
             break;
         }
-        case P::COMMAND_SET_OFF_GOTO: gotos[GOTOKEY_OFF] = i; break;
-        case P::COMMAND_ATK_CHARGE: chargeMode = CHARGE_ATK; break;
-        case P::COMMAND_STRONG_CHARGE: chargeMode = CHARGE_STRONG; break;
-        case P::COMMAND_IF_DOWNED_GOTO:
+        case ScriptCommandParser::COMMAND_SET_OFF_GOTO: gotos[GOTOKEY_OFF] = i; break;
+        case ScriptCommandParser::COMMAND_ATK_CHARGE: chargeMode = CHARGE_ATK; break;
+        case ScriptCommandParser::COMMAND_STRONG_CHARGE: chargeMode = CHARGE_STRONG; break;
+        case ScriptCommandParser::COMMAND_IF_DOWNED_GOTO:
             if (c.hp < c.stats.GetMaxHealth() / 2 && c.update.downedCount < 1) {
                 jump(i);
                 c.update.downedCount++;
                 return true;
             }
             break;
-        case P::COMMAND_CAN_STOMP: c.update.canStomp = true; break;
-        case P::COMMAND_CANT_STOMP: c.update.canStomp = false; break;
-        case P::COMMAND_SWORD_WARP:
+        case ScriptCommandParser::COMMAND_CAN_STOMP: c.update.canStomp = true; break;
+        case ScriptCommandParser::COMMAND_CANT_STOMP: c.update.canStomp = false; break;
+        case ScriptCommandParser::COMMAND_SWORD_WARP:
             if (Character* t = Target(c)) {
                 Vector2 p = t->loc + Vector2(Rand::CoinToss(0.5f) ? 100.0f : -100.0f, -Rand::GetRandomFloat(100, 200));
                 if (!Solid(p + Vector2(-30, 0)) && !Solid(p + Vector2(30, 0)) && !Solid(p + Vector2(-30, -80)) &&
@@ -511,7 +509,7 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
                 }
             }
             break;
-        case P::COMMAND_START_HANG:
+        case ScriptCommandParser::COMMAND_START_HANG:
             if (Character* t = Target(c)) {
                 bool hanging = false;
                 for (const Particle& p : ParticleManager::particleList[ParticleManager::FORE_ADD].particle)
@@ -520,8 +518,8 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
                     ParticleManager::AddAdditiveParticle(ParticleCatalog::HANG_IDEA, t->loc, {}, 1, 0, t->ID, c.ID);
             }
             break;
-        case P::COMMAND_END_HANG: break;
-        case P::COMMAND_LIGHT_CANDLE:
+        case ScriptCommandParser::COMMAND_END_HANG: break;
+        case ScriptCommandParser::COMMAND_LIGHT_CANDLE:
             if (Player* pl = c.GetPlayer()) {
                 if (Aldrene* al = AldreneMgr::Get(AldreneMgr::GetAldreneIn(c))) {
                     // The candle is lit for the last creed the player belongs to, of 1-6 and 8.
@@ -532,17 +530,17 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
                 }
             }
             break;
-        case P::COMMAND_IF_NO_TUNNEL:
+        case ScriptCommandParser::COMMAND_IF_NO_TUNNEL:
             if (MapCol(c.loc - Vector2(0, 20)) == Map::COL_NONE) {
                 jump(i);
                 return true;
             }
             break;
-        case P::COMMAND_KILL_DIALOG:
+        case ScriptCommandParser::COMMAND_KILL_DIALOG:
             if (Player* mp = PlayerMgr::GetMainPlayer(); mp && mp->dialog.active && mp->dialog.npcIdx == c.ID)
                 NPCDialogCatalog::KillDialog(mp);
             break;
-        case P::COMMAND_GOTO_OFF: {
+        case ScriptCommandParser::COMMAND_GOTO_OFF: {
             if (!c.update.StartOffhandShot("x", false)) break;
             a.key = -1;
             a.frame = 0;
@@ -550,41 +548,41 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
             if (c.keys.keyLeftRun) c.face = Character::FACE_LEFT;
             return true;
         }
-        case P::COMMAND_SWITCH_TO_GHOST:
+        case ScriptCommandParser::COMMAND_SWITCH_TO_GHOST:
             if (c.ChangeKind("ruinghost")) a.SetAnimation("idle");
             return true;
-        case P::COMMAND_IF_TARG_BELOW_GOTO:
+        case ScriptCommandParser::COMMAND_IF_TARG_BELOW_GOTO:
             if (Character* t = Target(c); t && std::fabs(t->loc.X - c.loc.X) < 300) a.key = DataKey(i);
             break;
-        case P::COMMAND_AIR_COMBO: a.airCombo = true; break;
-        case P::COMMAND_IF_LIVING_GOTO:
+        case ScriptCommandParser::COMMAND_AIR_COMBO: a.airCombo = true; break;
+        case ScriptCommandParser::COMMAND_IF_LIVING_GOTO:
             if (c.hp > 0) {
                 jump(i);
                 return true;
             }
             break;
-        case P::COMMAND_DMG_GRABBER:
+        case ScriptCommandParser::COMMAND_DMG_GRABBER:
             if (Character* h = Holder(c)) h->update.TakeDamage(AttackValue(c) / 100 * float(i), h->loc - Vector2(0, 50));
             break;
-        case P::COMMAND_SET_STRONG_LIGHT_GOTO: gotos[GOTOKEY_STRONGLIGHT] = i; break;
-        case P::COMMAND_CANT_TURN: a.canComboTurn = false; break;
-        case P::COMMAND_CAN_TURN: a.canComboTurn = true; break;
-        case P::COMMAND_FRICTION_OFF: a.friction = false; break;
-        case P::COMMAND_FRICTION_ON: a.friction = true; break;
-        case P::COMMAND_CAPE_STEP: c.draw.CapeStep(false); break;
-        case P::COMMAND_MINI_CAPE_STEP: c.draw.CapeStep(true); break;
-        case P::COMMAND_POISON_GRABBER:
+        case ScriptCommandParser::COMMAND_SET_STRONG_LIGHT_GOTO: gotos[GOTOKEY_STRONGLIGHT] = i; break;
+        case ScriptCommandParser::COMMAND_CANT_TURN: a.canComboTurn = false; break;
+        case ScriptCommandParser::COMMAND_CAN_TURN: a.canComboTurn = true; break;
+        case ScriptCommandParser::COMMAND_FRICTION_OFF: a.friction = false; break;
+        case ScriptCommandParser::COMMAND_FRICTION_ON: a.friction = true; break;
+        case ScriptCommandParser::COMMAND_CAPE_STEP: c.draw.CapeStep(false); break;
+        case ScriptCommandParser::COMMAND_MINI_CAPE_STEP: c.draw.CapeStep(true); break;
+        case ScriptCommandParser::COMMAND_POISON_GRABBER:
             if (Character* h = Holder(c))
                 h->buffs.SetBuff(CharBuffs::CHAR_DEBUFF_POISON, AttackValue(c) / 100 * float(i), 1);
             break;
-        case P::COMMAND_BLAST_GRABBER:
+        case ScriptCommandParser::COMMAND_BLAST_GRABBER:
             if (Character* h = Release(c, cmd.sParam)) {
                 h->traj = Vector2(1500 * sign, -500);
                 h->state = Character::STATE_AIR;
                 ZoomBump(*h, 2);
             }
             break;
-        case P::COMMAND_CLOAK_WARP:
+        case ScriptCommandParser::COMMAND_CLOAK_WARP:
             if (Character* t = Target(c)) {
                 float side = Rand::CoinToss(0.5f) ? 100.0f : -100.0f;
                 Vector2 p = t->loc + Vector2(side, 0);
@@ -598,63 +596,63 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
             c.update.warpType = CharUpdate::WARP_CLOAK;
             c.update.warpInFrame = 1;
             break;
-        case P::COMMAND_START_CLOAK_WARP:
+        case ScriptCommandParser::COMMAND_START_CLOAK_WARP:
             c.update.warpType = CharUpdate::WARP_CLOAK;
             c.update.warpOutFrame = 1;
             break;
-        case P::COMMAND_PLAY_SPELL_CHARGE: {
+        case ScriptCommandParser::COMMAND_PLAY_SPELL_CHARGE: {
             const LootDef* spell = c.equipment.GetSlotItem(c.update.lastAttackIdx + 1);
             bool blood = spell && spell->category == LootCatalog::CATEGORY_MAGIC && spell->type == Magic::TYPE_BLOOD_SPELL;
-            Sound::Play3DSound(blood ? "darkbuild" : "spellcharge", c.loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound(blood ? "darkbuild" : "spellcharge", c.loc, WorldSound::RANGE_CLOSE);
             break;
         }
-        case P::COMMAND_IF_PHASE_GOTO:
-        case P::COMMAND_IF_CRAZE_GOTO: {
-            float pct = def ? (cmd.command == P::COMMAND_IF_PHASE_GOTO ? def->phaseThresh : def->crazeThresh) : 0;
+        case ScriptCommandParser::COMMAND_IF_PHASE_GOTO:
+        case ScriptCommandParser::COMMAND_IF_CRAZE_GOTO: {
+            float pct = def ? (cmd.command == ScriptCommandParser::COMMAND_IF_PHASE_GOTO ? def->phaseThresh : def->crazeThresh) : 0;
             if (c.hp < c.stats.GetMaxHealth() * pct / 100) {
                 jump(i);
                 return true;
             }
             break;
         }
-        case P::COMMAND_FACE_TARG:
+        case ScriptCommandParser::COMMAND_FACE_TARG:
             if (Character* t = Target(c)) FaceToward(c, *t);
             break;
-        case P::COMMAND_SET_MASH_THRESH_GOTO: mashThreshGoto = i; break;
-        case P::COMMAND_ZOOM_BUMP: ZoomBump(c, float(i)); break;
-        case P::COMMAND_RESET_HIT_SWIPE:
+        case ScriptCommandParser::COMMAND_SET_MASH_THRESH_GOTO: mashThreshGoto = i; break;
+        case ScriptCommandParser::COMMAND_ZOOM_BUMP: ZoomBump(c, float(i)); break;
+        case ScriptCommandParser::COMMAND_RESET_HIT_SWIPE:
             c.update.hitSwipeCount = 0;
             c.update.hitSwipeFrame = 0;
             break;
-        case P::COMMAND_WEAP_SLIDE: {
+        case ScriptCommandParser::COMMAND_WEAP_SLIDE: {
             const LootDef* w = c.equipment.GetMainWeapon();
-            if (w && w->special == L::WEAP_SPECIAL_SLIDE) c.traj.X = float(i) * sign;
+            if (w && w->special == LootDef::WEAP_SPECIAL_SLIDE) c.traj.X = float(i) * sign;
             break;
         }
-        case P::COMMAND_CAN_ROLL:
+        case ScriptCommandParser::COMMAND_CAN_ROLL:
             if (c.hp > 0) a.canRoll = true;
             break;
-        case P::COMMAND_SETSTRONGUPPERGOTO: gotos[GOTOKEY_STRONGUPPER] = i; break;
-        case P::COMMAND_SETSTRONGLOWERGOTO: gotos[GOTOKEY_STRONGLOWER] = i; break;
-        case P::COMMAND_DROP_GRABBER:
+        case ScriptCommandParser::COMMAND_SETSTRONGUPPERGOTO: gotos[GOTOKEY_STRONGUPPER] = i; break;
+        case ScriptCommandParser::COMMAND_SETSTRONGLOWERGOTO: gotos[GOTOKEY_STRONGLOWER] = i; break;
+        case ScriptCommandParser::COMMAND_DROP_GRABBER:
             if (Character* h = Release(c, cmd.sParam)) {
                 h->traj = {};
                 h->state = Character::STATE_AIR;
                 ZoomBump(*h, 2);
             }
             break;
-        case P::COMMAND_SET_JAMP_GOTO: gotos[GOTOKEY_JUMP] = i; break;
-        case P::COMMAND_SKELEWARP:
+        case ScriptCommandParser::COMMAND_SET_JAMP_GOTO: gotos[GOTOKEY_JUMP] = i; break;
+        case ScriptCommandParser::COMMAND_SKELEWARP:
             c.update.Warp();
             c.charAI.attackFrame = -1;
             break;
-        case P::COMMAND_IMPALE: Execute(c, "impaled", "slash", Triggers::TRIGGER_STRONGBIT_GREATSWORD); break;
-        case P::COMMAND_EXE_BARGE: ExeBarge(c); break;
-        case P::COMMAND_CRUSHIN: Execute(c, "crushedin", "crush", Triggers::TRIGGER_STRONGBIT_GREATHAMMER); break;
-        case P::COMMAND_HIDE_HELM: c.draw.specialCosmeticMode = 1; break;
-        case P::COMMAND_FORCE_HELM_HAIR: c.draw.specialCosmeticMode = 2; break;
-        case P::COMMAND_FORCE_HELM_BEARD: c.draw.specialCosmeticMode = 3; break;
-        case P::COMMAND_FORCE_NAMELESS:
+        case ScriptCommandParser::COMMAND_IMPALE: Execute(c, "impaled", "slash", Triggers::TRIGGER_STRONGBIT_GREATSWORD); break;
+        case ScriptCommandParser::COMMAND_EXE_BARGE: ExeBarge(c); break;
+        case ScriptCommandParser::COMMAND_CRUSHIN: Execute(c, "crushedin", "crush", Triggers::TRIGGER_STRONGBIT_GREATHAMMER); break;
+        case ScriptCommandParser::COMMAND_HIDE_HELM: c.draw.specialCosmeticMode = 1; break;
+        case ScriptCommandParser::COMMAND_FORCE_HELM_HAIR: c.draw.specialCosmeticMode = 2; break;
+        case ScriptCommandParser::COMMAND_FORCE_HELM_BEARD: c.draw.specialCosmeticMode = 3; break;
+        case ScriptCommandParser::COMMAND_FORCE_NAMELESS:
             if (c.playerIdx >= 0) {
                 if (Player* p = c.GetPlayer()) {
                     p->InitNamelessEndGame();
@@ -672,7 +670,7 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
                         0, 0, -1);
                 // The cry of a fallen boss: the body keeps the pose of whoever
                 // holds it (the taker of its helm), so no animation starts here.
-                Sound::Play3DSound("bossdie", c.loc, Sound::RANGE_CLOSE);
+                WorldSound::Play3DSound("bossdie", c.loc, WorldSound::RANGE_CLOSE);
                 QuakeManager::SetQuake(1.0f, c.loc);
             }
             break;
@@ -726,7 +724,7 @@ void CharScript::UpdateGotos(Character& c, CharKeys& keys, float frameTime) {
     if (cls > GOTOKEY_NONE && cls < TOTAL_GOTOS && gotos[cls] > -1) {
         bool skip = false;
         const LootDef* weapon = c.equipment.GetMainWeapon();
-        bool gunblade = weapon && weapon->type == L::WEAP_TYPE_GUNBLADE;
+        bool gunblade = weapon && weapon->type == LootDef::WEAP_TYPE_GUNBLADE;
         bool strongClass = cls == GOTOKEY_STRONG || cls == GOTOKEY_STRONGUPPER || cls == GOTOKEY_STRONGLOWER ||
                            cls == GOTOKEY_STRONGLIGHT;
         bool attackClass = (cls >= GOTOKEY_ATTACK && cls <= GOTOKEY_STRONG) || cls == GOTOKEY_STRONGLIGHT ||

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/Character.h"
 #include "content/Rings.h"
 #include "core/Rand.h"
@@ -41,7 +42,7 @@ void CharTorch::Set(Vector2 loc) {
                                                              0, blue, c->ID);
         }
     }
-    Sound::PlaySpre(Sound::SPRE_TORCH, loc, Sound::RANGE_CLOSE);   // the torch's burning loop
+    WorldSound::PlaySpre(Sound::SPRE_TORCH, loc, WorldSound::RANGE_CLOSE);   // the torch's burning loop
     if (frame <= 0) {
         frame = MAX_FRAME;
         for (int i = MAX_NODES - 1; i > 0; --i)

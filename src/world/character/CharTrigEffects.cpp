@@ -8,7 +8,7 @@
 #include "content/LootDef.h"
 #include "content/MonsterDef.h"
 #include "core/Rand.h"
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/game/QuakeManager.h"
 #include "gfx/Water.h"
 #include "gfx/ScrollManager.h"
@@ -138,7 +138,7 @@ void CharTrigEffects::MakeStep(Character& ch, Vector2 location) {
     // Feet more than 40 px below the water line splash.
     if (Water::waterLev >= 0 && ch.loc.Y > Water::waterLev + 40) {
         const Vector2 at{location.X, ch.loc.Y - 8};
-        Sound::Play3DSound("splish", at, Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound("splish", at, WorldSound::RANGE_CLOSE);
         PM::AddAdditiveParticle(PC::WATER_SPLASH, at, {0, 0}, 0.5f, 0, 0, -1);
         for (int i = 0; i < 3; i++)
             PM::AddAdditiveParticle(PC::WATER_SPLASH_BIT, at, {0, R(-300, -50)}, 0.2f, 0, 0, -1);

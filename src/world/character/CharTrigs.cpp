@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
@@ -37,7 +38,6 @@ namespace {
 
 using PM = ParticleManager;
 using PC = ParticleCatalog;
-using T = Triggers;
 
 float R(float a, float b) { return Rand::GetRandomFloat(a, b); }
 // A random offset in [-x, x] by [-y, y].
@@ -48,7 +48,7 @@ Vector2 Unit(Vector2 v) { return BaseParticle::Unit(v); }
 float AngleOf(Vector2 v) { return BaseParticle::AngleAlong(v); }
 Vector2 FromAngle(float a, float speed) { return Vector2{std::cos(a), std::sin(a)} * speed; }
 
-void Play(const char* cue, Vector2 at) { Sound::Play3DSound(cue, at, Sound::RANGE_CLOSE); }
+void Play(const char* cue, Vector2 at) { WorldSound::Play3DSound(cue, at, WorldSound::RANGE_CLOSE); }
 
 // A spawn that an effect may edit afterwards: nullptr when the pool refused it.
 Particle* Spawned(int list, int idx) { return ParticleManager::GetParticle(list, idx); }
@@ -81,7 +81,7 @@ bool IsBackswing(int id) {
 }  // namespace
 
 bool CharTrigs::Fires(int id, bool continuous) {
-    if (id == T::TRIGGER_STUMP_BLOOD) return true;
+    if (id == Triggers::TRIGGER_STUMP_BLOOD) return true;
     if (continuous)
         return InList(id, {6, 35, 77, 84, 88, 90, 91, 105, 106, 107, 114, 118, 120, 151, 154, 156, 168, 175, 180,
                            181, 184, 191, 192, 198, 242}) ||
@@ -197,7 +197,7 @@ CharTrigs::Geometry CharTrigs::GetGeometry(const Frame& frame, int slot, const F
         g.r = Trig::PI - g.r;
         g.f = !g.f;
     }
-    if (id == T::TRIGGER_DRAGON_FLAME || id == T::TRIGGER_POISON_FIRE || id == T::TRIGGER_BLUEDRAGON_FIRE)
+    if (id == Triggers::TRIGGER_DRAGON_FLAME || id == Triggers::TRIGGER_POISON_FIRE || id == Triggers::TRIGGER_BLUEDRAGON_FIRE)
         g.r += R(-0.1f, 0.1f);
     g.stored = part.rotation;
     g.A = PM::GetTrajFromFaceRot(c->face, g.r) * g.S.X;
@@ -238,8 +238,8 @@ void CharTrigs::Run(int frameIdx, bool continuous, int next, float prog, float p
         // A part thrown off as a gib piece while its parent stayed on bleeds at the stump.
         if (const CharGib* gib = c->draw.charGib.get(); gib && gib->Covers(slot) && part.parent >= 0 &&
                                                          part.parent < Frame::MAX_PARTS && !gib->Covers(part.parent)) {
-            Geometry g = GetGeometry(frame, slot, nextFrame, prog, T::TRIGGER_STUMP_BLOOD);
-            Fire(T::TRIGGER_STUMP_BLOOD, g, continuous);
+            Geometry g = GetGeometry(frame, slot, nextFrame, prog, Triggers::TRIGGER_STUMP_BLOOD);
+            Fire(Triggers::TRIGGER_STUMP_BLOOD, g, continuous);
             continue;
         }
         if (part.idx >= CharDef::ACTOR_IDX) {
@@ -247,7 +247,7 @@ void CharTrigs::Run(int frameIdx, bool continuous, int next, float prog, float p
             continue;
         }
         int id = part.idx >= CharDef::TRIGGER_IDX ? part.idx - CharDef::TRIGGER_IDX : -1;
-        if (id < 0 || id >= T::TOTAL_TRIGGERS || !Fires(id, continuous)) continue;
+        if (id < 0 || id >= Triggers::TOTAL_TRIGGERS || !Fires(id, continuous)) continue;
         Geometry g = GetGeometry(frame, slot, nextFrame, prog, id);
         PayStamina(id);
         Fire(id, g, continuous);
@@ -385,22 +385,22 @@ void CharTrigs::FireMeleeSlash(int id, Geometry& g) {
 }
 
 void CharTrigs::FireProjectile(int id, const Geometry& g) {
-    Play(id == T::TRIGGER_FLINTLOCK ? "blunder" : "bowfire", g.P);
+    Play(id == Triggers::TRIGGER_FLINTLOCK ? "blunder" : "bowfire", g.P);
     int flags = 10;
     Vector2 dir;
     if (c->playerIdx < 0) {
-        if (id == T::TRIGGER_POISON_DART || id == T::TRIGGER_POISON_ARROW || id == T::TRIGGER_POISON_BOLT) flags = 14;
-        else if (id == T::TRIGGER_FIRE_ARROW || id == T::TRIGGER_FIRE_BOLT) flags = 12;
-        else if (id == T::TRIGGER_GOLD_ARROW) flags = 6;
+        if (id == Triggers::TRIGGER_POISON_DART || id == Triggers::TRIGGER_POISON_ARROW || id == Triggers::TRIGGER_POISON_BOLT) flags = 14;
+        else if (id == Triggers::TRIGGER_FIRE_ARROW || id == Triggers::TRIGGER_FIRE_BOLT) flags = 12;
+        else if (id == Triggers::TRIGGER_GOLD_ARROW) flags = 6;
         dir = AimAtTarget(c->loc, g.u, 0.05f);
     } else {
         flags = UseAmmunition(flags);
         dir = Steered();
     }
     int added = -1;
-    if (id == T::TRIGGER_BOLT || id == T::TRIGGER_FIRE_BOLT || id == T::TRIGGER_POISON_BOLT) {
+    if (id == Triggers::TRIGGER_BOLT || id == Triggers::TRIGGER_FIRE_BOLT || id == Triggers::TRIGGER_POISON_BOLT) {
         added = PM::AddNormalParticle(PC::BOLT, g.P, dir * 1200, 1, g.stored, flags, c->ID);
-    } else if (id == T::TRIGGER_FLINTLOCK) {
+    } else if (id == Triggers::TRIGGER_FLINTLOCK) {
         float a = AngleOf(dir);
         for (int i = 0; i < 15; i++) {
             float u = R(-0.8f, 0.8f), q = 1 - std::fabs(u), angle = a + 0.6f * u;
@@ -409,7 +409,7 @@ void CharTrigs::FireProjectile(int id, const Geometry& g) {
             if (Particle* p = Spawned(PM::FORE_ADD, m)) p->grounded = true;
         }
         added = PM::AddNormalParticle(PC::FLINT_SHOT, g.P, dir * 1200, 1, g.stored, flags, c->ID);
-    } else if (id == T::TRIGGER_GOLD_ARROW) {
+    } else if (id == Triggers::TRIGGER_GOLD_ARROW) {
         added = PM::AddAdditiveParticle(PC::ARROW, g.P, dir * 1600, 1, g.stored, flags, c->ID);
     } else {
         added = PM::AddNormalParticle(PC::ARROW, g.P, dir * 1200, 1, g.stored, flags, c->ID);
@@ -546,9 +546,9 @@ void CharTrigs::FireFlame(Vector2 P, Vector2 v, int list, int headType, int flag
 }
 
 void CharTrigs::FireFlameJet(int id, const Geometry& g) {
-    const bool charge = id == T::TRIGGER_FLAMEJET_CHARGE;
+    const bool charge = id == Triggers::TRIGGER_FLAMEJET_CHARGE;
     // The jet's roar is kept going where it burns.
-    Sound::PlaySpre(charge ? Sound::SPRE_FLAMEJET_START : Sound::SPRE_FLAMEJET_BIT, g.P, Sound::RANGE_CLOSE);
+    WorldSound::PlaySpre(charge ? Sound::SPRE_FLAMEJET_START : Sound::SPRE_FLAMEJET_BIT, g.P, WorldSound::RANGE_CLOSE);
     ClearHitList(0.5f);
     Vector2 v = g.A * Vector2{R(0.9f, 1.1f), R(-1.1f, -0.9f)} * 50;
     if (charge) {
@@ -582,7 +582,7 @@ void CharTrigs::FireBlood(int id, const Geometry& g) {
         break;
     default: return;
     }
-    Vector2 b = id == T::TRIGGER_STUMP_BLOOD ? Vector2{R(-1, 1), R(-10, 0)} : g.Ahat;
+    Vector2 b = id == Triggers::TRIGGER_STUMP_BLOOD ? Vector2{R(-1, 1), R(-10, 0)} : g.Ahat;
     auto bloodVel = [&] { return b * R(1, 50) + Jitter(50); };
     if (Rand::CoinToss(0.5f)) PM::AddNormalParticle(splash, g.P, bloodVel(), R(0.5f, 1), 0, 0, c->ID);
     else PM::AddSubtractiveParticle(spurt, g.P, bloodVel(), R(0.5f, 1), 0, 0, c->ID);
@@ -598,33 +598,33 @@ void CharTrigs::FireBlood(int id, const Geometry& g) {
 }
 
 void CharTrigs::FireCrash(int id, const Geometry& g) {
-    Play(id == T::TRIGGER_CRASH ? "crash" : "crashbig", g.P);
-    if (id != T::TRIGGER_CRASH && id != T::TRIGGER_BIG_CRASH) Play("giantstep", g.P);
-    const int dustOwner = id == T::TRIGGER_BIG_CRASH ? -1 : c->ID;
+    Play(id == Triggers::TRIGGER_CRASH ? "crash" : "crashbig", g.P);
+    if (id != Triggers::TRIGGER_CRASH && id != Triggers::TRIGGER_BIG_CRASH) Play("giantstep", g.P);
+    const int dustOwner = id == Triggers::TRIGGER_BIG_CRASH ? -1 : c->ID;
     for (int i = 0; i < 5; i++)
         PM::AddNormalParticle(PC::SMASH_DUST, g.P, {R(-10, 10), R(-500, 0)}, R(1, 2), 0, 0, dustOwner);
     const float face = c->FaceSign(), side = Sign(g.A.X);
-    const float farmSize = id == T::TRIGGER_CRASH ? 0.125f : 0.25f;
+    const float farmSize = id == Triggers::TRIGGER_CRASH ? 0.125f : 0.25f;
     PM::AddNormalParticle(PC::DUST_FARM, g.P, {800 * face, 0}, farmSize, 0, 0, c->ID);
-    if (id == T::TRIGGER_MEGASMASH_TALL) PM::AddNormalParticle(PC::DUST_FARM, g.P, {-800 * face, 0}, farmSize, 0, 0, c->ID);
+    if (id == Triggers::TRIGGER_MEGASMASH_TALL) PM::AddNormalParticle(PC::DUST_FARM, g.P, {-800 * face, 0}, farmSize, 0, 0, c->ID);
     auto farm = [&](int type, float speed) { PM::AddNormalParticle(type, g.P, {speed, 0}, 1, 0, 0, c->ID); };
     switch (id) {
-    case T::TRIGGER_MEGASMASH: farm(PC::MEGA_SMASH_FARM, 1000 * side); break;
-    case T::TRIGGER_DOUBLE_MEGASMASH: farm(PC::MEGA_SMASH_FARM, 1000); farm(PC::MEGA_SMASH_FARM, -1000); break;
-    case T::TRIGGER_MEGASMASH_TALL:
+    case Triggers::TRIGGER_MEGASMASH: farm(PC::MEGA_SMASH_FARM, 1000 * side); break;
+    case Triggers::TRIGGER_DOUBLE_MEGASMASH: farm(PC::MEGA_SMASH_FARM, 1000); farm(PC::MEGA_SMASH_FARM, -1000); break;
+    case Triggers::TRIGGER_MEGASMASH_TALL:
         farm(PC::MEGA_SMASH_FARM_TALL, 1000);
         farm(PC::MEGA_SMASH_FARM_TALL, -1000);
         QuakeManager::SetQuake(1.0f, g.P);
         break;
-    case T::TRIGGER_FAST_MEGASMASH: farm(PC::MEGA_SMASH_FARM_FAST, 1000 * side); break;
-    case T::TRIGGER_DRAGON_TAIL: farm(PC::TAIL_SMASH_FARM, 2000 * side); break;
-    case T::TRIGGER_SHORT_SMASH: farm(PC::MEGA_SMASH_FARM_SHORT, 1000); farm(PC::MEGA_SMASH_FARM_SHORT, -1000); break;
+    case Triggers::TRIGGER_FAST_MEGASMASH: farm(PC::MEGA_SMASH_FARM_FAST, 1000 * side); break;
+    case Triggers::TRIGGER_DRAGON_TAIL: farm(PC::TAIL_SMASH_FARM, 2000 * side); break;
+    case Triggers::TRIGGER_SHORT_SMASH: farm(PC::MEGA_SMASH_FARM_SHORT, 1000); farm(PC::MEGA_SMASH_FARM_SHORT, -1000); break;
     default: break;
     }
 }
 
 void CharTrigs::FireBossPart(int id, const Geometry& g) {
-    const int k = id - T::TRIGGER_TORTURE_VIC_1;
+    const int k = id - Triggers::TRIGGER_TORTURE_VIC_1;
     Character* part = nullptr;
     for (Character& o : CharMgr::character)
         if (o.exists && o.bossParentIdx == c->ID && o.bossChildIdx == k) part = &o;
@@ -644,7 +644,7 @@ void CharTrigs::FireBossPart(int id, const Geometry& g) {
 void CharTrigs::FireCompanion(int id, const Geometry& g) {
     const float back = -c->FaceSign();
     switch (id) {
-    case T::TRIGGER_GAS_FACE: {
+    case Triggers::TRIGGER_GAS_FACE: {
         Character* o = CharMgr::Get(CharMgr::AddCharacter("gasface", g.P, c->face, -1, Character::TEAM_BAD_GUYS));
         if (o == nullptr) return;
         o->aggrod = true;
@@ -654,9 +654,9 @@ void CharTrigs::FireCompanion(int id, const Geometry& g) {
         o->anim.Gotoframe(10);
         break;
     }
-    case T::TRIGGER_STAKEFALL:
-    case T::TRIGGER_HORSE_FALL: {
-        const bool stake = id == T::TRIGGER_STAKEFALL;
+    case Triggers::TRIGGER_STAKEFALL:
+    case Triggers::TRIGGER_HORSE_FALL: {
+        const bool stake = id == Triggers::TRIGGER_STAKEFALL;
         Character* o = CharMgr::Get(
             CharMgr::AddCharacter(stake ? "headhorse" : "horseknight", g.P, c->face, -1, c->team));
         if (o == nullptr) return;
@@ -673,7 +673,7 @@ void CharTrigs::FireCompanion(int id, const Geometry& g) {
         else c->hp = 0;
         break;
     }
-    case T::TRIGGER_RUIN_AXE_THROW: {
+    case Triggers::TRIGGER_RUIN_AXE_THROW: {
         Character* o = CharMgr::Get(CharMgr::AddCharacter("ruinknight", c->loc, c->face, -1, Character::TEAM_BAD_GUYS));
         if (o == nullptr) return;
         o->anim.SetAnimation(c->anim.animName, true, false);
@@ -722,28 +722,28 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         return;
     }
     if (IsThrust(id)) {
-        if (id == T::TRIGGER_STRONG_SPEAR) c->update.ResetSwipes();
-        if (id == T::TRIGGER_SPEAR_SPIN) ClearHitList(0.05f);
-        if (id == T::TRIGGER_DAGGER_SPIN) ClearHitList(0.025f);
+        if (id == Triggers::TRIGGER_STRONG_SPEAR) c->update.ResetSwipes();
+        if (id == Triggers::TRIGGER_SPEAR_SPIN) ClearHitList(0.05f);
+        if (id == Triggers::TRIGGER_DAGGER_SPIN) ClearHitList(0.025f);
         exeCheck(AddProbe(id, g, id));
         return;
     }
 
     switch (id) {
-    case T::TRIGGER_FIRE_BITE:
+    case Triggers::TRIGGER_FIRE_BITE:
         add(PM::FORE_ADD, PC::BODYFIRE, P, A * 10, R(0, 1), 0, 0, me);
         AddProbe(id, g, id);
         break;
-    case T::TRIGGER_WHIP: case T::TRIGGER_STRONG_WHIP: case T::TRIGGER_KICK:
+    case Triggers::TRIGGER_WHIP: case Triggers::TRIGGER_STRONG_WHIP: case Triggers::TRIGGER_KICK:
         Play("swing", P);
         add(PM::FORE_NORMAL, PC::DUST, P, {}, 0.5f, 0, 0, me);
         AddProbe(id, g, id);
         break;
-    case T::TRIGGER_SHIELD_SMASH: case T::TRIGGER_PUNCH: case T::TRIGGER_UPPERCUT: case T::TRIGGER_STRONG_PUNCH:
+    case Triggers::TRIGGER_SHIELD_SMASH: case Triggers::TRIGGER_PUNCH: case Triggers::TRIGGER_UPPERCUT: case Triggers::TRIGGER_STRONG_PUNCH:
         add(PM::FORE_NORMAL, PC::DUST, P, {}, 0.5f, 0, 0, me);
         AddProbe(id, g, id);
         break;
-    case T::TRIGGER_MAGIC_STAR_SLASH: {
+    case Triggers::TRIGGER_MAGIC_STAR_SLASH: {
         QuakeManager::SetQuake(0.6f, P);
         Play("holybolt", P);
         for (int i = 0; i < 5; i++) {
@@ -758,15 +758,15 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         AddProbe(id, g, id);
         break;
     }
-    case T::TRIGGER_ARROW: case T::TRIGGER_POISON_DART: case T::TRIGGER_FIRE_ARROW: case T::TRIGGER_POISON_ARROW:
-    case T::TRIGGER_BOLT: case T::TRIGGER_FIRE_BOLT: case T::TRIGGER_POISON_BOLT: case T::TRIGGER_FLINTLOCK:
-    case T::TRIGGER_GOLD_ARROW:
+    case Triggers::TRIGGER_ARROW: case Triggers::TRIGGER_POISON_DART: case Triggers::TRIGGER_FIRE_ARROW: case Triggers::TRIGGER_POISON_ARROW:
+    case Triggers::TRIGGER_BOLT: case Triggers::TRIGGER_FIRE_BOLT: case Triggers::TRIGGER_POISON_BOLT: case Triggers::TRIGGER_FLINTLOCK:
+    case Triggers::TRIGGER_GOLD_ARROW:
         FireProjectile(id, g);
         break;
-    case T::TRIGGER_SPELL:
+    case Triggers::TRIGGER_SPELL:
         FireSpell(g);
         break;
-    case T::TRIGGER_SPELL_BUILD: {
+    case Triggers::TRIGGER_SPELL_BUILD: {
         const LootDef* spell = c->equipment.GetSlotItem(c->update.lastAttackIdx + 1);
         if (spell == nullptr || spell->category != LootCatalog::CATEGORY_MAGIC) break;
         const float ax = std::fabs(A.X);
@@ -776,79 +776,79 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
             add(PM::FORE_SUB, PC::BLOOD_BUILD, P, Jitter(10), 0.02f * ax, R(0, Trig::TWO_PI), spell->flags, -1);
         break;
     }
-    case T::TRIGGER_LIT_BUILD:
+    case Triggers::TRIGGER_LIT_BUILD:
         add(PM::FORE_ADD, PC::MAGIC_BUILD, P, Jitter(8 * std::fabs(A.X)), 0.5f + 0.02f * std::fabs(A.X), 0, 0, -1);
         break;
-    case T::TRIGGER_FLAME_BUILD:
+    case Triggers::TRIGGER_FLAME_BUILD:
         add(PM::FORE_ADD, PC::MAGIC_BUILD, P, Jitter(5 * std::fabs(A.X)), 0.04f * std::fabs(A.X), 0, 7, -1);
         break;
-    case T::TRIGGER_DARK_GLOW:
+    case Triggers::TRIGGER_DARK_GLOW:
         if (g.S.X > 0) {
             add(PM::FORE_SUB, PC::ELEMENTAL_DECAY, P, A, 0.02f * std::fabs(A.X), 0, 6, -1);
             add(PM::FORE_SUB, PC::ELEMENTAL_BIT, P, A, 0.02f * std::fabs(A.X), 0, 6, -1);
         }
         break;
-    case T::TRIGGER_LIT_ATTACK:
+    case Triggers::TRIGGER_LIT_ATTACK:
         for (int k = 1; k <= 3; k++) {
             Vector2 v = A * 500 + Vector2{0, 4000.0f * k};
             if (IsTrapKind()) v.Y = 0;
             add(PM::FORE_ADD, PC::MAGIC_SPELL, P, Unit(v) * 1000, 1, 0, 0, me);
         }
         break;
-    case T::TRIGGER_LIT_GLOBE:
+    case Triggers::TRIGGER_LIT_GLOBE:
         add(PM::FORE_ADD, PC::MAGIC_SPELL, P, {30 * A.X, 0}, 1, 0, 19, me);
         break;
-    case T::TRIGGER_FIREBALL: {
+    case Triggers::TRIGGER_FIREBALL: {
         Play("flame", P);
         float a = AngleOf(AimAtTarget(c->loc, u, 0));
         for (float d : {-0.4f, 0.0f, 0.4f})
             add(PM::FORE_ADD, PC::MAGIC_SPELL, P, FromAngle(a + d, 800), 1, g.stored, 8, me);
         break;
     }
-    case T::TRIGGER_FIRE_BLADES: {
+    case Triggers::TRIGGER_FIRE_BLADES: {
         QuakeManager::SetQuake(0.5f, P);
         float a = AngleOf(u);
         for (float d : {-0.4f, 0.0f, 0.4f}) add(PM::FORE_ADD, PC::MAGIC_SPELL, P, FromAngle(a + d, 1600), 1, 0, 9, me);
         break;
     }
-    case T::TRIGGER_FIRE_BLADETRAPS:
+    case Triggers::TRIGGER_FIRE_BLADETRAPS:
         QuakeManager::SetQuake(0.5f, P);
         for (int i = 0; i < 8; i++)
             add(PM::FORE_ADD, PC::FLAME_BLADE_TRAP, P + Vector2{300 * face, 0} + Vector2{R(-800, 800), -R(10, 100)}, {},
                 1, Trig::PI / 2 + R(-1, 1), 0, me);
         break;
-    case T::TRIGGER_WITCH_LASERS:
+    case Triggers::TRIGGER_WITCH_LASERS:
         add(PM::FORE_ADD, PC::MAGIC_SPELL, P, u * 800, 1, 0, 41, me);
         break;
-    case T::TRIGGER_WORD_SPELL:
+    case Triggers::TRIGGER_WORD_SPELL:
         Play("flame", P);
         add(PM::FORE_ADD, PC::SPELL_WORD_FARM, P, u * 100, 1, 0, 0, me);
         break;
-    case T::TRIGGER_FIRESTORM: case T::TRIGGER_WITCH_AURA: case T::TRIGGER_MAGIC_STAR_ARROWS:
-    case T::TRIGGER_MAGIC_STARFALL: {
-        int flags = id == T::TRIGGER_FIRESTORM ? 9 : id == T::TRIGGER_WITCH_AURA ? 40
-                    : id == T::TRIGGER_MAGIC_STAR_ARROWS ? 43 : 44;
+    case Triggers::TRIGGER_FIRESTORM: case Triggers::TRIGGER_WITCH_AURA: case Triggers::TRIGGER_MAGIC_STAR_ARROWS:
+    case Triggers::TRIGGER_MAGIC_STARFALL: {
+        int flags = id == Triggers::TRIGGER_FIRESTORM ? 9 : id == Triggers::TRIGGER_WITCH_AURA ? 40
+                    : id == Triggers::TRIGGER_MAGIC_STAR_ARROWS ? 43 : 44;
         PM::AddBackAdditiveParticle(PC::MAGIC_AURA, P, {}, 1, 0, flags, me);
         break;
     }
-    case T::TRIGGER_NOVA_SOURCE:
+    case Triggers::TRIGGER_NOVA_SOURCE:
         for (int i = 0; i < 2; i++) add(PM::FORE_ADD, PC::NOVA_SOURCE, P, {}, 1, 0, 0, me);
         add(PM::FORE_ADD, PC::ELEMENTAL_DECAY, c->loc + Vector2{R(-200, 200), 0}, {0, -R(0, 300)}, 1, 0, 2, -1);
         QuakeManager::SetQuake(0.1f, c->loc);
         break;
-    case T::TRIGGER_NOVA_BLAST:
+    case Triggers::TRIGGER_NOVA_BLAST:
         add(PM::FORE_ADD, PC::NOVA_BLAST, P, {}, 10, 0, 0, -1);
         for (int i = 0; i < 10; i++) add(PM::FORE_ADD, PC::ZAP_ARC, P, Jitter(1500, 500), 1, R(0, Trig::TWO_PI), 0, -1);
         add(PM::FORE_ADD, PC::NOVA_BOLT, P, {800, 0}, 10, Trig::PI, 0, me);
         add(PM::FORE_ADD, PC::NOVA_BOLT, P, {-800, 0}, 10, 0, 0, me);
         QuakeManager::SetQuake(0.1f, c->loc);
         break;
-    case T::TRIGGER_SORCERY_SOURCE: case T::TRIGGER_HOLY_SOURCE: case T::TRIGGER_WITCH_BUILD:
-    case T::TRIGGER_GHOST_BUILD: {
+    case Triggers::TRIGGER_SORCERY_SOURCE: case Triggers::TRIGGER_HOLY_SOURCE: case Triggers::TRIGGER_WITCH_BUILD:
+    case Triggers::TRIGGER_GHOST_BUILD: {
         float w = c->update.warpInFrame > 0 ? c->update.warpInFrame
                   : c->update.warpOutFrame > 0 ? 1 - c->update.warpOutFrame : 0;
-        int aux = id == T::TRIGGER_HOLY_SOURCE ? 5 : id == T::TRIGGER_WITCH_BUILD ? 1
-                  : id == T::TRIGGER_GHOST_BUILD ? 6 : 0;
+        int aux = id == Triggers::TRIGGER_HOLY_SOURCE ? 5 : id == Triggers::TRIGGER_WITCH_BUILD ? 1
+                  : id == Triggers::TRIGGER_GHOST_BUILD ? 6 : 0;
         for (int i = 0; i < 3; i++) {
             int list = i == 0 ? PM::BACK_ADD : PM::FORE_ADD;
             int t = add(list, PC::SORCEROR_TRAIL, P + Jitter(60 * w, 100 * w), Jitter(5) + Vector2{0, R(-50, 50) * w},
@@ -859,44 +859,44 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         }
         break;
     }
-    case T::TRIGGER_SORCERY_ZAP: case T::TRIGGER_HOLY_ZAP:
+    case Triggers::TRIGGER_SORCERY_ZAP: case Triggers::TRIGGER_HOLY_ZAP:
         setAux(PM::FORE_ADD, add(PM::FORE_ADD, PC::SORCEROR_BOLT, P, {500 * Sign(A.X), 0}, 1, 0, 0, me),
-               id == T::TRIGGER_HOLY_ZAP ? 5 : 0);
+               id == Triggers::TRIGGER_HOLY_ZAP ? 5 : 0);
         break;
-    case T::TRIGGER_WITCH_ZAP:
+    case Triggers::TRIGGER_WITCH_ZAP:
         Play("darkspray", P);
         setAux(PM::FORE_ADD, add(PM::FORE_ADD, PC::SORCEROR_BOLT, P, Ah + Vector2{0, R(-10, 10)}, 1, 0, 0, me), 4);
         break;
-    case T::TRIGGER_WITCH_BLAST:
+    case Triggers::TRIGGER_WITCH_BLAST:
         for (int k = -4; k <= 5; k++)
             setAux(PM::FORE_NORMAL,
                    add(PM::FORE_NORMAL, PC::SORCEROR_BOLT, P, {500 * Sign(A.X), 400.0f * k}, 1, 0, 0, me), 1);
         break;
-    case T::TRIGGER_GRIFFBLAST_BLAST: {
+    case Triggers::TRIGGER_GRIFFBLAST_BLAST: {
         float a = std::atan2(A.Y, A.X);
         for (float d : {-0.2f, 0.0f, 0.2f})
             setAux(PM::FORE_ADD,
                    add(PM::FORE_ADD, PC::SORCEROR_BOLT, P, {std::cos(a + d), -std::sin(a + d)}, 1, 0, 0, me), 3);
         break;
     }
-    case T::TRIGGER_GHOST_ZAP: {
+    case Triggers::TRIGGER_GHOST_ZAP: {
         Vector2 v = Ah;
         Character* t = GetTarget();
         if (t != nullptr && !IsTrapKind() && (t->loc.X - c->loc.X) * face > 0) v = t->loc - Vector2{0, 60} - P;
         setAux(PM::FORE_ADD, add(PM::FORE_ADD, PC::SORCEROR_BOLT, P, v, 1, 0, 0, me), 6);
         break;
     }
-    case T::TRIGGER_STONE_BLAST:
+    case Triggers::TRIGGER_STONE_BLAST:
         for (int i = 0; i < 8; i++)
             setAux(PM::FORE_ADD,
                    add(PM::FORE_ADD, PC::SORCEROR_BOLT, P, FromAngle(Trig::TWO_PI * i / 8 + R(0, 1), 1000), 1, 0, 0, me),
                    7);
         break;
-    case T::TRIGGER_BLUEZAP_BUILD:
-    case T::TRIGGER_BLUEZAP_ZAP:
+    case Triggers::TRIGGER_BLUEZAP_BUILD:
+    case Triggers::TRIGGER_BLUEZAP_ZAP:
         for (int k = -1; k <= 1; k++) {
             Vector2 at = P + Vector2{std::cos(g.r + Trig::PI / 2), std::sin(g.r + Trig::PI / 2)} * (60.0f * k);
-            if (id == T::TRIGGER_BLUEZAP_BUILD) {
+            if (id == Triggers::TRIGGER_BLUEZAP_BUILD) {
                 at += Vector2{std::cos(g.r), std::sin(g.r)} * (R(0, 100) * (g.f ? -1.0f : 1.0f));
                 add(PM::FORE_ADD, PC::BLUEZAP_BUILD, at, Jitter(10), 0.6f * std::fabs(g.S.X), 0, 0, -1);
             } else {
@@ -904,38 +904,38 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
             }
         }
         break;
-    case T::TRIGGER_BLUEZAP_NOVA: {
+    case Triggers::TRIGGER_BLUEZAP_NOVA: {
         Character* t = GetTarget();
         Vector2 v = t != nullptr ? Unit(t->loc - P) * 500 : Vector2{500 * face, 500};
         add(PM::FORE_ADD, PC::BLUENOVA, P, v, 1, 0, 1, me);
         break;
     }
-    case T::TRIGGER_NAMEVOIDZAP:
+    case Triggers::TRIGGER_NAMEVOIDZAP:
         if (Rand::CoinToss(0.5f))
             add(PM::FORE_ADD, PC::NAME_VOID_ZAP, P, Vector2{-Sign(A.X) * R(0.1f, 1), -R(0.1f, 1)} * 2500, 1, 0,
                 c->charAI.targetIdx, me);
         add(PM::FORE_ADD, PC::NAME_VOID_ZAP, P, {}, 1, 0, -1, me);
         break;
-    case T::TRIGGER_NAMEBLADE: {
+    case Triggers::TRIGGER_NAMEBLADE: {
         Character* t = GetTarget();
         add(PM::FORE_NORMAL, PC::NAMEBLADE, t != nullptr ? t->loc - Vector2{0, 300} : P, {}, 1, 0, c->face, me);
         break;
     }
-    case T::TRIGGER_NAMEVOID:
+    case Triggers::TRIGGER_NAMEVOID:
         add(PM::FORE_ADD, PC::NAME_VOID_FARM, P, {}, 1, 0, c->face, -1);
         break;
-    case T::TRIGGER_DRAGON_FLAME: case T::TRIGGER_BLUEDRAGON_FIRE:
+    case Triggers::TRIGGER_DRAGON_FLAME: case Triggers::TRIGGER_BLUEDRAGON_FIRE:
         ClearHitList(0.5f);
-        FireFlame(P, Ah * 50, PM::FORE_ADD, PC::DRAGON_FIRE, id == T::TRIGGER_DRAGON_FLAME ? 0 : 1);
+        FireFlame(P, Ah * 50, PM::FORE_ADD, PC::DRAGON_FIRE, id == Triggers::TRIGGER_DRAGON_FLAME ? 0 : 1);
         break;
-    case T::TRIGGER_POISON_FIRE:
+    case Triggers::TRIGGER_POISON_FIRE:
         ClearHitList(0.5f);
         FireFlame(P, Ah * 50, PM::FORE_SUB, PC::POISON_FIRE, -1);
         break;
-    case T::TRIGGER_FLAMEJET_CHARGE: case T::TRIGGER_FLAMEJET_FLAME:
+    case Triggers::TRIGGER_FLAMEJET_CHARGE: case Triggers::TRIGGER_FLAMEJET_FLAME:
         FireFlameJet(id, g);
         break;
-    case T::TRIGGER_TORTUREBLAST_BUILD: case T::TRIGGER_GRIFFBLAST_BUILD: {
+    case Triggers::TRIGGER_TORTUREBLAST_BUILD: case Triggers::TRIGGER_GRIFFBLAST_BUILD: {
         Particle* glow = nullptr;
         for (Particle& p : PM::particleList[PM::FORE_ADD].particle)
             if (p.exists && p.type == PC::BUILD_GLOW) {
@@ -944,10 +944,10 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
             }
         if (glow != nullptr) glow->loc = P;
         else setAux(PM::FORE_ADD, add(PM::FORE_ADD, PC::BUILD_GLOW, P, {}, 1, 0, 0, me),
-                    id == T::TRIGGER_GRIFFBLAST_BUILD ? 1 : 0);
+                    id == Triggers::TRIGGER_GRIFFBLAST_BUILD ? 1 : 0);
         break;
     }
-    case T::TRIGGER_TORTUREBLAST_BLAST: {
+    case Triggers::TRIGGER_TORTUREBLAST_BLAST: {
         float j = R(-0.1f, 0.1f);
         for (int i = 0; i < 5; i++) {
             float a = (i - 2) * 0.6f + Trig::PI / 2 + j;
@@ -955,20 +955,20 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         }
         break;
     }
-    case T::TRIGGER_TORTURE_HOOK:
+    case Triggers::TRIGGER_TORTURE_HOOK:
         add(PM::FORE_NORMAL, PC::HOOK, P, {300 * face, -1200}, 1, 0, 0, me);
         break;
-    case T::TRIGGER_BOULDER:
+    case Triggers::TRIGGER_BOULDER:
         add(PM::FORE_NORMAL, PC::BOULDER, P, {300 * face, -10}, 1, g.r, c->face, me);
         break;
-    case T::TRIGGER_TORTURE_VIC_1: case T::TRIGGER_TORTURE_VIC_2: case T::TRIGGER_TORTURE_VIC_3:
-    case T::TRIGGER_TORTURE_VIC_4: case T::TRIGGER_TORTURE_VIC_5: case T::TRIGGER_TORTURE_VIC_6:
+    case Triggers::TRIGGER_TORTURE_VIC_1: case Triggers::TRIGGER_TORTURE_VIC_2: case Triggers::TRIGGER_TORTURE_VIC_3:
+    case Triggers::TRIGGER_TORTURE_VIC_4: case Triggers::TRIGGER_TORTURE_VIC_5: case Triggers::TRIGGER_TORTURE_VIC_6:
         FireBossPart(id, g);
         break;
-    case T::TRIGGER_GAS_FACE: case T::TRIGGER_STAKEFALL: case T::TRIGGER_HORSE_FALL: case T::TRIGGER_RUIN_AXE_THROW:
+    case Triggers::TRIGGER_GAS_FACE: case Triggers::TRIGGER_STAKEFALL: case Triggers::TRIGGER_HORSE_FALL: case Triggers::TRIGGER_RUIN_AXE_THROW:
         FireCompanion(id, g);
         break;
-    case T::TRIGGER_STOMP: {
+    case Triggers::TRIGGER_STOMP: {
         Character* victim = CharMgr::Get(c->grabbingExe);
         if (victim == nullptr) break;
         victim->anim.SetAnimation("stomped");
@@ -979,26 +979,26 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         victim->hp = 0;
         break;
     }
-    case T::TRIGGER_BLOODSPLOSION: {
+    case Triggers::TRIGGER_BLOODSPLOSION: {
         Character* victim = CharMgr::Get(c->grabbingExe);
         HitManager::MakeBloodsplosion(P, victim && victim->exists ? victim : c, c);
         break;
     }
-    case T::TRIGGER_SPRAY: case T::TRIGGER_STUMP_BLOOD:
+    case Triggers::TRIGGER_SPRAY: case Triggers::TRIGGER_STUMP_BLOOD:
         FireBlood(id, g);
         break;
-    case T::TRIGGER_MEGASMASH: case T::TRIGGER_CRASH: case T::TRIGGER_BIG_CRASH: case T::TRIGGER_SHORT_SMASH:
-    case T::TRIGGER_DRAGON_TAIL: case T::TRIGGER_FAST_MEGASMASH: case T::TRIGGER_MEGASMASH_TALL:
-    case T::TRIGGER_DOUBLE_MEGASMASH:
+    case Triggers::TRIGGER_MEGASMASH: case Triggers::TRIGGER_CRASH: case Triggers::TRIGGER_BIG_CRASH: case Triggers::TRIGGER_SHORT_SMASH:
+    case Triggers::TRIGGER_DRAGON_TAIL: case Triggers::TRIGGER_FAST_MEGASMASH: case Triggers::TRIGGER_MEGASMASH_TALL:
+    case Triggers::TRIGGER_DOUBLE_MEGASMASH:
         FireCrash(id, g);
         break;
-    case T::TRIGGER_BACKSLIDE_CRASH: case T::TRIGGER_BACK_BACKSLIDE_CRASH:
+    case Triggers::TRIGGER_BACKSLIDE_CRASH: case Triggers::TRIGGER_BACK_BACKSLIDE_CRASH:
         Play("crash", P);
-        add(PM::FORE_NORMAL, id == T::TRIGGER_BACKSLIDE_CRASH ? PC::BACK_SLIDE_CRASH : PC::BACK_BACK_SLIDE_CRASH, P,
+        add(PM::FORE_NORMAL, id == Triggers::TRIGGER_BACKSLIDE_CRASH ? PC::BACK_SLIDE_CRASH : PC::BACK_BACK_SLIDE_CRASH, P,
             {-1600 * face, 0}, 0.125f, 0, 0, me);
         break;
-    case T::TRIGGER_BLUNDER_SHOOT: case T::TRIGGER_BLUNDER_RAIN: {
-        const Vector2 dir = id == T::TRIGGER_BLUNDER_SHOOT ? A : Ah;
+    case Triggers::TRIGGER_BLUNDER_SHOOT: case Triggers::TRIGGER_BLUNDER_RAIN: {
+        const Vector2 dir = id == Triggers::TRIGGER_BLUNDER_SHOOT ? A : Ah;
         Play("blunder", P);
         QuakeManager::SetQuake(0.5f, P);
         for (int i = 0; i < 5; i++) {
@@ -1007,11 +1007,11 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         }
         for (int i = 0; i < 15; i++)
             add(PM::FORE_ADD, PC::MUZZLE_FLASH, P + Jitter(50), dir * 50 + Jitter(500), R(0.5f, 1.2f), 0, 0, me);
-        if (id == T::TRIGGER_BLUNDER_SHOOT) AddProbe(id, g, T::TRIGGER_BLUNDER_SHOOT);
+        if (id == Triggers::TRIGGER_BLUNDER_SHOOT) AddProbe(id, g, Triggers::TRIGGER_BLUNDER_SHOOT);
         else add(PM::FORE_ADD, PC::BLUNDER_RAIN_FARM, P, {}, 1, 0, 0, me);
         break;
     }
-    case T::TRIGGER_ORUL:
+    case Triggers::TRIGGER_ORUL:
         QuakeManager::SetQuake(0.5f, c->loc);
         Play("hit", P);
         Play("skinless", P);
@@ -1021,20 +1021,20 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
             add(PM::BACK_SUB, PC::WISP, P + q, q * 15 * Vector2{1.25f, 1}, R(0.5f, 2), 0, 0, me);
         }
         break;
-    case T::TRIGGER_SMITHHAMMER:
+    case Triggers::TRIGGER_SMITHHAMMER:
         Play("black", P);
         for (int i = 0; i < 16; i++) add(PM::FORE_ADD, PC::PICKUP_SMOKE, P, Jitter(40), R(0, 0.4f), 0, 0, -1);
         for (int i = 0; i < 32; i++) add(PM::FORE_ADD, PC::SMASH_SPARK, P, Jitter(500), R(0.05f, 0.15f), 0, 0, -1);
         break;
-    case T::TRIGGER_CHEMISTHAND:
+    case Triggers::TRIGGER_CHEMISTHAND:
         add(PM::FORE_ADD, PC::PICKUP_SMOKE, P, {0, R(0, 10)}, R(0, 0.1f), 0, 0, -1);
         add(PM::FORE_SUB, PC::POISON, P, {0, -R(0, 60)}, R(0, 0.1f), 0, 0, -1);
         break;
-    case T::TRIGGER_CRYSTAL_CRUSH:
+    case Triggers::TRIGGER_CRYSTAL_CRUSH:
         Play("crystal", P);
         for (int i = 0; i < 5; i++) add(PM::FORE_ADD, PC::WISP, P, Jitter(50), R(0.5f, 1), R(0, Trig::TWO_PI), 0, -1);
         break;
-    case T::TRIGGER_PICKUP_GLOW:
+    case Triggers::TRIGGER_PICKUP_GLOW:
         for (int i = 0; i < 2; i++) {
             const Vector2 tl = ScrollManager::tL, br = ScrollManager::bR;
             if (P.X < tl.X || P.X > br.X || P.Y < tl.Y || P.Y > br.Y) continue;
@@ -1043,89 +1043,89 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
             add(PM::BACK_ADD, PC::PICKUP_SMOKE, P, {R(0, 50), R(-200, 0)}, R(0.1f, 0.5f), 0, 0, -1);
         }
         break;
-    case T::TRIGGER_DESECRATION_GLOW:
+    case Triggers::TRIGGER_DESECRATION_GLOW:
         add(PM::FORE_SUB, PC::DESECRATION_GLOW, P, {}, 1, 0, 0, me);
         for (int i = 0; i < 32; i++)
             add(PM::FORE_SUB, PC::DESECRATION_BIT, P, FromAngle(R(0, Trig::TWO_PI), R(500, 600)), 1, 0, 0, me);
         break;
-    case T::TRIGGER_CANDLE: {
+    case Triggers::TRIGGER_CANDLE: {
         float m = Map::delta;
         add(PM::BACK_SUB, PC::CANDLE, P,
             Vector2{10 + 20 * std::cos(2 * m), -300 + 50 * std::sin(2 * m)} + Jitter(20, 40), R(0.05f, 0.1f), 0, 0,
             -1);
         break;
     }
-    case T::TRIGGER_PRIEST_TRAPS:
+    case Triggers::TRIGGER_PRIEST_TRAPS:
         add(PM::FORE_NORMAL, PC::PRIEST_TRAP_FARM, P, {}, 1, 0, 176, me);
         break;
-    case T::TRIGGER_STAKEBITS:
+    case Triggers::TRIGGER_STAKEBITS:
         Play("wood", P);
         for (float dy : {-32.0f, 0.0f, 32.0f})
             add(PM::FORE_NORMAL, PC::DUST, P + Vector2{0, dy}, Jitter(10), R(1, 2), Trig::PI / 2, 0, -1);
         add(PM::FORE_NORMAL, PC::SMASH_BIT, P - Vector2{0, 32}, {}, 1, Trig::PI / 2, 119, -1);
         add(PM::FORE_NORMAL, PC::SMASH_BIT, P + Vector2{0, 32}, {}, 1, Trig::PI / 2, 120, -1);
         break;
-    case T::TRIGGER_BRANDED_BURN:
+    case Triggers::TRIGGER_BRANDED_BURN:
         add(PM::FORE_ADD, PC::FIRE, P, {R(-10, 10), R(-10, 0)}, R(0.05f, 0.1f), 0, c->face, me);
         add(PM::FORE_ADD, PC::TORCH_SPARK, P, {R(-10, 10), R(-300, 0)}, R(0.05f, 0.1f), 0, c->face, me);
         add(PM::FORE_SUB, PC::CANDLE, P, {R(-10, 10), R(-200, 0)}, R(0.05f, 0.1f), 0, c->face, me);
         break;
-    case T::TRIGGER_BRANDED_FLASH:
+    case Triggers::TRIGGER_BRANDED_FLASH:
         for (int i = 0; i < 16; i++) {
             add(PM::FORE_ADD, PC::FIRE, P, {R(-100, 100), R(-100, 0)}, R(0.2f, 0.5f), 0, c->face, me);
             add(PM::FORE_ADD, PC::TORCH_SPARK, P, {R(-100, 100), R(-300, 100)}, R(0.05f, 0.1f), 0, c->face, me);
         }
         break;
-    case T::TRIGGER_SWORD_RING:
+    case Triggers::TRIGGER_SWORD_RING:
         add(PM::FORE_NORMAL, PC::SWORD_RUNE_CIRCLE, P, {}, 1, 0, c->face, me);
         break;
-    case T::TRIGGER_CLOAK_BLADES:
+    case Triggers::TRIGGER_CLOAK_BLADES:
         add(PM::BACK_NORMAL, PC::CLOAK_BLADE_FARM, P, {}, 1, 0, 0, me);
         break;
-    case T::TRIGGER_GAS_BLAST:
+    case Triggers::TRIGGER_GAS_BLAST:
         add(PM::FORE_NORMAL, PC::GAS_BLAST_FARM, P, {}, 1, 0, 0, me);
         break;
-    case T::TRIGGER_NIGHTMARE_SCREAM:
+    case Triggers::TRIGGER_NIGHTMARE_SCREAM:
         add(PM::BACK_ADD, PC::NIGHTMARESCREAM_FARM, P, {}, 1, 0, 0, me);
         break;
-    case T::TRIGGER_SCYTHE_RING: case T::TRIGGER_STATIONARY_SCYTHE:
+    case Triggers::TRIGGER_SCYTHE_RING: case Triggers::TRIGGER_STATIONARY_SCYTHE:
         for (int i = 0; i < 4; i++) {
-            bool still = id == T::TRIGGER_STATIONARY_SCYTHE;
+            bool still = id == Triggers::TRIGGER_STATIONARY_SCYTHE;
             int s = add(PM::FORE_ADD, PC::SCYTHE, P, still ? P : Vector2{}, 1, 0, i, me);
             if (still) setAux(PM::FORE_ADD, s, 2);
         }
         break;
-    case T::TRIGGER_POTS_FIRE: case T::TRIGGER_POTS_LIT: {
+    case Triggers::TRIGGER_POTS_FIRE: case Triggers::TRIGGER_POTS_LIT: {
         Vector2 v = u * 500 - Vector2{0, 200};
         for (float k : {1.0f, 1.6f, 2.2f})
             setAux(PM::FORE_NORMAL, add(PM::FORE_NORMAL, PC::POTS_FIRE, P, v * k, 1, 0, 0, me),
-                   id == T::TRIGGER_POTS_FIRE ? 0 : 1);
+                   id == Triggers::TRIGGER_POTS_FIRE ? 0 : 1);
         break;
     }
-    case T::TRIGGER_POTS_POISON:
+    case Triggers::TRIGGER_POTS_POISON:
         add(PM::FORE_NORMAL, PC::POTS_POISON, P, u * 500 - Vector2{0, 400}, 1, 0, 0, me);
         break;
-    case T::TRIGGER_POTS_AUX:
+    case Triggers::TRIGGER_POTS_AUX:
         add(PM::FORE_NORMAL, PC::POTS_AUX, P, u * 500, 1, 0, 0, me);
         break;
-    case T::TRIGGER_BLOOD_POT: case T::TRIGGER_AXE_LOB: case T::TRIGGER_ARM_LOB: {
+    case Triggers::TRIGGER_BLOOD_POT: case Triggers::TRIGGER_AXE_LOB: case Triggers::TRIGGER_ARM_LOB: {
         Vector2 v = u * 1000;
         Character* t = c->playerIdx < 0 ? GetTarget() : nullptr;
         if (t != nullptr) {
             Vector2 lob = Trig::GetLobVec(P, t->loc + Vector2{R(-5, 5), -R(30, 40)}, 15, 80, 2500, -1300);
             if (lob.X != 0 && lob.Y != 0) v = lob;
         }
-        int type = id == T::TRIGGER_BLOOD_POT ? PC::BLOOD_POT : PC::AXE_LOB;
-        add(PM::FORE_NORMAL, type, P, v, 1, g.stored, id == T::TRIGGER_ARM_LOB ? 143 : 69, me);
+        int type = id == Triggers::TRIGGER_BLOOD_POT ? PC::BLOOD_POT : PC::AXE_LOB;
+        add(PM::FORE_NORMAL, type, P, v, 1, g.stored, id == Triggers::TRIGGER_ARM_LOB ? 143 : 69, me);
         break;
     }
-    case T::TRIGGER_TORTURE_SMASH:
+    case Triggers::TRIGGER_TORTURE_SMASH:
         add(PM::FORE_NORMAL, PC::TORTURE_SMASH, P, {1000 * Sign(A.X), 0}, 1, 0, 0, me);
         break;
-    case T::TRIGGER_EGG:
+    case Triggers::TRIGGER_EGG:
         add(PM::FORE_NORMAL, PC::EGG, P, u * 1000, 1, g.stored, 162, me);
         break;
-    case T::TRIGGER_POISON_DAGGER: {
+    case Triggers::TRIGGER_POISON_DAGGER: {
         Vector2 v = u * 1000;
         Character* t = c->playerIdx < 0 ? GetTarget() : nullptr;
         if (t != nullptr) {
@@ -1135,13 +1135,13 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         add(PM::FORE_NORMAL, PC::DAGGER, P, v, 1, g.stored, 62, me);
         break;
     }
-    case T::TRIGGER_LAVA_BARF:
+    case Triggers::TRIGGER_LAVA_BARF:
         add(PM::FORE_ADD, PC::LAVA_BARF, P, Ah * 40 * Vector2{R(0.7f, 1.1f), R(0.7f, 1.1f)}, 1, 0, 0, me);
         break;
-    case T::TRIGGER_POISON_BARF:
+    case Triggers::TRIGGER_POISON_BARF:
         add(PM::FORE_NORMAL, PC::POISON_BARF, P, Ah * 15, 1, 0, 0, me);
         break;
-    case T::TRIGGER_BOTTLE:
+    case Triggers::TRIGGER_BOTTLE:
         // The kneeling hand lets the bottle go: it lies on the ground the hero
         // kneels on, where a reader's feet find it.
         if (Player* player = c->GetPlayer())
@@ -1149,19 +1149,19 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
                 OnlineServiceMgr::AddMessageToWrite(player, Vector2{P.X, c->state == Character::STATE_GROUND ? c->loc.Y : P.Y},
                                                     w->GetMessageString(), "", w->grammaticallyCorrect);
         break;
-    case T::TRIGGER_ITEM_THROW:
+    case Triggers::TRIGGER_ITEM_THROW:
         if (Player* player = c->GetPlayer()) player->playerInv.FireUseItem(c, P, GetSteeredSTraj() * 10);
         break;
-    case T::TRIGGER_SMOKE:
+    case Triggers::TRIGGER_SMOKE:
         if (c->state == Character::STATE_GROUND) add(PM::FORE_NORMAL, PC::DUST, P, Jitter(50), R(0.5f, 1), 0, 0, me);
         break;
-    case T::TRIGGER_MINISTEP:
+    case Triggers::TRIGGER_MINISTEP:
         if (c->state == Character::STATE_GROUND) {
             add(PM::FORE_NORMAL, PC::DUST, P, Jitter(50), R(0.25f, 0.35f), 0, 0, me);
             c->stats.PlayStep();
         }
         break;
-    case T::TRIGGER_STEP:
+    case Triggers::TRIGGER_STEP:
         if (GameStateManager::wordsFrame < 2) effects.MakeStep(*c, P);
         break;
     default:

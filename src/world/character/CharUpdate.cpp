@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
@@ -268,7 +268,7 @@ void CharUpdate::Update(float frameTime) {
         }
         int under = CharCols::GetCol(c->loc + Vector2{0, 4});
         if (CharCols::IsRotWood(under) && MapMgr::entityMgr.StandOnRotWood(under - Map::COL_ROT_WOOD_START_IDX))
-            Sound::Play3DSound("woodcreak", c->loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound("woodcreak", c->loc, WorldSound::RANGE_CLOSE);
     }
     // 13: a boss with spawned parts shares their health.
     if (c->boss && c->bossChildCount > 0) {
@@ -847,7 +847,7 @@ void CharUpdate::LocomoteAir() {
         if (Player* p = c->GetPlayer()) p->switchFrame = 1;
     }
     if (k.keyRoll && c->playerIdx >= 0 && PlayerHasRune(1) && canAirGlide > 0) {
-        Sound::Play3DSound("dart", c->loc, Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound("dart", c->loc, WorldSound::RANGE_CLOSE);
         const float up = IsUpsideDown() ? 30.f : -30.f;
         for (int i = 0; i < 8; i++)
             ParticleManager::AddAdditiveParticle(ParticleCatalog::JUMP_GLOW, c->loc + Vector2{0, up},
@@ -962,7 +962,7 @@ void CharUpdate::UpdateLocomotion(float frameTime, float speed) {
     } else if (a == "wall") {
         canDoubleJump = true;
         if (k.keyJump && !inv) {
-            Sound::Play3DSound("dart", c->loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound("dart", c->loc, WorldSound::RANGE_CLOSE);
             ParticleManager::AddAdditiveParticle(ParticleCatalog::RUNE_GLOW, c->loc + Vector2{0, IsUpsideDown() ? 120.f : 0.f},
                                                  {}, 1, 0, 0, c->ID);
             c->face = 1 - c->face;

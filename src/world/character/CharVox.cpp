@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/Character.h"
 #include "content/MonsterDef.h"
 #include "core/GameClock.h"
@@ -15,7 +15,7 @@ void Bark(CharVox& vox, std::string MonsterDef::*snd) {
     if (!def || vox.frame > 0) return;
     const std::string& name = def->*snd;
     if (name.empty()) return;
-    Sound::Play3DVox(name, vox.c->loc, 0);
+    WorldSound::Play3DVox(name, vox.c->loc, 0);
     vox.frame = CharVox::COOLDOWN;
 }
 }   // namespace

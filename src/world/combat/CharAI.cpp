@@ -950,7 +950,7 @@ void CharAI::TryLeap() {
     Vector2 goal = c->update.GetWarpVec(true);
     if (!(goal.X > -1 && goal.Y > -1)) return;
     goal.Y -= 40;
-    Vector2 launch = Trig::GetLobVec(c->loc, goal, 15, 50, 2500, -2500, static_cast<const Map*>(MapMgr::map));
+    Vector2 launch = Map::GetLobVec(c->loc, goal, 15, 50, 2500, -2500, MapMgr::map);
     if (launch.X != 0 && launch.Y != 0) {
         leapVec = launch;
         attackType = ATTACK_LEAP;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/Character.h"
 #include "world/combat/PlayerLink.h"
 #include "content/MonsterDef.h"
@@ -79,9 +79,9 @@ void CharBuffs::SetBuff(int stat, float val, float buildAdd) {
     }
     if (c) {
         if (stat == CHAR_DEBUFF_FIRE && b.totalVal <= 0)
-            Sound::Play3DSound("flametrap", c->loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound("flametrap", c->loc, WorldSound::RANGE_CLOSE);
         else if (stat == CHAR_DEBUFF_LIGHTNING)
-            Sound::Play3DSound("zelem", c->loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound("zelem", c->loc, WorldSound::RANGE_CLOSE);
     }
     b.totalVal += val;
     if (b.buffPeriod > 0)

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharCols.h"
 #include "world/character/Character.h"
 #include "content/Animation.h"
@@ -341,17 +341,17 @@ void CharRects::MakeOrulBomb() {
         return;
     const MonsterDef* kind = c->GetDef();
     if (c->boss) {
-        Sound::Play3DSound("bosslight", c->loc - Vector2(0, kind ? kind->boxHeight / 2 : 0), Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound("bosslight", c->loc - Vector2(0, kind ? kind->boxHeight / 2 : 0), WorldSound::RANGE_CLOSE);
         return;
     }
     switch (kind ? kind->creature : -1) {
     case MonsterDef::CREATURE_DEMON:
-        Sound::Play3DSound("flametrap", c->loc, Sound::RANGE_CLOSE);
-        Sound::Play3DSound("flame", c->loc, Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound("flametrap", c->loc, WorldSound::RANGE_CLOSE);
+        WorldSound::Play3DSound("flame", c->loc, WorldSound::RANGE_CLOSE);
         break;
-    case MonsterDef::CREATURE_BLOB: Sound::Play3DSound("goo", c->loc, Sound::RANGE_CLOSE); break;
-    case MonsterDef::CREATURE_METAL: Sound::Play3DSound("metalfire", c->loc, Sound::RANGE_CLOSE); break;
-    default: Sound::Play3DSound("skinless", c->loc, Sound::RANGE_CLOSE); break;
+    case MonsterDef::CREATURE_BLOB: WorldSound::Play3DSound("goo", c->loc, WorldSound::RANGE_CLOSE); break;
+    case MonsterDef::CREATURE_METAL: WorldSound::Play3DSound("metalfire", c->loc, WorldSound::RANGE_CLOSE); break;
+    default: WorldSound::Play3DSound("skinless", c->loc, WorldSound::RANGE_CLOSE); break;
     }
 }
 
@@ -362,7 +362,7 @@ void CharRects::MakeRealOrulBomb() {
         return;
     const MonsterDef* kind = c->GetDef();
     if (c->boss)
-        Sound::Play3DSound("bossdie", c->loc - Vector2(0, kind ? kind->boxHeight / 2 : 0), Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound("bossdie", c->loc - Vector2(0, kind ? kind->boxHeight / 2 : 0), WorldSound::RANGE_CLOSE);
     Rebuild(false);
     float l = c->loc.X, r = c->loc.X, t = c->loc.Y, b = c->loc.Y;
     for (int i = 0; i < total; ++i) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/Character.h"
 #include "world/combat/CharBuffs.h"
 #include "world/combat/CharEquipment.h"
@@ -20,14 +20,12 @@
 #include "world/player/Player.h"
 #include "world/player/PlayerStats.h"
 #include "core/DebugMgr.h"
-#include "shell/Game1.h"
 #include "world/game/GameStateManager.h"
 
 namespace {
 
 using PC = ParticleCatalog;
 using TK = TriggerKinds;
-using T = Triggers;
 using Channels = std::array<float, CharStats::TOTAL_CHANNELS>;
 
 // Defence stat of each damage channel (-1: channels 1, 4 and 7 have none).
@@ -64,26 +62,26 @@ struct TriggerValue {
 
 // A monster's melee base of the other probe triggers (channel 0).
 constexpr TriggerValue HIT_OTHER[] = {
-    {T::TRIGGER_SLASH_LIGHT, 10},   {T::TRIGGER_SLASH_MED, 10},     {T::TRIGGER_SLASH_HEAVY, 10},
-    {T::TRIGGER_BARGE, 10},         {T::TRIGGER_SLASH_SLAM, 40},    {T::TRIGGER_MEGASTAB, 40},
-    {T::TRIGGER_HORSE_TRAMPLE, 40}, {T::TRIGGER_SWORD_STAB, 25},    {T::TRIGGER_BITE, 25},
-    {T::TRIGGER_BAT_BITE, 25},      {T::TRIGGER_CRUSHER_RISE, 25},  {T::TRIGGER_MEGABITE, 30},
-    {T::TRIGGER_CRUSHER_FALL, 34},  {T::TRIGGER_RUIN_AXE_SWIPE, 32}, {T::TRIGGER_CLAY_FIST, 32},
-    {T::TRIGGER_INQ_HOOK, 60},      {T::TRIGGER_SPEAR_SPIN, 2},     {T::TRIGGER_DAGGER_SPIN, 2},
+    {Triggers::TRIGGER_SLASH_LIGHT, 10},   {Triggers::TRIGGER_SLASH_MED, 10},     {Triggers::TRIGGER_SLASH_HEAVY, 10},
+    {Triggers::TRIGGER_BARGE, 10},         {Triggers::TRIGGER_SLASH_SLAM, 40},    {Triggers::TRIGGER_MEGASTAB, 40},
+    {Triggers::TRIGGER_HORSE_TRAMPLE, 40}, {Triggers::TRIGGER_SWORD_STAB, 25},    {Triggers::TRIGGER_BITE, 25},
+    {Triggers::TRIGGER_BAT_BITE, 25},      {Triggers::TRIGGER_CRUSHER_RISE, 25},  {Triggers::TRIGGER_MEGABITE, 30},
+    {Triggers::TRIGGER_CRUSHER_FALL, 34},  {Triggers::TRIGGER_RUIN_AXE_SWIPE, 32}, {Triggers::TRIGGER_CLAY_FIST, 32},
+    {Triggers::TRIGGER_INQ_HOOK, 60},      {Triggers::TRIGGER_SPEAR_SPIN, 2},     {Triggers::TRIGGER_DAGGER_SPIN, 2},
 };
 
 // Poise damage of the other probe triggers.
 constexpr TriggerValue POISE_OTHER[] = {
-    {T::TRIGGER_SLASH_LIGHT, 10},     {T::TRIGGER_SLASH_MED, 10},       {T::TRIGGER_SLASH_HEAVY, 10},
-    {T::TRIGGER_POTS_POISON, 10},     {T::TRIGGER_DARK_SLASH, 10},      {T::TRIGGER_BITE, 15},
-    {T::TRIGGER_BAT_BITE, 15},        {T::TRIGGER_SLIME_STRIKE, 15},    {T::TRIGGER_PUNCH, 15},
-    {T::TRIGGER_SLASH_POISON, 20},    {T::TRIGGER_SLASHBACK_POISON, 20}, {T::TRIGGER_CRUSHER_RISE, 24},
-    {T::TRIGGER_SWORD_STAB, 25},      {T::TRIGGER_UPPERCUT, 25},        {T::TRIGGER_STRONG_PUNCH, 25},
-    {T::TRIGGER_MEGABITE, 30},        {T::TRIGGER_RUIN_AXE_SWIPE, 32},  {T::TRIGGER_CLAY_FIST, 32},
-    {T::TRIGGER_BARGE, 40},           {T::TRIGGER_SLASH_SLAM, 50},      {T::TRIGGER_MEGASTAB, 50},
-    {T::TRIGGER_BLUNDER_SHOOT, 50},   {T::TRIGGER_INQ_HOOK, 50},        {T::TRIGGER_HORSE_TRAMPLE, 60},
-    {T::TRIGGER_MAGIC_STAR_SLASH, 60}, {T::TRIGGER_CRUSHER_FALL, 70},   {T::TRIGGER_KICK, 100},
-    {T::TRIGGER_MEGAPOISONSTAB, 100}, {T::TRIGGER_SHIELD_SMASH, 200},
+    {Triggers::TRIGGER_SLASH_LIGHT, 10},     {Triggers::TRIGGER_SLASH_MED, 10},       {Triggers::TRIGGER_SLASH_HEAVY, 10},
+    {Triggers::TRIGGER_POTS_POISON, 10},     {Triggers::TRIGGER_DARK_SLASH, 10},      {Triggers::TRIGGER_BITE, 15},
+    {Triggers::TRIGGER_BAT_BITE, 15},        {Triggers::TRIGGER_SLIME_STRIKE, 15},    {Triggers::TRIGGER_PUNCH, 15},
+    {Triggers::TRIGGER_SLASH_POISON, 20},    {Triggers::TRIGGER_SLASHBACK_POISON, 20}, {Triggers::TRIGGER_CRUSHER_RISE, 24},
+    {Triggers::TRIGGER_SWORD_STAB, 25},      {Triggers::TRIGGER_UPPERCUT, 25},        {Triggers::TRIGGER_STRONG_PUNCH, 25},
+    {Triggers::TRIGGER_MEGABITE, 30},        {Triggers::TRIGGER_RUIN_AXE_SWIPE, 32},  {Triggers::TRIGGER_CLAY_FIST, 32},
+    {Triggers::TRIGGER_BARGE, 40},           {Triggers::TRIGGER_SLASH_SLAM, 50},      {Triggers::TRIGGER_MEGASTAB, 50},
+    {Triggers::TRIGGER_BLUNDER_SHOOT, 50},   {Triggers::TRIGGER_INQ_HOOK, 50},        {Triggers::TRIGGER_HORSE_TRAMPLE, 60},
+    {Triggers::TRIGGER_MAGIC_STAR_SLASH, 60}, {Triggers::TRIGGER_CRUSHER_FALL, 70},   {Triggers::TRIGGER_KICK, 100},
+    {Triggers::TRIGGER_MEGAPOISONSTAB, 100}, {Triggers::TRIGGER_SHIELD_SMASH, 200},
 };
 
 struct TypeValue {
@@ -156,15 +154,15 @@ Channels MonsterBase(const Particle& p) {
         int t = p.flags;
         only(CS::ATK_PHYS, HitBase(t));
         switch (t) {
-        case T::TRIGGER_SLIME_STRIKE:
-        case T::TRIGGER_BAT_BITE: pair(CS::ATK_POISON, 15, CS::ATK_PHYS, 5); break;
-        case T::TRIGGER_FIRE_BITE: pair(CS::ATK_FIRE, 15, CS::ATK_PHYS, 5); break;
-        case T::TRIGGER_BLUNDER_SHOOT: pair(CS::ATK_FIRE, 20, CS::ATK_PHYS, 20); break;
-        case T::TRIGGER_SLASH_POISON:
-        case T::TRIGGER_SLASHBACK_POISON: pair(CS::ATK_POISON, 25, CS::ATK_PHYS, 20); break;
-        case T::TRIGGER_MEGAPOISONSTAB: pair(CS::ATK_POISON, 10, CS::ATK_PHYS, 20); break;
-        case T::TRIGGER_DARK_SLASH: pair(CS::ATK_DARK, 25, CS::ATK_PHYS, 5); break;
-        case T::TRIGGER_MAGIC_STAR_SLASH: only(CS::ATK_HOLY, 40); break;
+        case Triggers::TRIGGER_SLIME_STRIKE:
+        case Triggers::TRIGGER_BAT_BITE: pair(CS::ATK_POISON, 15, CS::ATK_PHYS, 5); break;
+        case Triggers::TRIGGER_FIRE_BITE: pair(CS::ATK_FIRE, 15, CS::ATK_PHYS, 5); break;
+        case Triggers::TRIGGER_BLUNDER_SHOOT: pair(CS::ATK_FIRE, 20, CS::ATK_PHYS, 20); break;
+        case Triggers::TRIGGER_SLASH_POISON:
+        case Triggers::TRIGGER_SLASHBACK_POISON: pair(CS::ATK_POISON, 25, CS::ATK_PHYS, 20); break;
+        case Triggers::TRIGGER_MEGAPOISONSTAB: pair(CS::ATK_POISON, 10, CS::ATK_PHYS, 20); break;
+        case Triggers::TRIGGER_DARK_SLASH: pair(CS::ATK_DARK, 25, CS::ATK_PHYS, 5); break;
+        case Triggers::TRIGGER_MAGIC_STAR_SLASH: only(CS::ATK_HOLY, 40); break;
         default: break;
         }
         return b;
@@ -610,18 +608,18 @@ float CharStats::PlayerPhysical(const Particle& p, int ch) const {
     int trig = p.type == PC::HIT ? p.flags : -1;
     float S = PlayerLink::GetCappedStat40(*c, PlayerLink::STAT_STR);
     float D = PlayerLink::GetCappedStat40(*c, PlayerLink::STAT_DEX);
-    if (trig == T::TRIGGER_KICK)
+    if (trig == Triggers::TRIGGER_KICK)
         return ch == ATK_PHYS ? 1.0f : 0.0f;
-    if (trig == T::TRIGGER_SHIELD_SMASH)
+    if (trig == Triggers::TRIGGER_SHIELD_SMASH)
         return ch == ATK_PHYS ? S / 2 : 0.0f;
-    if (trig == T::TRIGGER_PUNCH || trig == T::TRIGGER_UPPERCUT || trig == T::TRIGGER_STRONG_PUNCH) {
+    if (trig == Triggers::TRIGGER_PUNCH || trig == Triggers::TRIGGER_UPPERCUT || trig == Triggers::TRIGGER_STRONG_PUNCH) {
         float a = CharmAdjust(ch == ATK_PHYS ? S : 0.0f, ch, S);
         if (GetRingFlag(Rings::RING_MELEE))
             a *= 1.5f;
         if (GetRingFlag(Rings::RING_ARMOR_MELEE))
             a *= 1.5f;
         a *= 0.8f;
-        if (trig == T::TRIGGER_STRONG_PUNCH)
+        if (trig == Triggers::TRIGGER_STRONG_PUNCH)
             a *= 1.25f;
         return a;
     }
@@ -671,7 +669,7 @@ float CharStats::PlayerPhysical(const Particle& p, int ch) const {
                 m = 1.5f;
             else if (w == TK::SWORD || w == TK::AXE || w == TK::MACE)
                 m = 0.25f;
-        } else if (trig == T::TRIGGER_SPEAR_SPIN || trig == T::TRIGGER_DAGGER_SPIN) {
+        } else if (trig == Triggers::TRIGGER_SPEAR_SPIN || trig == Triggers::TRIGGER_DAGGER_SPIN) {
             m = 0.25f;
         }
         a *= m;
@@ -921,9 +919,9 @@ void CharStats::PlayStep() const {
         return;
     if (def->type == MonsterDef::TYPE_NPC) {
         int w = GetWeightClass();
-        Sound::Play3DSound(w == WEIGHT_LIGHT ? "footstep" : w == WEIGHT_MID ? "mfootstep" : "hfootstep", c->loc, Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound(w == WEIGHT_LIGHT ? "footstep" : w == WEIGHT_MID ? "mfootstep" : "hfootstep", c->loc, WorldSound::RANGE_CLOSE);
     } else if (!def->stepSnd.empty()) {
-        Sound::Play3DSound(def->stepSnd, c->loc, Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound(def->stepSnd, c->loc, WorldSound::RANGE_CLOSE);
     }
 }
 
@@ -932,7 +930,7 @@ void CharStats::PlayMove() const {
     if (!def || def->type != MonsterDef::TYPE_NPC)
         return;
     int w = GetWeightClass();
-    Sound::Play3DSound(w == WEIGHT_LIGHT ? "move" : w == WEIGHT_MID ? "mmove" : "hmove", c->loc, Sound::RANGE_CLOSE);
+    WorldSound::Play3DSound(w == WEIGHT_LIGHT ? "move" : w == WEIGHT_MID ? "mmove" : "hmove", c->loc, WorldSound::RANGE_CLOSE);
 }
 
 // ---- Previews --------------------------------------------------------------

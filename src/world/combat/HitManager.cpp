@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string_view>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
 #include "world/map/OrulStatueMgr.h"
@@ -34,7 +34,6 @@ namespace {
 
 using PC = ParticleCatalog;
 using PM = ParticleManager;
-using T = Triggers;
 using TK = TriggerKinds;
 constexpr float PI = std::numbers::pi_v<float>;
 
@@ -167,70 +166,44 @@ bool IsPropSweepTrigger(int t) {
     if (TK::IsSwing4(t))
         return true;
     switch (t) {
-    case T::TRIGGER_SLASH_LIGHT:
-    case T::TRIGGER_SLASH_MED:
-    case T::TRIGGER_SLASH_HEAVY:
-    case T::TRIGGER_SLASH_SLAM:
-    case T::TRIGGER_SWORD_STAB:
-    case T::TRIGGER_MEGASTAB:
-    case T::TRIGGER_SPEAR_STAB:
-    case T::TRIGGER_KICK:
-    case T::TRIGGER_WHIP:
-    case T::TRIGGER_BITE:
-    case T::TRIGGER_MEGABITE:
-    case T::TRIGGER_BARGE:
-    case T::TRIGGER_BAT_BITE:
-    case T::TRIGGER_SLASH_POISON:
-    case T::TRIGGER_SLASHBACK_POISON:
-    case T::TRIGGER_DARK_SLASH:
-    case T::TRIGGER_SPEAR_SPIN:
-    case T::TRIGGER_PUNCH:
-    case T::TRIGGER_UPPERCUT:
-    case T::TRIGGER_STRONG_PUNCH:
-    case T::TRIGGER_DAGGER_SPIN:
-    case T::TRIGGER_SHIELD_SMASH:
-    case T::TRIGGER_MAGIC_STAR_SLASH: return true;
+    case Triggers::TRIGGER_SLASH_LIGHT:
+    case Triggers::TRIGGER_SLASH_MED:
+    case Triggers::TRIGGER_SLASH_HEAVY:
+    case Triggers::TRIGGER_SLASH_SLAM:
+    case Triggers::TRIGGER_SWORD_STAB:
+    case Triggers::TRIGGER_MEGASTAB:
+    case Triggers::TRIGGER_SPEAR_STAB:
+    case Triggers::TRIGGER_KICK:
+    case Triggers::TRIGGER_WHIP:
+    case Triggers::TRIGGER_BITE:
+    case Triggers::TRIGGER_MEGABITE:
+    case Triggers::TRIGGER_BARGE:
+    case Triggers::TRIGGER_BAT_BITE:
+    case Triggers::TRIGGER_SLASH_POISON:
+    case Triggers::TRIGGER_SLASHBACK_POISON:
+    case Triggers::TRIGGER_DARK_SLASH:
+    case Triggers::TRIGGER_SPEAR_SPIN:
+    case Triggers::TRIGGER_PUNCH:
+    case Triggers::TRIGGER_UPPERCUT:
+    case Triggers::TRIGGER_STRONG_PUNCH:
+    case Triggers::TRIGGER_DAGGER_SPIN:
+    case Triggers::TRIGGER_SHIELD_SMASH:
+    case Triggers::TRIGGER_MAGIC_STAR_SLASH: return true;
     default: return false;
     }
 }
 
+// Single-point particles that knock a prop at their location. Nova sparks
+// and bolts, aura bits, flame-blade traps and the torture smash hit
+// characters at their point but pass props by.
 bool IsPropPointParticle(int type) {
     switch (type) {
-    case PC::ARROW:
-    case PC::MAGIC_SPELL:
-    case PC::BLOOD_SPELL:
-    case PC::SWORD_RUNE:
-    case PC::AXE_LOB:
-    case PC::FIREPOT:
-    case PC::GRENADO_HIT:
-    case PC::DAGGER:
-    case PC::WATERPOT:
-    case PC::WATER_HIT:
-    case PC::LIT_BALL_ZAP:
-    case PC::SORCEROR_BOLT:
-    case PC::SORCERY_RUNE_BOLT:
-    case PC::MEGA_SMASH_BIT:
-    case PC::DRAGON_FIRE:
-    case PC::HOLY_CONE_BIT:
-    case PC::SCYTHE:
-    case PC::POTS_FIRE_CHASERS:
-    case PC::HOOK:
-    case PC::FLAME_JET:
-    case PC::BUILD_GLOW_BLAST:
-    case PC::WILD_FIRE:
-    case PC::BLUNDER_SHOT:
-    case PC::POISON_FIRE:
-    case PC::LAVA_BARF:
-    case PC::BOLT:
-    case PC::FLINT_SHOT:
-    case PC::BLUEZAP_ZAP:
-    case PC::NAME_VOID_ZAP:
-    case PC::CLOAK_BLADE:
-    case PC::SPELL_WORD:
-    case PC::FAST_MEGA_SMASH_BIT:
-    case PC::BLOOD_POT:
-    case PC::BLOOD_HIT: return true;
-    default: return false;
+    case PC::NOVA_SOURCE:
+    case PC::NOVA_BOLT:
+    case PC::AURA_FARM_BIT:
+    case PC::FLAME_BLADE_TRAP:
+    case PC::TORTURE_SMASH: return false;
+    default: return PC::IsSinglePointHit(type);
     }
 }
 
@@ -283,16 +256,16 @@ float HitManager::GetBladeShare(const Particle& p) {
     default: break;
     }
     switch (t) {
-    case T::TRIGGER_SPEAR_STAB:
-    case T::TRIGGER_WHIP:
-    case T::TRIGGER_INQ_HOOK:
-    case T::TRIGGER_SPEAR_SPIN:
-    case T::TRIGGER_DAGGER_SPIN: return 1;
-    case T::TRIGGER_BITE:
-    case T::TRIGGER_MEGABITE:
-    case T::TRIGGER_BAT_BITE:
-    case T::TRIGGER_FIRE_BITE:
-    case T::TRIGGER_RUIN_AXE_SWIPE: return 0.5f;
+    case Triggers::TRIGGER_SPEAR_STAB:
+    case Triggers::TRIGGER_WHIP:
+    case Triggers::TRIGGER_INQ_HOOK:
+    case Triggers::TRIGGER_SPEAR_SPIN:
+    case Triggers::TRIGGER_DAGGER_SPIN: return 1;
+    case Triggers::TRIGGER_BITE:
+    case Triggers::TRIGGER_MEGABITE:
+    case Triggers::TRIGGER_BAT_BITE:
+    case Triggers::TRIGGER_FIRE_BITE:
+    case Triggers::TRIGGER_RUIN_AXE_SWIPE: return 0.5f;
     default: return 0;
     }
 }
@@ -302,30 +275,30 @@ bool HitManager::IsParryProof(int t) {
     if (w == TK::GREATSWORD || w == TK::GREATAXE || w == TK::GREATHAMMER)
         return TK::IsSwing4(t) || f == TK::FAMILY_SLASHBIT || (f == TK::FAMILY_STRONGBIT && w != TK::GREATSWORD);
     switch (t) {
-    case T::TRIGGER_WHIP:
-    case T::TRIGGER_STRONG_WHIP:
-    case T::TRIGGER_SLASHBIT_WHIP:
-    case T::TRIGGER_CRUSHER_RISE:
-    case T::TRIGGER_CRUSHER_FALL:
-    case T::TRIGGER_FIRE_BITE:
-    case T::TRIGGER_MEGAPOISONSTAB:
-    case T::TRIGGER_RUIN_AXE_SWIPE:
-    case T::TRIGGER_CLAY_FIST:
-    case T::TRIGGER_MAGIC_STAR_SLASH: return true;
+    case Triggers::TRIGGER_WHIP:
+    case Triggers::TRIGGER_STRONG_WHIP:
+    case Triggers::TRIGGER_SLASHBIT_WHIP:
+    case Triggers::TRIGGER_CRUSHER_RISE:
+    case Triggers::TRIGGER_CRUSHER_FALL:
+    case Triggers::TRIGGER_FIRE_BITE:
+    case Triggers::TRIGGER_MEGAPOISONSTAB:
+    case Triggers::TRIGGER_RUIN_AXE_SWIPE:
+    case Triggers::TRIGGER_CLAY_FIST:
+    case Triggers::TRIGGER_MAGIC_STAR_SLASH: return true;
     default: return false;
     }
 }
 
 bool HitManager::IsSwingTrigger(int t) {
-    if (t == T::TRIGGER_INQ_HOOK)
+    if (t == Triggers::TRIGGER_INQ_HOOK)
         return true;
-    if (t == T::TRIGGER_DEVOUR_GRAB || t == T::TRIGGER_BITEGRAB || t == T::TRIGGER_SLIME_GRAB)
+    if (t == Triggers::TRIGGER_DEVOUR_GRAB || t == Triggers::TRIGGER_BITEGRAB || t == Triggers::TRIGGER_SLIME_GRAB)
         return false;
     return HitPoint::IsSweepTrigger(t);
 }
 
 float HitManager::GetGuardFactor(int t) {
-    if (t == T::TRIGGER_SHIELD_SMASH)
+    if (t == Triggers::TRIGGER_SHIELD_SMASH)
         return 10;
     int w = TK::Weapon(t), f = TK::Family(t);
     if (w < 0)
@@ -341,21 +314,21 @@ float HitManager::GetGuardFactor(int t) {
 
 bool HitManager::NeedsBloodyToGib(int t) {
     switch (t) {
-    case T::TRIGGER_SLASH_DAGGER:
-    case T::TRIGGER_SLASHBACK_DAGGER:
-    case T::TRIGGER_SPEAR_STAB:
-    case T::TRIGGER_WHIP:
-    case T::TRIGGER_STRONG_SWORD:
-    case T::TRIGGER_STRONG_DAGGER:
-    case T::TRIGGER_STRONGBACK_DAGGER:
-    case T::TRIGGER_STRONG_GREATSWORD:
-    case T::TRIGGER_STRONG_SPEAR:
-    case T::TRIGGER_STRONG_WHIP:
-    case T::TRIGGER_SLASHBIT_DAGGER:
-    case T::TRIGGER_SLASHBIT_SPEAR:
-    case T::TRIGGER_SLASHBIT_WHIP:
-    case T::TRIGGER_FIRE_BITE:
-    case T::TRIGGER_SHIELD_SMASH: return true;
+    case Triggers::TRIGGER_SLASH_DAGGER:
+    case Triggers::TRIGGER_SLASHBACK_DAGGER:
+    case Triggers::TRIGGER_SPEAR_STAB:
+    case Triggers::TRIGGER_WHIP:
+    case Triggers::TRIGGER_STRONG_SWORD:
+    case Triggers::TRIGGER_STRONG_DAGGER:
+    case Triggers::TRIGGER_STRONGBACK_DAGGER:
+    case Triggers::TRIGGER_STRONG_GREATSWORD:
+    case Triggers::TRIGGER_STRONG_SPEAR:
+    case Triggers::TRIGGER_STRONG_WHIP:
+    case Triggers::TRIGGER_SLASHBIT_DAGGER:
+    case Triggers::TRIGGER_SLASHBIT_SPEAR:
+    case Triggers::TRIGGER_SLASHBIT_WHIP:
+    case Triggers::TRIGGER_FIRE_BITE:
+    case Triggers::TRIGGER_SHIELD_SMASH: return true;
     default: return false;
     }
 }
@@ -395,19 +368,19 @@ int HitManager::GetBigHit(const Particle& p) {
     }
     int t = p.flags, w = TK::Weapon(t), f = TK::Family(t);
     switch (t) {
-    case T::TRIGGER_SLASH_SLAM:
-    case T::TRIGGER_MEGASTAB:
-    case T::TRIGGER_MEGABITE: return BIG_HIT_BLAST;
-    case T::TRIGGER_MEGASMASH:
-    case T::TRIGGER_GAS_BLAST: return BIG_HIT_KICK;
-    case T::TRIGGER_CRUSHER_FALL:
-    case T::TRIGGER_INQ_HOOK:
-    case T::TRIGGER_RUIN_AXE_SWIPE:
-    case T::TRIGGER_MAGIC_STAR_SLASH: return BIG_HIT_GREATSWORD;
-    case T::TRIGGER_UPPERCUT: return BIG_HIT_LIFTER;
-    case T::TRIGGER_HORSE_TRAMPLE:
-    case T::TRIGGER_CLAY_FIST:
-    case T::TRIGGER_SLAM_SPEAR: return BIG_HIT_TRAMPLE;
+    case Triggers::TRIGGER_SLASH_SLAM:
+    case Triggers::TRIGGER_MEGASTAB:
+    case Triggers::TRIGGER_MEGABITE: return BIG_HIT_BLAST;
+    case Triggers::TRIGGER_MEGASMASH:
+    case Triggers::TRIGGER_GAS_BLAST: return BIG_HIT_KICK;
+    case Triggers::TRIGGER_CRUSHER_FALL:
+    case Triggers::TRIGGER_INQ_HOOK:
+    case Triggers::TRIGGER_RUIN_AXE_SWIPE:
+    case Triggers::TRIGGER_MAGIC_STAR_SLASH: return BIG_HIT_GREATSWORD;
+    case Triggers::TRIGGER_UPPERCUT: return BIG_HIT_LIFTER;
+    case Triggers::TRIGGER_HORSE_TRAMPLE:
+    case Triggers::TRIGGER_CLAY_FIST:
+    case Triggers::TRIGGER_SLAM_SPEAR: return BIG_HIT_TRAMPLE;
     default: break;
     }
     if (w < 0)
@@ -562,10 +535,10 @@ HitManager::Outcome HitManager::Resolve(Particle& p, Character& c, Character& ow
     if (probe) {
         if (IsSwingTrigger(trig)) {
             dir = p.traj.Y <= 0 ? 1 : 0;
-            if (trig == T::TRIGGER_SLASHBIT_GREATHAMMER && ownerType == MonsterDef::TYPE_TRAP)
+            if (trig == Triggers::TRIGGER_SLASHBIT_GREATHAMMER && ownerType == MonsterDef::TYPE_TRAP)
                 dir = 1 - dir;
-        } else if (trig == T::TRIGGER_CRUSHER_RISE || trig == T::TRIGGER_CRUSHER_FALL ||
-                   trig == T::TRIGGER_RUIN_AXE_SWIPE || trig == T::TRIGGER_CLAY_FIST) {
+        } else if (trig == Triggers::TRIGGER_CRUSHER_RISE || trig == Triggers::TRIGGER_CRUSHER_FALL ||
+                   trig == Triggers::TRIGGER_RUIN_AXE_SWIPE || trig == Triggers::TRIGGER_CLAY_FIST) {
             dir = c.loc.X >= owner.loc.X ? 1 : 0;
         }
     }
@@ -622,7 +595,7 @@ HitManager::Outcome HitManager::Resolve(Particle& p, Character& c, Character& ow
         blocked = false;
     if (Player* pl = PlayerLink::GetPlayer(c))
         pl->hitVibration = blocked ? 0.35f : 0.5f;
-    if (trig == T::TRIGGER_DEVOUR_GRAB || trig == T::TRIGGER_BITEGRAB || trig == T::TRIGGER_SLIME_GRAB)
+    if (trig == Triggers::TRIGGER_DEVOUR_GRAB || trig == Triggers::TRIGGER_BITEGRAB || trig == Triggers::TRIGGER_SLIME_GRAB)
         blocked = parried = false;
 
     if (blocked) {
@@ -657,11 +630,11 @@ HitManager::Outcome HitManager::Resolve(Particle& p, Character& c, Character& ow
             c.traj.X = std::clamp(FaceAway(c, 500), -800.0f, 800.0f);
             // A guard beaten below minus the maximum stamina breaks: the blow
             // lands in full, with the poise damage the guard already took off.
-            if (c.stamina < -c.stats.GetMaxSP() && trig != T::TRIGGER_KICK)
+            if (c.stamina < -c.stats.GetMaxSP() && trig != Triggers::TRIGGER_KICK)
                 blocked = false;
         }
         if (blocked) {
-            Sound::Play3DSound("shield", p.loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound("shield", p.loc, WorldSound::RANGE_CLOSE);
             Damage(c, p, &owner, true);
         }
     }
@@ -710,9 +683,9 @@ HitManager::Outcome HitManager::Resolve(Particle& p, Character& c, Character& ow
                 PM::AddParticle(PM::FORE_ADD, PC::SPARK, at, v, 1, 0, 0, c.ID);
             }
         }
-        Sound::Play3DSound("shield", p.loc, Sound::RANGE_CLOSE);
-        Sound::Play3DSound("throw", p.loc, Sound::RANGE_CLOSE);
-        Sound::Play3DSound("bass", p.loc, Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound("shield", p.loc, WorldSound::RANGE_CLOSE);
+        WorldSound::Play3DSound("throw", p.loc, WorldSound::RANGE_CLOSE);
+        WorldSound::Play3DSound("bass", p.loc, WorldSound::RANGE_CLOSE);
         if (probe)
             owner.anim.SetAnimation("stagger", true);
         finish();
@@ -734,7 +707,7 @@ HitManager::Outcome HitManager::Resolve(Particle& p, Character& c, Character& ow
     }
 
     // Poise.
-    if (trig == T::TRIGGER_SHIELD_SMASH)
+    if (trig == Triggers::TRIGGER_SHIELD_SMASH)
         pd *= 0.1f;
     c.poise -= pd;
     bool revealingMimic = false;
@@ -759,7 +732,7 @@ HitManager::Outcome HitManager::Resolve(Particle& p, Character& c, Character& ow
         if (!hovering)
             c.traj.X = ((1 - dir) - 0.5f) * -100;
     } else {
-        if (trig != T::TRIGGER_KICK) {
+        if (trig != Triggers::TRIGGER_KICK) {
             if (hovering) {
                 if (kind && kind->hover)
                     c.anim.SetAnimation("hit", true);
@@ -790,7 +763,7 @@ HitManager::Outcome HitManager::Resolve(Particle& p, Character& c, Character& ow
                         c.update.airJuggleFrame = owner.update.airJuggleFrame = 1;
                         c.update.airJuggleVec = m + Vector2(40 * s, 0);
                         owner.update.airJuggleVec = m - Vector2(40 * s, 0);
-                    } else if (trig == T::TRIGGER_DAGGER_SPIN) {
+                    } else if (trig == Triggers::TRIGGER_DAGGER_SPIN) {
                         c.update.airJuggleFrame = 1;
                         c.update.airJuggleVec = Vector2(m.X + 40 * s, owner.loc.Y);
                         owner.update.airJuggleFrame = 0;
@@ -804,7 +777,7 @@ HitManager::Outcome HitManager::Resolve(Particle& p, Character& c, Character& ow
                     skipPush = true;
                 }
             }
-        } else if ((trig == T::TRIGGER_KICK || trig == T::TRIGGER_SHIELD_SMASH) && c.keys.keyBlock) {
+        } else if ((trig == Triggers::TRIGGER_KICK || trig == Triggers::TRIGGER_SHIELD_SMASH) && c.keys.keyBlock) {
             c.anim.SetAnimation("stagger", true);
         }
         c.poise = c.stats.GetMaxPoise();
@@ -828,24 +801,24 @@ HitManager::Outcome HitManager::Resolve(Particle& p, Character& c, Character& ow
     // The attacker's side.
     if (kind && kind->defIdx == 0) {
         bool grabbed = false;
-        if (trig == T::TRIGGER_DEVOUR_GRAB && c.state == Character::STATE_GROUND) {
+        if (trig == Triggers::TRIGGER_DEVOUR_GRAB && c.state == Character::STATE_GROUND) {
             c.loc = owner.loc;
             owner.anim.SetAnimation("devour", true);
             grabbed = true;
-        } else if (trig == T::TRIGGER_BITEGRAB) {
-            Sound::Play3DSound("hit", c.loc, Sound::RANGE_CLOSE);
-            Sound::Play3DSound("chunk", c.loc, Sound::RANGE_CLOSE);
+        } else if (trig == Triggers::TRIGGER_BITEGRAB) {
+            WorldSound::Play3DSound("hit", c.loc, WorldSound::RANGE_CLOSE);
+            WorldSound::Play3DSound("chunk", c.loc, WorldSound::RANGE_CLOSE);
             c.loc = owner.loc;
             if (owner.state == Character::STATE_AIR)
                 owner.traj.Y = std::max(owner.traj.Y, 100.0f);
             owner.anim.SetAnimation("eat", true);
             grabbed = true;
-        } else if (trig == T::TRIGGER_SLIME_GRAB && c.state == Character::STATE_GROUND) {
+        } else if (trig == Triggers::TRIGGER_SLIME_GRAB && c.state == Character::STATE_GROUND) {
             owner.loc = c.loc;
             owner.state = Character::STATE_GROUND;
             owner.traj.X *= 0.25f;
-            Sound::Play3DSound("hit", c.loc, Sound::RANGE_CLOSE);
-            Sound::Play3DSound("chunk", c.loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound("hit", c.loc, WorldSound::RANGE_CLOSE);
+            WorldSound::Play3DSound("chunk", c.loc, WorldSound::RANGE_CLOSE);
             owner.anim.SetAnimation("slime", true);
             grabbed = true;
         }
@@ -1008,7 +981,7 @@ void HitManager::Damage(Character& c, const Particle& p, Character* owner, bool 
             case 5: {
                 float r = block && raw > 0 ? d / raw : 1;
                 if (!ownerIsPlayer) {
-                    if (IsProbe(p) && (p.flags == T::TRIGGER_MEGAPOISONSTAB || p.flags == T::TRIGGER_GAS_BLAST))
+                    if (IsProbe(p) && (p.flags == Triggers::TRIGGER_MEGAPOISONSTAB || p.flags == Triggers::TRIGGER_GAS_BLAST))
                         r *= 5;
                     else if (p.type == PC::ARROW || p.type == PC::DAGGER || p.type == PC::BOLT)
                         r *= 3;
@@ -1120,9 +1093,9 @@ void HitManager::MakeBloodsplosion(Vector2 location, Character* c, Character* ot
             PM::AddParticle(lists[k], PC::BRAIN_BIT, location, Rand::GetRandomVec2(-1, 1, -1, 1) * 800,
                             Rand::GetRandomFloat(0.5f, 1), 0, flags[k], -1);
     }
-    Sound::Play3DSound("bass", location, Sound::RANGE_CLOSE);
-    Sound::Play3DSound("crush", location, Sound::RANGE_CLOSE);
-    Sound::Play3DSound("crunch", location, Sound::RANGE_CLOSE);
+    WorldSound::Play3DSound("bass", location, WorldSound::RANGE_CLOSE);
+    WorldSound::Play3DSound("crush", location, WorldSound::RANGE_CLOSE);
+    WorldSound::Play3DSound("crunch", location, WorldSound::RANGE_CLOSE);
     if (c && c->playerIdx >= 0) {
         if (Player* pl = c->GetPlayer()) {
             pl->camMgr.ZoomBump(3);
@@ -1133,8 +1106,8 @@ void HitManager::MakeBloodsplosion(Vector2 location, Character* c, Character* ot
 }
 
 void HitManager::MakeBloodSplash(const Character& c, const Particle& p) {
-    Sound::Play3DSound("chunk", p.loc, Sound::RANGE_CLOSE);
-    Sound::Play3DSound("splat", p.loc, Sound::RANGE_CLOSE);
+    WorldSound::Play3DSound("chunk", p.loc, WorldSound::RANGE_CLOSE);
+    WorldSound::Play3DSound("splat", p.loc, WorldSound::RANGE_CLOSE);
     Vector2 v = p.traj * Rand::GetRandomVec2(-5, 5, -20, -10);
     if (IsProbe(p) && p.face == 1)
         v.Y = -v.Y;
@@ -1191,7 +1164,7 @@ void HitManager::HitEffects(Character& c, const Particle& p, Character& owner, b
     int creature = kind ? kind->creature : MonsterDef::CREATURE_HUMAN;
     bool crushable = creature != MonsterDef::CREATURE_STONE && creature != MonsterDef::CREATURE_SKELETON &&
                      creature != MonsterDef::CREATURE_GHOST;
-    auto play = [&p](const char* cue) { Sound::Play3DSound(cue, p.loc, Sound::RANGE_CLOSE); };
+    auto play = [&p](const char* cue) { WorldSound::Play3DSound(cue, p.loc, WorldSound::RANGE_CLOSE); };
     auto hitCrush = [&]() {
         play("hit");
         if (crushable)
@@ -1202,9 +1175,9 @@ void HitManager::HitEffects(Character& c, const Particle& p, Character& owner, b
     if (IsProbe(p)) {
         int t = p.flags, w = TK::Weapon(t), fam = TK::Family(t);
         bool eightWeapons = w >= TK::SWORD && w <= TK::MACE;
-        bool arc = t == T::TRIGGER_SLASH_LIGHT || t == T::TRIGGER_SLASH_MED || t == T::TRIGGER_SLASH_HEAVY ||
-                   t == T::TRIGGER_SLASH_SLAM || t == T::TRIGGER_SLASH_POISON || t == T::TRIGGER_SLASHBACK_POISON ||
-                   t == T::TRIGGER_DARK_SLASH || t == T::TRIGGER_MAGIC_STAR_SLASH ||
+        bool arc = t == Triggers::TRIGGER_SLASH_LIGHT || t == Triggers::TRIGGER_SLASH_MED || t == Triggers::TRIGGER_SLASH_HEAVY ||
+                   t == Triggers::TRIGGER_SLASH_SLAM || t == Triggers::TRIGGER_SLASH_POISON || t == Triggers::TRIGGER_SLASHBACK_POISON ||
+                   t == Triggers::TRIGGER_DARK_SLASH || t == Triggers::TRIGGER_MAGIC_STAR_SLASH ||
                    (eightWeapons && (TK::IsSwing4(t) || fam == TK::FAMILY_UPPER)) ||
                    ((fam == TK::FAMILY_SLAM || fam == TK::FAMILY_BLAST) && w >= TK::SWORD && w <= TK::SPEAR);
         if (arc) {
@@ -1226,7 +1199,7 @@ void HitManager::HitEffects(Character& c, const Particle& p, Character& owner, b
                 blood();
                 bool hammer = ((w == TK::GREATHAMMER || w == TK::MACE) &&
                                (TK::IsSwing4(t) || fam == TK::FAMILY_UPPER || fam == TK::FAMILY_SLAM)) ||
-                              t == T::TRIGGER_UPPER_DAGGER;
+                              t == Triggers::TRIGGER_UPPER_DAGGER;
                 if (hammer) {
                     play("hammerhit");
                     if (crushable)
@@ -1241,20 +1214,20 @@ void HitManager::HitEffects(Character& c, const Particle& p, Character& owner, b
         }
         if (bp)
             return;
-        bool thrust = t == T::TRIGGER_SWORD_STAB || t == T::TRIGGER_MEGASTAB || t == T::TRIGGER_SPEAR_STAB ||
-                      t == T::TRIGGER_STRONG_SPEAR || t == T::TRIGGER_BITE || t == T::TRIGGER_MEGABITE ||
-                      t == T::TRIGGER_BAT_BITE || t == T::TRIGGER_FIRE_BITE || t == T::TRIGGER_UPPER_SPEAR ||
-                      t == T::TRIGGER_MEGAPOISONSTAB || t == T::TRIGGER_INQ_HOOK || t == T::TRIGGER_RUIN_AXE_SWIPE ||
-                      t == T::TRIGGER_SPEAR_SPIN || t == T::TRIGGER_DAGGER_SPIN ||
+        bool thrust = t == Triggers::TRIGGER_SWORD_STAB || t == Triggers::TRIGGER_MEGASTAB || t == Triggers::TRIGGER_SPEAR_STAB ||
+                      t == Triggers::TRIGGER_STRONG_SPEAR || t == Triggers::TRIGGER_BITE || t == Triggers::TRIGGER_MEGABITE ||
+                      t == Triggers::TRIGGER_BAT_BITE || t == Triggers::TRIGGER_FIRE_BITE || t == Triggers::TRIGGER_UPPER_SPEAR ||
+                      t == Triggers::TRIGGER_MEGAPOISONSTAB || t == Triggers::TRIGGER_INQ_HOOK || t == Triggers::TRIGGER_RUIN_AXE_SWIPE ||
+                      t == Triggers::TRIGGER_SPEAR_SPIN || t == Triggers::TRIGGER_DAGGER_SPIN ||
                       (fam == TK::FAMILY_SLASHBIT && (w <= TK::GREATAXE || w == TK::SPEAR) && w >= 0) ||
                       (fam == TK::FAMILY_STRONGBIT && w >= 0 && w <= TK::GREATAXE);
-        bool whip = t == T::TRIGGER_WHIP || (w == TK::WHIP && (fam == TK::FAMILY_STRONG || fam == TK::FAMILY_SLASHBIT ||
+        bool whip = t == Triggers::TRIGGER_WHIP || (w == TK::WHIP && (fam == TK::FAMILY_STRONG || fam == TK::FAMILY_SLASHBIT ||
                                                                  fam == TK::FAMILY_STRONGBIT || fam == TK::FAMILY_UPPER));
-        bool blunt = t == T::TRIGGER_BARGE || t == T::TRIGGER_SLIME_STRIKE || t == T::TRIGGER_CRUSHER_RISE ||
-                     t == T::TRIGGER_CRUSHER_FALL || t == T::TRIGGER_BLUNDER_SHOOT || t == T::TRIGGER_HORSE_TRAMPLE ||
-                     t == T::TRIGGER_CLAY_FIST || t == T::TRIGGER_SLASHBIT_GREATHAMMER ||
-                     t == T::TRIGGER_SLASHBIT_MACE || t == T::TRIGGER_STRONGBIT_GREATHAMMER ||
-                     t == T::TRIGGER_STRONGBIT_MACE || t == T::TRIGGER_STRONGBIT_SPEAR;
+        bool blunt = t == Triggers::TRIGGER_BARGE || t == Triggers::TRIGGER_SLIME_STRIKE || t == Triggers::TRIGGER_CRUSHER_RISE ||
+                     t == Triggers::TRIGGER_CRUSHER_FALL || t == Triggers::TRIGGER_BLUNDER_SHOOT || t == Triggers::TRIGGER_HORSE_TRAMPLE ||
+                     t == Triggers::TRIGGER_CLAY_FIST || t == Triggers::TRIGGER_SLASHBIT_GREATHAMMER ||
+                     t == Triggers::TRIGGER_SLASHBIT_MACE || t == Triggers::TRIGGER_STRONGBIT_GREATHAMMER ||
+                     t == Triggers::TRIGGER_STRONGBIT_MACE || t == Triggers::TRIGGER_STRONGBIT_SPEAR;
         if (thrust) {
             if (f == 0 && owner.equipment.active) {
                 play("hammerhit");
@@ -1269,13 +1242,13 @@ void HitManager::HitEffects(Character& c, const Particle& p, Character& owner, b
         } else if (blunt) {
             play("hit");
             blood();
-        } else if (t == T::TRIGGER_PUNCH || t == T::TRIGGER_UPPERCUT || t == T::TRIGGER_STRONG_PUNCH) {
+        } else if (t == Triggers::TRIGGER_PUNCH || t == Triggers::TRIGGER_UPPERCUT || t == Triggers::TRIGGER_STRONG_PUNCH) {
             play("hit");
             play("crush");
             blood();
-        } else if (t == T::TRIGGER_KICK) {
+        } else if (t == Triggers::TRIGGER_KICK) {
             play("hit");
-        } else if (t == T::TRIGGER_SHIELD_SMASH) {
+        } else if (t == Triggers::TRIGGER_SHIELD_SMASH) {
             play("crunch");
             play("bass");
         }
@@ -1363,7 +1336,7 @@ void HitManager::HitEffects(Character& c, const Particle& p, Character& owner, b
         break;
     case PC::SPELL_WORD:
         if (!bp)
-            Sound::Play3DSound("flametrap", c.loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound("flametrap", c.loc, WorldSound::RANGE_CLOSE);
         break;
     case PC::BLOOD_HIT:
         if (!bp) {

@@ -16,7 +16,6 @@
 namespace {
 
 using PC = ParticleCatalog;
-using T = Triggers;
 using TK = TriggerKinds;
 constexpr float PI = std::numbers::pi_v<float>;
 
@@ -26,8 +25,8 @@ constexpr Vector2 RING[8] = {{2, 0}, {1.4f, -1.4f}, {0, -2}, {-1.4f, -1.4f}, {-2
 bool SlashLike(int trigger) {
     int f = TK::Family(trigger), w = TK::Weapon(trigger);
     if (w < 0)
-        return trigger == T::TRIGGER_SLASH_POISON || trigger == T::TRIGGER_SLASHBACK_POISON ||
-               trigger == T::TRIGGER_MAGIC_STAR_SLASH;
+        return trigger == Triggers::TRIGGER_SLASH_POISON || trigger == Triggers::TRIGGER_SLASHBACK_POISON ||
+               trigger == Triggers::TRIGGER_MAGIC_STAR_SLASH;
     if (TK::IsSwing4(trigger) || f == TK::FAMILY_UPPER)
         return w <= TK::MACE;
     if (f == TK::FAMILY_SLAM || f == TK::FAMILY_BLAST)
@@ -55,77 +54,32 @@ bool HitPoint::UsesSwingList(int type) {
     }
 }
 
-bool HitPoint::IsSinglePoint(int type) {
-    switch (type) {
-    case PC::ARROW:
-    case PC::MAGIC_SPELL:
-    case PC::BLOOD_SPELL:
-    case PC::NOVA_SOURCE:
-    case PC::NOVA_BOLT:
-    case PC::SWORD_RUNE:
-    case PC::AXE_LOB:
-    case PC::FIREPOT:
-    case PC::GRENADO_HIT:
-    case PC::DAGGER:
-    case PC::WATERPOT:
-    case PC::WATER_HIT:
-    case PC::LIT_BALL_ZAP:
-    case PC::SORCEROR_BOLT:
-    case PC::SORCERY_RUNE_BOLT:
-    case PC::MEGA_SMASH_BIT:
-    case PC::DRAGON_FIRE:
-    case PC::HOLY_CONE_BIT:
-    case PC::SCYTHE:
-    case PC::POTS_FIRE_CHASERS:
-    case PC::HOOK:
-    case PC::FLAME_JET:
-    case PC::BUILD_GLOW_BLAST:
-    case PC::AURA_FARM_BIT:
-    case PC::WILD_FIRE:
-    case PC::BLUNDER_SHOT:
-    case PC::POISON_FIRE:
-    case PC::LAVA_BARF:
-    case PC::BOLT:
-    case PC::FLAME_BLADE_TRAP:
-    case PC::FLINT_SHOT:
-    case PC::BLUEZAP_ZAP:
-    case PC::NAME_VOID_ZAP:
-    case PC::CLOAK_BLADE:
-    case PC::SPELL_WORD:
-    case PC::FAST_MEGA_SMASH_BIT:
-    case PC::BLOOD_POT:
-    case PC::BLOOD_HIT:
-    case PC::TORTURE_SMASH: return true;
-    default: return false;
-    }
-}
-
 bool HitPoint::IsThrustTrigger(int t) {
     int f = TK::Family(t);
     if (f == TK::FAMILY_SLASHBIT || f == TK::FAMILY_STRONGBIT)
         return true;
     switch (t) {
-    case T::TRIGGER_SWORD_STAB:
-    case T::TRIGGER_SPEAR_STAB:
-    case T::TRIGGER_KICK:
-    case T::TRIGGER_STRONG_SPEAR:
-    case T::TRIGGER_BITE:
-    case T::TRIGGER_MEGABITE:
-    case T::TRIGGER_BARGE:
-    case T::TRIGGER_SLIME_STRIKE:
-    case T::TRIGGER_BAT_BITE:
-    case T::TRIGGER_BLUNDER_SHOOT:
-    case T::TRIGGER_FIRE_BITE:
-    case T::TRIGGER_UPPER_SPEAR:
-    case T::TRIGGER_UPPER_WHIP:
-    case T::TRIGGER_MEGAPOISONSTAB:
-    case T::TRIGGER_HORSE_TRAMPLE:
-    case T::TRIGGER_SPEAR_SPIN:
-    case T::TRIGGER_PUNCH:
-    case T::TRIGGER_UPPERCUT:
-    case T::TRIGGER_STRONG_PUNCH:
-    case T::TRIGGER_DAGGER_SPIN:
-    case T::TRIGGER_SHIELD_SMASH: return true;
+    case Triggers::TRIGGER_SWORD_STAB:
+    case Triggers::TRIGGER_SPEAR_STAB:
+    case Triggers::TRIGGER_KICK:
+    case Triggers::TRIGGER_STRONG_SPEAR:
+    case Triggers::TRIGGER_BITE:
+    case Triggers::TRIGGER_MEGABITE:
+    case Triggers::TRIGGER_BARGE:
+    case Triggers::TRIGGER_SLIME_STRIKE:
+    case Triggers::TRIGGER_BAT_BITE:
+    case Triggers::TRIGGER_BLUNDER_SHOOT:
+    case Triggers::TRIGGER_FIRE_BITE:
+    case Triggers::TRIGGER_UPPER_SPEAR:
+    case Triggers::TRIGGER_UPPER_WHIP:
+    case Triggers::TRIGGER_MEGAPOISONSTAB:
+    case Triggers::TRIGGER_HORSE_TRAMPLE:
+    case Triggers::TRIGGER_SPEAR_SPIN:
+    case Triggers::TRIGGER_PUNCH:
+    case Triggers::TRIGGER_UPPERCUT:
+    case Triggers::TRIGGER_STRONG_PUNCH:
+    case Triggers::TRIGGER_DAGGER_SPIN:
+    case Triggers::TRIGGER_SHIELD_SMASH: return true;
     default: return false;
     }
 }
@@ -134,37 +88,37 @@ bool HitPoint::IsSweepTrigger(int t) {
     if (TK::Family(t) != TK::FAMILY_NONE)
         return true;
     switch (t) {
-    case T::TRIGGER_SLASH_LIGHT:
-    case T::TRIGGER_SLASH_MED:
-    case T::TRIGGER_SLASH_HEAVY:
-    case T::TRIGGER_SLASH_SLAM:
-    case T::TRIGGER_SWORD_STAB:
-    case T::TRIGGER_MEGASTAB:
-    case T::TRIGGER_SPEAR_STAB:
-    case T::TRIGGER_KICK:
-    case T::TRIGGER_WHIP:
-    case T::TRIGGER_BITE:
-    case T::TRIGGER_MEGABITE:
-    case T::TRIGGER_BARGE:
-    case T::TRIGGER_SLIME_STRIKE:
-    case T::TRIGGER_BAT_BITE:
-    case T::TRIGGER_BLUNDER_SHOOT:
-    case T::TRIGGER_FIRE_BITE:
-    case T::TRIGGER_MEGAPOISONSTAB:
-    case T::TRIGGER_DARK_SLASH:
-    case T::TRIGGER_HORSE_TRAMPLE:
-    case T::TRIGGER_SPEAR_SPIN:
-    case T::TRIGGER_PUNCH:
-    case T::TRIGGER_UPPERCUT:
-    case T::TRIGGER_STRONG_PUNCH:
-    case T::TRIGGER_DAGGER_SPIN:
-    case T::TRIGGER_SHIELD_SMASH:
-    case T::TRIGGER_MAGIC_STAR_SLASH:
-    case T::TRIGGER_SLASH_POISON:
-    case T::TRIGGER_SLASHBACK_POISON:
-    case T::TRIGGER_DEVOUR_GRAB:
-    case T::TRIGGER_BITEGRAB:
-    case T::TRIGGER_SLIME_GRAB: return true;
+    case Triggers::TRIGGER_SLASH_LIGHT:
+    case Triggers::TRIGGER_SLASH_MED:
+    case Triggers::TRIGGER_SLASH_HEAVY:
+    case Triggers::TRIGGER_SLASH_SLAM:
+    case Triggers::TRIGGER_SWORD_STAB:
+    case Triggers::TRIGGER_MEGASTAB:
+    case Triggers::TRIGGER_SPEAR_STAB:
+    case Triggers::TRIGGER_KICK:
+    case Triggers::TRIGGER_WHIP:
+    case Triggers::TRIGGER_BITE:
+    case Triggers::TRIGGER_MEGABITE:
+    case Triggers::TRIGGER_BARGE:
+    case Triggers::TRIGGER_SLIME_STRIKE:
+    case Triggers::TRIGGER_BAT_BITE:
+    case Triggers::TRIGGER_BLUNDER_SHOOT:
+    case Triggers::TRIGGER_FIRE_BITE:
+    case Triggers::TRIGGER_MEGAPOISONSTAB:
+    case Triggers::TRIGGER_DARK_SLASH:
+    case Triggers::TRIGGER_HORSE_TRAMPLE:
+    case Triggers::TRIGGER_SPEAR_SPIN:
+    case Triggers::TRIGGER_PUNCH:
+    case Triggers::TRIGGER_UPPERCUT:
+    case Triggers::TRIGGER_STRONG_PUNCH:
+    case Triggers::TRIGGER_DAGGER_SPIN:
+    case Triggers::TRIGGER_SHIELD_SMASH:
+    case Triggers::TRIGGER_MAGIC_STAR_SLASH:
+    case Triggers::TRIGGER_SLASH_POISON:
+    case Triggers::TRIGGER_SLASHBACK_POISON:
+    case Triggers::TRIGGER_DEVOUR_GRAB:
+    case Triggers::TRIGGER_BITEGRAB:
+    case Triggers::TRIGGER_SLIME_GRAB: return true;
     default: return false;
     }
 }
@@ -291,7 +245,7 @@ bool HitPoint::CheckHitPoint(const Particle& p, const Character& c) {
             if (owner->update.hitSwipeIdx[i] == c.ID)
                 return false;
     }
-    if (IsSinglePoint(p.type))
+    if (PC::IsSinglePointHit(p.type))
         return CheckPoint(p.loc, c, 0);
     switch (p.type) {
     case PC::AURA_FARM:
@@ -315,13 +269,13 @@ bool HitPoint::CheckHitPoint(const Particle& p, const Character& c) {
     }
     case PC::HIT: {
         int t = p.flags;
-        if (t == T::TRIGGER_INQ_HOOK)
+        if (t == Triggers::TRIGGER_INQ_HOOK)
             return Hook(p, c, false);
-        if (t == T::TRIGGER_CLAY_FIST)
+        if (t == Triggers::TRIGGER_CLAY_FIST)
             return Hook(p, c, true);
         if (!owner)
             return false;
-        if (t == T::TRIGGER_CRUSHER_RISE || t == T::TRIGGER_CRUSHER_FALL || t == T::TRIGGER_RUIN_AXE_SWIPE)
+        if (t == Triggers::TRIGGER_CRUSHER_RISE || t == Triggers::TRIGGER_CRUSHER_FALL || t == Triggers::TRIGGER_RUIN_AXE_SWIPE)
             return Line(p, *owner, c);
         if (IsSweepTrigger(t))
             return Sweep(p, *owner, c);

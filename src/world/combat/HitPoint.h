@@ -29,8 +29,6 @@ public:
     static int SweepSteps(Vector2 from, Vector2 to);
     // Particle types that keep a swing list on their owner (one swing hits a character once).
     static bool UsesSwingList(int type);
-    // Particle types whose shape is the single point of their location.
-    static bool IsSinglePoint(int type);
 
 private:
     static bool Sweep(const Particle& p, const Character& owner, const Character& c);

@@ -16,14 +16,13 @@
 #include "world/map/LayerTintCatalog.h"
 #include "world/particles/ParticleManager.h"
 #include "platform/Platform.h"
-#include "shell/LogoRender.h"
+#include "world/game/LogoRender.h"
 #include "ui/InterfaceRender.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
 #include "gfx/ScrollManager.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
 #include "world/game/GameStateManager.h"
 #include "ui/Text.h"
 #include "core/GameClock.h"
@@ -184,7 +183,7 @@ void BossToast::DrawWisps(XTexture* sprites, Vector2 c) {
     }
 }
 
-void BossToast::Draw() {
+void BossToast::Draw(Effect* grade) {
     DrawTrace::Step("BossToast.Draw");
     if (SpriteTools::sprite == nullptr || frame <= 0.5f || frame >= 4) return;
     const Vector2 c = ScrollManager::screenSize * 0.5f;
@@ -202,8 +201,8 @@ void BossToast::Draw() {
     XTexture* sprites = Textures::Get(ParticleManager::spritesTexIdx);
 
     // The snapshot through the fixed grade.
-    PrepareGrade(Game1::mainEffect);
-    SpriteTools::BeginAlpha(Game1::mainEffect);
+    PrepareGrade(grade);
+    SpriteTools::BeginAlpha(grade);
     DrawSnapshot(c, 1, s);
     SpriteTools::End();
     if (Platform::IsInitialised()) Platform::Device().Textures[1] = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/Types.h"
 
 class CamMgr;
+class Effect;
 class RenderTarget2D;
 class XTexture;
 
@@ -34,7 +35,8 @@ public:
     // Moves the projection along the banner's camera flight.
     static void UpdateScroll(CamMgr& camMgr);
     static bool GetNoUpdate() { return active && frame > 1 && frame < 4; }
-    static void Draw();
+    // Draws the banner; `grade` is the scene grade the snapshot is drawn through.
+    static void Draw(Effect* grade);
     // The snapshot at the view centre, turned and scaled by the clock, times s.
     static void DrawSnapshot(Vector2 centre, float alpha, float s);
     // The 32 wisps in their four mirrored copies.

@@ -19,7 +19,7 @@
 #include "core/DebugMgr.h"
 #include "world/game/GameStateManager.h"
 #include "world/game/BossToast.h"
-#include "shell/LogoRender.h"
+#include "world/game/LogoRender.h"
 #include "core/GameClock.h"
 #include "content/Catalogs.h"
 #include "core/Settings.h"

@@ -19,10 +19,9 @@
 #include "world/particles/ParticleManager.h"
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
-#include "shell/Game1.h"
 #include "content/DialogMgr.h"
 #include "ui/InterfaceRender.h"
-#include "shell/LogoRender.h"
+#include "world/game/LogoRender.h"
 #include "world/game/QuakeManager.h"
 #include "core/Rand.h"
 #include "audio/Sound.h"
@@ -274,7 +273,7 @@ void GameStateManager::Update() {
         if (quitGameFrame <= 0 && StorageJobMgr::EndGameSavePending()) quitGameFrame = QUIT_WAIT_FRAME;
         if (quitGameFrame <= 0) {
             quitGameFrame = 0;
-            if (Game1::charSaveList && p) Game1::charSaveList->Init(p);
+            if (CharSaveList::instance && p) CharSaveList::instance->Init(p);
             gameState = GAME_STATE_MENU_INTRO;
             uberDeadFrame = 0;
             upsideDown = false;

@@ -1,6 +1,7 @@
 #include "world/map/AldreneMgr.h"
 
 #include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,7 +151,7 @@ void Aldrene::Claim(int f, Player* player) {
 void Aldrene::RefreshChar(Player* player) {
     if (!player) return;
     player->lastAldreneIdx = ID;
-    Sound::Play3DSound("creed", loc, Sound::RANGE_CLOSE);
+    WorldSound::Play3DSound("creed", loc, WorldSound::RANGE_CLOSE);
     // Sparks all over the shrine, each flying out from the statue's heart at
     // its distance per second.
     const Vector2 heart = loc + Vector2(0, -30);
@@ -282,7 +283,7 @@ void Aldrene::Update(float ft) {
     }
     if (creed != 0) {
         claimFrame += ft;
-        Sound::PlaySpre(Sound::SPRE_CHIMES, loc, Sound::RANGE_CLOSE);
+        WorldSound::PlaySpre(Sound::SPRE_CHIMES, loc, WorldSound::RANGE_CLOSE);
         for (int s = 0; s < BASE_CHARS; s++) {
             if (merchant[s] == MERCHANT_OFF) continue;
             AldreneChar& ac = aldreneChar[s];

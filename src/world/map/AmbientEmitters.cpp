@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "core/Rand.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
@@ -32,7 +33,7 @@ void AddEitherAdditive(int type, Vector2 loc, Vector2 traj, float size, float ro
 }
 
 void Torch(Vector2 loc) {
-    Sound::PlaySpre(Sound::SPRE_TORCH, loc, Sound::RANGE_CLOSE);
+    WorldSound::PlaySpre(Sound::SPRE_TORCH, loc, WorldSound::RANGE_CLOSE);
     PM::AddBackRefractParticle(PC::REFRACT_SMOKE, loc, RV(-10, 100, -300, -200), R(0.1f, 0.3f), 0, 0, -1);
     if (Rand::CoinToss(0.2f))
         PM::AddBackSubtractiveParticle(PC::SMOKE, loc, RV(-10, 100, -300, -200), R(0.1f, 0.3f), 0, 0, -1);
@@ -42,7 +43,7 @@ void Torch(Vector2 loc) {
 }
 
 void CampFire(Vector2 loc) {
-    Sound::PlaySpre(Sound::SPRE_TORCH, loc, Sound::RANGE_CLOSE);
+    WorldSound::PlaySpre(Sound::SPRE_TORCH, loc, WorldSound::RANGE_CLOSE);
     PM::AddSubtractiveParticle(PC::SMOKE, loc, RV(-10, 100, -300, -200), R(0.25f, 0.5f), 0, 0, -1);
     PM::AddAdditiveParticle(PC::FIRE, loc, RV(-10, 100, -200, -100) * 0.5f, R(0.25f, 0.5f), 0, 4, -1);
     if (Rand::CoinToss(0.1f))
@@ -51,7 +52,7 @@ void CampFire(Vector2 loc) {
 
 // The brazier; the brand fire is the same with smaller smoke lower down.
 void Brazier(Vector2 loc, bool brand) {
-    Sound::PlaySpre(Sound::SPRE_TORCH, loc, Sound::RANGE_CLOSE);
+    WorldSound::PlaySpre(Sound::SPRE_TORCH, loc, WorldSound::RANGE_CLOSE);
     const float smokeUp = brand ? 5 : 15, refractUp = brand ? 10 : 20, fireUp = brand ? 0 : 10;
     if (Rand::CoinToss(brand ? 0.1f : 0.2f))
         PM::AddBackSubtractiveParticle(PC::SMOKE, loc - Vector2{0, smokeUp}, RV(-10, 100, -300, -200),
@@ -65,7 +66,7 @@ void Brazier(Vector2 loc, bool brand) {
 }
 
 void Fireplace(Vector2 loc) {
-    Sound::PlaySpre(Sound::SPRE_TORCH, loc, Sound::RANGE_CLOSE);
+    WorldSound::PlaySpre(Sound::SPRE_TORCH, loc, WorldSound::RANGE_CLOSE);
     for (int i = 0; i < 2; i++)
         PM::AddBackSubtractiveParticle(PC::SMOKE, loc, RV(-10, 100, -300, -200), R(0.1f, 0.3f), 0, 0, -1);
     PM::AddBackAdditiveParticle(PC::FIRE, loc, RV(-10, 100, -200, -100) * 0.5f, R(0.25f, 0.5f), 0, 2, -1);
@@ -81,7 +82,7 @@ void Trickle(const Seg& s, float d, int chunkPos) {
     // white one lights it.
     PM::AddBackRefractParticle(PC::REFRACT_CAVE_TRICKLE, at, {0, 0}, size, 1, int(d), 0);
     PM::AddBackAdditiveParticle(PC::REFRACT_CAVE_TRICKLE, at, {0, 0}, size, 0.25f, int(d), 1);
-    Sound::PlaySpre(chunkPos % 2 == 0 ? Sound::SPRE_STREAM : Sound::SPRE_TRICKLE, s.loc, Sound::RANGE_CLOSE);
+    WorldSound::PlaySpre(chunkPos % 2 == 0 ? Sound::SPRE_STREAM : Sound::SPRE_TRICKLE, s.loc, WorldSound::RANGE_CLOSE);
 }
 
 }  // namespace

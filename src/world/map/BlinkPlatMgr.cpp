@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
 #include "gfx/Textures.h"
@@ -67,7 +67,7 @@ void BlinkPlatMgr::Update(float frameTime) {
         const Vector2 tl = ScrollManager::tL + Vector2{100, 100}, br = ScrollManager::bR - Vector2{100, 100};
         if (br.X > tl.X && br.Y > tl.Y)
             mid = {std::clamp(mid.X, tl.X, br.X), std::clamp(mid.Y, tl.Y, br.Y)};
-        Sound::Play3DSound("dart", mid, Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound("dart", mid, WorldSound::RANGE_CLOSE);
         glowBrite = false;
         glowTL = glowBR = {};
         for (int& p : mainBlinkPhase)
@@ -161,7 +161,7 @@ void DrawRuneCell(int x, int y, float presence, float r, float g, float b, int c
     const int want = present ? code : emptyCode;
     if (cell.col != want) {
         cell.col = want;
-        Sound::Play3DSound(present ? "blockin" : "blockout", world + Vector2{32, 16}, Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound(present ? "blockin" : "blockout", world + Vector2{32, 16}, WorldSound::RANGE_CLOSE);
     }
     const float size = ScrollManager::GetSize(ScrollManager::PLAY_DEPTH);
     const Vector2 p = ScrollManager::GetScreenLoc(world, ScrollManager::PLAY_DEPTH);

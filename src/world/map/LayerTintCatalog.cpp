@@ -1,4 +1,5 @@
 #include "world/map/LayerTintCatalog.h"
+#include "core/Settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,14 +23,12 @@
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
 #include "world/player/Player.h"
-#include "shell/ConfigMgr.h"
 #include "world/game/GameStateManager.h"
 #include "ui/Text.h"
 
 namespace {
 
 using GSM = GameStateManager;
-using D = LayerTintData;
 
 constexpr float PI_F = 3.14159265f;
 
@@ -103,37 +102,36 @@ void LayerTintCatalog::Reset() {
 }
 
 void LayerTintCatalog::PrepareMenuEffect(Effect* effect) {
-    using B = BloomComponent;
     if (effect != nullptr) {
         for (EffectParameterRef* p : {&pTR, &pTG, &pTB, &pBR, &pBG, &pBB, &pBrite}) p->In(*effect).SetValue(1.0f);
         for (EffectParameterRef* p : {&pBurnR, &pBurnG, &pBurnB, &pK}) p->In(*effect).SetValue(0.0f);
         pGamma.In(*effect).SetValue(0.1f);
         pKcube.In(*effect).SetValue(0.05f);
     }
-    B::lightFac = 0;
-    B::floorValue = 0;
+    BloomComponent::lightFac = 0;
+    BloomComponent::floorValue = 0;
     GlowMgr::alpha = 0;
-    B::bloomBase = 1;
-    B::bloomThreshhold = 0.1f;
-    B::bloomIntensity = 1;
-    B::bloomSat = 0;
-    B::baseSat = 0;
-    B::bloomVignette = 2;
+    BloomComponent::bloomBase = 1;
+    BloomComponent::bloomThreshhold = 0.1f;
+    BloomComponent::bloomIntensity = 1;
+    BloomComponent::bloomSat = 0;
+    BloomComponent::baseSat = 0;
+    BloomComponent::bloomVignette = 2;
 }
 
 void LayerTintCatalog::SetBloomTint(Effect* effect, int l, float detailFactor, Player* p) {
     if (effect == nullptr) return;
-    l = std::clamp(l, 0, D::TOTAL_LAYER_TINTS - 1);
+    l = std::clamp(l, 0, LayerTintData::TOTAL_LAYER_TINTS - 1);
     float r = 1, g = 1, b = 1, sat = 1, tint = 0;
     const CamMgr* cam = p ? &p->camMgr : nullptr;
     if (cam != nullptr && cam->curLayer >= 0 && cam->prevLayer >= 0) {
         const int cur = cam->curLayer, prev = cam->prevLayer;
         const float t = cam->layerTransitionFrame;
-        r = Blend(cur, prev, t, [l](const D& d) { return d.layerTintLayer[size_t(l)].r; });
-        g = Blend(cur, prev, t, [l](const D& d) { return d.layerTintLayer[size_t(l)].g; });
-        b = Blend(cur, prev, t, [l](const D& d) { return d.layerTintLayer[size_t(l)].b; });
-        sat = Blend(cur, prev, t, [l](const D& d) { return d.layerTintLayer[size_t(l)].sat; });
-        tint = Blend(cur, prev, t, [l](const D& d) { return d.layerTintLayer[size_t(l)].tint; });
+        r = Blend(cur, prev, t, [l](const LayerTintData& d) { return d.layerTintLayer[size_t(l)].r; });
+        g = Blend(cur, prev, t, [l](const LayerTintData& d) { return d.layerTintLayer[size_t(l)].g; });
+        b = Blend(cur, prev, t, [l](const LayerTintData& d) { return d.layerTintLayer[size_t(l)].b; });
+        sat = Blend(cur, prev, t, [l](const LayerTintData& d) { return d.layerTintLayer[size_t(l)].sat; });
+        tint = Blend(cur, prev, t, [l](const LayerTintData& d) { return d.layerTintLayer[size_t(l)].tint; });
         if (cur == Map::LAYER_SHIP_OUT || cur == Map::LAYER_STORMY) {
             const float flash = MapMgr::LightningFlash(MapMgr::lightningFrame);
             if (flash > 0) {
@@ -161,7 +159,7 @@ void LayerTintCatalog::SetBloomTint(Effect* effect, int l, float detailFactor, P
         Set(effect, lDetail, 0);
         return;
     }
-    static constexpr float DETAIL[D::TOTAL_LAYER_TINTS] = {1.4f, 1.35f, 1.25f, 1.2f, 1.2f, 1.0f, 1.1f,
+    static constexpr float DETAIL[LayerTintData::TOTAL_LAYER_TINTS] = {1.4f, 1.35f, 1.25f, 1.2f, 1.2f, 1.0f, 1.1f,
                                                            1.2f, 1.25f, 1.35f, 1.4f, 1.35f, 1.25f, 1.2f,
                                                            1.2f, 1.0f, 1.1f, 1.2f, 1.25f};
     Set(effect, lDetail, detailFactor * DETAIL[l]);
@@ -178,33 +176,32 @@ void LayerTintCatalog::SetBloomTint(Effect* effect, int l, float detailFactor, P
 }
 
 void LayerTintCatalog::PrepareMainEffect(Effect* effect, int cur, int prev, float t, Player* p) {
-    using B = BloomComponent;
     if (cur == -1 || prev == -1) return;
     auto blend = [&](auto field) { return Blend(cur, prev, t, field); };
 
     // 1-2: the blends.
     Platform::Device().Textures[1] = parchmentTex;
-    const float lightMap = blend([](const D& d) { return d.lightMap; });
+    const float lightMap = blend([](const LayerTintData& d) { return d.lightMap; });
     GlowMgr::alpha = lightMap;
-    Set(effect, pTR, blend([](const D& d) { return d.tR; }));
-    Set(effect, pTG, blend([](const D& d) { return d.tG; }));
-    Set(effect, pTB, blend([](const D& d) { return d.tB; }));
-    Set(effect, pBR, blend([](const D& d) { return d.bR; }));
-    Set(effect, pBG, blend([](const D& d) { return d.bG; }));
-    Set(effect, pBB, blend([](const D& d) { return d.bB; }));
+    Set(effect, pTR, blend([](const LayerTintData& d) { return d.tR; }));
+    Set(effect, pTG, blend([](const LayerTintData& d) { return d.tG; }));
+    Set(effect, pTB, blend([](const LayerTintData& d) { return d.tB; }));
+    Set(effect, pBR, blend([](const LayerTintData& d) { return d.bR; }));
+    Set(effect, pBG, blend([](const LayerTintData& d) { return d.bG; }));
+    Set(effect, pBB, blend([](const LayerTintData& d) { return d.bB; }));
     Set(effect, pK, 0);
     Set(effect, pKcube, 0.03f);
-    float brite = 0.75f * blend([](const D& d) { return d.brite; });
-    float sat = blend([](const D& d) { return d.sat; });
-    float gamma = blend([](const D& d) { return d.gamma; });
-    float burnR = blend([](const D& d) { return d.burnR; });
-    float burnG = blend([](const D& d) { return d.burnG; });
-    float burnB = blend([](const D& d) { return d.burnB; });
-    B::bloomBase = blend([](const D& d) { return d.bloomBase; });
-    B::bloomIntensity = blend([](const D& d) { return d.bloomIntensity; });
-    B::bloomSat = blend([](const D& d) { return d.bloomSat; });
-    B::bloomThreshhold = blend([](const D& d) { return d.bloomThreshhold; });
-    B::floorValue = blend([](const D& d) { return d.floorVal; });
+    float brite = 0.75f * blend([](const LayerTintData& d) { return d.brite; });
+    float sat = blend([](const LayerTintData& d) { return d.sat; });
+    float gamma = blend([](const LayerTintData& d) { return d.gamma; });
+    float burnR = blend([](const LayerTintData& d) { return d.burnR; });
+    float burnG = blend([](const LayerTintData& d) { return d.burnG; });
+    float burnB = blend([](const LayerTintData& d) { return d.burnB; });
+    BloomComponent::bloomBase = blend([](const LayerTintData& d) { return d.bloomBase; });
+    BloomComponent::bloomIntensity = blend([](const LayerTintData& d) { return d.bloomIntensity; });
+    BloomComponent::bloomSat = blend([](const LayerTintData& d) { return d.bloomSat; });
+    BloomComponent::bloomThreshhold = blend([](const LayerTintData& d) { return d.bloomThreshhold; });
+    BloomComponent::floorValue = blend([](const LayerTintData& d) { return d.floorVal; });
 
     // 3: the end of a boss fight.
     if (GSM::flashingEndFrame > 2) {
@@ -214,34 +211,34 @@ void LayerTintCatalog::PrepareMainEffect(Effect* effect, int cur, int prev, floa
     // 4: respawning.
     if (p != nullptr && p->respawnFrame > 0) {
         const float r = p->respawnFrame;
-        B::bloomBase = std::max(1 - r, 0.2f);
-        B::bloomThreshhold = std::max(B::bloomThreshhold - r, 0.2f);
+        BloomComponent::bloomBase = std::max(1 - r, 0.2f);
+        BloomComponent::bloomThreshhold = std::max(BloomComponent::bloomThreshhold - r, 0.2f);
         gamma = std::max(gamma - 0.2f * r, -0.1f);
         sat = std::max(sat - 0.2f * r, 0.3f);
     }
     // 5: fast travel.
     if (p != nullptr && p->fastTravelFrame > 1 && p->fastTravelFrame < 3) {
         const float ft = p->fastTravelFrame, q = ft < 2 ? ft - 1 : 3 - ft;
-        B::bloomBase = std::max(1 - q, 0.2f);
+        BloomComponent::bloomBase = std::max(1 - q, 0.2f);
         gamma = std::max(gamma - 0.2f * q, -0.1f);
         sat = std::max(sat - 0.2f * q, 0.3f);
     }
     // 6: the light settings.
-    GlowMgr::lightFac = blend([](const D& d) { return d.lightFac; });
-    B::lightThresh = blend([](const D& d) { return d.lightThresh; });
-    B::lightBlue = blend([](const D& d) { return d.lightBlue; });
-    B::lightRed = blend([](const D& d) { return d.lightRed; });
-    B::lightFac = blend([](const D& d) { return d.lightMap > 0 ? 1.f : 0.f; });
-    B::lightDesat = blend([](const D& d) { return d.lightDesat; });
-    B::darkBlur = blend([](const D& d) { return d.darkBlur; });
+    GlowMgr::lightFac = blend([](const LayerTintData& d) { return d.lightFac; });
+    BloomComponent::lightThresh = blend([](const LayerTintData& d) { return d.lightThresh; });
+    BloomComponent::lightBlue = blend([](const LayerTintData& d) { return d.lightBlue; });
+    BloomComponent::lightRed = blend([](const LayerTintData& d) { return d.lightRed; });
+    BloomComponent::lightFac = blend([](const LayerTintData& d) { return d.lightMap > 0 ? 1.f : 0.f; });
+    BloomComponent::lightDesat = blend([](const LayerTintData& d) { return d.lightDesat; });
+    BloomComponent::darkBlur = blend([](const LayerTintData& d) { return d.darkBlur; });
     // 7: a level up.
     if (p != nullptr && p->levelupFrame > 0) {
         const float u = p->levelupFrame;
         float e = 0;
         if (u < 2.1f) e = u / 1.5f;
         else if (u > 2 && u < 4) e = (4 - u) / 4;
-        B::bloomIntensity += e;
-        B::bloomSat += e;
+        BloomComponent::bloomIntensity += e;
+        BloomComponent::bloomSat += e;
     }
     Character* c = p ? CharMgr::Get(p->charIdx) : nullptr;
     if (c != nullptr && !c->exists) c = nullptr;
@@ -249,12 +246,12 @@ void LayerTintCatalog::PrepareMainEffect(Effect* effect, int cur, int prev, floa
     if (c != nullptr && c->buffs.GetLight() > 0 && lightMap > 0) {
         float l = c->buffs.GetLight();
         if (lightMap < 0.2f) l *= 5 * lightMap;
-        B::bloomIntensity += l;
-        B::bloomSat = std::max(B::bloomSat - 0.5f * l, 0.f);
+        BloomComponent::bloomIntensity += l;
+        BloomComponent::bloomSat = std::max(BloomComponent::bloomSat - 0.5f * l, 0.f);
     }
     // 9: vignette and weather.
-    B::bloomVignette = GSM::coopPlayerIdx > -1 ? 0 : 0.5f;
-    float leaves = blend([](const D& d) { return d.leavesAlpha; });
+    BloomComponent::bloomVignette = GSM::coopPlayerIdx > -1 ? 0 : 0.5f;
+    float leaves = blend([](const LayerTintData& d) { return d.leavesAlpha; });
     DotsMgr* dots = p ? &p->camMgr.dotsMgr : nullptr;
     // 10: Aldrenes.
     if (p != nullptr) {
@@ -267,9 +264,9 @@ void LayerTintCatalog::PrepareMainEffect(Effect* effect, int cur, int prev, floa
         if (!running) p->pAldrenIn = in;
     }
     if (dots != nullptr) {
-        dots->dotsAlpha = blend([](const D& d) { return d.dotsAlpha; });
-        dots->snowAlpha = blend([](const D& d) { return d.snowAlpha; });
-        dots->rainAlpha = blend([](const D& d) { return d.rainAlpha; });
+        dots->dotsAlpha = blend([](const LayerTintData& d) { return d.dotsAlpha; });
+        dots->snowAlpha = blend([](const LayerTintData& d) { return d.snowAlpha; });
+        dots->rainAlpha = blend([](const LayerTintData& d) { return d.rainAlpha; });
         dots->leavesAlpha = leaves;
     }
     // 11: the scarecrow's fright.
@@ -306,7 +303,7 @@ void LayerTintCatalog::PrepareMainEffect(Effect* effect, int cur, int prev, floa
     }
     // 15.
     Set(effect, pGamma, gamma);
-    B::baseSat = sat;
+    BloomComponent::baseSat = sat;
 }
 
 void LayerTintCatalog::DrawBorder() {
@@ -335,7 +332,7 @@ void LayerTintCatalog::Finalize(int cur, int prev, float t, Player* p) {
     DrawTrace::Step("LayerTintCatalog.Finalize");
     Platform::Device().Textures[1] = nullptr;
     if (cur == -1 || prev == -1) return;
-    const float pA = Blend(cur, prev, t, [](const D& d) { return d.pA; });
+    const float pA = Blend(cur, prev, t, [](const LayerTintData& d) { return d.pA; });
     if (pA > 0 && parchmentTex != nullptr && SpriteTools::sprite != nullptr) {
         const Vector2 view = ScrollManager::screenSize;
         const Vector2 sc = p ? p->camMgr.scroll : ScrollManager::scroll;
@@ -343,9 +340,9 @@ void LayerTintCatalog::Finalize(int cur, int prev, float t, Player* p) {
         Set(e, oPX, Frac(sc.X / (3 * view.X)));
         Set(e, oPY, Frac(sc.Y / (3 * view.Y)));
         Set(e, oPA, pA);
-        Set(e, oR, Blend(cur, prev, t, [](const D& d) { return d.pR; }));
-        Set(e, oG, Blend(cur, prev, t, [](const D& d) { return d.pG; }));
-        Set(e, oB, Blend(cur, prev, t, [](const D& d) { return d.pB; }));
+        Set(e, oR, Blend(cur, prev, t, [](const LayerTintData& d) { return d.pR; }));
+        Set(e, oG, Blend(cur, prev, t, [](const LayerTintData& d) { return d.pG; }));
+        Set(e, oB, Blend(cur, prev, t, [](const LayerTintData& d) { return d.pB; }));
         SpriteTools::BeginAlpha(e);
         SpriteTools::sprite->Draw(parchmentTex, Rectangle{0, 0, int(view.X), int(view.Y)},
                                   Color{1, 1, 1, e ? 1.f : pA});
@@ -362,23 +359,23 @@ namespace {
 
 struct Slider {
     const char* name;
-    float D::*field;
+    float LayerTintData::*field;
     float lo, hi;
 };
 
 const Slider SLIDERS[] = {
-    {"tR", &D::tR, 0, 2}, {"tG", &D::tG, 0, 2}, {"tB", &D::tB, 0, 2}, {"bR", &D::bR, 0, 2},
-    {"bG", &D::bG, 0, 2}, {"bB", &D::bB, 0, 2}, {"gamma", &D::gamma, -1, 1}, {"brite", &D::brite, 0, 3},
-    {"bloomThreshhold", &D::bloomThreshhold, 0, 1}, {"bloomBase", &D::bloomBase, 0, 2},
-    {"bloomIntensity", &D::bloomIntensity, 0, 3}, {"bloomSat", &D::bloomSat, 0, 2},
-    {"floorVal", &D::floorVal, 0, 1}, {"lightThresh", &D::lightThresh, 0, 1}, {"lightBlue", &D::lightBlue, 0, 4},
-    {"lightRed", &D::lightRed, 0, 4}, {"lightDesat", &D::lightDesat, 0, 2}, {"darkBlur", &D::darkBlur, 0, 1},
-    {"bgR", &D::bgR, 0, 1}, {"bgG", &D::bgG, 0, 1}, {"bgB", &D::bgB, 0, 1}, {"burnR", &D::burnR, -3, 3},
-    {"burnG", &D::burnG, -3, 3}, {"burnB", &D::burnB, -3, 3}, {"sat", &D::sat, 0, 2},
-    {"lightMap", &D::lightMap, 0, 1}, {"lightFac", &D::lightFac, 0, 2}, {"dotsAlpha", &D::dotsAlpha, 0, 2},
-    {"snowAlpha", &D::snowAlpha, 0, 2}, {"rainAlpha", &D::rainAlpha, 0, 2},
-    {"leavesAlpha", &D::leavesAlpha, 0, 2}, {"bloodAlpha", &D::bloodAlpha, 0, 1},
-    {"bloodSat", &D::bloodSat, 0, 1},
+    {"tR", &LayerTintData::tR, 0, 2}, {"tG", &LayerTintData::tG, 0, 2}, {"tB", &LayerTintData::tB, 0, 2}, {"bR", &LayerTintData::bR, 0, 2},
+    {"bG", &LayerTintData::bG, 0, 2}, {"bB", &LayerTintData::bB, 0, 2}, {"gamma", &LayerTintData::gamma, -1, 1}, {"brite", &LayerTintData::brite, 0, 3},
+    {"bloomThreshhold", &LayerTintData::bloomThreshhold, 0, 1}, {"bloomBase", &LayerTintData::bloomBase, 0, 2},
+    {"bloomIntensity", &LayerTintData::bloomIntensity, 0, 3}, {"bloomSat", &LayerTintData::bloomSat, 0, 2},
+    {"floorVal", &LayerTintData::floorVal, 0, 1}, {"lightThresh", &LayerTintData::lightThresh, 0, 1}, {"lightBlue", &LayerTintData::lightBlue, 0, 4},
+    {"lightRed", &LayerTintData::lightRed, 0, 4}, {"lightDesat", &LayerTintData::lightDesat, 0, 2}, {"darkBlur", &LayerTintData::darkBlur, 0, 1},
+    {"bgR", &LayerTintData::bgR, 0, 1}, {"bgG", &LayerTintData::bgG, 0, 1}, {"bgB", &LayerTintData::bgB, 0, 1}, {"burnR", &LayerTintData::burnR, -3, 3},
+    {"burnG", &LayerTintData::burnG, -3, 3}, {"burnB", &LayerTintData::burnB, -3, 3}, {"sat", &LayerTintData::sat, 0, 2},
+    {"lightMap", &LayerTintData::lightMap, 0, 1}, {"lightFac", &LayerTintData::lightFac, 0, 2}, {"dotsAlpha", &LayerTintData::dotsAlpha, 0, 2},
+    {"snowAlpha", &LayerTintData::snowAlpha, 0, 2}, {"rainAlpha", &LayerTintData::rainAlpha, 0, 2},
+    {"leavesAlpha", &LayerTintData::leavesAlpha, 0, 2}, {"bloodAlpha", &LayerTintData::bloodAlpha, 0, 1},
+    {"bloodSat", &LayerTintData::bloodSat, 0, 1},
 };
 constexpr int SLIDER_ROWS = 12;
 
@@ -428,7 +425,7 @@ void LayerTintCatalog::DrawWorkingLayerTint() {
 
 std::string LayerTintCatalog::TablePath() {
     if (!tablePath.empty()) return tablePath;
-    const std::string dir = ConfigMgr::configDir.empty() ? Platform::ExecutableDir() + "config" : ConfigMgr::configDir;
+    const std::string dir = Settings::configDir.empty() ? Platform::ExecutableDir() + "config" : Settings::configDir;
     return dir + "/layertints.txt";
 }
 
@@ -436,12 +433,12 @@ std::string LayerTintCatalog::TableText() {
     std::ostringstream o;
     o << "# The grading table as edited: one block per area kind.\n";
     for (int k = 0; k < TOTAL_KINDS; k++) {
-        const D& d = layerTintData[size_t(k)];
+        const LayerTintData& d = layerTintData[size_t(k)];
         o << "kind " << k << " \"" << d.name << "\"\n";
         for (const Slider& s : SLIDERS) o << "  " << s.name << " " << d.*(s.field) << "\n";
         o << "  indoors " << (d.indoors ? 1 : 0) << "\n";
         o << "  parchment " << d.pR << " " << d.pG << " " << d.pB << " " << d.pA << "\n";
-        for (int l = 0; l < D::TOTAL_LAYER_TINTS; l++) {
+        for (int l = 0; l < LayerTintData::TOTAL_LAYER_TINTS; l++) {
             const LayerTintLayer& t = d.layerTintLayer[size_t(l)];
             o << "  layer " << l << " " << t.r << " " << t.g << " " << t.b << " " << t.sat << " " << t.tint << "\n";
         }

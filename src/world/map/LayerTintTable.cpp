@@ -6,7 +6,6 @@
 
 namespace {
 
-using L = LayerTintLayer;
 
 LayerTintData Outside() {
     return LayerTintData(
@@ -23,11 +22,11 @@ LayerTintData Outside() {
         0, 1,                      // light map, light factor
         0, 1, 0, 0,                // dots, snow, rain, leaves
         0.5f, 0.5f,                // blood alpha, blood saturation
-        {L{0.8f, 0.8f, 0.8f, 0, 0.8f}, L{0.8f, 0.8f, 0.8f, 0.1f, 0.7f}, L{0.8f, 0.8f, 0.8f, 0.2f, 0.5f},
-         L{0.8f, 0.8f, 0.8f, 0.4f, 0.4f}, L{0.8f, 0.8f, 0.8f, 0.7f, 0.2f},
-         L{0, 0, 0, 1, 0}, L{0, 0, 0, 1, 0.1f}, L{0, 0, 0, 1, 0.2f}, L{0, 0, 0, 1, 0.3f}, L{0, 0, 0, 1, 0.4f},
-         L{0, 0, 0, 1, 0.5f},
-         L{}, L{}, L{}, L{}, L{}, L{}, L{}, L{}});
+        {LayerTintLayer{0.8f, 0.8f, 0.8f, 0, 0.8f}, LayerTintLayer{0.8f, 0.8f, 0.8f, 0.1f, 0.7f}, LayerTintLayer{0.8f, 0.8f, 0.8f, 0.2f, 0.5f},
+         LayerTintLayer{0.8f, 0.8f, 0.8f, 0.4f, 0.4f}, LayerTintLayer{0.8f, 0.8f, 0.8f, 0.7f, 0.2f},
+         LayerTintLayer{0, 0, 0, 1, 0}, LayerTintLayer{0, 0, 0, 1, 0.1f}, LayerTintLayer{0, 0, 0, 1, 0.2f}, LayerTintLayer{0, 0, 0, 1, 0.3f}, LayerTintLayer{0, 0, 0, 1, 0.4f},
+         LayerTintLayer{0, 0, 0, 1, 0.5f},
+         LayerTintLayer{}, LayerTintLayer{}, LayerTintLayer{}, LayerTintLayer{}, LayerTintLayer{}, LayerTintLayer{}, LayerTintLayer{}, LayerTintLayer{}});
 }
 
 LayerTintData Dungeon() {
@@ -45,10 +44,10 @@ LayerTintData Dungeon() {
         0.05f, 1,
         1, 0, 0, 0,
         0.8f, 0.7866667f,
-        {L{}, L{}, L{}, L{}, L{}, L{}, L{}, L{}, L{}, L{}, L{},
-         L{0, 0, 0, 0.006666667f, 0.8466667f}, L{0.006666667f, 0, 0, 0.006666667f, 0.7266667f},
-         L{0, 0, 0, 0.02f, 0.62f}, L{0, 0, 0, 0.02f, 0.5266666f}, L{0, 0, 0, 0.9733334f, 0},
-         L{0, 0, 0, 1, 0.5f}, L{0, 0, 0, 1, 0.8f}, L{0, 0, 0, 1, 1}});
+        {LayerTintLayer{}, LayerTintLayer{}, LayerTintLayer{}, LayerTintLayer{}, LayerTintLayer{}, LayerTintLayer{}, LayerTintLayer{}, LayerTintLayer{}, LayerTintLayer{}, LayerTintLayer{}, LayerTintLayer{},
+         LayerTintLayer{0, 0, 0, 0.006666667f, 0.8466667f}, LayerTintLayer{0.006666667f, 0, 0, 0.006666667f, 0.7266667f},
+         LayerTintLayer{0, 0, 0, 0.02f, 0.62f}, LayerTintLayer{0, 0, 0, 0.02f, 0.5266666f}, LayerTintLayer{0, 0, 0, 0.9733334f, 0},
+         LayerTintLayer{0, 0, 0, 1, 0.5f}, LayerTintLayer{0, 0, 0, 1, 0.8f}, LayerTintLayer{0, 0, 0, 1, 1}});
 }
 
 // One area of the table: the columns that set it apart from the outdoor or
@@ -95,14 +94,14 @@ constexpr Row ROWS[] = {
 // The indoor layers of the other roofed areas: the far walls sink into the
 // dark less than the dungeon's, the near pillars still fall to silhouettes.
 void GentlerIndoorLayers(LayerTintData& d) {
-    d.layerTintLayer[11] = L{0.02f, 0.015f, 0.01f, 0.3f, 0.55f};
-    d.layerTintLayer[12] = L{0.02f, 0.015f, 0.01f, 0.4f, 0.4f};
-    d.layerTintLayer[13] = L{0.02f, 0.015f, 0.01f, 0.5f, 0.3f};
-    d.layerTintLayer[14] = L{0.02f, 0.015f, 0.01f, 0.7f, 0.15f};
-    d.layerTintLayer[15] = L{0, 0, 0, 1, 0};
-    d.layerTintLayer[16] = L{0, 0, 0, 1, 0.3f};
-    d.layerTintLayer[17] = L{0, 0, 0, 1, 0.6f};
-    d.layerTintLayer[18] = L{0, 0, 0, 1, 0.8f};
+    d.layerTintLayer[11] = LayerTintLayer{0.02f, 0.015f, 0.01f, 0.3f, 0.55f};
+    d.layerTintLayer[12] = LayerTintLayer{0.02f, 0.015f, 0.01f, 0.4f, 0.4f};
+    d.layerTintLayer[13] = LayerTintLayer{0.02f, 0.015f, 0.01f, 0.5f, 0.3f};
+    d.layerTintLayer[14] = LayerTintLayer{0.02f, 0.015f, 0.01f, 0.7f, 0.15f};
+    d.layerTintLayer[15] = LayerTintLayer{0, 0, 0, 1, 0};
+    d.layerTintLayer[16] = LayerTintLayer{0, 0, 0, 1, 0.3f};
+    d.layerTintLayer[17] = LayerTintLayer{0, 0, 0, 1, 0.6f};
+    d.layerTintLayer[18] = LayerTintLayer{0, 0, 0, 1, 0.8f};
 }
 
 LayerTintData FromRow(const Row& r) {

@@ -17,6 +17,7 @@
 #include "core/FileMgr.h"
 #include "core/GameConsole.h"
 #include "core/Rand.h"
+#include "core/Trig.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "world/online/WorldEventsMgr.h"
@@ -690,4 +691,28 @@ void Map::DrawLayers() {
         Rectangle r{int(p.X), int(p.Y), std::max(1, int(FCELL * size)), std::max(1, int(CELL_H * size))};
         SpriteTools::sprite->Draw(SpriteTools::nullTex, r, c);
     });
+}
+
+namespace {
+// The world map seen as a lob grid.
+class MapLobGrid : public LobGrid {
+public:
+    explicit MapLobGrid(const Map& map) : map(map) {}
+    int XUnits() const override { return map.xUnits; }
+    int YUnits() const override { return map.yUnits; }
+    int GetCol(int cx, int cy) const override { return map.GetCol(cx, cy); }
+    int GetCellLayer(int cx, int cy) const override { return map.GetLayer(cx, cy); }
+
+private:
+    const Map& map;
+};
+
+}  // namespace
+
+Vector2 Map::GetLobVec(Vector2 orig, Vector2 goal, float speed, float lift, float gravity, float minY,
+                       const Map* map) {
+    if (!map)
+        return Trig::GetLobVec(orig, goal, speed, lift, gravity, minY, static_cast<const LobGrid*>(nullptr));
+    MapLobGrid grid(*map);
+    return Trig::GetLobVec(orig, goal, speed, lift, gravity, minY, &grid);
 }

@@ -109,6 +109,9 @@ public:
     // Advances the clock by the frame time; subtracts 62.82 once when it passes 62.82.
     static void UpdateDelta();
     static void UpdateDelta(float frameTime);
+    // Trig::GetLobVec over this map's collision and area grids (no map: open air).
+    static Vector2 GetLobVec(Vector2 orig, Vector2 goal, float speed, float lift, float gravity, float minY,
+                             const Map* map);
     // The world update: advances the clock and runs the ambient emitters of flagged scenery.
     void Update();
 

@@ -613,12 +613,11 @@ void MapMgr::DrawBack(Effect* effect, float alpha, Player* player) {
         drawBack(0, Vector3{0.9f, 0.9f, 0.9f}, alpha);
     } else if (backCurArea >= 0 && backPrevArea >= 0) {
         // The background picture in the areas' own colours, blended across the transition.
-        using D = LayerTintData;
         const int cur = backCurArea, prev = backPrevArea;
         const float t = backTransition;
-        Vector3 col{LayerTintCatalog::Blend(cur, prev, t, [](const D& d) { return d.bgR; }),
-                    LayerTintCatalog::Blend(cur, prev, t, [](const D& d) { return d.bgG; }),
-                    LayerTintCatalog::Blend(cur, prev, t, [](const D& d) { return d.bgB; })};
+        Vector3 col{LayerTintCatalog::Blend(cur, prev, t, [](const LayerTintData& d) { return d.bgR; }),
+                    LayerTintCatalog::Blend(cur, prev, t, [](const LayerTintData& d) { return d.bgG; }),
+                    LayerTintCatalog::Blend(cur, prev, t, [](const LayerTintData& d) { return d.bgB; })};
         if (cur == Map::LAYER_SHIP_OUT || cur == Map::LAYER_STORMY) {
             const float flash = LightningFlash(lightningFrame);
             col = Vector3{col.X + flash, col.Y + flash, col.Z + flash};
@@ -629,7 +628,7 @@ void MapMgr::DrawBack(Effect* effect, float alpha, Player* player) {
         if (cur == Map::LAYER_STARRY) player->camMgr.dotsMgr.DrawStar();
         const int prevPic = prev == Map::LAYER_STARRY ? 2 : 0;
         if (prevPic != curPic && t < 1) {
-            const D& pd = LayerTintCatalog::Get(prev);
+            const LayerTintData& pd = LayerTintCatalog::Get(prev);
             drawBack(prevPic, Vector3{pd.bgR, pd.bgG, pd.bgB}, alpha * (1 - t));
         }
     }

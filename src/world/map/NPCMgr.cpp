@@ -3,6 +3,8 @@
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
 #include "world/map/AldreneMgr.h"
+#include "world/map/Creeds.h"
+#include "content/DialogMgr.h"
 
 void NPCMgr::Init() {
     static const char* const KINDS[TOTAL_NPCS] = {
@@ -43,4 +45,26 @@ void NPCMgr::SetAldreneNPCAnimation(int charIdx, const std::string& anim) {
         return;
     c->anim.SetAnimation(anim, true, true);
     c->face = c->loc.X > a->GetPilgrimLoc(stall).X ? Character::FACE_LEFT : Character::FACE_RIGHT;
+}
+
+int NPCMgr::GetNPCDialogIdx(const DialogMgr& dialog, const Character& c) {
+    if (c.npcIdx > -1) {
+        if (c.npcIdx >= TOTAL_NPCS) return -1;
+        return dialog.GetDialogIdx(npc[c.npcIdx].monsterName);
+    }
+    if (c.aldreneIdx > -1) {
+        const Aldrene* a = AldreneMgr::Get(c.aldreneIdx);
+        if (a == nullptr) return -1;
+        int self = static_cast<int>(&c - CharMgr::character.data());
+        int merchant = 0;
+        for (int i = 0; i < Aldrene::TOTAL_CHARS; ++i)
+            if (a->aldreneChar[i].charIdx == self) {
+                merchant = i < Aldrene::BASE_CHARS ? a->merchant[i] : 0;
+                break;
+            }
+        std::string role = DialogMgr::RoleName(merchant);
+        int idx = dialog.GetDialogIdx(role + Creeds::Suffix(a->creed));
+        return idx > -1 ? idx : dialog.GetDialogIdx(role);
+    }
+    return -1;
 }

@@ -2,6 +2,9 @@
 #include <array>
 #include <string>
 
+class Character;
+class DialogMgr;
+
 // One named NPC of the world: its character kind and its brand-fire side.
 class NPC {
 public:
@@ -27,6 +30,8 @@ public:
     static void Init();
     // The index of the NPC of that character kind, -1 when none.
     static int GetNPCIdx(const std::string& kind);
+    // The dialogue tree a character speaks, or -1.
+    static int GetNPCDialogIdx(const DialogMgr& dialog, const Character& c);
     static void SetBrandFire(const std::string& kind, int side);
     // An Aldrene resident plays the animation and turns toward its stall.
     static void SetAldreneNPCAnimation(int charIdx, const std::string& anim);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
 #include "core/DrawTrace.h"
@@ -184,8 +184,8 @@ bool OrulStatueMgr::DoHit(const Particle& p, Vector2 point) {
     if (!(d.X > -60 && d.X < 60 && d.Y > -100 && d.Y < 10))
         return false;
     s->destroyFrame = 0;
-    Sound::Play3DSound("hit", s->loc, Sound::RANGE_CLOSE);
-    Sound::Play3DSound("skinless", s->loc, Sound::RANGE_CLOSE);
+    WorldSound::Play3DSound("hit", s->loc, WorldSound::RANGE_CLOSE);
+    WorldSound::Play3DSound("skinless", s->loc, WorldSound::RANGE_CLOSE);
     const Vector2 at = s->loc - Vector2{0, 30};
     for (int b = 0; b < 16; b++)
         for (int k = 0; k < 6; k++) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
@@ -54,7 +54,7 @@ void RotWood::Collapse() {
     progFrame = 0;
     standingFrame = 0;
     const Vector2 mid = loc + Vector2{32, 8};
-    Sound::Play3DSound("wood", mid, Sound::RANGE_CLOSE);
+    WorldSound::Play3DSound("wood", mid, WorldSound::RANGE_CLOSE);
     for (int k = 0; k < 5; k++) {
         const Vector2 at = PlankLoc(k);
         const Vector2 v = Rand::GetRandomVec2(-150, 150, -300, -50);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
 #include "core/GameConsole.h"
@@ -173,7 +173,7 @@ void Sequence::Activate() {
                       : sequenceType == SEQ_LADDER     ? "ladderkick"
                                                        : nullptr;
     if (cue) {
-        Sound::Play3DSound(cue, center, Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound(cue, center, WorldSound::RANGE_CLOSE);
         QuakeManager::SetQuake(0.4f, center);
     }
 }
@@ -264,16 +264,16 @@ void Sequence::Update(Map& map, float frameTime) {
                 playNode++;
                 SetCols(map, playNode * 2);
                 if (sequenceType == SEQ_LADDER)
-                    Sound::Play3DSound("laddermid", center, Sound::RANGE_CLOSE);
+                    WorldSound::Play3DSound("laddermid", center, WorldSound::RANGE_CLOSE);
             } else {
                 playFrame = duration;
                 SetCols(map, playNode * 2 + 1);
                 playState = STATE_ON;
                 if (sequenceType == SEQ_LADDER) {
-                    Sound::Play3DSound("ladderbottom", center, Sound::RANGE_CLOSE);
+                    WorldSound::Play3DSound("ladderbottom", center, WorldSound::RANGE_CLOSE);
                     QuakeManager::SetQuake(0.4f, center);
                 } else if (sequenceType == SEQ_WOOD_DOOR) {
-                    Sound::Play3DSound("doorclick", center, Sound::RANGE_CLOSE);
+                    WorldSound::Play3DSound("doorclick", center, WorldSound::RANGE_CLOSE);
                 }
             }
         }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharMgr.h"
 #include "content/SmashCatalog.h"
 #include "core/Rand.h"
@@ -36,10 +36,10 @@ void Smashable::Destroy(Vector2 push) {
     if (d) {
         for (int i = 0; i < d->totalSpawns && i < SmashDef::TOTAL_SPAWNS; i++) {
             switch (d->spawn[size_t(i)].type) {
-            case SmashDef::TYPE_WOOD_SND: kind = SMASH_SND_WOOD; Sound::Play3DSound("wood", loc, Sound::RANGE_CLOSE); break;
-            case SmashDef::TYPE_POTTERY_SND: kind = SMASH_SND_POTTERY; Sound::Play3DSound("pottery", loc, Sound::RANGE_CLOSE); break;
-            case SmashDef::TYPE_STONE_SND: kind = SMASH_SND_ROCK; Sound::Play3DSound("rock", loc, Sound::RANGE_CLOSE); break;
-            case SmashDef::TYPE_METAL_SND: kind = SMASH_SND_METAL; Sound::Play3DSound("junk", loc, Sound::RANGE_CLOSE); break;
+            case SmashDef::TYPE_WOOD_SND: kind = SMASH_SND_WOOD; WorldSound::Play3DSound("wood", loc, WorldSound::RANGE_CLOSE); break;
+            case SmashDef::TYPE_POTTERY_SND: kind = SMASH_SND_POTTERY; WorldSound::Play3DSound("pottery", loc, WorldSound::RANGE_CLOSE); break;
+            case SmashDef::TYPE_STONE_SND: kind = SMASH_SND_ROCK; WorldSound::Play3DSound("rock", loc, WorldSound::RANGE_CLOSE); break;
+            case SmashDef::TYPE_METAL_SND: kind = SMASH_SND_METAL; WorldSound::Play3DSound("junk", loc, WorldSound::RANGE_CLOSE); break;
             default: break;
             }
         }

@@ -1,4 +1,5 @@
 #include "world/online/OnlineServiceMgr.h"
+#include "core/Settings.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -27,9 +28,8 @@
 #include "onlineclient/OnlineAPI.h"
 #include "onlineclient/OnlineCallbacks.h"
 #include "onlineclient/OnlineUserStats.h"
-#include "shell/ConfigMgr.h"
 #include "world/game/GameStateManager.h"
-#include "shell/SaveSlotFile.h"
+#include "world/player/SaveSlotFile.h"
 #include "world/online/Stats.h"
 #include "core/GameClock.h"
 
@@ -144,7 +144,7 @@ void OnlineServiceMgr::Watchdog() {
 void OnlineServiceMgr::Init() {
     BottleMessageMgr::Init();
     // The start-up runs before the game object, so it reads its own settings.
-    OnlineSettings settings = OnlineSettings::Read(ConfigMgr::ConfigPath());
+    OnlineSettings settings = OnlineSettings::Read(Settings::ConfigPath());
     if (settings.store) {
         // Every game running on the machine is a player of its own.
         settings.TakeSeat(ClaimSeat(std::filesystem::path(StorePath()).parent_path().string()));

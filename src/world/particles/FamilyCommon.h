@@ -3,7 +3,7 @@
 // small helpers every family uses.
 #include <cmath>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
@@ -56,7 +56,7 @@ inline Character* OwnerTarget(const Particle& p) {
 // The depth scale of the play plane's first layer, for sizes drawn by hand.
 inline float Depth() { return ScrollManager::cannedDepth[ScrollManager::DEPTH_ONE]; }
 // A sound heard close by.
-inline void Say(const char* cue, Vector2 at) { Sound::Play3DSound(cue, at, Sound::RANGE_CLOSE); }
+inline void Say(const char* cue, Vector2 at) { WorldSound::Play3DSound(cue, at, WorldSound::RANGE_CLOSE); }
 // The record's common start: the spawner's place, speed, size, rotation, flags and owner.
 inline void Keep(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
     p.loc = loc;

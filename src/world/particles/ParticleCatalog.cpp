@@ -1,5 +1,7 @@
 #include "world/particles/ParticleCatalog.h"
 
+#include <initializer_list>
+
 #include "world/particles/BaseParticle.h"
 #include "world/particles/aura/AuraFarm.h"
 #include "world/particles/aura/CastingAura.h"
@@ -87,7 +89,24 @@ BloodBuild bloodBuild;
 MagicSpray magicSpray;
 BloodMagicTrail bloodMagicTrail;
 SpellBlade spellBlade;
+
+// A per-type flag table with the flag set on the listed types.
+constexpr std::array<bool, ParticleCatalog::TOTAL_PARTICLES> FlagTable(std::initializer_list<int> types) {
+    std::array<bool, ParticleCatalog::TOTAL_PARTICLES> t{};
+    for (int type : types) t[size_t(type)] = true;
+    return t;
+}
 }  // namespace
+
+// The hit shape of these is the single point of their location; the others
+// are probes, rings, circles or hit nothing.
+constinit const std::array<bool, ParticleCatalog::TOTAL_PARTICLES> ParticleCatalog::singlePointHit = FlagTable({
+    ARROW, MAGIC_SPELL, BLOOD_SPELL, NOVA_SOURCE, NOVA_BOLT, SWORD_RUNE, AXE_LOB, FIREPOT, GRENADO_HIT, DAGGER,
+    WATERPOT, WATER_HIT, LIT_BALL_ZAP, SORCEROR_BOLT, SORCERY_RUNE_BOLT, MEGA_SMASH_BIT, DRAGON_FIRE,
+    HOLY_CONE_BIT, SCYTHE, POTS_FIRE_CHASERS, HOOK, FLAME_JET, BUILD_GLOW_BLAST, AURA_FARM_BIT, WILD_FIRE,
+    BLUNDER_SHOT, POISON_FIRE, LAVA_BARF, BOLT, FLAME_BLADE_TRAP, FLINT_SHOT, BLUEZAP_ZAP, NAME_VOID_ZAP,
+    CLOAK_BLADE, SPELL_WORD, FAST_MEGA_SMASH_BIT, BLOOD_POT, BLOOD_HIT, TORTURE_SMASH
+});
 
 void ParticleCatalog::Init() {
     particle.fill(nullptr);

@@ -196,6 +196,13 @@ public:
     static BaseParticle* Get(int type) {
         return type >= 0 && type < TOTAL_PARTICLES ? particle[type] : nullptr;
     }
+    // Whether a type hits as the single point of its location (missiles,
+    // thrown things, bolts, blade and fire bits); false outside 0..180.
+    static bool IsSinglePointHit(int type) {
+        return type >= 0 && type < TOTAL_PARTICLES && singlePointHit[type];
+    }
 
     inline static std::array<BaseParticle*, TOTAL_PARTICLES> particle{};
+    // Per-type flags, fixed at build time (they need no Init).
+    static const std::array<bool, TOTAL_PARTICLES> singlePointHit;
 };

@@ -12,7 +12,7 @@
 #include "world/particles/ParticleManager.h"
 #include "world/player/Player.h"
 #include "world/game/GameStateManager.h"
-#include "shell/LogoRender.h"
+#include "world/game/LogoRender.h"
 #include "ui/Text.h"
 #include "core/GameClock.h"
 
@@ -71,16 +71,15 @@ int EndGameMgr::GetCreed(const Player& p) {
 }
 
 int EndGameMgr::PoemId(int creed, bool good) {
-    using L = LocStrings;
     switch (creed) {
         case 1: return good ? 1044 : 1045;
         case 2: return good ? 1042 : 1043;
-        case 3: return good ? L::STR_THREE_POEM_GOOD : L::STR_THREE_POEM_BAD;
+        case 3: return good ? LocStrings::STR_THREE_POEM_GOOD : LocStrings::STR_THREE_POEM_BAD;
         case 4: return good ? 1046 : 1047;
         case 5: return good ? 1050 : 1051;
         case 6: return good ? 1052 : 1053;
         case 8: return good ? 1048 : 1049;
-        default: return L::STR_THREE_POEM_GOOD;   // 0, 7 and 9
+        default: return LocStrings::STR_THREE_POEM_GOOD;   // 0, 7 and 9
     }
 }
 

@@ -20,8 +20,6 @@
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerMgr.h"
 #include "world/player/PlayerSave.h"
-#include "shell/ConfigMgr.h"
-#include "shell/Game1.h"
 #include "world/game/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
 #include "world/player/HUD.h"

@@ -17,7 +17,7 @@
 #include "gfx/ScrollManager.h"
 #include "world/particles/ParticleManager.h"
 #include "world/player/Player.h"
-#include "shell/LogoRender.h"
+#include "world/game/LogoRender.h"
 #include "ui/InterfaceRender.h"
 #include "core/GameClock.h"
 #include "content/Catalogs.h"

@@ -2,7 +2,7 @@
 // nameless ending's flight, both timed by the ending music's clock.
 #include <algorithm>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
 #include "core/Rand.h"
@@ -58,7 +58,7 @@ void Player::UpdateEndGameCharacter(Character& c) {
         const float before = endGameFrame;
         endGameFrame += ft;
         if (Crossed(before, endGameFrame, 1.35f)) {
-            Sound::Play3DSound("splish", c.loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound("splish", c.loc, WorldSound::RANGE_CLOSE);
             for (int i = 0; i < 20; i++) {
                 auto burst = [&]() {
                     // Thrown down into the water, not up out of it.

@@ -21,7 +21,6 @@
 #include "core/GameClock.h"
 
 namespace {
-using E = PlayerInvEquip;
 using LC = LootCatalog;
 
 bool Idle(const Character* c) {
@@ -105,7 +104,7 @@ void PlayerInv::Update() {
                     PlayerMgr::CloseCoopPlayers(p);
                 }
             } else if (selCategory == CATEGORY_EQUIP && c) {
-                Point g = E::GetEquipPoint(selItem);
+                Point g = PlayerInvEquip::GetEquipPoint(selItem);
                 Vector2 v{static_cast<float>(g.X), static_cast<float>(g.Y)};
                 if (p->keyLeft) v.X -= 1.25f;
                 if (p->keyRight) v.X += 1.25f;
@@ -115,7 +114,7 @@ void PlayerInv::Update() {
                 v.Y = std::clamp(v.Y, -1.0f, 4.0f);
                 if (v.X != g.X || v.Y != g.Y) {
                     Sound::PlaySelect();
-                    selItem = E::FindEquipNearestToPoint(v);
+                    selItem = PlayerInvEquip::FindEquipNearestToPoint(v);
                 }
                 if (p->keyAccept) AcceptEquipItem(c);
                 else if (p->keyYToggle) TakeOff(c);
@@ -123,20 +122,20 @@ void PlayerInv::Update() {
         }
         for (int i = 0; i < TOTAL_CATEGORIES; i++)
             catAlpha[i] = i == selCategory ? std::min(1.0f, catAlpha[i] + 10 * ft) : std::max(0.0f, catAlpha[i] - 10 * ft);
-        for (int i = 0; i < E::TOTAL_ITEMS; i++)
+        for (int i = 0; i < PlayerInvEquip::TOTAL_ITEMS; i++)
             itemAlpha[i] = i == selItem ? std::min(1.0f, itemAlpha[i] + 10 * ft) : std::max(0.0f, itemAlpha[i] - 10 * ft);
     }
 }
 
 void PlayerInv::AcceptEquipItem(Character* c) {
     Sound::PlayAccept();
-    const CharEquipment::EquippedLoot* slot = E::GetSlot(c, selItem);
+    const CharEquipment::EquippedLoot* slot = PlayerInvEquip::GetSlot(c, selItem);
     const int cur = slot ? slot->invIdx : -1;
     CharEquipment& e = c->equipment;
     auto open = [&](int cat) { invPicker.Activate(cat, cur); };
-    if (selItem <= E::ITEM_BOOTS) {
+    if (selItem <= PlayerInvEquip::ITEM_BOOTS) {
         if (p->challenge.Active(PlayerChallenges::CATEGORY_ARMOR) < 0) open(selItem);
-    } else if (selItem == E::ITEM_LOADOUT_1_1 || selItem == E::ITEM_LOADOUT_2_1) {
+    } else if (selItem == PlayerInvEquip::ITEM_LOADOUT_1_1 || selItem == PlayerInvEquip::ITEM_LOADOUT_2_1) {
         open(InvPicker::CATEGORY_WEAPON);
     } else if (selItem >= 10 && selItem <= 15) {
         open(InvPicker::CATEGORY_CONSUMABLE);
@@ -144,12 +143,12 @@ void PlayerInv::AcceptEquipItem(Character* c) {
         open(InvPicker::CATEGORY_RINGS);
     } else if (selItem >= 20 && selItem <= 25) {
         open(InvPicker::CATEGORY_INCANTATIONS);
-    } else if (selItem == E::ITEM_MENU_INVENTORY) {
+    } else if (selItem == PlayerInvEquip::ITEM_MENU_INVENTORY) {
         selCategory = CATEGORY_CONSUMABLES;
         InitCategory();
-    } else if (selItem == E::ITEM_MENU_SETTINGS || selItem == E::ITEM_MENU_BESTIARY) {
+    } else if (selItem == PlayerInvEquip::ITEM_MENU_SETTINGS || selItem == PlayerInvEquip::ITEM_MENU_BESTIARY) {
         selCategory = CATEGORY_SETTINGS;
-        if (selItem == E::ITEM_MENU_SETTINGS) p->menuMgr.OpenPause(0.1f);
+        if (selItem == PlayerInvEquip::ITEM_MENU_SETTINGS) p->menuMgr.OpenPause(0.1f);
         else p->menuMgr.OpenBestiary();
         invPicker.Activate(InvPicker::CATEGORY_MENU, nullptr);
     } else {
@@ -183,7 +182,7 @@ void PlayerInv::TakeOff(Character* c) {
         return;
     }
     CharEquipment& e = c->equipment;
-    CharEquipment::EquippedLoot* slot = E::GetSlot(c, selItem);
+    CharEquipment::EquippedLoot* slot = PlayerInvEquip::GetSlot(c, selItem);
     if (!slot) return;
     if (selItem >= 4 && selItem <= 9) {
         const int set = PlayerInv::LoadoutItemToLoadoutIdx(selItem), k = PlayerInv::LoadoutItemToSlotIdx(selItem);
@@ -240,10 +239,10 @@ void PlayerInv::UpdatePick(Character* c) {
     };
     switch (pickMode) {
     case PICK_HELM: case PICK_ARMOR: case PICK_GLOVES: case PICK_BOOTS: {
-        static const int items[] = {0, E::ITEM_HELM, E::ITEM_ARMOR, E::ITEM_BOOTS, E::ITEM_GLOVES};
+        static const int items[] = {0, PlayerInvEquip::ITEM_HELM, PlayerInvEquip::ITEM_ARMOR, PlayerInvEquip::ITEM_BOOTS, PlayerInvEquip::ITEM_GLOVES};
         selItem = items[pickMode];
         if (p->keyAccept) {
-            E::GetSlot(c, selItem)->SetFromInventory(slot, c);
+            PlayerInvEquip::GetSlot(c, selItem)->SetFromInventory(slot, c);
             c->anim.SetAnimation("land");
             pickMode = PICK_NONE;
         }
@@ -352,7 +351,7 @@ void PlayerInv::Draw(float scale) {
         }
         const float y = bar.Y + 25 * scale;
         Color w{1, 1, 1, alpha};
-        std::string first = InvPicker::strs[selItem >= E::ITEM_MENU_INVENTORY && selCategory == CATEGORY_EQUIP
+        std::string first = InvPicker::strs[selItem >= PlayerInvEquip::ITEM_MENU_INVENTORY && selCategory == CATEGORY_EQUIP
                                                 ? InvPicker::STRING_SELECT
                                                 : InvPicker::STRING_A_INVENTORY];
         Text::DrawText(first, Vector2{bar.X + 20 * scale, y}, w, 0.5f * scale, Text::ALIGN_LEFT,

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/Character.h"
 #include "content/Consumables.h"
 #include "content/LootCatalog.h"
@@ -85,9 +86,8 @@ Aldrene* PlayerInv::DesecrableAldrene(const Character* c) const {
 }
 
 bool PlayerInv::UseConsumableEffect(const LootDef& def, Character* c) {
-    using C = Consumables;
     int f = def.flags;
-    if (f >= C::FLAGS_ICON_IRON && f <= C::FLAGS_ICON_BONES) {
+    if (f >= Consumables::FLAGS_ICON_IRON && f <= Consumables::FLAGS_ICON_BONES) {
         // Offered in an Aldrene, the icon claims it for its creed and is kept.
         Aldrene* a = c ? AldreneMgr::Get(AldreneMgr::GetAldreneIn(*c)) : nullptr;
         if (!a || !p)
@@ -95,59 +95,59 @@ bool PlayerInv::UseConsumableEffect(const LootDef& def, Character* c) {
         a->ClaimAndRest(f, p);
         return false;
     }
-    if (f >= C::FLAGS_ORUL_POUCH && f <= C::FLAGS_ORUL_CHEST) {
+    if (f >= Consumables::FLAGS_ORUL_POUCH && f <= Consumables::FLAGS_ORUL_CHEST) {
         static constexpr int amount[] = {100, 250, 500, 800, 1200, 2000, 3000, 5000, 7500, 10000};
-        if (p) p->AddOrul(amount[f - C::FLAGS_ORUL_POUCH], 1.0f);
+        if (p) p->AddOrul(amount[f - Consumables::FLAGS_ORUL_POUCH], 1.0f);
         return true;
     }
     // The imbue items list their elements fire, lightning, poison, frost; the
     // buff slots run flame, lightning, frost, poison: each item names its own.
-    if (const int buff = C::WeaponBuffOf(f); buff >= 0) {
+    if (const int buff = Consumables::WeaponBuffOf(f); buff >= 0) {
         AddBuff(c, buff, 1.0f);
-        if (c && f >= C::FLAGS_BUFF_ALDR_FIRE)
+        if (c && f >= Consumables::FLAGS_BUFF_ALDR_FIRE)
             c->buffs.EnhanceBuff(buff);
         return true;
     }
     switch (f) {
-    case C::FLAGS_POTION: Sip(c); FastHeal(c, MaxHP(c)); return true;
-    case C::FLAGS_HEALTH_ROLL: FastHeal(c, MaxHP(c)); return true;
-    case C::FLAGS_BLESSED_WATER: Sip(c); FastHeal(c, MaxHP(c)); AddBuff(c, CHAR_BUFF_PROTECT, 1.0f); return true;
-    case C::FLAGS_MANA_CLOTH: case C::FLAGS_MANA_CRYSTAL: case C::FLAGS_BLACK_ORUL: AddMP(c, 40); return true;
-    case C::FLAGS_HEALING_HERBS: HealBuff(c, MaxHP(c)); return true;
-    case C::FLAGS_MANA_HERBS: AddMP(c, 45); return true;
-    case C::FLAGS_BLOOD_VIAL:
+    case Consumables::FLAGS_POTION: Sip(c); FastHeal(c, MaxHP(c)); return true;
+    case Consumables::FLAGS_HEALTH_ROLL: FastHeal(c, MaxHP(c)); return true;
+    case Consumables::FLAGS_BLESSED_WATER: Sip(c); FastHeal(c, MaxHP(c)); AddBuff(c, CHAR_BUFF_PROTECT, 1.0f); return true;
+    case Consumables::FLAGS_MANA_CLOTH: case Consumables::FLAGS_MANA_CRYSTAL: case Consumables::FLAGS_BLACK_ORUL: AddMP(c, 40); return true;
+    case Consumables::FLAGS_HEALING_HERBS: HealBuff(c, MaxHP(c)); return true;
+    case Consumables::FLAGS_MANA_HERBS: AddMP(c, 45); return true;
+    case Consumables::FLAGS_BLOOD_VIAL:
         Sip(c);
         FastHeal(c, MaxHP(c));
         if (p) p->corruption++;
         return true;
-    case C::FLAGS_MANA_MEAD: Sip(c); AddMP(c, 40); return true;
-    case C::FLAGS_FIRE_WATER: Sip(c); FastHeal(c, 150); return true;
-    case C::FLAGS_BOTTLED_SKY: Sip(c); AddMP(c, 50); return true;
-    case C::FLAGS_HEALTH_SHARD: Sip(c); HealBuff(c, MaxHP(c) * 0.2f); return true;
-    case C::FLAGS_VISION: Sip(c); AddBuff(c, CHAR_BUFF_VISION, 60); return true;
-    case C::FLAGS_BLUE_SHARD: Sip(c); AddBuff(c, CHAR_BUFF_WILL, 30); AddMP(c, 40); return true;
-    case C::FLAGS_ORANGE_PHIAL: Sip(c); Cleanse(c); FastHeal(c, MaxHP(c)); AddMP(c, 30); return true;
-    case C::FLAGS_RED_WINE: Sip(c); HealBuff(c, MaxHP(c)); AddBuff(c, CHAR_DEBUFF_DRUNK, 30); return true;
-    case C::FLAGS_BLUE_WINE: Sip(c); AddBuff(c, CHAR_DEBUFF_DRUNK, 30); AddMP(c, 45); return true;
-    case C::FLAGS_HORN_GUIDE:
+    case Consumables::FLAGS_MANA_MEAD: Sip(c); AddMP(c, 40); return true;
+    case Consumables::FLAGS_FIRE_WATER: Sip(c); FastHeal(c, 150); return true;
+    case Consumables::FLAGS_BOTTLED_SKY: Sip(c); AddMP(c, 50); return true;
+    case Consumables::FLAGS_HEALTH_SHARD: Sip(c); HealBuff(c, MaxHP(c) * 0.2f); return true;
+    case Consumables::FLAGS_VISION: Sip(c); AddBuff(c, CHAR_BUFF_VISION, 60); return true;
+    case Consumables::FLAGS_BLUE_SHARD: Sip(c); AddBuff(c, CHAR_BUFF_WILL, 30); AddMP(c, 40); return true;
+    case Consumables::FLAGS_ORANGE_PHIAL: Sip(c); Cleanse(c); FastHeal(c, MaxHP(c)); AddMP(c, 30); return true;
+    case Consumables::FLAGS_RED_WINE: Sip(c); HealBuff(c, MaxHP(c)); AddBuff(c, CHAR_DEBUFF_DRUNK, 30); return true;
+    case Consumables::FLAGS_BLUE_WINE: Sip(c); AddBuff(c, CHAR_DEBUFF_DRUNK, 30); AddMP(c, 45); return true;
+    case Consumables::FLAGS_HORN_GUIDE:
         active = false;
         if (p) {
             p->dialog.Activate(DialogMenuMgr::LEVEL_FAST_TRAVEL, -1);
             if (auto* travel = p->dialogMenu.Get<FastTravel>(DialogMenuMgr::LEVEL_FAST_TRAVEL)) travel->Init(p, true);
         }
         return false;
-    case C::FLAGS_HORN_WILL: case C::FLAGS_ALDR_HORN_WILL: AddBuff(c, CHAR_BUFF_WILL, 60); return true;
-    case C::FLAGS_MAGIC_CRYSTAL: AddBuff(c, CHAR_BUFF_MAG_ATK, 60); return true;
-    case C::FLAGS_GOLD_WINE: AddBuff(c, CHAR_BUFF_ALL, 60); AddBuff(c, CHAR_DEBUFF_DRUNK, 30); return true;
-    case C::FLAGS_EGG_WRATH: GameStateManager::pvpMode = true; return true;
-    case C::FLAGS_BUFF_FOCUS: AddBuff(c, CHAR_BUFF_FOCUS, 30); return true;
-    case C::FLAGS_CLEANSING_CLOTH: Cleanse(c); return true;
-    case C::FLAGS_ANTIDOTE:
+    case Consumables::FLAGS_HORN_WILL: case Consumables::FLAGS_ALDR_HORN_WILL: AddBuff(c, CHAR_BUFF_WILL, 60); return true;
+    case Consumables::FLAGS_MAGIC_CRYSTAL: AddBuff(c, CHAR_BUFF_MAG_ATK, 60); return true;
+    case Consumables::FLAGS_GOLD_WINE: AddBuff(c, CHAR_BUFF_ALL, 60); AddBuff(c, CHAR_DEBUFF_DRUNK, 30); return true;
+    case Consumables::FLAGS_EGG_WRATH: GameStateManager::pvpMode = true; return true;
+    case Consumables::FLAGS_BUFF_FOCUS: AddBuff(c, CHAR_BUFF_FOCUS, 30); return true;
+    case Consumables::FLAGS_CLEANSING_CLOTH: Cleanse(c); return true;
+    case Consumables::FLAGS_ANTIDOTE:
         Sip(c);
         if (c)
             c->buffs.CleanseDebuff(CharBuffs::CHAR_DEBUFF_POISON);
         return true;
-    case C::FLAGS_CRYSTAL_SPHERE:
+    case Consumables::FLAGS_CRYSTAL_SPHERE:
         // Each creed the player belongs to takes the Aldrene in turn; the last one keeps it.
         if (Aldrene* a = c && p ? AldreneMgr::Get(AldreneMgr::GetAldreneIn(*c)) : nullptr;
             a && a->ID < Player::TOTAL_ALDRENES) {
@@ -192,7 +192,7 @@ void PlayerInv::FireUseItem(Character* c) {
     if (Aldrene* a = DesecrableAldrene(c); a && GetEquippedCreedusable() == d->flags) {
         // The dark offering desecrates the Aldrene instead of buffing the blade.
         a->StartDesecration(p);
-        Sound::Play3DSound("desecrate", c->loc, Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound("desecrate", c->loc, WorldSound::RANGE_CLOSE);
         QuakeManager::SetQuake(0.85f, c->loc);
         if (p)
             p->camMgr.ZoomBump(0.5f);

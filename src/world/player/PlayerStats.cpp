@@ -352,3 +352,24 @@ void PlayerStats::Update(float frameTime) {
         alpha = std::max(0.0f, alpha - 5 * frameTime);
     }
 }
+
+bool PlayerStats::GetCanUnlock(int node, const PlayerStats& stats, bool hasUnlocks) {
+    const SkillNode* n = SkillTree::GetNode(node);
+    if (!n) return false;
+    if (stats.classUnlocks[0] == -1 && stats.classUnlocks[1] == -1 && node == SkillTree::StartNode() && !hasUnlocks) return true;
+    bool reachable = false;
+    for (int p : n->parent)
+        if (p > -1 && stats.HasUnlock(p)) reachable = true;
+    if (!reachable) {
+        const int total = static_cast<int>(SkillTree::nodes.size());
+        for (int i = 0; i < total && !reachable; ++i) {
+            if (!stats.HasUnlock(i)) continue;
+            for (int p : SkillTree::nodes[i].parent)
+                if (p == node) reachable = true;
+        }
+    }
+    if (!reachable) return false;
+    if (SkillNode::IsClassType(n->type) && n->type < TOTAL_ITEM_CLASSES)
+        return stats.itemClass[n->type] >= n->value - 1;
+    return true;
+}

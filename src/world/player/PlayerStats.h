@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/SkillTree.h"
 #include "platform/Types.h"
 
 class Player;
@@ -21,7 +22,7 @@ public:
     static constexpr int STAT_ITEM_FIND = 99;
     static constexpr int STAT_CAP = 50;
     static constexpr int PAGE_MAIN = 0, PAGE_STATS = 1, PAGE_DEF = 2, TOTAL_PAGES = 3;
-    static constexpr int MAX_TREE_UNLOCKS = 500;
+    static constexpr int MAX_TREE_UNLOCKS = SkillTree::MAX_TREE_UNLOCKS;
     static constexpr int TOTAL_ITEM_CLASSES = 30;
     static constexpr int TOTAL_CLASS_UNLOCKS = 2;
 
@@ -65,6 +66,8 @@ public:
     // The same copy without recomputing (a preview sheet).
     void InitFrom(const PlayerStats& other);
     bool HasUnlock(int node) const;
+    // Whether the skill-tree node can be unlocked with these stats.
+    static bool GetCanUnlock(int node, const PlayerStats& stats, bool hasUnlocks);
 
     int GetEquipAdjustedStat(int s, const InvLoot* replaceLoot = nullptr) const;
     // Softened above the cap of 50: a tenth (capped) or a half (lightly) of the excess.

@@ -27,7 +27,6 @@
 
 namespace {
 
-using S = PlayerStats;
 using Line = PlayerStats::SheetLine;
 
 const Color WHITE{1, 1, 1, 1};
@@ -68,9 +67,9 @@ struct StatRow {
     Color tint;
 };
 const StatRow STAT_ROWS[] = {
-    {S::STAT_STR, 4, Color{1, 0.7f, 0.5f, 1}},  {S::STAT_END, 28, Color{1, 0.7f, 0.5f, 1}},
-    {S::STAT_DEX, 6, Color{0.6f, 1, 0.8f, 1}},  {S::STAT_WILL, 29, Color{0.6f, 1, 0.8f, 1}},
-    {S::STAT_MAG, 7, Color{0.8f, 0.6f, 1, 1}},  {S::STAT_WIS, 8, Color{0.8f, 0.6f, 1, 1}},
+    {PlayerStats::STAT_STR, 4, Color{1, 0.7f, 0.5f, 1}},  {PlayerStats::STAT_END, 28, Color{1, 0.7f, 0.5f, 1}},
+    {PlayerStats::STAT_DEX, 6, Color{0.6f, 1, 0.8f, 1}},  {PlayerStats::STAT_WILL, 29, Color{0.6f, 1, 0.8f, 1}},
+    {PlayerStats::STAT_MAG, 7, Color{0.8f, 0.6f, 1, 1}},  {PlayerStats::STAT_WIS, 8, Color{0.8f, 0.6f, 1, 1}},
 };
 
 // The defence page's lines: physical, bladed, fire, lightning, poison, holy,

@@ -24,11 +24,10 @@ LootDef Weapon(int type) {
 }
 
 TEST_F(AnimNameMapTest, GenericNamesByStanceGripAndWeight) {
-    using L = LootDef;
-    const LootDef sword = Weapon(L::WEAP_TYPE_SWORD), gunblade = Weapon(L::WEAP_TYPE_GUNBLADE),
-                  greathammer = Weapon(L::WEAP_TYPE_GREATHAMMER), spear = Weapon(L::WEAP_TYPE_SPEAR),
-                  staff = Weapon(L::WEAP_TYPE_STAFF), bow = Weapon(L::WEAP_TYPE_BOW), wand = Weapon(L::WEAP_TYPE_WAND),
-                  dagger = Weapon(L::WEAP_TYPE_DAGGER);
+    const LootDef sword = Weapon(LootDef::WEAP_TYPE_SWORD), gunblade = Weapon(LootDef::WEAP_TYPE_GUNBLADE),
+                  greathammer = Weapon(LootDef::WEAP_TYPE_GREATHAMMER), spear = Weapon(LootDef::WEAP_TYPE_SPEAR),
+                  staff = Weapon(LootDef::WEAP_TYPE_STAFF), bow = Weapon(LootDef::WEAP_TYPE_BOW), wand = Weapon(LootDef::WEAP_TYPE_WAND),
+                  dagger = Weapon(LootDef::WEAP_TYPE_DAGGER);
     struct Case {
         const char* in;
         const LootDef* weapon;

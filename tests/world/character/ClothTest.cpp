@@ -334,22 +334,21 @@ TEST(RobeMesh, CornersFollowTheFacing) {
 }
 
 TEST(RobeMesh, PairsAreSwappedSoTheTrianglesShow) {
-    using R = CharRobeVertexBufferDraw;
     // Feet and hips given left first, knees right first.
     Vector2 pts[6] = {{40, 200}, {60, 200}, {60, 150}, {40, 150}, {40, 100}, {60, 100}};
-    for (int i = 0; i < 6; ++i) R::SetNode(i, pts[i], 0.1f * i, 1, -1, false);
-    R::SwapPairs();
-    EXPECT_EQ(R::locs[0], Vector2(60, 200));
-    EXPECT_EQ(R::locs[1], Vector2(40, 200));
-    EXPECT_NEAR(R::vertex[0].Col.R, 0.1f, 1e-5f);   // the colour goes with its point
-    EXPECT_EQ(R::locs[2], Vector2(60, 150));
+    for (int i = 0; i < 6; ++i) CharRobeVertexBufferDraw::SetNode(i, pts[i], 0.1f * i, 1, -1, false);
+    CharRobeVertexBufferDraw::SwapPairs();
+    EXPECT_EQ(CharRobeVertexBufferDraw::locs[0], Vector2(60, 200));
+    EXPECT_EQ(CharRobeVertexBufferDraw::locs[1], Vector2(40, 200));
+    EXPECT_NEAR(CharRobeVertexBufferDraw::vertex[0].Col.R, 0.1f, 1e-5f);   // the colour goes with its point
+    EXPECT_EQ(CharRobeVertexBufferDraw::locs[2], Vector2(60, 150));
     // The hips swap exactly when the feet do.
-    EXPECT_EQ(R::locs[4], Vector2(60, 100));
+    EXPECT_EQ(CharRobeVertexBufferDraw::locs[4], Vector2(60, 100));
     // Every triangle is now clockwise on screen, so none is culled.
     std::array<Vector2, 18> at{};
-    for (int i = 0; i < 6; ++i) at[i] = R::locs[i];
+    for (int i = 0; i < 6; ++i) at[i] = CharRobeVertexBufferDraw::locs[i];
     for (int t = 0; t < 4; ++t)
-        EXPECT_GT(Winding(at, R::indices[3 * t], R::indices[3 * t + 1], R::indices[3 * t + 2]), 0) << t;
+        EXPECT_GT(Winding(at, CharRobeVertexBufferDraw::indices[3 * t], CharRobeVertexBufferDraw::indices[3 * t + 1], CharRobeVertexBufferDraw::indices[3 * t + 2]), 0) << t;
 }
 
 }  // namespace

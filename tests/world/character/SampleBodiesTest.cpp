@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "support/GameToTitle.h"
+#include "core/Settings.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
 #include "content/HairCatalog.h"
@@ -39,7 +40,7 @@ protected:
         ConfigMgr::Reset();
         ASSERT_TRUE(Platform::Init(BackendKind::Null));
         dir = fs::temp_directory_path() / ("aldrene-bodies-" + std::to_string(::getpid()));
-        ConfigMgr::configDir = (dir / "config").string();
+        Settings::configDir = (dir / "config").string();
         game = std::make_unique<Game1>();
         ASSERT_TRUE(GameToTitle::Run(*game)) << Loader::failMessage;
     }

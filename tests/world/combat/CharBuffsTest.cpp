@@ -5,7 +5,6 @@
 
 namespace {
 
-using B = CharBuffs;
 constexpr float TOL = 1e-3f;
 // One update of this length runs exactly one tick.
 constexpr float ONE_TICK = 0.13f;
@@ -30,29 +29,29 @@ struct BuffsTest : ::testing::Test {
 };
 
 TEST_F(BuffsTest, FireBurnsItsTotalOverOneSecondAndWounds) {
-    c->buffs.SetBuff(B::CHAR_DEBUFF_FIRE, 40);
-    EXPECT_NEAR(c->buffs.charbuffs[B::CHAR_DEBUFF_FIRE].dps, 40, TOL);
+    c->buffs.SetBuff(CharBuffs::CHAR_DEBUFF_FIRE, 40);
+    EXPECT_NEAR(c->buffs.charbuffs[CharBuffs::CHAR_DEBUFF_FIRE].dps, 40, TOL);
     std::vector<float> lost = Ticks(9);
     for (int i = 0; i < 8; ++i)
         EXPECT_NEAR(lost[i], 5, TOL) << "tick " << i;
     EXPECT_NEAR(lost[8], 0, TOL);
     EXPECT_NEAR(c->hpCapDmg, 4, TOL);
-    EXPECT_EQ(c->buffs.charbuffs[B::CHAR_DEBUFF_FIRE].dps, 0);
+    EXPECT_EQ(c->buffs.charbuffs[CharBuffs::CHAR_DEBUFF_FIRE].dps, 0);
     EXPECT_GE(CombatWorld::Count(ParticleManager::FORE_NORMAL, ParticleCatalog::HIT_NUMBER), 8);
 }
 
 TEST_F(BuffsTest, MoreFireRaisesTheRateOnlyWhenTheNewTotalIsFaster) {
-    c->buffs.SetBuff(B::CHAR_DEBUFF_FIRE, 40);
+    c->buffs.SetBuff(CharBuffs::CHAR_DEBUFF_FIRE, 40);
     Ticks(4);   // 20 left at 40 per second
-    c->buffs.SetBuff(B::CHAR_DEBUFF_FIRE, 10);
-    EXPECT_NEAR(c->buffs.charbuffs[B::CHAR_DEBUFF_FIRE].dps, 40, TOL);
-    c->buffs.SetBuff(B::CHAR_DEBUFF_FIRE, 30);
-    EXPECT_NEAR(c->buffs.charbuffs[B::CHAR_DEBUFF_FIRE].dps, 60, TOL);
+    c->buffs.SetBuff(CharBuffs::CHAR_DEBUFF_FIRE, 10);
+    EXPECT_NEAR(c->buffs.charbuffs[CharBuffs::CHAR_DEBUFF_FIRE].dps, 40, TOL);
+    c->buffs.SetBuff(CharBuffs::CHAR_DEBUFF_FIRE, 30);
+    EXPECT_NEAR(c->buffs.charbuffs[CharBuffs::CHAR_DEBUFF_FIRE].dps, 60, TOL);
 }
 
 TEST_F(BuffsTest, LightningSpreadsOverAQuarterSecondAndTires) {
     c->stamina = 50;
-    c->buffs.SetBuff(B::CHAR_DEBUFF_LIGHTNING, 20);
+    c->buffs.SetBuff(CharBuffs::CHAR_DEBUFF_LIGHTNING, 20);
     std::vector<float> lost = Ticks(3);
     EXPECT_NEAR(lost[0], 10, TOL);
     EXPECT_NEAR(lost[1], 10, TOL);
@@ -64,32 +63,32 @@ TEST_F(BuffsTest, LightningSpreadsOverAQuarterSecondAndTires) {
 TEST_F(BuffsTest, PoisonHurtsOnlyOnceBuildUpPassesTheResistance) {
     // Resistance 3 + 0 / 20: three hits of build-up 1 are not enough.
     for (int i = 0; i < 3; ++i)
-        c->buffs.SetBuff(B::CHAR_DEBUFF_POISON, 20, 1);
+        c->buffs.SetBuff(CharBuffs::CHAR_DEBUFF_POISON, 20, 1);
     std::vector<float> lost = Ticks(4);
     for (float l : lost)
         EXPECT_NEAR(l, 0, TOL);
-    c->buffs.SetBuff(B::CHAR_DEBUFF_POISON, 20, 1);
+    c->buffs.SetBuff(CharBuffs::CHAR_DEBUFF_POISON, 20, 1);
     lost = Ticks(2);
     EXPECT_GT(lost[0], 0);
 }
 
 TEST_F(BuffsTest, WeaponImbueKeepsTheStrongerAndRestartsItsTimer) {
-    c->buffs.SetBuff(B::CHAR_BUFF_FLAME, 5);
+    c->buffs.SetBuff(CharBuffs::CHAR_BUFF_FLAME, 5);
     Ticks(10);
-    c->buffs.SetBuff(B::CHAR_BUFF_FLAME, 3);
-    EXPECT_NEAR(c->buffs.GetMagicBuffVal(B::CHAR_BUFF_FLAME), 5, TOL);
-    EXPECT_NEAR(c->buffs.GetMagicBuffFrame(B::CHAR_BUFF_FLAME), 30, TOL);
-    EXPECT_EQ(c->buffs.GetMagicBuff(), B::CHAR_BUFF_FLAME);
-    c->buffs.SetBuff(B::CHAR_BUFF_LIT, 1);
-    EXPECT_EQ(c->buffs.GetMagicBuff(), B::CHAR_BUFF_FLAME);   // the lowest active slot
+    c->buffs.SetBuff(CharBuffs::CHAR_BUFF_FLAME, 3);
+    EXPECT_NEAR(c->buffs.GetMagicBuffVal(CharBuffs::CHAR_BUFF_FLAME), 5, TOL);
+    EXPECT_NEAR(c->buffs.GetMagicBuffFrame(CharBuffs::CHAR_BUFF_FLAME), 30, TOL);
+    EXPECT_EQ(c->buffs.GetMagicBuff(), CharBuffs::CHAR_BUFF_FLAME);
+    c->buffs.SetBuff(CharBuffs::CHAR_BUFF_LIT, 1);
+    EXPECT_EQ(c->buffs.GetMagicBuff(), CharBuffs::CHAR_BUFF_FLAME);   // the lowest active slot
 }
 
 TEST_F(BuffsTest, HealsRestoreUpToTheMaximum) {
     c->hp = 990;
-    c->buffs.SetBuff(B::CHAR_BUFF_FAST_HEAL, 50);   // 10 per second over 5 s
+    c->buffs.SetBuff(CharBuffs::CHAR_BUFF_FAST_HEAL, 50);   // 10 per second over 5 s
     Ticks(4);
     EXPECT_NEAR(c->hp, 995, TOL);
-    c->buffs.SetBuff(B::CHAR_BUFF_HEAL, 1000);
+    c->buffs.SetBuff(CharBuffs::CHAR_BUFF_HEAL, 1000);
     Ticks(8);
     EXPECT_NEAR(c->hp, 1000, TOL);
     EXPECT_GT(CombatWorld::Count(ParticleManager::FORE_ADD, ParticleCatalog::HEAL_GLOW), 0);
@@ -98,36 +97,36 @@ TEST_F(BuffsTest, HealsRestoreUpToTheMaximum) {
 TEST_F(BuffsTest, MagicBalanceOverloadsIntoFireOrLightning) {
     c->buffs.AddMagBalance(11, true);
     EXPECT_NEAR(c->buffs.magBalance, 10, TOL);
-    EXPECT_NEAR(c->buffs.charbuffs[B::CHAR_DEBUFF_FIRE].totalVal, 250, TOL);
-    EXPECT_NEAR(c->buffs.charbuffs[B::CHAR_DEBUFF_FIRE].dps, 250, TOL);   // spread over one second
+    EXPECT_NEAR(c->buffs.charbuffs[CharBuffs::CHAR_DEBUFF_FIRE].totalVal, 250, TOL);
+    EXPECT_NEAR(c->buffs.charbuffs[CharBuffs::CHAR_DEBUFF_FIRE].dps, 250, TOL);   // spread over one second
     c->buffs.AddMagBalance(-25, true);
     EXPECT_NEAR(c->buffs.magBalance, -10, TOL);
-    EXPECT_NEAR(c->buffs.charbuffs[B::CHAR_DEBUFF_LIGHTNING].totalVal, 250, TOL);
+    EXPECT_NEAR(c->buffs.charbuffs[CharBuffs::CHAR_DEBUFF_LIGHTNING].totalVal, 250, TOL);
     // It drifts back to 0 by half a unit a second.
     c->buffs.Update(1);
     EXPECT_NEAR(c->buffs.magBalance, -9.5f, TOL);
 }
 
 TEST_F(BuffsTest, DrunkBeyondThreeTurnsToPoison) {
-    c->buffs.SetBuff(B::CHAR_DEBUFF_DRUNK, 20, 2);
+    c->buffs.SetBuff(CharBuffs::CHAR_DEBUFF_DRUNK, 20, 2);
     Ticks(1);
-    EXPECT_EQ(c->buffs.charbuffs[B::CHAR_DEBUFF_POISON].totalVal, 0);
-    c->buffs.SetBuff(B::CHAR_DEBUFF_DRUNK, 20, 2);
+    EXPECT_EQ(c->buffs.charbuffs[CharBuffs::CHAR_DEBUFF_POISON].totalVal, 0);
+    c->buffs.SetBuff(CharBuffs::CHAR_DEBUFF_DRUNK, 20, 2);
     Ticks(1);
-    EXPECT_GT(c->buffs.charbuffs[B::CHAR_DEBUFF_POISON].totalVal, 0);
-    EXPECT_NEAR(c->buffs.charbuffs[B::CHAR_DEBUFF_POISON].buildup, 0.1f, TOL);
+    EXPECT_GT(c->buffs.charbuffs[CharBuffs::CHAR_DEBUFF_POISON].totalVal, 0);
+    EXPECT_NEAR(c->buffs.charbuffs[CharBuffs::CHAR_DEBUFF_POISON].buildup, 0.1f, TOL);
 }
 
 TEST_F(BuffsTest, UpsideDownLastsUntilAShrineCleanses) {
-    c->buffs.SetBuff(B::CHAR_BUFF_UPSIDE_DOWN, 1);
-    c->buffs.SetBuff(B::CHAR_DEBUFF_POISON, 10);
-    c->buffs.SetBuff(B::CHAR_DEBUFF_BLOODIED, 20);
-    c->buffs.SetBuff(B::CHAR_BUFF_PROTECT, 0);
+    c->buffs.SetBuff(CharBuffs::CHAR_BUFF_UPSIDE_DOWN, 1);
+    c->buffs.SetBuff(CharBuffs::CHAR_DEBUFF_POISON, 10);
+    c->buffs.SetBuff(CharBuffs::CHAR_DEBUFF_BLOODIED, 20);
+    c->buffs.SetBuff(CharBuffs::CHAR_BUFF_PROTECT, 0);
     Ticks(40);
     EXPECT_TRUE(c->buffs.GetUpsideDown());
     c->buffs.Cleanse(false);
     EXPECT_TRUE(c->buffs.GetUpsideDown());
-    EXPECT_FALSE(c->buffs.Active(B::CHAR_DEBUFF_POISON));
+    EXPECT_FALSE(c->buffs.Active(CharBuffs::CHAR_DEBUFF_POISON));
     EXPECT_FALSE(c->buffs.GetBloodied());
     EXPECT_TRUE(c->buffs.GetProtect());   // 10 s of protection outlast 5 s of ticks
     c->buffs.Cleanse(true);
@@ -135,7 +134,7 @@ TEST_F(BuffsTest, UpsideDownLastsUntilAShrineCleanses) {
 }
 
 TEST_F(BuffsTest, TheAllBuffMeansGoldenWithActiveEquipment) {
-    c->buffs.SetBuff(B::CHAR_BUFF_ALL, 5);
+    c->buffs.SetBuff(CharBuffs::CHAR_BUFF_ALL, 5);
     EXPECT_TRUE(c->buffs.GetAllBuff());
     EXPECT_FALSE(c->buffs.GetGoldenBuff());
     c->equipment.active = true;

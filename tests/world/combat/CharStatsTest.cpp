@@ -11,7 +11,6 @@
 namespace {
 
 using PC = ParticleCatalog;
-using T = Triggers;
 constexpr float TOL = 1e-3f;
 
 Particle Probe(int type, int flags = 0, int aux = 0, int face = 0) {
@@ -36,15 +35,15 @@ TEST_F(StatsTest, MonsterAttackValuesByParticleAndTrigger) {
         float want[10];
     };
     const Case cases[] = {
-        {"strong axe swing, attack 150", CombatWorld::SOLDIER, 0, Probe(PC::HIT, T::TRIGGER_STRONG_AXE),
+        {"strong axe swing, attack 150", CombatWorld::SOLDIER, 0, Probe(PC::HIT, Triggers::TRIGGER_STRONG_AXE),
          {42, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"sword slash in new game plus 2", CombatWorld::TROLL, 2, Probe(PC::HIT, T::TRIGGER_SLASH_SWORD),
+        {"sword slash in new game plus 2", CombatWorld::TROLL, 2, Probe(PC::HIT, Triggers::TRIGGER_SLASH_SWORD),
          {130, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"an unlisted trigger deals 5", CombatWorld::TROLL, 0, Probe(PC::HIT, T::TRIGGER_SPEAR_STAB),
+        {"an unlisted trigger deals 5", CombatWorld::TROLL, 0, Probe(PC::HIT, Triggers::TRIGGER_SPEAR_STAB),
          {5, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"slime strike overrides to poison", CombatWorld::TROLL, 0, Probe(PC::HIT, T::TRIGGER_SLIME_STRIKE),
+        {"slime strike overrides to poison", CombatWorld::TROLL, 0, Probe(PC::HIT, Triggers::TRIGGER_SLIME_STRIKE),
          {5, 0, 0, 0, 0, 15, 0, 0, 0, 0}},
-        {"star slash is holy only", CombatWorld::TROLL, 0, Probe(PC::HIT, T::TRIGGER_MAGIC_STAR_SLASH),
+        {"star slash is holy only", CombatWorld::TROLL, 0, Probe(PC::HIT, Triggers::TRIGGER_MAGIC_STAR_SLASH),
          {0, 0, 0, 0, 0, 0, 0, 0, 40, 0}},
         {"fire arrow", CombatWorld::TROLL, 0, Probe(PC::ARROW, 12), {0, 0, 15, 0, 0, 0, 0, 0, 0, 0}},
         {"holy code on a flint shot stays physical", CombatWorld::TROLL, 0, Probe(PC::FLINT_SHOT, 6),
@@ -67,14 +66,14 @@ TEST_F(StatsTest, MonsterAttackValuesByParticleAndTrigger) {
 
 TEST_F(StatsTest, MonsterPoiseDamage) {
     Character& c = world.Place(1, CombatWorld::SOLDIER, {0, 0});
-    EXPECT_NEAR(c.stats.GetAttackPoiseDamage(Probe(PC::HIT, T::TRIGGER_STRONG_AXE)), 40, TOL);
-    EXPECT_NEAR(c.stats.GetAttackPoiseDamage(Probe(PC::HIT, T::TRIGGER_UPPER_GREATHAMMER)), 110, TOL);
-    EXPECT_NEAR(c.stats.GetAttackPoiseDamage(Probe(PC::HIT, T::TRIGGER_SLASHBIT_WHIP)), 5, TOL);
+    EXPECT_NEAR(c.stats.GetAttackPoiseDamage(Probe(PC::HIT, Triggers::TRIGGER_STRONG_AXE)), 40, TOL);
+    EXPECT_NEAR(c.stats.GetAttackPoiseDamage(Probe(PC::HIT, Triggers::TRIGGER_UPPER_GREATHAMMER)), 110, TOL);
+    EXPECT_NEAR(c.stats.GetAttackPoiseDamage(Probe(PC::HIT, Triggers::TRIGGER_SLASHBIT_WHIP)), 5, TOL);
     EXPECT_NEAR(c.stats.GetAttackPoiseDamage(Probe(PC::MAGIC_SPELL, 20)), 50, TOL);
     EXPECT_NEAR(c.stats.GetAttackPoiseDamage(Probe(PC::BOULDER)), 80, TOL);
     world.Kind(CombatWorld::SOLDIER).poiseAttack = 50;
     c.buffs.SetBuff(CharBuffs::CHAR_BUFF_ALL, 5);
-    EXPECT_NEAR(c.stats.GetAttackPoiseDamage(Probe(PC::HIT, T::TRIGGER_KICK)), 100, TOL);
+    EXPECT_NEAR(c.stats.GetAttackPoiseDamage(Probe(PC::HIT, Triggers::TRIGGER_KICK)), 100, TOL);
 }
 
 TEST_F(StatsTest, KindHealthGrowsInCoopAndNewGamePlus) {
@@ -169,7 +168,7 @@ TEST_F(StatsTest, OrulHoldingBossFactorsReplaceTheMonsterOnes) {
     p.active = true;
     p.orulOwnerVec = Vector2(640, 320);
     Character& c = world.Place(1, CombatWorld::TROLL, {0, 0});
-    Particle slash = Probe(PC::HIT, T::TRIGGER_SLASH_SWORD);
+    Particle slash = Probe(PC::HIT, Triggers::TRIGGER_SLASH_SWORD);
     EXPECT_NEAR(c.stats.GetAttackVal(slash, 0), 20, TOL);
     c.origVec = p.orulOwnerVec;
     struct Case {

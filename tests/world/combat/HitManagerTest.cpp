@@ -7,12 +7,13 @@
 #include "content/Triggers.h"
 #include "world/particles/Particle.h"
 #include "content/Rings.h"
+#include "content/SmashCatalog.h"
+#include "world/map/SmashMgr.h"
 #include "world/player/InvLoot.h"
 
 namespace {
 
 using PC = ParticleCatalog;
-using T = Triggers;
 using EL = CharEquipment::EquippedLoot;
 constexpr float TOL = 1e-3f;
 
@@ -81,7 +82,7 @@ TEST_F(HitTest, SoldiersAxeHitsTheHeroThroughLevelDefence) {
     Character& soldier = world.Place(1, CombatWorld::SOLDIER, {0, 0});
     soldier.face = Character::FACE_RIGHT;
     float hp = hero.hp;
-    Particle p = Swing(soldier, T::TRIGGER_STRONG_AXE, 60);
+    Particle p = Swing(soldier, Triggers::TRIGGER_STRONG_AXE, 60);
     EXPECT_TRUE(HitManager::CheckHit(p));
     // 42 physical, half of it bladed; level 10 gives defence 11.25 in both.
     EXPECT_NEAR(HitManager::hVal[0], 21, TOL);
@@ -111,9 +112,9 @@ TEST_F(HitTest, HeroesSwordIsTwoHandedAloneAndBladed) {
         world.Kind(CombatWorld::SOLDIER).poise = 35;
         Character& soldier = world.Place(1, CombatWorld::SOLDIER, {200, 0});
         soldier.face = Character::FACE_LEFT;
-        Particle slash = Swing(hero, T::TRIGGER_SLASH_SWORD, 260);
+        Particle slash = Swing(hero, Triggers::TRIGGER_SLASH_SWORD, 260);
         EXPECT_NEAR(hero.stats.GetAttackVal(slash, 0), k.scaled, TOL);
-        Particle strong = Swing(hero, T::TRIGGER_STRONG_SWORD, 260);
+        Particle strong = Swing(hero, Triggers::TRIGGER_STRONG_SWORD, 260);
         EXPECT_NEAR(hero.stats.GetAttackPoiseDamage(strong), k.poise, TOL);
         float hp = soldier.hp;
         EXPECT_TRUE(HitManager::CheckHit(strong));
@@ -163,7 +164,7 @@ TEST_F(HitTest, AnExecutionDealsAtLeastAThirdOfTheVictimsHealth) {
     world.Kind(CombatWorld::SOLDIER).hp = 300;
     Character& victim = world.Place(2, CombatWorld::SOLDIER, {60, 0}, Character::TEAM_GOOD_GUYS);
     victim.grabbedByExe = exe.ID;
-    Particle p = Swing(exe, T::TRIGGER_STRONGBIT_GREATSWORD, 60, -40);
+    Particle p = Swing(exe, Triggers::TRIGGER_STRONGBIT_GREATSWORD, 60, -40);
     ASSERT_TRUE(HitManager::CheckHit(p));
     // 40 x 0.5 = 20 before doubling, three quarters bladed: 10 and 30 after it,
     // each topped up by (100 - 40) / 2.
@@ -183,7 +184,7 @@ TEST_F(HitTest, BlockingWithTheBackToTheBlowHoldsOnlyForPlayers) {
         Character& attacker = world.Place(1, CombatWorld::TROLL, {0, 0});
         attacker.face = Character::FACE_RIGHT;
         float hp = target.hp;
-        Particle p = Swing(attacker, T::TRIGGER_SLASH_SWORD, 60);
+        Particle p = Swing(attacker, Triggers::TRIGGER_SLASH_SWORD, 60);
         ASSERT_TRUE(HitManager::CheckHit(p));
         // Unblocked the troll's 20 lands in full; a bare-handed player's block
         // (no shield: half through) lets 10 through.
@@ -199,7 +200,7 @@ TEST_F(HitTest, GuardBreaksBelowMinusMaximumStaminaButNeverOnAKick) {
         int trigger;
         bool breaks;
     };
-    for (Case c : {Case{T::TRIGGER_MEGAPOISONSTAB, true}, Case{T::TRIGGER_KICK, false}}) {
+    for (Case c : {Case{Triggers::TRIGGER_MEGAPOISONSTAB, true}, Case{Triggers::TRIGGER_KICK, false}}) {
         SCOPED_TRACE(c.trigger);
         Character& blocker = world.Place(0, CombatWorld::SOLDIER, {100, 0}, Character::TEAM_GOOD_GUYS);
         blocker.face = Character::FACE_LEFT;
@@ -234,7 +235,7 @@ TEST_F(HitTest, ABlockedAndParriedBlowDealsBlockedDamage) {
     Character& attacker = world.Place(1, CombatWorld::TROLL, {0, 0});
     attacker.face = Character::FACE_RIGHT;
     float hp = blocker.hp;
-    Particle p = Swing(attacker, T::TRIGGER_SLASH_SWORD, 60);
+    Particle p = Swing(attacker, Triggers::TRIGGER_SLASH_SWORD, 60);
     ASSERT_TRUE(HitManager::CheckHit(p));
     // A sword's blow is all bladed: kinds block every channel but the
     // physical one by their magic reduction.
@@ -260,7 +261,7 @@ TEST_F(HitTest, OneSwingAndOneFrameHitACharacterOnce) {
     Character& soldier = world.Place(0, CombatWorld::SOLDIER, {100, 0}, Character::TEAM_GOOD_GUYS);
     Character& troll = world.Place(1, CombatWorld::TROLL, {0, 0});
     troll.face = Character::FACE_RIGHT;
-    Particle first = Swing(troll, T::TRIGGER_SLASH_SWORD, 60);
+    Particle first = Swing(troll, Triggers::TRIGGER_SLASH_SWORD, 60);
     ASSERT_TRUE(HitManager::CheckHit(first));
     float hp = soldier.hp;
     // Another particle the same frame: the 0.1 s of invulnerability.
@@ -268,7 +269,7 @@ TEST_F(HitTest, OneSwingAndOneFrameHitACharacterOnce) {
     EXPECT_FALSE(HitManager::CheckHit(arrow));
     // The next probe of the same swing a frame later: the swing list.
     soldier.etherealFrame = 0;
-    Particle second = Swing(troll, T::TRIGGER_SLASH_SWORD, 60);
+    Particle second = Swing(troll, Triggers::TRIGGER_SLASH_SWORD, 60);
     EXPECT_FALSE(HitManager::CheckHit(second));
     EXPECT_NEAR(soldier.hp, hp, TOL);
     // A new swing clears the list.
@@ -334,12 +335,43 @@ TEST_F(HitTest, ShapesAreStrictAndFarParticlesNeverReachThem) {
     EXPECT_TRUE(HitPoint::CheckHitPoint(Shot(troll, PC::GAS_BLAST_FARM, {499, -40}), c));
 }
 
+// A hit breaks the prop at the particle's point once; single-point particles
+// knock one there first, so two props standing together both go. Nova sparks
+// and bolts, aura bits, flame-blade traps and the torture smash knock none
+// first, nor do ring and circle particles.
+TEST_F(HitTest, WhichPointParticlesKnockAPropBeforeTheHit) {
+    SmashCatalog props;
+    SmashDef jar;
+    jar.name = "jar";
+    jar.size = {40, 60};
+    props.smash = {jar};
+    SmashCatalog* before = SmashMgr::smashCatalog;
+    SmashMgr::smashCatalog = &props;
+    Character& troll = world.Place(1, CombatWorld::TROLL, {0, 0});
+    struct Case {
+        int type;
+        int broken;
+    };
+    for (Case k : {Case{PC::ARROW, 2}, Case{PC::SORCEROR_BOLT, 2}, Case{PC::CLOAK_BLADE, 2}, Case{PC::FLAME_JET, 2},
+                   Case{PC::NOVA_SOURCE, 1}, Case{PC::NOVA_BOLT, 1}, Case{PC::AURA_FARM_BIT, 1},
+                   Case{PC::FLAME_BLADE_TRAP, 1}, Case{PC::TORTURE_SMASH, 1}, Case{PC::BOULDER, 1}}) {
+        SmashMgr::Clear();
+        const Smashable& a = SmashMgr::smashable[size_t(SmashMgr::AddSmashable({300, 600}, 0))];
+        const Smashable& b = SmashMgr::smashable[size_t(SmashMgr::AddSmashable({300, 600}, 0))];
+        Particle shot = Shot(troll, k.type, {302, 560});
+        HitManager::CheckHit(shot);
+        EXPECT_EQ(int(!a.exists) + int(!b.exists), k.broken) << k.type;
+    }
+    SmashMgr::Clear();
+    SmashMgr::smashCatalog = before;
+}
+
 TEST_F(HitTest, AMonstersLongThrustReachesOnlyFromHalfWay) {
     Character& c = world.Place(0, CombatWorld::SOLDIER, {60, 0}, Character::TEAM_GOOD_GUYS);
     Character& spear = world.Place(1, CombatWorld::TROLL, {0, 0});
     spear.face = Character::FACE_RIGHT;
     // 240 px of thrust: six steps; the target stands on the first ones.
-    Particle thrust = Swing(spear, T::TRIGGER_SPEAR_STAB, 240);
+    Particle thrust = Swing(spear, Triggers::TRIGGER_SPEAR_STAB, 240);
     EXPECT_FALSE(HitPoint::CheckHitPoint(thrust, c));
     spear.playerIdx = 1;
     EXPECT_TRUE(HitPoint::CheckHitPoint(thrust, c));
@@ -353,25 +385,25 @@ TEST_F(HitTest, HeavyBluntKillsNeverBeheadAndLaunchersLift) {
         float blade;
     };
     const Case cases[] = {
-        {T::TRIGGER_SLASH_MACE, false, HitManager::BIG_HIT_NONE, 0},
-        {T::TRIGGER_STRONGBIT_GREATHAMMER, false, HitManager::BIG_HIT_GREATSWORD, 0},
-        {T::TRIGGER_SLASH_SWORD, true, HitManager::BIG_HIT_NONE, 1},
-        {T::TRIGGER_STRONG_GREATSWORD, true, HitManager::BIG_HIT_GREATSWORD, 0.75f},
-        {T::TRIGGER_SLASH_AXE, false, HitManager::BIG_HIT_NONE, 0.5f},
-        {T::TRIGGER_UPPER_SWORD, true, HitManager::BIG_HIT_LIFTER, 1},
-        {T::TRIGGER_UPPER_GREATAXE, true, HitManager::BIG_HIT_MEGALIFTER, 0.5f},
-        {T::TRIGGER_UPPER_DAGGER, true, HitManager::BIG_HIT_LIFTER, 0},
-        {T::TRIGGER_SLAM_WHIP, true, HitManager::BIG_HIT_NONE, 1},
-        {T::TRIGGER_BLAST_SPEAR, true, HitManager::BIG_HIT_SPINBLAST, 0.5f},
-        {T::TRIGGER_KICK, true, HitManager::BIG_HIT_NONE, 0},
+        {Triggers::TRIGGER_SLASH_MACE, false, HitManager::BIG_HIT_NONE, 0},
+        {Triggers::TRIGGER_STRONGBIT_GREATHAMMER, false, HitManager::BIG_HIT_GREATSWORD, 0},
+        {Triggers::TRIGGER_SLASH_SWORD, true, HitManager::BIG_HIT_NONE, 1},
+        {Triggers::TRIGGER_STRONG_GREATSWORD, true, HitManager::BIG_HIT_GREATSWORD, 0.75f},
+        {Triggers::TRIGGER_SLASH_AXE, false, HitManager::BIG_HIT_NONE, 0.5f},
+        {Triggers::TRIGGER_UPPER_SWORD, true, HitManager::BIG_HIT_LIFTER, 1},
+        {Triggers::TRIGGER_UPPER_GREATAXE, true, HitManager::BIG_HIT_MEGALIFTER, 0.5f},
+        {Triggers::TRIGGER_UPPER_DAGGER, true, HitManager::BIG_HIT_LIFTER, 0},
+        {Triggers::TRIGGER_SLAM_WHIP, true, HitManager::BIG_HIT_NONE, 1},
+        {Triggers::TRIGGER_BLAST_SPEAR, true, HitManager::BIG_HIT_SPINBLAST, 0.5f},
+        {Triggers::TRIGGER_KICK, true, HitManager::BIG_HIT_NONE, 0},
     };
     for (const Case& k : cases) {
         Particle p;
         p.type = PC::HIT;
         p.flags = k.trigger;
-        EXPECT_EQ(HitManager::MayBehead(k.trigger), k.behead) << T::GetName(k.trigger);
-        EXPECT_EQ(HitManager::GetBigHit(p), k.bigHit) << T::GetName(k.trigger);
-        EXPECT_NEAR(HitManager::GetBladeShare(p), k.blade, TOL) << T::GetName(k.trigger);
+        EXPECT_EQ(HitManager::MayBehead(k.trigger), k.behead) << Triggers::GetName(k.trigger);
+        EXPECT_EQ(HitManager::GetBigHit(p), k.bigHit) << Triggers::GetName(k.trigger);
+        EXPECT_NEAR(HitManager::GetBladeShare(p), k.blade, TOL) << Triggers::GetName(k.trigger);
     }
 }
 
@@ -411,7 +443,7 @@ TEST_F(HitTest, ABlockedSlashDrawsAQuietArcAndThrowsTheAttackerBack) {
         target.parryFrame = k.parry ? 0.2f : 0;
         Character& attacker = world.Place(1, CombatWorld::TROLL, {0, 0});
         attacker.face = Character::FACE_RIGHT;
-        Particle p = Swing(attacker, T::TRIGGER_SLASH_SWORD, 60);
+        Particle p = Swing(attacker, Triggers::TRIGGER_SLASH_SWORD, 60);
         ASSERT_TRUE(HitManager::CheckHit(p));
         const Particle* arc = FirstOf(ParticleManager::FORE_NORMAL, PC::BLOOD_ARC);
         ASSERT_NE(arc, nullptr);

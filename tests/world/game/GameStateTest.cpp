@@ -10,7 +10,7 @@
 #include "world/player/PlayerMgr.h"
 #include "shell/Game1.h"
 #include "world/game/GameStateManager.h"
-#include "shell/LogoRender.h"
+#include "world/game/LogoRender.h"
 #include "core/GameClock.h"
 #include "content/Catalogs.h"
 

@@ -56,10 +56,9 @@ void ExpectAnim(const Character& c, const std::string& name, const std::string& 
 }   // namespace
 
 TEST(MapEntitiesTest, ScriptCutting) {
-    using L = std::vector<std::vector<std::string>>;
-    EXPECT_EQ(MapMgr::CutScript(""), L{});
-    EXPECT_EQ(MapMgr::CutScript("flag a\r\ndrop b"), (L{{"flag", "a"}, {"drop", "b"}}));
-    EXPECT_EQ(MapMgr::CutScript("boss  x\n"), (L{{"boss", "", "x"}, {""}}));
+    EXPECT_EQ(MapMgr::CutScript(""), std::vector<std::vector<std::string>>{});
+    EXPECT_EQ(MapMgr::CutScript("flag a\r\ndrop b"), (std::vector<std::vector<std::string>>{{"flag", "a"}, {"drop", "b"}}));
+    EXPECT_EQ(MapMgr::CutScript("boss  x\n"), (std::vector<std::vector<std::string>>{{"boss", "", "x"}, {""}}));
 }
 
 // One row per script: what the entity's character looks like once made.

@@ -19,7 +19,7 @@
 #include "platform/Graphics.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/NewGameManager.h"
-#include "shell/SaveSlotFile.h"
+#include "world/player/SaveSlotFile.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST_F(StatueGl, AStatueLoadedFromASaveStandsInGold) {
     p.WriteCharSave(hero);
     WaitForStorage();
     const int slot = p.dataIdx;
-    Game1::charSaveList->Init(&p);   // the roster reads the saves again
+    CharSaveList::instance->Init(&p);   // the roster reads the saves again
     WaitForStorage();
     ASSERT_TRUE(NewGameManager::LoadGame(&p, slot));
     const Vector2 at = p.orulStatueVec;

@@ -29,7 +29,7 @@
 #include "shell/Game1.h"
 #include "world/game/GameStateManager.h"
 #include "shell/Loader.h"
-#include "shell/LogoRender.h"
+#include "world/game/LogoRender.h"
 #include "gfx/SpriteTools.h"
 
 namespace {

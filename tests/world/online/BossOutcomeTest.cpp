@@ -18,7 +18,6 @@
 #include "world/player/Player.h"
 
 namespace fs = std::filesystem;
-using M = OnlineServiceMgr;
 
 TEST(BossRecord, BestiaryFillsThePairsWithOneWinAndCappedLosses) {
     Player p;
@@ -41,10 +40,10 @@ TEST(BossRecord, BestiaryFillsThePairsWithOneWinAndCappedLosses) {
     for (int32_t v : flags) nonZero += v != 0;
     EXPECT_EQ(nonZero, 4) << "a kind outside the table counts nowhere";
 
-    M::Reset();
+    OnlineServiceMgr::Reset();
     ASSERT_TRUE(GlobalFlagsMgr::SetBossFlagsFromPlayer(&p));
-    EXPECT_EQ(M::flagsBuffer[27], 7);
-    M::Reset();
+    EXPECT_EQ(OnlineServiceMgr::flagsBuffer[27], 7);
+    OnlineServiceMgr::Reset();
 }
 
 class BossStatsTest : public ::testing::Test {
@@ -64,20 +63,20 @@ protected:
     }
     void TearDown() override {
         Stats::Reset();
-        M::Reset();
+        OnlineServiceMgr::Reset();
         OnlineAPI::Reset();
         CharMgr::Reset();
         MapMgr::map = nullptr;
         fs::remove_all(dir);
     }
     LocalStoreClient* Start(uint64_t id) {
-        M::Reset();
+        OnlineServiceMgr::Reset();
         OnlineAPI::Reset();
         auto c = std::make_unique<LocalStoreClient>((dir / "online.db").string(), id, "P" + std::to_string(id));
         LocalStoreClient* raw = c.get();
         OnlineAPI::SetClient(std::move(c));
         EXPECT_TRUE(OnlineAPI::Init());
-        M::onlineInited = true;
+        OnlineServiceMgr::onlineInited = true;
         return raw;
     }
     int32_t Stat(const std::string& name) {

@@ -26,8 +26,6 @@
 #include "core/Settings.h"
 
 namespace fs = std::filesystem;
-using M = OnlineServiceMgr;
-using B = BottleMessageMgr;
 
 namespace {
 
@@ -63,16 +61,16 @@ protected:
         Catalogs::dialog = &SampleStrings();
         Locale::language = 0;
         RuneMessage::Init();
-        B::Reset();
-        M::Reset();
+        BottleMessageMgr::Reset();
+        OnlineServiceMgr::Reset();
         OnlineAPI::Reset();
         map.xUnits = 120;
         map.yUnits = 480;
         MapMgr::map = &map;
     }
     void TearDown() override {
-        B::Reset();
-        M::Reset();
+        BottleMessageMgr::Reset();
+        OnlineServiceMgr::Reset();
         OnlineAPI::Reset();
         RuneMessage::Reset();
         MapMgr::map = nullptr;
@@ -225,27 +223,27 @@ TEST_F(BottleTest, TheViewerMapsReceivedWordsAndShowsAtMostEight) {
 
 TEST_F(BottleTest, BottlePoolLifetimesAndReadingRange) {
     // A second bottle at one spot is refused while the first lies there.
-    EXPECT_EQ(B::AddMessage("1", {400, 800}, "Hello !", "", 0, B::MAX_FRAME), 0);
-    EXPECT_EQ(B::AddMessage("2", {400, 800}, "Again !", "", 0, B::MAX_FRAME), -1);
-    EXPECT_EQ(B::AddMessage(B::DEMO_OWNER, {600, 800}, "Tutorial", "", 0, B::MAX_FRAME), 1);
-    EXPECT_EQ(B::totalBottleMessages, 2);
+    EXPECT_EQ(BottleMessageMgr::AddMessage("1", {400, 800}, "Hello !", "", 0, BottleMessageMgr::MAX_FRAME), 0);
+    EXPECT_EQ(BottleMessageMgr::AddMessage("2", {400, 800}, "Again !", "", 0, BottleMessageMgr::MAX_FRAME), -1);
+    EXPECT_EQ(BottleMessageMgr::AddMessage(BottleMessageMgr::DEMO_OWNER, {600, 800}, "Tutorial", "", 0, BottleMessageMgr::MAX_FRAME), 1);
+    EXPECT_EQ(BottleMessageMgr::totalBottleMessages, 2);
 
     // An unseen download does not age; the tutorial bottle does.
-    for (int i = 0; i < 60; ++i) B::UpdateMessages(0.5f);
-    EXPECT_TRUE(B::bottleMessage[0].active);
-    EXPECT_FLOAT_EQ(B::bottleMessage[0].frame, B::MAX_FRAME);
-    EXPECT_FALSE(B::bottleMessage[1].active);
-    EXPECT_EQ(B::totalBottleMessages, 1) << "the count shrinks one slot per update";
+    for (int i = 0; i < 60; ++i) BottleMessageMgr::UpdateMessages(0.5f);
+    EXPECT_TRUE(BottleMessageMgr::bottleMessage[0].active);
+    EXPECT_FLOAT_EQ(BottleMessageMgr::bottleMessage[0].frame, BottleMessageMgr::MAX_FRAME);
+    EXPECT_FALSE(BottleMessageMgr::bottleMessage[1].active);
+    EXPECT_EQ(BottleMessageMgr::totalBottleMessages, 1) << "the count shrinks one slot per update";
     // An area change marks it seen.
-    B::SetSeen();
-    B::UpdateMessages(B::MAX_FRAME - 0.5f);
-    EXPECT_TRUE(B::bottleMessage[0].active);
-    B::UpdateMessages(1);
-    EXPECT_FALSE(B::bottleMessage[0].active);
+    BottleMessageMgr::SetSeen();
+    BottleMessageMgr::UpdateMessages(BottleMessageMgr::MAX_FRAME - 0.5f);
+    EXPECT_TRUE(BottleMessageMgr::bottleMessage[0].active);
+    BottleMessageMgr::UpdateMessages(1);
+    EXPECT_FALSE(BottleMessageMgr::bottleMessage[0].active);
 
     // Reading range: strictly within 100 px, facing the bottle, within the window.
-    B::Reset();
-    B::AddMessage("1", {1000, 800}, "Hi", "", 0, 1);
+    BottleMessageMgr::Reset();
+    BottleMessageMgr::AddMessage("1", {1000, 800}, "Hi", "", 0, 1);
     Character c;
     struct Case {
         float x, y;
@@ -258,20 +256,20 @@ TEST_F(BottleTest, BottlePoolLifetimesAndReadingRange) {
     for (const Case& k : cases) {
         c.loc = {k.x, k.y};
         c.face = k.face;
-        EXPECT_EQ(B::GetBottle(c), k.want) << k.x << "," << k.y << " face " << k.face;
+        EXPECT_EQ(BottleMessageMgr::GetBottle(c), k.want) << k.x << "," << k.y << " face " << k.face;
     }
 
     // A full pool drops the new bottle.
-    B::Reset();
-    for (int i = 0; i < B::TOTAL_BOTTLE_MESSAGES; ++i) EXPECT_EQ(B::AddMessage("1", {float(i), 0}, "x", "", 0, 1), i);
-    EXPECT_EQ(B::AddMessage("1", {99, 0}, "x", "", 0, 1), -1);
+    BottleMessageMgr::Reset();
+    for (int i = 0; i < BottleMessageMgr::TOTAL_BOTTLE_MESSAGES; ++i) EXPECT_EQ(BottleMessageMgr::AddMessage("1", {float(i), 0}, "x", "", 0, 1), i);
+    EXPECT_EQ(BottleMessageMgr::AddMessage("1", {99, 0}, "x", "", 0, 1), -1);
 }
 
 TEST_F(BottleTest, OfflineTheOwnBottleIsPlacedAndStays) {
-    EXPECT_FALSE(M::AddMessageToWrite(nullptr, {500, 900}, "Beware !", "", true));
-    ASSERT_TRUE(B::bottleMessage[0].active);
-    EXPECT_EQ(B::bottleMessage[0].message, "Beware !");
-    EXPECT_FLOAT_EQ(B::bottleMessage[0].frame, B::OWN_FRAME);
+    EXPECT_FALSE(OnlineServiceMgr::AddMessageToWrite(nullptr, {500, 900}, "Beware !", "", true));
+    ASSERT_TRUE(BottleMessageMgr::bottleMessage[0].active);
+    EXPECT_EQ(BottleMessageMgr::bottleMessage[0].message, "Beware !");
+    EXPECT_FLOAT_EQ(BottleMessageMgr::bottleMessage[0].frame, BottleMessageMgr::OWN_FRAME);
 }
 
 class BottleStoreTest : public BottleTest {
@@ -289,28 +287,28 @@ protected:
         fs::remove_all(dir);
     }
     LocalStoreClient* Start(uint64_t id) {
-        M::Reset();
+        OnlineServiceMgr::Reset();
         OnlineAPI::Reset();
         auto c = std::make_unique<LocalStoreClient>((dir / "online.db").string(), id, "P" + std::to_string(id));
         LocalStoreClient* raw = c.get();
         OnlineAPI::SetClient(std::move(c));
         EXPECT_TRUE(OnlineAPI::Init());
-        M::onlineInited = true;
-        M::name = "P" + std::to_string(id);
-        M::SetArea("HALL");
+        OnlineServiceMgr::onlineInited = true;
+        OnlineServiceMgr::name = "P" + std::to_string(id);
+        OnlineServiceMgr::SetArea("HALL");
         return raw;
     }
     void Pump(LocalStoreClient* store) {
         for (int i = 0; i < 50; ++i) {
             store->Flush();
-            M::Update();
-            if (M::leaderState.load() == M::LEADER_STATE_NONE && i > 2) break;
+            OnlineServiceMgr::Update();
+            if (OnlineServiceMgr::leaderState.load() == OnlineServiceMgr::LEADER_STATE_NONE && i > 2) break;
         }
     }
     // Reads both shards of the hall's message board.
     void Download(LocalStoreClient* store) {
         for (int shard = 0; shard < 2; ++shard) {
-            ASSERT_TRUE(M::GetLeaderboard("MSG_HALL_" + std::to_string(shard), M::LEADER_STATE_FINDING_MSG_FOR_READ));
+            ASSERT_TRUE(OnlineServiceMgr::GetLeaderboard("MSG_HALL_" + std::to_string(shard), OnlineServiceMgr::LEADER_STATE_FINDING_MSG_FOR_READ));
             Pump(store);
         }
     }
@@ -319,43 +317,43 @@ protected:
 
 TEST_F(BottleStoreTest, AGrammaticalBottleReachesAnotherGame) {
     LocalStoreClient* a = Start(21);
-    EXPECT_TRUE(M::AddMessageToWrite(nullptr, {3200.7f, 4944.2f}, "Beware abyss !", "", true));
+    EXPECT_TRUE(OnlineServiceMgr::AddMessageToWrite(nullptr, {3200.7f, 4944.2f}, "Beware abyss !", "", true));
     Pump(a);
     // Not grammatical, or too long for the record: placed but not sent.
-    EXPECT_FALSE(M::AddMessageToWrite(nullptr, {3300, 4944}, "Beware", "", false));
-    EXPECT_FALSE(M::AddMessageToWrite(nullptr, {3400, 4944}, std::string(100, 'a'), "", true));
-    EXPECT_EQ(B::totalBottleMessages, 3);
+    EXPECT_FALSE(OnlineServiceMgr::AddMessageToWrite(nullptr, {3300, 4944}, "Beware", "", false));
+    EXPECT_FALSE(OnlineServiceMgr::AddMessageToWrite(nullptr, {3400, 4944}, std::string(100, 'a'), "", true));
+    EXPECT_EQ(BottleMessageMgr::totalBottleMessages, 3);
     // A busy protocol never loses the own bottle.
-    ASSERT_TRUE(M::GetLeaderboard("ALDRENE", M::LEADER_STATE_FINDING_ALDRENE_FOR_READ));
-    EXPECT_FALSE(M::AddMessageToWrite(nullptr, {3500, 4944}, "Hello !", "", true));
-    EXPECT_TRUE(B::bottleMessage[3].active);
+    ASSERT_TRUE(OnlineServiceMgr::GetLeaderboard("ALDRENE", OnlineServiceMgr::LEADER_STATE_FINDING_ALDRENE_FOR_READ));
+    EXPECT_FALSE(OnlineServiceMgr::AddMessageToWrite(nullptr, {3500, 4944}, "Hello !", "", true));
+    EXPECT_TRUE(BottleMessageMgr::bottleMessage[3].active);
     Pump(a);
 
-    B::Reset();
+    BottleMessageMgr::Reset();
     LocalStoreClient* b = Start(22);
     Download(b);
-    ASSERT_EQ(B::totalBottleMessages, 1);
-    const BottleMessage& got = B::bottleMessage[0];
+    ASSERT_EQ(BottleMessageMgr::totalBottleMessages, 1);
+    const BottleMessage& got = BottleMessageMgr::bottleMessage[0];
     EXPECT_EQ(got.message, "Beware abyss !");
     EXPECT_EQ(got.sender, "21");
     EXPECT_FLOAT_EQ(got.loc.X, 3200);
     EXPECT_FLOAT_EQ(got.loc.Y, 4944);
-    EXPECT_FLOAT_EQ(got.frame, B::MAX_FRAME);
+    EXPECT_FLOAT_EQ(got.frame, BottleMessageMgr::MAX_FRAME);
     EXPECT_FALSE(got.seen);
 }
 
 TEST_F(BottleStoreTest, HostileMessageRowsAreBoundedOrSkipped) {
     LocalStoreClient* writer = Start(31);
     // Rows another game could write, each uploaded by the writer in turn.
-    auto upload = [&](std::array<int32_t, M::MESSAGE_LEN> record) {
-        M::Reset();
+    auto upload = [&](std::array<int32_t, OnlineServiceMgr::MESSAGE_LEN> record) {
+        OnlineServiceMgr::Reset();
         OnlineAPI::Reset();
         writer = Start(31);
-        ASSERT_TRUE(M::GetLeaderboard("MSG_HALL_0", M::LEADER_STATE_FINDING_MSG_FOR_WRITE, record.data(), M::MESSAGE_LEN));
+        ASSERT_TRUE(OnlineServiceMgr::GetLeaderboard("MSG_HALL_0", OnlineServiceMgr::LEADER_STATE_FINDING_MSG_FOR_WRITE, record.data(), OnlineServiceMgr::MESSAGE_LEN));
         Pump(writer);
     };
     auto text = [](const std::string& s, int x, int y) {
-        std::array<int32_t, M::MESSAGE_LEN> r{};
+        std::array<int32_t, OnlineServiceMgr::MESSAGE_LEN> r{};
         r[0] = x;
         r[1] = y;
         DataConversion::StringToIntArray(s, r, 2, std::min<int>(DataConversion::GetRequiredIntArraySize(s), 25));
@@ -363,36 +361,36 @@ TEST_F(BottleStoreTest, HostileMessageRowsAreBoundedOrSkipped) {
     };
     struct Case {
         const char* what;
-        std::array<int32_t, M::MESSAGE_LEN> record;
+        std::array<int32_t, OnlineServiceMgr::MESSAGE_LEN> record;
         bool placed;
         std::string message;
     } cases[] = {
         {"off the map", text("Hi !", -5, 100), false, ""},
         {"below the map", text("Hi !", 100, 480 * 32), false, ""},
         {"control characters and high codes", text("Hi\x01\x7f\xc8 [a] !", 64, 64), true, "Hi\x01\x7f [a] !"},
-        {"all zeros", std::array<int32_t, M::MESSAGE_LEN>{}, true, ""},
+        {"all zeros", std::array<int32_t, OnlineServiceMgr::MESSAGE_LEN>{}, true, ""},
         {"thirty words", text(std::string("a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a"), 64, 96), true,
          "a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         upload(k.record);
-        B::Reset();
+        BottleMessageMgr::Reset();
         LocalStoreClient* reader = Start(32);
         GameConsole::StartCapture();
-        ASSERT_TRUE(M::GetLeaderboard("MSG_HALL_0", M::LEADER_STATE_FINDING_MSG_FOR_READ));
+        ASSERT_TRUE(OnlineServiceMgr::GetLeaderboard("MSG_HALL_0", OnlineServiceMgr::LEADER_STATE_FINDING_MSG_FOR_READ));
         Pump(reader);
         std::string log = GameConsole::StopCapture();
-        EXPECT_EQ(M::leaderState.load(), M::LEADER_STATE_NONE);
-        EXPECT_EQ(B::bottleMessage[0].active, k.placed) << log;
+        EXPECT_EQ(OnlineServiceMgr::leaderState.load(), OnlineServiceMgr::LEADER_STATE_NONE);
+        EXPECT_EQ(BottleMessageMgr::bottleMessage[0].active, k.placed) << log;
         if (k.placed) {
             // Raw zero integers unpack to codes 0 and 128, both dropped.
             std::string want = k.message;
-            EXPECT_EQ(B::bottleMessage[0].message.substr(0, want.size()), want);
-            for (char ch : B::bottleMessage[0].message)
+            EXPECT_EQ(BottleMessageMgr::bottleMessage[0].message.substr(0, want.size()), want);
+            for (char ch : BottleMessageMgr::bottleMessage[0].message)
                 EXPECT_TRUE(static_cast<unsigned char>(ch) >= 1 && static_cast<unsigned char>(ch) <= 127);
             ViewMessage v;
-            v.Init(B::bottleMessage[0]);
+            v.Init(BottleMessageMgr::bottleMessage[0]);
             EXPECT_LE(v.message.messageCurrentWord, RuneMessage::MAX_WORDS);
             EXPECT_FALSE(v.message.replaceIcons) << "another player's text shows no button glyphs";
         } else {

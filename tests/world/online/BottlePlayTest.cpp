@@ -22,7 +22,6 @@
 #include "core/Settings.h"
 
 using namespace sim;
-using B = BottleMessageMgr;
 
 namespace {
 
@@ -51,12 +50,12 @@ protected:
         Catalogs::dialog = strings;
         Locale::language = 0;
         RuneMessage::Init();
-        B::Reset();
+        BottleMessageMgr::Reset();
         OnlineServiceMgr::Reset();
     }
     void TearDown() override {
         harness.reset();
-        B::Reset();
+        BottleMessageMgr::Reset();
         RuneMessage::Reset();
         Catalogs::dialog = nullptr;
         MapMgr::map = previous;
@@ -83,15 +82,15 @@ TEST_F(BottlePlayTest, TheFirstTutorialBottleIsReadFromItsShelf) {
     auto rec = harness->Run(420, {{0, 400, UP}});
     ASSERT_FLOAT_EQ(rec.back().loc.Y, SHELF) << rec.back().anim;
     ASSERT_LT(rec.back().loc.X, 60 * 64);
-    ASSERT_GT(B::totalBottleMessages, 0);
-    const BottleMessage* tut = B::Get(0);
+    ASSERT_GT(BottleMessageMgr::totalBottleMessages, 0);
+    const BottleMessage* tut = BottleMessageMgr::Get(0);
     ASSERT_TRUE(tut->active && tut->demoBottle);
     EXPECT_EQ(tut->message, strings->GetLocStr(LocStrings::STR_TUT_BLOCK));
 
     // Standing east of the bottle, facing it, the hero uses.
     harness->Hero().loc.X = tut->loc.X + 50;
     harness->Hero().face = Character::FACE_LEFT;
-    ASSERT_GE(B::GetBottle(harness->Hero()), 0) << harness->Hero().loc.X;
+    ASSERT_GE(BottleMessageMgr::GetBottle(harness->Hero()), 0) << harness->Hero().loc.X;
     harness->Run(30, {{harness->frame, harness->frame + 1, USE}});
     EXPECT_EQ(harness->Hero().anim.animName, "bottleread");
     DialogMenuMgr& menu = harness->ThePlayer().dialogMenu;
@@ -107,10 +106,10 @@ TEST_F(BottlePlayTest, TheFirstTutorialBottleIsReadFromItsShelf) {
     MenuFrames(1);
     harness->ThePlayer().keyAccept = false;
     EXPECT_EQ(harness->Hero().anim.animName, "bottlereadend");
-    const int before = B::totalBottleMessages;
+    const int before = BottleMessageMgr::totalBottleMessages;
     harness->Run(80);
     EXPECT_EQ(harness->Hero().anim.animName, "idle");
-    EXPECT_EQ(B::totalBottleMessages, before) << "reading lays no bottle down";
+    EXPECT_EQ(BottleMessageMgr::totalBottleMessages, before) << "reading lays no bottle down";
     EXPECT_FALSE(tut->active);
     MenuFrames(20);
     EXPECT_FALSE(menu.active);
@@ -129,7 +128,7 @@ TEST_F(BottlePlayTest, AWrittenMessageIsLaidDownByTheHerosHand) {
     ASSERT_TRUE(menu.active);
     ASSERT_EQ(menu.curLev, DialogMenuMgr::LEVEL_WRITE_MESSAGE);
     auto* w = menu.Get<WriteMessage>(DialogMenuMgr::LEVEL_WRITE_MESSAGE);
-    EXPECT_EQ(w->icon, B::BOTTLE_IDX);
+    EXPECT_EQ(w->icon, BottleMessageMgr::BOTTLE_IDX);
 
     // "Beware !" through the composer's keys: letter, word, letter, word, finish.
     auto pick = [&](const std::string& eng) {
@@ -157,10 +156,10 @@ TEST_F(BottlePlayTest, AWrittenMessageIsLaidDownByTheHerosHand) {
     p.keyAccept = false;
     EXPECT_EQ(harness->Hero().anim.animName, "bottle");
 
-    const int before = B::totalBottleMessages;
+    const int before = BottleMessageMgr::totalBottleMessages;
     auto rec = harness->Run(150);
-    ASSERT_EQ(B::totalBottleMessages, before + 1);
-    const BottleMessage& b = B::bottleMessage[size_t(before)];
+    ASSERT_EQ(BottleMessageMgr::totalBottleMessages, before + 1);
+    const BottleMessage& b = BottleMessageMgr::bottleMessage[size_t(before)];
     EXPECT_EQ(b.message, "Beware !");
     EXPECT_NEAR(b.loc.X, harness->Hero().loc.X, 80);
     EXPECT_NEAR(b.loc.Y, harness->Hero().loc.Y, 64);

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "core/GameConsole.h"
+#include "core/Settings.h"
 #include "gfx/SpriteTools.h"
 #include "world/map/AldreneMgr.h"
 #include "gfx/ScrollManager.h"
@@ -25,14 +26,12 @@
 #include "onlineclient/OnlineAPI.h"
 #include "world/online/OnlineServiceMgr.h"
 #include "onlineclient/OnlineSettings.h"
-#include "shell/ConfigMgr.h"
-#include "shell/SaveSlotFile.h"
+#include "world/player/SaveSlotFile.h"
 #include "world/online/PropCharMgr.h"
 #include "world/online/Stats.h"
 #include "support/SimHarness.h"
 
 namespace fs = std::filesystem;
-using M = OnlineServiceMgr;
 using CS = CharSequence;
 
 namespace {
@@ -61,11 +60,11 @@ protected:
         SmashMgr::Clear();
         ScrollManager::Reset();
         ScrollManager::scroll = {640, 500};
-        M::Reset();
+        OnlineServiceMgr::Reset();
         OnlineAPI::Reset();
     }
     void TearDown() override {
-        M::Reset();
+        OnlineServiceMgr::Reset();
         OnlineAPI::Reset();
         CharSequenceMgr::Reset();
         PropCharMgr::Reset();
@@ -92,7 +91,7 @@ protected:
         return sender.record;
     }
     static void Receive(const std::array<int32_t, CS::RECORD_LEN>& r, const std::string& author = "7") {
-        std::copy(r.begin(), r.end(), M::sequenceBuffer.begin());
+        std::copy(r.begin(), r.end(), OnlineServiceMgr::sequenceBuffer.begin());
         CharSequenceMgr::AddSequence(author, Vector2{float(r[0]), float(r[1])});
     }
     static int Count(int phase) {
@@ -327,8 +326,8 @@ TEST_F(GhostTest, WithEveryRendererBusyANewBodyWaitsAndTheAuthorWaitsWithIt) {
 // format: one bottle, one visitor and one replay, each built by the game's
 // own writer from fixed inputs, pinned integer by integer.
 TEST_F(GhostTest, TheRecordsOtherPlayersReadKeepTheirLayout) {
-    std::array<int32_t, M::MESSAGE_LEN> message{};
-    ASSERT_TRUE(M::BuildMessageRecord({320.7f, 640.2f}, "abc", message));
+    std::array<int32_t, OnlineServiceMgr::MESSAGE_LEN> message{};
+    ASSERT_TRUE(OnlineServiceMgr::BuildMessageRecord({320.7f, 640.2f}, "abc", message));
 
     Aldrene shrine;
     shrine.ID = 3;
@@ -378,22 +377,22 @@ TEST_F(GhostTest, TheRecordsOtherPlayersReadKeepTheirLayout) {
 class TwoGamesTest : public GhostTest {
 protected:
     LocalStoreClient* StartStore(uint64_t id) {
-        M::Reset();
+        OnlineServiceMgr::Reset();
         OnlineAPI::Reset();
         auto c = std::make_unique<LocalStoreClient>((dir / "online.db").string(), id, "P" + std::to_string(id));
         LocalStoreClient* raw = c.get();
         OnlineAPI::SetClient(std::move(c));
         EXPECT_TRUE(OnlineAPI::Init());
-        M::onlineInited = true;
-        M::onlineID = id;
-        M::SetArea("HALL");
+        OnlineServiceMgr::onlineInited = true;
+        OnlineServiceMgr::onlineID = id;
+        OnlineServiceMgr::SetArea("HALL");
         return raw;
     }
     void Pump(LocalStoreClient* store) {
         for (int i = 0; i < 50; ++i) {
             store->Flush();
-            M::Update();
-            if (M::leaderState.load() == M::LEADER_STATE_NONE && i > 2) break;
+            OnlineServiceMgr::Update();
+            if (OnlineServiceMgr::leaderState.load() == OnlineServiceMgr::LEADER_STATE_NONE && i > 2) break;
         }
     }
     // Shrine 0 of creed 2 on the floor near the camera.
@@ -436,9 +435,9 @@ TEST_F(TwoGamesTest, ADeathInOneGameBecomesAMarkerAGhostAndADressedBodyInTheOthe
     harness->Run(300, {{0, 300, sim::WALK_RIGHT}});
     CharSequenceMgr::SetDying(hero);
     CharSequenceMgr::Update();   // sends
-    EXPECT_NE(M::leaderState.load(), M::LEADER_STATE_NONE);
+    EXPECT_NE(OnlineServiceMgr::leaderState.load(), OnlineServiceMgr::LEADER_STATE_NONE);
     Pump(a);
-    EXPECT_EQ(M::leaderState.load(), M::LEADER_STATE_NONE);
+    EXPECT_EQ(OnlineServiceMgr::leaderState.load(), OnlineServiceMgr::LEADER_STATE_NONE);
 
     // Game B, another id on the same file, in the same area: both shards are read.
     harness.reset();
@@ -449,7 +448,7 @@ TEST_F(TwoGamesTest, ADeathInOneGameBecomesAMarkerAGhostAndADressedBodyInTheOthe
     PropCharMgr::AddPropChar(Body({900, FLOOR_Y}));
     LocalStoreClient* b = StartStore(202);
     for (const char* board : {"SEQ_HALL_0", "SEQ_HALL_1"}) {
-        ASSERT_TRUE(M::GetLeaderboard(board, M::LEADER_STATE_FINDING_SEQ_FOR_READ));
+        ASSERT_TRUE(OnlineServiceMgr::GetLeaderboard(board, OnlineServiceMgr::LEADER_STATE_FINDING_SEQ_FOR_READ));
         Pump(b);
     }
     const std::string log = GameConsole::StopCapture();
@@ -492,7 +491,7 @@ TEST_F(TwoGamesTest, AVisitorRestsAtAClaimedShrineNearTheCamera) {
     Pump(a);
     LocalStoreClient* b = StartStore(302);
     auto download = [&] {
-        ASSERT_TRUE(M::GetLeaderboard("ALDRENE", M::LEADER_STATE_FINDING_ALDRENE_FOR_READ));
+        ASSERT_TRUE(OnlineServiceMgr::GetLeaderboard("ALDRENE", OnlineServiceMgr::LEADER_STATE_FINDING_ALDRENE_FOR_READ));
         Pump(b);
     };
     download();   // B has not claimed the shrine
@@ -518,12 +517,12 @@ TEST_F(TwoGamesTest, AVisitorRestsAtAClaimedShrineNearTheCamera) {
     EXPECT_EQ(v->loc.Y, FLOOR_Y);
 
     // Hostile records: the user's own, a shrine never placed.
-    M::aldreneBuffer.fill(0);
-    M::aldreneBuffer[0] = 0;
+    OnlineServiceMgr::aldreneBuffer.fill(0);
+    OnlineServiceMgr::aldreneBuffer[0] = 0;
     GameConsole::StartCapture();
     EXPECT_FALSE(AldreneVisitor::ProcessAldreneDownload(302));
     for (int bad : {-1, 1, 40, 1 << 30}) {
-        M::aldreneBuffer[0] = bad;
+        OnlineServiceMgr::aldreneBuffer[0] = bad;
         EXPECT_FALSE(AldreneVisitor::ProcessAldreneDownload(999)) << bad;
     }
     log = GameConsole::StopCapture();
@@ -541,9 +540,9 @@ TEST_F(TwoGamesTest, TwoGamesFromOneFolderAreTwoPlayers) {
     fs::create_directories(dir / "config");
     fs::create_directories(dir / "savedata");
     { std::ofstream(dir / "config" / "config.ini") << "online_store=1\n"; }
-    ConfigMgr::configDir = (dir / "config").string();
+    Settings::configDir = (dir / "config").string();
     SaveSlotFile::folderOverride = (dir / "savedata").string();
-    ASSERT_EQ(M::StorePath(), (dir / "online.db").string());
+    ASSERT_EQ(OnlineServiceMgr::StorePath(), (dir / "online.db").string());
 
     Aldrene& shrine = OneShrine();
     Player& main = harness->ThePlayer();
@@ -551,24 +550,24 @@ TEST_F(TwoGamesTest, TwoGamesFromOneFolderAreTwoPlayers) {
 
     // The first game: the login name's identity, seat 1.
     GameConsole::StartCapture();
-    M::Init();
-    ASSERT_TRUE(M::onlineInited);
-    EXPECT_EQ(M::seat, 0);
-    const uint64_t first = M::onlineID;
+    OnlineServiceMgr::Init();
+    ASSERT_TRUE(OnlineServiceMgr::onlineInited);
+    EXPECT_EQ(OnlineServiceMgr::seat, 0);
+    const uint64_t first = OnlineServiceMgr::onlineID;
     EXPECT_EQ(first, OnlineSettings::StableId(OnlineSettings::LoginName()));
-    M::playing.store(false);
+    OnlineServiceMgr::playing.store(false);
     // A death counted online is stored, and the game hears of the store.
     Stats::IncrementStat(Stats::statName[Stats::DEATHS], 1);
     AldreneVisitor::Publish(shrine, main, &harness->Hero());
-    for (int i = 0; i < 10000 && M::leaderState.load() != M::LEADER_STATE_NONE; ++i) {
+    for (int i = 0; i < 10000 && OnlineServiceMgr::leaderState.load() != OnlineServiceMgr::LEADER_STATE_NONE; ++i) {
         OnlineAPI::RunCallbacks();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_EQ(M::leaderState.load(), M::LEADER_STATE_NONE);
+    ASSERT_EQ(OnlineServiceMgr::leaderState.load(), OnlineServiceMgr::LEADER_STATE_NONE);
     OnlineAPI::RunCallbacks();
-    M::Reset();
+    OnlineServiceMgr::Reset();
     OnlineAPI::Reset();
-    ConfigMgr::configDir = (dir / "config").string();
+    Settings::configDir = (dir / "config").string();
     SaveSlotFile::folderOverride = (dir / "savedata").string();
     // ... which goes on running: it keeps its seat file locked.
     const int held = open((dir / "online.seat0.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -578,28 +577,28 @@ TEST_F(TwoGamesTest, TwoGamesFromOneFolderAreTwoPlayers) {
     // The second game, with the shrine claimed and the camera near it.
     main.aldreneCreed[0] = 1;
     ScrollManager::scroll = {700, 500};
-    M::refreshStepMs.store(2);   // a 10 s wait takes 0.2 s
-    M::Init();
-    ASSERT_TRUE(M::onlineInited);
-    EXPECT_EQ(M::seat, 1);
-    EXPECT_NE(M::onlineID, first);
-    EXPECT_EQ(M::name, OnlineSettings::LoginName().substr(0, 30) + " 2");
+    OnlineServiceMgr::refreshStepMs.store(2);   // a 10 s wait takes 0.2 s
+    OnlineServiceMgr::Init();
+    ASSERT_TRUE(OnlineServiceMgr::onlineInited);
+    EXPECT_EQ(OnlineServiceMgr::seat, 1);
+    EXPECT_NE(OnlineServiceMgr::onlineID, first);
+    EXPECT_EQ(OnlineServiceMgr::name, OnlineSettings::LoginName().substr(0, 30) + " 2");
     // One whole cycle of the refresh thread; the clock bound only catches a hang.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (M::refreshCycles.load() < 1 && std::chrono::steady_clock::now() < deadline) {
-        M::Update();
+    while (OnlineServiceMgr::refreshCycles.load() < 1 && std::chrono::steady_clock::now() < deadline) {
+        OnlineServiceMgr::Update();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    for (int i = 0; i < 100 && M::leaderState.load() != M::LEADER_STATE_NONE; ++i)
-        M::Update();
+    for (int i = 0; i < 100 && OnlineServiceMgr::leaderState.load() != OnlineServiceMgr::LEADER_STATE_NONE; ++i)
+        OnlineServiceMgr::Update();
     const std::string log = GameConsole::StopCapture();
     EXPECT_EQ(Visitors(), 1) << log;
     EXPECT_NE(log.find("Statistics stored."), std::string::npos) << log;
     EXPECT_NE(log.find("Level: 9"), std::string::npos) << log;
     EXPECT_EQ(log.find("It's me!"), std::string::npos) << log;
-    M::Reset();
+    OnlineServiceMgr::Reset();
     close(held);
-    ConfigMgr::configDir.clear();
+    Settings::configDir.clear();
     SaveSlotFile::folderOverride.clear();
     AldreneMgr::count = 0;
 }

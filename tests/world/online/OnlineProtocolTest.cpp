@@ -15,7 +15,6 @@
 #include "world/game/GameStateManager.h"
 
 namespace fs = std::filesystem;
-using M = OnlineServiceMgr;
 
 namespace {
 // A client whose find either fails at once or never answers.
@@ -39,13 +38,13 @@ protected:
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        M::Reset();
+        OnlineServiceMgr::Reset();
         OnlineAPI::Reset();
         GameStateManager::gameState = GameStateManager::GAME_STATE_PLAYING;
-        M::clockMs = [this] { return clock; };
+        OnlineServiceMgr::clockMs = [this] { return clock; };
     }
     void TearDown() override {
-        M::Reset();
+        OnlineServiceMgr::Reset();
         OnlineAPI::Reset();
         GameStateManager::gameState = GameStateManager::GAME_STATE_LOADING;
         fs::remove_all(dir);
@@ -60,15 +59,15 @@ protected:
     }
     void Start() {
         ASSERT_TRUE(OnlineAPI::Init());
-        M::onlineInited = true;
+        OnlineServiceMgr::onlineInited = true;
     }
     // Runs updates until the state is idle (or a bound is reached).
     void Pump(LocalStoreClient* store, int rounds = 50) {
         for (int i = 0; i < rounds; ++i) {
             if (store)
                 store->Flush();
-            M::Update();
-            if (M::leaderState.load() == M::LEADER_STATE_NONE && i > 2)
+            OnlineServiceMgr::Update();
+            if (OnlineServiceMgr::leaderState.load() == OnlineServiceMgr::LEADER_STATE_NONE && i > 2)
                 break;
         }
     }
@@ -79,30 +78,30 @@ protected:
 
 TEST_F(OnlineProtocolThreadTest, OneOperationAtATimeAndEachEndsIdle) {
     LocalStoreClient* store = StartStore(11);
-    std::array<int32_t, M::MESSAGE_LEN> record{};
+    std::array<int32_t, OnlineServiceMgr::MESSAGE_LEN> record{};
     record[0] = 320;
     record[1] = 640;
     ASSERT_TRUE(DataConversion::StringToIntArray("Hello", record, 2, 2));
 
     GameConsole::StartCapture();
-    EXPECT_TRUE(M::GetLeaderboard("MSG_HALL_0", M::LEADER_STATE_FINDING_MSG_FOR_WRITE, record.data(), M::MESSAGE_LEN));
+    EXPECT_TRUE(OnlineServiceMgr::GetLeaderboard("MSG_HALL_0", OnlineServiceMgr::LEADER_STATE_FINDING_MSG_FOR_WRITE, record.data(), OnlineServiceMgr::MESSAGE_LEN));
     // A second request while busy is dropped: the state stays the first's.
-    EXPECT_FALSE(M::GetLeaderboard("SEQ_HALL_0", M::LEADER_STATE_FINDING_SEQ_FOR_READ));
-    EXPECT_EQ(M::leaderState.load(), M::LEADER_STATE_FINDING_MSG_FOR_WRITE);
+    EXPECT_FALSE(OnlineServiceMgr::GetLeaderboard("SEQ_HALL_0", OnlineServiceMgr::LEADER_STATE_FINDING_SEQ_FOR_READ));
+    EXPECT_EQ(OnlineServiceMgr::leaderState.load(), OnlineServiceMgr::LEADER_STATE_FINDING_MSG_FOR_WRITE);
     // The record was copied when the request was made.
     record[0] = -1;
     Pump(store);
-    EXPECT_EQ(M::leaderState.load(), M::LEADER_STATE_NONE);
+    EXPECT_EQ(OnlineServiceMgr::leaderState.load(), OnlineServiceMgr::LEADER_STATE_NONE);
 
     // The download of the same board ends idle and fills the message buffer.
-    M::messageBuffer.fill(9);
-    EXPECT_TRUE(M::GetLeaderboard("MSG_HALL_0", M::LEADER_STATE_FINDING_MSG_FOR_READ));
+    OnlineServiceMgr::messageBuffer.fill(9);
+    EXPECT_TRUE(OnlineServiceMgr::GetLeaderboard("MSG_HALL_0", OnlineServiceMgr::LEADER_STATE_FINDING_MSG_FOR_READ));
     Pump(store);
     std::string log = GameConsole::StopCapture();
-    EXPECT_EQ(M::leaderState.load(), M::LEADER_STATE_NONE);
-    EXPECT_EQ(M::messageBuffer[0], 320);
-    EXPECT_EQ(M::messageBuffer[1], 640);
-    EXPECT_EQ(DataConversion::IntArrayToString(M::messageBuffer, 2, 1), "Hell");
+    EXPECT_EQ(OnlineServiceMgr::leaderState.load(), OnlineServiceMgr::LEADER_STATE_NONE);
+    EXPECT_EQ(OnlineServiceMgr::messageBuffer[0], 320);
+    EXPECT_EQ(OnlineServiceMgr::messageBuffer[1], 640);
+    EXPECT_EQ(DataConversion::IntArrayToString(OnlineServiceMgr::messageBuffer, 2, 1), "Hell");
     for (const char* line : {"Finding MSG_HALL_0...", "Find success.", "Writing...", "Score uploaded.",
                              "Scores downloaded.", "1 entries.", ": Friend: P11"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
@@ -141,22 +140,22 @@ TEST_F(OnlineProtocolThreadTest, TheDownloadRangeStartsAtHalfTheBoard) {
                 w.postResult = [](OnlineCallHandle, const OnlineCallbackData&) {};
                 w.postCallback = [](const OnlineCallbackData&) {};
                 ASSERT_TRUE(w.Init());
-                int32_t d[M::MESSAGE_LEN] = {i, 0};
-                w.UploadLeaderboardScore(board, UPLOAD_FORCE_UPDATE, i, d, M::MESSAGE_LEN);
+                int32_t d[OnlineServiceMgr::MESSAGE_LEN] = {i, 0};
+                w.UploadLeaderboardScore(board, UPLOAD_FORCE_UPDATE, i, d, OnlineServiceMgr::MESSAGE_LEN);
                 w.Flush();
                 w.Shutdown();
             }
         }
         std::set<std::string> seen;
         for (int tries = 0; tries < 40 && seen.size() < 2; ++tries) {
-            M::Reset();
+            OnlineServiceMgr::Reset();
             OnlineAPI::Reset();
             LocalStoreClient* store = StartStore(21);
             GameConsole::StartCapture();
-            ASSERT_TRUE(M::GetLeaderboard(name, M::LEADER_STATE_FINDING_MSG_FOR_READ));
+            ASSERT_TRUE(OnlineServiceMgr::GetLeaderboard(name, OnlineServiceMgr::LEADER_STATE_FINDING_MSG_FOR_READ));
             Pump(store);
             const std::string log = GameConsole::StopCapture();
-            EXPECT_EQ(M::leaderState.load(), M::LEADER_STATE_NONE);
+            EXPECT_EQ(OnlineServiceMgr::leaderState.load(), OnlineServiceMgr::LEADER_STATE_NONE);
             const size_t at = log.find("Requesting ");
             ASSERT_NE(at, std::string::npos) << log;
             const std::string range = log.substr(at, log.find('\n', at) - at);
@@ -172,26 +171,26 @@ TEST_F(OnlineProtocolThreadTest, TheDownloadRangeStartsAtHalfTheBoard) {
 TEST_F(OnlineProtocolThreadTest, AFindFailureLeavesIdleAndALostResultIsFreedByTheWatchdog) {
     OnlineAPI::SetClient(std::make_unique<SilentClient>(true));
     Start();
-    EXPECT_TRUE(M::GetLeaderboard("ALDRENE", M::LEADER_STATE_FINDING_ALDRENE_FOR_READ));
-    M::Update();
-    EXPECT_EQ(M::leaderState.load(), M::LEADER_STATE_NONE);
+    EXPECT_TRUE(OnlineServiceMgr::GetLeaderboard("ALDRENE", OnlineServiceMgr::LEADER_STATE_FINDING_ALDRENE_FOR_READ));
+    OnlineServiceMgr::Update();
+    EXPECT_EQ(OnlineServiceMgr::leaderState.load(), OnlineServiceMgr::LEADER_STATE_NONE);
 
-    M::Reset();
+    OnlineServiceMgr::Reset();
     OnlineAPI::Reset();
-    M::clockMs = [this] { return clock; };
+    OnlineServiceMgr::clockMs = [this] { return clock; };
     OnlineAPI::SetClient(std::make_unique<SilentClient>(false));
     Start();
-    EXPECT_TRUE(M::GetLeaderboard("ALDRENE", M::LEADER_STATE_FINDING_ALDRENE_FOR_READ));
-    M::Update();
-    clock += M::WATCHDOG_MS - 1;
-    M::Update();
-    EXPECT_EQ(M::leaderState.load(), M::LEADER_STATE_FINDING_ALDRENE_FOR_READ);
+    EXPECT_TRUE(OnlineServiceMgr::GetLeaderboard("ALDRENE", OnlineServiceMgr::LEADER_STATE_FINDING_ALDRENE_FOR_READ));
+    OnlineServiceMgr::Update();
+    clock += OnlineServiceMgr::WATCHDOG_MS - 1;
+    OnlineServiceMgr::Update();
+    EXPECT_EQ(OnlineServiceMgr::leaderState.load(), OnlineServiceMgr::LEADER_STATE_FINDING_ALDRENE_FOR_READ);
     // Dropped requests do not keep the watchdog from firing.
-    EXPECT_FALSE(M::GetLeaderboard("BOSS_ALL", M::LEADER_STATE_FINDING_BOSS_FOR_WRITE));
+    EXPECT_FALSE(OnlineServiceMgr::GetLeaderboard("BOSS_ALL", OnlineServiceMgr::LEADER_STATE_FINDING_BOSS_FOR_WRITE));
     clock += 1;
-    M::Update();
-    EXPECT_EQ(M::leaderState.load(), M::LEADER_STATE_NONE);
-    EXPECT_TRUE(M::GetLeaderboard("ALDRENE", M::LEADER_STATE_FINDING_ALDRENE_FOR_READ));
+    OnlineServiceMgr::Update();
+    EXPECT_EQ(OnlineServiceMgr::leaderState.load(), OnlineServiceMgr::LEADER_STATE_NONE);
+    EXPECT_TRUE(OnlineServiceMgr::GetLeaderboard("ALDRENE", OnlineServiceMgr::LEADER_STATE_FINDING_ALDRENE_FOR_READ));
 }
 
 TEST_F(OnlineProtocolThreadTest, HostileRowsAreSkippedAndLaterRequestsWork) {
@@ -209,10 +208,10 @@ TEST_F(OnlineProtocolThreadTest, HostileRowsAreSkippedAndLaterRequestsWork) {
         other.UploadLeaderboardScore(1, UPLOAD_FORCE_UPDATE, 5, r.data(), int(r.size()));
         other.Flush();
         GameConsole::StartCapture();
-        EXPECT_TRUE(M::GetLeaderboard("MSG_SHORE_0", M::LEADER_STATE_FINDING_MSG_FOR_READ));
+        EXPECT_TRUE(OnlineServiceMgr::GetLeaderboard("MSG_SHORE_0", OnlineServiceMgr::LEADER_STATE_FINDING_MSG_FOR_READ));
         Pump(store);
         std::string log = GameConsole::StopCapture();
-        EXPECT_EQ(M::leaderState.load(), M::LEADER_STATE_NONE);
+        EXPECT_EQ(OnlineServiceMgr::leaderState.load(), OnlineServiceMgr::LEADER_STATE_NONE);
         EXPECT_NE(log.find("Skipped an entry of " + std::to_string(r.size()) + " details by 99."), std::string::npos)
             << log;
     }
@@ -221,50 +220,50 @@ TEST_F(OnlineProtocolThreadTest, HostileRowsAreSkippedAndLaterRequestsWork) {
 TEST_F(OnlineProtocolThreadTest, TheRefreshThreadAsksOnceForEachArea) {
     LocalStoreClient* store = StartStore(13);
     // Each wait (100 steps) outlasts one request even on a loaded machine.
-    M::refreshStepMs.store(4);
-    M::SetArea("HALL");
+    OnlineServiceMgr::refreshStepMs.store(4);
+    OnlineServiceMgr::SetArea("HALL");
     GameStateManager::gameState = GameStateManager::GAME_STATE_LOADING;
-    M::Update();   // not playing: no request
-    M::StartRefresh();
+    OnlineServiceMgr::Update();   // not playing: no request
+    OnlineServiceMgr::StartRefresh();
     // Runs updates until the thread has finished `cycles` cycles; only a hang
     // runs into the bound.
     auto pumpUntil = [&](int cycles) {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (M::refreshCycles.load() < cycles && std::chrono::steady_clock::now() < end) {
+        while (OnlineServiceMgr::refreshCycles.load() < cycles && std::chrono::steady_clock::now() < end) {
             store->Flush();
-            M::Update();
+            OnlineServiceMgr::Update();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        ASSERT_EQ(M::refreshCycles.load(), cycles);
+        ASSERT_EQ(OnlineServiceMgr::refreshCycles.load(), cycles);
     };
     pumpUntil(1);   // a whole first cycle, all of it outside play
     for (int s : {0, 3, 7, 15})
-        EXPECT_EQ(M::refreshRequests[s].load(), 0) << s;
+        EXPECT_EQ(OnlineServiceMgr::refreshRequests[s].load(), 0) << s;
 
     GameStateManager::gameState = GameStateManager::GAME_STATE_PLAYING;
-    M::Update();
-    M::newArea.store(true);
+    OnlineServiceMgr::Update();
+    OnlineServiceMgr::newArea.store(true);
     pumpUntil(2);
     for (int s : {0, 3, 7, 15})
-        EXPECT_EQ(M::refreshRequests[s].load(), 1) << s;
-    M::newArea.store(true);
+        EXPECT_EQ(OnlineServiceMgr::refreshRequests[s].load(), 1) << s;
+    OnlineServiceMgr::newArea.store(true);
     pumpUntil(3);
     for (int s : {0, 3, 7, 15})
-        EXPECT_EQ(M::refreshRequests[s].load(), 2) << s;
+        EXPECT_EQ(OnlineServiceMgr::refreshRequests[s].load(), 2) << s;
 }
 
 TEST_F(OnlineProtocolThreadTest, CloseLeavesTheRefreshWaitAndJoins) {
     StartStore(14);
-    M::refreshStepMs.store(300);   // a whole wait of 100 steps is 30 s
-    M::StartRefresh();
+    OnlineServiceMgr::refreshStepMs.store(300);   // a whole wait of 100 steps is 30 s
+    OnlineServiceMgr::StartRefresh();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     auto start = std::chrono::steady_clock::now();
-    M::Close();
-    M::Close();   // idempotent
+    OnlineServiceMgr::Close();
+    OnlineServiceMgr::Close();   // idempotent
     // A close that left the thread to finish its wait takes 30 s; one that
     // wakes it takes a moment. The 15 s between them only a hang crosses.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
-    EXPECT_FALSE(M::onlineInited);
+    EXPECT_FALSE(OnlineServiceMgr::onlineInited);
 }
 
 TEST(OnlineProtocolScore, HoursAreTheLastDigitsAndLateYearsWrap) {

@@ -28,6 +28,22 @@ TEST_F(ParticleTest, EveryIdHasItsBehaviour) {
     for (int type = 0; type < PC::TOTAL_PARTICLES; type++) EXPECT_NE(PC::Get(type), nullptr) << type;
 }
 
+// Missiles, thrown things, bolts and blade and fire bits hit at their point;
+// probes, rings, circles, farms and harmless particles do not.
+TEST(ParticleCatalogFlags, SinglePointHitByType) {
+    struct Case {
+        int type;
+        bool singlePoint;
+    };
+    for (Case c : {Case{PC::ARROW, true}, Case{PC::BOLT, true}, Case{PC::DAGGER, true}, Case{PC::MAGIC_SPELL, true},
+                   Case{PC::NOVA_BOLT, true}, Case{PC::AURA_FARM_BIT, true}, Case{PC::FLAME_BLADE_TRAP, true},
+                   Case{PC::CLOAK_BLADE, true}, Case{PC::TORTURE_SMASH, true}, Case{PC::HIT, false},
+                   Case{PC::AURA_FARM, false}, Case{PC::BOULDER, false}, Case{PC::PRIEST_TRAP, false},
+                   Case{PC::GAS_BLAST_FARM, false}, Case{PC::SMOKE, false}, Case{PC::TORTURE_SMASH_BIT, false},
+                   Case{-1, false}, Case{PC::TOTAL_PARTICLES, false}})
+        EXPECT_EQ(PC::IsSinglePointHit(c.type), c.singlePoint) << c.type;
+}
+
 TEST_F(ParticleTest, AReInitOnALiveRecordResetsOwnerAndLatchButKeepsAux) {
     int idx = PM::AddNormalParticle(PC::SMOKE, {}, {}, 1, 0, 0, 4);
     Particle& p = Pool(PM::FORE_NORMAL).particle[idx];

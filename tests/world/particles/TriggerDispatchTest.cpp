@@ -13,7 +13,6 @@
 using fixture::TriggerTest;
 using PM = ParticleManager;
 using PC = ParticleCatalog;
-using T = Triggers;
 
 TEST(TriggerCost, AttacksPayByWeaponGripAndCharm) {
     struct Case {
@@ -21,16 +20,16 @@ TEST(TriggerCost, AttacksPayByWeaponGripAndCharm) {
         bool equipped, twoHanded, charm;
         float cost, hold;
     };
-    for (Case c : {Case{T::TRIGGER_SLASH_GREATSWORD, true, true, false, 36.4f, 1},
-                   Case{T::TRIGGER_SLASH_GREATSWORD, true, false, false, 70 * 0.65f * 1.1f, 1},
-                   Case{T::TRIGGER_SLASH_GREATSWORD, false, true, false, 70 * 0.65f, 1},
-                   Case{T::TRIGGER_SLASH_GREATSWORD, true, true, true, 36.4f * 0.8f, 1},
-                   Case{T::TRIGGER_SLASH_AXE, true, false, false, 30 * 0.65f, 1},
-                   Case{T::TRIGGER_SLASH_AXE, true, true, false, 30 * 0.65f * 1.25f, 1},
-                   Case{T::TRIGGER_STRONG_GREATHAMMER, true, true, false, 160 * 0.65f * 0.8f, 2},
-                   Case{T::TRIGGER_ARROW, true, true, true, 30, 1},   // not a weapon attack: no discounts
-                   Case{T::TRIGGER_SPEAR_SPIN, false, false, false, 0.5f, 1},
-                   Case{T::TRIGGER_STEP, true, true, false, 0, 0}}) {
+    for (Case c : {Case{Triggers::TRIGGER_SLASH_GREATSWORD, true, true, false, 36.4f, 1},
+                   Case{Triggers::TRIGGER_SLASH_GREATSWORD, true, false, false, 70 * 0.65f * 1.1f, 1},
+                   Case{Triggers::TRIGGER_SLASH_GREATSWORD, false, true, false, 70 * 0.65f, 1},
+                   Case{Triggers::TRIGGER_SLASH_GREATSWORD, true, true, true, 36.4f * 0.8f, 1},
+                   Case{Triggers::TRIGGER_SLASH_AXE, true, false, false, 30 * 0.65f, 1},
+                   Case{Triggers::TRIGGER_SLASH_AXE, true, true, false, 30 * 0.65f * 1.25f, 1},
+                   Case{Triggers::TRIGGER_STRONG_GREATHAMMER, true, true, false, 160 * 0.65f * 0.8f, 2},
+                   Case{Triggers::TRIGGER_ARROW, true, true, true, 30, 1},   // not a weapon attack: no discounts
+                   Case{Triggers::TRIGGER_SPEAR_SPIN, false, false, false, 0.5f, 1},
+                   Case{Triggers::TRIGGER_STEP, true, true, false, 0, 0}}) {
         SCOPED_TRACE(c.id);
         EXPECT_NEAR(CharTrigs::GetStaminaPaid(c.id, c.equipped, c.twoHanded, c.charm), c.cost, 1e-4);
         EXPECT_FLOAT_EQ(CharTrigs::GetStaminaCost(c.id).hold, c.hold);
@@ -42,18 +41,18 @@ TEST(TriggerCost, ContinuousAndOneShotCallsFireTheirOwnIds) {
         int id;
         bool continuous, oneShot;
     };
-    for (Case c : {Case{T::TRIGGER_SLASH_SWORD, false, true}, Case{T::TRIGGER_DRAGON_FLAME, true, false},
-                   Case{T::TRIGGER_POISON_FIRE, true, false}, Case{T::TRIGGER_DARK_GLOW, true, false},
-                   Case{T::TRIGGER_CRUSHER_RISE, true, true}, Case{T::TRIGGER_CLAY_FIST, true, true},
-                   Case{T::TRIGGER_SPRAY, true, true}, Case{T::TRIGGER_STUMP_BLOOD, true, true},
-                   Case{T::TRIGGER_TORTURE_VIC_3, true, true}, Case{T::TRIGGER_ARROW, false, true}}) {
+    for (Case c : {Case{Triggers::TRIGGER_SLASH_SWORD, false, true}, Case{Triggers::TRIGGER_DRAGON_FLAME, true, false},
+                   Case{Triggers::TRIGGER_POISON_FIRE, true, false}, Case{Triggers::TRIGGER_DARK_GLOW, true, false},
+                   Case{Triggers::TRIGGER_CRUSHER_RISE, true, true}, Case{Triggers::TRIGGER_CLAY_FIST, true, true},
+                   Case{Triggers::TRIGGER_SPRAY, true, true}, Case{Triggers::TRIGGER_STUMP_BLOOD, true, true},
+                   Case{Triggers::TRIGGER_TORTURE_VIC_3, true, true}, Case{Triggers::TRIGGER_ARROW, false, true}}) {
         EXPECT_EQ(CharTrigs::Fires(c.id, true), c.continuous) << c.id;
         EXPECT_EQ(CharTrigs::Fires(c.id, false), c.oneShot) << c.id;
     }
 }
 
 TEST_F(TriggerTest, AProbeStartsAtThePosedPointWithTheFacingInItsVector) {
-    int pose = AddPose({{Trigger(T::TRIGGER_SWORD_STAB), 20, -50, 0.3f, 2, 1.5f, 0}});
+    int pose = AddPose({{Trigger(Triggers::TRIGGER_SWORD_STAB), 20, -50, 0.3f, 2, 1.5f, 0}});
     struct Case {
         int face;
         float x, probeX, probeY;
@@ -63,7 +62,7 @@ TEST_F(TriggerTest, AProbeStartsAtThePosedPointWithTheFacingInItsVector) {
     for (Case k : {Case{Character::FACE_LEFT, 120, 2, 1.5f}, Case{Character::FACE_RIGHT, 80, -2, -1.5f}}) {
         SCOPED_TRACE(k.face);
         SetUp();
-        AddPose({{Trigger(T::TRIGGER_SWORD_STAB), 20, -50, 0.3f, 2, 1.5f, 0}});
+        AddPose({{Trigger(Triggers::TRIGGER_SWORD_STAB), 20, -50, 0.3f, 2, 1.5f, 0}});
         c->face = k.face;
         c->trigs.UpdateTrigs(pose, 0);
         auto probes = Live(PM::FORE_NORMAL, PC::HIT);
@@ -73,13 +72,13 @@ TEST_F(TriggerTest, AProbeStartsAtThePosedPointWithTheFacingInItsVector) {
         EXPECT_FLOAT_EQ(probes[0]->traj.X, k.probeX);
         EXPECT_FLOAT_EQ(probes[0]->traj.Y, k.probeY);
         EXPECT_FLOAT_EQ(probes[0]->rotation, 0.3f);   // as stored, never mirrored
-        EXPECT_EQ(probes[0]->flags, T::TRIGGER_SWORD_STAB);
+        EXPECT_EQ(probes[0]->flags, Triggers::TRIGGER_SWORD_STAB);
         EXPECT_EQ(probes[0]->owner, 1);
     }
 }
 
 TEST_F(TriggerTest, MeleeSlashesFireOnlyInTheOneShotCallAndFlamesOnlyInTheContinuousOne) {
-    int pose = AddPose({{Trigger(T::TRIGGER_SLASH_SWORD)}, {Trigger(T::TRIGGER_DRAGON_FLAME)}});
+    int pose = AddPose({{Trigger(Triggers::TRIGGER_SLASH_SWORD)}, {Trigger(Triggers::TRIGGER_DRAGON_FLAME)}});
     c->trigs.UpdateTrigs(pose, -1, 0.5f, 0);
     EXPECT_TRUE(Live(PM::FORE_NORMAL, PC::HIT).empty());
     EXPECT_TRUE(Live(PM::FORE_NORMAL, PC::SLASH).empty());
@@ -95,7 +94,7 @@ TEST_F(TriggerTest, MeleeSlashesFireOnlyInTheOneShotCallAndFlamesOnlyInTheContin
 }
 
 TEST_F(TriggerTest, ATriggerTwiceInAPoseFiresTwice) {
-    int pose = AddPose({{Trigger(T::TRIGGER_BITE), 10, 0}, {0}, {Trigger(T::TRIGGER_BITE), -10, 0}});
+    int pose = AddPose({{Trigger(Triggers::TRIGGER_BITE), 10, 0}, {0}, {Trigger(Triggers::TRIGGER_BITE), -10, 0}});
     c->trigs.UpdateTrigs(pose, 0);
     auto probes = Live(PM::FORE_NORMAL, PC::HIT);
     ASSERT_EQ(probes.size(), 2u);
@@ -109,9 +108,9 @@ TEST_F(TriggerTest, SpinningAttacksEmptyTheHitListAfterTheirInterval) {
         float sinceLast;
         bool emptied;
     };
-    for (Case k : {Case{T::TRIGGER_SPEAR_SPIN, 0.04f, false}, Case{T::TRIGGER_SPEAR_SPIN, 0.06f, true},
-                   Case{T::TRIGGER_DAGGER_SPIN, 0.02f, false}, Case{T::TRIGGER_DAGGER_SPIN, 0.03f, true},
-                   Case{T::TRIGGER_STRONG_SPEAR, 0, true}, Case{T::TRIGGER_SPEAR_STAB, 1, false}}) {
+    for (Case k : {Case{Triggers::TRIGGER_SPEAR_SPIN, 0.04f, false}, Case{Triggers::TRIGGER_SPEAR_SPIN, 0.06f, true},
+                   Case{Triggers::TRIGGER_DAGGER_SPIN, 0.02f, false}, Case{Triggers::TRIGGER_DAGGER_SPIN, 0.03f, true},
+                   Case{Triggers::TRIGGER_STRONG_SPEAR, 0, true}, Case{Triggers::TRIGGER_SPEAR_STAB, 1, false}}) {
         SCOPED_TRACE(testing::Message() << k.id << " after " << k.sinceLast);
         SetUp();
         int pose = AddPose({{Trigger(k.id)}});
@@ -124,8 +123,8 @@ TEST_F(TriggerTest, SpinningAttacksEmptyTheHitListAfterTheirInterval) {
 }
 
 TEST_F(TriggerTest, ContinuousTriggersFollowTheBlendTowardTheNextPose) {
-    int from = AddPose({{Trigger(T::TRIGGER_CRUSHER_RISE), 0, 0}});
-    int to = AddPose({{Trigger(T::TRIGGER_CRUSHER_RISE), -40, -80}});
+    int from = AddPose({{Trigger(Triggers::TRIGGER_CRUSHER_RISE), 0, 0}});
+    int to = AddPose({{Trigger(Triggers::TRIGGER_CRUSHER_RISE), -40, -80}});
     c->trigs.UpdateTrigs(from, to, 0.25f, 0);
     auto probes = Live(PM::FORE_NORMAL, PC::HIT);
     ASSERT_EQ(probes.size(), 1u);
@@ -134,7 +133,7 @@ TEST_F(TriggerTest, ContinuousTriggersFollowTheBlendTowardTheNextPose) {
 }
 
 TEST_F(TriggerTest, FlameHeadsChainThroughAMiddleLink) {
-    int pose = AddPose({{Trigger(T::TRIGGER_DRAGON_FLAME), 0, -40}});
+    int pose = AddPose({{Trigger(Triggers::TRIGGER_DRAGON_FLAME), 0, -40}});
     c->trigs.UpdateTrigs(pose, -1, 0, 0);
     int first = c->trigs.lastFlame;
     ASSERT_GE(first, 0);
@@ -159,7 +158,7 @@ TEST_F(TriggerTest, FlameHeadsChainThroughAMiddleLink) {
 }
 
 TEST_F(TriggerTest, AnArcherAimsAtItsTargetOnlyWithinTheValidAngle) {
-    int pose = AddPose({{Trigger(T::TRIGGER_ARROW), 0, -60, Trig::PI}});
+    int pose = AddPose({{Trigger(Triggers::TRIGGER_ARROW), 0, -60, Trig::PI}});
     Character& target = CharMgr::character[2];
     target.exists = true;
     c->charAI.targetIdx = 2;
@@ -212,7 +211,7 @@ TEST_F(TriggerTest, TheSteeredAimStaysWithinRangeOfTheOldFacing) {
 }
 
 TEST_F(TriggerTest, SmashesSendTheirFarmsTowardThePartsDirection) {
-    int pose = AddPose({{Trigger(T::TRIGGER_MEGASMASH), 0, 0, 0}, {Trigger(T::TRIGGER_DOUBLE_MEGASMASH)}});
+    int pose = AddPose({{Trigger(Triggers::TRIGGER_MEGASMASH), 0, 0, 0}, {Trigger(Triggers::TRIGGER_DOUBLE_MEGASMASH)}});
     c->trigs.UpdateTrigs(pose, 0);
     auto farms = Live(PM::FORE_NORMAL, PC::MEGA_SMASH_FARM);
     ASSERT_EQ(farms.size(), 3u);
@@ -224,7 +223,7 @@ TEST_F(TriggerTest, SmashesSendTheirFarmsTowardThePartsDirection) {
 
 TEST_F(TriggerTest, BossPartsAreAddedOnceAndPlacedBelowTheTrigger) {
     SetKinds({"tester", "tortured"});
-    int pose = AddPose({{Trigger(T::TRIGGER_TORTURE_VIC_2), 0, -100}});
+    int pose = AddPose({{Trigger(Triggers::TRIGGER_TORTURE_VIC_2), 0, -100}});
     c->trigs.UpdateTrigs(pose, -1, 0, 0);
     c->trigs.UpdateTrigs(pose, -1, 0, 0);
     int parts = 0;
@@ -252,7 +251,7 @@ TEST_F(TriggerTest, SprayBleedsByTheCreatureOfTheKind) {
         SCOPED_TRACE(k.creature);
         SetUp();
         catalog.catalog[0].creature = k.creature;
-        int pose = AddPose({{Trigger(T::TRIGGER_SPRAY), 0, -50, 1}});
+        int pose = AddPose({{Trigger(Triggers::TRIGGER_SPRAY), 0, -50, 1}});
         for (int i = 0; i < 20; i++) c->trigs.UpdateTrigs(pose, 0);
         int count = 0;
         for (const ParticleList& l : PM::particleList)
@@ -269,7 +268,7 @@ TEST_F(TriggerTest, ThePlayersLastArrowEmptiesTheAmmunitionSlot) {
     PlayerMgr::Init();
     c->SetPlayerIdx(0);
     PlayerInv& inv = PlayerMgr::Get(0)->playerInv;
-    int pose = AddPose({{Trigger(T::TRIGGER_ARROW), 0, -60, Trig::PI}});
+    int pose = AddPose({{Trigger(Triggers::TRIGGER_ARROW), 0, -60, Trig::PI}});
     InvLoot arrows;
     arrows.category = LootCatalog::CATEGORY_CONSUMABLE;
     arrows.catalogIdx = 0;

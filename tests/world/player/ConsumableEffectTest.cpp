@@ -7,8 +7,6 @@
 
 namespace {
 
-using C = Consumables;
-using B = CharBuffs;
 
 struct ConsumableEffectTest : PlayerFixture {
     static Character& Hero() { return CharMgr::character[0]; }
@@ -40,7 +38,7 @@ TEST_F(ConsumableEffectTest, EveryRowOfTheEffectTable) {
     for (int f = 10; f <= 28; f++) none.push_back(f);
     for (int f : {42, 51, 52, 59, 60, 61, 62, 63, 64, 66, 68, 69, 76, 78, 89, 91, 94, 95}) none.push_back(f);
     const Row rows[] = {
-        {{C::FLAGS_POTION}, true, {{B::CHAR_BUFF_FAST_HEAL, 1, true}}},
+        {{Consumables::FLAGS_POTION}, true, {{CharBuffs::CHAR_BUFF_FAST_HEAL, 1, true}}},
         {{1, 2, 3, 4, 5, 6, 7, 8, 9}, true, {}},   // creed icons outside an Aldrene
         {{29}, true, {}, 0, 100},
         {{30}, true, {}, 0, 250},
@@ -52,42 +50,42 @@ TEST_F(ConsumableEffectTest, EveryRowOfTheEffectTable) {
         {{36}, true, {}, 0, 5000},
         {{37}, true, {}, 0, 7500},
         {{38}, true, {}, 0, 10000},
-        {{C::FLAGS_HEALTH_ROLL}, true, {{B::CHAR_BUFF_FAST_HEAL, 1, true}}},
-        {{C::FLAGS_BLESSED_WATER}, true, {{B::CHAR_BUFF_FAST_HEAL, 1, true}, {B::CHAR_BUFF_PROTECT, 10}}},
-        {{C::FLAGS_MANA_CLOTH, C::FLAGS_MANA_CRYSTAL, C::FLAGS_BLACK_ORUL}, true, {}, 40},
-        {{C::FLAGS_HEALING_HERBS}, true, {{B::CHAR_BUFF_HEAL, 1, true}}},
-        {{C::FLAGS_MANA_HERBS}, true, {}, 45},
-        {{C::FLAGS_BLOOD_VIAL}, true, {{B::CHAR_BUFF_FAST_HEAL, 1, true}}, 0, 0, 1},
-        {{C::FLAGS_MANA_MEAD}, true, {}, 40},
-        {{C::FLAGS_FIRE_WATER}, true, {{B::CHAR_BUFF_FAST_HEAL, 150}}},
-        {{C::FLAGS_BOTTLED_SKY}, true, {}, 50},
-        {{C::FLAGS_BUFF_FIRE}, true, {{B::CHAR_BUFF_FLAME, weapon}}},
-        {{C::FLAGS_BUFF_LIT}, true, {{B::CHAR_BUFF_LIT, weapon}}},
-        {{C::FLAGS_BUFF_POISON}, true, {{B::CHAR_BUFF_POISON, weapon}}},
-        {{C::FLAGS_BUFF_FROST}, true, {{B::CHAR_BUFF_FROST, weapon}}},
-        {{C::FLAGS_BUFF_HOLY}, true, {{B::CHAR_BUFF_HOLY, weapon}}},
-        {{C::FLAGS_BUFF_DARK}, true, {{B::CHAR_BUFF_DARK, weapon}}},
-        {{C::FLAGS_HEALTH_SHARD}, true, {{B::CHAR_BUFF_HEAL, 0.2f, true}}},
-        {{C::FLAGS_VISION}, true, {{B::CHAR_BUFF_VISION, 60}}},
-        {{C::FLAGS_BLUE_SHARD}, true, {{B::CHAR_BUFF_WILL, 30}}, 40},
-        {{C::FLAGS_ORANGE_PHIAL}, true, {{B::CHAR_BUFF_FAST_HEAL, 1, true}}, 30, 0, 0, false, ALL},
-        {{C::FLAGS_RED_WINE}, true, {{B::CHAR_BUFF_HEAL, 1, true}, {B::CHAR_DEBUFF_DRUNK, 30}}},
-        {{C::FLAGS_BLUE_WINE}, true, {{B::CHAR_DEBUFF_DRUNK, 30}}, 45},
-        {{C::FLAGS_HORN_GUIDE}, false, {}},
-        {{C::FLAGS_HORN_WILL, C::FLAGS_ALDR_HORN_WILL}, true, {{B::CHAR_BUFF_WILL, 60}}},
-        {{C::FLAGS_MAGIC_CRYSTAL}, true, {{B::CHAR_BUFF_MAG_ATK, 60}}},
-        {{C::FLAGS_GOLD_WINE}, true, {{B::CHAR_BUFF_ALL, 60}, {B::CHAR_DEBUFF_DRUNK, 30}}},
-        {{C::FLAGS_BUFF_ALDR_FIRE}, true, {{B::CHAR_BUFF_FLAME, aldrWeapon}}},
-        {{C::FLAGS_BUFF_ALDR_LIT}, true, {{B::CHAR_BUFF_LIT, aldrWeapon}}},
-        {{C::FLAGS_BUFF_ALDR_POISON}, true, {{B::CHAR_BUFF_POISON, aldrWeapon}}},
-        {{C::FLAGS_BUFF_ALDR_FROST}, true, {{B::CHAR_BUFF_FROST, aldrWeapon}}},
-        {{C::FLAGS_BUFF_ALDR_HOLY}, true, {{B::CHAR_BUFF_HOLY, aldrWeapon}}},
-        {{C::FLAGS_BUFF_ALDR_DARK}, true, {{B::CHAR_BUFF_DARK, aldrWeapon}}},
-        {{C::FLAGS_EGG_WRATH}, true, {}, 0, 0, 0, true},
-        {{C::FLAGS_BUFF_FOCUS}, true, {{B::CHAR_BUFF_FOCUS, 30}}},
-        {{C::FLAGS_CLEANSING_CLOTH}, true, {}, 0, 0, 0, false, ALL},
-        {{C::FLAGS_ANTIDOTE}, true, {}, 0, 0, 0, false, POISON_ONLY},
-        {{C::FLAGS_CRYSTAL_SPHERE}, true, {}},   // outside an Aldrene
+        {{Consumables::FLAGS_HEALTH_ROLL}, true, {{CharBuffs::CHAR_BUFF_FAST_HEAL, 1, true}}},
+        {{Consumables::FLAGS_BLESSED_WATER}, true, {{CharBuffs::CHAR_BUFF_FAST_HEAL, 1, true}, {CharBuffs::CHAR_BUFF_PROTECT, 10}}},
+        {{Consumables::FLAGS_MANA_CLOTH, Consumables::FLAGS_MANA_CRYSTAL, Consumables::FLAGS_BLACK_ORUL}, true, {}, 40},
+        {{Consumables::FLAGS_HEALING_HERBS}, true, {{CharBuffs::CHAR_BUFF_HEAL, 1, true}}},
+        {{Consumables::FLAGS_MANA_HERBS}, true, {}, 45},
+        {{Consumables::FLAGS_BLOOD_VIAL}, true, {{CharBuffs::CHAR_BUFF_FAST_HEAL, 1, true}}, 0, 0, 1},
+        {{Consumables::FLAGS_MANA_MEAD}, true, {}, 40},
+        {{Consumables::FLAGS_FIRE_WATER}, true, {{CharBuffs::CHAR_BUFF_FAST_HEAL, 150}}},
+        {{Consumables::FLAGS_BOTTLED_SKY}, true, {}, 50},
+        {{Consumables::FLAGS_BUFF_FIRE}, true, {{CharBuffs::CHAR_BUFF_FLAME, weapon}}},
+        {{Consumables::FLAGS_BUFF_LIT}, true, {{CharBuffs::CHAR_BUFF_LIT, weapon}}},
+        {{Consumables::FLAGS_BUFF_POISON}, true, {{CharBuffs::CHAR_BUFF_POISON, weapon}}},
+        {{Consumables::FLAGS_BUFF_FROST}, true, {{CharBuffs::CHAR_BUFF_FROST, weapon}}},
+        {{Consumables::FLAGS_BUFF_HOLY}, true, {{CharBuffs::CHAR_BUFF_HOLY, weapon}}},
+        {{Consumables::FLAGS_BUFF_DARK}, true, {{CharBuffs::CHAR_BUFF_DARK, weapon}}},
+        {{Consumables::FLAGS_HEALTH_SHARD}, true, {{CharBuffs::CHAR_BUFF_HEAL, 0.2f, true}}},
+        {{Consumables::FLAGS_VISION}, true, {{CharBuffs::CHAR_BUFF_VISION, 60}}},
+        {{Consumables::FLAGS_BLUE_SHARD}, true, {{CharBuffs::CHAR_BUFF_WILL, 30}}, 40},
+        {{Consumables::FLAGS_ORANGE_PHIAL}, true, {{CharBuffs::CHAR_BUFF_FAST_HEAL, 1, true}}, 30, 0, 0, false, ALL},
+        {{Consumables::FLAGS_RED_WINE}, true, {{CharBuffs::CHAR_BUFF_HEAL, 1, true}, {CharBuffs::CHAR_DEBUFF_DRUNK, 30}}},
+        {{Consumables::FLAGS_BLUE_WINE}, true, {{CharBuffs::CHAR_DEBUFF_DRUNK, 30}}, 45},
+        {{Consumables::FLAGS_HORN_GUIDE}, false, {}},
+        {{Consumables::FLAGS_HORN_WILL, Consumables::FLAGS_ALDR_HORN_WILL}, true, {{CharBuffs::CHAR_BUFF_WILL, 60}}},
+        {{Consumables::FLAGS_MAGIC_CRYSTAL}, true, {{CharBuffs::CHAR_BUFF_MAG_ATK, 60}}},
+        {{Consumables::FLAGS_GOLD_WINE}, true, {{CharBuffs::CHAR_BUFF_ALL, 60}, {CharBuffs::CHAR_DEBUFF_DRUNK, 30}}},
+        {{Consumables::FLAGS_BUFF_ALDR_FIRE}, true, {{CharBuffs::CHAR_BUFF_FLAME, aldrWeapon}}},
+        {{Consumables::FLAGS_BUFF_ALDR_LIT}, true, {{CharBuffs::CHAR_BUFF_LIT, aldrWeapon}}},
+        {{Consumables::FLAGS_BUFF_ALDR_POISON}, true, {{CharBuffs::CHAR_BUFF_POISON, aldrWeapon}}},
+        {{Consumables::FLAGS_BUFF_ALDR_FROST}, true, {{CharBuffs::CHAR_BUFF_FROST, aldrWeapon}}},
+        {{Consumables::FLAGS_BUFF_ALDR_HOLY}, true, {{CharBuffs::CHAR_BUFF_HOLY, aldrWeapon}}},
+        {{Consumables::FLAGS_BUFF_ALDR_DARK}, true, {{CharBuffs::CHAR_BUFF_DARK, aldrWeapon}}},
+        {{Consumables::FLAGS_EGG_WRATH}, true, {}, 0, 0, 0, true},
+        {{Consumables::FLAGS_BUFF_FOCUS}, true, {{CharBuffs::CHAR_BUFF_FOCUS, 30}}},
+        {{Consumables::FLAGS_CLEANSING_CLOTH}, true, {}, 0, 0, 0, false, ALL},
+        {{Consumables::FLAGS_ANTIDOTE}, true, {}, 0, 0, 0, false, POISON_ONLY},
+        {{Consumables::FLAGS_CRYSTAL_SPHERE}, true, {}},   // outside an Aldrene
         {none, true, {}},
     };
     BuildCatalog();
@@ -98,8 +96,8 @@ TEST_F(ConsumableEffectTest, EveryRowOfTheEffectTable) {
     for (const Row& row : rows) {
         for (int f : row.flags) {
             c.buffs.Reset();
-            c.buffs.charbuffs[B::CHAR_DEBUFF_FIRE].totalVal = 5;
-            c.buffs.charbuffs[B::CHAR_DEBUFF_POISON].totalVal = 5;
+            c.buffs.charbuffs[CharBuffs::CHAR_DEBUFF_FIRE].totalVal = 5;
+            c.buffs.charbuffs[CharBuffs::CHAR_DEBUFF_POISON].totalVal = 5;
             c.spCapDmg = 100;
             p->orulAdd.fill(Player::OrulAdd{});
             p->corruption = 0;
@@ -110,15 +108,15 @@ TEST_F(ConsumableEffectTest, EveryRowOfTheEffectTable) {
 
             std::map<int, float> want;
             for (const Buff& b : row.buffs) want[b.id] = b.ofMaxHp ? b.value * maxHp : b.value;
-            for (int id = 5; id < B::TOTAL_BUFFS; id++)
+            for (int id = 5; id < CharBuffs::TOTAL_BUFFS; id++)
                 EXPECT_FLOAT_EQ(c.buffs.charbuffs[id].totalVal, want.count(id) ? want[id] : 0.f)
                     << "flags " << f << ", buff " << id;
-            for (int id : {B::CHAR_BUFF_FLAME, B::CHAR_BUFF_LIT, B::CHAR_BUFF_FROST, B::CHAR_BUFF_POISON,
-                           B::CHAR_BUFF_HOLY, B::CHAR_BUFF_DARK})
+            for (int id : {CharBuffs::CHAR_BUFF_FLAME, CharBuffs::CHAR_BUFF_LIT, CharBuffs::CHAR_BUFF_FROST, CharBuffs::CHAR_BUFF_POISON,
+                           CharBuffs::CHAR_BUFF_HOLY, CharBuffs::CHAR_BUFF_DARK})
                 if (want.count(id)) EXPECT_FLOAT_EQ(c.buffs.charbuffs[id].dps, 1.0f) << "flags " << f;
-            EXPECT_FLOAT_EQ(c.buffs.charbuffs[B::CHAR_DEBUFF_FIRE].totalVal, row.cleansed == ALL ? 0.f : 5.f)
+            EXPECT_FLOAT_EQ(c.buffs.charbuffs[CharBuffs::CHAR_DEBUFF_FIRE].totalVal, row.cleansed == ALL ? 0.f : 5.f)
                 << "flags " << f;
-            EXPECT_FLOAT_EQ(c.buffs.charbuffs[B::CHAR_DEBUFF_POISON].totalVal, row.cleansed == KEEPS ? 5.f : 0.f)
+            EXPECT_FLOAT_EQ(c.buffs.charbuffs[CharBuffs::CHAR_DEBUFF_POISON].totalVal, row.cleansed == KEEPS ? 5.f : 0.f)
                 << "flags " << f;
             EXPECT_FLOAT_EQ(100 - c.spCapDmg, row.mp) << "flags " << f;
             EXPECT_EQ(p->orulAdd[0].count, row.orul) << "flags " << f;

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "world/player/PlayerSave.h"
-#include "shell/SaveSlotFile.h"
+#include "world/player/SaveSlotFile.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 
 #include "world/player/PlayerSave.h"
 #include "world/map/OrulStatueMgr.h"
-#include "shell/SaveSlotFile.h"
+#include "world/player/SaveSlotFile.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,3 @@
-#include "shell/Game1.h"
 #include "PlayerFixture.h"
 
 #include <cerrno>
@@ -14,7 +13,7 @@
 #include "world/player/HUD.h"
 #include "platform/Platform.h"
 #include "world/player/PlayerSave.h"
-#include "shell/SaveSlotFile.h"
+#include "world/player/SaveSlotFile.h"
 #include "shell/StorageJobMgr.h"
 
 namespace fs = std::filesystem;
@@ -55,12 +54,12 @@ struct SaveSlotTest : PlayerFixture {
         fs::remove_all(dir);
         fs::create_directories(dir);
         SaveSlotFile::folderOverride = dir.string();
-        Game1::charSaveList = &list;
+        CharSaveList::instance = &list;
         p->name = "Hero";
     }
     void TearDown() override {
         StorageJobMgr::Reset();
-        Game1::charSaveList = nullptr;
+        CharSaveList::instance = nullptr;
         SaveSlotFile::Reset();
         Platform::Shutdown();
         fs::remove_all(dir);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
 #include "world/combat/HitManager.h"
@@ -106,7 +106,7 @@ void AuraFarm::Update(Particle& p, float frameTime) {
     case 9:
     case 10:
         p.loc.Y = CharCols::GetGround(p.loc + Vector2{0, -32});
-        if (kind == 10 && f0 == 0.5f) Sound::Play3DSound("rainthunder", p.loc, Sound::RANGE_CLOSE);
+        if (kind == 10 && f0 == 0.5f) WorldSound::Play3DSound("rainthunder", p.loc, WorldSound::RANGE_CLOSE);
         if (FarmTick(f0, p.frame, 20)) {
             if (kind == 9) {
                 const float x = p.loc.X + R(-180, 180);
@@ -125,7 +125,7 @@ void AuraFarm::Update(Particle& p, float frameTime) {
         if (FarmTick(f0 / 2, p.frame / 2, 1) && p.frame < 59 && p.frame > 2) {
             if (const Character* t = CharMgr::Get(GetCloseTarg(800, *c))) {
                 Shoot(p, p.loc, Unit(t->loc + Vector2{0, -40} - p.loc) * 800, 1);
-                Sound::Play3DSound("zexplode", p.loc, Sound::RANGE_CLOSE);
+                WorldSound::Play3DSound("zexplode", p.loc, WorldSound::RANGE_CLOSE);
             }
         }
         break;
@@ -135,7 +135,7 @@ void AuraFarm::Update(Particle& p, float frameTime) {
             if (const Character* t = CharMgr::Get(GetCloseTarg(800, *c))) {
                 const Vector2 m = p.loc + Vector2{std::cos(4 * p.frame) * 8, std::sin(6 * p.frame) * 10 - 90};
                 Shoot(p, m, Unit(t->loc + Vector2{0, -60} - m) * 400, 7);
-                Sound::Play3DSound("flame", p.loc, Sound::RANGE_CLOSE);
+                WorldSound::Play3DSound("flame", p.loc, WorldSound::RANGE_CLOSE);
             }
         }
         break;
@@ -184,7 +184,7 @@ void AuraFarm::UpdateBlade(Particle& p, Character& c, float frameTime, float f0)
         const float s0 = p.size;
         p.size -= GameClock::realTime;
         if (p.size <= 0.2f) p.aux = 0;
-        if (Passes(s0, p.size, 0.8f)) Sound::Play3DSound("holybolt", p.loc, Sound::RANGE_CLOSE);
+        if (Passes(s0, p.size, 0.8f)) WorldSound::Play3DSound("holybolt", p.loc, WorldSound::RANGE_CLOSE);
     } else {
         p.aux = 0;
     }
@@ -315,7 +315,7 @@ void AuraFarmBit::Update(Particle& p, float frameTime) {
                 p.exists = false;
             } else if (HitManager::CheckHit(p)) {
                 for (int i = 0; i < 4; i++) PM::AddParticle(PM::FORE_ADD, PC::WISP, p.loc, Spread(40), R(0, 1), 0, 0, -1);
-                Sound::Play3DSound("holybolt", p.loc, Sound::RANGE_CLOSE);
+                WorldSound::Play3DSound("holybolt", p.loc, WorldSound::RANGE_CLOSE);
                 p.exists = false;
             }
             break;
@@ -326,7 +326,7 @@ void AuraFarmBit::Update(Particle& p, float frameTime) {
                 p.frame = 4;
                 p.aux = AUX_LAUNCHED;
                 p.traj = Dir(p.rotation) * 1000;
-                Sound::Play3DSound("holybolt", p.loc, Sound::RANGE_CLOSE);
+                WorldSound::Play3DSound("holybolt", p.loc, WorldSound::RANGE_CLOSE);
             }
             break;
         }
@@ -349,7 +349,7 @@ void AuraFarmBit::Update(Particle& p, float frameTime) {
                 p.aux = AUX_LAUNCHED;
                 p.rotation = Trig::GetAngle(aim, p.loc);
                 p.traj = Dir(p.rotation) * 1000;
-                Sound::Play3DSound("holybolt", p.loc, Sound::RANGE_CLOSE);
+                WorldSound::Play3DSound("holybolt", p.loc, WorldSound::RANGE_CLOSE);
             }
         }
         break;
@@ -370,7 +370,7 @@ void AuraFarmBit::Update(Particle& p, float frameTime) {
                     p.aux = t;
                     p.rotation = lambda - Trig::PI / 2;
                     p.traj = Dir(p.rotation);
-                    Sound::Play3DSound("holybolt", p.loc, Sound::RANGE_CLOSE);
+                    WorldSound::Play3DSound("holybolt", p.loc, WorldSound::RANGE_CLOSE);
                 }
             }
         } else {
@@ -389,7 +389,7 @@ void AuraFarmBit::Update(Particle& p, float frameTime) {
                 t->rotation = R(0, Trig::TWO_PI);
             }
         if (HitManager::CheckHit(p)) {
-            Sound::Play3DSound("holybolt", p.loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound("holybolt", p.loc, WorldSound::RANGE_CLOSE);
             p.exists = false;
         }
         break;

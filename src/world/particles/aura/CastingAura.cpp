@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
 #include "world/combat/CharBuffs.h"
@@ -18,7 +18,7 @@
 #include "world/player/Player.h"
 #include "world/player/PlayerMgr.h"
 #include "world/game/GameStateManager.h"
-#include "shell/LogoRender.h"
+#include "world/game/LogoRender.h"
 #include "content/Catalogs.h"
 
 using namespace fx;
@@ -122,7 +122,7 @@ void MagicAura::Cast(Particle& p, Character& c) {
     const int kind = p.flags, me = c.ID;
     if (kind == 40) {
         if (c.GetPlayer() != nullptr) c.buffs.SetBuff(26, 10);
-        Sound::Play3DSound("darkzap", p.loc, Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound("darkzap", p.loc, WorldSound::RANGE_CLOSE);
         BoltFan(c);
         return;
     }
@@ -179,7 +179,7 @@ void MagicAura::CastMonster(Particle& p, Character& c) {
         AddFarm(up32, {-600, 0}, 9, me);
         break;
     case 40:
-        Sound::Play3DSound("darkzap", p.loc, Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound("darkzap", p.loc, WorldSound::RANGE_CLOSE);
         BoltFan(c);
         break;
     case 43: AddFarm(up32, {}, 43, me); break;
@@ -312,7 +312,7 @@ void HealAura::CastPrayer(Particle& p, Character& c) {
     case Magic::FLAGS_GREAT_HEAL: heal(CharBuffs::CHAR_BUFF_FAST_HEAL, 200, 100, 20); break;
     case Magic::FLAGS_REGENERATE: heal(CharBuffs::CHAR_BUFF_FAST_HEAL, 300, 150, 50); break;
     case Magic::FLAGS_STORM: {
-        Sound::Play3DSound("holycone", p.loc, Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound("holycone", p.loc, WorldSound::RANGE_CLOSE);
         QuakeManager::SetQuake(0.5f, p.loc);
         const Vector2 at{c.loc.X, CharCols::GetGround(c.loc) - 10};
         PM::AddParticle(PM::FORE_ADD, PC::HOLY_CONE_FARM, at, {}, 1, 0, 9, me);

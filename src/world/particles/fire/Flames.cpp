@@ -384,10 +384,9 @@ void SmashSpark::Draw(Particle& p, float) {
 // ---- Catalog ----------------------------------------------------------------------
 
 namespace {
-using K = FlameChain::Kind;
-constexpr K DRAGON{PC::DRAGON_FIRE, PM::FORE_ADD, false, false, 5, 4, 40, 1, 1, 1, 1, 2, 1, 0.7f, 0.6f};
-constexpr K JET{PC::FLAME_JET, PM::FORE_ADD, true, false, 5, 4, 40, 0.5f, 1, 1, 1, 0.8f, 1, 0.7f, 0.6f};
-constexpr K POISON{PC::POISON_FIRE, PM::FORE_SUB, false, true, 41, 9, 60, 1, 1, 0, 1, 2, 1, 0.8f, 1};
+constexpr FlameChain::Kind DRAGON{PC::DRAGON_FIRE, PM::FORE_ADD, false, false, 5, 4, 40, 1, 1, 1, 1, 2, 1, 0.7f, 0.6f};
+constexpr FlameChain::Kind JET{PC::FLAME_JET, PM::FORE_ADD, true, false, 5, 4, 40, 0.5f, 1, 1, 1, 0.8f, 1, 0.7f, 0.6f};
+constexpr FlameChain::Kind POISON{PC::POISON_FIRE, PM::FORE_SUB, false, true, 41, 9, 60, 1, 1, 0, 1, 2, 1, 0.8f, 1};
 
 BodyFire bodyFire;
 FlameTrail flameTrail(false), grenadoTrail(true);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharMgr.h"
 #include "world/combat/HitManager.h"
 #include "world/game/QuakeManager.h"
@@ -12,7 +12,7 @@
 #include "gfx/ScrollManager.h"
 #include "world/particles/FamilyCommon.h"
 #include "platform/Graphics.h"
-#include "shell/LogoRender.h"
+#include "world/game/LogoRender.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 
@@ -341,7 +341,7 @@ void SpellWord::Draw(Particle& p, float) {
 void GuideDoor::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
     Start(p, loc, traj, size, rotation, owner, LIFE, flags);
     BaseParticle::Init(p, loc, traj, size, rotation, flags, owner);
-    Sound::Play3DSound("guidedoor", loc, Sound::RANGE_CLOSE);
+    WorldSound::Play3DSound("guidedoor", loc, WorldSound::RANGE_CLOSE);
 }
 
 void GuideDoor::Update(Particle& p, float frameTime) {
@@ -349,8 +349,8 @@ void GuideDoor::Update(Particle& p, float frameTime) {
     BaseParticle::Update(p, frameTime);
     const float life = p.frame;
     if (Passes(f0, life, OPEN)) {
-        Sound::Play3DSound("door", p.loc, Sound::RANGE_CLOSE);
-        Sound::Play3DSound("doorclick", p.loc, Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound("door", p.loc, WorldSound::RANGE_CLOSE);
+        WorldSound::Play3DSound("doorclick", p.loc, WorldSound::RANGE_CLOSE);
     }
     if (FarmTick(f0, life, 60)) {
         for (float s : {-1.f, 1.f}) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "gfx/MapBlood.h"
 #include "platform/Graphics.h"
 #include "world/particles/FamilyCommon.h"
@@ -166,7 +166,7 @@ void Drop::Update(Particle& p, float frameTime) {
         if (kind.stain != 0 && Rand::CoinToss(STAIN_CHANCE)) MapBlood::Add(p.loc, kind.stain);
         BaseParticle::Update(p, frameTime);
         if (!p.exists && p.aux == 1 && Rand::CoinToss(SPATTER_CHANCE))
-            Sound::Play3DSound("spatter", p.loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound("spatter", p.loc, WorldSound::RANGE_CLOSE);
         return;
     }
     const float f0 = p.frame;
@@ -277,22 +277,21 @@ void BloodTrail::Draw(Particle& p, float) {
 // ---- Catalog --------------------------------------------------------------
 
 namespace {
-using D = Drop;
 // shape, trim, stain, cells, life, scale, ramp, colouring, colours, alpha factor
-constexpr D::Kind SPURT{D::SHAPE_DROP, true, STAIN_BLOOD, 9, 7, 0.25f, 0.3f, 0.55f, false, D::COLOUR_FIXED, 0.5f, 1, 1, 0, 0, 0, 0.75f};
-constexpr D::Kind SPLASH{D::SHAPE_DROP, true, STAIN_BLOOD, 9, 7, 0.25f, 0.3f, 0.55f, false, D::COLOUR_FIXED, 0.5f, 0, 0, 0, 0, 0, 0.75f};
-constexpr D::Kind GLOB{D::SHAPE_GLOB, true, STAIN_BLOOD, 16, 3, 0.125f, 0.4f, 0.85f * 0.35f, false, D::COLOUR_FIXED, 0.5f, 1, 1, 0, 0, 0, 0.95f};
-constexpr D::Kind DEMON_SPURT{D::SHAPE_DROP, false, STAIN_DEMON, 9, 7, 0.25f, 0.3f, 0.55f, false, D::COLOUR_FIXED, 1, 1, 1, 0, 0, 0, 0.75f};
-constexpr D::Kind DEMON_SPLASH{D::SHAPE_DROP, false, STAIN_DEMON, 9, 7, 0.25f, 0.3f, 0.55f, false, D::COLOUR_FIXED, 0.25f, 0, 0.25f, 0, 0, 0, 0.75f};
-constexpr D::Kind DEMON_GLOB{D::SHAPE_GLOB, false, STAIN_DEMON, 16, 3, 0.125f, 0.4f, 0.85f * 0.35f, false, D::COLOUR_FIXED, 1, 1, 1, 0, 0, 0, 0.95f};
-constexpr D::Kind GOO_SPURT{D::SHAPE_DROP, false, STAIN_GOO, 9, 7, 0.25f, 0.3f, 0.55f, false, D::COLOUR_FIXED, 0.2f, 0.2f, 1, 0, 0, 0, 0.75f};
-constexpr D::Kind GOO_SPLASH{D::SHAPE_DROP, false, STAIN_GOO, 9, 7, 0.25f, 0.3f, 0.55f, false, D::COLOUR_FIXED, 0.25f, 0.25f, 0, 0, 0, 0, 0.75f};
-constexpr D::Kind GOO_GLOB{D::SHAPE_GLOB, false, STAIN_GOO, 16, 3, 0.125f, 0.4f, 0.85f * 0.35f, false, D::COLOUR_FIXED, 0.5f, 0.5f, 1, 0, 0, 0, 0.95f};
-constexpr D::Kind METAL_SPURT{D::SHAPE_DROP, false, 0, 9, 7, 0.25f, 0.3f, 0.55f, false, D::COLOUR_METAL, 1, 1, 1, 0, 0, 0, 0.5f};
-constexpr D::Kind SPRAY{D::SHAPE_SPRAY, true, STAIN_BLOOD, 145, 6, 0.3f, 0.5f, 1, false, D::COLOUR_SPRAY, 0.5f, 0, 0, 0, 1, 1, 0};
-constexpr D::Kind DEMON_SPRAY{D::SHAPE_SPRAY, false, STAIN_BLOOD, 145, 6, 0.3f, 0.5f, 1, false, D::COLOUR_SPRAY, 0.1f, 0, 0.1f, 0.8f, 1, 0.8f, 0};
-constexpr D::Kind REFRACT_SPRAY{D::SHAPE_SPRAY, true, 0, 145, 6, 0.3f, 0.6f, 1.5f, true, D::COLOUR_FIXED, 1, 0, 0, 0, 0, 0, 3};
-constexpr D::Kind REFRACT_ARC_SPRAY{D::SHAPE_SPRAY, true, 0, 145, 6, 0.2f, 0.4f, 0.7f, true, D::COLOUR_FIXED, 1, 0, 0, 0, 0, 0, 3};
+constexpr Drop::Kind SPURT{Drop::SHAPE_DROP, true, STAIN_BLOOD, 9, 7, 0.25f, 0.3f, 0.55f, false, Drop::COLOUR_FIXED, 0.5f, 1, 1, 0, 0, 0, 0.75f};
+constexpr Drop::Kind SPLASH{Drop::SHAPE_DROP, true, STAIN_BLOOD, 9, 7, 0.25f, 0.3f, 0.55f, false, Drop::COLOUR_FIXED, 0.5f, 0, 0, 0, 0, 0, 0.75f};
+constexpr Drop::Kind GLOB{Drop::SHAPE_GLOB, true, STAIN_BLOOD, 16, 3, 0.125f, 0.4f, 0.85f * 0.35f, false, Drop::COLOUR_FIXED, 0.5f, 1, 1, 0, 0, 0, 0.95f};
+constexpr Drop::Kind DEMON_SPURT{Drop::SHAPE_DROP, false, STAIN_DEMON, 9, 7, 0.25f, 0.3f, 0.55f, false, Drop::COLOUR_FIXED, 1, 1, 1, 0, 0, 0, 0.75f};
+constexpr Drop::Kind DEMON_SPLASH{Drop::SHAPE_DROP, false, STAIN_DEMON, 9, 7, 0.25f, 0.3f, 0.55f, false, Drop::COLOUR_FIXED, 0.25f, 0, 0.25f, 0, 0, 0, 0.75f};
+constexpr Drop::Kind DEMON_GLOB{Drop::SHAPE_GLOB, false, STAIN_DEMON, 16, 3, 0.125f, 0.4f, 0.85f * 0.35f, false, Drop::COLOUR_FIXED, 1, 1, 1, 0, 0, 0, 0.95f};
+constexpr Drop::Kind GOO_SPURT{Drop::SHAPE_DROP, false, STAIN_GOO, 9, 7, 0.25f, 0.3f, 0.55f, false, Drop::COLOUR_FIXED, 0.2f, 0.2f, 1, 0, 0, 0, 0.75f};
+constexpr Drop::Kind GOO_SPLASH{Drop::SHAPE_DROP, false, STAIN_GOO, 9, 7, 0.25f, 0.3f, 0.55f, false, Drop::COLOUR_FIXED, 0.25f, 0.25f, 0, 0, 0, 0, 0.75f};
+constexpr Drop::Kind GOO_GLOB{Drop::SHAPE_GLOB, false, STAIN_GOO, 16, 3, 0.125f, 0.4f, 0.85f * 0.35f, false, Drop::COLOUR_FIXED, 0.5f, 0.5f, 1, 0, 0, 0, 0.95f};
+constexpr Drop::Kind METAL_SPURT{Drop::SHAPE_DROP, false, 0, 9, 7, 0.25f, 0.3f, 0.55f, false, Drop::COLOUR_METAL, 1, 1, 1, 0, 0, 0, 0.5f};
+constexpr Drop::Kind SPRAY{Drop::SHAPE_SPRAY, true, STAIN_BLOOD, 145, 6, 0.3f, 0.5f, 1, false, Drop::COLOUR_SPRAY, 0.5f, 0, 0, 0, 1, 1, 0};
+constexpr Drop::Kind DEMON_SPRAY{Drop::SHAPE_SPRAY, false, STAIN_BLOOD, 145, 6, 0.3f, 0.5f, 1, false, Drop::COLOUR_SPRAY, 0.1f, 0, 0.1f, 0.8f, 1, 0.8f, 0};
+constexpr Drop::Kind REFRACT_SPRAY{Drop::SHAPE_SPRAY, true, 0, 145, 6, 0.3f, 0.6f, 1.5f, true, Drop::COLOUR_FIXED, 1, 0, 0, 0, 0, 0, 3};
+constexpr Drop::Kind REFRACT_ARC_SPRAY{Drop::SHAPE_SPRAY, true, 0, 145, 6, 0.2f, 0.4f, 0.7f, true, Drop::COLOUR_FIXED, 1, 0, 0, 0, 0, 0, 3};
 
 BloodArc bloodArc;
 Drop spurt(SPURT), splash(SPLASH), glob(GLOB), demonSpurt(DEMON_SPURT), demonSplash(DEMON_SPLASH),

@@ -1,6 +1,6 @@
 #include "world/particles/hit/Hit.h"
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/Character.h"
 #include "world/combat/HitManager.h"
 #include "world/game/QuakeManager.h"
@@ -20,7 +20,7 @@ void Hit::Update(Particle& p, float frameTime) {
     // A held charge is spent on the blow it powered.
     if (Character* owner = GetOwner(p); owner && owner->script.chargeVal > 0) {
         if (owner->script.chargeVal > 0.8f)
-            Sound::Play3DSound("bass", p.loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound("bass", p.loc, WorldSound::RANGE_CLOSE);
         QuakeManager::SetQuake(owner->script.chargeVal / 2, p.loc);
         owner->script.chargeVal = 0;
     }

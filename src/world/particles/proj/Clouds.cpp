@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
 #include "world/combat/HitManager.h"
+#include "world/map/Map.h"
 #include "world/map/MapMgr.h"
 #include "world/particles/FamilyCommon.h"
 #include "world/particles/proj/PotVariants.h"
@@ -75,13 +76,13 @@ void PotsAuxGas::Update(Particle& p, float frameTime) {
     if (s0 != s1 && (s0 == 2 || s0 == 1)) {
         Vector2 v = RV(-200, 200, -1000, 0);
         if (const Character* t = OwnerTarget(p)) {
-            const Vector2 lob = Trig::GetLobVec(p.loc, t->loc + RV(-5, 5, -40, -30), 15, 80, 2500, -1300,
-                                                static_cast<const Map*>(MapMgr::map));
+            const Vector2 lob = Map::GetLobVec(p.loc, t->loc + RV(-5, 5, -40, -30), 15, 80, 2500, -1300,
+                                               MapMgr::map);
             if (lob.X != 0 && lob.Y != 0) v = lob;
         }
         v += Vector2{0, R(-400, 200)};
         PM::AddParticle(PM::BACK_ADD, PC::AXE_LOB, p.loc, v, 0, 0, AxeLob::TYPE_POT, p.owner);
-        Sound::Play3DSound("sword", p.loc, Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound("sword", p.loc, WorldSound::RANGE_CLOSE);
     }
     if (FarmTick(f0, p.frame, 30))
         PM::AddParticle(PM::FORE_SUB, PC::SMOKE, p.loc + Spread(20), RV(-10, 10, -200, 0), R(0.1f, 1), 0, 0, -1);
@@ -119,14 +120,14 @@ void PotsFireChasers::Update(Particle& p, float frameTime) {
         if (f < 3 && f > 2.5f)
             if (const Character* t = OwnerTarget(p)) p.traj.X = (t->loc.X < p.loc.X ? -1 : 1) * R(200, 300);
         if (f < 3 && f > 1 && FarmTick(f0, f, 3)) {
-            Sound::Play3DSound("zexplode", p.loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound("zexplode", p.loc, WorldSound::RANGE_CLOSE);
             PM::AddParticle(PM::FORE_ADD, PC::MAGIC_SPELL, p.loc, {0, 1000}, 0, 0, 0, p.owner);
         }
         if (f < 4.5f && HitManager::CheckHit(p)) {
             p.exists = false;
             for (int i = 0; i < 10; i++)
                 PM::AddParticle(PM::BACK_ADD, PC::ZAP, p.loc, Spread(120), R(0.1f, 1), 0, 0, -1);
-            Sound::Play3DSound("zelem", p.loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound("zelem", p.loc, WorldSound::RANGE_CLOSE);
         }
         return;
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharCols.h"
 #include "world/combat/HitManager.h"
 #include "world/game/QuakeManager.h"
@@ -201,7 +201,7 @@ void Grenado::Update(Particle& p, float frameTime) {
 
 void Grenado::Burst(Particle& p) {
     p.exists = false;
-    Sound::Play3DSound("explode", p.loc, Sound::RANGE_CLOSE);
+    WorldSound::Play3DSound("explode", p.loc, WorldSound::RANGE_CLOSE);
     for (int i = 0; i < 4; i++)
         PM::AddParticle(PM::FORE_ADD, PC::GRENADO_TRAIL, p.loc, RV(-600, 600, -600, 0), 0.5f, 0, 0, -1);
     for (int i = 0; i < 8; i++) PM::AddParticle(PM::FORE_ADD, PC::SPARK_FARM, p.loc, Spread(600), 1, 0, 0, -1);

@@ -1,6 +1,6 @@
 #include "world/particles/proj/ThrownPot.h"
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
 #include "world/combat/HitManager.h"
@@ -34,7 +34,7 @@ void ThrownPot::Update(Particle& p, float frameTime) {
     const bool hit = CharCols::TestCol(p.loc, false, 0) || (BreaksOnBodies() && HitManager::CheckHit(p));
     if (!hit) return;
     p.exists = false;
-    Sound::Play3DSound(Cue(), p.loc, Sound::RANGE_CLOSE);
+    WorldSound::Play3DSound(Cue(), p.loc, WorldSound::RANGE_CLOSE);
     Break(p, old);
 }
 

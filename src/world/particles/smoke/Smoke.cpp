@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharCols.h"
 #include "world/combat/HitManager.h"
 #include "gfx/Textures.h"
@@ -246,7 +246,7 @@ void Rubble::Update(Particle& p, float frameTime) {
                 p.rDir = R(-15, 15);
             }
             if (const char* snd = rotWood ? "woodbit" : MaterialSound(p.aux))
-                Sound::Play3DSound(snd, p.loc, Sound::RANGE_CLOSE);
+                WorldSound::Play3DSound(snd, p.loc, WorldSound::RANGE_CLOSE);
         }
     } else {
         p.rotation = LieDown(p.rotation, frameTime);
@@ -300,7 +300,7 @@ void Boulder::Update(Particle& p, float frameTime) {
         p.loc.Y = CharCols::GetGround(probe) - RADIUS;
         p.traj.Y = -200;
         if (std::fabs(p.traj.X) > LOUD_SPEED) {
-            Sound::Play3DSound("stonedoor", p.loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound("stonedoor", p.loc, WorldSound::RANGE_CLOSE);
             PM::AddParticle(PM::FORE_NORMAL, PC::DUST_FARM, probe, {p.traj.X > 0 ? 800.f : -800.f, 0}, 0.25f, 0, 0,
                             -1);
         }
@@ -358,26 +358,24 @@ void RotatairWoosh::Draw(Particle& p, float) {
 // ---- Catalog ----------------------------------------------------------------------
 
 namespace {
-using K = Puff::Kind;
-using S = Puff::Slow;
-constexpr S NO{0, 1, 1};
+constexpr Puff::Slow NO{0, 1, 1};
 // life, cells, spin, trim, random rotation, brake, gravity, slows, tick, scale, shade, colour, alpha, fade-in
-constexpr K DUST{0.5f, 1,    1,  4, 2, true,  false, 0,    0, {S{0.3f, 0.1f, 1}, NO, NO},
+constexpr Puff::Kind DUST{0.5f, 1,    1,  4, 2, true,  false, 0,    0, {Puff::Slow{0.3f, 0.1f, 1}, NO, NO},
                  0, 1, Puff::SCALE_GROW, Puff::SHADE_FIXED, 0.5f, 0.5f, 0.5f, 0.75f, false};
-constexpr K BONE{0.5f, 1,    1,  4, 2, false, false, 15,   5, {NO, NO, NO},
+constexpr Puff::Kind BONE{0.5f, 1,    1,  4, 2, false, false, 15,   5, {NO, NO, NO},
                  0, 1, Puff::SCALE_GROW, Puff::SHADE_FIXED, 0.6f, 0.55f, 0.4f, 0.65f, false};
-constexpr K WISP{1.55f, 1.6f, 41, 9, 2, false, false, 0,   0, {S{1.5f, 0.1f, 0.5f}, S{1.4f, 0.1f, 0.5f}, NO},
+constexpr Puff::Kind WISP{1.55f, 1.6f, 41, 9, 2, false, false, 0,   0, {Puff::Slow{1.5f, 0.1f, 0.5f}, Puff::Slow{1.4f, 0.1f, 0.5f}, NO},
                  0, 1, Puff::SCALE_GROW, Puff::SHADE_FIXED, 1, 1, 1, 0.15f, false};
-constexpr K STATUE{1.5f, 1.5f, 41, 9, 2, false, false, 0,  0, {S{1.5f, 0.1f, 0.5f}, S{1.4f, 0.1f, 0.5f}, NO},
+constexpr Puff::Kind STATUE{1.5f, 1.5f, 41, 9, 2, false, false, 0,  0, {Puff::Slow{1.5f, 0.1f, 0.5f}, Puff::Slow{1.4f, 0.1f, 0.5f}, NO},
                    0, 1, Puff::SCALE_GROW, Puff::SHADE_FIXED, 1, 1, 1, 0.15f, true};
-constexpr K SSMOKE{0.45f, 2,  41, 9, 1, true,  true,  0,   0, {NO, NO, NO},
+constexpr Puff::Kind SSMOKE{0.45f, 2,  41, 9, 1, true,  true,  0,   0, {NO, NO, NO},
                    0, 1, Puff::SCALE_SWELL, Puff::SHADE_FIXED, 0.5f, 0.5f, 0.5f, 0.85f, false};
-constexpr K SDUST{0.9f, 1,    1,  4, 1, true,  true,  0,   0, {NO, NO, NO},
+constexpr Puff::Kind SDUST{0.9f, 1,    1,  4, 1, true,  true,  0,   0, {NO, NO, NO},
                   5, 0.5f, Puff::SCALE_SHRINK, Puff::SHADE_FIXED, 0.39f, 0.31f, 0.21f, 0.85f, false};
-constexpr K POISON{0.9f, 1,   41, 9, 2, false, false, 0,   0, {S{0.6f, 0.5f, 0.5f}, S{0.4f, 0.25f, 0.5f}, NO},
+constexpr Puff::Kind POISON{0.9f, 1,   41, 9, 2, false, false, 0,   0, {Puff::Slow{0.6f, 0.5f, 0.5f}, Puff::Slow{0.4f, 0.25f, 0.5f}, NO},
                    0, 1, Puff::SCALE_POISON, Puff::SHADE_POISON, 1, 1, 1, 0.25f, false};
-constexpr K BREATH{0.5f, 1,   41, 9, 5, false, false, 1500, 0,
-                   {S{0.75f, 0.5f, 1}, S{0.5f, 0.5f, 1}, S{0.25f, 0.5f, 1}},
+constexpr Puff::Kind BREATH{0.5f, 1,   41, 9, 5, false, false, 1500, 0,
+                   {Puff::Slow{0.75f, 0.5f, 1}, Puff::Slow{0.5f, 0.5f, 1}, Puff::Slow{0.25f, 0.5f, 1}},
                    0, 1, Puff::SCALE_BREATH, Puff::SHADE_BREATH, 1, 1, 1, 0.3f, false};
 
 Smoke smokePuff;

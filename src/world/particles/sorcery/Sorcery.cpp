@@ -13,7 +13,7 @@
 #include "gfx/Textures.h"
 #include "gfx/ScrollManager.h"
 #include "world/particles/FamilyCommon.h"
-#include "shell/LogoRender.h"
+#include "world/game/LogoRender.h"
 
 using namespace fx;
 using SB = SorcerorBolt;

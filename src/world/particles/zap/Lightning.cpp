@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/Sound.h"
+#include "world/game/WorldSound.h"
 #include "world/character/CharCols.h"
 #include "world/combat/HitManager.h"
 #include "world/game/QuakeManager.h"
@@ -214,7 +214,7 @@ void BlueNova::Update(Particle& p, float frameTime) {
 }
 
 void BlueNova::Explode(Particle& p) {
-    Sound::Play3DSound("zexplode", p.loc, Sound::RANGE_CLOSE);
+    WorldSound::Play3DSound("zexplode", p.loc, WorldSound::RANGE_CLOSE);
     QuakeManager::SetQuake(0.5f, p.loc);
     for (float dir : {-1000.f, 1000.f})
         PM::AddParticle(PM::FORE_NORMAL, PC::MEGA_SMASH_FARM_SHORT, p.loc, {dir, 0}, 1, 0, 0, p.owner);
@@ -253,7 +253,7 @@ void BlueNovaTrail::Update(Particle& p, float frameTime) {
     const float f0 = p.frame;
     BaseParticle::Update(p, frameTime);
     if (!explode) return;
-    if (p.grounded && Passes(f0, p.frame, p.size)) Sound::Play3DSound("zelem", p.loc, Sound::RANGE_CLOSE);
+    if (p.grounded && Passes(f0, p.frame, p.size)) WorldSound::Play3DSound("zelem", p.loc, WorldSound::RANGE_CLOSE);
     if (FarmTick(f0, p.frame, 20)) p.traj *= 0.5f;
 }
 
@@ -317,14 +317,14 @@ void BlueZapZap::Update(Particle& p, float frameTime) {
             p.loc = old;
             p.aux = AUX_MINE;
             p.frame = R(MINE_MIN, MINE_MAX);
-            Sound::Play3DSound("zelem", p.loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound("zelem", p.loc, WorldSound::RANGE_CLOSE);
             return;
         }
         const float f0 = p.frame;
         p.frame -= frameTime;
         if (p.frame <= 0) {
             trail(PM::FORE_ADD, Spread(40) + p.traj * 0.5f, R(0, 1), R(0, Trig::TWO_PI));
-            Sound::Play3DSound("zelem", p.loc, Sound::RANGE_CLOSE);
+            WorldSound::Play3DSound("zelem", p.loc, WorldSound::RANGE_CLOSE);
             p.exists = false;
             return;
         }

@@ -1,4 +1,4 @@
-#include "shell/SaveSlotFile.h"
+#include "world/player/SaveSlotFile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -9,6 +9,7 @@
 #include "world/map/AldreneMgr.h"
 #include "world/map/MapMgr.h"
 #include "world/game/BossToast.h"
+#include "world/game/MusicDirector.h"
 #include "core/DebugMgr.h"
 #include "support/SimHarness.h"
 #include "content/Catalogs.h"
@@ -132,7 +133,7 @@ TEST_F(MusicGoal, TheSituationChoosesTheTrack) {
         TearDown();
         SetUp();
         r.set(*this);
-        EXPECT_EQ(Music::ChooseGoal(1.0f / 60), r.goal) << r.what;
+        EXPECT_EQ(MusicDirector::ChooseGoal(1.0f / 60), r.goal) << r.what;
         GSM::endGameMusicFrame = 0;
     }
 }
@@ -145,7 +146,7 @@ TEST_F(MusicGoal, MoodRollSkipsShipsAndWaitsFourMinutesMore) {
         SetUp();
         Area(layer);
         Music::ambientFrame = 59.99f;
-        int g = Music::ChooseGoal(0.1f);
+        int g = MusicDirector::ChooseGoal(0.1f);
         if (layer == Map::LAYER_FOREST)
             EXPECT_TRUE(g == Music::TRACK_MOODS || g == Music::TRACK_GIT_CHIME || g == Music::TRACK_SYNTH_MOOD) << g;
         else
@@ -153,7 +154,7 @@ TEST_F(MusicGoal, MoodRollSkipsShipsAndWaitsFourMinutesMore) {
         EXPECT_GE(Music::ambientFrame, -240);
         EXPECT_LT(Music::ambientFrame, -200);
         Music::goalTrack = g;
-        EXPECT_EQ(Music::ChooseGoal(0.1f), g);   // a mood goal holds
+        EXPECT_EQ(MusicDirector::ChooseGoal(0.1f), g);   // a mood goal holds
     }
 }
 

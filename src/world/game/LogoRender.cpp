@@ -1,4 +1,4 @@
-#include "shell/LogoRender.h"
+#include "world/game/LogoRender.h"
 #include "core/DrawTrace.h"
 
 #include <algorithm>

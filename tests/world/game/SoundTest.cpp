@@ -17,6 +17,8 @@
 #include "platform/Platform.h"
 #include "world/player/PlayerMgr.h"
 #include "world/game/GameStateManager.h"
+#include "world/game/MusicDirector.h"
+#include "world/game/WorldSound.h"
 #include "core/GameClock.h"
 #include "core/Settings.h"
 
@@ -135,11 +137,11 @@ TEST_F(SoundFixture, CloseSoundsPlayJustOutsideTheViewOnly) {
     for (Case c : {Case{1280 + 150, true}, Case{1280 + 300, false}, Case{-150, true}, Case{-300, false}}) {
         Sound::Reset();
         SetUp();
-        Sound::Play3DSound("one", {c.x, 360}, Sound::RANGE_CLOSE);
+        WorldSound::Play3DSound("one", {c.x, 360}, WorldSound::RANGE_CLOSE);
         EXPECT_EQ(Playing().size(), c.plays ? 1u : 0u) << c.x;
     }
     // A far sound skips the view test.
-    Sound::Play3DSound("one", {5000, 360}, Sound::RANGE_FAR);
+    WorldSound::Play3DSound("one", {5000, 360}, WorldSound::RANGE_FAR);
     EXPECT_EQ(Playing().size(), 1u);
 }
 
@@ -148,14 +150,14 @@ TEST_F(SoundFixture, PanFollowsTheListenerAndSaturates) {
         float dx, pan;
     };
     for (Case c : {Case{0, 0}, Case{-640, -0.5f}, Case{1280, 1}, Case{4000, 1}, Case{-4000, -1}}) {
-        EXPECT_FLOAT_EQ(Sound::GetPan({640 + c.dx, 0}), c.pan) << c.dx;
+        EXPECT_FLOAT_EQ(WorldSound::GetPan({640 + c.dx, 0}), c.pan) << c.dx;
     }
-    Sound::Play3DSound("one", {640 + 1280, 360}, Sound::RANGE_FAR);
+    WorldSound::Play3DSound("one", {640 + 1280, 360}, WorldSound::RANGE_FAR);
     ASSERT_EQ(Playing().size(), 1u);
     EXPECT_FLOAT_EQ(Playing()[0].pan, 1);
     // The listener moves: the playing sound is panned again by the update.
     ScrollManager::scroll.X = 640 + 1280;
-    Sound::Update();
+    WorldSound::Update();
     EXPECT_FLOAT_EQ(Playing()[0].pan, 0);
 }
 
@@ -168,7 +170,7 @@ TEST_F(SoundFixture, AmbientLoopRetriggersOnItsIntervalOfScaledTime) {
             Sound::PlaySpre(Sound::SPRE_WAVES);
             if (Sound::spres[Sound::SPRE_WAVES].wait > lastWait) ++plays;
             lastWait = Sound::spres[Sound::SPRE_WAVES].wait;
-            Sound::Update();
+            WorldSound::Update();
             Backend().Advance(1.0 / 60);
         }
         return plays;
@@ -189,7 +191,7 @@ TEST_F(SoundFixture, OutdoorSoundFadesWithTheIndoorWeight) {
     EXPECT_FLOAT_EQ(slot.instance->Volume(), 0);   // until the update places it
     for (float indoors : {1.0f, 0.25f, 0.0f}) {
         PlayerMgr::player[0].camMgr.indoors = indoors;
-        Sound::Update();
+        WorldSound::Update();
         EXPECT_FLOAT_EQ(slot.instance->Volume(), 1 - indoors) << indoors;
     }
 }
@@ -207,27 +209,27 @@ TEST_F(SoundFixture, EffectsVolumeScalesEveryWaveOfASound) {
 }
 
 TEST_F(SoundFixture, SixtyFifthPositionalSoundIsDropped) {
-    for (int i = 0; i < Sound::TOTAL_CUE3D; ++i) Sound::Play3DSound("one", {640, 360}, Sound::RANGE_FAR);
+    for (int i = 0; i < Sound::TOTAL_CUE3D; ++i) WorldSound::Play3DSound("one", {640, 360}, WorldSound::RANGE_FAR);
     EXPECT_EQ(Playing().size(), 64u);
-    Sound::Play3DSound("one", {640, 360}, Sound::RANGE_FAR);
+    WorldSound::Play3DSound("one", {640, 360}, WorldSound::RANGE_FAR);
     EXPECT_EQ(Playing().size(), 64u);
     // Once one has ended its slot is used again.
     Backend().Advance(1);
-    Sound::Play3DSound("one", {640, 360}, Sound::RANGE_FAR);
+    WorldSound::Play3DSound("one", {640, 360}, WorldSound::RANGE_FAR);
     EXPECT_EQ(Playing().size(), 1u);
 }
 
 TEST_F(SoundFixture, MissingOrEmptyCuesPlayNothing) {
     for (const char* name : {"nosuchcue", "empty", "ghost"}) {
         Sound::PlaySnd(name);
-        Sound::Play3DSound(name, {640, 360}, Sound::RANGE_FAR);
-        Sound::Play3DVox(name, {640, 360}, Sound::RANGE_FAR);
+        WorldSound::Play3DSound(name, {640, 360}, WorldSound::RANGE_FAR);
+        WorldSound::Play3DVox(name, {640, 360}, WorldSound::RANGE_FAR);
     }
     EXPECT_TRUE(Playing().empty());
     // With no banks at all nothing plays either.
     Sound::Reset();
     Sound::PlaySnd("one");
-    Sound::Update();
+    WorldSound::Update();
     EXPECT_TRUE(Playing().empty());
 }
 
@@ -266,7 +268,7 @@ protected:
     }
     static float Category() { return Sound::engine->GetCategory("Music").Volume(); }
     static void Frames(int n) {
-        for (int i = 0; i < n; ++i) Music::Update();
+        for (int i = 0; i < n; ++i) MusicDirector::Update();
     }
 };
 
@@ -347,7 +349,7 @@ TEST_F(MusicFixture, NoCueButTheCurrentTrackEverSounds) {
         GSM::gameState = s.state;
         if (s.mood) Music::SetMusic(Music::TRACK_MOODS);
         for (int f = 0; f < s.frames; ++f) {
-            Music::Update();
+            MusicDirector::Update();
             onlyCurrent(s.what);
         }
     }
