@@ -52,7 +52,7 @@ void HudFrame(benchmark::State& state, BackendKind kind) {
                     PlayerDraw::Get(i).Draw();
                     std::string text = line;
                     Text::DrawText(text, Vector2{640, 600.f + 30 * i}, Color{1, 1, 1, 1}, 0.6f, Text::ALIGN_CENTER,
-                                   &PlayerMgr::player[i], Text::REPLACE_ICONS_GAME);
+                                   PlayerMgr::ProfileOf(&PlayerMgr::player[i]), Text::REPLACE_ICONS_GAME);
                 }
                 SpriteTools::End();
                 HUD::DrawModalDialog();

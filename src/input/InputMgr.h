@@ -22,10 +22,5 @@ public:
     // Appends both profiles' binding lines, profile 0 first.
     static void WriteConfig(std::vector<std::string>& lines);
 
-    // 1 when the player is the co-op player, else 0.
-    static int GetProfIdx(int playerIdx);
-    // The player's profile is profile 0 and keyboard or mouse was used last.
-    static bool IsMouseKeyboardActive(int playerIdx);
-
     inline static std::array<InputProfile, TOTAL_PROFILES> inputProfile{InputProfile(0), InputProfile(1)};
 };

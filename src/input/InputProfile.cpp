@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "world/game/GameStateManager.h"
-
 #include "core/TextParse.h"
 
 #include <charconv>
@@ -230,7 +228,7 @@ bool MouseCodeHeld(const MouseState& ms, int code) {
 
 }  // namespace
 
-void InputProfile::Update(int gamepadIdx) {
+void InputProfile::Update(int gamepadIdx, bool windowActive, bool padTaken) {
     for (InputMapping& m : inputMapping) {
         m.prevPressed = m.pressed;
         m.pressed = false;
@@ -238,9 +236,7 @@ void InputProfile::Update(int gamepadIdx) {
     }
     const KeyboardState kb = Keyboard::GetState();
     const MouseState ms = Mouse::GetState();
-    const bool windowActive = GameStateManager::activeFocus;
-    const bool usePad = gamepadIdx >= 0 && gamepadIdx < GamePad::MaxPads &&
-                        !GameStateManager::IsGamepadUsedByCoopPlayer(ID, gamepadIdx);
+    const bool usePad = gamepadIdx >= 0 && gamepadIdx < GamePad::MaxPads && !padTaken;
     const GamePadState pad = usePad ? GamePad::GetState(gamepadIdx, GamePadDeadZone::IndependentAxes) : GamePadState{};
 
     // Slot 2 is never polled: it only names an input for prompts.

@@ -74,7 +74,9 @@ public:
     void SetDefaults();
 
     // Polls the devices for this profile once per frame (gamepadIdx -1: none).
-    void Update(int gamepadIdx);
+    // The mouse counts only while the window has the focus; a pad the co-op
+    // player has taken (padTaken) is not read.
+    void Update(int gamepadIdx, bool windowActive, bool padTaken);
 
     // One line per binding: configName=slot0|slot1|slot2.
     void WriteConfig(std::vector<std::string>& lines) const;

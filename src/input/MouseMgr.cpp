@@ -4,16 +4,11 @@
 #include <numbers>
 #include <utility>
 
-#include "world/character/CharMgr.h"
 #include "core/Trig.h"
 #include "gfx/SpriteTools.h"
 #include "input/InputMgr.h"
 #include "platform/Game.h"
-#include "world/player/Player.h"
-#include "world/game/GameStateManager.h"
-#include "ui/InterfaceRender.h"
 #include "core/GameClock.h"
-#include "core/Settings.h"
 
 namespace {
 bool Down(ButtonState b) { return b == ButtonState::Pressed; }
@@ -29,7 +24,7 @@ void MouseMgr::Reset() {
     pms = MouseState{};
 }
 
-void MouseMgr::Update() {
+void MouseMgr::Update(bool windowActive, bool titleScreens) {
     float dt = GameClock::realTime;
     if (isScrollUp > 0) isScrollUp -= dt;
     if (isScrollDown > 0) isScrollDown -= dt;
@@ -46,7 +41,7 @@ void MouseMgr::Update() {
         prof.mouseEnable = true;
         activeFrame = ACTIVE_TIME;
     }
-    if (GameStateManager::activeFocus) {
+    if (windowActive) {
         if (Down(ms.LeftButton) && !Down(pms.LeftButton)) heldClick = true;
         if (Down(ms.RightButton) && !Down(pms.RightButton)) heldRightClick = true;
         if (Game::drawFollows) {
@@ -84,8 +79,7 @@ void MouseMgr::Update() {
     // names its glyphs, and an idle moment keeps the last choice (an idle
     // keyboard player never turns into a pad player). Without any pad there is
     // only the keyboard.
-    if (GameStateManager::gameState == GameStateManager::GAME_STATE_MENU ||
-        GameStateManager::gameState == GameStateManager::GAME_STATE_MENU_INTRO) {
+    if (titleScreens) {
         if (isActive) prof.keyMouseEnable = true;
         if (padUsed) prof.keyMouseEnable = false;
     }
@@ -94,37 +88,23 @@ void MouseMgr::Update() {
     isActive = activeFrame > 0;
 }
 
-bool MouseMgr::IsClick(const Player* player) {
-    return player && player->ID == GameStateManager::mainPlayerIdx && isActive && isClick;
+bool MouseMgr::IsClick(bool mouseOwner) { return mouseOwner && isActive && isClick; }
+
+bool MouseMgr::IsMouseInRect(bool mouseOwner, const Rectangle& r) {
+    return mouseOwner && isActive && mLoc.X > r.X && mLoc.X < r.X + r.Width && mLoc.Y > r.Y && mLoc.Y < r.Y + r.Height;
 }
 
-bool MouseMgr::IsMouseInRect(const Player* player, const Rectangle& r) {
-    return player && player->ID == GameStateManager::mainPlayerIdx && isActive && mLoc.X > r.X &&
-           mLoc.X < r.X + r.Width && mLoc.Y > r.Y && mLoc.Y < r.Y + r.Height;
-}
-
-void MouseMgr::Draw() {
-    if (!isActive || !InterfaceRender::interfaceTex) return;
-    Player* p = GameStateManager::GetMainPlayer();
-    Character* c = p ? CharMgr::Get(p->charIdx) : nullptr;
-    bool aimCursor = false;
-    if (GameStateManager::gameState == GameStateManager::GAME_STATE_PLAYING && p) {
-        // Without mouse control the cursor shows only over the inventory or a dialog.
-        if (Settings::mouseControl == Settings::MOUSE_CONTROL_OFF && !p->playerInv.active && !p->dialogMenu.active)
-            return;
-        aimCursor = c && c->exists && c->aiming;
-    }
+void MouseMgr::Draw(Texture2D* sheet, bool aimCursor, Vector2 aimCentre) {
+    if (!isActive || !sheet) return;
     float alpha = std::min(activeFrame, 1.0f);
     Rectangle src{1344, 192, 64, 64};
     float rot = std::numbers::pi_v<float> / 4;
     Vector2 pivot(0, 32);
     if (aimCursor) {
-        Vector2 centre = c->draw.GetScreenCenter();
-        rot = Trig::GetAngle(Vector2(), mLoc - centre);
+        rot = Trig::GetAngle(Vector2(), mLoc - aimCentre);
         pivot = Vector2(32, 32);
     }
     SpriteTools::BeginAlpha();
-    SpriteTools::sprite->Draw(InterfaceRender::interfaceTex, mLoc, &src, Color(1, 1, 1, alpha), rot, pivot,
-                              1.0f, SpriteEffects::None, 0);
+    SpriteTools::sprite->Draw(sheet, mLoc, &src, Color(1, 1, 1, alpha), rot, pivot, 1.0f, SpriteEffects::None, 0);
     SpriteTools::End();
 }

@@ -2,7 +2,7 @@
 #include "platform/Input.h"
 #include "platform/Types.h"
 
-class Player;
+class Texture2D;
 
 // The main player's mouse for menus, dialogs and the HUD: clicks, scrolls,
 // whether the cursor is awake, and the cursor itself.
@@ -25,13 +25,18 @@ public:
     inline static MouseState pms;
     inline static bool heldClick = false, heldRightClick = false;
 
-    // Every frame, on real time.
-    static void Update();
-    static void Draw();
+    // Every frame, on real time. Presses and the wheel count only while the
+    // window has the focus; on the title screens (titleScreens) no profile is
+    // polled, so the mouse names the device the prompts show.
+    static void Update(bool windowActive, bool titleScreens);
+    // The cursor from the interface sheet while the mouse is awake: an arrow,
+    // or with aimCursor a pointer turned from aimCentre toward the mouse.
+    static void Draw(Texture2D* sheet, bool aimCursor, Vector2 aimCentre);
     static void Reset();
 
-    // The main player's left press began this frame while the mouse is awake.
-    static bool IsClick(const Player* player);
+    // mouseOwner: the asking player is the main player, who alone has the
+    // mouse. Their left press began this frame while the mouse is awake.
+    static bool IsClick(bool mouseOwner);
     // The main player's awake mouse lies strictly inside the rectangle.
-    static bool IsMouseInRect(const Player* player, const Rectangle& rect);
+    static bool IsMouseInRect(bool mouseOwner, const Rectangle& rect);
 };

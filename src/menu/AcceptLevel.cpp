@@ -10,6 +10,7 @@
 #include "gfx/ScrollManager.h"
 #include "menu/MenuSkillTree.h"
 #include "world/player/Player.h"
+#include "world/player/PlayerMgr.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "content/Catalogs.h"
@@ -94,7 +95,9 @@ void AcceptLevel::SelectedDraw(float scale, float a, int xOffset, Player* p) {
     std::string t = title;
     Text::DrawText(t, Vector2{cx, box.Y + 30 * scale}, Color{1, 1, 1, a}, 0.55f * scale, Text::ALIGN_CENTER);
     auto pearlLine = [&](int which, float y) {
-        if (pearlDef[which]) InterfaceRender::DrawItem(Vector2{cx - 120 * scale, box.Y + y * scale}, pearlDef[which], a, 0.4f * scale, p, nullptr, false, 1);
+        if (pearlDef[which])
+            InterfaceRender::DrawItem(Vector2{cx - 120 * scale, box.Y + y * scale}, pearlDef[which], a, 0.4f * scale,
+                                      PlayerMgr::CanEquip(p, pearlDef[which]), false, 1);
         std::string str = pearlStr[which];
         Text::DrawText(str, Vector2{cx - 90 * scale, box.Y + y * scale}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_LEFT);
     };

@@ -10,6 +10,7 @@
 #include "input/MouseMgr.h"
 #include "menu/MenuMgr.h"
 #include "world/player/Player.h"
+#include "world/player/PlayerMgr.h"
 #include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "content/Catalogs.h"
@@ -19,7 +20,7 @@ using GSM = GameStateManager;
 
 int BestiaryPageDir(Player* p) {
     if (p == nullptr) return 0;
-    const bool mk = MouseMgr::isActive && InputMgr::IsMouseKeyboardActive(0) && p->ID == GSM::mainPlayerIdx;
+    const bool mk = MouseMgr::isActive && PlayerMgr::IsMouseKeyboardActive(0) && p->ID == GSM::mainPlayerIdx;
     if (p->keyCatRight || (mk && p->keyRight)) return 1;
     if (p->keyCatLeft || (mk && p->keyLeft)) return -1;
     return 0;

@@ -11,6 +11,7 @@
 #include "gfx/ScrollManager.h"
 #include "menu/Storefront.h"
 #include "world/player/Player.h"
+#include "world/player/PlayerMgr.h"
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerDrawPickups.h"
 #include "ui/InterfaceRender.h"
@@ -170,7 +171,7 @@ int BuyYouSure::DrawQuantity(Player* p, Vector2 at, int count, float alpha, floa
     Text::DrawText(q, at, Color{1, 1, 1, alpha}, 0.55f * scale, Text::ALIGN_CENTER);
     // On the keyboard the confirm takes its two option keys the other way
     // round (Tab raises, Backspace lowers), so the hints follow.
-    const bool swapped = p && InputMgr::IsMouseKeyboardActive(p->ID);
+    const bool swapped = p && PlayerMgr::IsMouseKeyboardActive(p->ID);
     int clicked = -1;
     for (int i = 0; i < 2; i++) {
         // A pressed arrow dips toward the count for a moment.
@@ -182,10 +183,11 @@ int BuyYouSure::DrawQuantity(Player* p, Vector2 at, int count, float alpha, floa
         const int glyph = (i == 0) != swapped ? Text::CHAR_Y : Text::CHAR_X;
         std::string key = Utf8::Encode(glyph);
         Text::DrawText(key, Vector2{at.X + (i == 0 ? -50.0f : 50.0f) * scale, at.Y + 32 * scale},
-                       Color{1, 1, 1, 0.8f * alpha}, 0.35f * scale, Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_MENU);
+                       Color{1, 1, 1, 0.8f * alpha}, 0.35f * scale, Text::ALIGN_CENTER, PlayerMgr::ProfileOf(p),
+                       Text::REPLACE_ICONS_MENU);
         const Rectangle hit{static_cast<int>(arrowAt.X - 20 * scale), static_cast<int>(arrowAt.Y - 20 * scale),
                             static_cast<int>(40 * scale), static_cast<int>(40 * scale)};
-        if (mouse && MouseMgr::isClick && MouseMgr::IsMouseInRect(p, hit)) clicked = i;
+        if (mouse && MouseMgr::isClick && MouseMgr::IsMouseInRect(PlayerMgr::OwnsMouse(p), hit)) clicked = i;
     }
     return clicked;
 }
@@ -196,7 +198,7 @@ void BuyYouSure::YesNoMouse(DialogMenuLevel& level, Player* p, Rectangle box, fl
         const Rectangle hit{static_cast<int>(cx + ((i == 0 ? -80.0f : 80.0f) - 70) * scale),
                             static_cast<int>(box.Y + (y - 20) * scale), static_cast<int>(140 * scale),
                             static_cast<int>(40 * scale)};
-        if (!MouseMgr::IsMouseInRect(p, hit)) continue;
+        if (!MouseMgr::IsMouseInRect(PlayerMgr::OwnsMouse(p), hit)) continue;
         if (level.selected != static_cast<int>(i)) Sound::PlaySelect();
         level.selected = static_cast<int>(i);
         if (MouseMgr::isClick) p->keyQueueAccept = true;
@@ -222,7 +224,9 @@ void BuyYouSure::SelectedDraw(float scale, float a, int xOffset, Player* p) {
     Text::DrawText(l, Vector2{cx, box.Y + 40 * scale}, Color{0.9f, 0.9f, 0.9f, a}, 0.55f * scale, Text::ALIGN_CENTER);
     std::string name = lootDef.titleStr;
     if (countBuyConfirm) name += " " + InterfaceRender::CHAR_TIMES + std::to_string(count);
-    InterfaceRender::DrawItem(Vector2{cx - 120 * scale, box.Y + 92 * scale}, invLoot.GetDef() ? invLoot.GetDef() : &lootDef, a, 0.5f * scale, p, nullptr, false, 1);
+    const LootDef* shown = invLoot.GetDef() ? invLoot.GetDef() : &lootDef;
+    InterfaceRender::DrawItem(Vector2{cx - 120 * scale, box.Y + 92 * scale}, shown, a, 0.5f * scale,
+                              PlayerMgr::CanEquip(p, shown), false, 1);
     Text::DrawText(name, Vector2{cx - 80 * scale, box.Y + 92 * scale}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_LEFT);
     // The mouse answers only the confirm in front, once it stands still.
     const bool front = p && mgr->curLev == DialogMenuMgr::LEVEL_BUY_YOU_SURE &&

@@ -11,6 +11,7 @@
 
 #include "world/player/PlayClock.h"
 #include "world/player/Player.h"
+#include "world/player/PlayerMgr.h"
 #include "world/player/PlayerSave.h"
 #include "world/game/GameStateManager.h"
 #include "shell/StorageJobMgr.h"
@@ -139,7 +140,7 @@ void CharListLevel::SelectedDraw(Player* p, float a, float, Rectangle) {
     for (int i = 0; i < 3; i++) {
         std::string s = tokens[i] + LocStrings::GetLocString(texts[i]);
         Text::DrawText(s, Vector2{legend.X + 20.f + 230.f * i, legend.Y + 25.f}, Color{1, 1, 1, a}, 0.45f,
-                       Text::ALIGN_LEFT, 210.f, p, Text::REPLACE_ICONS_MENU);
+                       Text::ALIGN_LEFT, 210.f, PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
     }
     if (StorageState::busy) return;
     const CharSaveList* list = CharSaveList::instance;
@@ -164,7 +165,7 @@ void CharListLevel::SelectedDraw(Player* p, float a, float, Rectangle) {
         // The portrait stands in the box's left end once the screen has nearly faded in.
         if (a > 0.8f && s && s->exists && portraitOf[i] == s->p.get())
             MenuCharDraw::Draw(portrait[i], Vector2{box.X + 32.f, box.Y + 70.f}, PORTRAIT_SCALE);
-        if (p && current && MouseMgr::IsMouseInRect(p, box)) {
+        if (p && current && MouseMgr::IsMouseInRect(PlayerMgr::OwnsMouse(p), box)) {
             if (MouseMgr::isClick) {
                 if (selected == i) p->keyQueueAccept = true;
                 selected = i;

@@ -294,9 +294,9 @@ void CreateCharacter::SelectedDraw(Player* p, float a, float, Rectangle) {
         InterfaceRender::DrawRect(box, a * (0.4f + 0.4f * item[i].sel), InterfaceRender::RECT_PLAIN);
         DrawLabel(LineValue(i), Vector2{left + 190, y}, a, 0.55f, Text::ALIGN_LEFT, Color{b, b, b, 1}, 184);
         if (p && !pickerShows && mgr->transMode == MenuMgr::TRANS_NONE &&
-            MouseMgr::IsMouseInRect(p, Rectangle{int(left + 16), int(y - 18), 380, 36})) {
+            MouseMgr::IsMouseInRect(PlayerMgr::OwnsMouse(p), Rectangle{int(left + 16), int(y - 18), 380, 36})) {
             selected = i;
-            if (MouseMgr::IsClick(p)) p->keyQueueAccept = true;
+            if (MouseMgr::IsClick(PlayerMgr::OwnsMouse(p))) p->keyQueueAccept = true;
         }
     }
     const float vb = 0.5f + 0.6f * item[VENTURE_FORTH].sel;
@@ -318,7 +318,8 @@ void CreateCharacter::SelectedDraw(Player* p, float a, float, Rectangle) {
         const Vector2 at{left + 688 + 62.f * (i % 4), top + 147 + 64.f * (i / 4)};
         InterfaceRender::DrawRect(Rectangle{int(at.X), int(at.Y), 64, 64}, 0.5f * kitA, InterfaceRender::RECT_SOLID);
         if (const LootDef* d = KitItem(i))
-            InterfaceRender::DrawItem(at + Vector2{32, 32}, d, i >= 8 ? 0.5f * kitA : kitA, 0.4f, p, nullptr, false, 1);
+            InterfaceRender::DrawItem(at + Vector2{32, 32}, d, i >= 8 ? 0.5f * kitA : kitA, 0.4f,
+                                      PlayerMgr::CanEquip(p, d), false, 1);
     }
     // The challenges box.
     auto* ch = mgr->Get<SelectChallenge>(MenuMgr::LEVEL_CHALLENGE_OPTIONS);
@@ -448,16 +449,16 @@ void Picker::SelectedDraw(Player* p, float a, float, Rectangle) {
         } else {
             DrawLabel(s, Vector2{cell.X + 4.f, cell.Y + 17.f}, a, 0.55f, Text::ALIGN_LEFT, Color{1, 1, 1, 1}, 192);
         }
-        if (p && mgr->transMode == MenuMgr::TRANS_NONE && MouseMgr::IsMouseInRect(p, cell)) {
+        if (p && mgr->transMode == MenuMgr::TRANS_NONE && MouseMgr::IsMouseInRect(PlayerMgr::OwnsMouse(p), cell)) {
             hit = true;
             if (selected != i) Creation()->needsEquipmentUpdate = true;
             selected = i;
-            if (MouseMgr::IsClick(p)) p->keyQueueAccept = true;
+            if (MouseMgr::IsClick(PlayerMgr::OwnsMouse(p))) p->keyQueueAccept = true;
         }
     }
     if (grid && ValidSelection()) DrawLabel(EntryText(selected), Vector2{c.X - 440, c.Y - 198}, a, 0.6f);
     if (p && !hit && mgr->transMode == MenuMgr::TRANS_NONE && mgr->curLev != MenuMgr::LEVEL_CREATE_CHARACTER &&
-        MouseMgr::IsClick(p))
+        MouseMgr::IsClick(PlayerMgr::OwnsMouse(p)))
         p->keyQueueCancel = true;
 }
 
@@ -712,12 +713,13 @@ void NameCharacter::SelectedDraw(Player* p, float a, float, Rectangle) {
         const Vector2 at{panel.X + panel.Width * i / 3.f, panel.Y + 142.f};
         DrawLabel(item[i].Text(0), at, a, 0.55f, Text::ALIGN_CENTER, Color{b, b, b, 1});
         if (p && mgr->transMode == MenuMgr::TRANS_NONE &&
-            MouseMgr::IsMouseInRect(p, Rectangle{int(at.X - 60), int(at.Y - 18), 120, 36})) {
+            MouseMgr::IsMouseInRect(PlayerMgr::OwnsMouse(p), Rectangle{int(at.X - 60), int(at.Y - 18), 120, 36})) {
             selected = i;
-            if (MouseMgr::IsClick(p)) p->keyQueueAccept = true;
+            if (MouseMgr::IsClick(PlayerMgr::OwnsMouse(p))) p->keyQueueAccept = true;
         }
     }
-    if (p && MouseMgr::IsMouseInRect(p, field) && MouseMgr::IsClick(p)) selected = FIELD;
+    if (p && MouseMgr::IsMouseInRect(PlayerMgr::OwnsMouse(p), field) && MouseMgr::IsClick(PlayerMgr::OwnsMouse(p)))
+        selected = FIELD;
 }
 
 SelectName::SelectName() {
@@ -742,7 +744,7 @@ void SelectName::SelectedDraw(Player*, float a, float, Rectangle) {
     InterfaceRender::DrawRect(panel, a, InterfaceRender::RECT_PLAIN);
     const std::string& name = mgr->Get<CreateCharacter>(MenuMgr::LEVEL_CREATE_CHARACTER)->name;
     const bool cursor = Utf8::Length(name) < CreateCharacter::NAME_LIMIT &&
-                        Text::GetStringSpace(name, 0.44f, nullptr, Text::REPLACE_ICONS_NONE) < 180;
+                        Text::GetStringSpace(name, 0.44f, 0, Text::REPLACE_ICONS_NONE) < 180;
     DrawLabel(name + (cursor ? "_" : ""), Vector2{panel.X + 20.f, panel.Y + 30.f}, a, 0.55f);
 }
 
@@ -856,9 +858,9 @@ void SelectChallenge::SelectedDraw(Player* p, float a, float, Rectangle) {
         if (on) DrawLabel("x", Vector2{x + 20, y + 18}, a, 0.55f, Text::ALIGN_CENTER, Color{1, 1, 0.5f, 1});
         DrawLabel(item[i].Text(0), Vector2{x + 44, y + 18}, a, 0.45f, Text::ALIGN_LEFT, Color{b, b, b, 1}, 196);
         if (mgr->transMode == MenuMgr::TRANS_NONE &&
-            MouseMgr::IsMouseInRect(p, Rectangle{int(x), int(y), 246, 36})) {
+            MouseMgr::IsMouseInRect(PlayerMgr::OwnsMouse(p), Rectangle{int(x), int(y), 246, 36})) {
             selected = int(i);
-            if (MouseMgr::IsClick(p)) p->keyQueueAccept = true;
+            if (MouseMgr::IsClick(PlayerMgr::OwnsMouse(p))) p->keyQueueAccept = true;
         }
     }
 }

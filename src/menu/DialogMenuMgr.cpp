@@ -129,7 +129,7 @@ Rectangle DialogMenuLevel::CoopAdjustRect(Rectangle dRect, const Player* p, int 
 Rectangle DialogMenuLevel::BoxRect(const Player* p, float scale) const {
     float widest = 0;
     for (const DialogMenuItem& it : item)
-        widest = std::max(widest, Text::GetStringSpace(it.Shown(), 0.48f, nullptr, Text::REPLACE_ICONS_NONE));
+        widest = std::max(widest, Text::GetStringSpace(it.Shown(), 0.48f, 0, Text::REPLACE_ICONS_NONE));
     float w = (widest + 60) * scale;
     float h = (38.0f * item.size() + 24) * scale;
     float x = ScrollManager::screenSize.X / 2 + 200 * scale + CoopShift(p);
@@ -232,7 +232,7 @@ void DialogMenuLevel::Draw(Player* p, float scale) {
             InterfaceRender::DrawRect(hover, 0.1f * it.sel * alpha, 1);
             std::string a = Utf8::Encode(Text::CHAR_A);
             Text::DrawText(a, Vector2{static_cast<float>(box.X), y}, Color{1, 1, 1, it.sel * alpha}, 0.6f * scale,
-                           Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_MENU_INLINE_CONFIRM);
+                           Text::ALIGN_CENTER, PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU_INLINE_CONFIRM);
         }
         float g = std::min(1.0f, 0.5f + 0.6f * it.sel);
         std::string shown = it.Shown();

@@ -11,6 +11,7 @@
 #include "gfx/ScrollManager.h"
 #include "menu/BuyYouSure.h"
 #include "world/player/Player.h"
+#include "world/player/PlayerMgr.h"
 #include "world/player/PlayerDraw.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
@@ -107,8 +108,9 @@ void DropYouSure::SelectedDraw(float scale, float a, int xOffset, Player* p) {
     const float cx = box.X + box.Width / 2.0f, cy = box.Y + box.Height / 2.0f;
     std::string l = lines;
     Text::DrawText(l, Vector2{cx, box.Y + 40 * scale}, Color{0.9f, 0.9f, 0.9f, a}, 0.55f * scale, Text::ALIGN_CENTER);
-    InterfaceRender::DrawItem(Vector2{cx - 120 * scale, box.Y + 92 * scale}, invLoot.GetDef() ? invLoot.GetDef() : &lootDef,
-                              a, 0.5f * scale, p, nullptr, false, 1);
+    const LootDef* shown = invLoot.GetDef() ? invLoot.GetDef() : &lootDef;
+    InterfaceRender::DrawItem(Vector2{cx - 120 * scale, box.Y + 92 * scale}, shown, a, 0.5f * scale,
+                              PlayerMgr::CanEquip(p, shown), false, 1);
     std::string name = lootDef.titleStr;
     Text::DrawText(name, Vector2{cx - 80 * scale, box.Y + 92 * scale}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_LEFT);
     const bool front = p && mgr->curLev == DialogMenuMgr::LEVEL_DROP_YOU_SURE && mgr->transMode == DialogMenuMgr::TRANS_NONE;

@@ -21,6 +21,7 @@
 #include "gfx/ScrollManager.h"
 #include "menu/InvPickerOptions.h"
 #include "world/player/Player.h"
+#include "world/player/PlayerMgr.h"
 #include "world/player/PlayerInvEquip.h"
 #include "world/game/GameStateManager.h"
 #include "world/player/HUD.h"
@@ -512,14 +513,14 @@ void InvPicker::Draw(float scale, Rectangle rect) {
             middle = strs[STRING_DESCRIPTION];
         Color w{1, 1, 1, alpha};
         if (!first.empty())
-            Text::DrawText(first, Vector2{bar.X + 20 * scale, y}, w, 0.5f * scale, Text::ALIGN_LEFT, p,
-                           Text::REPLACE_ICONS_MENU);
+            Text::DrawText(first, Vector2{bar.X + 20 * scale, y}, w, 0.5f * scale, Text::ALIGN_LEFT,
+                           PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
         if (!middle.empty())
-            Text::DrawText(middle, Vector2{bar.X + 190 * scale, y}, w, 0.5f * scale, Text::ALIGN_LEFT, p,
-                           Text::REPLACE_ICONS_MENU);
+            Text::DrawText(middle, Vector2{bar.X + 190 * scale, y}, w, 0.5f * scale, Text::ALIGN_LEFT,
+                           PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
         std::string close = strs[STRING_CLOSE];
-        Text::DrawText(close, Vector2{bar.X + (first.empty() ? 20 : 360) * scale, y}, w, 0.5f * scale,
-                       Text::ALIGN_LEFT, p, Text::REPLACE_ICONS_MENU);
+        Text::DrawText(close, Vector2{bar.X + (first.empty() ? 20 : 360) * scale, y}, w, 0.5f * scale, Text::ALIGN_LEFT,
+                       PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
     }
 }
 
@@ -570,8 +571,8 @@ void InvPicker::DrawList(Player* p, Rectangle panel, const std::vector<const Loo
         const float h = k < highlight.size() ? highlight[k] : 0.0f;
         InterfaceRender::DrawRect(cell, a * (0.15f + 0.6f * h), 1);
         if (defs[k])
-            InterfaceRender::DrawItem(Vector2{cell.X + 26 * scale, cell.Y + 26 * scale}, defs[k], a, 0.5f * scale, p,
-                                      nullptr, false, k < counts.size() ? counts[k] : 1);
+            InterfaceRender::DrawItem(Vector2{cell.X + 26 * scale, cell.Y + 26 * scale}, defs[k], a, 0.5f * scale,
+                                      PlayerMgr::CanEquip(p, defs[k]), false, k < counts.size() ? counts[k] : 1);
         if (k < equipped.size() && equipped[k]) {
             InterfaceRender::DrawRect(Rectangle{cell.X + 2, cell.Y + 2, static_cast<int>(8 * scale),
                                                 static_cast<int>(8 * scale)}, a, 1);
@@ -809,10 +810,11 @@ void InvPicker::DrawCategories(Player* p, Vector2 at, const std::vector<int>& ca
     const float gap = (n > 3 ? 36 : 48) * scale;
     // On the keyboard only Tab turns the tabs (forward): its name stands where
     // a pad shows its two shoulder buttons.
-    const bool keyboard = p && InputMgr::IsMouseKeyboardActive(p->ID);
+    const bool keyboard = p && PlayerMgr::IsMouseKeyboardActive(p->ID);
     std::string lb = Glyph(Text::CHAR_LB), rb = keyboard ? KeyCap(KEY_TAB) : Glyph(Text::CHAR_RB);
     if (!keyboard)
-        Text::DrawText(lb, at, Color{1, 1, 1, alpha}, 0.5f * scale, Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_MENU);
+        Text::DrawText(lb, at, Color{1, 1, 1, alpha}, 0.5f * scale, Text::ALIGN_CENTER, PlayerMgr::ProfileOf(p),
+                       Text::REPLACE_ICONS_MENU);
     const bool mouse = p && MouseMgr::isActive && p->ID == GameStateManager::mainPlayerIdx;
     for (int t = 0; t < n; t++) {
         const float rel = t - catScroll;
@@ -832,13 +834,13 @@ void InvPicker::DrawCategories(Player* p, Vector2 at, const std::vector<int>& ca
     if (keyboard) {
         // The key cap just right of the last tab shown.
         const float x = at.X + 40 * scale + (std::min(n, 4) - 1) * gap + 22 * scale;
-        const float w = Text::GetStringSpace(rb, 0.4f * 0.8f * scale, nullptr, Text::REPLACE_ICONS_NONE);
+        const float w = Text::GetStringSpace(rb, 0.4f * 0.8f * scale, 0, Text::REPLACE_ICONS_NONE);
         InterfaceRender::DrawRect(Rectangle{static_cast<int>(x), static_cast<int>(at.Y - 14 * scale),
                                             static_cast<int>(w + 14 * scale), static_cast<int>(28 * scale)},
                                   0.6f * alpha, 1);
         Text::DrawText(rb, Vector2{x + 7 * scale, at.Y}, Color{1, 1, 0.6f, alpha}, 0.4f * scale, Text::ALIGN_LEFT);
     } else {
         Text::DrawText(rb, Vector2{at.X + 80 * scale + std::min(n, 4) * gap, at.Y}, Color{1, 1, 1, alpha}, 0.5f * scale,
-                       Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_MENU);
+                       Text::ALIGN_CENTER, PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
     }
 }

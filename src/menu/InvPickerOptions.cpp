@@ -7,6 +7,7 @@
 #include "world/map/AldreneMgr.h"
 #include "menu/DropYouSure.h"
 #include "world/player/Player.h"
+#include "world/player/PlayerMgr.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "gfx/ScrollManager.h"
@@ -78,7 +79,7 @@ void InvPickerOptions::SelectedDraw(float scale, float a, int xOffset, Player* p
         Text::DrawText(t, Vector2{box.X + box.Width / 2.0f, box.Y + (27 + 38.0f * i) * scale}, Color{g, g, g, a},
                        0.55f * scale, Text::ALIGN_CENTER);
     }
-    if (p && MouseMgr::IsClick(p) &&
+    if (p && MouseMgr::IsClick(PlayerMgr::OwnsMouse(p)) &&
         !box.Contains(static_cast<int>(MouseMgr::mLoc.X), static_cast<int>(MouseMgr::mLoc.Y)))
         p->keyQueueCancel = true;
 }

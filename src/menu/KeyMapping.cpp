@@ -10,6 +10,7 @@
 #include "menu/MenuMgr.h"
 #include "menu/OptionsScreens.h"
 #include "world/player/Player.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/ConfigMgr.h"
 #include "world/game/GameStateManager.h"
 #include "world/player/HUD.h"
@@ -190,34 +191,34 @@ void KeyMapping::SelectedDraw(Player* p, float a, float scale, Rectangle dRect) 
             if (profIdx == 0) {
                 std::string s0 = m.keyName[0], s1 = m.keyName[1];
                 Text::DrawText(s0, Vector2{anchor.X + (given ? 270 : 260) * scale, anchor.Y}, Color{1, 1, 1, ra},
-                               0.55f * scale, Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_NONE);
+                               0.55f * scale, Text::ALIGN_CENTER, PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_NONE);
                 Text::DrawText(s1, Vector2{anchor.X + (given ? 465 : 450) * scale, anchor.Y}, Color{1, 1, 1, ra},
-                               0.55f * scale, Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_NONE);
+                               0.55f * scale, Text::ALIGN_CENTER, PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_NONE);
             } else {
                 std::string s1 = m.keyName[1];
                 Text::DrawText(s1, Vector2{anchor.X + (given ? 370 : 355) * scale, anchor.Y}, Color{1, 1, 1, ra},
-                               0.55f * scale, Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_NONE);
+                               0.55f * scale, Text::ALIGN_CENTER, PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_NONE);
             }
         }
         // The mouse: only the main player's, only while this screen is current.
         if (!current || p == nullptr) continue;
         const Rectangle band{row.X, int(row.Y - row.Height / 2.f), row.Width, int(row.Height * 1.5f)};
-        if (MouseMgr::IsMouseInRect(p, band)) lastSelected = i;
+        if (MouseMgr::IsMouseInRect(PlayerMgr::OwnsMouse(p), band)) lastSelected = i;
         if (binding >= 0) {
             for (int column = 0; column < 2; column++) {
                 const Rectangle cb = columnBox(column);
-                if (!MouseMgr::IsMouseInRect(p, cb)) continue;
+                if (!MouseMgr::IsMouseInRect(PlayerMgr::OwnsMouse(p), cb)) continue;
                 InterfaceRender::DrawRect(cb, 0.5f * a, InterfaceRender::RECT_PLAIN);
-                if (MouseMgr::IsClick(p)) {
+                if (MouseMgr::IsClick(PlayerMgr::OwnsMouse(p))) {
                     MenuMgr::PlaySelect();
                     selected = i;
                     it.selX = profIdx == 0 ? column : 1;
                     p->keyQueueAccept = true;
                 }
             }
-        } else if (MouseMgr::IsMouseInRect(p, row)) {
+        } else if (MouseMgr::IsMouseInRect(PlayerMgr::OwnsMouse(p), row)) {
             selected = i;
-            if (MouseMgr::IsClick(p)) p->keyQueueAccept = true;
+            if (MouseMgr::IsClick(PlayerMgr::OwnsMouse(p))) p->keyQueueAccept = true;
         }
     }
 }

@@ -94,7 +94,7 @@ void LevelUpYouSure::SelectedDraw(float scale, float a, int xOffset, Player* p) 
     if (canLevel) {
         Vector2 at{cx - 130 * scale, box.Y + 40 * scale};
         Text::DrawText(t, at, Color{1, 1, 1, a}, 0.55f * scale, Text::ALIGN_LEFT);
-        float w = Text::GetStringSpace(t, 0.55f * scale, nullptr, Text::REPLACE_ICONS_NONE);
+        float w = Text::GetStringSpace(t, 0.55f * scale, 0, Text::REPLACE_ICONS_NONE);
         const int target = p->stats.level + levelCount;
         const float extra = target >= 100 ? 20.0f : target >= 10 ? 10.0f : 0.0f;
         Vector2 q0{at.X + w + 14 * scale, at.Y};

@@ -95,7 +95,7 @@ void MenuLevel::Navigate(Player* p, int owner, int ID) {
 void MenuLevel::Update(Player* p, int ID) {
     const float ft = GameClock::realTime;
     const float diff = selectedScroll - scroll;
-    if (MouseMgr::isActive && InputMgr::IsMouseKeyboardActive(0)) {
+    if (MouseMgr::isActive && PlayerMgr::IsMouseKeyboardActive(0)) {
         if (std::fabs(diff) > 70) scroll += 2 * diff * ft;
     } else {
         scroll += 5 * diff * ft;
@@ -232,20 +232,23 @@ void MenuLevel::Draw(Player* p, float scale, Rectangle dRect) {
         pos = {dRect.X + (pos.X - dRect.X) * scale, dRect.Y + (pos.Y - dRect.Y) * scale};
         std::string s = it.locked ? it.LockText() : it.Text(it.selX);
         // Mouse: hovering selects, a click accepts.
-        const float w = Text::GetStringSpace(s, 0.55f * scale * 0.8f, p, Text::REPLACE_ICONS_MENU);
+        const float w =
+            Text::GetStringSpace(s, 0.55f * scale * 0.8f, PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
         Rectangle hot = playing ? Rectangle{int(pos.X - 24 * scale), int(pos.Y - 20 * scale), int(484 * scale),
                                             int(42 * scale)}
                                 : Rectangle{int(align == Text::ALIGN_RIGHT ? pos.X - w - 14 * scale : pos.X - 14 * scale),
                                             int(pos.Y - 20 * scale), int(w + 32 * scale), int(42 * scale)};
-        if (p != nullptr && mgr->curLev != MenuMgr::LEVEL_PRESSSTART && MouseMgr::IsMouseInRect(p, hot) &&
-            mgr->transMode == MenuMgr::TRANS_NONE && alpha >= 1) {
+        if (p != nullptr && mgr->curLev != MenuMgr::LEVEL_PRESSSTART &&
+            MouseMgr::IsMouseInRect(PlayerMgr::OwnsMouse(p), hot) && mgr->transMode == MenuMgr::TRANS_NONE &&
+            alpha >= 1) {
             selected = int(i);
-            if (MouseMgr::IsClick(p)) p->keyQueueAccept = true;
+            if (MouseMgr::IsClick(PlayerMgr::OwnsMouse(p))) p->keyQueueAccept = true;
         }
         if (playing || (MouseMgr::isActive && mgr->curLev != 0))
             InterfaceRender::DrawRect(hot, 0.6f * it.sel * a, InterfaceRender::RECT_PLAIN);
         const float b = 0.5f + 0.6f * it.sel;
-        Text::DrawText(s, pos, Color{b, b, b, a}, 0.55f * scale, align, p, Text::REPLACE_ICONS_MENU);
+        Text::DrawText(s, pos, Color{b, b, b, a}, 0.55f * scale, align, PlayerMgr::ProfileOf(p),
+                       Text::REPLACE_ICONS_MENU);
         Text::arrowHighlight = 0;
     }
 }

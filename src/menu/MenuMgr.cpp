@@ -259,7 +259,7 @@ Vector2 MenuMgr::VersionInfoLoc() const {
     const MenuLevel* creation = menuLevel[LEVEL_CREATE_CHARACTER].get();
     if (creation == nullptr || creation->alpha <= 0) return at;
     float width = 0;
-    for (const std::string& s : versionStr) width = std::max(width, Text::GetStringSpace(s, 0.45f * 0.8f, nullptr, 0));
+    for (const std::string& s : versionStr) width = std::max(width, Text::GetStringSpace(s, 0.45f * 0.8f, 0, 0));
     const Rectangle panel = CreateCharacter::PanelRect();
     const float frameRight = float(panel.X + panel.Width) + 16, frameBottom = float(panel.Y + panel.Height) + 16;
     if (at.X - width >= frameRight + 8 || at.Y - 30.f * float(versionStr.size()) - 16 >= frameBottom) return at;

@@ -16,6 +16,7 @@
 #include "menu/AcceptLevel.h"
 #include "platform/Graphics.h"
 #include "world/player/Player.h"
+#include "world/player/PlayerMgr.h"
 #include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
@@ -258,8 +259,8 @@ void MenuSkillTree::SelectedDraw(float scale, float a, int xOffset, Player* p) {
                                            {Text::CHAR_B, LocStrings::STR_CLOSE}};
     for (int i = 0; i < 3; ++i) {
         std::string t = Utf8::Encode(legend[i].first) + " " + Loc(legend[i].second);
-        Text::DrawText(t, Vector2{bar.X + (20 + 200.0f * i) * scale, bar.Y + 25 * scale}, Color{1, 1, 1, a}, 0.5f * scale,
-                       Text::ALIGN_LEFT, 190 * scale, p, Text::REPLACE_ICONS_MENU);
+        Text::DrawText(t, Vector2{bar.X + (20 + 200.0f * i) * scale, bar.Y + 25 * scale}, Color{1, 1, 1, a},
+                       0.5f * scale, Text::ALIGN_LEFT, 190 * scale, PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
     }
     // Side panel: the node's title, cost and texts.
     const float sa = a * (GameStateManager::coopPlayerIdx > -1 ? 1 - coopInfoAlpha : 1);
@@ -312,7 +313,7 @@ void MenuSkillTree::SelectedDraw(float scale, float a, int xOffset, Player* p) {
     if (GameStateManager::coopPlayerIdx > -1) {
         std::string info = InterfaceRender::CHAR_RB + " " + Loc(coopInfoMode ? LocStrings::STR_R1_STATS : LocStrings::STR_R1_INFO);
         Text::DrawText(info, Vector2{side.X + 10 * scale, side.Y - 20 * scale}, Color{1, 1, 1, a}, 0.45f * scale,
-                       Text::ALIGN_LEFT, p, Text::REPLACE_ICONS_MENU);
+                       Text::ALIGN_LEFT, PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
     }
     // Pearl counts and the zoom button.
     Rectangle counts{panel.X + panel.Width - static_cast<int>(190 * scale), panel.Y + static_cast<int>(10 * scale),
@@ -330,7 +331,7 @@ void MenuSkillTree::SelectedDraw(float scale, float a, int xOffset, Player* p) {
     InterfaceRender::DrawRect(zoomBtn, 0.8f * a, 1);
     std::string x = Utf8::Encode(Text::CHAR_X);
     Text::DrawText(x, Vector2{zoomBtn.X + 35 * scale, zoomBtn.Y + 22 * scale}, Color{1, 1, 1, a}, 0.5f * scale,
-                   Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_MENU);
+                   Text::ALIGN_CENTER, PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
     // The pointer.
     const bool mouse = MouseMgr::isActive && p->ID == GameStateManager::mainPlayerIdx &&
                        mgr->curLev == DialogMenuMgr::LEVEL_SKILL_TREE;

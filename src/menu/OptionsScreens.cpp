@@ -12,6 +12,7 @@
 #include "menu/MenuMgr.h"
 #include "platform/Game.h"
 #include "world/player/Player.h"
+#include "world/player/PlayerMgr.h"
 #include "shell/ConfigMgr.h"
 #include "shell/Game1.h"
 #include "world/game/GameStateManager.h"
@@ -61,12 +62,14 @@ void DrawConfirmEntries(MenuLevel& l, Player* p, float alpha, float scale, Recta
         MenuItem& it = l.item[i];
         const Vector2 at{box.X + box.Width * (i + 1.f) / (n + 1), box.Y + entriesAt * scale};
         std::string s = it.Text(0);
-        const float w = hotWidth > 0 ? hotWidth : Text::GetStringSpace(s, 0.65f * scale, p, Text::REPLACE_ICONS_MENU);
+        const float w = hotWidth > 0
+                            ? hotWidth
+                            : Text::GetStringSpace(s, 0.65f * scale, PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
         const Rectangle hot{int(at.X - w / 2), int(at.Y - 18 * scale), int(w), int(38 * scale)};
         if (p != nullptr && l.mgr->curLev >= 0 && l.mgr->Level(l.mgr->curLev) == &l &&
-            l.mgr->transMode == MenuMgr::TRANS_NONE && MouseMgr::IsMouseInRect(p, hot)) {
+            l.mgr->transMode == MenuMgr::TRANS_NONE && MouseMgr::IsMouseInRect(PlayerMgr::OwnsMouse(p), hot)) {
             l.selected = i;
-            if (MouseMgr::IsClick(p)) p->keyQueueAccept = true;
+            if (MouseMgr::IsClick(PlayerMgr::OwnsMouse(p))) p->keyQueueAccept = true;
         }
         if (it.sel > 0) InterfaceRender::DrawRect(hot, alpha * it.sel * 0.85f, InterfaceRender::RECT_PLAIN);
         Text::DrawText(s, at, Color{1, 1, 1, alpha * (0.5f + 0.5f * it.sel)}, 0.55f * scale, Text::ALIGN_CENTER);

@@ -5,6 +5,7 @@
 #include "content/DialogMgr.h"
 #include "gfx/ScrollManager.h"
 #include "world/player/Player.h"
+#include "world/player/PlayerMgr.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"
@@ -31,7 +32,7 @@ void Legend(Player* p, Rectangle panel, float scale, float alpha, const std::vec
         if (texts[i].empty()) continue;
         std::string t = texts[i];
         Text::DrawText(t, Vector2{bar.X + xs[i] * scale, bar.Y + 25 * scale}, Color{1, 1, 1, alpha}, 0.5f * scale,
-                       Text::ALIGN_LEFT, p, Text::REPLACE_ICONS_MENU);
+                       Text::ALIGN_LEFT, PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "menu/InvPicker.h"
 #include "menu/ServiceDraw.h"
 #include "world/player/Player.h"
+#include "world/player/PlayerMgr.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "core/GameClock.h"
@@ -260,7 +261,7 @@ void Storefront::SelectedDraw(float scale, float a, int xOffset, Player* p) {
             tab == LootCatalog::CATEGORY_ARMOR) {
             std::string turn = InvPicker::strs[page == PAGE_STATS ? InvPicker::STRING_DESCRIPTION : InvPicker::STRING_INFO];
             Text::DrawText(turn, Vector2{info.X + 12 * scale, info.Bottom() - 22 * scale}, Color{1, 1, 1, 0.85f * a},
-                           0.42f * scale, Text::ALIGN_LEFT, p, Text::REPLACE_ICONS_MENU);
+                           0.42f * scale, Text::ALIGN_LEFT, PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
         }
     }
     // The category strip last, over the grid's panel and beside the information.
@@ -281,8 +282,8 @@ void Storefront::SelectedDraw(float scale, float a, int xOffset, Player* p) {
     const float y = bar.Y + 25 * scale;
     std::string first = InvPicker::strs[storeMode == STORE_MODE_BUY ? InvPicker::STRING_BUY : InvPicker::STRING_SELL];
     std::string close = InvPicker::strs[InvPicker::STRING_CLOSE];
-    Text::DrawText(first, Vector2{bar.X + 20 * scale, y}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_LEFT, p,
-                   Text::REPLACE_ICONS_MENU);
-    Text::DrawText(close, Vector2{bar.X + 240 * scale, y}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_LEFT, p,
-                   Text::REPLACE_ICONS_MENU);
+    Text::DrawText(first, Vector2{bar.X + 20 * scale, y}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_LEFT,
+                   PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
+    Text::DrawText(close, Vector2{bar.X + 240 * scale, y}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_LEFT,
+                   PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
 }

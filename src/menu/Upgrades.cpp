@@ -13,6 +13,7 @@
 #include "menu/InvPicker.h"
 #include "menu/ServiceDraw.h"
 #include "world/player/Player.h"
+#include "world/player/PlayerMgr.h"
 #include "world/player/PlayerDraw.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
@@ -329,8 +330,8 @@ void Upgrades::SelectedDraw(float scale, float a, int xOffset, Player* p) {
                 cost = transOutLoot[selMaterial].orulCost;
                 const InvLoot& cat = transOutLoot[selMaterial].catalystLoot;
                 if (cat.GetDef()) {
-                    InterfaceRender::DrawItem(Vector2{info.X + 150 * scale, y}, cat.GetDef(), a, 0.4f * scale, p,
-                                              nullptr, false, 1);
+                    InterfaceRender::DrawItem(Vector2{info.X + 150 * scale, y}, cat.GetDef(), a, 0.4f * scale,
+                                              PlayerMgr::CanEquip(p, cat.GetDef()), false, 1);
                     Text::DrawFraction(Held(p, cat), 1, Vector2{info.X + 230 * scale, y},
                                        Held(p, cat) >= 1 ? ok : short_, 0.45f * scale, Text::ALIGN_RIGHT);
                 }
@@ -341,8 +342,8 @@ void Upgrades::SelectedDraw(float scale, float a, int xOffset, Player* p) {
                 }
             }
             if (mat && mat->GetDef()) {
-                InterfaceRender::DrawItem(Vector2{info.X + 30 * scale, y}, mat->GetDef(), a, 0.4f * scale, p, nullptr,
-                                          false, 1);
+                InterfaceRender::DrawItem(Vector2{info.X + 30 * scale, y}, mat->GetDef(), a, 0.4f * scale,
+                                          PlayerMgr::CanEquip(p, mat->GetDef()), false, 1);
                 Text::DrawFraction(Held(p, *mat), need, Vector2{info.X + 120 * scale, y},
                                    Held(p, *mat) >= need ? ok : short_, 0.45f * scale, Text::ALIGN_RIGHT);
             }
@@ -415,7 +416,8 @@ void DrawResult(Player* p, const InvLoot& l, Rectangle box, float y, float scale
     Rectangle row{box.X + static_cast<int>(30 * scale), box.Y + static_cast<int>((y - 30) * scale),
                   box.Width - static_cast<int>(60 * scale), static_cast<int>(60 * scale)};
     InterfaceRender::DrawRect(row, 0.5f * a, 1);
-    InterfaceRender::DrawItem(Vector2{row.X + 40 * scale, row.Y + 30 * scale}, d, a, 0.5f * scale, p, nullptr, false, 1);
+    InterfaceRender::DrawItem(Vector2{row.X + 40 * scale, row.Y + 30 * scale}, d, a, 0.5f * scale,
+                              PlayerMgr::CanEquip(p, d), false, 1);
     std::string name = d->Title(Locale::language) + (l.upgrade > 0 ? " +" + std::to_string(l.upgrade) : "");
     Text::DrawText(name, Vector2{row.X + 80 * scale, row.Y + 30 * scale}, Color{1, 1, 1, a}, 0.5f * scale,
                    Text::ALIGN_LEFT);

@@ -7,6 +7,7 @@
 #include "gfx/ScrollManager.h"
 #include "world/online/BottleMessageMgr.h"
 #include "world/player/Player.h"
+#include "world/player/PlayerMgr.h"
 #include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
@@ -62,5 +63,5 @@ void ViewMessage::SelectedDraw(float scale, float a, int xOffset, Player* p) {
     message.Draw(p, band, message.messageCurrentWord > 4 ? 2 : 1, a, 1, scale);
     std::string glyph = Utf8::Encode(Text::CHAR_A);
     Text::DrawText(glyph, Vector2{box.X + box.Width - 40 * scale, box.Y + box.Height - 30 * scale}, Color{1, 1, 1, a},
-                   0.6f * scale, Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_MENU);
+                   0.6f * scale, Text::ALIGN_CENTER, PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
 }

@@ -12,6 +12,7 @@
 #include "world/map/Creeds.h"
 #include "menu/ServiceDraw.h"
 #include "world/player/Player.h"
+#include "world/player/PlayerMgr.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/WordWrap.h"
@@ -186,7 +187,8 @@ void WorkMenu::SelectedDraw(float scale, float a, int, Player* p) {
         InterfaceRender::DrawCreed(creed, Vector2{row.X + 30 * scale, cy}, 0.4f * scale, ra);
         std::string t = w.title;
         Text::DrawText(t, Vector2{row.X + 60 * scale, cy - 12 * scale}, Color{1, 1, 1, ra}, 0.5f * scale, Text::ALIGN_LEFT);
-        InterfaceRender::DrawItem(Vector2{row.X + 300 * scale, cy}, w.loot.GetDef(), ra, 0.4f * scale, p, nullptr, false, 1);
+        InterfaceRender::DrawItem(Vector2{row.X + 300 * scale, cy}, w.loot.GetDef(), ra, 0.4f * scale,
+                                  PlayerMgr::CanEquip(p, w.loot.GetDef()), false, 1);
         const int held = Held(p, w.loot);
         Text::DrawFraction(held, w.count, Vector2{row.X + 380 * scale, cy}, held >= w.count ? Color{1, 1, 1, ra} : Color{1, 0.3f, 0.3f, ra},
                            0.45f * scale, Text::ALIGN_RIGHT);
@@ -276,15 +278,15 @@ void WorkUpgrade::SelectedDraw(float scale, float a, int, Player* p) {
                           panel.Width - static_cast<int>(40 * scale), static_cast<int>(74 * scale)};
             InterfaceRender::DrawRect(row, a * (0.2f + 0.5f * u.alpha), 1);
             const float cy = row.Y + row.Height / 2.0f;
-            InterfaceRender::DrawItem(Vector2{row.X + 40 * scale, cy}, u.loot.GetDef(), a, 0.45f * scale, p, nullptr,
-                                      false, u.loot.count);
+            InterfaceRender::DrawItem(Vector2{row.X + 40 * scale, cy}, u.loot.GetDef(), a, 0.45f * scale,
+                                      PlayerMgr::CanEquip(p, u.loot.GetDef()), false, u.loot.count);
             std::string t = u.title;
             Text::DrawText(t, Vector2{row.X + 90 * scale, cy}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_LEFT);
         }
     } else if (selItem < static_cast<int>(upgradeItem.size())) {
         const UpgradeItem& u = upgradeItem[selItem];
         InterfaceRender::DrawItem(Vector2{panel.X + 60 * scale, panel.Y + 70 * scale}, u.loot.GetDef(), a, 0.6f * scale,
-                                  p, nullptr, false, u.loot.count);
+                                  PlayerMgr::CanEquip(p, u.loot.GetDef()), false, u.loot.count);
         std::string t = u.title;
         Text::DrawText(t, Vector2{panel.X + 110 * scale, panel.Y + 70 * scale}, Color{1, 1, 1, a}, 0.5f * scale,
                        Text::ALIGN_LEFT);
@@ -340,10 +342,10 @@ void AcceptWork::SelectedDraw(float scale, float a, int, Player* p) {
     const float cx = box.X + box.Width / 2.0f;
     ServiceDraw::Lines(desc, Vector2{cx, box.Y + 90 * scale}, scale, a);
     const float y = box.Y + 200 * scale;
-    InterfaceRender::DrawItem(Vector2{cx - 90 * scale, y}, costLoot.GetDef(), a, 0.5f * scale, p, nullptr, false,
-                              costLoot.count);
+    InterfaceRender::DrawItem(Vector2{cx - 90 * scale, y}, costLoot.GetDef(), a, 0.5f * scale,
+                              PlayerMgr::CanEquip(p, costLoot.GetDef()), false, costLoot.count);
     InterfaceRender::DrawArrow(Vector2{cx, y}, 1, a, 0.5f * scale);
-    InterfaceRender::DrawItem(Vector2{cx + 90 * scale, y}, outLoot.GetDef(), a, 0.5f * scale, p, nullptr, false,
-                              outLoot.count);
+    InterfaceRender::DrawItem(Vector2{cx + 90 * scale, y}, outLoot.GetDef(), a, 0.5f * scale,
+                              PlayerMgr::CanEquip(p, outLoot.GetDef()), false, outLoot.count);
     ServiceDraw::YesNo(*this, box, 262, scale, a);
 }

@@ -14,6 +14,7 @@
 #include "gfx/ScrollManager.h"
 #include "platform/Input.h"
 #include "world/player/Player.h"
+#include "world/player/PlayerMgr.h"
 #include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
@@ -96,7 +97,7 @@ bool WriteMessage::IsGrammatical() const {
 }
 
 bool WriteMessage::KeyboardOnly(const Player* p) const {
-    return p && InputMgr::IsMouseKeyboardActive(p->ID) && Settings::mouseControl == Settings::MOUSE_CONTROL_OFF;
+    return p && PlayerMgr::IsMouseKeyboardActive(p->ID) && Settings::mouseControl == Settings::MOUSE_CONTROL_OFF;
 }
 
 void WriteMessage::SetLetter(int letter) {
@@ -315,11 +316,11 @@ void WriteMessage::SelectedDraw(float scale, float a, int xOffset, Player* p) {
     const float lx = box.X + 24 * scale;
     std::string legend = mode == MODE_ALPHABET ? strs[A_SELECT] + "  " + strs[X_DEL] + "  " + strs[Y_FINISH]
                                                : strs[A_SELECT];
-    Text::DrawText(legend, Vector2{lx, ly}, Color{1, 1, 1, a}, 0.45f * scale, Text::ALIGN_LEFT, p,
+    Text::DrawText(legend, Vector2{lx, ly}, Color{1, 1, 1, a}, 0.45f * scale, Text::ALIGN_LEFT, PlayerMgr::ProfileOf(p),
                    Text::REPLACE_ICONS_MENU);
     std::string cancel = strs[B_CANCEL];
-    Text::DrawText(cancel, Vector2{lx, ly - 32 * scale}, Color{1, 1, 1, a}, 0.45f * scale, Text::ALIGN_LEFT, p,
-                   Text::REPLACE_ICONS_MENU);
+    Text::DrawText(cancel, Vector2{lx, ly - 32 * scale}, Color{1, 1, 1, a}, 0.45f * scale, Text::ALIGN_LEFT,
+                   PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
 
     // The letter wheel: each letter stands in the direction (of the stick or
     // the pointer) that selects it.

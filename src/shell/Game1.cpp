@@ -404,7 +404,7 @@ void Game1::Update(const GameTime& gameTime) {
     }
 
     StorageJobMgr::Update(GameClock::realTime);
-    MouseMgr::Update();
+    MouseMgr::Update(GSM::activeFocus, GSM::InTitleMenus());
     HUD::UpdateModalDialog();
 }
 
@@ -493,7 +493,7 @@ void Game1::Draw(const GameTime&) {
 
     HUD::DrawModalDialog();
     if (Loader::loaded) {
-        MouseMgr::Draw();
+        HUD::DrawCursor();
         Vector2 iconLoc{ScrollManager::screenSize.X - 100, 100};
         if (GSM::savingFrame > 0) HUD::DrawSaving(GSM::savingFrame, iconLoc, 1);
         if (StorageState::busy) HUD::DrawStorage(GSM::storageFrame, iconLoc);

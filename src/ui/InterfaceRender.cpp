@@ -5,17 +5,12 @@
 #include <filesystem>
 #include <numbers>
 
-#include "world/character/Character.h"
-#include "content/LootCatalog.h"
 #include "content/LootDef.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
-#include "input/InputMgr.h"
 #include "input/MouseMgr.h"
-#include "world/player/Player.h"
 #include "gfx/ScrollManager.h"
-#include "world/particles/ParticleManager.h"
 #include "platform/Content.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"
@@ -51,7 +46,7 @@ void Fill(float x, float y, float w, float h, Color c) {
     SpriteTools::sprite->Draw(SpriteTools::nullTex, Vector2{x, y}, nullptr, c, 0, Vector2{}, Vector2{w, h});
 }
 
-XTexture* ParticleSheet() { return Textures::Get(ParticleManager::spritesTexIdx); }
+XTexture* ParticleSheet() { return Textures::Get(InterfaceRender::particleTexIdx); }
 
 // Nine pieces of one 128 x 128 frame block around a box; corners 32 px in
 // the sheet, 16 on screen, outside the box.
@@ -279,15 +274,12 @@ void InterfaceRender::DrawItem(Vector2 loc, int img, float brite, float alpha, f
     Blit(itemsTex, loc, ItemRect(img), Color{brite, brite, brite, alpha}, 0, Vector2{64, 64}, Vector2{scale, scale});
 }
 
-void InterfaceRender::DrawItem(Vector2 loc, const LootDef* item, float alpha, float scale, Player* player,
-                               Character* character,
-                               bool drawX, int count) {
+void InterfaceRender::DrawItem(Vector2 loc, const LootDef* item, float alpha, float scale, bool canEquip, bool drawX,
+                               int count) {
     if (item == nullptr)
         return;
     float brite = 1;
-    const bool canEquip = player == nullptr || player->stats.Equippable(item) > 0;
-    if (!canEquip || (item->category == LootCatalog::CATEGORY_MAGIC && character != nullptr &&
-                      !character->stats.GetCanCast()))
+    if (!canEquip)
         brite = 0.25f;
     if (scale < 0) {
         scale = 0.45f;
@@ -325,21 +317,18 @@ void InterfaceRender::DrawX(Vector2 loc, float alpha, bool x, float scale) {
                                   Vector2{len, 3});
 }
 
-void InterfaceRender::DrawQuantityBox(Player* player, bool up, Vector2 loc, float scale, float alpha) {
+bool InterfaceRender::DrawQuantityBox(bool mouseOwner, bool up, Vector2 loc, float scale, float alpha) {
     float pulse = 1;
-    if (player != nullptr && InputMgr::IsMouseKeyboardActive(player->ID)) {
+    bool clicked = false;
+    if (mouseOwner) {
         const Rectangle box{int(loc.X - 16 * scale), int(loc.Y - 16 * scale), int(32 * scale), int(32 * scale)};
-        if (MouseMgr::IsMouseInRect(player, box)) {
+        if (MouseMgr::IsMouseInRect(true, box)) {
             pulse = 1.2f;
-            if (MouseMgr::IsClick(player)) {
-                if (up)
-                    player->keyQueueYOption = true;
-                else
-                    player->keyQueueXOption = true;
-            }
+            clicked = MouseMgr::IsClick(true);
         }
     }
     DrawArrow(loc, up ? ARROW_UP : ARROW_DOWN, alpha, scale * pulse);
+    return clicked;
 }
 
 int InterfaceRender::DrawStatusIcon(Vector2 loc, int slot, int icon, float r, float g, float b, float scale,

@@ -4,10 +4,8 @@
 
 #include "platform/Types.h"
 
-class Character;
 class ContentManager;
 class LootDef;
-class Player;
 class Texture2D;
 
 // The interface art and the drawing primitives every screen uses: framed
@@ -82,10 +80,17 @@ public:
     static Vector2 GetFlipAdjustedVec(Vector2 v, bool flip);
 
     static void DrawItem(Vector2 loc, int img, float brite, float alpha, float scale);
-    static void DrawItem(Vector2 loc, const LootDef* item, float alpha, float scale, Player* player,
-                         Character* character, bool drawX, int count);
+    // An item the player cannot equip is drawn dark (and crossed with drawX);
+    // a count above 1 is shown beside it.
+    static void DrawItem(Vector2 loc, const LootDef* item, float alpha, float scale, bool canEquip, bool drawX,
+                         int count);
     static void DrawX(Vector2 loc, float alpha, bool x, float scale);
-    static void DrawQuantityBox(Player* player, bool up, Vector2 loc, float scale, float alpha);
+    // mouseOwner: the box's player holds the mouse and plays on keyboard and
+    // mouse, so the box answers to the pointer. True when it was clicked.
+    static bool DrawQuantityBox(bool mouseOwner, bool up, Vector2 loc, float scale, float alpha);
+    // The sheet index of the particle sprites (counts, status sprites); the
+    // particle manager finds the sheet and sets it.
+    inline static int particleTexIdx = 0;
 
     static int DrawStatusIcon(Vector2 loc, int slot, int icon, float r, float g, float b, float scale, bool flip);
     // With a particle-sheet sprite over the icon, in its tint and size.

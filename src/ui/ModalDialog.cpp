@@ -5,8 +5,6 @@
 #include "audio/Sound.h"
 #include "input/MouseMgr.h"
 #include "gfx/ScrollManager.h"
-#include "world/player/PlayerMgr.h"
-#include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "ui/Utf8.h"
@@ -16,20 +14,7 @@
 ModalDialog::ModalDialog(int owner, const std::string& title, const std::string& text)
     : title(title), infos(WordWrap::Wrap(text, WRAP_WIDTH)), owner(owner) {}
 
-int ModalDialog::GetAccept(int owner) {
-    if (!PlayerMgr::inited)
-        return -1;
-    if (owner >= 0) {
-        Player* p = PlayerMgr::Get(owner);
-        return p != nullptr && p->keyAccept ? owner : -1;
-    }
-    for (int i = 0; i < PlayerMgr::MAX_PLAYERS; ++i)
-        if (PlayerMgr::player[i].keyAccept)
-            return i;
-    return -1;
-}
-
-void ModalDialog::Update() {
+void ModalDialog::Update(bool accepted) {
     const float rt = GameClock::realTime;
     if (alpha < 1) {
         alpha = std::min(1.f, alpha + 10 * rt);
@@ -39,28 +24,25 @@ void ModalDialog::Update() {
         outAlpha += 10 * rt;
         if (outAlpha > 1)
             active = false;
-    } else if (GetAccept(owner) > -1) {
+    } else if (accepted) {
         Sound::PlaySnd("accept");
         outAlpha = 0;
     }
 }
 
-void ModalDialog::Draw(float scale) {
+bool ModalDialog::Draw(float scale, int half, int profileIdx, bool mouseOwner) {
     const float a = outAlpha >= 0 ? alpha * std::max(0.f, 1 - outAlpha) : alpha;
     const Vector2 view = ScrollManager::screenSize;
     float cx = view.X / 2;
-    if (GameStateManager::coopPlayerIdx > -1) {
-        if (owner == GameStateManager::mainPlayerIdx)
-            cx -= view.X / 4;
-        else if (owner == GameStateManager::coopPlayerIdx)
-            cx += view.X / 4;
-    }
+    if (half == HALF_LEFT)
+        cx -= view.X / 4;
+    else if (half == HALF_RIGHT)
+        cx += view.X / 4;
     const float w = 350 * scale, h = (124 + 24 * float(infos.size())) * scale;
     const float top = view.Y / 2 - h / 2;
     const Rectangle box{int(cx - w / 2), int(top), int(w), int(h)};
     // A click inside the box accepts for its owner (the main player for a dialog of anyone).
-    if (Player* clicker = PlayerMgr::Get(owner >= 0 ? owner : GameStateManager::mainPlayerIdx))
-        if (MouseMgr::IsClick(clicker) && MouseMgr::IsMouseInRect(clicker, box)) clicker->keyQueueAccept = true;
+    const bool clicked = MouseMgr::IsClick(mouseOwner) && MouseMgr::IsMouseInRect(mouseOwner, box);
     InterfaceRender::DrawRect(box, a, InterfaceRender::RECT_SOLID);
     const Color col{1, 0.8f, 0.8f, a};
     std::string t = title;
@@ -70,7 +52,7 @@ void ModalDialog::Draw(float scale) {
                        Text::ALIGN_CENTER);
     // The accept legend: a blank, the accept glyph and a blank, shown for the owner.
     std::string prompt = " " + Utf8::Encode(Text::CHAR_A) + " ";
-    Player* p = PlayerMgr::Get(owner < 0 ? GameStateManager::mainPlayerIdx : owner);
-    Text::DrawText(prompt, Vector2{cx, top + h - 32 * scale}, Color{1, 1, 1, a}, 0.55f * scale, Text::ALIGN_CENTER, p,
-                   Text::REPLACE_ICONS_MENU_NOSHOW);
+    Text::DrawText(prompt, Vector2{cx, top + h - 32 * scale}, Color{1, 1, 1, a}, 0.55f * scale, Text::ALIGN_CENTER,
+                   profileIdx, Text::REPLACE_ICONS_MENU_NOSHOW);
+    return clicked;
 }

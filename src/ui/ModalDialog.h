@@ -18,11 +18,14 @@ public:
     bool active = true;
     int owner = -1;        // player ID, -1 for anybody
 
-    // The accepting player: owner when that player pressed accept this frame,
-    // for -1 the first player who did; -1 for none.
-    static int GetAccept(int owner);
+    static constexpr int HALF_NONE = 0, HALF_LEFT = -1, HALF_RIGHT = 1;
 
-    void Update();
-    void Draw(float scale);
+    // accepted: the owner (anybody for -1) pressed accept this frame.
+    void Update(bool accepted);
+    // Centred on the screen, or on one half of a split screen. The accept
+    // legend shows the bindings of input profile profileIdx; mouseOwner: the
+    // owner (the main player for -1) holds the mouse. True when that player
+    // clicked inside the box, which accepts for them.
+    bool Draw(float scale, int half, int profileIdx, bool mouseOwner);
     bool SameAs(const ModalDialog& o) const { return title == o.title && infos == o.infos; }
 };

@@ -4,7 +4,6 @@
 
 #include "core/FileMgr.h"
 #include "core/GameConsole.h"
-#include "shell/Game1.h"
 #include "ui/WordWrap.h"
 
 void ReleaseNotes::Read() {

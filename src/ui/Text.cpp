@@ -9,7 +9,6 @@
 #include "gfx/SpriteTools.h"
 #include "input/InputMgr.h"
 #include "platform/Content.h"
-#include "world/player/Player.h"
 #include "ui/FontCells.h"
 #include "ui/Utf8.h"
 #include "core/Settings.h"
@@ -154,11 +153,11 @@ static bool IsReplaceable(int c) {
     }
 }
 
-std::string Text::GetReplacement(int c, Player* player, int replaceIcons) {
+std::string Text::GetReplacement(int c, int profileIdx, int replaceIcons) {
     int binding = GetGlyphBinding(c, replaceIcons);
     if (binding < 0)
         return {};
-    int prof = player ? InputMgr::GetProfIdx(player->ID) : 0;
+    const int prof = profileIdx >= 0 && profileIdx < InputMgr::TOTAL_PROFILES ? profileIdx : 0;
     return InputMgr::inputProfile[prof].GetKeyName(binding);
 }
 
@@ -174,7 +173,7 @@ void Text::ReplaceTokens(std::string& s) {
     }
 }
 
-float Text::GetStringSpace(const std::string& s, float size, Player* player, int replaceIcons) {
+float Text::GetStringSpace(const std::string& s, float size, int profileIdx, int replaceIcons) {
     float w = 0;
     for (size_t i = 0; i < s.size();) {
         int c = Utf8::Next(s, i);
@@ -183,7 +182,7 @@ float Text::GetStringSpace(const std::string& s, float size, Player* player, int
             for (int skip = 0; skip < 2 && i < s.size(); ++skip)
                 Utf8::Next(s, i);
         } else if (replaceIcons > 0 && IsReplaceable(c)) {
-            w += WidthOf(GetReplacement(c, player, replaceIcons)) * size;
+            w += WidthOf(GetReplacement(c, profileIdx, replaceIcons)) * size;
         } else {
             w += GetCharWidth(c) * size;
         }
@@ -220,20 +219,19 @@ bool Text::DrawGlyph(int c, Vector2 pen, Color color, Vector2 scale) {
 }
 
 void Text::DrawText(std::string& s, Vector2 loc, Color color, float size, int align) {
-    DrawText(s, loc, color, size, align, -1.f, nullptr, 0);
+    DrawText(s, loc, color, size, align, -1.f, 0, 0);
 }
 void Text::DrawText(std::string& s, Vector2 loc, Color color, float size, int align, float maxLen) {
-    DrawText(s, loc, color, size, align, maxLen, nullptr, 0);
+    DrawText(s, loc, color, size, align, maxLen, 0, 0);
 }
-void Text::DrawText(std::string& s, Vector2 loc, Color color, float size, int align, Player* player,
-                    int replaceIcons) {
-    DrawText(s, loc, color, size, align, -1.f, player, replaceIcons);
+void Text::DrawText(std::string& s, Vector2 loc, Color color, float size, int align, int profileIdx, int replaceIcons) {
+    DrawText(s, loc, color, size, align, -1.f, profileIdx, replaceIcons);
 }
 
-void Text::DrawText(std::string& s, Vector2 loc, Color color, float size, int align, float maxLen, Player* player,
+void Text::DrawText(std::string& s, Vector2 loc, Color color, float size, int align, float maxLen, int profileIdx,
                     int replaceIcons) {
     size *= 0.8f;
-    const float w = GetStringSpace(s, size, player, replaceIcons);
+    const float w = GetStringSpace(s, size, profileIdx, replaceIcons);
     float k = 1;
     const bool squeeze = maxLen >= 0;
     if (squeeze) {
@@ -256,7 +254,7 @@ void Text::DrawText(std::string& s, Vector2 loc, Color color, float size, int al
         if (c == CHAR_ZERO_WIDTH_SPACE)
             continue;
         if (replaceIcons > 0 && IsReplaceable(c)) {
-            const std::string name = GetReplacement(c, player, replaceIcons);
+            const std::string name = GetReplacement(c, profileIdx, replaceIcons);
             if (name.empty())
                 continue;
             const Color nameCol{color.R, color.G, color.B * 0.6f, color.A};
@@ -298,7 +296,7 @@ void Text::DrawText(std::string& s, Vector2 loc, Color color, float size, int al
 void Text::DrawBigText(std::string& s, Vector2 loc, Color color, float size, int align) {
     size *= 0.8f;
     ReplaceTokens(s);
-    const float w = GetStringSpace(s, size, nullptr, 0);
+    const float w = GetStringSpace(s, size, 0, 0);
     if (align == ALIGN_CENTER)
         loc.X -= w;
     else if (align == ALIGN_RIGHT)

@@ -7,7 +7,6 @@
 class ContentManager;
 class GlyphData;
 class Texture2D;
-class Player;
 
 // Bitmap text from the font sheet through the shared sprite batch. Texts are
 // UTF-8 and are laid out by code point. Inline tokens such as "[a]" become
@@ -51,14 +50,15 @@ public:
 
     static void DrawText(std::string& s, Vector2 loc, Color color, float size, int align);
     static void DrawText(std::string& s, Vector2 loc, Color color, float size, int align, float maxLen);
-    static void DrawText(std::string& s, Vector2 loc, Color color, float size, int align, Player* player,
+    // profileIdx is the input profile whose bindings the button glyphs show.
+    static void DrawText(std::string& s, Vector2 loc, Color color, float size, int align, int profileIdx,
                          int replaceIcons);
-    static void DrawText(std::string& s, Vector2 loc, Color color, float size, int align, float maxLen,
-                         Player* player, int replaceIcons);
+    static void DrawText(std::string& s, Vector2 loc, Color color, float size, int align, float maxLen, int profileIdx,
+                         int replaceIcons);
     static void DrawBigText(std::string& s, Vector2 loc, Color color, float size, int align);
     // The width drawing would lay the text out in, at the given (already
     // scaled) size; tokens count as their '[' only.
-    static float GetStringSpace(const std::string& s, float size, Player* player, int replaceIcons);
+    static float GetStringSpace(const std::string& s, float size, int profileIdx, int replaceIcons);
 
     static void DrawScore(int s, Vector2 loc, Color color, float size, int align);
     static void DrawScore(int s, Vector2 loc, Color color, float size, int align, float maxLen);
@@ -82,9 +82,9 @@ public:
     static int GetGlyphBinding(int c, int replaceIcons);
     // The advance of one character at size 1 (0 for one that is never drawn).
     static float GetCharWidth(int c);
-    // What a replaceable glyph shows for the player: a key's name ("[Space]"),
-    // a pad glyph, or "" when it stands for nothing.
-    static std::string GetReplacement(int c, Player* player, int replaceIcons);
+    // What a replaceable glyph shows in the input profile: a key's name
+    // ("[Space]"), a pad glyph, or "" when it stands for nothing.
+    static std::string GetReplacement(int c, int profileIdx, int replaceIcons);
 
 private:
     // Draws one font cell; returns false for a character without one.

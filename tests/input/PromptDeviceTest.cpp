@@ -37,11 +37,11 @@ struct PromptDevice : ::testing::Test {
     }
     static void Seconds(float s) {
         for (int i = 0; i < int(s * 60); i++) {
-            MouseMgr::Update();
+            MouseMgr::Update(GSM::activeFocus, GSM::InTitleMenus());
             InputState::EndUpdate();
         }
     }
-    static std::string Accept() { return Text::GetReplacement(Text::CHAR_A, nullptr, Text::REPLACE_ICONS_MENU); }
+    static std::string Accept() { return Text::GetReplacement(Text::CHAR_A, 0, Text::REPLACE_ICONS_MENU); }
 };
 
 TEST_F(PromptDevice, TheTitleNamesKeysUnlessAPadIsInUse) {
@@ -85,7 +85,7 @@ TEST_F(PromptDevice, ARemappedKeyShowsItsNewName) {
     InputProfile& prof = InputMgr::inputProfile[0];
     prof.keyMouseEnable = true;
     prof.mouseEnable = false;
-    auto jump = [] { return Text::GetReplacement(Text::CHAR_A, nullptr, Text::REPLACE_ICONS_GAME); };
+    auto jump = [] { return Text::GetReplacement(Text::CHAR_A, 0, Text::REPLACE_ICONS_GAME); };
     EXPECT_EQ(jump(), "[Space]");
     prof.inputMapping[InputProfile::KEY_JUMP].SetKey(0, int(Keys::K));
     EXPECT_EQ(jump(), "[K]");
@@ -101,7 +101,7 @@ TEST_F(PromptDevice, ARemappedKeyShowsItsNewName) {
 TEST_F(PromptDevice, AClickDuringCatchUpUpdatesReachesTheDraw) {
     auto update = [](bool drawFollows) {
         Game::drawFollows = drawFollows;
-        MouseMgr::Update();
+        MouseMgr::Update(GSM::activeFocus, GSM::InTitleMenus());
         InputState::EndUpdate();
         return std::pair{MouseMgr::isClick, MouseMgr::isRightClick};
     };

@@ -24,7 +24,7 @@ struct PollingGame : Game {
     float strongest = 0;
     void Update(const GameTime&) override {
         InputProfile& p = InputMgr::inputProfile[0];
-        p.Update(pad);
+        p.Update(pad, GSM::activeFocus, GSM::IsGamepadUsedByCoopPlayer(p.ID, pad));
         const InputMapping& m = p.inputMapping[binding];
         if (m.pressed && !m.prevPressed) ++presses;
         if (m.pressed) ++heldUpdates;

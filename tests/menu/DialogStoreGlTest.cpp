@@ -100,7 +100,7 @@ TEST_F(DialogStoreGl, ThePageAndTheStorePanelLandWhereTheyArePlaced) {
     p.dialog.dialogFrame = PlayerDialog::PAGE_HOLD;
     const std::vector<uint8_t> page = Frame(true);
     Snapshot("dialogbox.png", page);
-    const float widest = Text::GetStringSpace("Well met, friend of the Three.", 0.48f, nullptr, Text::REPLACE_ICONS_NONE);
+    const float widest = Text::GetStringSpace("Well met, friend of the Three.", 0.48f, 0, Text::REPLACE_ICONS_NONE);
     const int top = int(0.35f * h - 32), left = int(w / 2 - (widest / 2 - 24));
     const Rectangle box{left, top, int(widest + 48), 64};
     // The half-dark box darkens its inside; the line's letters lie in its middle.

@@ -29,7 +29,7 @@ TEST_F(TextTest, AcceptTokenShowsTheBindingOfTheDeviceInUse) {
     prof.keyMouseEnable = true;   // keyboard: the key's name over a dark bar
     prof.mouseEnable = false;
     std::string s = "[a] go";
-    auto quads = Capture([&] { Text::DrawText(s, {100, 100}, Color::White(), 1, Text::ALIGN_LEFT, nullptr, 1); });
+    auto quads = Capture([&] { Text::DrawText(s, {100, 100}, Color::White(), 1, Text::ALIGN_LEFT, 0, 1); });
     EXPECT_EQ(s, A_GLYPH + " go");
     ASSERT_EQ(Count(quads, NullHandle()), 1);
     const Quad& bar = quads.front();
@@ -46,17 +46,17 @@ TEST_F(TextTest, AcceptTokenShowsTheBindingOfTheDeviceInUse) {
     EXPECT_FALSE(HasCell(quads, TextHandle(), FontCells::ButtonRect(FontCells::BUTTON_A, false)));
 
     // The buffer keeps its glyph: a second draw finds no token and draws the same.
-    auto again = Capture([&] { Text::DrawText(s, {100, 100}, Color::White(), 1, Text::ALIGN_LEFT, nullptr, 1); });
+    auto again = Capture([&] { Text::DrawText(s, {100, 100}, Color::White(), 1, Text::ALIGN_LEFT, 0, 1); });
     EXPECT_EQ(s, A_GLYPH + " go");
     EXPECT_EQ(again.size(), quads.size());
 
     prof.keyMouseEnable = false;   // a pad: its A glyph, no bar
-    quads = Capture([&] { Text::DrawText(s, {100, 100}, Color::White(), 1, Text::ALIGN_LEFT, nullptr, 1); });
+    quads = Capture([&] { Text::DrawText(s, {100, 100}, Color::White(), 1, Text::ALIGN_LEFT, 0, 1); });
     EXPECT_EQ(Count(quads, NullHandle()), 0);
     EXPECT_TRUE(HasCell(quads, TextHandle(), FontCells::ButtonRect(FontCells::BUTTON_A, false)));
 
     Settings::gamepadIcons = Settings::GAMEPAD_ICONS_PS4;   // the second glyph set
-    quads = Capture([&] { Text::DrawText(s, {100, 100}, Color::White(), 1, Text::ALIGN_LEFT, nullptr, 1); });
+    quads = Capture([&] { Text::DrawText(s, {100, 100}, Color::White(), 1, Text::ALIGN_LEFT, 0, 1); });
     EXPECT_TRUE(HasCell(quads, TextHandle(), FontCells::ButtonRect(FontCells::BUTTON_A, true)));
     EXPECT_FALSE(HasCell(quads, TextHandle(), FontCells::ButtonRect(FontCells::BUTTON_A, false)));
 }
@@ -79,7 +79,7 @@ TEST_F(TextTest, ReplacementModes) {
     };
     for (const Case& c : cases) {
         std::string s = c.text;
-        auto quads = Capture([&] { Text::DrawText(s, {0, 0}, Color::White(), 1, 0, nullptr, c.mode); });
+        auto quads = Capture([&] { Text::DrawText(s, {0, 0}, Color::White(), 1, 0, 0, c.mode); });
         EXPECT_EQ(int(quads.size()), c.quads) << c.text << " mode " << c.mode;
     }
 }
@@ -113,7 +113,7 @@ TEST_F(TextTest, CompositeGlyphs) {
 // Double-size text lays out at twice the width and centres on it.
 TEST_F(TextTest, BigText) {
     std::string title = "Keep";
-    const float w = Text::GetStringSpace(title, 0.8f, nullptr, 0);
+    const float w = Text::GetStringSpace(title, 0.8f, 0, 0);
     auto quads = Capture([&] { Text::DrawBigText(title, {640, 300}, Color::White(), 1, Text::ALIGN_CENTER); });
     ASSERT_EQ(quads.size(), 4u);
     EXPECT_NEAR(quads[0].left, 640 - w, 0.01);
@@ -123,18 +123,18 @@ TEST_F(TextTest, BigText) {
 
 TEST_F(TextTest, WidthAlignmentAndSqueeze) {
     // A token counts its '[' only until it is replaced.
-    EXPECT_FLOAT_EQ(Text::GetStringSpace("[a]", 1, nullptr, 0), Text::TOKEN_WIDTH);
-    EXPECT_FLOAT_EQ(Text::GetStringSpace(A_GLYPH, 1, nullptr, 0), 50);
+    EXPECT_FLOAT_EQ(Text::GetStringSpace("[a]", 1, 0, 0), Text::TOKEN_WIDTH);
+    EXPECT_FLOAT_EQ(Text::GetStringSpace(A_GLYPH, 1, 0, 0), 50);
     // UTF-8 is measured by code point: "é" is one letter, not two bytes.
-    EXPECT_FLOAT_EQ(Text::GetStringSpace("\xC3\xA9", 1, nullptr, 0), Text::glyphData->GetGlyphLength(0xE9));
+    EXPECT_FLOAT_EQ(Text::GetStringSpace("\xC3\xA9", 1, 0, 0), Text::glyphData->GetGlyphLength(0xE9));
     // A code beyond the glyph table takes no room and draws nothing.
     const std::string beyond = Utf8::Encode(0x1F600);
-    EXPECT_FLOAT_EQ(Text::GetStringSpace(beyond, 1, nullptr, 0), 0);
+    EXPECT_FLOAT_EQ(Text::GetStringSpace(beyond, 1, 0, 0), 0);
     std::string s = "a" + beyond + "b";
     EXPECT_EQ(Capture([&] { Text::DrawText(s, {0, 0}, Color::White(), 1, 0); }).size(), 2u);
 
     std::string word = "Mim";
-    const float w = Text::GetStringSpace(word, 0.8f, nullptr, 0);
+    const float w = Text::GetStringSpace(word, 0.8f, 0, 0);
     auto right = Capture([&] { Text::DrawText(word, {500, 50}, Color::White(), 1, Text::ALIGN_RIGHT); });
     EXPECT_NEAR(right.front().left, 500 - w, 0.01);
     auto centre = Capture([&] { Text::DrawText(word, {500, 50}, Color::White(), 1, Text::ALIGN_CENTER, w / 2); });

@@ -8,6 +8,7 @@
 #include "input/InputMgr.h"
 #include "input/MouseMgr.h"
 #include "world/player/Player.h"
+#include "world/player/PlayerMgr.h"
 #include "core/DebugMgr.h"
 #include "world/game/GameStateManager.h"
 #include "core/GameClock.h"
@@ -141,7 +142,8 @@ void CharKeys::Update(int gamepadIdx) {
 
     int profIdx = c && c->playerIdx >= 0 && c->playerIdx == GameStateManager::coopPlayerIdx ? 1 : 0;
     InputProfile& profile = InputMgr::inputProfile[profIdx];
-    profile.Update(gamepadIdx);
+    profile.Update(gamepadIdx, GameStateManager::activeFocus,
+                   GameStateManager::IsGamepadUsedByCoopPlayer(profile.ID, gamepadIdx));
     // Clear forgot last frame's run keys; the walk rules need them.
     keyLeftRun = wasLeftRun;
     keyRightRun = wasRightRun;
@@ -159,7 +161,7 @@ void CharKeys::Update(int gamepadIdx) {
     }
 
     // Mouse aiming and turning toward the pointer.
-    if (c && Settings::mouseControl == Settings::MOUSE_CONTROL_ON && InputMgr::IsMouseKeyboardActive(c->playerIdx)) {
+    if (c && Settings::mouseControl == Settings::MOUSE_CONTROL_ON && PlayerMgr::IsMouseKeyboardActive(c->playerIdx)) {
         Vector2 centre = c->draw.GetScreenCenter();
         Vector2 toMouse = MouseMgr::mLoc - centre;
         if (c->aiming && (toMouse.X != 0 || toMouse.Y != 0)) {

@@ -532,6 +532,6 @@ void GameStateManager::DrawWordsScreen() {
     if (wordsExitFrame > 1 && wordsExitFrame < 4) {
         float pa = wordsExitFrame < 2 ? wordsExitFrame - 1 : (wordsExitFrame < 3 ? 1 : 4 - wordsExitFrame);
         Text::DrawText(wordsExitStr, view - Vector2{80, 80}, Color{textCol.R, textCol.G, textCol.B, pa}, 0.6f,
-                       Text::ALIGN_RIGHT, GetMainPlayer(), Text::REPLACE_ICONS_MENU);
+                       Text::ALIGN_RIGHT, PlayerMgr::ProfileOf(GetMainPlayer()), Text::REPLACE_ICONS_MENU);
     }
 }

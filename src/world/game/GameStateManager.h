@@ -76,6 +76,8 @@ public:
     static Player* GetMainPlayer();
     static Character* GetMainCharacter();
     static bool IsGamepadUsedByCoopPlayer(int ID, int gamepadIdx);
+    // On the title screens and their menus, before any play.
+    static bool InTitleMenus() { return gameState == GAME_STATE_MENU || gameState == GAME_STATE_MENU_INTRO; }
 
     static void SetWordsMode(int mode);
     static void Saving() { savingFrame = 3; }

@@ -9,6 +9,7 @@
 #include "ui/Utf8.h"
 #include "content/Catalogs.h"
 #include "core/Settings.h"
+#include "world/player/PlayerMgr.h"
 
 namespace {
 
@@ -268,7 +269,7 @@ void RuneMessage::Draw(Player* player, Rectangle dRect, int tL, float alpha, flo
         const float size = (tL == 2 ? 0.55f : 0.65f) * f * scale;
         if (replaceIcons && !messageStr[k].empty()) {
             std::string t = shown[k];
-            Text::DrawText(t, pen, col, size, Text::ALIGN_LEFT, player, Text::REPLACE_ICONS_GAME);
+            Text::DrawText(t, pen, col, size, Text::ALIGN_LEFT, PlayerMgr::ProfileOf(player), Text::REPLACE_ICONS_GAME);
         } else {
             DrawPlain(shown[k], pen, col, size * 0.8f);
         }

@@ -4,6 +4,7 @@
 
 #include "world/particles/ParticleList.h"
 #include "platform/Types.h"
+#include "ui/InterfaceRender.h"
 
 // The eight fixed particle pools. The pool a particle lives in decides where
 // the scene draws it and with which blend; the add operations answer the slot
@@ -30,7 +31,9 @@ public:
         ParticleList(3, POOL_SIZE[3]), ParticleList(4, POOL_SIZE[4]), ParticleList(5, POOL_SIZE[5]),
         ParticleList(6, POOL_SIZE[6]), ParticleList(7, POOL_SIZE[7])};
     inline static std::array<std::vector<Vector3>, TOTAL_SWOOSHES> swooshData{};
-    inline static int spritesTexIdx = 0;
+    // The particle sprites' sheet: the interface draws counts and status
+    // sprites from it too, so its one home is there.
+    inline static int& spritesTexIdx = InterfaceRender::particleTexIdx;
     inline static int swooshesTexIdx = 0;
     // The drawing camera is indoors (its indoor blend is above 0.9).
     inline static bool indoors = false;

@@ -22,6 +22,8 @@
 #include "core/StorageState.h"
 #include "ui/InterfaceRender.h"
 #include "content/Catalogs.h"
+#include "core/Settings.h"
+#include "input/MouseMgr.h"
 
 namespace {
 
@@ -30,6 +32,19 @@ void Cover(float alpha) {
     const Vector2 size = ScrollManager::screenSize;
     SpriteTools::sprite->Draw(SpriteTools::nullTex, Rectangle{0, 0, int(size.X), int(size.Y)},
                               Color{0, 0, 0, std::min(1.f, alpha)});
+}
+
+// The accepting player of a dialog: owner when that player pressed accept
+// this frame, for -1 the first player who did; -1 for none.
+int DialogAccept(int owner) {
+    if (!PlayerMgr::inited) return -1;
+    if (owner >= 0) {
+        Player* p = PlayerMgr::Get(owner);
+        return p != nullptr && p->keyAccept ? owner : -1;
+    }
+    for (int i = 0; i < PlayerMgr::MAX_PLAYERS; ++i)
+        if (PlayerMgr::player[i].keyAccept) return i;
+    return -1;
 }
 
 }  // namespace
@@ -158,6 +173,20 @@ void HUD::DrawStorage(float angle, Vector2 loc) {
     SpriteTools::End();
 }
 
+void HUD::DrawCursor() {
+    Player* p = GameStateManager::GetMainPlayer();
+    Character* c = p ? CharMgr::Get(p->charIdx) : nullptr;
+    bool aimCursor = false;
+    Vector2 aimCentre;
+    if (GameStateManager::gameState == GameStateManager::GAME_STATE_PLAYING && p) {
+        if (Settings::mouseControl == Settings::MOUSE_CONTROL_OFF && !p->playerInv.active && !p->dialogMenu.active)
+            return;
+        aimCursor = c && c->exists && c->aiming;
+        if (aimCursor) aimCentre = c->draw.GetScreenCenter();
+    }
+    MouseMgr::Draw(InterfaceRender::interfaceTex, aimCursor, aimCentre);
+}
+
 void HUD::AddModalDialog(int owner, const std::string& title, const std::string& text) {
     ModalDialog d(owner, title, text);
     for (const ModalDialog& q : modalDialog)
@@ -174,13 +203,24 @@ bool HUD::IsDialogActive(int player) {
 
 void HUD::UpdateModalDialog() {
     if (modalDialog.empty()) return;
-    modalDialog.front().Update();
+    modalDialog.front().Update(DialogAccept(modalDialog.front().owner) > -1);
     if (!modalDialog.front().active) modalDialog.erase(modalDialog.begin());
 }
 
 void HUD::DrawModalDialog() {
     if (modalDialog.empty() || SpriteTools::sprite == nullptr) return;
+    ModalDialog& d = modalDialog.front();
+    // In co-op a player's own dialog stands over their half of the screen.
+    int half = ModalDialog::HALF_NONE;
+    if (GameStateManager::coopPlayerIdx > -1) {
+        if (d.owner == GameStateManager::mainPlayerIdx)
+            half = ModalDialog::HALF_LEFT;
+        else if (d.owner == GameStateManager::coopPlayerIdx)
+            half = ModalDialog::HALF_RIGHT;
+    }
+    // The owner answers it, the main player for a dialog of anyone.
+    Player* p = PlayerMgr::Get(d.owner >= 0 ? d.owner : GameStateManager::mainPlayerIdx);
     SpriteTools::BeginAlpha();
-    modalDialog.front().Draw(1);
+    if (d.Draw(1, half, PlayerMgr::ProfileOf(p), PlayerMgr::OwnsMouse(p))) p->keyQueueAccept = true;
     SpriteTools::End();
 }

@@ -29,6 +29,10 @@ public:
     static void DrawBossBar(Character& boss, int drawn);
     static void DrawSaving(float savingFrame, Vector2 loc, float alphaFac);
     static void DrawStorage(float angle, Vector2 loc);
+    // The mouse cursor: in play it turns toward the pointer while the main
+    // character aims, and without mouse control it shows only over the
+    // inventory or a dialog.
+    static void DrawCursor();
 
     // Queued unless a dialog with the same title and lines already is.
     static void AddModalDialog(int owner, const std::string& title, const std::string& text);

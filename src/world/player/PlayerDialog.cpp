@@ -90,7 +90,7 @@ bool PlayerDialog::PageSkipPressed(const Character* c) const {
     // key that began the talk), the accept keys (Enter, Space, the pad's A)
     // or a click.
     if (c && (c->keys.keyJump || c->keys.keyUse)) return true;
-    return p->keyAccept || MouseMgr::IsClick(p);
+    return p->keyAccept || MouseMgr::IsClick(PlayerMgr::OwnsMouse(p));
 }
 
 void PlayerDialog::Update() {
@@ -161,7 +161,7 @@ void PlayerDialog::Draw(float scale) {
         float a = PageAlpha(dialogFrame);
         float widest = 0;
         for (const std::string& l : lines)
-            widest = std::max(widest, Text::GetStringSpace(l, 0.48f, nullptr, Text::REPLACE_ICONS_NONE));
+            widest = std::max(widest, Text::GetStringSpace(l, 0.48f, 0, Text::REPLACE_ICONS_NONE));
         const float n = static_cast<float>(lines.size());
         float w = (widest + 48) * scale, h = (32 * n + 32) * scale;
         const Vector2 screen = ScrollManager::screenSize;
@@ -180,7 +180,8 @@ void PlayerDialog::Draw(float scale) {
         // The jump key as the player's device names it: the pad's glyph or the key.
         std::string glyph = Utf8::Encode(Text::CHAR_A);
         Text::DrawText(glyph, Vector2{static_cast<float>(box.X + box.Width), static_cast<float>(box.Y + box.Height)},
-                       Color{1, 1, 1, a}, 0.6f * scale, Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_GAME);
+                       Color{1, 1, 1, a}, 0.6f * scale, Text::ALIGN_CENTER, PlayerMgr::ProfileOf(p),
+                       Text::REPLACE_ICONS_GAME);
     }
     if (menuMgr && menuMgr->active) menuMgr->Draw(scale);
     // The partner's view shows the host's hiring screen with the partner's slots.

@@ -238,7 +238,8 @@ void Box(float x, float y, float w, float h, float alpha, bool flip, float brite
 // wider than the box, so that long key names beside each other do not run together.
 void Glyph(int glyph, Vector2 at, float size, float alpha, Player* p, float maxLen) {
     std::string g = Utf8::Encode(glyph);
-    Text::DrawText(g, at, Color{1, 1, 1, alpha}, size, Text::ALIGN_CENTER, maxLen, p, Text::REPLACE_ICONS_GAME);
+    Text::DrawText(g, at, Color{1, 1, 1, alpha}, size, Text::ALIGN_CENTER, maxLen, PlayerMgr::ProfileOf(p),
+                   Text::REPLACE_ICONS_GAME);
 }
 
 XTexture* Sheet(int idx) {
@@ -409,7 +410,7 @@ void PlayerDraw::DrawTorches(const Character& c, float s, bool flip, float alpha
         const float x = CORNER * s, y = H - (CORNER + 144) * s;
         Box(x, y, 50 * s, 50 * s, alpha, flip, burning ? 1.3f : 1);
         const Vector2 centre = IR::GetFlipAdjustedVec(Vector2{x + 25 * s, y + 25 * s}, flip);
-        IR::DrawItem(centre, def, alpha, 0.4f * s, p, nullptr, false, inv->count);
+        IR::DrawItem(centre, def, alpha, 0.4f * s, PlayerMgr::CanEquip(p, def), false, inv->count);
         const float full = std::max(1.f, def->durability);
         const float left = std::clamp(inv->durability / full, 0.f, 1.f);
         const Rectangle bar = IR::GetFlipAdjustedRect(
@@ -454,8 +455,10 @@ void PlayerDraw::DrawSpellsAndUsables(const Character&, float s, bool flip, floa
                 const float x = (34 + 64 * i) * s + shift + slide;
                 Box(x, top, 60 * s, 60 * s, a, flip);
                 const Vector2 c = IR::GetFlipAdjustedVec(Vector2{x + 30 * s, top + 30 * s}, flip);
-                IR::DrawItem(c, item, a, 0.45f * s, p, nullptr, false, count);
-                if (beside != nullptr) IR::DrawItem(c + Vector2{14 * s, 8 * s}, beside, a, 0.3f * s, p, nullptr, false, 1);
+                IR::DrawItem(c, item, a, 0.45f * s, PlayerMgr::CanEquip(p, item), false, count);
+                if (beside != nullptr)
+                    IR::DrawItem(c + Vector2{14 * s, 8 * s}, beside, a, 0.3f * s, PlayerMgr::CanEquip(p, beside), false,
+                                 1);
                 Glyph(glyph, IR::GetFlipAdjustedVec(Vector2{x + 30 * s, top + 72 * s}, flip), 0.45f * s, a, p, 60 * s);
             };
             if (a > 0) {
@@ -484,7 +487,7 @@ void PlayerDraw::DrawSpellsAndUsables(const Character&, float s, bool flip, floa
                 const float x = (139 + 90 * smallA - 70 * g) * s;
                 Box(x, top, 46 * s, 50 * s, smallA, flip);
                 const Vector2 c = IR::GetFlipAdjustedVec(Vector2{x + 23 * s, top + 25 * s}, flip);
-                IR::DrawItem(c, SlotLoot(set[0]), smallA, 0.3f * s, p, nullptr, false, 1);
+                IR::DrawItem(c, SlotLoot(set[0]), smallA, 0.3f * s, PlayerMgr::CanEquip(p, SlotLoot(set[0])), false, 1);
                 Glyph(Text::CHAR_LB, IR::GetFlipAdjustedVec(Vector2{x + 23 * s, top + 72 * s}, flip), 0.4f * s, smallA, p,
                       46 * s);
             }
@@ -510,7 +513,7 @@ void PlayerDraw::DrawSpellsAndUsables(const Character&, float s, bool flip, floa
     const float scrollA = alpha * std::max(0.f, 1 - std::fabs(p->consumableScroll));
     const Vector2 c = IR::GetFlipAdjustedVec(Vector2{x + 30 * s + 10 * p->consumableScroll * s, top + 30 * s}, flip);
     if (const LootDef* item = defAt(sel)) {
-        IR::DrawItem(c, item, scrollA, 0.45f * s, p, nullptr, false, SlotCount(p, slotAt(sel)));
+        IR::DrawItem(c, item, scrollA, 0.45f * s, PlayerMgr::CanEquip(p, item), false, SlotCount(p, slotAt(sel)));
         if (Settings::hudVis < Settings::HUD_VIS_MINIMAL) {
             std::string title = item->Title(Locale::language);
             const Vector2 at = IR::GetFlipAdjustedVec(Vector2{x + 70 * s, top + 30 * s}, flip);
@@ -527,14 +530,15 @@ void PlayerDraw::DrawSpellsAndUsables(const Character&, float s, bool flip, floa
         if (item == nullptr) continue;
         ++shown;
         const Vector2 at = IR::GetFlipAdjustedVec(Vector2{x + 30 * s, top + (30 + 38 * shown) * s + 40 * s}, flip);
-        IR::DrawItem(at, item, 0.6f * alpha, 0.35f * s, p, nullptr, false, SlotCount(p, slotAt(sel + dir * k)));
+        IR::DrawItem(at, item, 0.6f * alpha, 0.35f * s, PlayerMgr::CanEquip(p, item), false,
+                     SlotCount(p, slotAt(sel + dir * k)));
     }
     if (filled >= 3) {
         for (int k = 1; k < 12; ++k) {
             const LootDef* item = defAt(sel - dir * k);
             if (item == nullptr) continue;
             const Vector2 at = IR::GetFlipAdjustedVec(Vector2{x - 20 * s, top + 30 * s}, flip);
-            IR::DrawItem(at, item, 0.4f * alpha, 0.35f * s, p, nullptr, false, 1);
+            IR::DrawItem(at, item, 0.4f * alpha, 0.35f * s, PlayerMgr::CanEquip(p, item), false, 1);
             break;
         }
     }
@@ -547,7 +551,7 @@ void PlayerDraw::DrawUpgrade(float s) {
     if (t < 3 && t > 2.5f) centre += Vector2{Rand::GetRandomFloat(-1, 1), Rand::GetRandomFloat(-1, 1)} * (90 * (t - 2.5f));
     const LootDef* item = t > 3 ? prevLoot : nextLoot;
     if (item != nullptr) {
-        IR::DrawItem(centre, item, fade, 1.2f * s, p, nullptr, false, 1);
+        IR::DrawItem(centre, item, fade, 1.2f * s, PlayerMgr::CanEquip(p, item), false, 1);
         std::string name = item->Title(Locale::language);
         Text::DrawText(name, centre + Vector2{0, 110 * s}, Color{1, 0.9f, 0.8f, fade}, 0.7f * s, Text::ALIGN_CENTER);
     }

@@ -11,6 +11,7 @@
 #include "gfx/ScrollManager.h"
 #include "world/particles/ParticleManager.h"
 #include "world/player/Player.h"
+#include "world/player/PlayerMgr.h"
 #include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
@@ -95,14 +96,14 @@ void PlayerDrawPickups::DrawPickups(float s, bool flip) {
             def = inv->GetDef();
         if (def == nullptr && Catalogs::lootCatalog != nullptr) def = Catalogs::lootCatalog->GetLoot(e.category, e.catalogIdx);
         if (def == nullptr) continue;
-        IR::DrawItem(at, def, listAlpha, 0.45f * s, p, nullptr, false, e.count);
+        IR::DrawItem(at, def, listAlpha, 0.45f * s, PlayerMgr::CanEquip(p, def), false, e.count);
         std::string title = def->Title(Locale::language);
         const Vector2 titleAt = at + Vector2{flip ? -28 * s : 20 * s, 0};
         Text::DrawText(title, titleAt, Color{1, 1, 1, listAlpha}, 0.5f * s, flip ? Text::ALIGN_RIGHT : Text::ALIGN_LEFT);
         if (e.inFrame > 0) {
             // The new entry flashes in: a white band and sparkles across its title.
             const float flash = std::sin(PI * e.inFrame);
-            const float w = Text::GetStringSpace(title, 0.4f * s, nullptr, 0);
+            const float w = Text::GetStringSpace(title, 0.4f * s, 0, 0);
             if (SpriteTools::nullTex != nullptr)
                 SpriteTools::sprite->Draw(SpriteTools::nullTex,
                                           Rectangle{int(flip ? titleAt.X - w : titleAt.X), int(titleAt.Y - 12 * s),

@@ -9,6 +9,7 @@
 #include "input/MouseMgr.h"
 #include "menu/InvPicker.h"
 #include "world/player/Player.h"
+#include "world/player/PlayerMgr.h"
 #include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
@@ -100,8 +101,8 @@ void PlayerInvEquip::DrawEquipCategory(Character* c, Rectangle rect, float alpha
             static const int menuIcons[] = {7, 21, 11};
             InterfaceRender::DrawIcon(menuIcons[i - 26], centre, 0.5f * scale, alpha);
         } else if (hd && !IsHack(hd)) {
-            InterfaceRender::DrawItem(centre, hd, alpha, (0.5f + 0.1f * inv.itemAlpha[i]) * scale, p, nullptr, false,
-                                      held->count);
+            InterfaceRender::DrawItem(centre, hd, alpha, (0.5f + 0.1f * inv.itemAlpha[i]) * scale,
+                                      PlayerMgr::CanEquip(p, hd), false, held->count);
         } else {
             int icon = 7;
             if (i <= 3) icon = i;
@@ -125,7 +126,7 @@ void PlayerInvEquip::DrawEquipCategory(Character* c, Rectangle rect, float alpha
                                                 static_cast<int>(16 * scale), static_cast<int>(16 * scale)}, alpha, 0);
             std::string a = Utf8::Encode(Text::CHAR_A);
             Text::DrawText(a, Vector2{box.Right() - 10 * scale, box.Bottom() - 10 * scale}, Color{1, 1, 1, alpha},
-                           0.35f * scale, Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_MENU);
+                           0.35f * scale, Text::ALIGN_CENTER, PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
         }
         if (mouse && box.Contains(static_cast<int>(MouseMgr::mLoc.X), static_cast<int>(MouseMgr::mLoc.Y)) &&
             !p->dialogMenu.active) {

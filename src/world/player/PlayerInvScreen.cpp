@@ -307,8 +307,8 @@ void PlayerInv::DrawCategoryHeading(Rectangle rect, float a, float scale) {
     std::string lb = Utf8::Encode(Text::CHAR_LB), rb = Utf8::Encode(Text::CHAR_RB);
     const float y = rect.Y + 22 * scale;
     const float x0 = rect.X + 60 * scale;
-    Text::DrawText(lb, Vector2{x0 - 40 * scale, y}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_CENTER, p,
-                   Text::REPLACE_ICONS_MENU);
+    Text::DrawText(lb, Vector2{x0 - 40 * scale, y}, Color{1, 1, 1, a}, 0.5f * scale, Text::ALIGN_CENTER,
+                   PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
     const bool mouse = p && MouseMgr::isActive && p->ID == GameStateManager::mainPlayerIdx;
     for (int i = 0; i < 8; i++) {
         Vector2 v{x0 + 50.0f * i * scale, y};
@@ -323,7 +323,7 @@ void PlayerInv::DrawCategoryHeading(Rectangle rect, float a, float scale) {
         }
     }
     Text::DrawText(rb, Vector2{x0 + 50 * 8 * scale - 10 * scale, y}, Color{1, 1, 1, a}, 0.5f * scale,
-                   Text::ALIGN_CENTER, p, Text::REPLACE_ICONS_MENU);
+                   Text::ALIGN_CENTER, PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
 }
 
 void PlayerInv::Draw(float scale) {
@@ -354,13 +354,13 @@ void PlayerInv::Draw(float scale) {
         std::string first = InvPicker::strs[selItem >= PlayerInvEquip::ITEM_MENU_INVENTORY && selCategory == CATEGORY_EQUIP
                                                 ? InvPicker::STRING_SELECT
                                                 : InvPicker::STRING_A_INVENTORY];
-        Text::DrawText(first, Vector2{bar.X + 20 * scale, y}, w, 0.5f * scale, Text::ALIGN_LEFT, p,
-                       Text::REPLACE_ICONS_MENU);
+        Text::DrawText(first, Vector2{bar.X + 20 * scale, y}, w, 0.5f * scale, Text::ALIGN_LEFT,
+                       PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
         if (helpMiddle > 0)
             Text::DrawText(InvPicker::strs[helpMiddle], Vector2{bar.X + 190 * scale, y}, w, 0.5f * scale,
-                           Text::ALIGN_LEFT, p, Text::REPLACE_ICONS_MENU);
+                           Text::ALIGN_LEFT, PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
         Text::DrawText(InvPicker::strs[InvPicker::STRING_CLOSE], Vector2{bar.X + 360 * scale, y}, w, 0.5f * scale,
-                       Text::ALIGN_LEFT, p, Text::REPLACE_ICONS_MENU);
+                       Text::ALIGN_LEFT, PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
     }
     if (selCategory == CATEGORY_EQUIP) invEquip.DrawEquipCategory(c, win, alpha, scale);
     if (selCategory >= 1 && selCategory <= 8) DrawCategoryHeading(win, a, scale);

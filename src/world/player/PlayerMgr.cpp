@@ -9,6 +9,7 @@
 #include "platform/Input.h"
 #include "world/player/LevelMgr.h"
 #include "world/game/GameStateManager.h"
+#include "input/InputMgr.h"
 
 namespace {
 
@@ -86,6 +87,20 @@ int PlayerMgr::GetLeft(int owner) { return FirstWith(owner, &Player::keyLeft); }
 int PlayerMgr::GetRight(int owner) { return FirstWith(owner, &Player::keyRight); }
 int PlayerMgr::GetUp(int owner) { return FirstWith(owner, &Player::keyUp); }
 int PlayerMgr::GetDown(int owner) { return FirstWith(owner, &Player::keyDown); }
+
+int PlayerMgr::GetProfIdx(int playerIdx) {
+    return playerIdx >= 0 && playerIdx == GameStateManager::coopPlayerIdx ? 1 : 0;
+}
+
+bool PlayerMgr::IsMouseKeyboardActive(int playerIdx) {
+    return GetProfIdx(playerIdx) == 0 && InputMgr::inputProfile[0].keyMouseEnable;
+}
+
+bool PlayerMgr::OwnsMouse(const Player* p) { return p && p->ID == GameStateManager::mainPlayerIdx; }
+
+bool PlayerMgr::CanEquip(const Player* p, const LootDef* item) {
+    return p == nullptr || p->stats.Equippable(item) > 0;
+}
 
 Player* PlayerMgr::GetPlayerFromGamepad(int gIdx) {
     int main = GameStateManager::mainPlayerIdx, coop = GameStateManager::coopPlayerIdx;

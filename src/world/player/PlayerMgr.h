@@ -6,6 +6,7 @@
 #include "world/player/Player.h"
 
 class Character;
+class LootDef;
 class MonsterDef;
 
 // The four player records for the whole run, and the main and co-op lookups.
@@ -34,6 +35,18 @@ public:
     static int GetUp(int owner);
     static int GetDown(int owner);
     static Player* GetPlayerFromGamepad(int gIdx);
+
+    // The input profile of a player: 1 for the co-op player, else 0.
+    static int GetProfIdx(int playerIdx);
+    // The input profile whose bindings a player's prompts show (0 for none).
+    static int ProfileOf(const Player* p) { return p ? GetProfIdx(p->ID) : 0; }
+    // The player's profile is profile 0 and keyboard or mouse was used last.
+    static bool IsMouseKeyboardActive(int playerIdx);
+    // The mouse belongs to the main player alone.
+    static bool OwnsMouse(const Player* p);
+    // Item pictures show dark for a player who cannot equip the item (never
+    // without a player).
+    static bool CanEquip(const Player* p, const LootDef* item);
 
     static void SetMainPlayerFlag(const std::string& flag);
     static void SetCoopPlayerFlag(const std::string& flag);

@@ -16,6 +16,7 @@
 #include "world/online/BottleMessageMgr.h"
 #include "gfx/ScrollManager.h"
 #include "world/player/Player.h"
+#include "world/player/PlayerMgr.h"
 #include "world/game/GameStateManager.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
@@ -263,7 +264,9 @@ Point PlayerPrompts::GetCharacterInteraction() const {
 
 Rectangle Prompt::GetTextRect(const Player* player, const std::string& text) {
     const Vector2 view = ScrollManager::screenSize;
-    const float w = Text::GetStringSpace(text, PlayerPrompts::TEXT_SIZE, const_cast<Player*>(player), Text::REPLACE_ICONS_GAME) + 50;
+    const float w =
+        Text::GetStringSpace(text, PlayerPrompts::TEXT_SIZE, PlayerMgr::ProfileOf(player), Text::REPLACE_ICONS_GAME) +
+        50;
     float cx = view.X / 2;
     if (player && GameStateManager::coopPlayerIdx >= 0)
         cx += player->ID == GameStateManager::coopPlayerIdx ? view.X / 4 : -view.X / 4;
@@ -288,8 +291,8 @@ void Prompt::Draw(Player* player) const {
         // The use key's glyph over the world point (the bound key's name on a keyboard).
         std::string glyph = Utf8::Encode(Text::CHAR_B);
         const Vector2 at = ScrollManager::GetScreenLoc(loc, ScrollManager::PLAY_DEPTH);
-        Text::DrawText(glyph, at, Color{1, 1, 1, alpha}, PlayerPrompts::GLYPH_SIZE, Text::ALIGN_CENTER, player,
-                       Text::REPLACE_ICONS_GAME);
+        Text::DrawText(glyph, at, Color{1, 1, 1, alpha}, PlayerPrompts::GLYPH_SIZE, Text::ALIGN_CENTER,
+                       PlayerMgr::ProfileOf(player), Text::REPLACE_ICONS_GAME);
         return;
     }
     if (msgIdx < 0 || msgIdx >= int(msg.size())) return;
@@ -297,7 +300,8 @@ void Prompt::Draw(Player* player) const {
     const Rectangle r = GetTextRect(player, text);
     InterfaceRender::DrawRect(r, PlayerPrompts::BOX_ALPHA * alpha);
     Text::DrawText(text, Vector2{r.X + r.Width / 2.f, r.Y + r.Height / 2.f - 14}, Color{1, 1, 1, alpha},
-                   PlayerPrompts::TEXT_SIZE, Text::ALIGN_CENTER, player, Text::REPLACE_ICONS_GAME);
+                   PlayerPrompts::TEXT_SIZE, Text::ALIGN_CENTER, PlayerMgr::ProfileOf(player),
+                   Text::REPLACE_ICONS_GAME);
 }
 
 void PlayerPrompts::Draw() {
@@ -315,5 +319,5 @@ void PlayerPrompts::Draw() {
     r.Y -= 100;
     InterfaceRender::DrawRect(r, 0.7f * a);
     Text::DrawText(message, Vector2{r.X + r.Width / 2.f, r.Y + r.Height / 2.f - 14}, Color{1, 1, 1, a}, TEXT_SIZE,
-                   Text::ALIGN_CENTER, p, 0);
+                   Text::ALIGN_CENTER, PlayerMgr::ProfileOf(p), 0);
 }

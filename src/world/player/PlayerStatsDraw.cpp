@@ -85,7 +85,7 @@ constexpr const char* KEY_PAGE_LEFT = "[Z]";
 constexpr const char* KEY_PAGE_RIGHT = "[X]";
 constexpr const char* KEY_PERCENT = "[V]";
 
-bool KeyboardShown(const Player* p) { return p && InputMgr::IsMouseKeyboardActive(p->ID); }
+bool KeyboardShown(const Player* p) { return p && PlayerMgr::IsMouseKeyboardActive(p->ID); }
 
 // The worn main weapon of the active loadout as an item, or false.
 bool MainWeapon(const Player& p, const Character& c, InvLoot& out) {
@@ -348,12 +348,12 @@ void PlayerStats::DrawLevelUp(float a, int selected, float rotation, Texture2D* 
     InterfaceRender::DrawRect(rect, 0.7f * a, 0);
     const float y = rect.Y + rect.Height - 25 * scale;
     std::string cancel = InvPicker::strs[PICKER_CANCEL];
-    Text::DrawText(cancel, Vector2{rect.X + 20 * scale, y}, Color{1, 1, 1, a}, 0.45f * scale, Text::ALIGN_LEFT, p,
-                   Text::REPLACE_ICONS_MENU);
+    Text::DrawText(cancel, Vector2{rect.X + 20 * scale, y}, Color{1, 1, 1, a}, 0.45f * scale, Text::ALIGN_LEFT,
+                   PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
     if (p && p->compareStats.AnyStatAbove(*this)) {
         std::string confirm = InvPicker::strs[PICKER_CONFIRM];
         Text::DrawText(confirm, Vector2{rect.X + rect.Width - 20 * scale, y}, Color{1, 1, 1, a}, 0.45f * scale,
-                       Text::ALIGN_RIGHT, p, Text::REPLACE_ICONS_MENU);
+                       Text::ALIGN_RIGHT, PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
     }
     if (target) SpriteTools::sprite->Draw(target, rect, nullptr, Color{a, a, a, a});
     // The sheet stands beside the panel, 100 lower: left of it in co-op,

@@ -464,7 +464,7 @@ void Player::UpdateGamepad() {
                 keyXInfo = true;
             keyYToggle |= press(Keys::Tab);
             keyXInfo |= press(Keys::Back);
-            if ((dl == 1 || dl == 16) && InputMgr::IsMouseKeyboardActive(ID))
+            if ((dl == 1 || dl == 16) && PlayerMgr::IsMouseKeyboardActive(ID))
                 std::swap(keyXInfo, keyYToggle);
             keyBCancel |= press(Keys::C);
             keyCatRight |= press(Keys::Tab);

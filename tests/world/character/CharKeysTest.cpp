@@ -2,6 +2,7 @@
 #include "input/MouseMgr.h"
 #include "core/GameClock.h"
 #include "core/Settings.h"
+#include "world/player/PlayerMgr.h"
 
 using namespace charfix;
 
@@ -129,12 +130,12 @@ TEST_F(CharKeysTest, TheMainProfileIgnoresTheCoopPlayersPad) {
     InputState::pads[1].ThumbSticks.Left.X = -1;
 
     InputProfile& main = InputMgr::inputProfile[0];
-    main.Update(1);
+    main.Update(1, GameStateManager::activeFocus, GameStateManager::IsGamepadUsedByCoopPlayer(main.ID, 1));
     EXPECT_FALSE(main.inputMapping[InputProfile::KEY_JUMP].pressed);
     EXPECT_EQ(main.inputMapping[InputProfile::KEY_LEFT].pressedVal, 0);
 
     InputProfile& coop = InputMgr::inputProfile[1];
-    coop.Update(1);
+    coop.Update(1, GameStateManager::activeFocus, GameStateManager::IsGamepadUsedByCoopPlayer(coop.ID, 1));
     EXPECT_TRUE(coop.inputMapping[InputProfile::KEY_JUMP].pressed);
     EXPECT_EQ(coop.inputMapping[InputProfile::KEY_LEFT].pressedVal, 1);
     EXPECT_FALSE(coop.keyMouseEnable);
@@ -144,12 +145,12 @@ TEST_F(CharKeysTest, PadAnalogStrengthBelowTheThresholdDoesNotPress) {
     InputState::pads[0].IsConnected = true;
     InputState::pads[0].Triggers.Right = 0.2f;   // dodge
     InputProfile& p = InputMgr::inputProfile[0];
-    p.Update(0);
+    p.Update(0, GameStateManager::activeFocus, GameStateManager::IsGamepadUsedByCoopPlayer(p.ID, 0));
     const InputMapping& dodge = p.inputMapping[InputProfile::KEY_DODGE];
     EXPECT_FALSE(dodge.pressed);
     EXPECT_FLOAT_EQ(dodge.pressedVal, 0.2f);
     InputState::pads[0].Triggers.Right = 0.6f;
-    p.Update(0);
+    p.Update(0, GameStateManager::activeFocus, GameStateManager::IsGamepadUsedByCoopPlayer(p.ID, 0));
     EXPECT_TRUE(dodge.pressed);
     EXPECT_FLOAT_EQ(dodge.pressedVal, 0.6f);
 }
@@ -157,27 +158,27 @@ TEST_F(CharKeysTest, PadAnalogStrengthBelowTheThresholdDoesNotPress) {
 TEST_F(CharKeysTest, OnlyADiagonalMouseMoveWakesTheCursorAndClicksAndStepsLastOneFrame) {
     MouseMgr::Reset();
     InputState::mouse.X = 200;   // across only
-    MouseMgr::Update();
+    MouseMgr::Update(GameStateManager::activeFocus, GameStateManager::InTitleMenus());
     EXPECT_FALSE(MouseMgr::isActive);
     InputState::mouse.Y = 150;   // down only
-    MouseMgr::Update();
+    MouseMgr::Update(GameStateManager::activeFocus, GameStateManager::InTitleMenus());
     EXPECT_FALSE(MouseMgr::isActive);
     InputState::mouse.X = 210;
     InputState::mouse.Y = 160;
-    MouseMgr::Update();
+    MouseMgr::Update(GameStateManager::activeFocus, GameStateManager::InTitleMenus());
     EXPECT_TRUE(MouseMgr::isActive);
     // A left press begins a click for the main player only.
     InputState::mouse.LeftButton = ButtonState::Pressed;
-    MouseMgr::Update();
-    EXPECT_TRUE(MouseMgr::IsClick(&PlayerMgr::player[0]));
-    EXPECT_FALSE(MouseMgr::IsClick(&PlayerMgr::player[1]));
-    MouseMgr::Update();
-    EXPECT_FALSE(MouseMgr::IsClick(&PlayerMgr::player[0]));
+    MouseMgr::Update(GameStateManager::activeFocus, GameStateManager::InTitleMenus());
+    EXPECT_TRUE(MouseMgr::IsClick(PlayerMgr::OwnsMouse(&PlayerMgr::player[0])));
+    EXPECT_FALSE(MouseMgr::IsClick(PlayerMgr::OwnsMouse(&PlayerMgr::player[1])));
+    MouseMgr::Update(GameStateManager::activeFocus, GameStateManager::InTitleMenus());
+    EXPECT_FALSE(MouseMgr::IsClick(PlayerMgr::OwnsMouse(&PlayerMgr::player[0])));
     // A wheel step lasts one frame; its timer lasts longer.
     InputState::mouse.ScrollWheelValue += 120;
-    MouseMgr::Update();
+    MouseMgr::Update(GameStateManager::activeFocus, GameStateManager::InTitleMenus());
     EXPECT_EQ(MouseMgr::scrollStep, 1);
-    MouseMgr::Update();
+    MouseMgr::Update(GameStateManager::activeFocus, GameStateManager::InTitleMenus());
     EXPECT_EQ(MouseMgr::scrollStep, 0);
     EXPECT_GT(MouseMgr::isScrollDown, 0);
 }
