@@ -114,7 +114,7 @@ void MenuMgr::DoSpecialTrans(int special) {
 void MenuMgr::Update() {
     const float ft = GameClock::realTime;
     const bool playing = GSM::gameState == GSM::GAME_STATE_PLAYING;
-    const bool title = GSM::gameState == GSM::GAME_STATE_MENU_INTRO || GSM::gameState == GSM::GAME_STATE_MENU;
+    const bool title = GSM::InTitleMenus();
     if (Text::arrowHighlight > 0) Text::arrowHighlight = std::max(0.f, Text::arrowHighlight - ft);
     else if (Text::arrowHighlight < 0) Text::arrowHighlight = std::min(0.f, Text::arrowHighlight + ft);
 

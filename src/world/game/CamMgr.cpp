@@ -378,7 +378,7 @@ void CamMgr::ApplyProjection(bool mainCamera) {
 void CamMgr::Update() {
     const float ft = GameClock::frameTime;
     quake.Update(ft);
-    if (GSM::gameState == GSM::GAME_STATE_MENU || GSM::gameState == GSM::GAME_STATE_MENU_INTRO) {
+    if (GSM::InTitleMenus()) {
         UpdateTitle();
         return;
     }

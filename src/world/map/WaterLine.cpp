@@ -22,16 +22,12 @@ namespace {
 
 using GSM = GameStateManager;
 
-bool TitleState() {
-    return GSM::gameState == GSM::GAME_STATE_MENU || GSM::gameState == GSM::GAME_STATE_MENU_INTRO;
-}
-
 }  // namespace
 
 void WaterLine::Update(int layer, int, Map* map, Player* p) {
     // Behind the title this pass also keeps the title clock: it advances the
     // logo's animation and rings the loop sound every 4 s while the logo shows.
-    const bool title = TitleState();
+    const bool title = GSM::InTitleMenus();
     // Behind the title the water is searched around the title camera's ellipse
     // over the sea; the camera's own update puts it back before the next draw.
     if (title && p) {

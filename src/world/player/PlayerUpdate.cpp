@@ -451,9 +451,8 @@ void Player::UpdateGamepad() {
         keyRight |= press(Keys::Right);
         keyUp |= press(Keys::Up);
         keyDown |= press(Keys::Down);
-        int state = GameStateManager::gameState;
         // Letters go into the name while the name prompt's field or the name line shows.
-        bool typingName = (state == GameStateManager::GAME_STATE_MENU || state == GameStateManager::GAME_STATE_MENU_INTRO) &&
+        bool typingName = GameStateManager::InTitleMenus() &&
                           ((menuMgr.curLev == MenuMgr::LEVEL_NAME_CHARACTER &&
                             menuMgr.Level(MenuMgr::LEVEL_NAME_CHARACTER)->selected == 0) ||
                            menuMgr.curLev == MenuMgr::LEVEL_SELECT_NAME);
