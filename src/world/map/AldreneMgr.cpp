@@ -4,6 +4,7 @@
 #include "world/game/WorldSound.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "world/character/CharCols.h"
@@ -513,10 +514,22 @@ void Aldrene::SetCreedLoadout(Player* player) {
     player->hasPickup = false;
     Character* c = CharMgr::GetPlayerCharacter(player);
     if (c) {
-        // The creed's items are taken back whole, then handed out afresh.
+        // The creed's items are taken back whole, then handed out afresh: what
+        // a creed gave, and what the hero holds of the kinds this creed hands
+        // out (the refill sets their count). Other kinds a creed may give but
+        // the hero found in a chest or bought stay his.
         PlayerInv& inv = player->playerInv;
+        std::array<std::string, 4> gives;
+        if (creed > 0 && creed < Player::TOTAL_CREEDS)
+            for (int i = 0; i < 4; i++) {
+                const std::string key = CreedConsumable(creed, i);
+                gives[size_t(i)] = key.substr(0, key.find('/'));
+            }
         for (int i = 0; i < PlayerInv::TOTAL_SLOTS; i++) {
-            if (!inv.inventory[i] || !IsCreedItem(inv.inventory[i]->GetDef())) continue;
+            const auto& slot = inv.inventory[i];
+            if (!slot || !IsCreedItem(slot->GetDef())) continue;
+            const bool given = slot->aldreneConsumableCreed > 0;
+            if (!given && std::find(gives.begin(), gives.end(), slot->name) == gives.end()) continue;
             inv.inventory[i].reset();
             for (CharEquipment::EquippedLoot& q : c->equipment.consumable)
                 if (q.invIdx == i) q.catalogIdx = q.invIdx = -1;

@@ -208,34 +208,42 @@ TEST_F(OfferingTest, ADarkOfferingDesecratesAnotherCreedsAldrene) {
     EXPECT_TRUE(Hero().buffs.HasBuff(CharBuffs::CHAR_BUFF_DARK));
 }
 
-// A rest takes back every creed item and hands out the Aldrene's creed's:
+// A rest takes back what a creed gave and hands out the Aldrene's creed's:
 // nothing for no creed, three flasks for the Three, and a key "name/n" gives
-// n of the item per count.
+// n of the item per count. What the hero found of a kind a creed hands out
+// stays his, unless this creed hands that kind out: its refill sets the count.
 TEST_F(OfferingTest, ARestRefillsTheCreedsLoadout) {
+    struct Held {
+        std::string name;
+        int count, creed;
+        bool operator==(const Held&) const = default;
+    };
     struct Case {
         int creed, level, unlock;
-        const char* given;
-        int count;
-    } cases[] = {{0, 0, 0, nullptr, 0}, {3, 0, 0, "potion", 3}, {4, 1, 1, "throw_w_dagger", 25}};
+        std::vector<Held> after;   // besides the sword, in slot order
+    } cases[] = {
+        {0, 0, 0, {{"potion", 5, 0}, {"herbs", 2, 0}}},
+        {3, 0, 0, {{"potion", 3, 3}, {"herbs", 2, 0}}},
+        {4, 1, 1, {{"potion", 5, 0}, {"herbs", 2, 0}, {"throw_w_dagger", 25, 4}}},
+    };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.creed);
         for (auto& slot : inv().inventory) slot.reset();
         const int sword = inv().Add(Make("sword"), false, 1);
         inv().Add(Make("potion"), true, 5);
         inv().Add(Make("herbs"), true, 2);
+        // Blood pots a dark Aldrene gave at an earlier rest.
+        InvLoot pots = Make("blood_pot");
+        pots.aldreneConsumableCreed = 5;
+        inv().Add(pots, true, 2);
         a->creed = k.creed;
         p->creedLevel[k.creed] = k.level;
         p->creedUnlocks[k.creed][3] = k.unlock;
         a->SetCreedLoadout(p);
-        int held = 0;
-        for (auto& slot : inv().inventory) {
-            if (!slot || slot->name == "sword") continue;
-            held++;
-            EXPECT_EQ(slot->name, k.given ? k.given : "");
-            EXPECT_EQ(slot->count, k.count);
-            EXPECT_EQ(slot->aldreneConsumableCreed, k.creed);
-        }
-        EXPECT_EQ(held, k.given ? 1 : 0);
+        std::vector<Held> held;
+        for (auto& slot : inv().inventory)
+            if (slot && slot->name != "sword") held.push_back({slot->name, slot->count, slot->aldreneConsumableCreed});
+        EXPECT_EQ(held, k.after);
         EXPECT_TRUE(inv().inventory[sword]);
         p->creedLevel[k.creed] = 0;
         p->creedUnlocks[k.creed][3] = 0;
