@@ -71,7 +71,11 @@ void CharMovement::Move(Vector2 pLoc, Vector2 move) {
 
 void CharMovement::EnterArea() {
     // The main player (not the co-op partner) is greeted by each area it enters.
+    // While the opening words cover the screen the greeting waits for them to
+    // end: a new game starts inside an area, and its greeting would otherwise
+    // run its course unseen under the words.
     if (c->playerIdx < 0 || c->playerIdx == GameStateManager::coopPlayerIdx || !MapMgr::map) return;
+    if (GameStateManager::wordsFrame > 0) return;
     Player* p = c->GetPlayer();
     const int area = MapMgr::map->triggerMgr.GetAreaIdx(*c);
     if (!p || area < 0 || area == p->zoneEnter) return;
