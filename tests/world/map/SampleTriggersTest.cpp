@@ -24,9 +24,14 @@ struct SampleTriggers : SampleWorldFixture {
 
 TEST_F(SampleTriggers, EveryRoomIsNamedAndTheArenaCoversTheEastRoom) {
     struct Case { float x, y; int area; };
+    // The fortress's rooms are named on their floor (row 155, y 4960), where a
+    // hero stands, as well as above it: a room the hero stood outside of until
+    // he stepped up would greet him again at every step up.
     for (Case c : {Case{2496, 4900, AreaCatalog::AREA_PARTY_FORT}, Case{3377, 4951, AreaCatalog::AREA_COASTAL_FORT},
                    Case{6112, 4900, AreaCatalog::AREA_SUNKEN_KEEP}, Case{6432, 8000, AreaCatalog::AREA_CAVES},
-                   Case{900, 14800, AreaCatalog::AREA_ASHEN_SHORE}})
+                   Case{900, 14800, AreaCatalog::AREA_ASHEN_SHORE}, Case{2496, 4960, AreaCatalog::AREA_PARTY_FORT},
+                   Case{3377, 4960, AreaCatalog::AREA_COASTAL_FORT}, Case{4700, 4960, AreaCatalog::AREA_COASTAL_FORT},
+                   Case{6112, 4960, AreaCatalog::AREA_SUNKEN_KEEP}})
         EXPECT_EQ(AreaAt(c.x, c.y), c.area) << c.x << ", " << c.y;
     const TriggerMgr& tm = map.triggerMgr;
     // The warden's arena, and the inquisitor's under the east wing.
@@ -62,15 +67,59 @@ TEST_F(SampleTriggers, PlatesFireTheGateAndTheLiftAndTheWardenDoorOpensByItsFlag
     for (int y = door.y; y <= door.Bottom(); y++)
         EXPECT_EQ(map.GetCol(door.x, y), Map::COL_NONE) << y;
 
-    // The lift rises from the hall floor to the high walkway, leaving the floor whole.
+    // The lift rises from the hall floor to the high walkway, leaving the floor
+    // whole and the foot of the slope pair it rose through as it was.
     Sequence& lift = map.sequenceMgr.sequences[size_t(map.sequenceMgr.Find("lift"))];
     EXPECT_EQ(lift.NodeCount(), 12);
     lift.SetToOn(map);
     EXPECT_EQ(map.GetCol(61, 143), Map::COL_FULL);
     EXPECT_EQ(map.GetCol(61, 155), Map::COL_FULL);
-    for (int y = 144; y < 155; y++)
+    for (int y = 144; y < 154; y++)
         EXPECT_EQ(map.GetCol(61, y), Map::COL_NONE) << y;
+    EXPECT_EQ(map.GetCol(61, 154), Map::COL_FALL);
     EXPECT_EQ(map.GetCol(62, 143), Map::COL_LEDGE) << "the walkway it meets";
+}
+
+// Each sequence of the sample world, fired and played to its end, leaves the
+// cells that a game loaded with it open has: played, a node patches its start
+// cells as it begins (the end patches of the nodes between are skipped), so a
+// sequence whose patches only make sense all applied leaves unseen solid
+// cells behind (a lift's column, say).
+TEST_F(SampleTriggers, APlayedSequenceEndsWithTheCellsOfALoadedOne) {
+    auto cells = [&] {
+        std::vector<int> v;
+        v.reserve(size_t(map.xUnits) * size_t(map.yUnits));
+        for (int x = 0; x < map.xUnits; x++)
+            for (int y = 0; y < map.yUnits; y++) v.push_back(map.At(x, y).col);
+        return v;
+    };
+    auto restore = [&](const std::vector<int>& v) {
+        size_t i = 0;
+        for (int x = 0; x < map.xUnits; x++)
+            for (int y = 0; y < map.yUnits; y++) map.At(x, y).col = v[i++];
+    };
+    auto firstDiff = [&](const std::vector<int>& a, const std::vector<int>& b) -> std::string {
+        for (size_t i = 0; i < a.size(); i++)
+            if (a[i] != b[i])
+                return "cell (" + std::to_string(i / size_t(map.yUnits)) + ", " + std::to_string(i % size_t(map.yUnits)) +
+                       "): " + std::to_string(a[i]) + " against " + std::to_string(b[i]);
+        return "";
+    };
+    const std::vector<int> asRead = cells();
+    ASSERT_FALSE(map.sequenceMgr.sequences.empty());
+    for (Sequence& seq : map.sequenceMgr.sequences) {
+        SCOPED_TRACE(seq.name);
+        Sequence loaded = seq;
+        loaded.SetToOn(map);
+        const std::vector<int> open = cells();
+        restore(asRead);
+
+        seq.Activate();
+        for (int f = 0; f < 60 * 60 && seq.playState != Sequence::STATE_ON; f++) seq.Update(map, 1 / 60.f);
+        ASSERT_EQ(seq.playState, Sequence::STATE_ON);
+        EXPECT_EQ(firstDiff(cells(), open), "");
+        restore(asRead);
+    }
 }
 
 }  // namespace
