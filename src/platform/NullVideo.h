@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,7 +69,17 @@ public:
 private:
     std::map<uint32_t, std::pair<int, int>> sizes;   // width, height by handle
     uint32_t nextHandle = 1;
-    std::map<uint32_t, std::vector<uint8_t>> pixels;
+    // A texture's pixels, zeroed by calloc: a large block comes from the
+    // system as pages that are zero until written, so a render target or a
+    // shared sheet page costs memory only where something is put into it.
+    struct FreeBytes {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    struct Pixels {
+        std::unique_ptr<uint8_t, FreeBytes> bytes;
+        size_t size = 0;
+    };
+    std::map<uint32_t, Pixels> pixels;
 };
 
 // The running null backend, or nullptr when another one runs.
