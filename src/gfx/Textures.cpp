@@ -301,23 +301,19 @@ Texture2D* Textures::LoadPicture(ContentManager* content, const XTexture& sheet)
     // Too large for a page: a texture of its own, from the pixels read already.
     if (w <= 0 || h <= 0 || w + 2 * PAGE_GUTTER > PAGE_MAX_SHEET || h + 2 * PAGE_GUTTER > PAGE_MAX_SHEET)
         return content->LoadTexture(asset, std::move(image));
-    const uint8_t* pixels = image.pixels.get();
 
-    // The picture with its transparent gutter, so that filtering at its
-    // edges never reaches a neighbour.
+    // The region keeps a transparent gutter around the picture, so that
+    // filtering at its edges never reaches a neighbour: a page starts
+    // transparent and no other sheet is ever put there, so only the picture
+    // itself is sent.
     const int gw = w + 2 * PAGE_GUTTER, gh = h + 2 * PAGE_GUTTER;
-    std::vector<uint8_t> framed(size_t(gw) * size_t(gh) * 4, 0);
-    for (int row = 0; row < h; ++row)
-        std::copy_n(pixels + size_t(row) * w * 4, size_t(w) * 4,
-                    &framed[(size_t(row + PAGE_GUTTER) * gw + PAGE_GUTTER) * 4]);
-    image.pixels.reset();
-
     std::lock_guard placing(placeLock);
     Texture2D* page = nullptr;
     int x = 0, y = 0;
     if (!PlaceOnPage(gw, gh, page, x, y))
-        return content->LoadTexture(asset);
-    bool ran = Platform::RunOnMainThread([&] { page->SetData(Rectangle{x, y, gw, gh}, framed.data()); });
+        return content->LoadTexture(asset, std::move(image));
+    bool ran = Platform::RunOnMainThread(
+        [&] { page->SetData(Rectangle{x + PAGE_GUTTER, y + PAGE_GUTTER, w, h}, image.pixels.get()); });
     if (!ran)
         return nullptr;
     std::lock_guard guard(pageLock);

@@ -182,7 +182,20 @@ Texture2D* ContentManager::LoadTexture(const std::string& assetName, DecodedImag
         Platform::Log("Cannot load texture " + assetName);
         return nullptr;
     }
-    auto tex = CreateTextureAnyThread(image.width, image.height, image.pixels.get());
+    // The backend takes the decoded block (one that keeps pixels keeps it).
+    std::unique_ptr<Texture2D> tex;
+    const int width = image.width, height = image.height;
+    void (*release)(uint8_t*) = image.pixels.get_deleter().fromStb ? [](uint8_t* p) { stbi_image_free(p); }
+                                                                     : [](uint8_t* p) { std::free(p); };
+    uint8_t* pixels = image.pixels.release();
+    Platform::RunOnMainThread([&] {
+        uint32_t handle = Platform::Video().CreateTextureTaking(width, height, pixels, release);
+        pixels = nullptr;
+        if (handle)
+            tex = std::make_unique<Texture2D>(width, height, handle);
+    });
+    if (pixels)
+        release(pixels);   // the main thread no longer takes work
     if (!tex) {
         Platform::Log("Cannot create texture " + assetName);
         return nullptr;

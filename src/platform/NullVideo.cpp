@@ -27,9 +27,20 @@ uint32_t NullVideo::CreateTexture(int w, int h, const uint8_t* rgba) {
     uint32_t id = nextHandle++;
     Pixels& p = pixels[id];
     p.size = size_t(w > 0 ? w : 0) * size_t(h > 0 ? h : 0) * 4;
-    p.bytes.reset(static_cast<uint8_t*>(std::calloc(p.size ? p.size : 1, 1)));
+    p.bytes = std::unique_ptr<uint8_t, NullPixelsFree>(static_cast<uint8_t*>(std::calloc(p.size ? p.size : 1, 1)), NullPixelsFree{});
     if (rgba && p.bytes)
         std::copy_n(rgba, p.size, p.bytes.get());
+    sizes[id] = {w > 0 ? w : 0, h > 0 ? h : 0};
+    return id;
+}
+
+uint32_t NullVideo::CreateTextureTaking(int w, int h, uint8_t* rgba, void (*release)(uint8_t*)) {
+    if (!rgba)
+        return CreateTexture(w, h, nullptr);
+    uint32_t id = nextHandle++;
+    Pixels& p = pixels[id];
+    p.size = size_t(w > 0 ? w : 0) * size_t(h > 0 ? h : 0) * 4;
+    p.bytes = std::unique_ptr<uint8_t, NullPixelsFree>(rgba, NullPixelsFree{release});
     sizes[id] = {w > 0 ? w : 0, h > 0 ? h : 0};
     return id;
 }
@@ -41,7 +52,7 @@ void NullVideo::UpdateTexture(uint32_t handle, int w, int h, const uint8_t* rgba
     Pixels& p = it->second;
     const size_t n = size_t(w) * size_t(h) * 4;
     if (n != p.size) {
-        p.bytes.reset(static_cast<uint8_t*>(std::malloc(n ? n : 1)));
+        p.bytes = std::unique_ptr<uint8_t, NullPixelsFree>(static_cast<uint8_t*>(std::malloc(n ? n : 1)), NullPixelsFree{});
         p.size = p.bytes ? n : 0;
     }
     if (p.bytes)
