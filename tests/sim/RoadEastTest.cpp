@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "world/character/CharCols.h"
+#include "content/Catalogs.h"
+#include "content/MonsterCatalog.h"
 #include "world/character/CharMgr.h"
 #include "world/map/AreaCatalog.h"
 #include "world/map/Map.h"
@@ -140,6 +142,30 @@ protected:
         hero->state = Character::STATE_AIR;
         P().camMgr.SnapTo(*hero, 16);
     }
+    // A living monster of the other side (chests and the dead laid out are
+    // characters of that side too).
+    static bool Foe(const Character& c) {
+        if (!c.exists || c.team != Character::TEAM_BAD_GUYS || c.hp <= 0) return false;
+        const MonsterDef* kind = Catalogs::monsterCatalog->Get(c.monsterIdx);
+        return kind && kind->name != "chest" && kind->name != "deadprop";
+    }
+    // The nearest living foe to the hero, and how far it stands.
+    const Character* NearestFoe(float* dist) const {
+        const Character* best = nullptr;
+        *dist = 1e9f;
+        for (const Character& c : CharMgr::character)
+            if (Foe(c)) {
+                const float d = (c.loc - hero->loc).Length();
+                if (d < *dist) best = &c, *dist = d;
+            }
+        return best;
+    }
+    // Nobody hostile stands close to where he has landed.
+    void ExpectLandedAlone(float clear, const char* how) {
+        float d = 0;
+        const Character* foe = NearestFoe(&d);
+        EXPECT_GT(d, clear) << how << ": a foe at x " << (foe ? foe->loc.X : 0) << " by the hero at x " << hero->loc.X;
+    }
     const Sequence& Lift() const {
         const SequenceMgr& sm = MapMgr::map->sequenceMgr;
         return sm.sequences[size_t(sm.Find("lift"))];
@@ -156,6 +182,7 @@ TEST_F(RoadEast, TheHallPitIsJumpedFromTheLipAndFromARunUpBothWays) {
     WalkToLip(+1);
     JumpHolding(+1);
     ExpectBeyond(+1, "a standing jump east");
+    ExpectLandedAlone(350, "a standing jump east");
     WalkToLip(-1);
     JumpHolding(-1);
     ExpectBeyond(-1, "a standing jump west");
@@ -163,6 +190,7 @@ TEST_F(RoadEast, TheHallPitIsJumpedFromTheLipAndFromARunUpBothWays) {
     StartNewGame();
     RunUpAndJump(+1, 120);
     ExpectBeyond(+1, "a running jump east");
+    ExpectLandedAlone(350, "a running jump east");
     // On east to take a run-up back.
     InputState::keyboard.SetKey(Keys::D, true);
     for (int i = 0; i < 60 * 3 && hero->loc.X < eastLip + 300; i++) Frames(1);
@@ -242,6 +270,13 @@ TEST_F(RoadEast, TheLiftRideEndsByTheOpenGate) {
     Frames(5);
     EXPECT_NE(gate.playState, Sequence::STATE_OFF) << "the gate opens as he lands at x " << hero->loc.X;
     EXPECT_TRUE(P().HasFlag("gate_one"));
+    // He lands alone: the gate guard and the hound the open gate lets loose
+    // are behind it and come at him through it.
+    ExpectLandedAlone(350, "down off the walkway");
+    const float gateX = 80 * 64;
+    for (const Character& c : CharMgr::character)
+        if (Foe(c))
+            EXPECT_GT(c.loc.X, gateX) << Catalogs::monsterCatalog->Get(c.monsterIdx)->name << " by the hero";
 }
 
 // A death keeps the quick items: after the hall chest's finds a respawn at
