@@ -199,6 +199,25 @@ TEST_F(RoadEast, TheHallPitIsJumpedFromTheLipAndFromARunUpBothWays) {
     ExpectBeyond(-1, "a running jump west");
 }
 
+// A player who does not know the pit jumps from wherever he likes along a
+// run-up: close to the lip or a good stride before it. Each way, nothing by
+// the far lip (a prop, a foe) stops him in the air and drops him onto the
+// spikes.
+TEST_F(RoadEast, ARunningJumpClearsThePitFromAnywhereAlongTheRunUp) {
+    for (int dir : {+1, -1})
+        for (float before : {20.f, 80.f, 140.f}) {
+            const std::string how = std::string(dir > 0 ? "east" : "west") + ", jumping " +
+                                    std::to_string(int(before)) + " px before the lip";
+            SCOPED_TRACE(how);
+            StartNewGame();
+            const float lip = dir > 0 ? westLip : eastLip;
+            StandHero({lip - dir * 500.f, FLOOR}, dir > 0 ? Character::FACE_RIGHT : Character::FACE_LEFT);
+            Frames(2);
+            RunUpAndJump(dir, before);
+            ExpectBeyond(dir, how.c_str());
+        }
+}
+
 // After a respawn at the hall's altar the hero walks east past the shaft of
 // the hall lift, with the lift up (his first run east went over its plate and
 // sent it up, and ran on into the pit) and with it down (he fell into the pit
