@@ -7,15 +7,19 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "content/Catalogs.h"
 #include "content/DialogMgr.h"
 #include "gfx/ScrollManager.h"
 #include "gfx/SpriteTools.h"
+#include "gfx/Textures.h"
 #include "input/InputProfile.h"
 #include "menu/InvPicker.h"
+#include "world/player/InvLoot.h"
 #include "menu/KeyMapping.h"
 #include "menu/MenuMgr.h"
 #include "menu/OptionsScreens.h"
@@ -179,6 +183,112 @@ TEST_F(PanelFramesGl, TheInputPromptCutsNoRowAtItsSides) {
     EXPECT_EQ(TextIn(px, Rectangle{box.X - 6, box.Y + 6, 5, box.Height - 12}), 0) << "a row cut at the left edge";
     EXPECT_EQ(TextIn(px, Rectangle{box.X + box.Width + 1, box.Y + 6, 5, box.Height - 12}), 0)
         << "a row cut at the right edge";
+}
+
+}  // namespace
+
+namespace {
+
+// A count in an item's cell on real OpenGL: the item picture with its count
+// drawn over a grey ground, against the same digits drawn alone as text at
+// the same place and size. Every lit pixel of the lone digits is lit in the
+// cell too: the count's backing or anything else drawn with it hides no part
+// of a digit.
+class CountDigitsGl : public ::testing::Test {
+protected:
+    static constexpr int W = 160, H = 96;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        if (!Platform::Init(BackendKind::SdlGl)) GTEST_SKIP() << "no OpenGL context on SDL's offscreen driver";
+        started = true;
+        SpriteTools::Init();
+        content = std::make_unique<ContentManager>("Content");
+        ASSERT_TRUE(Text::Init(content.get()));
+        ASSERT_TRUE(InterfaceRender::Init(content.get()));
+        SpriteTools::nullTex = content->LoadTexture("gfx/1x1");
+        ASSERT_TRUE(Textures::Init(content.get()));
+        Textures::StreamingContent = content.get();
+        InterfaceRender::particleTexIdx = Textures::GetTextureIdx("sprites");
+        sim::SimHarness::LoadContent();
+    }
+    void TearDown() override {
+        if (!started) return;
+        Textures::Reset();
+        Textures::StreamingContent = nullptr;
+        SpriteTools::nullTex = nullptr;
+        Text::Reset();
+        InterfaceRender::Reset();
+        SpriteTools::Reset();
+        content.reset();
+        Platform::Shutdown();
+    }
+    // Draws `draw` over grey until no sheet it asked for is still loading,
+    // and reads the last picture back.
+    template <class Fn>
+    std::vector<uint8_t> Render(Fn draw, const char* snapshot) {
+        RenderTarget2D target(W, H);
+        GraphicsDevice& device = Platform::Device();
+        auto once = [&] {
+            device.SetRenderTarget(&target);
+            device.Clear(Color{0.25f, 0.25f, 0.25f, 1});
+            SpriteTools::BeginAlpha();
+            draw();
+            SpriteTools::End();
+            device.SetRenderTarget(nullptr);
+        };
+        auto loading = [] {
+            for (const auto& t : Textures::tex)
+                if (t->isLoading) return true;
+            return false;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        do {
+            once();
+            while (loading() && std::chrono::steady_clock::now() < deadline) {
+                Platform::DrainMainThreadQueue();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        } while (loading() && std::chrono::steady_clock::now() < deadline);
+        once();
+        std::vector<uint8_t> px = target.GetData();
+        if (const char* dir = std::getenv("ALDRENE_SNAPSHOT_DIR"); dir && *dir)
+            stbi_write_png((std::string(dir) + "/" + snapshot).c_str(), W, H, 4, px.data(), W * 4);
+        return px;
+    }
+    static bool White(const std::vector<uint8_t>& px, int x, int y) {
+        const size_t i = (size_t(y) * W + x) * 4;
+        return px[i] > 170 && px[i + 1] > 170 && px[i + 2] > 170;
+    }
+
+    bool started = false;
+    std::unique_ptr<ContentManager> content;
+};
+
+TEST_F(CountDigitsGl, ACountsDigitsShowWhole) {
+    InvLoot potion;
+    potion.InitFromName("potion");
+    const LootDef* def = potion.GetDef();
+    ASSERT_NE(def, nullptr);
+    // The inventory's cell scale at two HUD sizes.
+    for (float scale : {0.5f * 0.85f, 0.5f * 1.5f}) {
+        SCOPED_TRACE(testing::Message() << "item scale " << scale);
+        const Vector2 at{W / 2.f, H / 2.f - 10};
+        const auto cell = Render([&] { InterfaceRender::DrawItem(at, def, 1, scale, true, false, 88); }, "count.png");
+        const auto alone = Render(
+            [&] { Text::DrawScore(88, at + Vector2{38, 22} * scale, Color{1, 1, 1, 1}, 0.5f * scale, Text::ALIGN_RIGHT); },
+            "count-alone.png");
+        int digits = 0, hidden = 0;
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++)
+                if (White(alone, x, y)) {
+                    digits++;
+                    hidden += !White(cell, x, y);
+                }
+        ASSERT_GT(digits, 10) << "the digits alone show";
+        EXPECT_LE(hidden, digits / 20) << hidden << " of the digits' " << digits << " lit pixels are hidden in the cell";
+    }
 }
 
 }  // namespace

@@ -174,3 +174,18 @@ TEST(InventoryPanes, TheInfoPaneStaysInsideTheWindow) {
             EXPECT_GT(info.Width, 200 * s) << "room for the figures";
         }
 }
+
+// The yes-or-no boxes of character creation stand over the creation panel
+// and its preview: they hide them.
+TEST_F(Panels, TheCreationQuestionsHideThePanelBehindThem) {
+    ASSERT_NO_FATAL_FAILURE(ToCreation("Ann"));
+    Frames(30);
+    const Vector2 c = ScrollManager::screenSize * 0.5f;
+    const Rectangle box{int(c.X - 175), int(c.Y - 70), 350, 140};
+    for (int level : {MenuMgr::LEVEL_VENTURE_FORTH, MenuMgr::LEVEL_CANCEL_CREATE}) {
+        SCOPED_TRACE(testing::Message() << "screen " << level);
+        Menu().SetLevel(level, MenuMgr::TRANS_NONE, 0);
+        Frames(30);
+        EXPECT_TRUE(OpaqueOver(RecordFrame(), box)) << "the question's box is see-through";
+    }
+}
