@@ -163,7 +163,7 @@ void InputProfile::SetDefaults() {
         for (int s = 0; s < InputMapping::SLOTS; ++s)
             m.SetKey(s, DEFAULT_KEYS[i][s]);
     }
-    mouseEnable = true;
+    mouseEnable = false;
     keyMouseEnable = false;
     pms = MouseState{};
 }

@@ -93,7 +93,10 @@ public:
 
     int ID = 0;
     std::array<InputMapping, TOTAL_KEYS> inputMapping;
-    bool mouseEnable = true;
+    // The mouse was used after the keyboard. It starts false: until the mouse
+    // is used, the prompts name the keys, so the first title asks for the
+    // same key as every later one of a keyboard player.
+    bool mouseEnable = false;
     bool keyMouseEnable = false;
     MouseState pms;
 };

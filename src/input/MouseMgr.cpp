@@ -22,6 +22,7 @@ void MouseMgr::Reset() {
     mLoc = {};
     isActive = false;
     pms = MouseState{};
+    hasPrevious = false;
 }
 
 void MouseMgr::Update(bool windowActive, bool titleScreens) {
@@ -34,6 +35,12 @@ void MouseMgr::Update(bool windowActive, bool titleScreens) {
     scrollStep = 0;
     MouseState ms = Mouse::GetState();
     mLoc = Vector2(float(ms.X), float(ms.Y));
+    // The first reading is where the pointer already stood, not a move; its
+    // buttons still count against the empty state before it.
+    if (!std::exchange(hasPrevious, true)) {
+        pms.X = ms.X;
+        pms.Y = ms.Y;
+    }
     InputProfile& prof = InputMgr::inputProfile[0];
     // A move wakes the cursor only when it changes both x and y, so a nudge
     // along one axis (a pad-driven warp, a trembling hand) leaves it asleep.

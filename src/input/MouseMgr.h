@@ -23,6 +23,8 @@ public:
     inline static Vector2 mLoc;
     inline static bool isActive = false;
     inline static MouseState pms;
+    // Whether pms holds a reading yet.
+    inline static bool hasPrevious = false;
     inline static bool heldClick = false, heldRightClick = false;
 
     // Every frame, on real time. Presses and the wheel count only while the

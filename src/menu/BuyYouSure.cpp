@@ -182,7 +182,9 @@ int BuyYouSure::DrawQuantity(Player* p, Vector2 at, int count, float alpha, floa
                                    0.5f * scale);
         const int glyph = (i == 0) != swapped ? Text::CHAR_Y : Text::CHAR_X;
         std::string key = Utf8::Encode(glyph);
-        Text::DrawText(key, Vector2{at.X + (i == 0 ? -50.0f : 50.0f) * scale, at.Y + 32 * scale},
+        // The key above its arrow: below it a key's name would run into the
+        // answers under the count.
+        Text::DrawText(key, Vector2{at.X + (i == 0 ? -50.0f : 50.0f) * scale, at.Y - 30 * scale},
                        Color{1, 1, 1, 0.8f * alpha}, 0.35f * scale, Text::ALIGN_CENTER, PlayerMgr::ProfileOf(p),
                        Text::REPLACE_ICONS_MENU);
         const Rectangle hit{static_cast<int>(arrowAt.X - 20 * scale), static_cast<int>(arrowAt.Y - 20 * scale),

@@ -192,7 +192,8 @@ void DrawConfirm(MenuLevel& l, int infoId, int height, int choicesY, float a) {
     if (l.infos.empty()) l.infos = WordWrap::Wrap(LocStrings::GetLocString(infoId), 32);
     const Vector2 c = Centre();
     const Rectangle box{int(c.X - 175), int(c.Y - height / 2), 350, height};
-    InterfaceRender::DrawRect(box, a, InterfaceRender::RECT_SOLID);
+    // It stands over the roster: opaque.
+    InterfaceRender::DrawPanel(box, a);
     Label(l.TitleText(), Vector2{c.X, box.Y + 30.f}, a, 0.65f, Text::ALIGN_CENTER);
     for (size_t i = 0; i < l.infos.size(); i++)
         Label(l.infos[i], Vector2{c.X, box.Y + 70.f + 24 * i}, a, 0.5f, Text::ALIGN_CENTER, Color{1, 0.8f, 0.8f, 1});

@@ -57,7 +57,8 @@ void DrawYesNo(MenuLevel& l, float a) {
     if (!Text::loaded) return;
     const Vector2 c = Centre();
     const Rectangle box{int(c.X - 175), int(c.Y - 70), 350, 140};
-    InterfaceRender::DrawRect(box, a, InterfaceRender::RECT_SOLID);
+    // It stands over the creation panel and its preview: opaque.
+    InterfaceRender::DrawPanel(box, a);
     DrawLabel(l.TitleText(), Vector2{c.X, float(box.Y + 30)}, a, 0.65f, Text::ALIGN_CENTER);
     for (size_t i = 0; i < l.item.size(); i++) {
         const float b = 0.5f + 0.6f * l.item[i].sel;

@@ -450,19 +450,30 @@ Rectangle InvPicker::InfoRect(Rectangle window, Rectangle list, Rectangle panel,
     return Rectangle{x, panel.Y, std::max(0, right - x), panel.Height};
 }
 
-void InvPicker::Draw(float scale, Rectangle rect) {
-    if (alpha <= 0 || !p) return;
+Rectangle InvPicker::PanelRect(int cat, int menuLevel, Rectangle rect, float fade, float scale) {
     Rectangle panel = rect;
-    panel.X += static_cast<int>(20 * alpha * scale);
-    if (category == CATEGORY_MENU && p->menuMgr.curLev == MenuMgr::LEVEL_CONTROLS) {
+    // The settings page's screens stand in the window itself: shifted, their
+    // frame would show beside the window's own.
+    if (cat != CATEGORY_MENU) panel.X += static_cast<int>(20 * fade * scale);
+    if (cat == CATEGORY_MENU && menuLevel == MenuMgr::LEVEL_CONTROLS) {
         panel.Y -= static_cast<int>(50 * scale);
         panel.Height += static_cast<int>(100 * scale);
     }
-    const bool pageList = IsPageList(category);
-    if (pageList) {
+    if (IsPageList(cat)) {
         panel.Y += static_cast<int>(36 * scale);
         panel.Height -= static_cast<int>(36 * scale);
     }
+    return panel;
+}
+
+Rectangle InvPicker::HelpBarRect(Rectangle rect, Rectangle panel, float scale) {
+    return Rectangle{rect.X, panel.Y + panel.Height + static_cast<int>(5 * scale), rect.Width,
+                     static_cast<int>(50 * scale)};
+}
+
+void InvPicker::Draw(float scale, Rectangle rect) {
+    if (alpha <= 0 || !p) return;
+    const Rectangle panel = PanelRect(category, p->menuMgr.curLev, rect, alpha, scale);
     if (category == CATEGORY_MENU) {
         InterfaceRender::DrawRect(panel, 0.7f * alpha, 0);
         p->menuMgr.Draw(scale, panel);
@@ -495,8 +506,8 @@ void InvPicker::Draw(float scale, Rectangle rect) {
             DrawItemInfo(p, info, l ? l->GetDef() : nullptr, l, page, alpha, scale);
         }
     }
-    // Help bar.
-    Rectangle bar{panel.X, panel.Y + panel.Height + static_cast<int>(5 * scale), panel.Width, static_cast<int>(50 * scale)};
+    // Help bar: under the window, as the window's own, whichever panel shows.
+    const Rectangle bar = HelpBarRect(rect, panel, scale);
     InterfaceRender::DrawRect(bar, 0.7f * alpha, 0);
     if (alpha >= 1 && active) {
         const float y = bar.Y + 25 * scale;

@@ -87,6 +87,12 @@ public:
 
     void Update();
     void Draw(float scale, Rectangle rect);
+    // Where the picker draws inside the inventory window `rect`: its panel
+    // (a list slides in from the left as it fades in; the settings page takes
+    // the window's own place) and its help bar, as wide as the window, under
+    // the panel.
+    static Rectangle PanelRect(int category, int menuLevel, Rectangle rect, float fade, float scale);
+    static Rectangle HelpBarRect(Rectangle rect, Rectangle panel, float scale);
     // The item information pane beside the list, inside the inventory window.
     static Rectangle InfoRect(Rectangle window, Rectangle list, Rectangle panel, float scale);
 

@@ -74,11 +74,6 @@ void BackToList(MenuMgr* mgr, int profileIdx) {
     mgr->Get<KeyMapping>(MenuMgr::LEVEL_KEY_MAPPING)->Init(profileIdx);
 }
 
-Rectangle ScreenOr(Rectangle r) {
-    if (r.Width > 0 && r.Height > 0) return r;
-    const Vector2 v = ScrollManager::screenSize;
-    return Rectangle{0, 0, int(v.X), int(v.Y)};
-}
 
 }  // namespace
 
@@ -131,40 +126,60 @@ void KeyMapping::Cancel(Player*, int) {
     mgr->DoLevelTrans(MenuMgr::LEVEL_KEY_CONTROLS);
 }
 
+Rectangle KeyMapping::BoxRect(Rectangle dRect, float scale) {
+    if (dRect.Width > 0 && dRect.Height > 0)
+        return Rectangle{dRect.X - int(100 * scale), dRect.Y, dRect.Width + int(100 * scale), dRect.Height};
+    const Vector2 v = ScrollManager::screenSize;
+    return Rectangle{int(v.X / 2 - 300 * scale), int(v.Y / 2 - 250 * scale), int(600 * scale), int(500 * scale)};
+}
+
+float KeyMapping::ColumnX(Rectangle dRect, float scale, int column) {
+    const bool given = dRect.Width > 0 && dRect.Height > 0;
+    const float offset = column == 0 ? (given ? 270 : 260) : (given ? 465 : 450);
+    return BoxRect(dRect, scale).X + (40 + offset) * scale;
+}
+
+float KeyMapping::RowTop(int row) const {
+    return box.Y + (60 + 40 * row - keyScroll - 19) * boxScale;
+}
+
 void KeyMapping::SelectedUpdate(Player* p) {
     MenuLevel::SelectedUpdate(p);
     if (profIdx == 1)
         for (int r = 0; r < ROWS; r++) item[r].selX = 1;
-    const float ft = GameClock::realTime;
-    if (curRect.Height > 0) {
-        if (selScroll < curRect.Top()) keyScroll -= (curRect.Top() - selScroll) * ft * 20;
-        else if (selScroll > curRect.Bottom()) keyScroll += (selScroll - curRect.Bottom()) * ft * 20;
-    }
-    const bool mouseOn = MouseMgr::isActive && !(profIdx == 0 && Settings::mouseControl == 0);
+    // The row to keep in view follows the selection unless the main player's
+    // mouse was used after the keyboard: then the row under the pointer
+    // counts. (Any key press keeps the mouse "active" for a while, so being
+    // active alone does not mean the mouse is in use.)
+    const bool mouseOn = PlayerMgr::OwnsMouse(p) && MouseMgr::isActive && InputMgr::inputProfile[0].mouseEnable;
     if (!mouseOn) lastSelected = selected;
+    // The row is placed from the scroll as it stands now, not as the last draw
+    // saw it, and a step never goes past the band: several updates between
+    // two draws, or one long frame, cannot carry the row out of view.
+    if (curRect.Height > 0 && lastSelected >= 0 && lastSelected < int(item.size())) {
+        const float ft = GameClock::realTime;
+        const float k = std::min(1.f, ft * 20) / std::max(boxScale, 0.01f);
+        selScroll = RowTop(lastSelected);
+        if (selScroll < curRect.Top()) keyScroll -= (curRect.Top() - selScroll) * k;
+        else if (selScroll > curRect.Bottom()) keyScroll += (selScroll - curRect.Bottom()) * k;
+    }
 }
 
 void KeyMapping::SelectedDraw(Player* p, float a, float scale, Rectangle dRect) {
     if (!Text::loaded) return;
     const bool given = dRect.Width > 0 && dRect.Height > 0;
-    Rectangle box;
-    if (given) {
-        box = dRect;
-        box.X -= int(100 * scale);
-        box.Width += int(100 * scale);
-    } else {
-        const Vector2 v = ScrollManager::screenSize;
-        box = Rectangle{int(v.X / 2 - 300 * scale), int(v.Y / 2 - 250 * scale), int(600 * scale), int(500 * scale)};
-    }
-    InterfaceRender::DrawRect(box, a, InterfaceRender::RECT_SOLID);
+    box = BoxRect(dRect, scale);
+    boxScale = scale;
+    // In the inventory the list spreads over the window's frame: it hides it.
+    if (given) InterfaceRender::DrawPanel(box, a);
+    else InterfaceRender::DrawRect(box, a, InterfaceRender::RECT_SOLID);
     curRect = Rectangle{box.X, box.Y + 30, box.Width, std::max(0, box.Height - 90)};
     const bool current = mgr->curLev == MenuMgr::LEVEL_KEY_MAPPING && mgr->transMode == MenuMgr::TRANS_NONE;
     const InputProfile& prof = Profile(profIdx);
     for (int i = 0; i < int(item.size()); i++) {
         MenuItem& it = item[i];
         const Vector2 anchor{box.X + 40 * scale, box.Y + (60 + 40 * i - keyScroll) * scale};
-        const Rectangle row{int(anchor.X - 26 * scale), int(anchor.Y - 19 * scale), int(box.Width - 26 * scale),
-                            int(40 * scale)};
+        const Rectangle row{int(anchor.X - 26 * scale), int(RowTop(i)), int(box.Width - 26 * scale), int(40 * scale)};
         if (i == lastSelected) selScroll = float(row.Y);
         float ra = a;
         const float top = box.Y + 16 * scale, bottom = box.Bottom() - 60 * scale;
@@ -190,9 +205,9 @@ void KeyMapping::SelectedDraw(Player* p, float a, float scale, Rectangle dRect) 
             const InputMapping& m = prof.inputMapping[binding];
             if (profIdx == 0) {
                 std::string s0 = m.keyName[0], s1 = m.keyName[1];
-                Text::DrawText(s0, Vector2{anchor.X + (given ? 270 : 260) * scale, anchor.Y}, Color{1, 1, 1, ra},
+                Text::DrawText(s0, Vector2{ColumnX(dRect, scale, 0), anchor.Y}, Color{1, 1, 1, ra},
                                0.55f * scale, Text::ALIGN_CENTER, PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_NONE);
-                Text::DrawText(s1, Vector2{anchor.X + (given ? 465 : 450) * scale, anchor.Y}, Color{1, 1, 1, ra},
+                Text::DrawText(s1, Vector2{ColumnX(dRect, scale, 1), anchor.Y}, Color{1, 1, 1, ra},
                                0.55f * scale, Text::ALIGN_CENTER, PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_NONE);
             } else {
                 std::string s1 = m.keyName[1];
@@ -341,8 +356,11 @@ void RemapKey::SelectedUpdate(Player* p) {
 
 void RemapKey::SelectedDraw(Player*, float a, float scale, Rectangle dRect) {
     if (!Text::loaded) return;
-    const Rectangle on = ScreenOr(dRect);
-    const Rectangle box{int(on.X + on.Width / 2.f - 100 * scale), int(on.Y + on.Height / 2.f - 90 * scale),
+    // Over the list's first binding column, so that it hides that column's
+    // texts whole rather than cutting one at its edge (in the inventory the
+    // list reaches left of the window, off the window's centre).
+    const Rectangle on = KeyMapping::BoxRect(dRect, scale);
+    const Rectangle box{int(KeyMapping::ColumnX(dRect, scale, 0) - 100 * scale), int(on.Y + on.Height / 2.f - 90 * scale),
                         int(200 * scale), int(180 * scale)};
     // The list stays drawn beneath: the prompt hides it.
     InterfaceRender::DrawPanel(box, a);
@@ -385,7 +403,11 @@ void AcceptSameKeyYouSure::Cancel(Player*, int) { BackToList(mgr, profileIdx); }
 
 void AcceptSameKeyYouSure::SelectedDraw(Player* p, float a, float scale, Rectangle dRect) {
     if (!Text::loaded) return;
-    const Rectangle on = ScreenOr(dRect);
+    Rectangle on = dRect;
+    if (on.Width <= 0 || on.Height <= 0) {
+        const Vector2 v = ScrollManager::screenSize;
+        on = Rectangle{0, 0, int(v.X), int(v.Y)};
+    }
     const Rectangle box{int(on.X + on.Width / 2.f - 160 * scale), int(on.Y + on.Height / 2.f - 74 * scale),
                         int(320 * scale), int(148 * scale)};
     InterfaceRender::DrawPanel(box, a);

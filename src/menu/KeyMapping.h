@@ -24,6 +24,9 @@ public:
     float selScroll = 0;
     Rectangle curRect;
     int lastSelected = 0;
+    // The box and scale of the last draw: where the rows stand.
+    Rectangle box;
+    float boxScale = 1;
 
     KeyMapping();
     void Init(int profIdx);
@@ -32,6 +35,13 @@ public:
     static int GetLineFromInputIdx(int binding);
     // A row's label in the current language.
     std::string Label(int row) const;
+    // The list's box: `dRect` widened to the left when given, else centred on
+    // the screen.
+    static Rectangle BoxRect(Rectangle dRect, float scale);
+    // The x of the centre of profile 0's binding column 0 or 1 in that box.
+    static float ColumnX(Rectangle dRect, float scale, int column);
+    // The top of a row's rectangle on the screen at the current scroll.
+    float RowTop(int row) const;
 
     void Select(Player* p, int o) override;
     void Cancel(Player* p, int o) override;

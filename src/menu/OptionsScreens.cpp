@@ -334,7 +334,8 @@ void ChangeLanguage::Cancel(Player*, int) { mgr->DoLevelTrans(MenuMgr::LEVEL_GAM
 void ChangeLanguage::SelectedDraw(Player* p, float a, float scale, Rectangle) {
     if (!Text::loaded) return;
     const Rectangle box = CentredBox(Rectangle{}, 480 * scale, 168 * scale);
-    InterfaceRender::DrawRect(box, a, InterfaceRender::RECT_SOLID);
+    // It stands over the language list (in play, over the inventory): opaque.
+    InterfaceRender::DrawPanel(box, a);
     const float cx = box.X + box.Width / 2.f;
     std::string t = TitleText();
     Text::DrawText(t, Vector2{cx, box.Y + 30 * scale}, Color{1, 1, 1, a}, 0.55f * scale, Text::ALIGN_CENTER);

@@ -54,6 +54,13 @@ TEST(Font, CoversAsciiAndTheEuropeanLettersWithSensibleWidths) {
     EXPECT_LT(glyphs.GetGlyphLength('e'), glyphs.GetGlyphLength('M'));
     for (int c : {570, 576, 583, 591, 601, 744})
         EXPECT_EQ(glyphs.GetGlyphLength(c), 50) << "icon " << c;
+    // The menus' own marks among the control codes: the lock of a locked
+    // entry or answer and the arrows of a choice. Without a glyph the lock
+    // would stand as a gap before the answer's text.
+    for (int c : {129, 133, 134}) {
+        ASSERT_NE(glyphs.GetGlyph(c), nullptr) << "control code " << c;
+        EXPECT_GT(glyphs.GetGlyphLength(c), 0) << "control code " << c;
+    }
 }
 
 // Every glyph's cell lies inside the sheet, holds a picture (all but the

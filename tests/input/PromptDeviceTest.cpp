@@ -80,6 +80,26 @@ TEST_F(PromptDevice, TheTitleNamesKeysUnlessAPadIsInUse) {
     EXPECT_EQ(Accept(), "[Space]");
 }
 
+// A fresh start names the keyboard's key: where the pointer already stands at
+// the first reading is no move. Moved, the mouse names its button; a key
+// pressed, the key again.
+TEST_F(PromptDevice, TheFirstTitleNamesTheKeyUntilTheMouseMoves) {
+    InputMgr::inputProfile[0].SetDefaults();
+    InputState::mouse.X = 640;
+    InputState::mouse.Y = 360;
+    Seconds(1);
+    EXPECT_EQ(Accept(), "[Space]");
+    InputState::mouse.X = 700;
+    InputState::mouse.Y = 300;
+    Seconds(0.1f);
+    EXPECT_EQ(Accept(), "[Left Mouse]");
+    InputState::KeyEvent(Keys::Down, true);
+    Seconds(0.1f);
+    InputState::KeyEvent(Keys::Down, false);
+    Seconds(1);
+    EXPECT_EQ(Accept(), "[Space]");
+}
+
 // In play the dialogue's glyph stands for jump; remapped, the new key shows.
 TEST_F(PromptDevice, ARemappedKeyShowsItsNewName) {
     InputProfile& prof = InputMgr::inputProfile[0];

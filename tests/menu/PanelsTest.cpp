@@ -13,6 +13,8 @@
 #include "platform/NullVideo.h"
 #include "ui/Text.h"
 #include "gfx/SpriteTools.h"
+#include "core/GameClock.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -104,6 +106,61 @@ TEST_F(Panels, TheRemapPromptHidesTheListBehindIt) {
         << "the remap prompt is see-through";
 }
 
+// The binding list keeps the row the keyboard selects in view, also with mouse
+// aiming on: every key press keeps the mouse awake for a while, which is not
+// the mouse being used to point at a row.
+TEST_F(Panels, TheBindingListScrollsToTheRowTheKeysSelect) {
+    Frames(60 * 6);
+    Key(Keys::Enter);
+    Settle();
+    auto* list = Menu().Get<KeyMapping>(MenuMgr::LEVEL_KEY_MAPPING);
+    list->Init(0);
+    Menu().SetLevel(MenuMgr::LEVEL_KEY_MAPPING, MenuMgr::TRANS_NONE, 0);
+    const int aiming = Settings::mouseControl;
+    for (int control : {0, 1}) {
+        SCOPED_TRACE(control ? "mouse aiming on" : "mouse aiming off");
+        Settings::mouseControl = control;
+        list->selected = 0;
+        Frames(60);
+        for (int i = 0; i < 15; i++) Key(Keys::Down);
+        Frames(30);
+        ASSERT_EQ(list->selected, 15);
+        EXPECT_GE(list->RowTop(15), list->curRect.Top());
+        EXPECT_LE(list->RowTop(15), list->curRect.Bottom() + 1.f) << "the scroll closes on the band's edge";
+    }
+    Settings::mouseControl = aiming;
+}
+
+// The scroll follows the row as it stands, step by step: several updates
+// before one draw (a loop catching up) or one long frame never carry the row
+// past the band it must lie in.
+TEST_F(Panels, NeitherCatchUpNorALongFrameThrowsTheBindingListPastTheRow) {
+    Frames(60 * 6);
+    Key(Keys::Enter);
+    Settle();
+    auto* list = Menu().Get<KeyMapping>(MenuMgr::LEVEL_KEY_MAPPING);
+    list->Init(0);
+    Menu().SetLevel(MenuMgr::LEVEL_KEY_MAPPING, MenuMgr::TRANS_NONE, 0);
+    const float realTime = GameClock::realTime;
+    struct Case {
+        float frame;
+        int updates;
+    } cases[] = {{1 / 60.f, 12}, {0.25f, 1}, {0.5f, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.updates << " updates of " << c.frame << " s");
+        list->selected = list->lastSelected = 0;
+        list->keyScroll = 0;
+        Frames(2);   // drawn at the top
+        list->selected = list->lastSelected = 19;
+        GameClock::realTime = c.frame;
+        for (int i = 0; i < c.updates; i++) list->SelectedUpdate(&Main());
+        GameClock::realTime = realTime;
+        EXPECT_GE(list->RowTop(19), list->curRect.Top() - 1.f);
+        EXPECT_LE(list->RowTop(19), list->curRect.Bottom() + 40.f) << "on its way down, never above";
+        list->keyScroll = 0;
+    }
+}
+
 // The item information pane beside the picker's list stays inside the
 // inventory window while the list slides in, at every HUD scale.
 TEST(InventoryPanes, TheInfoPaneStaysInsideTheWindow) {
@@ -116,4 +173,19 @@ TEST(InventoryPanes, TheInfoPaneStaysInsideTheWindow) {
             EXPECT_GE(info.X, list.X + list.Width) << s << " " << fade;
             EXPECT_GT(info.Width, 200 * s) << "room for the figures";
         }
+}
+
+// The yes-or-no boxes of character creation stand over the creation panel
+// and its preview: they hide them.
+TEST_F(Panels, TheCreationQuestionsHideThePanelBehindThem) {
+    ASSERT_NO_FATAL_FAILURE(ToCreation("Ann"));
+    Frames(30);
+    const Vector2 c = ScrollManager::screenSize * 0.5f;
+    const Rectangle box{int(c.X - 175), int(c.Y - 70), 350, 140};
+    for (int level : {MenuMgr::LEVEL_VENTURE_FORTH, MenuMgr::LEVEL_CANCEL_CREATE}) {
+        SCOPED_TRACE(testing::Message() << "screen " << level);
+        Menu().SetLevel(level, MenuMgr::TRANS_NONE, 0);
+        Frames(30);
+        EXPECT_TRUE(OpaqueOver(RecordFrame(), box)) << "the question's box is see-through";
+    }
 }

@@ -525,6 +525,24 @@ bool BuildFont(const BuildContext& ctx) {
         StampCanvas(sheet, r.X, r.Y, cell);
         widths[c] = 32;
     }
+    // The lock among the control codes: it marks a locked menu entry or
+    // answer ("LOCK_CHAR"), a padlock standing on the baseline at cap height.
+    {
+        Canvas cell(FontCells::CELL, FontCells::CELL);
+        const float base = float(s.baseline), cap = s.em * 0.72f;
+        const float bodyTop = base - cap * 0.55f, cx = 15;
+        Fill(cell, 81, RGBA{0.95f, 0.93f, 0.88f, 1}, [=](float x, float y) {
+            const float body = RoundRect(x, y, cx, (bodyTop + base) / 2, 10, (base - bodyTop) / 2, 2.5f);
+            // The shackle: a half ring over the body, its legs reaching down into it.
+            const float ringY = bodyTop - 1, r = 6.5f;
+            const float ring = y <= ringY ? std::abs(Len(x - cx, y - ringY) - r) - 2.2f
+                                          : std::abs(std::abs(x - cx) - r) - 2.2f + std::max(0.f, y - bodyTop - 2);
+            return std::min(body, ring);
+        });
+        const Rectangle r = FontCells::Source(129);
+        StampCanvas(sheet, r.X, r.Y, cell);
+        widths[129] = 32;
+    }
     widths[160] = widths[32];
     widths[8203] = 0;   // the zero-width space is never drawn
     // Accented letters, Latin Extended-A, punctuation, the signs and Cyrillic.

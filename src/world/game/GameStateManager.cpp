@@ -330,8 +330,14 @@ void GameStateManager::SetObliteratedMessage(Player* p, int killerKind) {
     }
     if (p->orul > 0) obliteratedStr.push_back(LocStrings::GetLocString(LocStrings::STR_RETURN_TO_THIS_LOCATION));
     obliteratedStr.push_back("");
-    std::string cleric = LocStrings::GetLocString(LocStrings::STR_A_MYSTERIOUS_CLERIC);
-    ReplaceAll(cleric, "[n]", std::to_string(static_cast<int>(p->gold * 0.1)));
+    // The burial's fee is a tenth of the gold; when that comes to nothing no
+    // cleric took anything, and the line stays empty like the orul lines.
+    const int fee = static_cast<int>(p->gold * 0.1);
+    std::string cleric;
+    if (fee > 0) {
+        cleric = LocStrings::GetLocString(LocStrings::STR_A_MYSTERIOUS_CLERIC);
+        ReplaceAll(cleric, "[n]", std::to_string(fee));
+    }
     obliteratedStr.push_back(cleric);
 }
 

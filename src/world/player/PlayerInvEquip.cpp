@@ -1,5 +1,6 @@
 #include "world/player/PlayerInvEquip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -39,6 +40,45 @@ int PlayerInvEquip::FindEquipNearestToPoint(Vector2 v) {
         }
     }
     return best;
+}
+
+int PlayerInvEquip::FindEquipNearestInRows(Vector2 v, int row, int dir) {
+    int best = -1;
+    float bestD = 1e9f;
+    for (int i = 0; i < TOTAL_ITEMS; i++) {
+        Point g = GetEquipPoint(i);
+        if ((g.Y - row) * dir <= 0) continue;
+        float d = std::fabs(g.X - v.X) + std::fabs(g.Y - v.Y);
+        if (d < bestD) {
+            bestD = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+Vector2 PlayerInvEquip::MovedPoint(int item, bool left, bool right, bool up, bool down) {
+    const Point g = GetEquipPoint(item);
+    Vector2 v{static_cast<float>(g.X), static_cast<float>(g.Y)};
+    if (left) v.X -= 1.25f;
+    if (right) v.X += 1.25f;
+    if (up) v.Y -= 1.25f;
+    if (down) v.Y += 1.25f;
+    v.X = std::clamp(v.X, 0.0f, 9.0f);
+    v.Y = std::clamp(v.Y, -1.0f, 4.0f);
+    return v;
+}
+
+int PlayerInvEquip::Step(int item, bool left, bool right, bool up, bool down) {
+    const Point g = GetEquipPoint(item);
+    const Vector2 v = MovedPoint(item, left, right, up, down);
+    if (v.X == g.X && v.Y == g.Y) return item;
+    int next = FindEquipNearestToPoint(v);
+    if (next == item && up != down) {
+        const int other = FindEquipNearestInRows(v, g.Y, up ? -1 : 1);
+        if (other >= 0) next = other;
+    }
+    return next;
 }
 
 CharEquipment::EquippedLoot* PlayerInvEquip::GetSlot(Character* c, int item) {

@@ -24,6 +24,17 @@ public:
     // The item nearest a point (column and row distances summed; the first in
     // id order on a tie).
     static int FindEquipNearestToPoint(Vector2 v);
+    // The item nearest a point among those whose row lies above (dir -1) or
+    // below (dir 1) `row`; -1 when there is none.
+    static int FindEquipNearestInRows(Vector2 v, int row, int dir);
+    // The item a direction press moves to from `item`: the nearest to the
+    // grid point moved by 1.25 that way (clamped to the grid); when that is
+    // the item itself although a row lies that way up or down (the top row's
+    // ring columns stand far from the menu items), the nearest item of the
+    // rows that way.
+    static int Step(int item, bool left, bool right, bool up, bool down);
+    // That moved point.
+    static Vector2 MovedPoint(int item, bool left, bool right, bool up, bool down);
     // The equipment slot behind an item, null for the menu items.
     static CharEquipment::EquippedLoot* GetSlot(Character* c, int item);
     // The instance in an item's slot, or null when empty, out of catalog range or without a slot index.

@@ -104,17 +104,11 @@ void PlayerInv::Update() {
                     PlayerMgr::CloseCoopPlayers(p);
                 }
             } else if (selCategory == CATEGORY_EQUIP && c) {
-                Point g = PlayerInvEquip::GetEquipPoint(selItem);
-                Vector2 v{static_cast<float>(g.X), static_cast<float>(g.Y)};
-                if (p->keyLeft) v.X -= 1.25f;
-                if (p->keyRight) v.X += 1.25f;
-                if (p->keyUp) v.Y -= 1.25f;
-                if (p->keyDown) v.Y += 1.25f;
-                v.X = std::clamp(v.X, 0.0f, 9.0f);
-                v.Y = std::clamp(v.Y, -1.0f, 4.0f);
+                const Point g = PlayerInvEquip::GetEquipPoint(selItem);
+                const Vector2 v = PlayerInvEquip::MovedPoint(selItem, p->keyLeft, p->keyRight, p->keyUp, p->keyDown);
                 if (v.X != g.X || v.Y != g.Y) {
                     Sound::PlaySelect();
-                    selItem = PlayerInvEquip::FindEquipNearestToPoint(v);
+                    selItem = PlayerInvEquip::Step(selItem, p->keyLeft, p->keyRight, p->keyUp, p->keyDown);
                 }
                 if (p->keyAccept) AcceptEquipItem(c);
                 else if (p->keyYToggle) TakeOff(c);

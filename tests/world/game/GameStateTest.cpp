@@ -86,6 +86,7 @@ TEST_F(GameStateTest, DeathMessageLines) {
         int killerKind;
         std::vector<std::string> lines;
         int orul = 120;
+        int gold = 57;
     };
     const std::string cleric = Str(LocStrings::STR_A_MYSTERIOUS_CLERIC, "5", "[m]");
     const std::string back = Str(LocStrings::STR_RETURN_TO_THIS_LOCATION, "[n]", "[m]");
@@ -104,6 +105,10 @@ TEST_F(GameStateTest, DeathMessageLines) {
         {"no orul, a killer", false, 0, {10, 10}, 0, {"", "", "", cleric}, 0},
         {"no orul, orul tied up", false, 30, {0, 0}, 0,
          {Str(LocStrings::STR_ALAS_YOU_SHALL_LOSE, "30", "[m]"), "", "", "", cleric}, 0},
+        // A tenth of the gold is the burial's fee: under ten gold no cleric took any.
+        {"no gold", false, 0, {0, 0}, 0, {lost, back, "", ""}, 120, 0},
+        {"nine gold", false, 0, {0, 0}, 0, {lost, back, "", ""}, 120, 9},
+        {"ten gold", false, 0, {0, 0}, 0, {lost, back, "", Str(LocStrings::STR_A_MYSTERIOUS_CLERIC, "1", "[m]")}, 120, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,6 +116,7 @@ TEST_F(GameStateTest, DeathMessageLines) {
         p0.challenge.category[PlayerChallenges::CATEGORY_HARDCORE]->activeChallenge = c.hardcore ? 0 : -1;
         p0.orulTiedUp = c.tiedUp;
         p0.orul = c.orul;
+        p0.gold = c.gold;
         killer.origVec = c.killerSpawn;
         killer.monsterIdx = c.killerKind;
         hero.lastHitBy = 5;

@@ -1,5 +1,6 @@
 #include "PlayerFixture.h"
 #include "world/map/AldreneMgr.h"
+#include "world/player/PlayerInvEquip.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
 
@@ -296,4 +297,42 @@ TEST_F(InventoryTest, ThrownItemsLeaveTheHandAsTheirProjectile) {
         EXPECT_EQ(p.flags, k.keepsFlags ? Make(k.key).GetDef()->flags : 0);
     }
     ParticleManager::ClearAll();
+}
+
+// The equipment page's arrows, pressed on the open screen. Up from any box of
+// the top row reaches the menu items above it: the rings stand three or more
+// columns from them, where the nearest box to the point moved up is the ring
+// itself. Elsewhere the nearest box to the moved point is taken (down from
+// the boots, over the loadouts' gap, that is the quick row's fourth box).
+TEST_F(InventoryTest, TheArrowsReachTheRowAboveAndBelowFromEveryColumn) {
+    using E = PlayerInvEquip;
+    enum Dir { UP, DOWN, RIGHT };
+    struct Case {
+        int from;
+        Dir dir;
+        int to;
+    };
+    const Case cases[] = {
+        {E::ITEM_HELM, UP, E::ITEM_MENU_INVENTORY},     {E::ITEM_GLOVES, UP, E::ITEM_MENU_SETTINGS},
+        {E::ITEM_BOOTS, UP, E::ITEM_MENU_SETTINGS},     {E::ITEM_RING_1, UP, E::ITEM_MENU_SETTINGS},
+        {E::ITEM_RING_1 + 1, UP, E::ITEM_MENU_SETTINGS}, {E::ITEM_RING_1 + 3, UP, E::ITEM_MENU_SETTINGS},
+        {E::ITEM_BOOTS, DOWN, E::ITEM_CONSUMABLE_1 + 3}, {E::ITEM_MENU_SETTINGS, DOWN, E::ITEM_GLOVES},
+        {E::ITEM_BOOTS, RIGHT, E::ITEM_RING_1},         {E::ITEM_MENU_INVENTORY, UP, E::ITEM_MENU_INVENTORY},
+        {E::ITEM_LOADOUT_2_1 + 2, UP, E::ITEM_RING_1 + 2},
+    };
+    PlayerInv& screen = inv();
+    screen.active = true;
+    screen.alpha = 1;
+    screen.selCategory = PlayerInv::CATEGORY_EQUIP;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.from << " dir " << c.dir);
+        screen.selItem = c.from;
+        p->keyUp = c.dir == UP;
+        p->keyDown = c.dir == DOWN;
+        p->keyRight = c.dir == RIGHT;
+        screen.Update();
+        p->keyUp = p->keyDown = p->keyRight = false;
+        EXPECT_EQ(screen.selItem, c.to);
+    }
+    screen.CloseScreen();
 }

@@ -1,0 +1,294 @@
+// The inventory's settings page on real OpenGL (SDL's offscreen driver): each
+// screen it shows (the menu, the end-game confirm, the game settings, the
+// controls, the binding list and its input prompt) is drawn over black in
+// the inventory window and read back. One frame and one footer show, both in
+// the window's own place: nothing is lit beside them and no second frame
+// runs inside the first; the prompt cuts no row's text at its side edges.
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "content/Catalogs.h"
+#include "content/DialogMgr.h"
+#include "gfx/ScrollManager.h"
+#include "gfx/SpriteTools.h"
+#include "gfx/Textures.h"
+#include "input/InputProfile.h"
+#include "menu/InvPicker.h"
+#include "world/player/InvLoot.h"
+#include "menu/KeyMapping.h"
+#include "menu/MenuMgr.h"
+#include "menu/OptionsScreens.h"
+#include "platform/Content.h"
+#include "platform/Graphics.h"
+#include "platform/Platform.h"
+#include "support/SimHarness.h"
+#include "ui/InterfaceRender.h"
+#include "ui/Text.h"
+#include "world/game/GameStateManager.h"
+#include "world/player/PlayerMgr.h"
+
+namespace {
+
+using GSM = GameStateManager;
+
+class PanelFramesGl : public ::testing::Test {
+protected:
+    // The smallest view that holds the inventory window at this scale.
+    static constexpr int W = 640, H = 400;
+    static constexpr float SCALE = 0.6f;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        if (!Platform::Init(BackendKind::SdlGl)) GTEST_SKIP() << "no OpenGL context on SDL's offscreen driver";
+        started = true;
+        SpriteTools::Init();
+        content = std::make_unique<ContentManager>("Content");
+        ASSERT_TRUE(Text::Init(content.get()));
+        ASSERT_TRUE(InterfaceRender::Init(content.get()));
+        SpriteTools::nullTex = content->LoadTexture("gfx/1x1");
+        ASSERT_NE(SpriteTools::nullTex, nullptr);
+        sim::SimHarness::LoadContent();
+        previous = Catalogs::dialog;
+        ASSERT_TRUE(strings.ReadLocText());
+        Catalogs::dialog = &strings;
+        InvPicker::Init();
+        ScrollManager::Init(&Platform::Device(), {float(W), float(H)});
+        state = GSM::gameState;
+        GSM::gameState = GSM::GAME_STATE_PLAYING;
+    }
+    void TearDown() override {
+        if (!started) return;
+        GSM::gameState = state;
+        PlayerMgr::Reset();
+        Catalogs::dialog = previous;
+        SpriteTools::nullTex = nullptr;
+        Text::Reset();
+        InterfaceRender::Reset();
+        ScrollManager::Reset();
+        SpriteTools::Reset();
+        content.reset();
+        Platform::Shutdown();
+    }
+
+    // The inventory open on its settings page with front-end screen `level`
+    // current (and its parent beneath it), drawn over black and read back.
+    std::vector<uint8_t> SettingsPage(int level) {
+        Player& p = PlayerMgr::player[0];
+        PlayerInv& inv = p.playerInv;
+        inv.active = true;
+        inv.alpha = 0.2f;   // at or below 1 - 0.8 x the picker's fade
+        inv.selCategory = PlayerInv::CATEGORY_SETTINGS;
+        inv.invPicker.active = true;
+        inv.invPicker.category = InvPicker::CATEGORY_MENU;
+        inv.invPicker.alpha = 1;
+        p.stats.alpha = 0;
+        MenuMgr& m = p.menuMgr;
+        for (auto& l : m.menuLevel) l->alpha = 0;
+        m.curLev = level;
+        m.transMode = MenuMgr::TRANS_NONE;
+        m.Level(level)->alpha = 1;
+        if (MenuLevel* parent = m.Level(m.Level(level)->showParent)) parent->alpha = 1;
+        RenderTarget2D target(W, H);
+        GraphicsDevice& device = Platform::Device();
+        device.SetRenderTarget(&target);
+        device.Clear(Color::Black());
+        SpriteTools::BeginAlpha();
+        inv.Draw(SCALE);
+        SpriteTools::End();
+        device.SetRenderTarget(nullptr);
+        std::vector<uint8_t> px = target.GetData();
+        if (const char* dir = std::getenv("ALDRENE_SNAPSHOT_DIR"); dir && *dir)
+            stbi_write_png((std::string(dir) + "/settings-" + std::to_string(level) + ".png").c_str(), W, H, 4,
+                           px.data(), W * 4);
+        return px;
+    }
+    static int Red(const std::vector<uint8_t>& px, int x, int y) {
+        return x < 0 || y < 0 || x >= W || y >= H ? 0 : px[(size_t(y) * W + x) * 4];
+    }
+    static bool Lit(const std::vector<uint8_t>& px, int x, int y) {
+        if (x < 0 || y < 0 || x >= W || y >= H) return false;
+        const size_t i = (size_t(y) * W + x) * 4;
+        return px[i] + px[i + 1] + px[i + 2] > 24;
+    }
+    // The lit pixels of a rectangle.
+    static int LitIn(const std::vector<uint8_t>& px, Rectangle r) {
+        int n = 0;
+        for (int y = r.Y; y < r.Y + r.Height; y++)
+            for (int x = r.X; x < r.X + r.Width; x++) n += Lit(px, x, y);
+        return n;
+    }
+    // The pixels of a rectangle as bright as a letter (the panels' insides
+    // stay below a third of that).
+    static int TextIn(const std::vector<uint8_t>& px, Rectangle r) {
+        int n = 0;
+        for (int y = r.Y; y < r.Y + r.Height; y++)
+            for (int x = r.X; x < r.X + r.Width; x++) n += Red(px, x, y) > 110;
+        return n;
+    }
+    // A frame's border against a panel's dark inside.
+    static constexpr int BORDER = 55;
+
+    bool started = false;
+    int state = 0;
+    std::unique_ptr<ContentManager> content;
+    DialogMgr strings;
+    DialogMgr* previous = nullptr;
+};
+
+// A frame's border is bright beside the dark inside of a panel: the bright
+// pixels of a line across a panel (clear of its texts) lie at its two edges
+// only, and nothing is lit left or right of the panel and its footer.
+TEST_F(PanelFramesGl, EachSettingsScreenHasOneFrameAndItsFooterInTheWindow) {
+    const int levels[] = {MenuMgr::LEVEL_PAUSE, MenuMgr::LEVEL_END_GAME_YOU_SURE, MenuMgr::LEVEL_GAME_OPTIONS,
+                          MenuMgr::LEVEL_KEY_CONTROLS, MenuMgr::LEVEL_KEY_MAPPING};
+    PlayerMgr::player[0].menuMgr.Get<KeyMapping>(MenuMgr::LEVEL_KEY_MAPPING)->Init(0);
+    for (int level : levels) {
+        SCOPED_TRACE(testing::Message() << "screen " << level);
+        const std::vector<uint8_t> px = SettingsPage(level);
+        const Rectangle win = PlayerMgr::player[0].playerInv.WindowRect(SCALE);
+        // The binding list reaches left of the window: its own box is its panel.
+        const Rectangle panel = level == MenuMgr::LEVEL_KEY_MAPPING ? KeyMapping::BoxRect(win, SCALE) : win;
+        const int footerBottom = win.Y + win.Height + int(55 * SCALE);
+        const int top = panel.Y - 12, height = footerBottom + 12 - top;
+        EXPECT_EQ(LitIn(px, Rectangle{panel.X + panel.Width + 3, top, 30, height}), 0) << "lit right of the panel";
+        EXPECT_EQ(LitIn(px, Rectangle{panel.X - 33, top, 30, height}), 0) << "lit left of the panel";
+        // A line 8 px inside the panel's top edge, above every text.
+        const int y = panel.Y + 8;
+        for (int x = panel.X + 9; x < panel.X + panel.Width - 9; x++)
+            ASSERT_LT(Red(px, x, y), BORDER) << "a frame's border at x " << x - panel.X << " inside the panel";
+        ASSERT_GE(Red(px, panel.X + 3, y), BORDER) << "the panel's own frame";
+    }
+}
+
+// The input prompt over the binding list covers the texts of the column it
+// stands over whole: beside its left and right edges no text is cut.
+TEST_F(PanelFramesGl, TheInputPromptCutsNoRowAtItsSides) {
+    Player& p = PlayerMgr::player[0];
+    p.menuMgr.Get<KeyMapping>(MenuMgr::LEVEL_KEY_MAPPING)->Init(0);
+    p.menuMgr.Get<RemapKey>(MenuMgr::LEVEL_REMAP_KEY)->Init(0, InputProfile::KEY_OFFHAND, 0, "Block");
+    const std::vector<uint8_t> px = SettingsPage(MenuMgr::LEVEL_REMAP_KEY);
+    const Rectangle win = p.playerInv.WindowRect(SCALE);
+    const Rectangle box{int(KeyMapping::ColumnX(win, SCALE, 0) - 100 * SCALE),
+                        int(win.Y + win.Height / 2.f - 90 * SCALE), int(200 * SCALE), int(180 * SCALE)};
+    // The prompt hides what lies under it ...
+    EXPECT_EQ(TextIn(px, Rectangle{box.X + 8, box.Y + 8, 14, box.Height - 16}), 0)
+        << "the prompt's left margin shows what lies behind it";
+    // ... and no letter stands against its sides.
+    EXPECT_EQ(TextIn(px, Rectangle{box.X - 6, box.Y + 6, 5, box.Height - 12}), 0) << "a row cut at the left edge";
+    EXPECT_EQ(TextIn(px, Rectangle{box.X + box.Width + 1, box.Y + 6, 5, box.Height - 12}), 0)
+        << "a row cut at the right edge";
+}
+
+}  // namespace
+
+namespace {
+
+// A count in an item's cell on real OpenGL: the item picture with its count
+// drawn over a grey ground, against the same digits drawn alone as text at
+// the same place and size. Every lit pixel of the lone digits is lit in the
+// cell too: the count's backing or anything else drawn with it hides no part
+// of a digit.
+class CountDigitsGl : public ::testing::Test {
+protected:
+    static constexpr int W = 160, H = 96;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        if (!Platform::Init(BackendKind::SdlGl)) GTEST_SKIP() << "no OpenGL context on SDL's offscreen driver";
+        started = true;
+        SpriteTools::Init();
+        content = std::make_unique<ContentManager>("Content");
+        ASSERT_TRUE(Text::Init(content.get()));
+        ASSERT_TRUE(InterfaceRender::Init(content.get()));
+        SpriteTools::nullTex = content->LoadTexture("gfx/1x1");
+        ASSERT_TRUE(Textures::Init(content.get()));
+        Textures::StreamingContent = content.get();
+        InterfaceRender::particleTexIdx = Textures::GetTextureIdx("sprites");
+        sim::SimHarness::LoadContent();
+    }
+    void TearDown() override {
+        if (!started) return;
+        Textures::Reset();
+        Textures::StreamingContent = nullptr;
+        SpriteTools::nullTex = nullptr;
+        Text::Reset();
+        InterfaceRender::Reset();
+        SpriteTools::Reset();
+        content.reset();
+        Platform::Shutdown();
+    }
+    // Draws `draw` over grey until no sheet it asked for is still loading,
+    // and reads the last picture back.
+    template <class Fn>
+    std::vector<uint8_t> Render(Fn draw, const char* snapshot) {
+        RenderTarget2D target(W, H);
+        GraphicsDevice& device = Platform::Device();
+        auto once = [&] {
+            device.SetRenderTarget(&target);
+            device.Clear(Color{0.25f, 0.25f, 0.25f, 1});
+            SpriteTools::BeginAlpha();
+            draw();
+            SpriteTools::End();
+            device.SetRenderTarget(nullptr);
+        };
+        auto loading = [] {
+            for (const auto& t : Textures::tex)
+                if (t->isLoading) return true;
+            return false;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        do {
+            once();
+            while (loading() && std::chrono::steady_clock::now() < deadline) {
+                Platform::DrainMainThreadQueue();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        } while (loading() && std::chrono::steady_clock::now() < deadline);
+        once();
+        std::vector<uint8_t> px = target.GetData();
+        if (const char* dir = std::getenv("ALDRENE_SNAPSHOT_DIR"); dir && *dir)
+            stbi_write_png((std::string(dir) + "/" + snapshot).c_str(), W, H, 4, px.data(), W * 4);
+        return px;
+    }
+    static bool White(const std::vector<uint8_t>& px, int x, int y) {
+        const size_t i = (size_t(y) * W + x) * 4;
+        return px[i] > 170 && px[i + 1] > 170 && px[i + 2] > 170;
+    }
+
+    bool started = false;
+    std::unique_ptr<ContentManager> content;
+};
+
+TEST_F(CountDigitsGl, ACountsDigitsShowWhole) {
+    InvLoot potion;
+    potion.InitFromName("potion");
+    const LootDef* def = potion.GetDef();
+    ASSERT_NE(def, nullptr);
+    // The inventory's cell scale at two HUD sizes.
+    for (float scale : {0.5f * 0.85f, 0.5f * 1.5f}) {
+        SCOPED_TRACE(testing::Message() << "item scale " << scale);
+        const Vector2 at{W / 2.f, H / 2.f - 10};
+        const auto cell = Render([&] { InterfaceRender::DrawItem(at, def, 1, scale, true, false, 88); }, "count.png");
+        const auto alone = Render(
+            [&] { Text::DrawScore(88, at + Vector2{38, 22} * scale, Color{1, 1, 1, 1}, 0.5f * scale, Text::ALIGN_RIGHT); },
+            "count-alone.png");
+        int digits = 0, hidden = 0;
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++)
+                if (White(alone, x, y)) {
+                    digits++;
+                    hidden += !White(cell, x, y);
+                }
+        ASSERT_GT(digits, 10) << "the digits alone show";
+        EXPECT_LE(hidden, digits / 20) << hidden << " of the digits' " << digits << " lit pixels are hidden in the cell";
+    }
+}
+
+}  // namespace
