@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "content/Catalogs.h"
+#include "world/character/CharCols.h"
+#include "world/character/CharMgr.h"
 #include "content/KeyFrame.h"
 #include "content/LootCatalog.h"
 #include "gfx/ScrollManager.h"
@@ -100,20 +102,31 @@ TEST_F(TitleCamera, TheCreditsEndOnTheTitleWithItsHero) {
     ExpectTheTitleHero();
 }
 
-// An idle hero stays in the band the camera holds it in: 200 px behind the
-// view's centre (the look-ahead) outside the Aldrenes, and within 400 px of
-// it inside one, where the view keeps near the statue; 100 px below it.
-// The hall (at the start, and east and west within its Aldrene), the wood
-// past the wayside shrine, and the beach where Continue puts a new hero.
+// An idle hero stays in the band the camera holds it in. Out of the
+// Aldrenes the view runs 200 px ahead of the hero (its look-ahead). In a full
+// Aldrene the view keeps within 400 px of the statue, so a hero near its
+// side stands off the centre, but never beyond 400 px and never near the
+// screen's edge; at a wayside shrine the view holds the statue's x. The view
+// sits 100 px above the hero's feet throughout. Nothing hostile is left near
+// the hero: a bite shakes the view, which is not what is measured here.
 TEST_F(TitleCamera, AnIdleHeroStaysInTheCameraBand) {
     Player& p = P();
     auto expectInBand = [&](const char* where) {
+        for (Character& c : CharMgr::character)
+            if (c.exists && c.team != hero->team) c.exists = false;
+        const Vector2 stood = hero->loc;
         Frames(60 * 5);
-        const Vector2 off = hero->loc - p.camMgr.scroll;
-        const bool inAldrene = AldreneMgr::GetAldreneIn(*hero) >= 0;
-        SCOPED_TRACE(std::string(where) + (inAldrene ? " (in an Aldrene)" : ""));
-        EXPECT_LE(std::fabs(off.X), inAldrene ? 401.f : 201.f) << "hero at " << hero->loc.X << ", view at " << p.camMgr.scroll.X;
-        EXPECT_NEAR(off.Y, 100, 2);
+        ASSERT_NEAR(hero->loc.X, stood.X, 32) << where << ": the hero stays where he was put";
+        ASSERT_NEAR(hero->loc.Y, stood.Y, 4) << where << ": on the floor";
+        const Aldrene* a = AldreneMgr::Get(AldreneMgr::GetAldreneIn(*hero));
+        float expectX = hero->loc.X + 200 * hero->FaceSign();
+        if (a != nullptr && a->shrine) expectX = a->loc.X;
+        else if (a != nullptr) expectX = std::clamp(expectX, a->loc.X - 400, a->loc.X + 400);
+        SCOPED_TRACE(std::string(where) + (a == nullptr ? "" : a->shrine ? " (at a wayside shrine)" : " (in an Aldrene)"));
+        const Vector2 view = p.camMgr.scroll;
+        EXPECT_NEAR(view.X, expectX, 2) << "hero at " << hero->loc.X;
+        EXPECT_LE(std::fabs(hero->loc.X - view.X), 401.f);
+        EXPECT_NEAR(hero->loc.Y - view.Y, 100, 2);
         const Vector2 at = ScrollManager::GetScreenLoc(hero->loc, ScrollManager::PLAY_DEPTH);
         EXPECT_GT(at.X, 0.15f * ScrollManager::screenSize.X);
         EXPECT_LT(at.X, 0.85f * ScrollManager::screenSize.X);
@@ -124,19 +137,21 @@ TEST_F(TitleCamera, AnIdleHeroStaysInTheCameraBand) {
         int face;
     };
     const Spot spots[] = {
-        {"hall, where a new game starts", {3377, 4960}, Character::FACE_RIGHT},
-        {"hall, by the chest east of the stalls", {4100, 4960}, Character::FACE_RIGHT},
-        {"hall, west end of its Aldrene", {2650, 4960}, Character::FACE_LEFT},
-        {"hall, east of the pit", {5000, 4960}, Character::FACE_LEFT},
-        {"wood east of the wayside shrine", {2600, 14720}, Character::FACE_RIGHT},
-        {"wood", {3400, 14816}, Character::FACE_RIGHT},
+        {"hall, where a new game starts", {3377, 4900}, Character::FACE_RIGHT},
+        {"hall, east end of its Aldrene", {4100, 4900}, Character::FACE_RIGHT},
+        {"hall, west end of its Aldrene", {2650, 4900}, Character::FACE_LEFT},
+        {"beach by the wayside shrine", {2560, 14600}, Character::FACE_RIGHT},
+        {"wood", {3400, 14700}, Character::FACE_RIGHT},
+        {"wood, facing back", {3400, 14700}, Character::FACE_LEFT},
     };
     for (const Spot& s : spots) {
-        StandHero(s.at, s.face);
+        // On the floor below the spot.
+        StandHero({s.at.X, CharCols::GetGround(s.at)}, s.face);
         expectInBand(s.where);
     }
 
-    // End game, then Continue: the hero rises at its respawn point on the beach.
+    // End game, then Continue: the hero rises at its respawn point on the
+    // beach, inside the shore's Aldrene.
     WaitForStorage();
     GSM::quitGameFrame = 1;
     ASSERT_NO_FATAL_FAILURE(FramesToTitle(120));
