@@ -350,7 +350,8 @@ TEST_F(CamPlayTest, ZoomTargetsAndSituations) {
 
 // Behind the title the camera sweeps across the title hero's spot: at every
 // point of a full turn of the title clock the hero stands well inside the
-// view, on a wide view and on a narrow one, and the view still travels.
+// view and right of the menu wheel (the left quarter), on a wide view and on
+// a narrow one, and the view still travels.
 TEST_F(CamPlayTest, TheTitleCameraKeepsTheTitleHeroInView) {
     GameStateManager::gameState = GameStateManager::GAME_STATE_MENU_INTRO;
     const Vector2 feet{TitleScene::HERO_LOC.X, 14816};
@@ -362,15 +363,15 @@ TEST_F(CamPlayTest, TheTitleCameraKeepsTheTitleHeroInView) {
             LogoRender::frame = t;
             p->camMgr.Update();
             const Vector2 at = ScrollManager::GetScreenLoc(feet, ScrollManager::PLAY_DEPTH);
-            ASSERT_GT(at.X, 0.1f * view.X) << "t " << t;
-            ASSERT_LT(at.X, 0.9f * view.X) << "t " << t;
+            ASSERT_GT(at.X, 0.3f * view.X) << "t " << t;
+            ASSERT_LT(at.X, 0.85f * view.X) << "t " << t;
             ASSERT_GT(at.Y, 0.5f * view.Y) << "t " << t;
             ASSERT_LT(at.Y, 0.9f * view.Y) << "t " << t;
             left = std::min(left, at.X);
             right = std::max(right, at.X);
             if (t == 0) EXPECT_GT(at.X, 0.75f * view.X) << "it starts toward the right edge";
         }
-        EXPECT_GT(right - left, 0.5f * view.X) << "the view sweeps across the hero";
+        EXPECT_GT(right - left, 0.4f * view.X) << "the view sweeps across the hero";
     }
     LogoRender::frame = 0;
     ScrollManager::Init(nullptr, {1280, 720});
