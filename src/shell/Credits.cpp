@@ -21,6 +21,7 @@
 #include "world/player/Player.h"
 #include "core/DebugMgr.h"
 #include "world/game/GameStateManager.h"
+#include "world/game/TitleScene.h"
 #include "ui/Text.h"
 #include "core/GameClock.h"
 #include "content/Catalogs.h"
@@ -126,12 +127,10 @@ void Credits::Update() {
         if (lastY <= ScrollManager::screenSize.Y / 2) maxScroll = s;
     }
     if (outFrame <= OUT_SECONDS) return;
+    // The saved character rises on the beach at its next playthrough; until
+    // then the title shows its own hero at its spot.
     Player* p = GSM::GetMainPlayer();
-    if (p != nullptr)
-        if (Character* c = p->GetCharacter()) {
-            c->loc = p->respawnLoc;
-            c->traj = {};
-        }
+    TitleScene::SetUpHero(p);
     GSM::gameState = GSM::GAME_STATE_MENU_INTRO;
     GSM::uberDeadFrame = GSM::vanquishedFrame = 0;
     GSM::upsideDown = false;

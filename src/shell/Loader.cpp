@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "world/character/CharCapeVertexBufferDraw.h"
-#include "world/character/CharCols.h"
 #include "world/character/CharRobeVertexBufferDraw.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
@@ -36,6 +35,7 @@
 #include "world/online/CharSequenceMgr.h"
 #include "world/online/PropCharMgr.h"
 #include "world/particles/ParticleManager.h"
+#include "world/game/TitleScene.h"
 #include "platform/Content.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
@@ -197,56 +197,10 @@ bool ReadWorld() {
     return true;
 }
 
-// The hero behind the title: dropped in at (700, -700) onto the ground below,
-// in the kit the title shows, bound to player 0 with its respawn at the hero.
-void AddTitleHero(Player* p) {
-    int slot = CharMgr::AddCharacter("hero", Vector2{700, -700}, Character::FACE_RIGHT, 0, Character::TEAM_GOOD_GUYS);
-    Character* c = CharMgr::Get(slot);
-    if (!c || !c->exists)
-        return;
-    if (MapMgr::map) {
-        float ground = CharCols::GetGround(c->loc);
-        if (ground < float(MapMgr::map->yUnits * Map::CELL_H))
-            c->loc.Y = ground;
-    }
-    c->state = Character::STATE_GROUND;
-    c->update.lastGroundedLoc = c->loc;
-    c->SetPlayerIdx(0);
-    c->anim.SetAnimation("idle", true, true);
-    CharEquipment& e = c->equipment;
-    auto wear = [&](CharEquipment::EquippedLoot& slot, int category, const char* name) {
-        slot.SetAndAddToInventory(category, name, c, false);
-    };
-    wear(e.boots, LootCatalog::CATEGORY_ARMOR, "cleric_boots");
-    wear(e.armor, LootCatalog::CATEGORY_ARMOR, "knight_armor");
-    wear(e.gloves, LootCatalog::CATEGORY_ARMOR, "shroud_gloves");
-    wear(e.loadout[0][CharEquipment::LOADOUT_WEAPON], LootCatalog::CATEGORY_WEAPON, "sword");
-    wear(e.loadout[1][CharEquipment::LOADOUT_WEAPON], LootCatalog::CATEGORY_WEAPON, "halberd");
-    wear(e.loadout[0][CharEquipment::LOADOUT_SHIELD], LootCatalog::CATEGORY_SHIELD, "shield_tower");
-    wear(e.consumable[0], LootCatalog::CATEGORY_CONSUMABLE, "orul1");
-    wear(e.consumable[1], LootCatalog::CATEGORY_CONSUMABLE, "orul2");
-    wear(e.consumable[2], LootCatalog::CATEGORY_CONSUMABLE, "icon_three");
-    e.SetTwoHandeds();
-    // The looks live in the player record; drawing copies them to the body.
-    if (p) {
-        p->hair = 3;
-        p->hairColor = 0;
-        p->skinIdx = 2;
-        p->skinClass = 1;
-        p->eyeColor = 2;
-        p->respawnLoc = c->loc;
-    }
-    if (p) p->stats.UpdateStats();
-    c->hp = c->stats.GetMaxHP();
-    c->mp = c->stats.GetMaxMP();
-    c->stamina = c->stats.GetMaxSP();
-    ScrollManager::scroll = c->loc;
-}
-
 bool SetUpTitleScene() {
     Player* p = PlayerMgr::Get(0);
     p->Activate(0);
-    AddTitleHero(p);
+    if (Character* hero = TitleScene::SetUpHero(p)) ScrollManager::scroll = hero->loc;
     MapMgr::ProcessEntities();
     return true;
 }

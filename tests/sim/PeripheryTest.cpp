@@ -31,6 +31,7 @@
 #include "world/player/EndGameMgr.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/Credits.h"
+#include "world/game/TitleScene.h"
 #include "shell/NewGameManager.h"
 #include "world/player/SaveSlotFile.h"
 #include "support/ScenarioFixture.h"
@@ -118,7 +119,7 @@ TEST_F(Periphery, WalkingWestOffTheBeachFallsIntoTheEndingAndTheCredits) {
     Credits::maxScroll = 0;
     Frames(10);
     EXPECT_EQ(GSM::gameState, GSM::GAME_STATE_MENU_INTRO);
-    EXPECT_EQ(hero->loc.X, 900);
+    EXPECT_EQ(hero->loc.X, TitleScene::HERO_LOC.X) << "the title shows its own hero again";
     EXPECT_EQ(GSM::endGameMusicFrame, 0);
 }
 

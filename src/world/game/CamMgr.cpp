@@ -20,6 +20,7 @@
 #include "world/game/GameStateManager.h"
 #include "world/game/BossToast.h"
 #include "world/game/LogoRender.h"
+#include "world/game/TitleScene.h"
 #include "core/GameClock.h"
 #include "content/Catalogs.h"
 #include "core/Settings.h"
@@ -53,6 +54,26 @@ bool Dying(const Character* c) { return c == nullptr || c->dyingFrame > 1; }
 
 // The index of the active boss arena that contains the point, -1 for none.
 int FindArena(Vector2 p) { return MapMgr::map ? MapMgr::map->triggerMgr.GetActiveArenaIdx(p) : -1; }
+
+// The title camera's height over the beach, its widest sweep to either side,
+// and, as shares of the half view, how far the sweep may reach and how far
+// right of the centre it is laid: the hero keeps clear of the title's menu
+// wheel on the left and of the screen's right edge.
+constexpr float TITLE_CENTRE_Y = 14757.99f, TITLE_REACH = 700, TITLE_SWEEP_SHARE = 0.45f, TITLE_BIAS_SHARE = 0.15f;
+
+// Where the title camera looks at title clock t: a slow, flat ellipse (a turn
+// in 63 s, 10 px up and down) swept across the title hero so that it never
+// leaves the view. It starts with the hero right of the centre (at 80 % of the
+// view's width), carries it left to 35 % and back, whatever the view's shape.
+// The projection's zoom must be the title's.
+Vector2 TitleScroll(float t) {
+    const float scale = ScrollManager::GetSize(ScrollManager::PLAY_DEPTH);
+    const float halfView = scale > 0 ? ScrollManager::halfScreenSize.X / scale : TITLE_REACH;
+    const float reach = std::min(TITLE_REACH, halfView * TITLE_SWEEP_SHARE);
+    const float bias = halfView * TITLE_BIAS_SHARE;
+    return Vector2{TitleScene::HERO_LOC.X - bias - reach * std::cos(0.1f * t),
+                   TITLE_CENTRE_Y + 10 * std::sin(0.1f * t)};
+}
 
 }  // namespace
 
@@ -358,11 +379,13 @@ void CamMgr::ClampToMap() {
 }
 
 void CamMgr::UpdateTitle() {
-    // Behind the title and menus the camera drifts along a slow, flat ellipse
-    // over the sea west of the beach, on the title clock.
-    const float t = LogoRender::frame;
-    scroll = Vector2{-691, 14857.99f - 100} + Vector2{700 * std::cos(0.1f * t), 10 * std::sin(0.1f * t)};
     zoom = TITLE_ZOOM;
+    ScrollManager::zoom = zoom;
+    ScrollManager::UpdateCannedValues();
+    scroll = TitleScroll(LogoRender::frame);
+    // The title and its menus keep one look whatever came before: the
+    // weather of the last place played does not drift over them.
+    dotsMgr.dotsAlpha = dotsMgr.snowAlpha = dotsMgr.rainAlpha = dotsMgr.leavesAlpha = 0;
     ApplyProjection(true);
     UpdateViewRect(true);
 }

@@ -23,6 +23,7 @@
 #include "ui/InterfaceRender.h"
 #include "world/game/LogoRender.h"
 #include "world/game/QuakeManager.h"
+#include "world/game/TitleScene.h"
 #include "core/Rand.h"
 #include "audio/Sound.h"
 #include "gfx/SpriteTools.h"
@@ -283,6 +284,8 @@ void GameStateManager::Update() {
             LogoRender::logoAlpha = 1;
             coopPlayerIdx = -1;
             ScrollManager::SetCoopTargs();
+            // The title shows its own hero again, where the camera looks.
+            TitleScene::SetUpHero(p);
             for (Player& pl : PlayerMgr::player) {
                 pl.menuMgr.SetLevel(MenuMgr::LEVEL_PRESSSTART, MenuMgr::TRANS_IN, 0);
                 pl.menuMgr.pauseOpen = false;

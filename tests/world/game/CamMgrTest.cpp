@@ -5,6 +5,8 @@
 #include "world/character/CharMgr.h"
 #include "world/game/CamMgr.h"
 #include "world/game/QuakeManager.h"
+#include "world/game/LogoRender.h"
+#include "world/game/TitleScene.h"
 #include "content/MonsterDef.h"
 #include "support/SimHarness.h"
 #include "world/map/AldreneMgr.h"
@@ -13,6 +15,7 @@
 #include "world/game/GameStateManager.h"
 #include "gfx/ScrollManager.h"
 #include "core/GameClock.h"
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -343,6 +346,35 @@ TEST_F(CamPlayTest, ZoomTargetsAndSituations) {
     EXPECT_NEAR(cam.gScroll.X, 5000, 0.5f);
     EXPECT_NEAR(cam.gScroll.Y, 2900, 0.5f);
     EXPECT_FLOAT_EQ(z, -6);
+}
+
+// Behind the title the camera sweeps across the title hero's spot: at every
+// point of a full turn of the title clock the hero stands well inside the
+// view and right of the menu wheel (the left quarter), on a wide view and on
+// a narrow one, and the view still travels.
+TEST_F(CamPlayTest, TheTitleCameraKeepsTheTitleHeroInView) {
+    GameStateManager::gameState = GameStateManager::GAME_STATE_MENU_INTRO;
+    const Vector2 feet{TitleScene::HERO_LOC.X, 14816};
+    for (Vector2 view : {Vector2{1280, 720}, Vector2{1024, 768}}) {
+        SCOPED_TRACE(view.X);
+        ScrollManager::Init(nullptr, view);
+        float left = 1e9f, right = -1e9f;
+        for (float t = 0; t < 63; t += 0.25f) {
+            LogoRender::frame = t;
+            p->camMgr.Update();
+            const Vector2 at = ScrollManager::GetScreenLoc(feet, ScrollManager::PLAY_DEPTH);
+            ASSERT_GT(at.X, 0.3f * view.X) << "t " << t;
+            ASSERT_LT(at.X, 0.85f * view.X) << "t " << t;
+            ASSERT_GT(at.Y, 0.5f * view.Y) << "t " << t;
+            ASSERT_LT(at.Y, 0.9f * view.Y) << "t " << t;
+            left = std::min(left, at.X);
+            right = std::max(right, at.X);
+            if (t == 0) EXPECT_GT(at.X, 0.75f * view.X) << "it starts toward the right edge";
+        }
+        EXPECT_GT(right - left, 0.4f * view.X) << "the view sweeps across the hero";
+    }
+    LogoRender::frame = 0;
+    ScrollManager::Init(nullptr, {1280, 720});
 }
 
 // Holding a zombie (a creature of type 1) closes the view in over the holder and stops it.

@@ -30,6 +30,7 @@
 #include "world/game/GameStateManager.h"
 #include "shell/Loader.h"
 #include "world/game/LogoRender.h"
+#include "world/game/TitleScene.h"
 #include "gfx/SpriteTools.h"
 
 namespace {
@@ -148,9 +149,9 @@ protected:
 }  // namespace
 
 TEST_F(TitleSceneGl, TitleShowsThePaintedWorld) {
-    // The title camera looks over the sea west of the beach.
+    // The title camera sweeps across the title hero's spot on the beach.
     game->RunFrames(1);
-    EXPECT_NEAR(ScrollManager::scroll.X, TITLE_VIEW.X, 701);
+    EXPECT_NEAR(ScrollManager::scroll.X, TitleScene::HERO_LOC.X, 701);
     EXPECT_NEAR(ScrollManager::scroll.Y, TITLE_VIEW.Y, 11);
 
     Picture frame = TitleFrame(TITLE_VIEW);
