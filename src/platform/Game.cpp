@@ -52,7 +52,11 @@ void Game::Tick(const GameTime& t, bool draw) {
     }
 }
 
-void Game::RunFrames(int frames) {
+void Game::RunFrames(int frames) { Step(frames, true); }
+
+void Game::RunUpdates(int frames) { Step(frames, false); }
+
+void Game::Step(int frames, bool draw) {
     Start();
     for (int i = 0; i < frames && !exitRequested; ++i) {
         Platform::DrainMainThreadQueue();
@@ -61,9 +65,9 @@ void Game::RunFrames(int frames) {
             break;
         }
         total += TargetElapsedTime;
-        Tick({TargetElapsedTime, total, false}, true);
+        Tick({TargetElapsedTime, total, false}, draw);
         Platform::Audio().Update();
-        Platform::Video().Present();
+        if (draw) Platform::Video().Present();
     }
     if (exitRequested && !exited) {
         exited = true;

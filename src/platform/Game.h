@@ -49,6 +49,9 @@ public:
     // Null backend and tests: starts the game (Initialize, LoadContent) on first
     // call, then runs `frames` fixed updates, each followed by a draw.
     void RunFrames(int frames);
+    // Tests: `frames` fixed updates with no draw between them, as the loop
+    // runs while it catches up (nothing is presented).
+    void RunUpdates(int frames);
     void Exit() { exitRequested = true; }
     bool ExitRequested() const { return exitRequested; }
     bool IsActive() const;
@@ -75,6 +78,7 @@ protected:
 private:
     void Start();
     void Tick(const GameTime& t, bool draw);
+    void Step(int frames, bool draw);
     bool started = false;
     bool exitRequested = false;
     bool exited = false;

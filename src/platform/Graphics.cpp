@@ -54,16 +54,8 @@ void Texture2D::SetData(const Rectangle& r, const uint8_t* rgba) {
 std::vector<uint8_t> Texture2D::GetData() const {
     if (!page)
         return Platform::Video().ReadTexture(handle, Width, Height);
-    // The region's rows, cut from the page's.
-    std::vector<uint8_t> all = page->GetData();
-    std::vector<uint8_t> out;
-    if (all.size() < size_t(page->Width) * size_t(page->Height) * 4)
-        return out;
-    out.resize(size_t(Width) * size_t(Height) * 4);
-    for (int y = 0; y < Height; ++y)
-        std::copy_n(&all[(size_t(y + pageY) * page->Width + pageX) * 4], size_t(Width) * 4,
-                    &out[size_t(y) * Width * 4]);
-    return out;
+    // The region's rows of the page.
+    return Platform::Video().ReadTextureRegion(handle, page->Width, page->Height, pageX, pageY, Width, Height);
 }
 
 RenderTarget2D::RenderTarget2D(int width, int height)

@@ -157,6 +157,7 @@ public:
     void UpdateTextureRegion(uint32_t handle, int x, int y, int width, int height, const uint8_t* rgba) override;
     void Finish() override { glFinish(); }
     std::vector<uint8_t> ReadTexture(uint32_t handle, int width, int height) override;
+    std::vector<uint8_t> ReadTextureRegion(uint32_t handle, int width, int height, int x, int y, int w, int h) override;
     uint32_t CreateRenderTarget(int width, int height) override;
     void DestroyTexture(uint32_t handle) override;
     void SetRenderTarget(RenderTarget2D* target) override;
@@ -724,6 +725,37 @@ std::vector<uint8_t> SdlGlVideo::ReadTexture(uint32_t handle, int, int) {
     glBindTexture(GL_TEXTURE_2D, handle);
     boundTexture[0] = handle;
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    return out;
+}
+
+std::vector<uint8_t> SdlGlVideo::ReadTextureRegion(uint32_t handle, int width, int height, int x, int y, int w,
+                                                   int h) {
+    std::vector<uint8_t> out;
+    if (!Platform::IsMainThread()) {
+        Platform::RunOnMainThread([&] { out = ReadTextureRegion(handle, width, height, x, y, w, h); });
+        return out;
+    }
+    auto it = textures.find(handle);
+    if (it == textures.end())
+        return out;
+    const int tw = it->second.width, th = it->second.height;
+    if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > tw || y + h > th)
+        return out;
+    // Read through a framebuffer holding the texture: its rows lie top row
+    // first in memory, so rows y.. of the texture are rows y.. of the read.
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, handle, 0);
+    const bool readable = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (readable) {
+        out.resize(size_t(w) * size_t(h) * 4);
+        glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, currentFbo);
+    glDeleteFramebuffers(1, &fbo);
+    if (!readable)
+        return VideoBackend::ReadTextureRegion(handle, width, height, x, y, w, h);
     return out;
 }
 

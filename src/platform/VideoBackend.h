@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,6 +70,22 @@ public:
     // outside the texture is ignored.
     virtual void UpdateTextureRegion(uint32_t handle, int x, int y, int width, int height, const uint8_t* rgba) = 0;
     virtual std::vector<uint8_t> ReadTexture(uint32_t handle, int width, int height) = 0;
+    // The rectangle (x, y, w, h) of a texture of `width` x `height` (RGBA8, top
+    // row first); empty when it reaches outside. This one reads the whole
+    // texture and cuts the rectangle out; a backend that can read a part alone
+    // does so (a region of a shared page need not read all of the page).
+    virtual std::vector<uint8_t> ReadTextureRegion(uint32_t handle, int width, int height, int x, int y, int w, int h) {
+        std::vector<uint8_t> out;
+        if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width || y + h > height)
+            return out;
+        std::vector<uint8_t> all = ReadTexture(handle, width, height);
+        if (all.size() < size_t(width) * size_t(height) * 4)
+            return out;
+        out.resize(size_t(w) * size_t(h) * 4);
+        for (int row = 0; row < h; ++row)
+            std::copy_n(&all[(size_t(row + y) * width + x) * 4], size_t(w) * 4, &out[size_t(row) * w * 4]);
+        return out;
+    }
     virtual uint32_t CreateRenderTarget(int width, int height) = 0;
     virtual void DestroyTexture(uint32_t handle) = 0;
     virtual void SetRenderTarget(RenderTarget2D* target) = 0;        // nullptr: back buffer
