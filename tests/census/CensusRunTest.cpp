@@ -39,9 +39,6 @@
 #include "world/character/CharTrigs.h"
 #include "world/combat/CharAI.h"
 #include "world/combat/CharEquipment.h"
-#include "world/game/BossToast.h"
-#include "gfx/ScrollManager.h"
-#include "world/game/CamMgr.h"
 #include "world/map/AldreneMgr.h"
 #include "world/map/MapMgr.h"
 #include "world/map/MapFlags.h"
@@ -49,10 +46,7 @@
 #include "world/map/SmashMgr.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
-#include "world/online/BottleMessageMgr.h"
-#include "world/online/CharSequenceMgr.h"
 #include "world/online/GlobalFlagsMgr.h"
-#include "world/online/PropCharMgr.h"
 #include "world/particles/ParticleManager.h"
 #include "world/player/PlayerMgr.h"
 #include "world/player/PlayerPrompts.h"
@@ -141,7 +135,7 @@ protected:
     }
     void Visit(const std::string& what) {
         Flush();
-        if (getenv("CENSUS_DEBUG")) printf("  %d frames; %s; hero at %s cam %s g %s look %g,%g xout %g keys %g,%g %s\n", framesRun, what.c_str(), At(hero->loc).c_str(), At(P().camMgr.scroll).c_str(), At(P().camMgr.gScroll).c_str(), P().camMgr.lookVec.X, P().camMgr.lookVec.Y, P().camMgr.xOut, hero->keys.lookVec.X, hero->keys.lookVec.Y, hero->anim.animName.c_str()); if (getenv("CENSUS_DEBUG")) { printf("    endmusic %g zoom %g smzoom %g screen %g,%g gs %d charIdx %d hero %d coop %d main %d:", GameStateManager::endGameMusicFrame, P().camMgr.zoom, ScrollManager::zoom, ScrollManager::screenSize.X, ScrollManager::screenSize.Y, GameStateManager::gameState, P().charIdx, hero->ID, GameStateManager::coopPlayerIdx, GameStateManager::mainPlayerIdx); for (auto& cc : CharMgr::character) if (cc.exists && cc.playerIdx >= 0) printf(" [%d p%d %s %s]", cc.ID, cc.playerIdx, cc.GetDef()->name.c_str(), At(cc.loc).c_str()); printf("\n"); }
+        if (getenv("CENSUS_DEBUG")) printf("  %d: %s (hero %s)\n", framesRun, what.c_str(), At(hero->loc).c_str()); // DEBUG
         visit = what;
     }
 
@@ -184,20 +178,10 @@ protected:
         for (int i = 0; i < n; i++) {
             if (hero->exists && hero->hp > 0) hero->hp = hero->stats.GetMaxHealth();
             // A hero falling out of the region (into the abyss, say) is put back.
-            if (region->Holds(yard) && hero->loc.Y > yard.Y + 3000) StandHero(yard, hero->face);
+            if (region->Holds(yard) && !region->Holds(hero->loc) && hero->loc.Y > yard.Y + 3000)
+                StandHero(yard, hero->face);
             if (stamina) hero->stamina = hero->stats.GetMaxSP();
-            const Vector2 before = hero->loc;
             Frames(1);
-            if (getenv("CENSUS_HASH") && region && std::string(region->name) == getenv("CENSUS_HASH")) {
-                static FILE* f = fopen("/tmp/census-hash.txt", "w");
-                fprintf(f, "%d:", framesRun);
-                for (auto& cc : CharMgr::character) if (cc.exists) fprintf(f, " %d %s %.1f,%.1f %s %.2f;", cc.ID, cc.GetDef()->name.c_str(), cc.loc.X, cc.loc.Y, cc.anim.animName.c_str(), cc.hp);
-                int np = 0; for (auto& l : ParticleManager::particleList) np += l.LiveCount();
-                fprintf(f, " particles %d delta %.4f", np, Map::delta);
-                for (auto& l : ParticleManager::particleList) for (auto& q : l.particle) if (q.exists) fprintf(f, " [%d %d %.0f,%.0f o%d]", l.type, q.type, q.loc.X, q.loc.Y, q.owner);
-                fprintf(f, "\n");
-            }
-            if (getenv("CENSUS_DEBUG") && std::fabs(hero->loc.Y - before.Y) > 1000) printf("    jump %s -> %s in %s (%s)\n", At(before).c_str(), At(hero->loc).c_str(), hero->anim.animName.c_str(), visit.c_str());
             framesRun++;
             Observe();
         }
@@ -293,7 +277,6 @@ protected:
             opened = true;
             break;
         }
-        if (!opened && getenv("CENSUS_DEBUG")) { Character* cc = Live(entity); printf("could not open %s: hero %s state %d, chest %s %s face %d\n", visit.c_str(), At(hero->loc).c_str(), hero->state, cc ? At(cc->loc).c_str() : "-", cc ? cc->anim.animName.c_str() : "-", cc ? cc->face : -1); }
         PickUp();
         Step(30);
         PickUp();
@@ -301,19 +284,24 @@ protected:
     }
     // Pulls a switch, or talks to an NPC until the talk ends.
     void Use(const Seg& seg) {
-        bool used = false;
-        for (float dist : {90.0f, 60.0f, 120.0f, -90.0f, -60.0f}) {
-            if (!StandNear(seg.loc, std::fabs(dist), dist < 0)) continue;
+        // Beside it on the floor, or else on its own level (a boatman stands
+        // on his skiff, over the water).
+        for (float dist : {90.0f, 60.0f, 120.0f, -90.0f, -60.0f, 0.0f, 1.0f}) {
+            if (dist == 0.0f || dist == 1.0f) {
+                Release();
+                const float x = seg.loc.X + (dist == 0.0f ? -80.0f : 80.0f);
+                StandHero({x, seg.loc.Y}, dist == 0.0f ? Character::FACE_RIGHT : Character::FACE_LEFT);
+            } else if (!StandNear(seg.loc, std::fabs(dist), dist < 0)) {
+                continue;
+            }
             Step(20);
             // A resident of an Aldrene talks through its stall's prompt.
             if (P().prompts.GetCharacterInteraction().X < 0 &&
                 !P().prompts.prompt[PlayerPrompts::PROMPT_ALDRENE_BUY].active)
                 continue;
             Press(Keys::C, 4, 30);
-            used = true;
             break;
         }
-        if (!used && getenv("CENSUS_DEBUG")) printf("could not use %s\n", visit.c_str());
         Talk();
         EndTalk();
     }
@@ -360,63 +348,124 @@ protected:
 
     // A monster: left to act until it shows nothing new for three seconds
     // (at least two, at most ten), then fought until it falls.
+    // A floor above a character, within 600 px across, when there is one.
+    static Vector2 FloorAbove(const Character& c, Vector2 none) {
+        for (float dx = 0; dx <= 600; dx += 64)
+            for (float sgn : {1.0f, -1.0f}) {
+                const float x = c.loc.X + sgn * dx, g = FloorNear(x, c.loc.Y - 350);
+                if (!std::isnan(g) && g < c.loc.Y - 120) return {x, g};
+            }
+        return none;
+    }
+
+    // A placed monster: fought (below), then the monsters near it that the
+    // world did not place (what it brought out or let go: a gas face, a
+    // marauder, a horse's rider) the same way.
     void Fight(int entity, const Seg& seg) {
         Character* c = Live(entity);
-        if (!StandBeside(c ? c->loc : seg.loc, 170) && !StandBeside(seg.loc, 260)) {
-            if (getenv("CENSUS_DEBUG")) printf("no floor beside %s\n", visit.c_str());
-            return;
-        }
+        if (!StandBeside(c ? c->loc : seg.loc, 170) && !StandBeside(seg.loc, 260)) return;
         Step(10);
         c = Live(entity);
-        if (!c) {
-            if (getenv("CENSUS_DEBUG")) { int n = 0; std::map<std::string,int> k; for (auto& cc : CharMgr::character) if (cc.exists) { n++; k[cc.GetDef() ? cc.GetDef()->name : "?"]++; } printf("scroll %s chunk %d %d; %d chars:", At(P().camMgr.scroll).c_str(), MapMgr::reserveEntities.pSX[0], MapMgr::reserveEntities.pSY[0], n); for (auto& [a,b] : k) printf(" %s %d", a.c_str(), b); printf("\n"); }
-            if (getenv("CENSUS_DEBUG")) printf("nothing live for %s (charIdx %d reserve %d)\n", visit.c_str(), MapMgr::entityScript[size_t(entity)].charIdx, MapMgr::entityScript[size_t(entity)].reserveCharIdx);
-            return;
+        if (!c) return;
+        std::set<int> fought{c->ID};
+        const std::string base = visit;
+        FightOne(*c);
+        // At most three of them: some monsters bring out more as they go.
+        for (bool more = true; more && fought.size() < 4;) {
+            more = false;
+            for (Character& o : CharMgr::character)
+                if (o.exists && o.playerIdx < 0 && o.mapIdx < 0 && o.team != Character::TEAM_GOOD_GUYS && o.hp > 0 &&
+                    o.dyingFrame <= 0 && o.GetDef() && o.GetDef()->type == MonsterDef::TYPE_MONSTER &&
+                    !fought.count(o.ID) && std::fabs(o.loc.X - hero->loc.X) < 700 &&
+                    std::fabs(o.loc.Y - hero->loc.Y) < 400) {
+                    fought.insert(o.ID);
+                    Visit(base + " and a " + o.GetDef()->name + " near it");
+                    FightOne(o);
+                    more = true;
+                    break;
+                }
         }
+    }
+
+    // It acts until the triggers of its attack, strong and special moves have
+    // all fired, or none of them has fired anew for fifteen seconds (at least
+    // four seconds, at most forty); a kind whose moves hold none acts until
+    // nothing new has come for six seconds. The hero steps to
+    // another distance every five seconds (close, at its strong and special
+    // reaches, at its attack's, and on a floor above it when there is one), so
+    // each of its moves has its range, and from the fifth second to the eighth
+    // of every twelve he holds his guard up. Then he fights it: up to it and a
+    // slash every 0.4 s (and a jump at a foe above him); once it is below half
+    // its health he stands above it a while (some moves are for a foe above
+    // and a wounded body); past six seconds it is left with its last hit point.
+    void FightOne(Character& c) {
+        const int id = c.ID, mapIdx = c.mapIdx;
+        // The other placed monsters near it step out of the world while it
+        // fights, so it is this one that acts and falls (the hall's others
+        // would come for the hero and fall to his blows before their turn);
+        // they come back after, where they stood. A warding eye keeps them:
+        // it wards them.
+        // (One whose slot a newcomer took meanwhile is made again from its
+        // place in the world.)
+        std::vector<std::pair<int, int>> parked;   // slot, entity
+        const bool guards = c.GetDef()->ai == MonsterDef::AI_EYEBALL;   // it wards the others: they stay
+        for (Character& o : CharMgr::character)
+            if (!guards && o.exists && o.ID != id && o.playerIdx < 0 && o.mapIdx >= 0 && o.GetDef() &&
+                o.GetDef()->type != MonsterDef::TYPE_NPC && o.GetDef()->type != MonsterDef::TYPE_CHEST &&
+                o.GetDef()->type != MonsterDef::TYPE_SWITCH && o.bossParentIdx != id &&
+                std::fabs(o.loc.X - c.loc.X) < 1500 && std::fabs(o.loc.Y - c.loc.Y) < 800) {
+                o.exists = false;
+                parked.push_back({o.ID, o.mapIdx});
+            }
+        struct Unpark {
+            std::vector<std::pair<int, int>>& ids;
+            Player& p;
+            ~Unpark() {
+                for (auto [slot, entity] : ids) {
+                    Character* o = CharMgr::Get(slot);
+                    if (o && !o->exists && o->mapIdx == entity) o->exists = true;
+                    else if (!Live(entity)) MapMgr::CreateMonster(entity, &p, false, false);
+                }
+            }
+        } unpark{parked, P()};
+        if (!StandBeside(c.loc, 170) && !StandBeside(c.loc, 260)) StandHero(hero->loc, hero->face);
         const Vector2 spot = hero->loc;
-        // It acts until the triggers of its attack, strong and special moves
-        // have all fired (at least four seconds, at most thirty); a kind whose
-        // moves hold none acts until nothing new has come for six seconds.
-        std::set<int> wanted = MoveTriggers(*c->GetDef());
+        const MonsterDef& kind = *c.GetDef();
+        std::set<int> wanted = MoveTriggers(kind);
         size_t known = lines.size();
         int quiet = 0;
-        // The hero steps to another distance every five seconds: close, at
-        // its strong and special reaches, back close, so each of its moves has
-        // its range.
-        const MonsterDef& kind = *c->GetDef();
-        const float reaches[] = {170, MonsterDef::GetRange(kind.strongReach), MonsterDef::GetRange(kind.specialReach),
-                                 MonsterDef::GetRange(kind.attackReach), -1};
+        const float reaches[] = {170, -1, MonsterDef::GetRange(kind.strongReach),
+                                 MonsterDef::GetRange(kind.specialReach), MonsterDef::GetRange(kind.attackReach)};
         Vector2 at = spot;
-        const int id = c->ID;
-        auto acting = [&] { return c->exists && c->ID == id && c->mapIdx == entity; };
-        for (int i = 0; i < 60 * 30 && acting() && (i < 240 || (wanted.empty() ? quiet < 360 : true)); i++) {
+        auto acting = [&] { return c.exists && c.ID == id && c.mapIdx == mapIdx; };
+        size_t wantedLeft = wanted.size();
+        int stalled = 0;   // frames since the last of its moves' triggers first fired
+        for (int i = 0; i < 60 * 40 && acting() && (i < 240 || (wanted.empty() ? quiet < 360 : stalled < 900)); i++) {
             if (i % 300 == 0 && i > 0) {
                 const float r = reaches[(i / 300) % 5];
-                const float side = c->loc.X < spot.X ? 1.0f : -1.0f;
+                const float side = c.loc.X < spot.X ? 1.0f : -1.0f;
                 at = spot;
                 if (r > 0) {
-                    const float x = c->loc.X + side * std::clamp(r, 120.0f, 600.0f), g = FloorNear(x, spot.Y);
+                    const float x = c.loc.X + side * std::clamp(r, 120.0f, 600.0f), g = FloorNear(x, spot.Y);
                     if (!std::isnan(g)) at = {x, g};
                 } else {
-                    // A floor above it, within 600 px across, when there is one.
-                    for (float dx = 0; dx <= 600 && at == spot; dx += 64)
-                        for (float sgn : {1.0f, -1.0f}) {
-                            const float x = c->loc.X + sgn * dx, g = FloorNear(x, c->loc.Y - 350);
-                            if (!std::isnan(g) && g < c->loc.Y - 120 && at == spot) at = {x, g};
-                        }
+                    at = FloorAbove(c, spot);
                 }
                 Release();
                 StandHero(at, hero->face);
             }
-            if (getenv("CENSUS_TRACE") && kind.name == getenv("CENSUS_TRACE") && i % 30 == 0)
-                printf("    %d: %s at %s anim %s key %d frame %g slow %g attack %d job %d alert %d target %d hero %s\n", i, kind.name.c_str(), At(c->loc).c_str(), c->anim.animName.c_str(), c->anim.key, c->anim.frame, c->update.slowTime, c->charAI.attackType, c->charAI.job, c->charAI.alertMode, c->charAI.targetIdx, At(hero->loc).c_str());
-            Face(c->loc.X);
-            // From its fifth second to its eighth of every twelve the hero
-            // holds his guard up (a shield throws sparks).
-            Key(Keys::LeftControl, i % 720 >= 300 && i % 720 < 480);
+            if (getenv("CENSUS_TRACE") && kind.name == getenv("CENSUS_TRACE") && i % 20 == 0) printf("    %d: %s %s key %d attack %d hero %s %s\n", i, kind.name.c_str(), c.anim.animName.c_str(), c.anim.key, c.charAI.attackType, At(hero->loc).c_str(), hero->anim.animName.c_str()); // DEBUG
+            Face(c.loc.X);
+            // Behind his guard (when he bears a shield: the off hand may hold
+            // a crossbow) he tries a parry now and then.
+            const bool guard = i % 720 >= 300 && i % 720 < 480 && hero->equipment.GetShield() != nullptr;
+            Key(Keys::LeftControl, guard);
+            Attack(guard && hero->anim.animName == "block" && i % 20 < 2);
             Step(1);
             for (int t = 0; t < Triggers::TOTAL_TRIGGERS; t++)
                 if (CharTrigs::fireTally[size_t(t)]) wanted.erase(t);
+            stalled = wanted.size() == wantedLeft ? stalled + 1 : 0;
+            wantedLeft = wanted.size();
             Flush();
             quiet = lines.size() == known ? quiet + 1 : 0;
             known = lines.size();
@@ -426,17 +475,26 @@ protected:
                 StandHero(at, hero->face);
             }
         }
-        if (getenv("CENSUS_DEBUG")) {
-            printf("act %s: %d frames, left:", kind.name.c_str(), framesRun);
-            for (int t : wanted) printf(" %d", t);
-            printf("\n");
-        }
-        // The fight: up to it, and a slash every 0.4 s; past six seconds the
-        // foe is left with its last hit point.
-        for (int i = 0; i < 60 * 9; i++) {
+        Release();
+        bool aboveDone = false;
+        for (int i = 0; i < 60 * 12; i++) {
             Character* foe = CharMgr::Get(id);
             if (!foe || !foe->exists || foe->hp <= 0 || foe->dyingFrame > 0) break;
             if (i == 60 * 6) foe->hp = std::min(foe->hp, 1.0f);
+            if (!aboveDone && foe->hp < foe->stats.GetMaxHealth() / 2) {
+                aboveDone = true;
+                const Vector2 above = FloorAbove(*foe, spot);
+                if (!(above == spot)) {
+                    Release();
+                    StandHero(above, hero->face);
+                    for (int k = 0; k < 60 * 4 && foe->exists && foe->hp > 0; k++) {
+                        Face(foe->loc.X);
+                        Step(1);
+                    }
+                    Release();
+                    StandHero(spot, hero->face);
+                }
+            }
             // A foe down for a stomp or open to an execution gets it.
             const int offer = P().prompts.GetCharacterInteraction().X;
             if (offer == PlayerPrompts::PROMPT_TYPE_STOMP || offer == PlayerPrompts::PROMPT_TYPE_EXE) {
@@ -449,6 +507,8 @@ protected:
             Key(Keys::A, dx < -130);
             if (std::fabs(dx) <= 130) Face(foe->loc.X);
             Attack(i % 24 < 3);
+            // A foe in the air over him is met with a jump.
+            Key(Keys::Space, foe->loc.Y < hero->loc.Y - 150 && i % 48 < 6);
             Step(1);
             if (std::fabs(hero->loc.X - spot.X) > 700 || std::fabs(hero->loc.Y - spot.Y) > 400) {
                 Release();
@@ -503,10 +563,6 @@ protected:
         case MonsterDef::TYPE_SWITCH:
         case MonsterDef::TYPE_NPC: Use(seg); break;
         case MonsterDef::TYPE_TRIPWIRE: Cross(seg); break;
-        case MonsterDef::TYPE_MIMIC:
-            OpenChest(i, seg);
-            Fight(i, seg);
-            break;
         case MonsterDef::TYPE_TRAP:
             if (StandBeside(seg.loc, 300)) Step(180);
             break;
@@ -660,12 +716,26 @@ protected:
         Key(Keys::LeftControl, true);   // the block, or the off hand's own move
         Step(40, true);
         restart();
-        Press(Keys::LeftControl, 3, 60);   // a tap: a parry, or a shot
+        Press(Keys::LeftControl, 3, 60);   // a tap: a shot from the off hand
+        restart();
+        Key(Keys::LeftControl, true);      // an attack from the guard: a parry
+        Step(20, true);
+        Click(&CensusRun::Attack, 60);
         restart();
     }
     void UseWhatWasTaken() {
         CharEquipment& e = hero->equipment;
         for (int& rank : P().stats.itemClass) rank = std::max(rank, 5);
+        // A torch taken out, first: the torch held as a weapon burns the torches.
+        Visit("the hero's torch");
+        Release();
+        StandHero(yard, Character::FACE_RIGHT);
+        Step(30);
+        for (int i = 0; i < 3 && !hero->update.HoldsTorch(); i++) Press(Keys::R, 4, 40);
+        Key(Keys::D, true);
+        Step(60);
+        Key(Keys::D, false);
+        Step(60);
         // Every weapon: held in both hands; the off-hand shooters (crossbow,
         // flintlock, wand) in the off hand beside a sword, with their
         // ammunition in the slot after them.
@@ -774,11 +844,16 @@ protected:
                 Note("magictype " + std::to_string(def->type), Where());
             }
         }
-        // Every consumable, used or thrown from the quick row.
+        // Every consumable, used or thrown from the quick row, a sword in hand
+        // (an imbue coats its blade).
         for (int inv : InvOf(CL::CATEGORY_CONSUMABLE)) {
             Visit("the hero using " + P().playerInv.inventory[size_t(inv)]->name);
             Release();
             StandHero(yard, Character::FACE_RIGHT);
+            e.loadoutIdx = 0;
+            e.loadout[0][CharEquipment::LOADOUT_WEAPON].SetAndAddToInventory(CL::CATEGORY_WEAPON, "sword", hero, false);
+            e.loadout[0][CharEquipment::LOADOUT_SHIELD].Remove(hero);
+            e.SetTwoHandeds();
             Step(10);
             for (auto& s : e.consumable) s.Clear();
             e.consumable[0].SetFromInventory(inv, hero);
@@ -786,19 +861,25 @@ protected:
             e.selConsumable = 0;
             P().playerInv.RefreshEquipped();
             Step(5);
+            // A message bottle is written only outside an Aldrene.
+            for (float dx = 600; AldreneMgr::GetAldreneIn(*hero) >= 0 && dx <= 3000; dx += 600)
+                for (float side : {1.0f, -1.0f}) {
+                    const float g = FloorNear(yard.X + side * dx, yard.Y);
+                    if (std::isnan(g) || AldreneMgr::GetAldreneIn(*hero) < 0) continue;
+                    StandHero({yard.X + side * dx, g}, Character::FACE_RIGHT);
+                    Step(5);
+                }
             Press(Keys::F, 4, 120);
-            // A message bottle opens the writer: a word taken, and the message finished.
+            // A message bottle opens the writer: a letter and a word taken,
+            // the message finished and its writing confirmed.
             if (P().CheckingInv()) {
-                Press(Keys::Enter, 3, 20);
-                Press(Keys::Tab, 3, 120);
+                Press(Keys::Enter, 3, 40);
+                Press(Keys::Enter, 3, 40);
+                Press(Keys::Tab, 3, 60);
+                Press(Keys::Enter, 3, 150);
                 EndTalk();
             }
         }
-        // A torch taken out.
-        Visit("the hero's torch");
-        Release();
-        StandHero(yard, Character::FACE_RIGHT);
-        Press(Keys::R, 4, 90);
         Release();
     }
 
@@ -809,29 +890,6 @@ protected:
     // uses what every class and gift brings.
     void StartAs(int startingClass, int supplies) {
         InputState::Reset();
-        // Every region starts from the same pool: the slots the characters
-        // take (and so the order they act in) do not depend on the region
-        // run before, whether the regions run in one program or one apiece.
-        CharMgr::Reset();
-        ParticleManager::Reset();
-        PlayerMgr::Reset();
-        PlayerMgr::Init();
-        // What the last region left in the world's online layer (the bottle
-        // it wrote, fallen bodies) and the boss banner go too.
-        BottleMessageMgr::Reset();
-        CharSequenceMgr::Reset();
-        PropCharMgr::ResetBodies();
-        BossToast::Reset();
-        // And the clocks that run on across games: the lightning's, the tutorial's.
-        MapMgr::lightningFrame = 0;
-        MapMgr::thunderFrame = false;
-        GameStateManager::tutorialFrameTime = 0;
-        GameStateManager::flashingEndFrame = GameStateManager::uberDeadFrame = GameStateManager::vanquishedFrame = 0;
-        // The view starts where a new game puts the hero, not where the last
-        // region left it: what is on screen decides what the world emits.
-        ScrollManager::scroll = {3377, 4860};
-        ScrollManager::zoom = CamMgr::DEFAULT_ZOOM;
-        ScrollManager::UpdateCannedValues();
         Rand::Reset();
         Map::delta = Map::pDelta = 0;
         BlinkPlatMgr::blinkPhase = 0;
@@ -846,22 +904,12 @@ protected:
         choices.name = "Wren";
         choices.startingClass = startingClass;
         choices.startingSupplies = supplies;
-        if (getenv("CENSUS_RAND")) printf("rand before %f gsm %d %d %g %g %g %d upside %d delta %g light %g quake? tut %g\n", Rand::NextDouble(), GameStateManager::playthroughCount, GameStateManager::pvpMode, GameStateManager::flashingEndFrame, GameStateManager::uberDeadFrame, GameStateManager::vanquishedFrame, GameStateManager::vanquishedMode, GameStateManager::upsideDown, Map::delta, MapMgr::lightningFrame, GameStateManager::tutorialFrameTime);
         NewGameManager::NewGame(&p, choices);
-        if (getenv("CENSUS_RAND")) printf("rand after newgame %f\n", Rand::NextDouble());
         ASSERT_EQ(GameStateManager::gameState, GameStateManager::GAME_STATE_PLAYING);
         GameStateManager::wordsFrame = 0;
-        for (int i = 0; i < 5; i++) {
-            h->game->RunFrames(1);
-            if (getenv("CENSUS_RAND")) printf("rand after frame %d %f hero %s cam %s\n", i, Rand::NextDouble(), At(p.GetCharacter()->loc).c_str(), At(p.camMgr.scroll).c_str());
-        }
+        h->game->RunFrames(5);
         hero = p.GetCharacter();
         ASSERT_NE(hero, nullptr);
-        // The draws start alike too, whatever the clocks of the world that
-        // run on across games (the weather, the lightning) drew before; and
-        // the pools start empty, whatever those draws threw into them.
-        Rand::Reset();
-        ParticleManager::Reset();
     }
 
     void RunRegion(int idx) {
@@ -869,12 +917,6 @@ protected:
         regionIdx = idx;
         region = &REGIONS[idx];
         StartAs(idx % ClassCatalog::TOTAL_STARTING_CLASSES, idx % SuppliesCatalog::TOTAL_SUPPLIES);
-        if (getenv("CENSUS_STATE")) {
-            for (auto& cc : CharMgr::character) if (cc.exists) printf("  char %d %s %s %s %g\n", cc.ID, cc.GetDef()->name.c_str(), At(cc.loc).c_str(), cc.anim.animName.c_str(), cc.hp);
-            int nr = 0; for (auto& r : MapMgr::reserveEntities.reserveChar) nr += r.exists;
-            printf("  reserve %d delta %g rand %d\n", nr, Map::delta, Rand::GetRandomInt(0, 1000000));
-        }
-        if (getenv("CENSUS_DEBUG")) printf("start: toast %d %g nameless %g flashingEnd %g cam %s hero %s\n", int(BossToast::active), BossToast::frame, P().namelessEndFrame, GameStateManager::flashingEndFrame, At(P().camMgr.scroll).c_str(), At(hero->loc).c_str());
         EXPECT_LT(std::fabs(P().camMgr.scroll.X - hero->loc.X), 400) << "the camera follows the new hero";
         lines.clear();
         seen = {};

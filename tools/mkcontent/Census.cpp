@@ -395,8 +395,9 @@ bool SplitKey(const std::string& line, std::string& key, std::string& rest) {
 }  // namespace
 
 bool RunFamily(const std::string& family) {
-    static const std::set<std::string> RUN = {"particle", "trigger",   "attack", "ai",    "kindtype",
-                                              "kindflag", "creature", "magictype", "spell", "bosspair"};
+    // The dialogue keywords count in the trees the run opened.
+    static const std::set<std::string> RUN = {"particle", "trigger",   "attack", "ai",    "kindtype", "kindflag",
+                                              "creature", "magictype", "spell",  "keyword", "bosspair"};
     return RUN.count(family) > 0;
 }
 
