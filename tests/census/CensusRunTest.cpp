@@ -982,16 +982,13 @@ TEST_F(CensusRun, EveryPlacedThingLiesInARegion) {
         if (s.exists) EXPECT_GE(RegionOf(s.loc), 0) << "a prop at " << At(s.loc);
 }
 
-// One region a test. A region plays its part of the run in a program of its
-// own, as ctest runs it: the world keeps a few clocks and tallies across the
-// games of one program, and a region played after another would not play out
-// quite alike, so its record could differ from the one ctest writes. Run
-// whole, the program plays its first region and leaves the others to ctest.
-int regionsPlayedHere = 0;
+// One region a test, all in one program sharing the loaded game (ctest runs
+// the suite as one process, the regions in this order). The world keeps a few
+// clocks and tallies across the games of one program, so a region played
+// alone may not play out quite as it does after the others: the record the
+// census reads is the one of the whole suite.
 #define REGION_TEST(idx, Name)                                                                                     \
     TEST_F(CensusRun, Name) {                                                                                      \
-        if (regionsPlayedHere++ > 0)                                                                               \
-            GTEST_SKIP() << "a region of the census run plays in a program of its own (ctest runs it so)";         \
         RunRegion(idx);                                                                                            \
         EXPECT_FALSE(lines.empty());                                                                               \
     }
