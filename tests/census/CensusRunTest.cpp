@@ -135,7 +135,6 @@ protected:
     }
     void Visit(const std::string& what) {
         Flush();
-        if (getenv("CENSUS_DEBUG")) printf("  %d: %s (hero %s)\n", framesRun, what.c_str(), At(hero->loc).c_str()); // DEBUG
         visit = what;
     }
 
@@ -388,8 +387,8 @@ protected:
     }
 
     // It acts until the triggers of its attack, strong and special moves have
-    // all fired, or none of them has fired anew for fifteen seconds (at least
-    // four seconds, at most forty); a kind whose moves hold none acts until
+    // all fired, or none of them has fired anew for thirty seconds (at least
+    // four seconds, at most a minute); a kind whose moves hold none acts until
     // nothing new has come for six seconds. The hero steps to
     // another distance every five seconds (close, at its strong and special
     // reaches, at its attack's, and on a floor above it when there is one), so
@@ -428,9 +427,22 @@ protected:
                 }
             }
         } unpark{parked, P()};
+        auto acting0 = [&] { return c.exists && c.ID == id && c.mapIdx == mapIdx; };
         if (!StandBeside(c.loc, 170) && !StandBeside(c.loc, 260)) StandHero(hero->loc, hero->face);
         const Vector2 spot = hero->loc;
         const MonsterDef& kind = *c.GetDef();
+        // A jelly asleep under a ledge wakes only for a foe passing beneath
+        // it: the hero walks under it (it drops on him) and back.
+        if (kind.ai == MonsterDef::AI_BLOB && !c.aggrod) {
+            const float g = FloorNear(c.loc.X, c.loc.Y + 200);
+            if (!std::isnan(g)) {
+                Release();
+                StandHero({c.loc.X, g}, hero->face);
+                for (int i = 0; i < 120 && acting0() && !c.aggrod; i++) Step(1);
+                Release();
+                StandHero(spot, hero->face);
+            }
+        }
         std::set<int> wanted = MoveTriggers(kind);
         size_t known = lines.size();
         int quiet = 0;
@@ -440,7 +452,7 @@ protected:
         auto acting = [&] { return c.exists && c.ID == id && c.mapIdx == mapIdx; };
         size_t wantedLeft = wanted.size();
         int stalled = 0;   // frames since the last of its moves' triggers first fired
-        for (int i = 0; i < 60 * 40 && acting() && (i < 240 || (wanted.empty() ? quiet < 360 : stalled < 900)); i++) {
+        for (int i = 0; i < 60 * 60 && acting() && (i < 240 || (wanted.empty() ? quiet < 360 : stalled < 1800)); i++) {
             if (i % 300 == 0 && i > 0) {
                 const float r = reaches[(i / 300) % 5];
                 const float side = c.loc.X < spot.X ? 1.0f : -1.0f;
@@ -454,7 +466,6 @@ protected:
                 Release();
                 StandHero(at, hero->face);
             }
-            if (getenv("CENSUS_TRACE") && kind.name == getenv("CENSUS_TRACE") && i % 20 == 0) printf("    %d: %s %s key %d attack %d hero %s %s\n", i, kind.name.c_str(), c.anim.animName.c_str(), c.anim.key, c.charAI.attackType, At(hero->loc).c_str(), hero->anim.animName.c_str()); // DEBUG
             Face(c.loc.X);
             // Behind his guard (when he bears a shield: the off hand may hold
             // a crossbow) he tries a parry now and then.

@@ -44,6 +44,7 @@ TEST(CensusList, LinesNameMembersOrRangesWithAClassAndAReason) {
                                      "particle 39 130: by design: no spawner uses them  # TENDENCY_BIT\n"
                                      "bosspair 1-3 5: not in the sample content: their bosses are not built\n"
                                      "particle 170: game path: the guide's horn\n"
+                                     "trigger 80: missed by the run: the soldier's ring of swords\n"
                                      "particle 9\n"                                  // no class, no reason
                                      "particle 8: forgotten: a class the list lacks\n"
                                      "particle 7: by design:\n"                      // no reason
@@ -53,13 +54,14 @@ TEST(CensusList, LinesNameMembersOrRangesWithAClassAndAReason) {
     std::vector<std::string> errors;
     auto list = census::ReadList(path, errors);
     EXPECT_EQ(errors.size(), 6u) << Join(errors);
-    ASSERT_EQ(list.size(), 7u);
+    ASSERT_EQ(list.size(), 8u);
     EXPECT_EQ(list.at("particle 130").cls, census::BY_DESIGN);
     EXPECT_EQ(list.at("particle 130").reason, "no spawner uses them");
     for (const char* k : {"bosspair 1", "bosspair 2", "bosspair 3", "bosspair 5"})
         EXPECT_EQ(list.at(k).cls, census::NOT_IN_CONTENT) << k;
     EXPECT_EQ(list.count("bosspair 4"), 0u);
     EXPECT_EQ(list.at("particle 170").cls, census::GAME_PATH);
+    EXPECT_EQ(list.at("trigger 80").cls, census::RUN_MISSED);
 
     std::vector<std::string> none;
     EXPECT_TRUE(census::ReadList((s.dir / "missing.txt").string(), none).empty());

@@ -560,9 +560,9 @@ std::map<std::string, Listed> ReadList(const std::string& path, std::vector<std:
             errors.push_back(at + "expected \"FAMILY IDS: CLASS: reason\"");
             continue;
         }
-        if (cls != BY_DESIGN && cls != NOT_IN_CONTENT && cls != GAME_PATH) {
+        if (cls != BY_DESIGN && cls != NOT_IN_CONTENT && cls != GAME_PATH && cls != RUN_MISSED) {
             errors.push_back(at + "the class \"" + cls + "\" is none of \"" + BY_DESIGN + "\", \"" + NOT_IN_CONTENT +
-                             "\", \"" + GAME_PATH + "\"");
+                             "\", \"" + GAME_PATH + "\", \"" + RUN_MISSED + "\"");
             continue;
         }
         std::istringstream words(key);
