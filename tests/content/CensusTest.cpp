@@ -1,5 +1,7 @@
-// The content census over the built sample content, against the list of
-// members left unreached on purpose; and the list's reading and comparing.
+// The content census: its list of members left unreached (with their class
+// and reason), the census run's record it reads, and how the two meet the
+// built sample content. The census over the real run is a test of its own
+// (Census.TheCensusAgreesWithItsRunAndList, after test_census).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,66 +14,152 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string Join(const std::vector<std::string>& lines) {
     std::string s;
     for (const std::string& l : lines) s += l + "\n";
     return s;
 }
 
-TEST(Census, TheSampleContentReachesAllButTheListedMembers) {
-    census::Result r = census::Take("Content");
-    ASSERT_TRUE(r.Ok()) << Join(r.damaged);
+// A scratch folder of this test's own.
+struct Scratch {
+    fs::path dir = fs::temp_directory_path() / ("census-" + std::to_string(getpid()) + "-" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Scratch() {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~Scratch() { fs::remove_all(dir); }
+    std::string Write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+};
+
+TEST(CensusList, LinesNameMembersOrRangesWithAClassAndAReason) {
+    Scratch s;
+    const std::string path = s.Write("list.txt",
+                                     "# comment\n"
+                                     "particle 39 130: by design: no spawner uses them  # TENDENCY_BIT\n"
+                                     "bosspair 1-3 5: not in the sample content: their bosses are not built\n"
+                                     "particle 170: game path: the guide's horn\n"
+                                     "trigger 80: missed by the run: the soldier's ring of swords\n"
+                                     "particle 9\n"                                  // no class, no reason
+                                     "particle 8: forgotten: a class the list lacks\n"
+                                     "particle 7: by design:\n"                      // no reason
+                                     "ai x: by design: not a number\n"
+                                     "ai 5-3: by design: a range backwards\n"
+                                     "particle 39: by design: listed twice\n");
     std::vector<std::string> errors;
-    auto list = census::ReadUnreachedList(std::string(ALDRENE_SOURCE_DIR) + "/content-src/census-unreached.txt", errors);
-    EXPECT_TRUE(errors.empty()) << Join(errors);
-    census::Comparison c = census::Compare(r, list);
-    EXPECT_TRUE(c.unlisted.empty()) << "unreached, and not on the list:\n" << Join(c.unlisted);
-    EXPECT_TRUE(c.reachedButListed.empty()) << "reached now; take them off the list:\n" << Join(c.reachedButListed);
-
-    // What the sample world is built to show is reached, and says where from.
-    auto uses = [&](const std::string& key) {
-        for (const census::Member& m : r.members)
-            if (m.Key() == key) return m.uses;
-        ADD_FAILURE() << "no member " << key;
-        return std::set<std::string>{};
-    };
-    EXPECT_TRUE(uses("trigger 177").count("bouldertrap/fire"));
-    EXPECT_TRUE(uses("particle 142").count("trigger TRIGGER_BOULDER"));
-    EXPECT_TRUE(uses("bosspair 0").count("dread"));
-    EXPECT_TRUE(uses("bosspair 9").count("inquisitor"));
-    for (const char* k : {"mapflag 23", "mapflag 24", "mapflag 32", "mapflag 33", "cell 98", "cell 1102"})
-        EXPECT_FALSE(uses(k).empty()) << k;
-    for (int spell : {8, 9, 19, 20, 28, 29, 31, 38, 41})
-        EXPECT_FALSE(uses("spell " + std::to_string(spell)).empty()) << "spell " << spell;
-}
-
-TEST(Census, TheListNamesMembersWithReasonsAndDisagreementsAreReported) {
-    const std::string path = std::filesystem::temp_directory_path() / ("census-" + std::to_string(getpid()) + ".txt");
-    std::ofstream(path) << "# comment\n"
-                           "particle 1: reached, so listed wrongly  # FIRE\n"
-                           "particle 9\n"            // no reason
-                           "ai x: not a number\n"
-                           "ai 3: monsters helper\n"
-                           "ai 77: past the family\n";
-    std::vector<std::string> errors;
-    auto list = census::ReadUnreachedList(path, errors);
-    std::filesystem::remove(path);
-    EXPECT_EQ(errors.size(), 2u) << Join(errors);
-    EXPECT_EQ(list.count("particle 1"), 1u);
-    EXPECT_EQ(list.at("ai 3"), "monsters helper");
-
-    census::Result r;
-    r.members.push_back({"particle", 1, "FIRE", {"map flag TORCH"}});
-    r.members.push_back({"particle", 2, "DUST", {}});
-    r.members.push_back({"ai", 3, "BULL", {}});
-    census::Comparison c = census::Compare(r, list);
-    EXPECT_EQ(c.unlisted, std::vector<std::string>{"particle 2 DUST"});
-    EXPECT_EQ(c.reachedButListed, (std::vector<std::string>{"particle 1 FIRE", "ai 77 (no such member)"}));
-    EXPECT_FALSE(c.Ok());
+    auto list = census::ReadList(path, errors);
+    EXPECT_EQ(errors.size(), 6u) << Join(errors);
+    ASSERT_EQ(list.size(), 8u);
+    EXPECT_EQ(list.at("particle 130").cls, census::BY_DESIGN);
+    EXPECT_EQ(list.at("particle 130").reason, "no spawner uses them");
+    for (const char* k : {"bosspair 1", "bosspair 2", "bosspair 3", "bosspair 5"})
+        EXPECT_EQ(list.at(k).cls, census::NOT_IN_CONTENT) << k;
+    EXPECT_EQ(list.count("bosspair 4"), 0u);
+    EXPECT_EQ(list.at("particle 170").cls, census::GAME_PATH);
+    EXPECT_EQ(list.at("trigger 80").cls, census::RUN_MISSED);
 
     std::vector<std::string> none;
-    EXPECT_TRUE(census::ReadUnreachedList(path, none).empty());
+    EXPECT_TRUE(census::ReadList((s.dir / "missing.txt").string(), none).empty());
     EXPECT_EQ(none.size(), 1u) << "a missing list is an error";
+}
+
+// The list against a census: each way they can disagree, one row a way.
+TEST(CensusList, TheComparisonNamesEveryDisagreement) {
+    census::Result r;
+    r.members.push_back({"particle", 1, "FIRE", {"a torch"}, {}});
+    r.members.push_back({"particle", 2, "DUST", {}, {"skin/run"}});   // the content holds it; the run never showed it
+    r.members.push_back({"particle", 3, "BLOOD_ARC", {}, {}});
+    r.members.push_back({"particle", 4, "SPURT_SUB", {"a slash"}, {}});
+    r.members.push_back({"mapflag", 5, "SWAY", {}, {}});
+    const std::map<std::string, census::Listed> list = {
+        {"particle 1", {census::NOT_IN_CONTENT, "wrongly listed"}},
+        {"particle 3", {census::GAME_PATH, "the ending"}},              // a path the run does not take: fine
+        {"particle 4", {census::GAME_PATH, "the run shows it anyway"}},
+        {"mapflag 5", {census::GAME_PATH, "the content decides map flags"}},
+        {"ai 77", {census::BY_DESIGN, "past the family"}},
+    };
+    census::Comparison c = census::Compare(r, list);
+    EXPECT_EQ(c.unlisted, std::vector<std::string>{"particle 2 DUST (the content holds it: skin/run)"});
+    EXPECT_EQ(c.reachedButListed,
+              (std::vector<std::string>{
+                  "particle 1 FIRE", "particle 4 SPURT_SUB (the run shows it)",
+                  "mapflag 5 SWAY (a game path is for what the run shows; the content decides this one)",
+                  "ai 77 (no such member)"}));
+    EXPECT_EQ(census::Reached(r, list), std::make_pair(3, 5)) << "the game path counts as reached";
+    const std::string text = census::Print(r, list);
+    EXPECT_NE(text.find("particle 3 BLOOD_ARC: game path: the ending"), std::string::npos) << text;
+    EXPECT_NE(text.find("particle 2 DUST\n"), std::string::npos) << "listed among the unreached";
+}
+
+TEST(CensusRecord, RegionsReadBackAndAMissingStaleOrDamagedOneIsAnError) {
+    Scratch s;
+    s.Write("00-a.txt", census::RecordText("a", 0, 2, "42",
+                                           {{"particle 167", "a: soldier at (1, 2)"},
+                                            {"tree merchant", "a: the merchant"},
+                                            {"item spell_bolt", "a: a chest"}}));
+    census::Record one = census::ReadRecord(s.dir.string(), "42");
+    EXPECT_EQ(one.errors, std::vector<std::string>{"no record of region 1 of the census run"});
+    EXPECT_EQ(one.seen.at("particle 167"), std::set<std::string>{"a: soldier at (1, 2)"});
+    EXPECT_EQ(one.trees.count("merchant"), 1u);
+    EXPECT_EQ(one.items.count("spell_bolt"), 1u);
+
+    s.Write("01-b.txt", census::RecordText("b", 1, 2, "42", {{"particle 167", "b: a knight"}}));
+    census::Record both = census::ReadRecord(s.dir.string(), "42");
+    EXPECT_TRUE(both.Ok()) << Join(both.errors);
+    EXPECT_EQ(both.seen.at("particle 167").size(), 2u) << "each region says where";
+
+    EXPECT_FALSE(census::ReadRecord(s.dir.string(), "43").Ok()) << "written for other content: stale";
+    s.Write("02-c.txt", census::RecordText("c", 0, 3, "42", {}));
+    EXPECT_FALSE(census::ReadRecord(s.dir.string(), "42").Ok()) << "a run of another size, and region 0 twice";
+    fs::remove(s.dir / "02-c.txt");
+    s.Write("01-b.txt", "run b 1 2 42\nparticle 167 no colon\n");
+    EXPECT_FALSE(census::ReadRecord(s.dir.string(), "42").Ok()) << "a line that is no \"KEY: where\"";
+    EXPECT_FALSE(census::ReadRecord((s.dir / "none").string(), "42").Ok()) << "no record at all";
+}
+
+// The census of the built sample content over a run's record: what moves in
+// play counts only as the record shows it. A run that shows the arc's spray
+// (167) and not the metal spurt (86) makes 167 reached and 86 unreached, and
+// the list must say so: listing 167 fails, leaving 86 off it fails.
+TEST(Census, WhatMovesInPlayCountsAsTheRunShowsIt) {
+    census::Record run;
+    run.seen["particle 167"] = {"a: a bloody slash on a soldier"};
+    run.seen["trigger 19"] = {"a: a soldier's slash"};
+    run.trees["merchant_three"] = {"a: the hall's merchant"};
+    census::Result r = census::Take("Content", run);
+    ASSERT_TRUE(r.Ok()) << Join(r.damaged);
+    auto member = [&](const std::string& key) -> const census::Member& {
+        for (const census::Member& m : r.members)
+            if (m.Key() == key) return m;
+        ADD_FAILURE() << "no member " << key;
+        return r.members.front();
+    };
+    EXPECT_EQ(member("particle 167").uses, run.seen["particle 167"]);
+    EXPECT_TRUE(member("particle 86").uses.empty()) << "no table of the code's spawners stands in for the run";
+    EXPECT_TRUE(member("trigger 177").uses.empty());
+    EXPECT_TRUE(member("trigger 177").held.count("bouldertrap/fire")) << "the content holds the boulder's trigger";
+    EXPECT_FALSE(member("keyword 2").uses.empty()) << "the merchant's tree, which the run opened, sells";
+    EXPECT_TRUE(member("keyword 6").uses.empty()) << "a tree the run never opened counts for nothing";
+    for (const char* k : {"mapflag 23", "cell 98", "cell 1102"})
+        EXPECT_FALSE(member(k).uses.empty()) << k << ": the content alone decides";
+
+    auto only = [&](std::map<std::string, census::Listed> list, const std::string& key) {
+        census::Comparison c = census::Compare(r, list);
+        std::vector<std::string> about;
+        for (const auto& v : {c.unlisted, c.reachedButListed})
+            for (const std::string& line : v)
+                if (line.rfind(key + " ", 0) == 0) about.push_back(line);
+        return about;
+    };
+    EXPECT_TRUE(only({}, "particle 167").empty()) << "shown by the run, so off the list";
+    EXPECT_EQ(only({{"particle 167", {census::NOT_IN_CONTENT, "x"}}}, "particle 167").size(), 1u);
+    EXPECT_EQ(only({}, "particle 86").size(), 1u) << "unreached, and the list lacks it";
+    EXPECT_TRUE(only({{"particle 86", {census::BY_DESIGN, "no hit makes arc kind 7"}}}, "particle 86").empty());
 }
 
 }  // namespace

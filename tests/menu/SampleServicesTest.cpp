@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 #include <cmath>
+#include <set>
 #include <filesystem>
 
 #include "world/character/CharMgr.h"
@@ -488,12 +489,22 @@ TEST_F(SampleServices, StrangersGiveARuneAndAnIconAndTheCaptainIsStabbed) {
     for (int i = 0; i < 10 && !P().dialog.active; i++) Tap(Keys::D, 10);   // he speaks when faced
     ASSERT_TRUE(P().dialog.active) << captain->loc.X << ", " << captain->loc.Y << " / " << hero->loc.X << ", "
                                    << hero->loc.Y;
-    EXPECT_EQ(Kind("marauder"), nullptr);
+    // The strand's other marauder (the one fighting the sailor, further east)
+    // is not his killer: the killer is a marauder that was not there before.
+    std::set<int> before;
+    for (Character& c : CharMgr::character)
+        if (c.exists && c.GetDef() && c.GetDef()->name == "marauder") before.insert(c.ID);
+    auto newMarauder = [&]() -> Character* {
+        for (Character& c : CharMgr::character)
+            if (c.exists && c.GetDef() && c.GetDef()->name == "marauder" && !before.count(c.ID)) return &c;
+        return nullptr;
+    };
+    EXPECT_EQ(newMarauder(), nullptr);
     // Page by page: on his last page his killer comes up behind him.
     Character* killer = nullptr;
     for (int i = 0; i < 40 && P().dialog.active && !killer; i++) {
         Tap(Keys::Space, 2);
-        killer = Kind("marauder");
+        killer = newMarauder();
     }
     ASSERT_NE(killer, nullptr) << "his last words call up his killer";
     EXPECT_LT(std::fabs(killer->loc.X - captain->loc.X), 100);

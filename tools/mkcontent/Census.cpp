@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "content/CharDef.h"
-#include "content/Consumables.h"
 #include "content/DialogMgr.h"
 #include "content/Frame.h"
 #include "content/LootCatalog.h"
@@ -25,6 +24,7 @@
 #include "world/map/MapFlags.h"
 #include "world/map/MapMgr.h"
 #include "world/map/Seg.h"
+#include "world/combat/CharAI.h"
 #include "world/online/GlobalFlagsMgr.h"
 #include "world/particles/ParticleCatalog.h"
 
@@ -72,6 +72,18 @@ const char* const AI_NAMES[] = {
     "LAKE_WITCH", "LEAP_MELEE", "LICH", "INQUISITOR", "HANGMAN", "EYEBALL", "HORSEMAN", "ORUL_BAT", "CROW",
     "RUIN_GHOST", "RUIN_KNIGHT", "RUIN_AXE", "CULT", "SQUIDMIMIC", "SKELETON_ARCHER", "SKELETON_RAGS",
     "SKELETON_SOLDIER"};
+
+const char* const ATTACK_NAMES[] = {
+    "IDLE", "DEFEND", "BIG_DEFEND", "SLASH", "BALANCED", "STRONG", "SPECIAL", "RUN_AWAY", "BACKUP",
+    "HOVER_LEFT_SLASH", "HOVER_RIGHT_SLASH", "HOVER_LEFT_STRONG", "HOVER_RIGHT_STRONG", "HOVER_LEFT_SPECIAL",
+    "HOVER_RIGHT_SPECIAL", "DODGE_DEFEND", "SORCEROR_WARP", "SORCEROR_ATTACK", "SORCEROR_STRONG",
+    "HOVER_LEFT_BAT_BITE", "HOVER_RIGHT_BAT_BITE", "HOVER_ESCAPE", "HOVER_LEFT_FLAME", "HOVER_RIGHT_FLAME",
+    "HOVER_LAND", "LEAP", "HOVER_LEFT_SPEAR", "HOVER_RIGHT_SPEAR", "TORTURE_TREE_KICK", "TORTURE_TREE_IDLE",
+    "TORTURED_IDLE", "TORTURED_ATTACK", "TORTURE_TREE_SPECIAL", "HOVER_FIXED_ATTACK", "HOVER_FIXED_STRONG",
+    "HOVER_FIXED_SPECIAL", "LICH_FIRE", "HANGING_ATK", "HOVER_SHIELD", "BE_A_HORSE", "BE_A_CROW", "PICKUP_AXE",
+    "ALDREN_FIND_ALTAR", "ALDREN_LEAVE", "ALDREN_SPOT", "ALDREN_MERCHANT_TALK", "HOVER_RETURN_TO_ORIG",
+    "TORTURE_TREE_PUNCH"};
+static_assert(std::size(ATTACK_NAMES) == CharAI::TOTAL_ATTACK_TYPES);
 
 const char* const TYPE_NAMES[] = {"NPC",  "MONSTER", "CHEST", "SWITCH", "TRIPWIRE",
                                   "TRAP", "DESTRUCTIBLE_TRAP", "CRITTER", "MIMIC"};
@@ -138,27 +150,6 @@ const char* const BOSS_PAIR_NAMES[] = {
     "DRIED_KING", "BLOODLESS_PRINCE", "THE_COVETED", "SLIMJAW_THE_CRUEL", "WITCH_OF_THE_LAKE", "ARCHITECT",
     "KRAEKAN_DRAGON", "THE_NAMELESS_GOD", "FORGOTTEN_GODS", "MURDIELLA_MAL", "UNSPEAKABLE_DEEP", "RONIN_CRAN"};
 
-// ---- where particles come from ---------------------------------------------
-//
-// A particle id is reached when one of its sources is: a trigger id some
-// present definition plays, a spell flag of a reachable magic item, a map
-// sprite flag or collision code of the world, a creature kind of a present
-// character, an AI type of a present kind, the flags of a reachable
-// consumable (what it leaves when thrown), or one of the game's own paths
-// that every play of the world runs (hits, steps, pickups, shrines, gold).
-enum SourceKind {
-    SRC_TRIGGER, SRC_COMMAND, SRC_SPELL, SRC_MAGIC_TYPE, SRC_MAPFLAG, SRC_CELL, SRC_CREATURE, SRC_AI, SRC_CONSUMABLE,
-    SRC_GAME
-};
-struct Source {
-    int particle;
-    SourceKind kind;
-    int id;               // the trigger, script command, spell flag, magic type, map flag, cell code,
-                          // creature or AI type, consumable flags; unused for SRC_GAME
-    const char* what;     // SRC_GAME: the path
-};
-
-#include "mkcontent/CensusSources.inc"
 
 // ---- reading the folder -----------------------------------------------------
 
@@ -191,21 +182,23 @@ std::string Trim(const std::string& s) {
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
+bool IsNumber(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
+
 class Taker {
 public:
-    Taker(const std::string& dir, Result& out) : folder{dir, &out.damaged}, out(out) {}
+    Taker(const std::string& dir, const Record& run, Result& out) : folder{dir, &out.damaged}, run(run), out(out) {}
 
     void Run() {
         ScriptCommandParser::Init();
         ReadCatalogs();
         ReadWorld();
         ReadDialogue();
-        AddKindsByScript();
         Families();
     }
 
 private:
     Folder folder;
+    const Record& run;
     Result& out;
     LootCatalog loot;
     MonsterCatalog kinds;
@@ -214,11 +207,10 @@ private:
     std::vector<Textures::SheetRecord> sheets;
     bool lootOk = false, kindsOk = false, dialogOk = false, mapOk = false;
 
-    // Kinds present in the world (placed, or the hero) and where they stand.
+    // Kinds placed in the world (or the hero) and where they stand.
     std::map<int, std::set<std::string>> presentKinds;
     // Items a player can come by: key -> where.
     std::map<std::string, std::set<std::string>> items;
-    std::set<std::string> bossKinds;   // kinds placed as bosses
     std::map<std::string, std::set<std::string>> keywordUses;
 
     void ReadCatalogs() {
@@ -236,26 +228,26 @@ private:
         for (const Seg& s : map.layers[Layer::LAYER_ENTITIES]) {
             int k = kindsOk ? kinds.GetIdxFromString(s.texture) : -1;
             if (k < 0) continue;
-            const std::string at = s.texture + " at (" + std::to_string(int(s.loc.X)) + ", " +
-                                   std::to_string(int(s.loc.Y)) + ")";
-            presentKinds[k].insert(at);
-            for (const std::string& raw : Lines(s.strFlag)) {
-                std::string line = Trim(raw);
-                auto word = [&](const char* w) {
-                    size_t n = std::strlen(w);
-                    return line.size() > n && line.compare(0, n, w) == 0 && line[n] == ' ';
-                };
-                if (word("chest")) items[Trim(line.substr(6))].insert("chest " + at);
-                else if (word("drop")) items[Trim(line.substr(5))].insert("drop of " + at);
-                else if (word("boss")) bossKinds.insert(s.texture);
-            }
+            presentKinds[k].insert(s.texture + " at (" + std::to_string(int(s.loc.X)) + ", " +
+                                   std::to_string(int(s.loc.Y)) + ")");
+        }
+        // Items: what the run took (from chests, drops and gifts), then the monster
+        // drops of placed kinds.
+        for (const auto& [key, where] : run.items) items[key].insert(where.begin(), where.end());
+        if (!kindsOk) return;
+        for (const auto& [k, where] : presentKinds) {
+            const MonsterDef& d = kinds.catalog[size_t(k)];
+            for (const auto& drop : d.monsterDrop)
+                if (!drop.dropLoot.empty() && drop.dropRate > 0) items[drop.dropLoot].insert("dropped by " + d.name);
         }
     }
 
+    // The dialogue trees the run opened: their service keywords, their wares and gifts.
     void ReadDialogue() {
         dialogOk = folder.Read(DialogMgr::DIALOG_PATH, [&](RecordReader& r) { return dialog.ReadDialog(r); });
         if (!dialogOk) return;
-        for (const NPCDialog& tree : dialog.dialogList)
+        for (const NPCDialog& tree : dialog.dialogList) {
+            if (!run.trees.count(tree.name)) continue;
             for (const DialogNode& node : tree.nodeList) {
                 const std::string where = "dialogue " + tree.name + "/" + node.name;
                 for (const std::string& g : node.giveScript) items[Trim(g)].insert("given in " + where);
@@ -275,63 +267,63 @@ private:
                     items[cut == std::string::npos ? entry : entry.substr(cut + 1)].insert("sold in " + where);
                 }
             }
-    }
-
-    // Monster drops of present kinds.
-    void AddKindsByScript() {
-        if (!kindsOk) return;
-        for (const auto& [k, where] : presentKinds) {
-            const MonsterDef& d = kinds.catalog[size_t(k)];
-            for (const auto& drop : d.monsterDrop)
-                if (!drop.dropLoot.empty() && drop.dropRate > 0) items[drop.dropLoot].insert("dropped by " + d.name);
         }
     }
 
     Member& Add(const std::string& family, int id, const std::string& name) {
-        out.members.push_back(Member{family, id, name, {}});
+        out.members.push_back(Member{family, id, name, {}, {}});
         return out.members.back();
     }
 
-    void Families() {
-        // Triggers of the definitions present kinds play.
-        std::map<int, std::set<std::string>> triggerUses, commandUses;
-        std::map<std::string, std::unique_ptr<CharDef>> defs;
+    // Where the content holds the members of the run families: the triggers
+    // of the definitions placed kinds use, the numbers of placed kinds, the
+    // magic of items a player can come by. The census counts none of these
+    // by itself; they name where to look when the run does not show a member.
+    void Held(std::map<std::string, std::set<std::string>>& held) {
+        std::set<std::string> defsRead;
         for (const auto& [k, where] : presentKinds) {
-            const std::string& defName = kinds.catalog[size_t(k)].def;
-            if (defs.count(defName)) continue;
-            auto def = std::make_unique<CharDef>();
-            const std::string rel = "character/data/" + defName + ".zsx";
-            if (!folder.Read(rel, [&](RecordReader& r) { return def->Read(r); })) {
-                defs[defName] = nullptr;
+            const MonsterDef& d = kinds.catalog[size_t(k)];
+            const std::string kindAt = *where.begin();
+            held["ai " + std::to_string(d.ai)].insert(kindAt);
+            held["kindtype " + std::to_string(d.type)].insert(kindAt);
+            held["kindflag " + std::to_string(d.flags)].insert(kindAt);
+            held["creature " + std::to_string(d.creature)].insert(kindAt);
+            if (int pair = GlobalFlagsMgr::PairOf(d.name); pair >= 0)
+                held["bosspair " + std::to_string(pair / 2)].insert(kindAt);
+            if (!defsRead.insert(d.def).second) continue;
+            auto defPtr = std::make_unique<CharDef>();
+            CharDef& def = *defPtr;
+            if (!folder.Read("character/data/" + d.def + ".zsx", [&](RecordReader& r) { return def.Read(r); }))
                 continue;
-            }
-            for (const auto& anim : def->animation) {
+            for (const auto& anim : def.animation) {
                 if (!anim) continue;
                 for (int kf = 0; kf < anim->keyFrames && kf < Animation::MAX_KEYFRAMES; kf++) {
-                    for (const ScriptCommand& sc : anim->keyFrame[size_t(kf)].GetScriptCommandArray())
-                        if (!sc.IsEmpty()) commandUses[sc.command].insert(defName + "/" + anim->name);
                     int f = anim->keyFrame[size_t(kf)].frameRef;
-                    if (!def->HasFrame(f)) continue;
-                    const Frame& fr = def->GetFrame(f);
+                    if (!def.HasFrame(f)) continue;
+                    const Frame& fr = def.GetFrame(f);
                     for (int p = 0; p < fr.parts && p < Frame::MAX_PARTS; p++) {
                         int idx = fr.GetPart(p).idx;
                         if (idx >= CharDef::TRIGGER_IDX && idx < CharDef::TRIGGER_IDX + Triggers::TOTAL_TRIGGERS)
-                            triggerUses[idx - CharDef::TRIGGER_IDX].insert(defName + "/" + anim->name);
+                            held["trigger " + std::to_string(idx - CharDef::TRIGGER_IDX)].insert(d.def + "/" +
+                                                                                                 anim->name);
                     }
                 }
             }
-            defs[defName] = std::move(def);
         }
+        for (const auto& [key, where] : items) {
+            int cat = -1, idx = -1;
+            if (!lootOk || !loot.FindLoot(key, cat, idx) || cat != LootCatalog::CATEGORY_MAGIC) continue;
+            const LootDef* d = loot.GetLoot(cat, idx);
+            if (!d) continue;
+            const std::string use = d->name + " (" + *where.begin() + ")";
+            held["magictype " + std::to_string(d->type)].insert(use);
+            held["spell " + std::to_string(d->flags)].insert(use);
+        }
+    }
 
-        // Kind numbers of present kinds.
-        std::map<int, std::set<std::string>> aiUses, typeUses, flagUses, creatureUses;
-        for (const auto& [k, where] : presentKinds) {
-            const MonsterDef& d = kinds.catalog[size_t(k)];
-            aiUses[d.ai].insert(d.name);
-            typeUses[d.type].insert(d.name);
-            flagUses[d.flags].insert(d.name);
-            creatureUses[d.creature].insert(d.name);
-        }
+    void Families() {
+        std::map<std::string, std::set<std::string>> held;
+        if (kindsOk && mapOk) Held(held);
 
         // Collision codes and sprite flags of the world, sequences' patches included.
         std::map<int, int> cellCount;
@@ -346,7 +338,6 @@ private:
                 int f = lookup.CellFlag(s.textureIdx, s.idx);
                 if (f > 0) flagCount[f]++;
             }
-
         // Sprites that give their cell a code as the world is read: blink blocks,
         // red blocks (solid, melting to empty), blue ether (empty, hardening) and rot wood.
         for (const auto& [f, n] : std::map<int, int>(flagCount)) {
@@ -357,72 +348,21 @@ private:
             if (f == MapFlags::MAP_FLAGS_ROT_WOOD) cellCount[Map::COL_ROT_WOOD_START_IDX] += n;
         }
 
-        // Magic of the items a player can come by.
-        // Magic and consumables of the items a player can come by.
-        std::map<int, std::set<std::string>> magicTypeUses, spellUses, consumableUses;
-        for (const auto& [key, where] : items) {
-            int cat = -1, idx = -1;
-            if (!lootOk || !loot.FindLoot(key, cat, idx)) continue;
-            const LootDef* d = loot.GetLoot(cat, idx);
-            if (!d) continue;
-            const std::string use = d->name + " (" + *where.begin() + ")";
-            if (cat == LootCatalog::CATEGORY_CONSUMABLE) consumableUses[d->flags].insert(use);
-            if (cat != LootCatalog::CATEGORY_MAGIC) continue;
-            magicTypeUses[d->type].insert(use);
-            spellUses[d->flags].insert(use);
-        }
-
-        // Bosses whose outcome the boss record counts.
-        std::map<int, std::set<std::string>> pairUses;
-        for (const std::string& b : bossKinds)
-            if (int pair = GlobalFlagsMgr::PairOf(b); pair >= 0) pairUses[pair / 2].insert(b);
-
-        // Particles, through their sources.
-        std::map<int, std::set<std::string>> particleUses;
-        for (const Source& s : SOURCES) {
-            auto& uses = particleUses[s.particle];
-            switch (s.kind) {
-            case SRC_TRIGGER:
-                if (triggerUses.count(s.id)) uses.insert("trigger " + std::string(Triggers::GetName(s.id)));
-                break;
-            case SRC_COMMAND:
-                if (commandUses.count(s.id)) uses.insert("script command " + std::to_string(s.id));
-                break;
-            case SRC_MAGIC_TYPE:
-                if (magicTypeUses.count(s.id)) uses.insert("magic " + std::string(MAGIC_TYPE_NAMES[s.id]));
-                break;
-            case SRC_SPELL:
-                if (spellUses.count(s.id)) uses.insert("spell " + std::string(SPELL_NAMES[s.id]));
-                break;
-            case SRC_MAPFLAG:
-                if (flagCount.count(s.id)) uses.insert("map flag " + std::string(MAP_FLAG_NAMES[s.id]));
-                break;
-            case SRC_CELL:
-                if (cellCount.count(s.id)) uses.insert("cell " + std::to_string(s.id));
-                break;
-            case SRC_CREATURE:
-                if (creatureUses.count(s.id)) uses.insert("creature " + std::string(CREATURE_NAMES[s.id]));
-                break;
-            case SRC_AI:
-                if (aiUses.count(s.id)) uses.insert("ai " + std::string(AI_NAMES[s.id]));
-                break;
-            case SRC_CONSUMABLE:
-                for (const std::string& u : consumableUses[s.id]) uses.insert("thrown " + u);
-                break;
-            case SRC_GAME: uses.insert(s.what); break;
+        // A run family's member: where the run showed it, and where the content holds it.
+        auto ranFamily = [&](const char* family, int count, auto name) {
+            for (int i = 0; i < count; i++) {
+                Member& m = Add(family, i, name(i));
+                if (auto it = run.seen.find(m.Key()); it != run.seen.end()) m.uses = it->second;
+                if (auto it = held.find(m.Key()); it != held.end()) m.held = it->second;
             }
-        }
-
-        auto fill = [&](const char* family, int count, auto name, std::map<int, std::set<std::string>>& uses) {
-            for (int i = 0; i < count; i++) Add(family, i, name(i)).uses = uses[i];
         };
-        fill("particle", ParticleCatalog::TOTAL_PARTICLES, [](int i) { return PARTICLE_NAMES[i]; }, particleUses);
-        fill("trigger", Triggers::TOTAL_TRIGGERS, [](int i) { return std::string(Triggers::GetName(i)); },
-             triggerUses);
-        fill("ai", int(std::size(AI_NAMES)), [](int i) { return AI_NAMES[i]; }, aiUses);
-        fill("kindtype", int(std::size(TYPE_NAMES)), [](int i) { return TYPE_NAMES[i]; }, typeUses);
-        fill("kindflag", int(std::size(KIND_FLAG_NAMES)), [](int i) { return KIND_FLAG_NAMES[i]; }, flagUses);
-        fill("creature", int(std::size(CREATURE_NAMES)), [](int i) { return CREATURE_NAMES[i]; }, creatureUses);
+        ranFamily("particle", ParticleCatalog::TOTAL_PARTICLES, [](int i) { return PARTICLE_NAMES[i]; });
+        ranFamily("trigger", Triggers::TOTAL_TRIGGERS, [](int i) { return std::string(Triggers::GetName(i)); });
+        ranFamily("attack", CharAI::TOTAL_ATTACK_TYPES, [](int i) { return ATTACK_NAMES[i]; });
+        ranFamily("ai", int(std::size(AI_NAMES)), [](int i) { return AI_NAMES[i]; });
+        ranFamily("kindtype", int(std::size(TYPE_NAMES)), [](int i) { return TYPE_NAMES[i]; });
+        ranFamily("kindflag", int(std::size(KIND_FLAG_NAMES)), [](int i) { return KIND_FLAG_NAMES[i]; });
+        ranFamily("creature", int(std::size(CREATURE_NAMES)), [](int i) { return CREATURE_NAMES[i]; });
         for (const auto& [code, name] : CELL_CODES) {
             Member& m = Add("cell", code, name);
             if (cellCount.count(code)) m.uses.insert(std::to_string(cellCount[code]) + " cells of the world");
@@ -431,10 +371,10 @@ private:
             Member& m = Add("mapflag", f, MAP_FLAG_NAMES[f]);
             if (flagCount.count(f)) m.uses.insert(std::to_string(flagCount[f]) + " sprites of the world");
         }
-        fill("magictype", Magic::TYPE_MAX, [](int i) { return MAGIC_TYPE_NAMES[i]; }, magicTypeUses);
-        fill("spell", Magic::FLAGS_MAX, [](int i) { return SPELL_NAMES[i]; }, spellUses);
+        ranFamily("magictype", Magic::TYPE_MAX, [](int i) { return MAGIC_TYPE_NAMES[i]; });
+        ranFamily("spell", Magic::FLAGS_MAX, [](int i) { return SPELL_NAMES[i]; });
         for (int i = 0; i < int(std::size(KEYWORDS)); i++) Add("keyword", i, KEYWORDS[i]).uses = keywordUses[KEYWORDS[i]];
-        fill("bosspair", int(std::size(BOSS_PAIR_NAMES)), [](int i) { return BOSS_PAIR_NAMES[i]; }, pairUses);
+        ranFamily("bosspair", int(std::size(BOSS_PAIR_NAMES)), [](int i) { return BOSS_PAIR_NAMES[i]; });
     }
 
     static int CellMember(int code) {
@@ -443,49 +383,166 @@ private:
     }
 };
 
+// "KEY: rest" split at the first colon; false without one.
+bool SplitKey(const std::string& line, std::string& key, std::string& rest) {
+    size_t colon = line.find(':');
+    if (colon == std::string::npos) return false;
+    key = Trim(line.substr(0, colon));
+    rest = Trim(line.substr(colon + 1));
+    return true;
+}
+
 }  // namespace
 
-Result Take(const std::string& contentDir) {
+bool RunFamily(const std::string& family) {
+    // The dialogue keywords count in the trees the run opened.
+    static const std::set<std::string> RUN = {"particle", "trigger",   "attack", "ai",    "kindtype", "kindflag",
+                                              "creature", "magictype", "spell",  "keyword", "bosspair"};
+    return RUN.count(family) > 0;
+}
+
+std::string RunDir(const std::string& contentDir) {
+    fs::path p = fs::path(contentDir).lexically_normal();
+    if (p.filename().empty()) p = p.parent_path();
+    return (p.parent_path() / "census-run").string();
+}
+
+std::string ContentStamp(const std::string& contentDir) {
+    std::error_code ec;
+    auto t = fs::last_write_time(fs::path(contentDir) / ".stamp", ec);
+    return ec ? std::string("none") : std::to_string(t.time_since_epoch().count());
+}
+
+std::string RecordText(const std::string& region, int index, int count, const std::string& stamp,
+                       const std::map<std::string, std::string>& lines) {
+    std::ostringstream o;
+    o << "# The census run's record of one region, written by test_census and read by \"mkcontent census\".\n"
+      << "run " << region << " " << index << " " << count << " " << stamp << "\n";
+    for (const auto& [key, where] : lines) o << key << ": " << where << "\n";
+    return o.str();
+}
+
+Record ReadRecord(const std::string& dir, const std::string& stamp) {
+    Record rec;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().extension() == ".txt") files.push_back(e.path());
+    if (ec || files.empty()) {
+        rec.errors.push_back("no record of the census run in " + dir + ": run test_census first");
+        return rec;
+    }
+    std::sort(files.begin(), files.end());
+    int count = -1;
+    std::map<int, std::string> regions;
+    for (const fs::path& f : files) {
+        std::ifstream in(f);
+        std::string line, header;
+        while (std::getline(in, line) && (Trim(line).empty() || Trim(line)[0] == '#')) {}
+        std::istringstream h(line);
+        std::string word, region, fileStamp;
+        int index = -1, n = -1;
+        if (!(h >> word >> region >> index >> n >> fileStamp) || word != "run" || index < 0 || n <= 0 || index >= n) {
+            rec.errors.push_back(f.filename().string() + ": not a record of the census run");
+            continue;
+        }
+        if (fileStamp != stamp) {
+            rec.errors.push_back(f.filename().string() + ": recorded for other content (the region " + region +
+                                 " is stale): run test_census again");
+            continue;
+        }
+        if (count >= 0 && n != count) {
+            rec.errors.push_back(f.filename().string() + ": a run of " + std::to_string(n) + " regions, not " +
+                                 std::to_string(count));
+            continue;
+        }
+        count = n;
+        if (!regions.emplace(index, region).second) rec.errors.push_back("two records of region " + std::to_string(index));
+        int lineNo = 1;
+        while (std::getline(in, line)) {
+            lineNo++;
+            line = Trim(line);
+            if (line.empty() || line[0] == '#') continue;
+            std::string key, where, family, id;
+            std::istringstream k;
+            if (SplitKey(line, key, where)) k.str(key);
+            if (!(k >> family >> id) || where.empty()) {
+                rec.errors.push_back(f.filename().string() + ":" + std::to_string(lineNo) + ": expected \"KEY: where\"");
+                continue;
+            }
+            if (family == "tree") rec.trees[id].insert(where);
+            else if (family == "item") rec.items[id].insert(where);
+            else if (IsNumber(id)) rec.seen[family + " " + id].insert(where);
+            else rec.errors.push_back(f.filename().string() + ":" + std::to_string(lineNo) + ": expected \"KEY: where\"");
+        }
+    }
+    for (int i = 0; i < count; i++)
+        if (!regions.count(i)) rec.errors.push_back("no record of region " + std::to_string(i) + " of the census run");
+    return rec;
+}
+
+Result Take(const std::string& contentDir, const Record& run) {
     Result r;
-    Taker(contentDir, r).Run();
+    Taker(contentDir, run, r).Run();
     return r;
 }
 
-std::string Print(const Result& result) {
+std::pair<int, int> Reached(const Result& result, const std::map<std::string, Listed>& list) {
+    int reached = 0;
+    for (const Member& m : result.members) {
+        auto it = list.find(m.Key());
+        reached += !m.uses.empty() || (it != list.end() && it->second.cls == GAME_PATH && RunFamily(m.family));
+    }
+    return {reached, int(result.members.size())};
+}
+
+std::string Print(const Result& result, const std::map<std::string, Listed>& list) {
     std::ostringstream o;
     std::string family;
-    int reached = 0, total = 0;
+    auto listed = [&](const Member& m) -> const Listed* {
+        auto it = list.find(m.Key());
+        return it == list.end() ? nullptr : &it->second;
+    };
     for (const Member& m : result.members) {
         if (m.family != family) {
             family = m.family;
-            o << "\n== " << family << "\n";
+            o << "\n== " << family << (RunFamily(family) ? " (as the run shows it)" : "") << "\n";
         }
-        total++;
-        reached += !m.uses.empty();
         o << m.Key() << " " << m.name << ": ";
-        if (m.uses.empty()) o << "UNREACHED";
-        bool first = true;
+        const Listed* l = listed(m);
+        if (m.uses.empty()) {
+            if (l && l->cls == GAME_PATH) o << "game path: " << l->reason;
+            else o << "UNREACHED";
+        }
         int shown = 0;
         for (const std::string& u : m.uses) {
-            if (shown++ == 6) {
+            if (shown == 6) {
                 o << "; and " << m.uses.size() - 6 << " more";
                 break;
             }
-            o << (first ? "" : "; ") << u;
-            first = false;
+            o << (shown++ ? "; " : "") << u;
         }
         o << "\n";
     }
     o << "\n== unreached\n";
+    for (const Member& m : result.members) {
+        const Listed* l = listed(m);
+        if (m.uses.empty() && !(l && l->cls == GAME_PATH))
+            o << m.Key() << " " << m.name << (l ? " (" + l->cls + ")" : "") << "\n";
+    }
+    auto [reached, total] = Reached(result, list);
+    o << "\n" << reached << " of " << total << " members reached";
+    int paths = 0;
     for (const Member& m : result.members)
-        if (m.uses.empty()) o << m.Key() << " " << m.name << "\n";
-    o << "\n" << reached << " of " << total << " members reached\n";
+        if (const Listed* l = listed(m); l && l->cls == GAME_PATH && m.uses.empty()) paths++;
+    if (paths) o << " (" << paths << " by game paths the run does not take)";
+    o << "\n";
     for (const std::string& d : result.damaged) o << d << "\n";
     return o.str();
 }
 
-std::map<std::string, std::string> ReadUnreachedList(const std::string& path, std::vector<std::string>& errors) {
-    std::map<std::string, std::string> list;
+std::map<std::string, Listed> ReadList(const std::string& path, std::vector<std::string>& errors) {
+    std::map<std::string, Listed> list;
     std::ifstream in(path);
     if (!in) {
         errors.push_back("cannot read " + path);
@@ -497,31 +554,63 @@ std::map<std::string, std::string> ReadUnreachedList(const std::string& path, st
         n++;
         line = Trim(line.substr(0, line.find('#')));
         if (line.empty()) continue;
-        size_t colon = line.find(':');
-        std::string key = colon == std::string::npos ? line : Trim(line.substr(0, colon));
-        std::string reason = colon == std::string::npos ? "" : Trim(line.substr(colon + 1));
-        std::istringstream words(key);
-        std::string family, id, extra;
-        if (!(words >> family >> id) || (words >> extra) || reason.empty() ||
-            id.find_first_not_of("0123456789") != std::string::npos) {
-            errors.push_back(path + ":" + std::to_string(n) + ": expected \"FAMILY ID: reason\"");
+        const std::string at = path + ":" + std::to_string(n) + ": ";
+        std::string key, rest, cls, reason;
+        if (!SplitKey(line, key, rest) || !SplitKey(rest, cls, reason) || reason.empty()) {
+            errors.push_back(at + "expected \"FAMILY IDS: CLASS: reason\"");
             continue;
         }
-        list[family + " " + id] = reason;
+        if (cls != BY_DESIGN && cls != NOT_IN_CONTENT && cls != GAME_PATH && cls != RUN_MISSED) {
+            errors.push_back(at + "the class \"" + cls + "\" is none of \"" + BY_DESIGN + "\", \"" + NOT_IN_CONTENT +
+                             "\", \"" + GAME_PATH + "\", \"" + RUN_MISSED + "\"");
+            continue;
+        }
+        std::istringstream words(key);
+        std::string family, ids;
+        words >> family;
+        std::vector<int> members;
+        bool bad = family.empty();
+        while (words >> ids) {
+            size_t dash = ids.find('-');
+            const std::string a = ids.substr(0, dash), b = dash == std::string::npos ? a : ids.substr(dash + 1);
+            if (!IsNumber(a) || !IsNumber(b) || a.size() > 6 || b.size() > 6 || std::stoi(b) < std::stoi(a)) {
+                bad = true;
+                break;
+            }
+            for (int i = std::stoi(a); i <= std::stoi(b); i++) members.push_back(i);
+        }
+        if (bad || members.empty()) {
+            errors.push_back(at + "expected a family and ids (\"particle 39\", \"bosspair 1-8 10-22\")");
+            continue;
+        }
+        for (int i : members)
+            if (!list.emplace(family + " " + std::to_string(i), Listed{cls, reason}).second)
+                errors.push_back(at + family + " " + std::to_string(i) + " is listed twice");
     }
     return list;
 }
 
-Comparison Compare(const Result& result, const std::map<std::string, std::string>& list) {
+Comparison Compare(const Result& result, const std::map<std::string, Listed>& list) {
     Comparison c;
     std::set<std::string> known;
     for (const Member& m : result.members) {
         known.insert(m.Key());
-        const bool listed = list.count(m.Key()) > 0;
-        if (m.uses.empty() && !listed) c.unlisted.push_back(m.Key() + " " + m.name);
-        if (!m.uses.empty() && listed) c.reachedButListed.push_back(m.Key() + " " + m.name);
+        const std::string named = m.Key() + " " + m.name;
+        auto it = list.find(m.Key());
+        if (it == list.end()) {
+            if (m.uses.empty()) {
+                std::string held;
+                for (const std::string& h : m.held) held += (held.empty() ? " (the content holds it: " : "; ") + h;
+                c.unlisted.push_back(named + (held.empty() ? "" : held + ")"));
+            }
+            continue;
+        }
+        if (it->second.cls == GAME_PATH && !RunFamily(m.family))
+            c.reachedButListed.push_back(named + " (a game path is for what the run shows; the content decides this one)");
+        else if (!m.uses.empty())
+            c.reachedButListed.push_back(named + (it->second.cls == GAME_PATH ? " (the run shows it)" : ""));
     }
-    for (const auto& [key, reason] : list)
+    for (const auto& [key, l] : list)
         if (!known.count(key)) c.reachedButListed.push_back(key + " (no such member)");
     return c;
 }

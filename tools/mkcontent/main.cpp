@@ -70,18 +70,25 @@ static int Dump(const std::string& path) {
     return 1;
 }
 
-// Prints the census of a built content folder; with the list of members left
-// unreached on purpose, fails when the census and the list disagree.
-static int Census(const std::string& contentDir, const char* listPath) {
-    census::Result r = census::Take(contentDir);
-    std::string text = census::Print(r);
+// Prints the census of a built content folder with the census run's record
+// (by default the folder "census-run" beside the content folder); with the
+// list of members left unreached and of game paths, fails when the census and
+// the list disagree or the run's record is missing or stale.
+static int Census(const std::string& contentDir, const char* listPath, const char* runDir) {
+    const std::string dir = runDir ? runDir : census::RunDir(contentDir);
+    census::Record run = census::ReadRecord(dir, census::ContentStamp(contentDir));
+    census::Result r = census::Take(contentDir, run);
+    std::vector<std::string> errors;
+    std::map<std::string, census::Listed> list;
+    if (listPath) list = census::ReadList(listPath, errors);
+    std::string text = census::Print(r, list);
     std::fwrite(text.data(), 1, text.size(), stdout);
-    if (!r.Ok())
+    for (const std::string& e : run.errors)
+        std::fprintf(stderr, "mkcontent: %s\n", e.c_str());
+    if (!r.Ok() || !run.Ok())
         return 1;
     if (!listPath)
         return 0;
-    std::vector<std::string> errors;
-    auto list = census::ReadUnreachedList(listPath, errors);
     census::Comparison c = census::Compare(r, list);
     for (const std::string& e : errors)
         std::fprintf(stderr, "mkcontent: %s\n", e.c_str());
@@ -95,7 +102,7 @@ static int Census(const std::string& contentDir, const char* listPath) {
 // The content tool: builds the game's content folder from content-src/.
 //   mkcontent build <content-src> <out>
 //   mkcontent dump <file>...   (fails when any file fails)
-//   mkcontent census <content> [<unreached list>]
+//   mkcontent census <content> [<unreached list> [<census run folder>]]
 int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "build") == 0)
         return Build(argv[2], argv[3]);
@@ -106,7 +113,7 @@ int main(int argc, char** argv) {
         return result;
     }
     if (argc >= 3 && std::strcmp(argv[1], "census") == 0)
-        return Census(argv[2], argc >= 4 ? argv[3] : nullptr);
-    std::fprintf(stderr, "usage: mkcontent build <content-src> <out> | dump <file>... | census <content> [<list>]\n");
+        return Census(argv[2], argc >= 4 ? argv[3] : nullptr, argc >= 5 ? argv[4] : nullptr);
+    std::fprintf(stderr, "usage: mkcontent build <content-src> <out> | dump <file>... | census <content> [<list> [<run folder>]]\n");
     return 2;
 }

@@ -239,6 +239,7 @@ void CharTrigs::Run(int frameIdx, bool continuous, int next, float prog, float p
         if (const CharGib* gib = c->draw.charGib.get(); gib && gib->Covers(slot) && part.parent >= 0 &&
                                                          part.parent < Frame::MAX_PARTS && !gib->Covers(part.parent)) {
             Geometry g = GetGeometry(frame, slot, nextFrame, prog, Triggers::TRIGGER_STUMP_BLOOD);
+            fireTally[Triggers::TRIGGER_STUMP_BLOOD]++;
             Fire(Triggers::TRIGGER_STUMP_BLOOD, g, continuous);
             continue;
         }
@@ -249,6 +250,7 @@ void CharTrigs::Run(int frameIdx, bool continuous, int next, float prog, float p
         int id = part.idx >= CharDef::TRIGGER_IDX ? part.idx - CharDef::TRIGGER_IDX : -1;
         if (id < 0 || id >= Triggers::TOTAL_TRIGGERS || !Fires(id, continuous)) continue;
         Geometry g = GetGeometry(frame, slot, nextFrame, prog, id);
+        fireTally[size_t(id)]++;
         PayStamina(id);
         Fire(id, g, continuous);
     }

@@ -1,4 +1,8 @@
 #pragma once
+#include <array>
+#include <cstdint>
+
+#include "content/Triggers.h"
 #include "world/character/CharTrigEffects.h"
 #include "platform/Types.h"
 
@@ -48,6 +52,11 @@ public:
 
     // Whether a trigger id fires in the continuous or in the one-shot call.
     static bool Fires(int id, bool continuous);
+    // How many times each trigger id fired, over every character, since the
+    // tally was last cleared: a plain count the content census reads after a
+    // play run.
+    inline static std::array<uint32_t, Triggers::TOTAL_TRIGGERS> fireTally{};
+    static void ClearFireTally() { fireTally.fill(0); }
 
     // The stamina an attack trigger burns and the seconds its regeneration holds.
     struct StaminaCost {

@@ -38,6 +38,19 @@ float Toward(float v, float goal, float step) {
 
 bool IsType(const MonsterDef* def, int type) { return def && def->type == type; }
 
+// A player's character of team 0 within 100 px up or down and a random 200 to
+// 400 px across: near enough to end a ship battle.
+bool PlayerNear(const Character& c) {
+    const float across = Rand::GetRandomFloat(200, 400);
+    for (int i = 0; i < CharMgr::maxChars; i++) {
+        const Character& o = CharMgr::character[size_t(i)];
+        if (o.exists && o.playerIdx >= 0 && o.team == Character::TEAM_GOOD_GUYS &&
+            std::fabs(o.loc.Y - c.loc.Y) < 100 && std::fabs(o.loc.X - c.loc.X) < across)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool CharUpdate::IsUpsideDown() const { return c->UpsideDown(); }
@@ -234,6 +247,11 @@ void CharUpdate::Update(float frameTime) {
         } else {
             return;
         }
+    }
+    // A ship-battle kind held in its fight ends it when a player comes near.
+    if (def->flags == MonsterDef::FLAGS_SHIP_BATTLE && c->grabbedBy > -1 && c->anim.animName == "banim" &&
+        PlayerNear(*c)) {
+        c->anim.SetAnimation("bexe");
     }
     if (c->grabbingExe > -1) {
         Character* v = CharMgr::Get(c->grabbingExe);

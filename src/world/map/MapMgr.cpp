@@ -297,8 +297,10 @@ void MapMgr::AddMarauder(Character& c) {
     m->state = c.state;
     m->grabbing = c.ID;
     c.grabbedBy = m->ID;
-    m->anim.SetAnimation("banim");
-    m->Aggro(false);
+    // The held kind plays the fight: its frames pose the marauder, who holds
+    // still while it holds (a holder does not advance its own animation).
+    c.anim.SetAnimation("banim");
+    c.aggrod = true;
 }
 
 void MapMgr::ProcessEntities() {

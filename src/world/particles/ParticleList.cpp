@@ -18,6 +18,7 @@ int ParticleList::Spawn(int idx, int t, Vector2 loc, Vector2 traj, float size, f
     if (!std::isfinite(rotation)) rotation = 0;
     particle[idx].Init(t, loc, traj, size, rotation, flags, owner);
     if (!particle[idx].exists) full = false;   // an Init that left its record dead kept a slot free
+    else ParticleManager::spawnTally[size_t(t)]++;
     if (idx + 1 > totalParticles) totalParticles = idx + 1;
     return idx;
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <vector>
 
+#include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleList.h"
 #include "platform/Types.h"
 #include "ui/InterfaceRender.h"
@@ -37,6 +39,11 @@ public:
     inline static int swooshesTexIdx = 0;
     // The drawing camera is indoors (its indoor blend is above 0.9).
     inline static bool indoors = false;
+    // How many particles of each type the pools took since the tally was last
+    // cleared: a plain count the content census reads after a play run. Pool
+    // resets leave it alone.
+    inline static std::array<uint32_t, ParticleCatalog::TOTAL_PARTICLES> spawnTally{};
+    static void ClearSpawnTally() { spawnTally.fill(0); }
 
     // Empties the pools, fills the swing shapes and finds the two sheets.
     static void Init();

@@ -1,0 +1,1018 @@
+// The census run: the sample world played region by region through the whole
+// game loop on the null backend, one test a region sharing the loaded game.
+// In each region the hero visits every placed character (monsters are left to
+// act and then fought, chests and sacks opened, switches pulled, tripwires
+// crossed, NPCs and shrine residents talked to), every breakable prop, every
+// Aldrene (a rest), sweeps the region's scenery with his camera, and then uses
+// what he took there: every weapon's moves, every spell and prayer, every
+// consumable. All of it through his keys; he is only kept alive and, late in a
+// long fight, his foe is brought to its last hit point.
+//
+// What the game did is read from its own tallies (the particles the pools
+// took, the triggers that fired) and from what the characters show (the
+// attack each AI picked, the kinds met, the dialogue tree open, the
+// bestiary); each region writes its record into the folder beside the
+// content folder, where "mkcontent census" reads it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/Catalogs.h"
+#include "content/CharDefMgr.h"
+#include "content/ClassCatalog.h"
+#include "content/SuppliesCatalog.h"
+#include "content/DialogMgr.h"
+#include "content/LootCatalog.h"
+#include "content/LootDef.h"
+#include "content/MonsterDef.h"
+#include "world/character/CharCols.h"
+#include "world/character/CharMgr.h"
+#include "world/character/CharTrigs.h"
+#include "world/combat/CharAI.h"
+#include "world/combat/CharEquipment.h"
+#include "world/map/AldreneMgr.h"
+#include "world/map/MapMgr.h"
+#include "world/map/MapFlags.h"
+#include "world/map/RotWood.h"
+#include "world/map/SmashMgr.h"
+#include "gfx/Textures.h"
+#include "gfx/XTexture.h"
+#include "world/online/GlobalFlagsMgr.h"
+#include "world/particles/ParticleManager.h"
+#include "world/player/PlayerMgr.h"
+#include "world/player/PlayerPrompts.h"
+#include "menu/NPCDialogCatalog.h"
+#include "platform/Input.h"
+#include "support/ScenarioFixture.h"
+
+// The census's record format and the content stamp (the tool's sources are
+// not part of the game library).
+#include "mkcontent/Census.cpp"
+
+namespace {
+
+using CL = LootCatalog;
+
+// The regions of the run: each one or two rectangles of world pixels, about
+// as much play as a test of a few seconds holds.
+struct Rect {
+    float x0, y0, x1, y1;
+};
+struct Region {
+    const char* name;
+    Rect a, b;   // b is empty for a region of one rectangle
+    bool Holds(Vector2 p) const {
+        auto in = [&](const Rect& r) { return p.X >= r.x0 && p.X < r.x1 && p.Y >= r.y0 && p.Y < r.y1; };
+        return in(a) || in(b);
+    }
+};
+constexpr Rect NONE{0, 0, 0, 0};
+constexpr Region REGIONS[] = {
+    // The hall, the armoury and its loft, the warden's arena.
+    {"fortress", {1800, 3000, 7000, 5500}, NONE},
+    // The boulder hall, the wheel, the inquisitor's arena; and the far strand under the beach.
+    {"east_wing_and_strand", {7000, 3000, 12800, 5800}, {0, 27500, 7400, 30000}},
+    // The terrace of shrines, the cliff, the beach and its yard.
+    {"beach", {0, 12700, 7800, 15500}, NONE},
+    {"gallery_torture", {7800, 8300, 12800, 9300}, NONE},
+    {"gallery_witches", {7800, 9300, 12800, 10200}, NONE},
+    {"gallery_lich_and_works", {7800, 10200, 12800, 11100}, {7800, 12900, 12800, 13900}},
+    {"gallery_priests_west", {7800, 11100, 10450, 12000}, NONE},
+    {"gallery_priests_east", {10450, 11100, 12800, 12000}, NONE},
+    {"gallery_beasts_west", {7800, 12000, 10300, 12900}, NONE},
+    {"gallery_beasts_east", {10300, 12000, 12800, 12900}, NONE},
+    // The library, the area road, the works, the den.
+    {"undercroft", {7400, 15000, 12800, 27500}, NONE},
+};
+constexpr int REGION_COUNT = int(std::size(REGIONS));
+
+int RegionOf(Vector2 p) {
+    for (int i = 0; i < REGION_COUNT; i++)
+        if (REGIONS[i].Holds(p)) return i;
+    return -1;
+}
+
+std::string At(Vector2 p) { return "(" + std::to_string(int(p.X)) + ", " + std::to_string(int(p.Y)) + ")"; }
+
+class CensusRun : public fixture::SampleGameTest {
+protected:
+    void TearDown() override { InputState::Reset(); }
+
+    // ---- the record ----------------------------------------------------------
+
+    const Region* region = nullptr;
+    int regionIdx = -1;
+    std::string visit;                              // what the hero is doing now
+    std::map<std::string, std::string> lines;       // the region's record: key -> first place
+    struct Seen {
+        int type = -1;
+        float frame = 0;
+        std::string kind;
+    };
+    std::array<Seen, 128> seen{};                   // the last attack of each character slot
+    int framesRun = 0;
+
+    void Note(const std::string& key, const std::string& where) { lines.emplace(key, where); }
+    std::string Where() const { return std::string(region->name) + ": " + visit; }
+
+    // The game's tallies since the last call go to the current visit.
+    void Flush() {
+        for (int t = 0; t < ParticleCatalog::TOTAL_PARTICLES; t++)
+            if (ParticleManager::spawnTally[size_t(t)]) Note("particle " + std::to_string(t), Where());
+        for (int t = 0; t < Triggers::TOTAL_TRIGGERS; t++)
+            if (CharTrigs::fireTally[size_t(t)]) Note("trigger " + std::to_string(t), Where());
+        ParticleManager::ClearSpawnTally();
+        CharTrigs::ClearFireTally();
+    }
+    void Visit(const std::string& what) {
+        Flush();
+        visit = what;
+    }
+
+    // What the characters show this frame: the attack each AI has just
+    // picked, the kinds near the hero, the dialogue tree open.
+    void Observe() {
+        for (Character& c : CharMgr::character) {
+            Seen& s = seen[size_t(c.ID) % seen.size()];
+            const MonsterDef* d = c.GetDef();
+            if (!c.exists || !d || c.playerIdx >= 0) {
+                s = {};
+                continue;
+            }
+            const CharAI& ai = c.charAI;
+            if (s.kind != d->name) {
+                s = {ai.attackType, ai.attackFrame, d->name};   // new here: its first attack was not picked
+            } else if (ai.attackType != s.type || ai.attackFrame > s.frame + 0.001f) {
+                Note("attack " + std::to_string(ai.attackType), Where() + " (" + d->name + ")");
+                s.type = ai.attackType;
+            }
+            s.frame = ai.attackFrame;
+            if (std::fabs(c.loc.X - hero->loc.X) < 900 && std::fabs(c.loc.Y - hero->loc.Y) < 500) {
+                const std::string met = Where() + " (" + d->name + ")";
+                Note("ai " + std::to_string(d->ai), met);
+                Note("kindtype " + std::to_string(d->type), met);
+                Note("kindflag " + std::to_string(d->flags), met);
+                Note("creature " + std::to_string(d->creature), met);
+            }
+        }
+        const Player& p = PlayerMgr::player[0];
+        if (p.dialog.active && Catalogs::dialog && p.dialog.dialogCatIdx >= 0 &&
+            p.dialog.dialogCatIdx < int(Catalogs::dialog->dialogList.size()))
+            Note("tree " + Catalogs::dialog->dialogList[size_t(p.dialog.dialogCatIdx)].name, Where());
+    }
+
+    // ---- stepping --------------------------------------------------------------
+
+    // Frames of the game; the hero is kept alive (and, while `stamina`, rested).
+    void Step(int n, bool stamina = false) {
+        for (int i = 0; i < n; i++) {
+            if (hero->exists && hero->hp > 0) hero->hp = hero->stats.GetMaxHealth();
+            // A hero falling out of the region (into the abyss, say) is put back.
+            if (region->Holds(yard) && !region->Holds(hero->loc) && hero->loc.Y > yard.Y + 3000)
+                StandHero(yard, hero->face);
+            if (stamina) hero->stamina = hero->stats.GetMaxSP();
+            Frames(1);
+            framesRun++;
+            Observe();
+        }
+    }
+    void Key(Keys k, bool down) { InputState::keyboard.SetKey(k, down); }
+    void Press(Keys k, int hold = 4, int after = 20) {
+        Key(k, true);
+        Step(hold);
+        Key(k, false);
+        Step(after);
+    }
+    void Attack(bool down) { InputState::mouse.LeftButton = down ? ButtonState::Pressed : ButtonState::Released; }
+    void Strong(bool down) { InputState::mouse.RightButton = down ? ButtonState::Pressed : ButtonState::Released; }
+    void Release() {
+        InputState::keyboard.Clear();
+        Attack(false);
+        Strong(false);
+    }
+    Player& P() { return PlayerMgr::player[0]; }
+
+    // The floor at x near height y (feet), or NAN when there is none within
+    // reach or the hero would stand in a wall.
+    static float FloorNear(float x, float y) {
+        const float g = CharCols::GetGround({x, y - 120});
+        if (g - y > 400 || g < y - 120) return NAN;
+        if (CharCols::TestCol({x, g - 40}, false, 0) || CharCols::TestCol({x, g - 100}, false, 0)) return NAN;
+        return g;
+    }
+    // Stands the hero on the floor beside `at` (west of it when there is floor
+    // there, else east; east first with `eastFirst`), facing it; false when
+    // neither side has floor.
+    bool StandBeside(Vector2 at, float dist, bool eastFirst = false) {
+        for (float side : {eastFirst ? 1.0f : -1.0f, eastFirst ? -1.0f : 1.0f}) {
+            const float x = at.X + side * dist;
+            const float g = FloorNear(x, at.Y);
+            if (std::isnan(g)) continue;
+            Release();
+            StandHero({x, g}, side < 0 ? Character::FACE_RIGHT : Character::FACE_LEFT);
+            Step(2);
+            return true;
+        }
+        return false;
+    }
+    // The same, or else on its own level (a slope or a stair the floor test
+    // does not take), left to the ground's own rules.
+    bool StandNear(Vector2 at, float dist, bool eastFirst = false) {
+        if (StandBeside(at, dist, eastFirst)) return true;
+        const float side = eastFirst ? 1.0f : -1.0f;
+        if (CharCols::TestCol({at.X + side * dist, at.Y - 40}, false, 0)) return false;
+        Release();
+        StandHero({at.X + side * dist, at.Y}, side < 0 ? Character::FACE_RIGHT : Character::FACE_LEFT);
+        Step(2);
+        return true;
+    }
+    // Turns the hero to face x by a tap of the run key that way.
+    void Face(float x) {
+        const int want = x > hero->loc.X ? Character::FACE_RIGHT : Character::FACE_LEFT;
+        if (hero->face == want) return;
+        Press(want == Character::FACE_RIGHT ? Keys::D : Keys::A, 2, 4);
+    }
+
+    // ---- visits ----------------------------------------------------------------
+
+    static Character* Live(int entity) {
+        if (entity < 0 || entity >= int(MapMgr::entityScript.size())) return nullptr;
+        Character* c = CharMgr::Get(MapMgr::entityScript[size_t(entity)].charIdx);
+        return c && c->exists && c->mapIdx == entity ? c : nullptr;
+    }
+    std::set<std::string> Inventory() {
+        std::set<std::string> names;
+        for (const auto& slot : P().playerInv.inventory)
+            if (slot) names.insert(slot->name);
+        return names;
+    }
+    // Takes what lies about with the use key while a pick-up prompt shows.
+    void PickUp() {
+        for (int i = 0; i < 8 && P().prompts.prompt[PlayerPrompts::PROMPT_PICK_UP].active; i++) Press(Keys::C, 4, 26);
+    }
+    void NoteItems(const std::set<std::string>& before) {
+        for (const std::string& item : Inventory())
+            if (!before.count(item)) Note("item " + item, Where());
+    }
+
+    // Opens a chest (or takes a sack) from beside it with the use key.
+    void OpenChest(int entity, const Seg& seg) {
+        const std::set<std::string> before = Inventory();
+        bool opened = false;
+        for (float dist : {90.0f, 70.0f, 110.0f, -90.0f, -70.0f}) {
+            if (!StandNear(seg.loc, std::fabs(dist), dist < 0)) continue;
+            Step(20);
+            if (P().prompts.GetCharacterInteraction().X < 0) continue;
+            Press(Keys::C, 4, 90);
+            opened = true;
+            break;
+        }
+        PickUp();
+        Step(30);
+        PickUp();
+        NoteItems(before);
+    }
+    // Pulls a switch, or talks to an NPC until the talk ends.
+    void Use(const Seg& seg) {
+        // Beside it on the floor, or else on its own level (a boatman stands
+        // on his skiff, over the water).
+        for (float dist : {90.0f, 60.0f, 120.0f, -90.0f, -60.0f, 0.0f, 1.0f}) {
+            if (dist == 0.0f || dist == 1.0f) {
+                Release();
+                const float x = seg.loc.X + (dist == 0.0f ? -80.0f : 80.0f);
+                StandHero({x, seg.loc.Y}, dist == 0.0f ? Character::FACE_RIGHT : Character::FACE_LEFT);
+            } else if (!StandNear(seg.loc, std::fabs(dist), dist < 0)) {
+                continue;
+            }
+            Step(20);
+            // A resident of an Aldrene talks through its stall's prompt.
+            if (P().prompts.GetCharacterInteraction().X < 0 &&
+                !P().prompts.prompt[PlayerPrompts::PROMPT_ALDRENE_BUY].active)
+                continue;
+            Press(Keys::C, 4, 30);
+            break;
+        }
+        Talk();
+        EndTalk();
+    }
+    // A talk is heard out: its pages turned, the first answer of its question
+    // taken once (an answer leads to a brand, an icon, a service), and its
+    // pages after. A tree that can end the game (the keeper of the edge
+    // takes the hero's helm) is heard but never answered.
+    void Talk() {
+        const Player& p = P();
+        if (!p.dialog.active || !Catalogs::dialog) return;
+        bool ending = false;
+        if (p.dialog.dialogCatIdx >= 0 && p.dialog.dialogCatIdx < int(Catalogs::dialog->dialogList.size()))
+            for (const DialogNode& n : Catalogs::dialog->dialogList[size_t(p.dialog.dialogCatIdx)].nodeList)
+                for (const std::string& line : n.storeScript) ending = ending || line.rfind("takehelm", 0) == 0;
+        bool answered = false;
+        for (int i = 0; i < 40 && p.dialog.active; i++) {
+            if (p.dialogMenu.active) {
+                if (answered || ending) return;
+                Press(Keys::Enter, 3, 40);
+                answered = true;
+            } else {
+                Press(Keys::Space, 3, 25);
+            }
+        }
+    }
+    // A talk or a statue's menu is left at once, by the game's own way out of
+    // a conversation: an answer given by chance (a click of the next fight
+    // takes one) could end the game at the keeper of the edge.
+    void EndTalk() {
+        Step(10);
+        if (P().dialog.active || P().dialogMenu.active) NPCDialogCatalog::KillDialog(&P());
+        Release();
+        Step(30);
+    }
+    // Crosses a tripwire at a run.
+    void Cross(const Seg& seg) {
+        if (!StandBeside(seg.loc, 220)) return;
+        const Keys toward = hero->loc.X < seg.loc.X ? Keys::D : Keys::A;
+        Key(toward, true);
+        Step(50);
+        Key(toward, false);
+        Step(120);
+    }
+
+    // A monster: left to act until it shows nothing new for three seconds
+    // (at least two, at most ten), then fought until it falls.
+    // A floor above a character, within 600 px across, when there is one.
+    static Vector2 FloorAbove(const Character& c, Vector2 none) {
+        for (float dx = 0; dx <= 600; dx += 64)
+            for (float sgn : {1.0f, -1.0f}) {
+                const float x = c.loc.X + sgn * dx, g = FloorNear(x, c.loc.Y - 350);
+                if (!std::isnan(g) && g < c.loc.Y - 120) return {x, g};
+            }
+        return none;
+    }
+
+    // A placed monster: fought (below), then the monsters near it that the
+    // world did not place (what it brought out or let go: a gas face, a
+    // marauder, a horse's rider) the same way.
+    void Fight(int entity, const Seg& seg) {
+        Character* c = Live(entity);
+        if (!StandBeside(c ? c->loc : seg.loc, 170) && !StandBeside(seg.loc, 260)) return;
+        Step(10);
+        c = Live(entity);
+        if (!c) return;
+        std::set<int> fought{c->ID};
+        const std::string base = visit;
+        FightOne(*c);
+        // At most three of them: some monsters bring out more as they go.
+        for (bool more = true; more && fought.size() < 4;) {
+            more = false;
+            for (Character& o : CharMgr::character)
+                if (o.exists && o.playerIdx < 0 && o.mapIdx < 0 && o.team != Character::TEAM_GOOD_GUYS && o.hp > 0 &&
+                    o.dyingFrame <= 0 && o.GetDef() && o.GetDef()->type == MonsterDef::TYPE_MONSTER &&
+                    !fought.count(o.ID) && std::fabs(o.loc.X - hero->loc.X) < 700 &&
+                    std::fabs(o.loc.Y - hero->loc.Y) < 400) {
+                    fought.insert(o.ID);
+                    Visit(base + " and a " + o.GetDef()->name + " near it");
+                    FightOne(o);
+                    more = true;
+                    break;
+                }
+        }
+    }
+
+    // It acts until the triggers of its attack, strong and special moves have
+    // all fired, or none of them has fired anew for thirty seconds (at least
+    // four seconds, at most a minute); a kind whose moves hold none acts until
+    // nothing new has come for six seconds. The hero steps to
+    // another distance every five seconds (close, at its strong and special
+    // reaches, at its attack's, and on a floor above it when there is one), so
+    // each of its moves has its range, and from the fifth second to the eighth
+    // of every twelve he holds his guard up. Then he fights it: up to it and a
+    // slash every 0.4 s (and a jump at a foe above him); once it is below half
+    // its health he stands above it a while (some moves are for a foe above
+    // and a wounded body); past six seconds it is left with its last hit point.
+    void FightOne(Character& c) {
+        const int id = c.ID, mapIdx = c.mapIdx;
+        // The other placed monsters near it step out of the world while it
+        // fights, so it is this one that acts and falls (the hall's others
+        // would come for the hero and fall to his blows before their turn);
+        // they come back after, where they stood. A warding eye keeps them:
+        // it wards them.
+        // (One whose slot a newcomer took meanwhile is made again from its
+        // place in the world.)
+        std::vector<std::pair<int, int>> parked;   // slot, entity
+        const bool guards = c.GetDef()->ai == MonsterDef::AI_EYEBALL;   // it wards the others: they stay
+        for (Character& o : CharMgr::character)
+            if (!guards && o.exists && o.ID != id && o.playerIdx < 0 && o.mapIdx >= 0 && o.GetDef() &&
+                o.GetDef()->type != MonsterDef::TYPE_NPC && o.GetDef()->type != MonsterDef::TYPE_CHEST &&
+                o.GetDef()->type != MonsterDef::TYPE_SWITCH && o.bossParentIdx != id &&
+                std::fabs(o.loc.X - c.loc.X) < 1500 && std::fabs(o.loc.Y - c.loc.Y) < 800) {
+                o.exists = false;
+                parked.push_back({o.ID, o.mapIdx});
+            }
+        struct Unpark {
+            std::vector<std::pair<int, int>>& ids;
+            Player& p;
+            ~Unpark() {
+                for (auto [slot, entity] : ids) {
+                    Character* o = CharMgr::Get(slot);
+                    if (o && !o->exists && o->mapIdx == entity) o->exists = true;
+                    else if (!Live(entity)) MapMgr::CreateMonster(entity, &p, false, false);
+                }
+            }
+        } unpark{parked, P()};
+        auto acting0 = [&] { return c.exists && c.ID == id && c.mapIdx == mapIdx; };
+        if (!StandBeside(c.loc, 170) && !StandBeside(c.loc, 260)) StandHero(hero->loc, hero->face);
+        const Vector2 spot = hero->loc;
+        const MonsterDef& kind = *c.GetDef();
+        // A jelly asleep under a ledge wakes only for a foe passing beneath
+        // it: the hero walks under it (it drops on him) and back.
+        if (kind.ai == MonsterDef::AI_BLOB && !c.aggrod) {
+            const float g = FloorNear(c.loc.X, c.loc.Y + 200);
+            if (!std::isnan(g)) {
+                Release();
+                StandHero({c.loc.X, g}, hero->face);
+                for (int i = 0; i < 120 && acting0() && !c.aggrod; i++) Step(1);
+                Release();
+                StandHero(spot, hero->face);
+            }
+        }
+        std::set<int> wanted = MoveTriggers(kind);
+        size_t known = lines.size();
+        int quiet = 0;
+        const float reaches[] = {170, -1, MonsterDef::GetRange(kind.strongReach),
+                                 MonsterDef::GetRange(kind.specialReach), MonsterDef::GetRange(kind.attackReach)};
+        Vector2 at = spot;
+        auto acting = [&] { return c.exists && c.ID == id && c.mapIdx == mapIdx; };
+        size_t wantedLeft = wanted.size();
+        int stalled = 0;   // frames since the last of its moves' triggers first fired
+        for (int i = 0; i < 60 * 60 && acting() && (i < 240 || (wanted.empty() ? quiet < 360 : stalled < 1800)); i++) {
+            if (i % 300 == 0 && i > 0) {
+                const float r = reaches[(i / 300) % 5];
+                const float side = c.loc.X < spot.X ? 1.0f : -1.0f;
+                at = spot;
+                if (r > 0) {
+                    const float x = c.loc.X + side * std::clamp(r, 120.0f, 600.0f), g = FloorNear(x, spot.Y);
+                    if (!std::isnan(g)) at = {x, g};
+                } else {
+                    at = FloorAbove(c, spot);
+                }
+                Release();
+                StandHero(at, hero->face);
+            }
+            Face(c.loc.X);
+            // Behind his guard (when he bears a shield: the off hand may hold
+            // a crossbow) he tries a parry now and then.
+            const bool guard = i % 720 >= 300 && i % 720 < 480 && hero->equipment.GetShield() != nullptr;
+            Key(Keys::LeftControl, guard);
+            Attack(guard && hero->anim.animName == "block" && i % 20 < 2);
+            Step(1);
+            for (int t = 0; t < Triggers::TOTAL_TRIGGERS; t++)
+                if (CharTrigs::fireTally[size_t(t)]) wanted.erase(t);
+            stalled = wanted.size() == wantedLeft ? stalled + 1 : 0;
+            wantedLeft = wanted.size();
+            Flush();
+            quiet = lines.size() == known ? quiet + 1 : 0;
+            known = lines.size();
+            // A hero knocked away or carried off is put back.
+            if (std::fabs(hero->loc.X - at.X) > 500 || std::fabs(hero->loc.Y - at.Y) > 300) {
+                Release();
+                StandHero(at, hero->face);
+            }
+        }
+        Release();
+        bool aboveDone = false;
+        for (int i = 0; i < 60 * 12; i++) {
+            Character* foe = CharMgr::Get(id);
+            if (!foe || !foe->exists || foe->hp <= 0 || foe->dyingFrame > 0) break;
+            if (i == 60 * 6) foe->hp = std::min(foe->hp, 1.0f);
+            if (!aboveDone && foe->hp < foe->stats.GetMaxHealth() / 2) {
+                aboveDone = true;
+                const Vector2 above = FloorAbove(*foe, spot);
+                if (!(above == spot)) {
+                    Release();
+                    StandHero(above, hero->face);
+                    for (int k = 0; k < 60 * 4 && foe->exists && foe->hp > 0; k++) {
+                        Face(foe->loc.X);
+                        Step(1);
+                    }
+                    Release();
+                    StandHero(spot, hero->face);
+                }
+            }
+            // A foe down for a stomp or open to an execution gets it.
+            const int offer = P().prompts.GetCharacterInteraction().X;
+            if (offer == PlayerPrompts::PROMPT_TYPE_STOMP || offer == PlayerPrompts::PROMPT_TYPE_EXE) {
+                Release();
+                Press(Keys::C, 4, 60);
+                continue;
+            }
+            const float dx = foe->loc.X - hero->loc.X;
+            Key(Keys::D, dx > 130);
+            Key(Keys::A, dx < -130);
+            if (std::fabs(dx) <= 130) Face(foe->loc.X);
+            Attack(i % 24 < 3);
+            // A foe in the air over him is met with a jump.
+            Key(Keys::Space, foe->loc.Y < hero->loc.Y - 150 && i % 48 < 6);
+            Step(1);
+            if (std::fabs(hero->loc.X - spot.X) > 700 || std::fabs(hero->loc.Y - spot.Y) > 400) {
+                Release();
+                StandHero(spot, hero->face);
+            }
+        }
+        Release();
+        Step(90);
+        PickUp();
+    }
+
+    // The trigger points of a kind's attack, strong and special moves.
+    static std::set<int> MoveTriggers(const MonsterDef& d) {
+        std::set<int> out;
+        if (d.defIdx < 0 || d.defIdx >= CharDefMgr::TOTAL_DEFS) return out;
+        CharDef& def = CharDefMgr::charDefList[size_t(d.defIdx)];
+        for (const std::string& name : {d.attackAnim, d.strongAnim, d.specialAnim}) {
+            const Animation* a = name.empty() ? nullptr : def.GetAnimation(def.FindAnimation(name));
+            if (!a) continue;
+            for (int k = 0; k < a->keyFrames && k < Animation::MAX_KEYFRAMES; k++) {
+                const int f = a->keyFrame[size_t(k)].frameRef;
+                if (!def.HasFrame(f)) continue;
+                const Frame& fr = def.GetFrame(f);
+                for (int p = 0; p < fr.parts && p < Frame::MAX_PARTS; p++) {
+                    const int idx = fr.GetPart(p).idx;
+                    if (idx >= CharDef::TRIGGER_IDX && idx < CharDef::TRIGGER_IDX + Triggers::TOTAL_TRIGGERS)
+                        out.insert(idx - CharDef::TRIGGER_IDX);
+                }
+            }
+        }
+        return out;
+    }
+
+    void VisitEntity(int i, const Seg& seg) {
+        const MonsterDef* d = nullptr;
+        if (int k = Catalogs::monsterCatalog->GetIdxFromString(seg.texture); k >= 0)
+            d = &Catalogs::monsterCatalog->catalog[size_t(k)];
+        Visit(seg.texture + " at " + At(seg.loc));
+        if (!d || seg.texture == "deadprop") {   // a fallen body: struck where it lies
+            if (StandBeside(seg.loc, 90)) {
+                for (int k = 0; k < 3; k++) {
+                    Attack(true);
+                    Step(3);
+                    Attack(false);
+                    Step(30);
+                }
+            }
+            return;
+        }
+        switch (d->type) {
+        case MonsterDef::TYPE_CHEST: OpenChest(i, seg); break;
+        case MonsterDef::TYPE_SWITCH:
+        case MonsterDef::TYPE_NPC: Use(seg); break;
+        case MonsterDef::TYPE_TRIPWIRE: Cross(seg); break;
+        case MonsterDef::TYPE_TRAP:
+            if (StandBeside(seg.loc, 300)) Step(180);
+            break;
+        default: Fight(i, seg); break;
+        }
+    }
+
+    // A breakable prop: struck until it breaks.
+    void VisitProp(const Smashable& s) {
+        Visit("a prop at " + At(s.loc));
+        if (!StandBeside(s.loc, 80)) return;
+        for (int k = 0; k < 4 && s.exists; k++) {
+            Attack(true);
+            Step(3);
+            Attack(false);
+            Step(30);
+        }
+    }
+
+    // An Aldrene: a rest at its statue, then a word with each of its residents.
+    void VisitAldrene(const Aldrene& a) {
+        Visit("the Aldrene at " + At(a.loc));
+        if (StandBeside(a.loc, 1)) {
+            Step(30);
+            Press(Keys::C, 4, 120);
+            EndTalk();
+        }
+        for (const AldreneChar& r : a.aldreneChar) {
+            Character* c = CharMgr::Get(r.charIdx);
+            if (!c || !c->exists) continue;
+            Seg s;
+            s.loc = c->loc;
+            Visit("a resident of the Aldrene at " + At(a.loc) + " (" + c->GetDef()->name + ")");
+            Use(s);
+        }
+    }
+
+    // The hero wades each stretch of water in the region, and stands on each
+    // piece of rot wood until it gives.
+    void WaterAndWood() {
+        Visit("its water");
+        std::vector<float> waded;
+        for (const Layer& l : MapMgr::map->layer)
+            for (const Seg& s : l.seg) {
+                const XTexture* t = Textures::Get(s.textureIdx);
+                if (!t || t->type != XTexture::TYPE_MAP || !t->HasCell(s.idx) || !region->Holds(s.loc)) continue;
+                const int flag = t->cell[s.idx].flags;
+                if (flag != MapFlags::MAP_FLAGS_WATER && flag != MapFlags::MAP_FLAGS_SWAMP_WATER) continue;
+                if (std::any_of(waded.begin(), waded.end(), [&](float x) { return std::fabs(x - s.loc.X) < 800; }))
+                    continue;
+                waded.push_back(s.loc.X);
+                const float g = CharCols::GetGround(s.loc);
+                if (g - s.loc.Y > 600) continue;
+                Release();
+                StandHero({s.loc.X, g}, Character::FACE_RIGHT);
+                Key(Keys::D, true);
+                Step(45);
+                Key(Keys::D, false);
+                Key(Keys::A, true);
+                Step(45);
+                Release();
+                Step(10);
+            }
+        Visit("its rot wood");
+        for (int i = 0; i < MapMgr::entityMgr.rotWoodCount; i++) {
+            const RotWood& w = MapMgr::entityMgr.rotWood[size_t(i)];
+            if (!region->Holds(w.loc)) continue;
+            Release();
+            StandHero(w.loc + Vector2{32, 0});
+            Step(120);
+        }
+    }
+
+    // The region's scenery passes before the hero's camera.
+    void Sweep() {
+        Visit("its scenery");
+        for (const Rect& r : {region->a, region->b})
+            for (float y = r.y0 + 300; y < r.y1; y += 600)
+                for (float x = r.x0 + 400; x < r.x1; x += 1200) {
+                    StandHero({x, y});
+                    Step(3);
+                }
+        Release();
+    }
+
+    // ---- the hero's own moves with what he took ----------------------------------
+
+    std::vector<int> InvOf(int category) {
+        std::vector<int> out;
+        const auto& inv = P().playerInv.inventory;
+        for (size_t i = 0; i < inv.size(); i++)
+            if (inv[i] && inv[i]->category == category) out.push_back(int(i));
+        return out;
+    }
+    // A spot of open floor in the region for the hero's exercises: beside the
+    // first placed thing that has 700 px of level floor on either side.
+    Vector2 yard;
+    Vector2 FindYard(const std::vector<int>& order) {
+        const auto& segs = MapMgr::map->layer[Layer::LAYER_ENTITIES].seg;
+        for (float reach : {700.0f, 500.0f})
+            for (int i : order)
+                for (float dx : {-300.0f, 300.0f, -600.0f, 600.0f}) {
+                    const Vector2 at = segs[size_t(i)].loc + Vector2{dx, 0};
+                    const float g = FloorNear(at.X, at.Y);
+                    bool level = !std::isnan(g) && region->Holds({at.X - reach, g}) && region->Holds({at.X + reach, g});
+                    for (float x = at.X - reach; level && x <= at.X + reach; x += 32)
+                        level = std::fabs(FloorNear(x, g) - g) < 1;
+                    if (level) return {at.X, g};
+                }
+        return {-1, -1};
+    }
+
+    void Click(void (CensusRun::*button)(bool), int after = 0) {
+        (this->*button)(true);
+        Step(2, true);
+        (this->*button)(false);
+        Step(after, true);
+    }
+    void Moves() {
+        auto restart = [&] {
+            Release();
+            StandHero(yard, Character::FACE_RIGHT);
+            Step(20, true);
+        };
+        restart();
+        Click(&CensusRun::Attack, 22);
+        Click(&CensusRun::Attack, 60);
+        restart();
+        Click(&CensusRun::Strong, 16);
+        Click(&CensusRun::Strong, 60);
+        restart();
+        Key(Keys::S, true);
+        Click(&CensusRun::Attack, 60);
+        restart();
+        Key(Keys::S, true);
+        Click(&CensusRun::Strong, 60);
+        restart();
+        Key(Keys::W, true);
+        Click(&CensusRun::Attack, 60);
+        restart();
+        Attack(true);
+        Step(60, true);
+        restart();
+        Key(Keys::Space, true);
+        Step(12, true);
+        Key(Keys::Space, false);
+        Step(8, true);
+        Key(Keys::S, true);
+        Click(&CensusRun::Attack, 90);
+        restart();
+        Key(Keys::LeftControl, true);   // the block, or the off hand's own move
+        Step(40, true);
+        restart();
+        Press(Keys::LeftControl, 3, 60);   // a tap: a shot from the off hand
+        restart();
+        Key(Keys::LeftControl, true);      // an attack from the guard: a parry
+        Step(20, true);
+        Click(&CensusRun::Attack, 60);
+        restart();
+    }
+    void UseWhatWasTaken() {
+        CharEquipment& e = hero->equipment;
+        for (int& rank : P().stats.itemClass) rank = std::max(rank, 5);
+        // A torch taken out, first: the torch held as a weapon burns the torches.
+        Visit("the hero's torch");
+        Release();
+        StandHero(yard, Character::FACE_RIGHT);
+        Step(30);
+        for (int i = 0; i < 3 && !hero->update.HoldsTorch(); i++) Press(Keys::R, 4, 40);
+        Key(Keys::D, true);
+        Step(60);
+        Key(Keys::D, false);
+        Step(60);
+        // Every weapon: held in both hands; the off-hand shooters (crossbow,
+        // flintlock, wand) in the off hand beside a sword, with their
+        // ammunition in the slot after them.
+        for (int inv : InvOf(CL::CATEGORY_WEAPON)) {
+            const InvLoot& item = *P().playerInv.inventory[size_t(inv)];
+            const LootDef* def = item.GetDef();
+            if (!def) continue;
+            Visit("the hero's moves with " + item.name);
+            e.loadoutIdx = 0;
+            auto& slots = e.loadout[0];
+            const bool offhand = def->type == LootDef::WEAP_TYPE_CROSSBOW || def->type == LootDef::WEAP_TYPE_FLINTLOCK ||
+                                 def->type == LootDef::WEAP_TYPE_WAND;
+            if (offhand) {
+                slots[CharEquipment::LOADOUT_WEAPON].SetAndAddToInventory(CL::CATEGORY_WEAPON, "sword", hero, false);
+                slots[CharEquipment::LOADOUT_SHIELD].SetFromInventory(inv, hero);
+                slots[CharEquipment::LOADOUT_SHIELD].catalogIdx += CharEquipment::LOADOUT_OFFHAND_WEAP_IDX;
+            } else {
+                slots[CharEquipment::LOADOUT_WEAPON].SetFromInventory(inv, hero);
+                slots[CharEquipment::LOADOUT_SHIELD].Remove(hero);
+            }
+            slots[CharEquipment::LOADOUT_CHARM].Remove(hero);
+            for (int ammo : InvOf(CL::CATEGORY_CONSUMABLE))
+                if (const LootDef* a = P().playerInv.inventory[size_t(ammo)]->GetDef();
+                    a && e.CanEquipLootInLoadoutSlot(0, CharEquipment::LOADOUT_BOLTS, *a) &&
+                    a->type != 0) {   // ammunition, not a quick-use item
+                    slots[CharEquipment::LOADOUT_BOLTS].SetFromInventory(ammo, hero);
+                    break;
+                }
+            e.SetTwoHandeds();
+            P().playerInv.RefreshEquipped();
+            Moves();
+        }
+        // Bare hands.
+        Visit("the hero's moves with his fists");
+        e.loadout[0][CharEquipment::LOADOUT_WEAPON].Remove(hero);
+        e.loadout[0][CharEquipment::LOADOUT_SHIELD].Remove(hero);
+        e.SetTwoHandeds();
+        P().playerInv.RefreshEquipped();
+        Moves();
+        // A slow walk, the stick half pushed.
+        Visit("the hero walking");
+        Release();
+        StandHero(yard, Character::FACE_RIGHT);
+        GamePadState pad;
+        pad.IsConnected = true;
+        pad.ThumbSticks.Left.X = 0.55f;
+        InputState::pads[0] = pad;
+        Step(90);
+        InputState::pads[0] = GamePadState{};
+        Step(20);
+        // Every shield, with a sword.
+        for (int inv : InvOf(CL::CATEGORY_SHIELD)) {
+            Visit("the hero's moves with " + P().playerInv.inventory[size_t(inv)]->name);
+            e.loadout[0][CharEquipment::LOADOUT_WEAPON].SetAndAddToInventory(CL::CATEGORY_WEAPON, "sword", hero, false);
+            e.loadout[0][CharEquipment::LOADOUT_SHIELD].SetFromInventory(inv, hero);
+            e.SetTwoHandeds();
+            P().playerInv.RefreshEquipped();
+            Moves();
+        }
+        // Every spell: thrown ones from a wand in the off hand, the others chanted from the quick row.
+        for (int inv : InvOf(CL::CATEGORY_MAGIC)) {
+            const InvLoot& item = *P().playerInv.inventory[size_t(inv)];
+            const LootDef* def = item.GetDef();
+            if (!def) continue;
+            Visit("the hero casting " + item.name);
+            Release();
+            StandHero(yard, Character::FACE_RIGHT);
+            Step(10);
+            const bool thrown = def->type == 0 || def->type == 2;
+            if (thrown) {
+                e.loadoutIdx = 0;
+                e.loadout[0][CharEquipment::LOADOUT_WEAPON].Remove(hero);
+                e.loadout[0][CharEquipment::LOADOUT_SHIELD].SetAndAddToInventory(CL::CATEGORY_WEAPON, "library_wand",
+                                                                                 hero, false);
+                e.loadout[0][CharEquipment::LOADOUT_SHIELD].catalogIdx += CharEquipment::LOADOUT_OFFHAND_WEAP_IDX;
+                e.loadout[0][CharEquipment::LOADOUT_SPELL_2].SetFromInventory(inv, hero);
+                e.SetTwoHandeds();
+                e.active = true;
+            } else {
+                e.loadout[0][CharEquipment::LOADOUT_WEAPON].SetAndAddToInventory(CL::CATEGORY_WEAPON, "sword", hero,
+                                                                                 false);
+                e.loadout[0][CharEquipment::LOADOUT_SHIELD].Remove(hero);
+                e.SetTwoHandeds();
+                for (auto& s : e.incantation) s.Clear();
+                e.incantation[0].SetFromInventory(inv, hero);
+                e.selectedUseRow = CharEquipment::SELECTED_USE_INCANTATION;
+                e.selIncantation = 0;
+            }
+            P().playerInv.RefreshEquipped();
+            hero->spCapDmg = hero->hpCapDmg = 0;
+            hero->stamina = hero->stats.GetMaxSP();
+            Step(10);
+            const float stamina0 = hero->stamina;
+            float lowest = stamina0;
+            for (int i = 0; i < 150; i++) {
+                if (thrown) Key(Keys::LeftControl, i % 50 < 20);
+                else Key(Keys::F, i % 75 < 6);
+                Step(1);
+                lowest = std::min(lowest, hero->stamina);
+                if (i % 50 == 49) hero->stamina = hero->stats.GetMaxSP();
+            }
+            Release();
+            Step(60);
+            if (lowest < stamina0) {
+                Note("spell " + std::to_string(def->flags), Where());
+                Note("magictype " + std::to_string(def->type), Where());
+            }
+        }
+        // Every consumable, used or thrown from the quick row, a sword in hand
+        // (an imbue coats its blade).
+        for (int inv : InvOf(CL::CATEGORY_CONSUMABLE)) {
+            Visit("the hero using " + P().playerInv.inventory[size_t(inv)]->name);
+            Release();
+            StandHero(yard, Character::FACE_RIGHT);
+            e.loadoutIdx = 0;
+            e.loadout[0][CharEquipment::LOADOUT_WEAPON].SetAndAddToInventory(CL::CATEGORY_WEAPON, "sword", hero, false);
+            e.loadout[0][CharEquipment::LOADOUT_SHIELD].Remove(hero);
+            e.SetTwoHandeds();
+            Step(10);
+            for (auto& s : e.consumable) s.Clear();
+            e.consumable[0].SetFromInventory(inv, hero);
+            e.selectedUseRow = CharEquipment::SELECTED_USE_CONSUMABLE;
+            e.selConsumable = 0;
+            P().playerInv.RefreshEquipped();
+            Step(5);
+            // A message bottle is written only outside an Aldrene.
+            for (float dx = 600; AldreneMgr::GetAldreneIn(*hero) >= 0 && dx <= 3000; dx += 600)
+                for (float side : {1.0f, -1.0f}) {
+                    const float g = FloorNear(yard.X + side * dx, yard.Y);
+                    if (std::isnan(g) || AldreneMgr::GetAldreneIn(*hero) < 0) continue;
+                    StandHero({yard.X + side * dx, g}, Character::FACE_RIGHT);
+                    Step(5);
+                }
+            Press(Keys::F, 4, 120);
+            // A message bottle opens the writer: a letter and a word taken,
+            // the message finished and its writing confirmed.
+            if (P().CheckingInv()) {
+                Press(Keys::Enter, 3, 40);
+                Press(Keys::Enter, 3, 40);
+                Press(Keys::Tab, 3, 60);
+                Press(Keys::Enter, 3, 150);
+                EndTalk();
+            }
+        }
+        Release();
+    }
+
+    // ---- a region ----------------------------------------------------------------
+
+    // A new game as the fixture starts one, with a starting class and gift of
+    // the creation screen: each region's hero takes another, so the run also
+    // uses what every class and gift brings.
+    void StartAs(int startingClass, int supplies) {
+        InputState::Reset();
+        Rand::Reset();
+        Map::delta = Map::pDelta = 0;
+        BlinkPlatMgr::blinkPhase = 0;
+        Music::ambientFrame = 0;
+        Player& p = PlayerMgr::player[0];
+        for (Player& other : PlayerMgr::player) other.Deactivate();
+        GameStateManager::mainPlayerIdx = 0;
+        GameStateManager::coopPlayerIdx = -1;
+        GameStateManager::pvpMode = false;
+        p.active = true;
+        NewGameManager::Choices choices;
+        choices.name = "Wren";
+        choices.startingClass = startingClass;
+        choices.startingSupplies = supplies;
+        NewGameManager::NewGame(&p, choices);
+        ASSERT_EQ(GameStateManager::gameState, GameStateManager::GAME_STATE_PLAYING);
+        GameStateManager::wordsFrame = 0;
+        h->game->RunFrames(5);
+        hero = p.GetCharacter();
+        ASSERT_NE(hero, nullptr);
+    }
+
+    void RunRegion(int idx) {
+        const auto t0 = std::chrono::steady_clock::now();
+        regionIdx = idx;
+        region = &REGIONS[idx];
+        StartAs(idx % ClassCatalog::TOTAL_STARTING_CLASSES, idx % SuppliesCatalog::TOTAL_SUPPLIES);
+        EXPECT_LT(std::fabs(P().camMgr.scroll.X - hero->loc.X), 400) << "the camera follows the new hero";
+        lines.clear();
+        seen = {};
+        framesRun = 0;
+        ParticleManager::ClearSpawnTally();
+        CharTrigs::ClearFireTally();
+        visit = "the hero arriving";
+
+        const auto& segs = MapMgr::map->layer[Layer::LAYER_ENTITIES].seg;
+        std::vector<int> order;
+        for (int i = 0; i < int(segs.size()); i++)
+            if (region->Holds(segs[size_t(i)].loc)) order.push_back(i);
+        // Switches and tripwires before what they set going; then west to east.
+        auto rank = [&](int i) {
+            const int k = Catalogs::monsterCatalog->GetIdxFromString(segs[size_t(i)].texture);
+            const int type = k >= 0 ? Catalogs::monsterCatalog->catalog[size_t(k)].type : -1;
+            return type == MonsterDef::TYPE_TRIPWIRE ? 0 : 1;
+        };
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            if (rank(a) != rank(b)) return rank(a) < rank(b);
+            return segs[size_t(a)].loc.X < segs[size_t(b)].loc.X;
+        });
+        yard = FindYard(order);
+        ASSERT_TRUE(region->Holds(yard)) << "a stretch of open floor in " << region->name;
+        for (int i : order) VisitEntity(i, segs[size_t(i)]);
+        for (const Smashable& s : SmashMgr::smashable)
+            if (s.exists && region->Holds(s.loc)) VisitProp(s);
+        for (int a = 0; a < AldreneMgr::count; a++)
+            if (region->Holds(AldreneMgr::aldrenes[size_t(a)].loc)) VisitAldrene(AldreneMgr::aldrenes[size_t(a)]);
+        UseWhatWasTaken();
+        WaterAndWood();
+        Sweep();
+        Visit("");
+
+        // The boss record the kills wrote.
+        std::array<int32_t, GlobalFlagsMgr::TOTAL_BOSS_FLAGS> flags{};
+        GlobalFlagsMgr::FillBossFlags(P(), flags);
+        for (const auto& [kind, beast] : P().playerBeasts.playerBeast) {
+            const int pair = GlobalFlagsMgr::PairOf(kind);
+            if (pair >= 0 && beast.kills > 0 && flags[size_t(pair)] > 0)
+                Note("bosspair " + std::to_string(pair / 2), std::string(region->name) + ": the hero killed " + kind);
+        }
+        Release();
+
+        const std::filesystem::path dir = census::RunDir("Content");
+        std::filesystem::create_directories(dir);
+        char file[64];
+        std::snprintf(file, sizeof file, "%02d-%s.txt", idx, region->name);
+        std::ofstream(dir / file) << census::RecordText(region->name, idx, REGION_COUNT, census::ContentStamp("Content"),
+                                                        lines);
+        EXPECT_LE(GameStateManager::endGameMusicFrame, 0) << "the run never ends the game";
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("census run: %s: %zu members in %d frames, %.1f s\n", region->name, lines.size(), framesRun, s);
+    }
+};
+
+// Every placed character and prop lies in one region of the run, so the run
+// visits them all.
+TEST_F(CensusRun, EveryPlacedThingLiesInARegion) {
+    for (const Seg& s : MapMgr::map->layer[Layer::LAYER_ENTITIES].seg)
+        EXPECT_GE(RegionOf(s.loc), 0) << s.texture << " at " << At(s.loc);
+    for (const Smashable& s : SmashMgr::smashable)
+        if (s.exists) EXPECT_GE(RegionOf(s.loc), 0) << "a prop at " << At(s.loc);
+}
+
+// One region a test, all in one program sharing the loaded game (ctest runs
+// the suite as one process, the regions in this order). The world keeps a few
+// clocks and tallies across the games of one program, so a region played
+// alone may not play out quite as it does after the others: the record the
+// census reads is the one of the whole suite.
+#define REGION_TEST(idx, Name)                                                                                     \
+    TEST_F(CensusRun, Name) {                                                                                      \
+        RunRegion(idx);                                                                                            \
+        EXPECT_FALSE(lines.empty());                                                                               \
+    }
+REGION_TEST(0, Fortress)
+REGION_TEST(1, EastWingAndStrand)
+REGION_TEST(2, Beach)
+REGION_TEST(3, GalleryTorture)
+REGION_TEST(4, GalleryWitches)
+REGION_TEST(5, GalleryLichAndWorks)
+REGION_TEST(6, GalleryPriestsWest)
+REGION_TEST(7, GalleryPriestsEast)
+REGION_TEST(8, GalleryBeastsWest)
+REGION_TEST(9, GalleryBeastsEast)
+REGION_TEST(10, Undercroft)
+
+}  // namespace
