@@ -692,7 +692,11 @@ std::vector<InvPicker::InfoLine> InvPicker::InfoLines(const Player* p, const Loo
         const int typeStr = STRING_REQ_WEAP_TYPE_DAGGER + def.type;
         if (typeStr <= STRING_REQ_WEAP_TYPE_LAST) requirement(typeStr, def.Value(LootDef::WEAP_REQ_PRIM), 0);
         const bool prayer = def.flags == LootDef::WEAP_FLAG_FROST || def.flags == LootDef::WEAP_FLAG_HOLY;
-        requirement(prayer ? STRING_PRAYER_CLASS : STRING_MAGIC_CLASS, def.Value(LootDef::WEAP_REQ_SEC), 1);
+        // The element's rank is asked only of fire, lightning and dark (magic)
+        // and of frost and holy (prayer); other weapons ignore the value.
+        const bool spellElement = In(def.flags, {LootDef::WEAP_FLAG_FIRE, LootDef::WEAP_FLAG_LIT, LootDef::WEAP_FLAG_DARK});
+        if (prayer || spellElement)
+            requirement(prayer ? STRING_PRAYER_CLASS : STRING_MAGIC_CLASS, def.Value(LootDef::WEAP_REQ_SEC), 1);
         // Attack: the base value and, where the player's stats change it, the scaled one.
         const bool twoHanded = p && p->GetEquipment() && p->GetEquipment()->TwoHanded();
         auto scaled = [&](const InvLoot* l, int slot) {
@@ -727,7 +731,6 @@ std::vector<InvPicker::InfoLine> InvPicker::InfoLines(const Player* p, const Loo
     case LC::CATEGORY_SHIELD:
         if (def.type >= 0 && def.type < 4)
             requirement(STRING_SHIELD_BUCKLER + def.type, def.Value(LootDef::SHIELD_REQ_PRIM), -1);
-        requirement(STRING_MAGIC_CLASS, def.Value(LootDef::SHIELD_REQ_SEC), -1);
         stat(0, LootDef::SHIELD_REDUCT), stat(2, LootDef::SHIELD_PHYS), stat(6, LootDef::SHIELD_BLADED),
             stat(3, LootDef::SHIELD_FIRE), stat(4, LootDef::SHIELD_LIT), stat(5, LootDef::SHIELD_POISON),
             stat(7, LootDef::SHIELD_HOLY), stat(8, LootDef::SHIELD_DARK);
@@ -736,7 +739,6 @@ std::vector<InvPicker::InfoLine> InvPicker::InfoLines(const Player* p, const Loo
     case LC::CATEGORY_ARMOR:
         requirement(def.Value(LootDef::ARMOR_POISE) > 0 ? STRING_ARMOR : STRING_LIGHT_ARMOR,
                     def.Value(LootDef::ARMOR_REQ_PRIM), -1);
-        requirement(STRING_MAGIC_CLASS, def.Value(LootDef::ARMOR_REQ_SEC), -1);
         stat(9, LootDef::ARMOR_PHYS_DEFENSE), stat(12, LootDef::ARMOR_BLADED_DEFENSE),
             stat(10, LootDef::ARMOR_FIRE_DEFENSE), stat(11, LootDef::ARMOR_LIT_DEFENSE),
             stat(13, LootDef::ARMOR_POISON_DEFENSE), stat(14, LootDef::ARMOR_HOLY_DEFENSE),
@@ -745,9 +747,8 @@ std::vector<InvPicker::InfoLine> InvPicker::InfoLines(const Player* p, const Loo
         break;
     case LC::CATEGORY_MAGIC: {
         const bool prayer = def.type == 4 || def.type == 5;
+        // Only the primary rank: the secondary one (MAGIC_REQ_SEC) is asked by no equip rule.
         requirement(prayer ? STRING_PRAYER_CLASS : STRING_MAGIC_CLASS, def.Value(LootDef::MAGIC_REQ_PRIM), -1);
-        if (const float sec = def.Value(LootDef::MAGIC_REQ_SEC); sec != 0)
-            add(strs[STRING_MAGIC_CLASS], strs[STRING_CLASS] + " " + num(sec), TONE_PLAIN);
         // The focus a cast takes: red when it is more than the player can ever hold.
         const float cost = def.Value(LootDef::MAGIC_COST);
         if (cost != 0) add(strs[STRING_MAGIC_COST], num(cost), p && p->stats.GetMP() < cost ? TONE_UNMET : TONE_PLAIN);

@@ -200,6 +200,9 @@ TEST_F(Store, ArmourShieldAndSpellLines) {
 // value the equip rule reads. A value behind a shown rank, raised far past
 // the hero's ranks, must make the item unequippable (or two-handed only);
 // one that leaves it equippable is a rank the card promises and nothing asks.
+// Each item is tried as it stands and with every empty value filled, so a
+// secondary rank the sample leaves out (a spell's, a shield's, a poison
+// blade's) is tried too.
 TEST_F(Store, EveryRankACardShowsIsOneTheEquipRuleChecks) {
     P().stats.itemClass.fill(500);
     auto ranks = [&](const LootDef& d) {
@@ -210,23 +213,31 @@ TEST_F(Store, EveryRankACardShowsIsOneTheEquipRuleChecks) {
         return out;
     };
     int shown = 0;
+    std::vector<LootDef> defs;
     for (const LootCategory& c : Catalogs::lootCatalog->category)
         for (const LootDef& d : c.loot) {
-            const auto before = ranks(d);
-            if (before.empty()) continue;
-            ASSERT_EQ(P().stats.Equippable(&d), LootDef::EQUIPPABLE_TRUE) << d.name;
-            for (size_t slot = 0; slot < d.values.size(); slot++) {
-                if (d.values[slot] == 0) continue;
-                LootDef without = d;
-                without.values[slot] = 0;
-                if (ranks(without) == before) continue;
-                shown++;
-                LootDef raised = d;
-                raised.values[slot] = 1000;
-                EXPECT_NE(P().stats.Equippable(&raised), LootDef::EQUIPPABLE_TRUE)
-                    << d.name << " shows a rank from its value " << slot << " that no equip rule asks for";
-            }
+            defs.push_back(d);
+            LootDef filled = d;
+            for (float& v : filled.values)
+                if (v == 0) v = 3;
+            defs.push_back(filled);
         }
+    for (const LootDef& d : defs) {
+        const auto before = ranks(d);
+        if (before.empty()) continue;
+        ASSERT_EQ(P().stats.Equippable(&d), LootDef::EQUIPPABLE_TRUE) << d.name;
+        for (size_t slot = 0; slot < d.values.size(); slot++) {
+            if (d.values[slot] == 0) continue;
+            LootDef without = d;
+            without.values[slot] = 0;
+            if (ranks(without) == before) continue;
+            shown++;
+            LootDef raised = d;
+            raised.values[slot] = 1000;
+            EXPECT_NE(P().stats.Equippable(&raised), LootDef::EQUIPPABLE_TRUE)
+                << d.name << " shows a rank from its value " << slot << " that no equip rule asks for";
+        }
+    }
     EXPECT_GT(shown, 20) << "the sample's weapons, armour and spells show their ranks";
 }
 
