@@ -770,11 +770,13 @@ void InvPicker::DrawItemInfo(Player* p, Rectangle at, const LootDef* def, const 
     std::string name = def->Title(Locale::language);
     if (loot && loot->upgrade > 0 && loot->upgrade <= InvLoot::UPGRADE_MAX) name += NUMERALS[loot->upgrade];
     const float x = at.X + 12 * scale;
-    Text::DrawText(name, Vector2{x, at.Y + 20 * scale}, Color{1, 1, 1, alpha}, 0.5f * scale, Text::ALIGN_LEFT,
-                   242 * scale);
+    // The card may be narrower than its usual 266 (the inventory keeps it
+    // inside the window): names, the price and the values stay inside it.
+    const float inner = std::max(0.f, at.Width - 24 * scale);
+    Text::DrawText(name, Vector2{x, at.Y + 20 * scale}, Color{1, 1, 1, alpha}, 0.5f * scale, Text::ALIGN_LEFT, inner);
     float top = at.Y + 60 * scale;
     if (price) {
-        Rectangle box{static_cast<int>(x), static_cast<int>(at.Y + 38 * scale), static_cast<int>(242 * scale),
+        Rectangle box{static_cast<int>(x), static_cast<int>(at.Y + 38 * scale), static_cast<int>(inner),
                       static_cast<int>(34 * scale)};
         InterfaceRender::DrawRect(box, 0.6f * alpha, 1);
         InterfaceRender::DrawGoldIcon(Vector2{box.X + 18 * scale, box.Y + 17 * scale}, 0.45f * scale, alpha);
@@ -797,7 +799,7 @@ void InvPicker::DrawItemInfo(Player* p, Rectangle at, const LootDef* def, const 
         const Color valueColor = l.tone == TONE_BETTER ? better : l.tone == TONE_PLAIN ? white : worse;
         std::string label = l.label, text = l.value;
         Text::DrawText(label, Vector2{x, y}, l.tone == TONE_UNMET ? worse : grey, 0.45f * scale, Text::ALIGN_LEFT);
-        Text::DrawText(text, Vector2{x + 242 * scale, y}, valueColor, 0.45f * scale, Text::ALIGN_RIGHT);
+        Text::DrawText(text, Vector2{x + inner, y}, valueColor, 0.45f * scale, Text::ALIGN_RIGHT);
     }
     // A spell's description follows its lines, two lines lower.
     if (def->category == LC::CATEGORY_MAGIC)
