@@ -1,5 +1,6 @@
 #include "menu/AcceptLevel.h"
 
+#include "audio/Sound.h"
 #include "world/character/Character.h"
 #include "content/DialogMgr.h"
 #include "content/LocStrings.h"
@@ -53,12 +54,23 @@ bool AcceptLevel::Complete(Player* p) {
             done = true;
         }
     } else if (count > 0 && p->playerInv.GetGrayPearlCount() >= cost && p->playerInv.UseGrayPearl(cost)) {
-        p->AddInvItemOrDrop(PEARL_NAMES[0], cost);
-        count--;
-        done = true;
+        // The refund goes to the bag, or to the ground at the hero's feet. With
+        // no room in either the removal is refused: the gray pearls go back to
+        // their stack (it is still there, or the bag would have had a free
+        // slot for the refund) and the node stays.
+        if (p->AddInvItemOrDrop(PEARL_NAMES[0], cost)) {
+            count--;
+            done = true;
+        } else {
+            InvLoot gray;
+            gray.InitFromName(PEARL_NAMES[1]);
+            p->playerInv.Add(gray, false, cost);
+            Sound::PlayCancel();
+        }
     }
     p->stats.UpdateStats();
-    if (Character* c = p->GetCharacter()) {
+    // A bought or removed node refills the body; a refused one gives nothing.
+    if (Character* c = done ? p->GetCharacter() : nullptr) {
         c->hp = c->stats.GetMaxHP();
         c->mp = c->stats.GetMaxMP();
         c->stamina = c->stats.GetMaxSP();

@@ -703,7 +703,11 @@ std::vector<InvPicker::InfoLine> InvPicker::InfoLines(const Player* p, const Loo
         const int typeStr = STRING_REQ_WEAP_TYPE_DAGGER + def.type;
         if (typeStr <= STRING_REQ_WEAP_TYPE_LAST) requirement(typeStr, def.Value(LootDef::WEAP_REQ_PRIM), 0);
         const bool prayer = def.flags == LootDef::WEAP_FLAG_FROST || def.flags == LootDef::WEAP_FLAG_HOLY;
-        requirement(prayer ? STRING_PRAYER_CLASS : STRING_MAGIC_CLASS, def.Value(LootDef::WEAP_REQ_SEC), 1);
+        // The element's rank is asked only of fire, lightning and dark (magic)
+        // and of frost and holy (prayer); other weapons ignore the value.
+        const bool spellElement = In(def.flags, {LootDef::WEAP_FLAG_FIRE, LootDef::WEAP_FLAG_LIT, LootDef::WEAP_FLAG_DARK});
+        if (prayer || spellElement)
+            requirement(prayer ? STRING_PRAYER_CLASS : STRING_MAGIC_CLASS, def.Value(LootDef::WEAP_REQ_SEC), 1);
         // Attack: the base value and, where the player's stats change it, the scaled one.
         const bool twoHanded = p && p->GetEquipment() && p->GetEquipment()->TwoHanded();
         auto scaled = [&](const InvLoot* l, int slot) {
@@ -738,7 +742,6 @@ std::vector<InvPicker::InfoLine> InvPicker::InfoLines(const Player* p, const Loo
     case LC::CATEGORY_SHIELD:
         if (def.type >= 0 && def.type < 4)
             requirement(STRING_SHIELD_BUCKLER + def.type, def.Value(LootDef::SHIELD_REQ_PRIM), -1);
-        requirement(STRING_MAGIC_CLASS, def.Value(LootDef::SHIELD_REQ_SEC), -1);
         stat(0, LootDef::SHIELD_REDUCT), stat(2, LootDef::SHIELD_PHYS), stat(6, LootDef::SHIELD_BLADED),
             stat(3, LootDef::SHIELD_FIRE), stat(4, LootDef::SHIELD_LIT), stat(5, LootDef::SHIELD_POISON),
             stat(7, LootDef::SHIELD_HOLY), stat(8, LootDef::SHIELD_DARK);
@@ -747,7 +750,6 @@ std::vector<InvPicker::InfoLine> InvPicker::InfoLines(const Player* p, const Loo
     case LC::CATEGORY_ARMOR:
         requirement(def.Value(LootDef::ARMOR_POISE) > 0 ? STRING_ARMOR : STRING_LIGHT_ARMOR,
                     def.Value(LootDef::ARMOR_REQ_PRIM), -1);
-        requirement(STRING_MAGIC_CLASS, def.Value(LootDef::ARMOR_REQ_SEC), -1);
         stat(9, LootDef::ARMOR_PHYS_DEFENSE), stat(12, LootDef::ARMOR_BLADED_DEFENSE),
             stat(10, LootDef::ARMOR_FIRE_DEFENSE), stat(11, LootDef::ARMOR_LIT_DEFENSE),
             stat(13, LootDef::ARMOR_POISON_DEFENSE), stat(14, LootDef::ARMOR_HOLY_DEFENSE),
@@ -756,9 +758,8 @@ std::vector<InvPicker::InfoLine> InvPicker::InfoLines(const Player* p, const Loo
         break;
     case LC::CATEGORY_MAGIC: {
         const bool prayer = def.type == 4 || def.type == 5;
+        // Only the primary rank: the secondary one (MAGIC_REQ_SEC) is asked by no equip rule.
         requirement(prayer ? STRING_PRAYER_CLASS : STRING_MAGIC_CLASS, def.Value(LootDef::MAGIC_REQ_PRIM), -1);
-        if (const float sec = def.Value(LootDef::MAGIC_REQ_SEC); sec != 0)
-            add(strs[STRING_MAGIC_CLASS], strs[STRING_CLASS] + " " + num(sec), TONE_PLAIN);
         // The focus a cast takes: red when it is more than the player can ever hold.
         const float cost = def.Value(LootDef::MAGIC_COST);
         if (cost != 0) add(strs[STRING_MAGIC_COST], num(cost), p && p->stats.GetMP() < cost ? TONE_UNMET : TONE_PLAIN);
@@ -780,11 +781,13 @@ void InvPicker::DrawItemInfo(Player* p, Rectangle at, const LootDef* def, const 
     std::string name = def->Title(Locale::language);
     if (loot && loot->upgrade > 0 && loot->upgrade <= InvLoot::UPGRADE_MAX) name += NUMERALS[loot->upgrade];
     const float x = at.X + 12 * scale;
-    Text::DrawText(name, Vector2{x, at.Y + 20 * scale}, Color{1, 1, 1, alpha}, 0.5f * scale, Text::ALIGN_LEFT,
-                   242 * scale);
+    // The card may be narrower than its usual 266 (the inventory keeps it
+    // inside the window): names, the price and the values stay inside it.
+    const float inner = std::max(0.f, at.Width - 24 * scale);
+    Text::DrawText(name, Vector2{x, at.Y + 20 * scale}, Color{1, 1, 1, alpha}, 0.5f * scale, Text::ALIGN_LEFT, inner);
     float top = at.Y + 60 * scale;
     if (price) {
-        Rectangle box{static_cast<int>(x), static_cast<int>(at.Y + 38 * scale), static_cast<int>(242 * scale),
+        Rectangle box{static_cast<int>(x), static_cast<int>(at.Y + 38 * scale), static_cast<int>(inner),
                       static_cast<int>(34 * scale)};
         InterfaceRender::DrawRect(box, 0.6f * alpha, 1);
         InterfaceRender::DrawGoldIcon(Vector2{box.X + 18 * scale, box.Y + 17 * scale}, 0.45f * scale, alpha);
@@ -807,7 +810,7 @@ void InvPicker::DrawItemInfo(Player* p, Rectangle at, const LootDef* def, const 
         const Color valueColor = l.tone == TONE_BETTER ? better : l.tone == TONE_PLAIN ? white : worse;
         std::string label = l.label, text = l.value;
         Text::DrawText(label, Vector2{x, y}, l.tone == TONE_UNMET ? worse : grey, 0.45f * scale, Text::ALIGN_LEFT);
-        Text::DrawText(text, Vector2{x + 242 * scale, y}, valueColor, 0.45f * scale, Text::ALIGN_RIGHT);
+        Text::DrawText(text, Vector2{x + inner, y}, valueColor, 0.45f * scale, Text::ALIGN_RIGHT);
     }
     // A spell's description follows its lines, two lines lower.
     if (def->category == LC::CATEGORY_MAGIC)

@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "content/Catalogs.h"
+#include "content/LootCatalog.h"
 #include "world/character/CharMgr.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/ScrollManager.h"
 #include "menu/DialogMenuMgr.h"
+#include "menu/InvPicker.h"
 #include "menu/Storefront.h"
 #include "platform/Content.h"
 #include "platform/Graphics.h"
@@ -125,6 +128,44 @@ TEST_F(DialogStoreGl, ThePageAndTheStorePanelLandWhereTheyArePlaced) {
     const Rectangle panel = store->PanelRect(&p, 1);
     EXPECT_GT(Changed(plain, shop, {panel.X + 8, panel.Y + 8, panel.Width - 16, panel.Height - 16}), 0.5f);
     EXPECT_EQ(Changed(plain, shop, {0, 0, w / 4, h}), 0.f) << "the left of the view stays clear";
+}
+
+// An item card narrower than its usual 266 (the inventory keeps it inside the
+// window): the flintlock's name, ranks and figures stay inside its frame.
+TEST_F(DialogStoreGl, ANarrowItemCardKeepsItsFiguresInside) {
+    Player& p = PlayerMgr::player[0];
+    p.active = true;
+    // The card's words as the sample's tables give them (this fixture reads no string table).
+    const auto kept = InvPicker::strs;
+    InvPicker::strs[InvPicker::STRING_CLASS] = "Class";
+    InvPicker::strs[InvPicker::STRING_REQ_WEAP_TYPE_DAGGER + LootDef::WEAP_TYPE_FLINTLOCK] = "Crossbows";
+    InvPicker::strs[InvPicker::STRING_WEAP_ATTACK] = "Attack";
+    InvPicker::strs[InvPicker::STRING_WEIGHT] = "Weight";
+    const LootDef* def = nullptr;
+    for (const LootDef& d : Catalogs::lootCatalog->category[LootCatalog::CATEGORY_WEAPON].loot)
+        if (d.name == "flintlock") def = &d;
+    ASSERT_NE(def, nullptr);
+    ASSERT_FALSE(InvPicker::InfoLines(&p, *def, nullptr, InvPicker::PAGE_STATS).empty());
+    const Rectangle card{400, 200, 200, 300};
+    auto frame = [&](bool drawn) {
+        w = int(ScrollManager::screenSize.X), h = int(ScrollManager::screenSize.Y);
+        RenderTarget2D target(w, h);
+        Platform::Device().SetRenderTarget(&target);
+        Platform::Device().Clear(Color{0.3f, 0.35f, 0.3f, 1});
+        if (drawn) {
+            SpriteTools::BeginAlpha();
+            InvPicker::DrawItemInfo(&p, card, def, nullptr, InvPicker::PAGE_STATS, 1, 1);
+            SpriteTools::End();
+        }
+        Platform::Device().SetRenderTarget(nullptr);
+        return target.GetData();
+    };
+    const std::vector<uint8_t> plain = frame(false), drawn = frame(true);
+    Snapshot("itemcard.png", drawn);
+    EXPECT_GT(Changed(plain, drawn, {card.X + 150, card.Y + 60, 40, 60}), 0.02f) << "the figures, right-aligned";
+    EXPECT_EQ(Changed(plain, drawn, {card.Right() + 2, card.Y, 80, card.Height}), 0.f)
+        << "nothing past the card's right edge";
+    InvPicker::strs = kept;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <set>
 #include <filesystem>
 
+#include "core/GameConsole.h"
 #include "world/character/CharMgr.h"
 #include "world/map/NPCMgr.h"
 #include "content/DialogMgr.h"
@@ -31,6 +32,7 @@
 #include "world/player/SaveSlotFile.h"
 #include "platform/Input.h"
 #include "world/player/PlayerMgr.h"
+#include "support/SampleWorldFixture.h"
 #include "support/ScenarioFixture.h"
 #include "shell/StorageJobMgr.h"
 #include "content/Catalogs.h"
@@ -206,11 +208,16 @@ TEST_F(SampleServices, TheSkiffsCrossToTheFarStrandAndBack) {
     Answer(0);
     UntilClosed();
     ASSERT_TRUE(west->active);
+    GameConsole::StartCapture();
     SailUntilAshore(*west);
+    const std::string log = GameConsole::StopCapture();
+    EXPECT_EQ(log, "") << "the landing lies inside the world as it stands";
     EXPECT_EQ(west->segLoc, west->origLoc);
     Frames(60);
-    EXPECT_GT(hero->loc.X, 6848) << "in the grotto under the dock";
-    EXPECT_NEAR(hero->loc.Y, 14720, 1);
+    const auto grotto = SampleWorldFixture::FindPlace("harbour_grotto");
+    EXPECT_GE(hero->loc.X, grotto.x * 64.f) << "in the grotto under the dock";
+    EXPECT_LT(hero->loc.X, (grotto.Right() + 1) * 64.f);
+    EXPECT_NEAR(hero->loc.Y, (grotto.Bottom() + 1) * 32.f, 1) << "on its floor";
 }
 
 // The Iron's Aldrene on the terrace: its alchemist turns a sword into a

@@ -309,6 +309,37 @@ TEST_F(StatueWorld, PearlsWithNoRoomWaitOnTheGround) {
     MapMgr::pickupMgr.Clear();
 }
 
+// With the bag full and every pickup slot taken, a removal has nowhere to put
+// its refund: it is refused, and no pearl of either colour is spent or lost.
+TEST_F(StatueWorld, ARefundWithNowhereToGoRefusesTheRemoval) {
+    MapMgr::pickupMgr.Clear();
+    Give("gray_pearl", 3);
+    InvLoot key;
+    key.InitFromName("key_cellar");
+    while (P().playerInv.Add(key, false, 1) >= 0) {}
+    while (MapMgr::pickupMgr.Drop({"potion"}, {100, 100}, "") >= 0) {}
+    const int swordTwo = 23;
+    P().stats.treeUnlocks[swordTwo] = 1;
+    P().stats.UpdateStats();
+    Rest();
+    Choose(IconMain::ACTION_SKILL_TREE);
+    Select(swordTwo);
+    Tick(Y);
+    ASSERT_EQ(M().curLev, DialogMenuMgr::LEVEL_ACCEPT_LEVEL_UP);
+    Ticks(20);
+    GameConsole::StartCapture();
+    Tick(ACCEPT);
+    const std::string log = GameConsole::StopCapture();
+    EXPECT_EQ(P().stats.treeUnlocks[swordTwo], 1) << "the node stays";
+    EXPECT_EQ(Count("gray_pearl"), 3) << "the gray pearls are given back";
+    EXPECT_EQ(Count("black_pearl"), 0);
+    EXPECT_EQ(P().stats.itemClass[SkillNode::TYPE_SWORD_CLASS], 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    Ticks(30);
+    EXPECT_EQ(M().curLev, DialogMenuMgr::LEVEL_SKILL_TREE);
+    MapMgr::pickupMgr.Clear();
+}
+
 TEST_F(StatueWorld, CursorMovesByTheDirectionWindow) {
     SkillTree::Reset();
     auto node = [](float x, float y, int img = 1) {

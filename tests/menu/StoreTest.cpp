@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "content/Catalogs.h"
 #include "content/DialogMgr.h"
 #include "content/LootCatalog.h"
 #include "input/InputMgr.h"
@@ -193,6 +194,61 @@ TEST_F(Store, ArmourShieldAndSpellLines) {
     ASSERT_GE(P().stats.GetMP(), 12);
     EXPECT_EQ(Line(Lines(Def("spell_bolt")), InvPicker::STRING_MAGIC_COST).tone, InvPicker::TONE_PLAIN);
     EXPECT_FALSE(Lines(Def("spell_bolt"), InvPicker::PAGE_INFO).empty()) << "a spell shows its lines on every page";
+}
+
+// Over the whole sample catalog: each class rank a card shows comes from a
+// value the equip rule reads. A value behind a shown rank, raised far past
+// the hero's ranks, must make the item unequippable (or two-handed only);
+// one that leaves it equippable is a rank the card promises and nothing asks.
+// Each item is tried as it stands and with every empty value filled, so a
+// secondary rank the sample leaves out (a spell's, a shield's, a poison
+// blade's) is tried too.
+TEST_F(Store, EveryRankACardShowsIsOneTheEquipRuleChecks) {
+    P().stats.itemClass.fill(500);
+    auto ranks = [&](const LootDef& d) {
+        std::vector<std::string> out;
+        const std::string mark = InvPicker::strs[InvPicker::STRING_CLASS] + " ";
+        for (const auto& l : Lines(d))
+            if (l.value.rfind(mark, 0) == 0) out.push_back(l.value);
+        return out;
+    };
+    int shown = 0;
+    std::vector<LootDef> defs;
+    for (const LootCategory& c : Catalogs::lootCatalog->category)
+        for (const LootDef& d : c.loot) {
+            defs.push_back(d);
+            LootDef filled = d;
+            for (float& v : filled.values)
+                if (v == 0) v = 3;
+            defs.push_back(filled);
+        }
+    for (const LootDef& d : defs) {
+        const auto before = ranks(d);
+        if (before.empty()) continue;
+        ASSERT_EQ(P().stats.Equippable(&d), LootDef::EQUIPPABLE_TRUE) << d.name;
+        for (size_t slot = 0; slot < d.values.size(); slot++) {
+            if (d.values[slot] == 0) continue;
+            LootDef without = d;
+            without.values[slot] = 0;
+            if (ranks(without) == before) continue;
+            shown++;
+            LootDef raised = d;
+            raised.values[slot] = 1000;
+            EXPECT_NE(P().stats.Equippable(&raised), LootDef::EQUIPPABLE_TRUE)
+                << d.name << " shows a rank from its value " << slot << " that no equip rule asks for";
+        }
+    }
+    EXPECT_GT(shown, 20) << "the sample's weapons, armour and spells show their ranks";
+}
+
+// A sale pays by the unit, a tenth of the value cut to whole gold: every
+// item of the sample with a price that a merchant takes fetches a gold at least.
+TEST_F(Store, EveryPricedSampleItemAMerchantTakesFetchesAGold) {
+    for (const LootCategory& c : Catalogs::lootCatalog->category)
+        for (const LootDef& d : c.loot)
+            if (d.value > 0 && LootCatalog::CanSell(d) && d.category != LootCatalog::CATEGORY_MAGIC &&
+                d.category != LootCatalog::CATEGORY_KEYS)
+                EXPECT_GE(Storefront::SellPrice(d, 1), 1) << d.name << " is worth " << d.value;
 }
 
 // ---- The store ---------------------------------------------------------------------------

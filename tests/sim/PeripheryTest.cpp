@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "audio/Sound.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
 #include "content/KeyFrame.h"
@@ -125,6 +126,20 @@ TEST_F(Periphery, WalkingWestOffTheBeachFallsIntoTheEndingAndTheCredits) {
 
 // The keyframe command that makes the hero the nameless one starts the
 // ending's flight and dresses it in the nameless armour.
+// Down on the beach, by the sea, both wave loops start within a second.
+TEST_F(Periphery, TheSurfIsHeardOnTheBeach) {
+    for (Spre& s : Sound::spres) s.wait = 0;
+    StandHero({1200, 14816});
+    bool small = false, second = false;
+    for (int i = 0; i < 60 && !(small && second); i++) {
+        Frames(1);
+        small = small || Sound::spres[Sound::SPRE_SMALL_WAVES].wait > 0;
+        second = second || Sound::spres[Sound::SPRE_SMALL_WAVES_2].wait > 0;
+    }
+    EXPECT_TRUE(small);
+    EXPECT_TRUE(second);
+}
+
 TEST_F(Periphery, TheNamelessCommandStartsTheFlightInTheNamelessArmour) {
     Player& p = PlayerMgr::player[0];
     KeyFrame k;

@@ -105,7 +105,7 @@ float Taper(float x, float y, float ax, float ay, float bx, float by, float r0, 
     return std::hypot(x - ax - vx * t, y - ay - vy * t) - paint::Mix(r0, r1, t);
 }
 
-enum Mat { METAL, WOOD, LEATHER, GOLD, GEM, GLOW, CLOTH, DARK };
+enum Mat { METAL, WOOD, LEATHER, GOLD, GEM, GLOW, CLOTH, DARK, PAPER, CLAY };
 
 struct Layer {
     std::function<float(float, float)> sdf;
@@ -118,13 +118,62 @@ struct Shape {
     float ox = 0, oy = 0;   // pivot in cell units (weapons: the grip)
 };
 
-Shape MakeShape(const std::string& s) {
+// A leaf or petal: an ellipse of half-length `len` and half-width `w` along `angle`.
+float Leaf(float x, float y, float cx, float cy, float angle, float len, float w) {
+    float dx = x - cx, dy = y - cy, c = std::cos(angle), s = std::sin(angle);
+    float u = dx * c + dy * s, v = -dx * s + dy * c;
+    return (std::hypot(u / len, v / w) - 1) * std::min(len, w);
+}
+
+// The points of a quadratic curve from a through control point c to b.
+Vector2 Bezier(Vector2 a, Vector2 c, Vector2 b, float t) {
+    float u = 1 - t;
+    return {u * u * a.X + 2 * u * t * c.X + t * t * b.X, u * u * a.Y + 2 * u * t * c.Y + t * t * b.Y};
+}
+
+// A stroke along that curve whose radius runs from r0 at a to r1 at b.
+float CurveTaper(float x, float y, Vector2 a, Vector2 c, Vector2 b, float r0, float r1, int steps = 10) {
+    float d = 1e9f;
+    Vector2 p = a;
+    for (int i = 1; i <= steps; ++i) {
+        float t0 = float(i - 1) / steps, t1 = float(i) / steps;
+        Vector2 q = Bezier(a, c, b, t1);
+        d = std::min(d, Taper(x, y, p.X, p.Y, q.X, q.Y, paint::Mix(r0, r1, t0), paint::Mix(r0, r1, t1)));
+        p = q;
+    }
+    return d;
+}
+
+// A mark of a few strokes between the points of a 3 x 3 grid, chosen by the
+// item's name: runes, spells and key bits tell their items apart by it.
+float Sigil(float x, float y, uint32_t variant, float cx, float cy, float size, float width, int strokes) {
+    float d = 1e9f;
+    uint32_t h = variant;
+    for (int i = 0; i < strokes; ++i) {
+        h = h * 1664525u + 1013904223u;
+        int a = int((h >> 8) % 9u), b = int((h >> 16) % 9u);
+        if (a == b) b = (b + 4) % 9;
+        float ax = cx + (a % 3 - 1) * size, ay = cy + (a / 3 - 1) * size;
+        float bx = cx + (b % 3 - 1) * size, by = cy + (b / 3 - 1) * size;
+        d = std::min(d, Cap(x, y, ax, ay, bx, by, width));
+    }
+    return d;
+}
+
+Shape MakeShape(const std::string& s, uint32_t variant = 0) {
     Shape sh;
     auto& L = sh.layers;
-    if (s == "dagger" || s == "sword" || s == "greatsword") {
-        float w = s == "dagger" ? 0.085f : s == "sword" ? 0.08f : 0.12f;
-        float tip = s == "dagger" ? -0.6f : -0.94f;
-        float guardY = s == "dagger" ? 0.25f : s == "sword" ? 0.12f : 0.2f;
+    if (s == "knife") {
+        // A throwing knife: a leaf of a blade and a bound grip, no guard.
+        L.push_back({[](float x, float y) { return Leaf(x, y, 0, -0.22f, 1.5708f, 0.5f, 0.12f); }, METAL, true});
+        L.push_back({[](float x, float y) { return Cap(x, y, 0, 0.3f, 0, 0.72f, 0.06f); }, LEATHER});
+        for (float by : {0.38f, 0.52f, 0.66f})
+            L.push_back({[=](float x, float y) { return Box(x, y, 0, by, 0.07f, 0.015f); }, DARK});
+        L.push_back({[](float x, float y) { return std::fabs(Circle(x, y, 0, 0.82f, 0.08f)) - 0.025f; }, METAL});
+    } else if (s == "dagger" || s == "sword" || s == "greatsword" || s == "shortsword") {
+        float w = s == "dagger" ? 0.085f : s == "greatsword" ? 0.12f : s == "shortsword" ? 0.095f : 0.08f;
+        float tip = s == "dagger" ? -0.6f : s == "shortsword" ? -0.74f : -0.94f;
+        float guardY = s == "dagger" ? 0.25f : s == "greatsword" ? 0.2f : s == "shortsword" ? 0.2f : 0.12f;
         float grip = s == "greatsword" ? 0.28f : 0.18f;
         L.push_back({[=](float x, float y) { return Taper(x, y, 0, guardY, 0, tip, w, 0.01f); }, METAL, true});
         L.push_back({[=](float x, float y) { return Box(x, y, 0, (guardY + tip) / 2 + 0.05f, 0.012f, (guardY - tip) * 0.36f); }, DARK});
@@ -179,6 +228,17 @@ Shape MakeShape(const std::string& s) {
                      }, LEATHER, true});
         L.push_back({[](float x, float y) { return Cap(x, y, 0, 0.85f, 0, 0.35f, 0.05f); }, WOOD});
         sh.oy = 0.6f;
+    } else if (s == "lash") {
+        // A short grip and three knotted thongs hanging from it.
+        L.push_back({[](float x, float y) { return Cap(x, y, 0, 0.85f, 0, 0.25f, 0.06f); }, WOOD});
+        L.push_back({[](float x, float y) { return Box(x, y, 0, 0.22f, 0.09f, 0.05f, 0.02f); }, GOLD});
+        for (float a : {-0.5f, 0.0f, 0.5f}) {
+            Vector2 end{std::sin(a) * 0.7f, 0.2f - std::cos(a) * 1.0f};
+            L.push_back({[=](float x, float y) { return CurveTaper(x, y, {0, 0.2f}, {a * 0.9f, -0.2f}, end, 0.035f, 0.02f); },
+                         LEATHER, true});
+            L.push_back({[=](float x, float y) { return Circle(x, y, end.X, end.Y, 0.05f); }, LEATHER, true});
+        }
+        sh.oy = 0.6f;
     } else if (s == "torch") {
         L.push_back({[](float x, float y) { return Taper(x, y, 0, 0.92f, 0, -0.3f, 0.04f, 0.065f); }, WOOD});
         L.push_back({[](float x, float y) { return Box(x, y, 0, -0.32f, 0.085f, 0.12f, 0.03f); }, LEATHER});
@@ -231,8 +291,16 @@ Shape MakeShape(const std::string& s) {
         L.push_back({[](float x, float y) { return Box(x, y, 0.12f, 0.7f, 0.56f, 0.06f, 0.03f); }, LEATHER});
         L.push_back({[](float x, float y) { return Box(x, y, -0.12f, -0.7f, 0.33f, 0.07f, 0.03f); }, LEATHER});
     } else if (s == "ring") {
-        L.push_back({[](float x, float y) { return std::fabs(Circle(x, y, 0, 0.15f, 0.46f)) - 0.09f; }, GOLD, true});
-        L.push_back({[](float x, float y) { return Circle(x, y, 0, -0.36f, 0.18f); }, GEM});
+        // A gold band, its stone in the ring's colour: round, square or a
+        // lozenge, by the ring's name.
+        const int cut = int(variant % 3u);
+        L.push_back({[](float x, float y) { return std::fabs(Circle(x, y, 0, 0.2f, 0.44f)) - 0.08f; }, GOLD});
+        L.push_back({[](float x, float y) { return Box(x, y, 0, -0.3f, 0.22f, 0.1f, 0.04f); }, GOLD});
+        L.push_back({[=](float x, float y) {
+                         return cut == 0   ? Circle(x, y, 0, -0.42f, 0.25f)
+                                : cut == 1 ? Box(x, y, 0, -0.42f, 0.22f, 0.2f, 0.04f)
+                                           : (std::fabs(x) * 0.9f + std::fabs(y + 0.42f) * 0.7f - 0.22f);
+                     }, GEM, true});
     } else if (s == "charm") {
         L.push_back({[](float x, float y) { return std::fabs(Circle(x, y, 0, -0.42f, 0.16f)) - 0.04f; }, GOLD});
         L.push_back({[](float x, float y) { return Circle(x, y, 0, 0.2f, 0.42f); }, METAL, true});
@@ -240,9 +308,9 @@ Shape MakeShape(const std::string& s) {
     } else if (s == "rune") {
         L.push_back({[](float x, float y) { return Box(x, y, 0, 0, 0.46f, 0.62f, 0.26f) + 0.03f * paint::Noise(x * 5, y * 5, 7); },
                      CLOTH, true});
-        L.push_back({[](float x, float y) {
-                         return std::min({Cap(x, y, 0, -0.38f, 0, 0.38f, 0.035f), Cap(x, y, 0, -0.1f, 0.22f, -0.32f, 0.035f),
-                                          Cap(x, y, 0, 0.12f, -0.22f, -0.1f, 0.035f)});
+        // The stave, and marks by the rune's name.
+        L.push_back({[=](float x, float y) {
+                         return std::min(Cap(x, y, 0, -0.38f, 0, 0.38f, 0.035f), Sigil(x, y, variant, 0, 0, 0.26f, 0.035f, 3));
                      }, GLOW});
     } else if (s == "pouch") {
         L.push_back({[](float x, float y) { return std::min(Circle(x, y, 0, 0.22f, 0.56f), Taper(x, y, 0, -0.3f, 0, -0.72f, 0.18f, 0.28f)); },
@@ -261,6 +329,232 @@ Shape MakeShape(const std::string& s) {
         L.push_back({glass, DARK});
         L.push_back({[=](float x, float y) { return std::max(glass(x, y) + 0.05f, 0.05f - y); }, GEM, true});
         L.push_back({[](float x, float y) { return Box(x, y, 0, -0.66f, 0.16f, 0.08f, 0.03f); }, WOOD});
+    } else if (s == "club") {
+        // A knotted cudgel, thick at its head.
+        L.push_back({[](float x, float y) {
+                         return Taper(x, y, 0, 0.9f, 0.02f, -0.62f, 0.06f, 0.19f) + 0.025f * paint::Noise(x * 7, y * 7, 5);
+                     }, WOOD, true});
+        for (float ky : {-0.45f, -0.15f, 0.12f})
+            L.push_back({[=](float x, float y) { return Circle(x, y, ky < -0.3f ? 0.13f : -0.1f, ky, 0.05f); }, DARK});
+        L.push_back({[](float x, float y) { return Box(x, y, 0, 0.62f, 0.08f, 0.14f, 0.02f); }, LEATHER});
+        sh.oy = 0.55f;
+    } else if (s == "mace" || s == "flanged") {
+        L.push_back({[](float x, float y) { return Cap(x, y, 0, 0.92f, 0, -0.45f, 0.045f); }, WOOD});
+        if (s == "mace") {
+            L.push_back({[](float x, float y) {
+                             float d = Circle(x, y, 0, -0.6f, 0.24f);
+                             for (int k = 0; k < 8; ++k) {
+                                 float a = k * 0.785f;
+                                 d = std::min(d, Taper(x, y, 0.2f * std::cos(a), -0.6f + 0.2f * std::sin(a),
+                                                       0.38f * std::cos(a), -0.6f + 0.38f * std::sin(a), 0.06f, 0.0f));
+                             }
+                             return d;
+                         }, METAL, true});
+        } else {
+            L.push_back({[](float x, float y) { return Box(x, y, 0, -0.6f, 0.1f, 0.3f, 0.04f); }, METAL, true});
+            for (float fx : {-1.0f, 1.0f})
+                L.push_back({[=](float x, float y) {
+                                 return std::max(Circle(x, y, fx * 0.12f, -0.6f, 0.26f), -fx * x);
+                             }, METAL, true});
+            L.push_back({[](float x, float y) { return Cap(x, y, 0, -0.34f, 0, -0.86f, 0.015f); }, DARK});
+        }
+        L.push_back({[](float x, float y) { return Box(x, y, 0, 0.55f, 0.065f, 0.2f, 0.02f); }, LEATHER});
+        sh.oy = 0.55f;
+    } else if (s == "potmace") {
+        // A cooking pot upside down on a stick.
+        L.push_back({[](float x, float y) { return Cap(x, y, 0, 0.92f, 0, -0.3f, 0.045f); }, WOOD});
+        L.push_back({[](float x, float y) {
+                         return std::min(std::max(Circle(x, y, 0, -0.36f, 0.36f), y + 0.36f), Box(x, y, 0, -0.36f, 0.44f, 0.05f, 0.02f));
+                     }, METAL, true});
+        L.push_back({[](float x, float y) { return std::fabs(Circle(x, y, 0.44f, -0.5f, 0.09f)) - 0.025f; }, METAL});
+        sh.oy = 0.55f;
+    } else if (s == "pistol") {
+        // A flintlock pistol, its muzzle up: barrel, lock and a curved grip.
+        L.push_back({[](float x, float y) { return Cap(x, y, 0, -0.9f, 0, 0.05f, 0.075f); }, METAL, true});
+        L.push_back({[](float x, float y) { return Circle(x, y, 0, -0.9f, 0.035f); }, DARK});
+        L.push_back({[](float x, float y) { return CurveTaper(x, y, {0.02f, -0.2f}, {0.05f, 0.3f}, {0.32f, 0.8f}, 0.1f, 0.16f); }, WOOD});
+        L.push_back({[](float x, float y) { return Box(x, y, -0.1f, 0.0f, 0.08f, 0.12f, 0.02f); }, GOLD});
+        L.push_back({[](float x, float y) { return Cap(x, y, -0.14f, -0.14f, -0.24f, -0.24f, 0.03f); }, METAL});
+        L.push_back({[](float x, float y) { return std::max(std::fabs(Circle(x, y, 0.16f, 0.22f, 0.12f)) - 0.02f, -x + 0.06f); }, METAL});
+        sh.oy = 0.45f;
+        sh.ox = 0.15f;
+    } else if (s == "greataxe") {
+        // A long haft with a blade on either side of its head.
+        L.push_back({[](float x, float y) { return Cap(x, y, 0, 0.95f, 0, -0.85f, 0.045f); }, WOOD});
+        for (float side : {-1.0f, 1.0f})
+            L.push_back({[=](float x, float y) {
+                             float sx = side * x;
+                             return std::max({Circle(sx, y, 0.06f, -0.52f, 0.48f), -Circle(sx, y, 0.72f, -0.52f, 0.32f), 0.03f - sx});
+                         }, METAL, true});
+        L.push_back({[](float x, float y) { return Box(x, y, 0, 0.5f, 0.065f, 0.05f); }, LEATHER});
+        sh.oy = 0.55f;
+    } else if (s == "oar") {
+        L.push_back({[](float x, float y) { return Cap(x, y, 0, 0.95f, 0, -0.3f, 0.04f); }, WOOD, true});
+        L.push_back({[](float x, float y) { return Leaf(x, y, 0, -0.6f, 1.5708f, 0.38f, 0.16f); }, WOOD, true});
+        L.push_back({[](float x, float y) { return Cap(x, y, 0, -0.32f, 0, -0.9f, 0.012f); }, DARK});
+        sh.oy = 0.55f;
+    } else if (s == "pitchfork") {
+        L.push_back({[](float x, float y) { return Cap(x, y, 0, 0.95f, 0, -0.35f, 0.04f); }, WOOD});
+        L.push_back({[](float x, float y) { return Cap(x, y, -0.22f, -0.38f, 0.22f, -0.38f, 0.035f); }, METAL, true});
+        for (float tx : {-0.22f, 0.0f, 0.22f})
+            L.push_back({[=](float x, float y) { return Taper(x, y, tx, -0.38f, tx * 1.1f, -0.95f, 0.035f, 0.008f); }, METAL, true});
+        sh.oy = 0.55f;
+    } else if (s == "bell") {
+        L.push_back({[](float x, float y) { return std::fabs(Circle(x, y, 0, -0.72f, 0.13f)) - 0.04f; }, METAL});
+        L.push_back({[](float x, float y) {
+                         return std::min({Taper(x, y, 0, -0.42f, 0, 0.38f, 0.24f, 0.5f), Circle(x, y, 0, -0.4f, 0.25f),
+                                          Box(x, y, 0, 0.42f, 0.6f, 0.07f, 0.04f)});
+                     }, GOLD, true});
+        L.push_back({[](float x, float y) { return Box(x, y, 0, 0.12f, 0.42f, 0.035f); }, DARK});
+        L.push_back({[](float x, float y) { return Circle(x, y, 0.05f, 0.6f, 0.11f); }, METAL});
+    } else if (s == "horn") {
+        const Vector2 mouth{0.55f, -0.42f}, bend{-0.45f, -0.5f}, tip{-0.55f, 0.6f};
+        L.push_back({[=](float x, float y) { return CurveTaper(x, y, mouth, bend, tip, 0.27f, 0.04f); }, LEATHER, true});
+        for (float t : {0.22f, 0.55f}) {
+            Vector2 at = Bezier(mouth, bend, tip, t);
+            L.push_back({[=](float x, float y) { return std::max(Circle(x, y, at.X, at.Y, 0.2f - 0.1f * t), -CurveTaper(x, y, mouth, bend, tip, 0.3f, 0.07f) - 0.5f); },
+                         GOLD});
+        }
+        L.push_back({[=](float x, float y) { return Leaf(x, y, mouth.X + 0.03f, mouth.Y, 0.3f, 0.09f, 0.22f); }, DARK});
+    } else if (s == "herb") {
+        // A bunch of sprigs tied at their stems.
+        for (float a : {-0.35f, 0.0f, 0.35f}) {
+            float tx = std::sin(a) * 0.75f, ty = 0.35f - std::cos(a) * 1.05f;
+            L.push_back({[=](float x, float y) { return Cap(x, y, 0, 0.82f, tx, ty, 0.025f); }, WOOD});
+            for (float t : {0.35f, 0.6f, 0.85f})
+                for (float side : {-1.0f, 1.0f}) {
+                    float px = tx * t, py = 0.82f + (ty - 0.82f) * t;
+                    L.push_back({[=](float x, float y) { return Leaf(x, y, px + side * 0.1f, py, a - 1.5708f + side * 0.9f, 0.15f, 0.06f); },
+                                 GEM, true});
+                }
+        }
+        L.push_back({[](float x, float y) { return Box(x, y, 0, 0.6f, 0.08f, 0.05f, 0.02f); }, LEATHER});
+    } else if (s == "cloth") {
+        // A folded cloth with a tassel at one corner.
+        L.push_back({[](float x, float y) { return Box(x, y, 0, 0.18f, 0.62f, 0.4f, 0.06f); }, CLOTH, true});
+        L.push_back({[](float x, float y) { return Box(x, y, 0.04f, -0.34f, 0.56f, 0.16f, 0.06f); }, CLOTH, true});
+        L.push_back({[](float x, float y) { return Cap(x, y, -0.5f, -0.16f, 0.58f, -0.16f, 0.014f); }, DARK});
+        L.push_back({[](float x, float y) { return Cap(x, y, -0.56f, 0.36f, 0.56f, 0.36f, 0.02f); }, GOLD});
+        L.push_back({[](float x, float y) { return Taper(x, y, 0.6f, 0.56f, 0.72f, 0.86f, 0.05f, 0.09f); }, GOLD});
+    } else if (s == "heart") {
+        auto heart = [](float x, float y) {
+            float lobes = std::min(Circle(x, y, -0.26f, -0.22f, 0.34f), Circle(x, y, 0.26f, -0.22f, 0.34f));
+            float point = std::max(std::fabs(x) * 0.82f + (y - 0.68f) * 0.57f, -0.1f - y);
+            return std::min(lobes, point);
+        };
+        L.push_back({heart, GEM, true});
+        L.push_back({[](float x, float y) { return CurveTaper(x, y, {-0.3f, -0.3f}, {0.0f, 0.0f}, {0.1f, 0.45f}, 0.025f, 0.01f); }, DARK});
+        L.push_back({[](float x, float y) { return Cap(x, y, 0.05f, -0.5f, 0.18f, -0.78f, 0.07f); }, GEM, true});
+    } else if (s == "roll") {
+        // A roll of bandage with its end unwound.
+        L.push_back({[](float x, float y) { return Cap(x, y, 0.1f, 0.3f, 0.72f, 0.62f, 0.13f); }, CLOTH, true});
+        L.push_back({[](float x, float y) { return Circle(x, y, -0.15f, -0.08f, 0.5f); }, CLOTH, true});
+        L.push_back({[](float x, float y) { return std::fabs(Circle(x, y, -0.15f, -0.08f, 0.3f)) - 0.015f; }, DARK});
+        L.push_back({[](float x, float y) { return Circle(x, y, -0.15f, -0.08f, 0.1f); }, DARK});
+    } else if (s == "bomb") {
+        L.push_back({[](float x, float y) { return Circle(x, y, -0.05f, 0.16f, 0.55f); }, METAL, true});
+        L.push_back({[](float x, float y) { return Box(x, y, 0.22f, -0.36f, 0.12f, 0.1f, 0.03f); }, METAL});
+        L.push_back({[](float x, float y) { return CurveTaper(x, y, {0.24f, -0.44f}, {0.3f, -0.75f}, {0.6f, -0.72f}, 0.03f, 0.025f); }, WOOD});
+        L.push_back({[](float x, float y) { return Circle(x, y, 0.64f, -0.74f, 0.1f); }, GLOW});
+    } else if (s == "pot") {
+        // A clay pot, its glazed band the colour of what it holds.
+        auto body = [](float x, float y) {
+            return std::min({Circle(x, y, 0, 0.22f, 0.56f), Box(x, y, 0, -0.38f, 0.27f, 0.16f), Box(x, y, 0, -0.54f, 0.36f, 0.06f, 0.03f)});
+        };
+        L.push_back({body, CLAY, true});
+        L.push_back({[=](float x, float y) { return std::max(body(x, y), std::fabs(y - 0.16f) - 0.12f); }, GEM});
+        L.push_back({[](float x, float y) { return Leaf(x, y, 0, -0.6f, 0, 0.26f, 0.06f); }, DARK});
+    } else if (s == "potato") {
+        L.push_back({[](float x, float y) {
+                         return Leaf(x, y, 0, 0.05f, 0.35f, 0.62f, 0.44f) + 0.05f * paint::Fbm(x * 3, y * 3, 9, 2);
+                     }, CLAY, true});
+        for (Vector2 e : {Vector2{-0.25f, -0.05f}, Vector2{0.2f, 0.25f}, Vector2{0.3f, -0.25f}})
+            L.push_back({[=](float x, float y) { return Circle(x, y, e.X, e.Y, 0.04f); }, DARK});
+    } else if (s == "wine") {
+        // A tall bottle standing upright, a label on its belly.
+        auto glass = [](float x, float y) {
+            return std::min({Box(x, y, 0, 0.3f, 0.3f, 0.52f, 0.12f), Circle(x, y, 0, -0.16f, 0.3f), Box(x, y, 0, -0.52f, 0.1f, 0.28f)});
+        };
+        L.push_back({glass, DARK});
+        L.push_back({[=](float x, float y) { return glass(x, y) + 0.04f; }, GEM, true});
+        L.push_back({[](float x, float y) { return Box(x, y, 0, 0.32f, 0.24f, 0.17f, 0.02f); }, PAPER});
+        L.push_back({[](float x, float y) { return Box(x, y, 0, -0.82f, 0.09f, 0.07f, 0.02f); }, WOOD});
+    } else if (s == "vial") {
+        auto glass = [](float x, float y) { return Cap(x, y, -0.12f, -0.55f, 0.12f, 0.62f, 0.17f); };
+        L.push_back({glass, DARK});
+        L.push_back({[=](float x, float y) { return std::max(glass(x, y) + 0.045f, -0.05f - y); }, GEM, true});
+        L.push_back({[](float x, float y) { return Cap(x, y, -0.15f, -0.72f, -0.11f, -0.55f, 0.13f); }, WOOD});
+    } else if (s == "resin") {
+        // A lump of resin on a little dish.
+        L.push_back({[](float x, float y) { return Leaf(x, y, 0, 0.55f, 0, 0.7f, 0.16f); }, LEATHER});
+        L.push_back({[](float x, float y) {
+                         return std::min({Circle(x, y, -0.18f, 0.22f, 0.32f), Circle(x, y, 0.2f, 0.18f, 0.3f), Circle(x, y, 0.02f, -0.12f, 0.3f)}) +
+                                0.04f * paint::Fbm(x * 4, y * 4, 13, 2);
+                     }, GEM, true});
+    } else if (s == "incense") {
+        // Sticks of incense in a bowl, their smoke curling up.
+        L.push_back({[](float x, float y) { return std::max(Circle(x, y, 0, 0.38f, 0.46f), 0.38f - y); }, GOLD, true});
+        for (float a : {-0.3f, 0.0f, 0.3f})
+            L.push_back({[=](float x, float y) { return Cap(x, y, a * 0.3f, 0.4f, a * 1.2f, -0.2f, 0.025f); }, WOOD});
+        L.push_back({[](float x, float y) { return CurveTaper(x, y, {0.0f, -0.25f}, {0.4f, -0.55f}, {-0.1f, -0.9f}, 0.03f, 0.07f); }, GLOW});
+    } else if (s == "pearl") {
+        L.push_back({[](float x, float y) { return Circle(x, y, 0, 0.05f, 0.5f); }, GEM, true});
+        L.push_back({[](float x, float y) { return Circle(x, y, -0.17f, -0.14f, 0.1f); }, PAPER});
+    } else if (s == "statuette" || s == "statuette_sword" || s == "statuette_staff" || s == "idol") {
+        // A small figure on a plinth, with what its keeper carries.
+        bool idol = s == "idol";
+        L.push_back({[](float x, float y) { return Box(x, y, 0, 0.7f, 0.44f, 0.13f, 0.03f); }, idol ? GOLD : DARK});
+        L.push_back({[](float x, float y) {
+                         return std::min({Circle(x, y, 0, -0.5f, 0.17f), Taper(x, y, 0, -0.32f, 0, 0.56f, 0.16f, 0.32f)});
+                     }, idol ? GEM : CLOTH, true});
+        if (s == "statuette_sword")
+            L.push_back({[](float x, float y) { return Taper(x, y, 0.28f, 0.1f, 0.5f, -0.75f, 0.05f, 0.01f); }, METAL});
+        if (s == "statuette_staff") {
+            L.push_back({[](float x, float y) { return Cap(x, y, 0.38f, 0.6f, 0.38f, -0.6f, 0.03f); }, WOOD});
+            L.push_back({[](float x, float y) { return Circle(x, y, 0.38f, -0.7f, 0.1f); }, GLOW});
+        }
+        if (idol)
+            L.push_back({[](float x, float y) { return Taper(x, y, 0, -0.66f, 0.03f * std::sin(y * 9), -0.98f, 0.1f, 0.0f); }, GLOW});
+    } else if (s == "ingot" || s == "bar") {
+        // Cast metal, narrower at the top than at its foot.
+        float hw = s == "bar" ? 0.8f : 0.6f, hh = s == "bar" ? 0.2f : 0.32f;
+        L.push_back({[=](float x, float y) { return std::max(Box(x, y, 0, 0.1f, hw, hh, 0.03f), std::fabs(x) - hw - (y - 0.1f - hh) * 0.5f); },
+                     GEM, true});
+        L.push_back({[=](float x, float y) { return Cap(x, y, -hw * 0.7f, 0.1f - hh * 0.4f, hw * 0.7f, 0.1f - hh * 0.4f, 0.02f); }, PAPER});
+    } else if (s == "coins") {
+        // A stack of coins bound with a cord.
+        for (int k = 0; k < 4; ++k) {
+            float cy = 0.55f - k * 0.22f, cx = (k % 2) * 0.06f - 0.03f;
+            L.push_back({[=](float x, float y) { return Leaf(x, y, cx, cy, 0, 0.5f, 0.16f); }, GOLD, true});
+            L.push_back({[=](float x, float y) { return std::fabs(Leaf(x, y, cx, cy, 0, 0.34f, 0.09f)) - 0.012f; }, DARK});
+        }
+        L.push_back({[](float x, float y) { return Cap(x, y, 0.46f, 0.6f, 0.46f, -0.2f, 0.03f); }, LEATHER});
+    } else if (s == "bolt") {
+        // A crossbow bolt: short and thick, with a square head and leather flights.
+        L.push_back({[](float x, float y) { return Cap(x, y, -0.55f, 0.55f, 0.4f, -0.4f, 0.04f); }, WOOD});
+        L.push_back({[](float x, float y) { return Box(x - 0.5f, y + 0.5f, 0, 0, 0.1f, 0.1f, 0.02f); }, METAL, true});
+        L.push_back({[](float x, float y) {
+                         return std::min(Taper(x, y, -0.35f, 0.35f, -0.62f, 0.44f, 0.03f, 0.08f),
+                                         Taper(x, y, -0.35f, 0.35f, -0.44f, 0.62f, 0.03f, 0.08f));
+                     }, LEATHER});
+    } else if (s == "bottle") {
+        // A bottle lying aslant, a rolled message inside and a cork in its neck.
+        auto glass = [](float x, float y) {
+            return std::min(Cap(x, y, -0.42f, 0.42f, 0.12f, -0.12f, 0.32f), Cap(x, y, 0.12f, -0.12f, 0.56f, -0.56f, 0.11f));
+        };
+        L.push_back({glass, DARK});
+        L.push_back({[=](float x, float y) { return glass(x, y) + 0.04f; }, GEM, true});
+        L.push_back({[](float x, float y) { return Cap(x, y, -0.36f, 0.36f, 0.06f, -0.06f, 0.13f); }, PAPER});
+        L.push_back({[](float x, float y) { return Cap(x, y, -0.33f, 0.2f, 0.02f, -0.15f, 0.015f); }, DARK});
+        L.push_back({[](float x, float y) { return Cap(x, y, 0.58f, -0.58f, 0.7f, -0.7f, 0.1f); }, WOOD});
+    } else if (s == "shot") {
+        // A paper cartridge twisted shut at its tail, the lead ball at its head,
+        // and a spare ball beside it.
+        L.push_back({[](float x, float y) { return Cap(x, y, -0.3f, 0.42f, 0.1f, -0.12f, 0.2f); }, PAPER});
+        L.push_back({[](float x, float y) { return Taper(x, y, -0.32f, 0.45f, -0.52f, 0.78f, 0.12f, 0.04f); }, PAPER});
+        L.push_back({[](float x, float y) { return Box(x, y, -0.21f, 0.3f, 0.2f, 0.025f); }, LEATHER});
+        L.push_back({[](float x, float y) { return Circle(x, y, 0.26f, -0.34f, 0.27f); }, METAL, true});
+        L.push_back({[](float x, float y) { return Circle(x, y, 0.5f, 0.38f, 0.17f); }, METAL, true});
     } else if (s == "arrow") {
         L.push_back({[](float x, float y) { return Cap(x, y, -0.7f, 0.7f, 0.55f, -0.55f, 0.025f); }, WOOD});
         L.push_back({[](float x, float y) { return Taper(x, y, 0.5f, -0.5f, 0.82f, -0.82f, 0.1f, 0.0f); }, METAL, true});
@@ -269,12 +563,25 @@ Shape MakeShape(const std::string& s) {
                                          Taper(x, y, -0.45f, 0.45f, -0.58f, 0.75f, 0.02f, 0.06f));
                      }, CLOTH});
     } else if (s == "orb") {
+        // A glowing orb; a spell's bears a sigil of its own, dark on the light.
         L.push_back({[](float x, float y) { return Circle(x, y, 0, 0, 0.5f) + 0.04f * paint::Fbm(x * 4, y * 4, 11, 2); }, GLOW});
-        L.push_back({[](float x, float y) { return Circle(x, y, -0.15f, -0.15f, 0.14f); }, GEM});
+        if (variant)
+            L.push_back({[=](float x, float y) { return Sigil(x, y, variant, 0, 0, 0.3f, 0.045f, 4); }, DARK});
+        else
+            L.push_back({[](float x, float y) { return Circle(x, y, -0.15f, -0.15f, 0.14f); }, GEM});
     } else if (s == "key") {
-        L.push_back({[](float x, float y) {
-                         return std::min({std::fabs(Circle(x, y, 0, -0.52f, 0.24f)) - 0.075f, Cap(x, y, 0, -0.25f, 0, 0.78f, 0.065f),
-                                          Box(x, y, 0.16f, 0.56f, 0.13f, 0.05f), Box(x, y, 0.14f, 0.73f, 0.11f, 0.05f)});
+        // The bow round, square or trefoil and the bit's teeth, by the key's name.
+        const int bow = int(variant % 3u), teeth = int((variant >> 4) % 4u);
+        L.push_back({[=](float x, float y) {
+                         float b = bow == 0   ? std::fabs(Circle(x, y, 0, -0.52f, 0.24f)) - 0.075f
+                                   : bow == 1 ? std::fabs(Box(x, y, 0, -0.52f, 0.24f, 0.24f, 0.04f)) - 0.07f
+                                              : std::min({std::fabs(Circle(x, y, 0, -0.7f, 0.13f)) - 0.06f,
+                                                          std::fabs(Circle(x, y, -0.19f, -0.45f, 0.13f)) - 0.06f,
+                                                          std::fabs(Circle(x, y, 0.19f, -0.45f, 0.13f)) - 0.06f});
+                         float d = std::min(b, Cap(x, y, 0, -0.25f, 0, 0.78f, 0.065f));
+                         for (int k = 0; k <= teeth; ++k)
+                             d = std::min(d, Box(x, y, 0.1f + 0.04f * (k % 2), 0.74f - 0.16f * k, 0.08f + 0.04f * (k % 2), 0.05f));
+                         return d;
                      }, GOLD, true});
     } else {   // shard
         L.push_back({[](float x, float y) {
@@ -296,6 +603,8 @@ RGBA MatColour(Mat m, const RGBA* tone, const RGBA* glow) {
     case GLOW: return glow ? *glow : RGBA{1.0f, 0.6f, 0.2f, 1};
     case CLOTH: return {0.42f, 0.40f, 0.38f, 1};
     case DARK: return {0.06f, 0.05f, 0.05f, 1};
+    case PAPER: return {0.86f, 0.79f, 0.62f, 1};
+    case CLAY: return {0.58f, 0.36f, 0.22f, 1};
     }
     return {};
 }
@@ -532,6 +841,14 @@ constexpr int HELD_LONG_WEAPON = 256;   // spears, halberds, staves and two-hand
 constexpr int HELD_SHIELD = 128;
 
 // The shape rule's shape for an item, or "" when no rule matches.
+// A number drawn from an item's name, for the shapes that vary by item.
+uint32_t NameVariant(const std::string& name) {
+    uint32_t h = 2166136261u;
+    for (unsigned char ch : name)
+        h = (h ^ ch) * 16777619u;
+    return h | 1u;
+}
+
 std::string ShapeFor(const Rules& rules, const LootDef& d) {
     std::string category = CATEGORY_NAMES[d.category];
     for (const ShapeRule& rule : rules.shapes)
@@ -715,7 +1032,7 @@ bool BuildItemArt(const BuildContext& ctx) {
             RGBA toneC = tone ? tone->c : RGBA{};
             if (tone && job.second)
                 toneC = paint::Mix(toneC, RGBA{1, 1, 1, 1}, 0.12f);
-            Shape shape = MakeShape(shapeName);
+            Shape shape = MakeShape(shapeName, NameVariant(d->name));
             int x = (idx % COLS) * CELL, y = (idx / COLS) * CELL;
             PaintIcon(canvas, x, y, shape, tone ? &toneC : nullptr, glow ? &glow->c : nullptr, float(idx) + 17.0f);
             XTexture::Cell& cell = sheet.cells[idx];
@@ -732,7 +1049,7 @@ bool BuildItemArt(const BuildContext& ctx) {
             const LootDef& d = *job.held;
             const Colour* tone = FindColour(rules.tones, d.name);
             const Colour* glow = FindColour(rules.glows, d.name);
-            Shape shape = MakeShape(ShapeFor(rules, d));
+            Shape shape = MakeShape(ShapeFor(rules, d), NameVariant(d.name));
             float scale = heldSize / 2.0f / 1.08f;
             for (int k = 0; k < HeldArt::HELD_CELLS; ++k) {
                 int x = k * heldSize, y = heldY;

@@ -63,4 +63,19 @@ inline const Names MATERIAL_FLAGS = {"fire_spark", "fire_flame", "fire_blaze", "
     "statue_mage_2", "statue_blacksmith_2", "statue_merchant_3", "statue_cleric_3", "statue_mage_3",
     "statue_blacksmith_3", "statue_alchemist", "statue_guide", "statue_leader", "statue_sellsword", "gray_pearl"};
 
+// The slots of `values` by category, index = slot ("" for a slot without a
+// name: the reserved requirement slots, and the one value of keys and
+// materials). The item source may set a slot by its name.
+inline const Names WEAPON_VALUES = {"attack", "scaling_str", "scaling_dex", "scaling_wis", "scaling_mag", "req_prim",
+    "req_sec", "", "", "scaling_special", "swoosh_1_red", "swoosh_1_green", "swoosh_1_blue", "swoosh_1_alpha",
+    "swoosh_1_size", "swoosh_2_red", "swoosh_2_green", "swoosh_2_blue", "swoosh_2_alpha", "swoosh_2_size",
+    "swoosh_3_red", "swoosh_3_green", "swoosh_3_blue", "swoosh_3_alpha", "swoosh_3_size"};
+inline const Names SHIELD_VALUES = {"reduct", "deflect", "phys", "fire", "lit", "bladed", "poison", "holy", "dark",
+    "req_prim", "req_sec", "", ""};
+inline const Names ARMOR_VALUES = {"phys_defense", "fire_defense", "lit_defense", "bladed_defense", "poison_defense",
+    "holy_defense", "dark_defense", "poise", "req_prim", "req_sec", "", ""};
+inline const Names RING_VALUES = {"value_img", ""};
+inline const Names CONSUMABLE_VALUES = {"use_icon"};
+inline const Names MAGIC_VALUES = {"req_prim", "req_sec", "cost"};
+
 }  // namespace itemnames

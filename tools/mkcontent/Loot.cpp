@@ -80,6 +80,29 @@ const itemnames::Names* SpecialNames(int category) {
     }
 }
 
+const itemnames::Names* ValueNames(int category) {
+    using namespace itemnames;
+    switch (category) {
+    case LootCatalog::CATEGORY_WEAPON: return &WEAPON_VALUES;
+    case LootCatalog::CATEGORY_SHIELD: return &SHIELD_VALUES;
+    case LootCatalog::CATEGORY_ARMOR: return &ARMOR_VALUES;
+    case LootCatalog::CATEGORY_RING: return &RING_VALUES;
+    case LootCatalog::CATEGORY_CONSUMABLE: return &CONSUMABLE_VALUES;
+    case LootCatalog::CATEGORY_MAGIC: return &MAGIC_VALUES;
+    default: return nullptr;
+    }
+}
+
+// Whether some category has a value slot of that name.
+bool IsValueName(const std::string& key) {
+    for (int c = 0; c < LootCatalog::TOTAL_CATEGORIES; ++c)
+        if (const itemnames::Names* names = ValueNames(c))
+            for (const std::string& n : *names)
+                if (!n.empty() && n == key)
+                    return true;
+    return false;
+}
+
 // One item of the source while it is read: the named values wait for the
 // category (and the type) that give their names meaning.
 struct ItemSource {
@@ -88,6 +111,7 @@ struct ItemSource {
     std::string category, type, flags, special, upgrade;
     Row categoryRow, typeRow, flagsRow, specialRow, upgradeRow;
     std::vector<std::pair<Row, std::string>> values;
+    std::vector<Row> namedValues;   // "<slot name> <number>" rows
     std::vector<Row> paths;
 };
 
@@ -126,6 +150,25 @@ bool FinishItem(const BuildContext& ctx, ItemSource& src, LootDef& d) {
             if (!ToFloat(ctx, row, v, "value", d.values[slot]))
                 return false;
         }
+    }
+    // A slot named after the "values" lines sets that slot.
+    for (const Row& row : src.namedValues) {
+        const itemnames::Names* names = ValueNames(d.category);
+        size_t slot = names ? names->size() : 0;
+        for (size_t i = 0; names && i < names->size(); ++i)
+            if ((*names)[i] == row.Cell(0))
+                slot = i;
+        if (slot >= d.values.size()) {
+            ctx.Error(row.Where() + ": a " + std::string(CATEGORY_NAMES[d.category]) + " has no value \"" +
+                      row.Cell(0) + "\"");
+            return false;
+        }
+        if (row.cells.size() != 2) {
+            ctx.Error(row.Where() + ": \"" + row.Cell(0) + " <number>\"");
+            return false;
+        }
+        if (!ToFloat(ctx, row, row.Cell(1), row.Cell(0).c_str(), d.values[slot]))
+            return false;
     }
     for (size_t i = 0; i < src.paths.size(); ++i) {
         const Row& row = src.paths[i];
@@ -171,6 +214,10 @@ bool SetField(const BuildContext& ctx, const Row& row, ItemSource& src) {
     if (key == "upgrade") return keep(src.upgrade, src.upgradeRow);
     if (key == "values") {
         src.values.emplace_back(row, text);
+        return true;
+    }
+    if (IsValueName(key)) {
+        src.namedValues.push_back(row);
         return true;
     }
     if (key == "path") {

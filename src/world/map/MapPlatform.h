@@ -17,8 +17,9 @@ public:
     static constexpr float SPEED = 800, SLOW_REACH = 300, WAIT = 2;
     static constexpr float WHEEL_R = 240, WHEEL_H = 1000, WHEEL_SURFACE = 192, WHEEL_LAND = 12;
     static constexpr float SPIN_R = 350;
-    // Where a rider of the left and the right skiff comes ashore.
-    static constexpr Vector2 LEFT_SHORE{99384, 14693}, RIGHT_SHORE{1933, 28845};
+    // Where a rider of the left and the right skiff comes ashore: the grotto
+    // under the cliff cave's dock, and the far strand deep under the beach.
+    static constexpr Vector2 LEFT_SHORE{7296, 14693}, RIGHT_SHORE{1933, 28845};
 
     int ID = 0;
     int segIdx = -1, layerIdx = 5;

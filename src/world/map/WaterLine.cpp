@@ -79,9 +79,10 @@ void WaterLine::Update(int layer, int, Map* map, Player* p) {
             }
         }
     if (Water::waterLev >= 0 && area == Map::LAYER_OUTSIDE && Water::waterX < cam.X - 3000) Water::waterLev = -1;
-    if (GSM::gameState == GSM::GAME_STATE_PLAYING && Water::waterLev >= 0 && cam.Y < 6000 &&
+    // The surf is heard only down by the sea: with the camera deeper than
+    // world y 6000 (y grows downward) and the water's x within 3000 px.
+    if (GSM::gameState == GSM::GAME_STATE_PLAYING && Water::waterLev >= 0 && cam.Y > 6000 &&
         std::fabs(Water::waterX - cam.X) < 3000) {
-        // Both loops under the one test: the water's x within 3000 px.
         WorldSound::PlaySpre(Sound::SPRE_SMALL_WAVES, Vector2{Water::waterX, cam.Y}, WorldSound::RANGE_FAR);
         WorldSound::PlaySpre(Sound::SPRE_SMALL_WAVES_2, Vector2{Water::waterX - 500, cam.Y}, WorldSound::RANGE_FAR);
     }

@@ -116,23 +116,27 @@ TEST_F(WaterWorld, InTheSwampTheLastSwampLineFoundIsUsed) {
 }
 
 // Outside, the nearest sea line counts unless it lies more than 3000 px left of
-// the camera; both wave loops play only while the water lies within 3000 px of
-// the camera across (the second 500 px left of the water).
-TEST_F(WaterWorld, OutsideFarLeftWaterIsNoneAndTheWavesPlayOnlyNear) {
+// the camera; both wave loops play only while the camera is deeper than world
+// y 6000 and the water lies within 3000 px of it across (the second loop 500 px
+// left of the water).
+TEST_F(WaterWorld, OutsideFarLeftWaterIsNoneAndTheWavesPlayOnlyNearAndDeep) {
     struct Case {
-        float waterX;
+        float waterX, camY;
         float level;   // -1 none
         bool waves;
     } cases[] = {
-        {5000 - 3100, -1, false},
-        {5000 - 2900, 3100, true},
-        {5000 + 2900, 3100, true},
-        {5000 + 3100, 3100, false},
+        {5000 - 3100, 8000, -1, false},
+        {5000 - 2900, 8000, 8100, true},
+        {5000 + 2900, 8000, 8100, true},
+        {5000 + 3100, 8000, 8100, false},
+        {5000, 6100, 6200, true},
+        {5000, 5900, 6000, false},   // found, but the camera is above y 6000
+        {5000, 3000, 3100, false},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.waterX);
-        Build(Map::LAYER_OUTSIDE, {{SEA, {k.waterX, 3100}}});
-        Stand({5000, 3000});
+        SCOPED_TRACE(testing::Message() << k.waterX << ", " << k.camY);
+        Build(Map::LAYER_OUTSIDE, {{SEA, {k.waterX, k.camY + 100}}});
+        Stand({5000, k.camY});
         Search();
         EXPECT_FLOAT_EQ(Water::waterLev, k.level);
         EXPECT_EQ(Heard(Sound::SPRE_SMALL_WAVES), k.waves);
