@@ -24,8 +24,9 @@ struct SampleTriggers : SampleWorldFixture {
 
 TEST_F(SampleTriggers, EveryRoomIsNamedAndTheArenaCoversTheEastRoom) {
     struct Case { float x, y; int area; };
-    for (Case c : {Case{2496, 4900, AreaCatalog::AREA_PARTY_FORT}, Case{3377, 4951, AreaCatalog::AREA_COASTAL_FORT},
-                   Case{6112, 4900, AreaCatalog::AREA_SUNKEN_KEEP}, Case{6432, 8000, AreaCatalog::AREA_CAVES},
+    // The fortress's rooms hold whoever stands on their floor (row 155).
+    for (Case c : {Case{2496, 4960, AreaCatalog::AREA_PARTY_FORT}, Case{3377, 4960, AreaCatalog::AREA_COASTAL_FORT},
+                   Case{6112, 4960, AreaCatalog::AREA_SUNKEN_KEEP}, Case{6432, 8000, AreaCatalog::AREA_CAVES},
                    Case{900, 14800, AreaCatalog::AREA_ASHEN_SHORE}})
         EXPECT_EQ(AreaAt(c.x, c.y), c.area) << c.x << ", " << c.y;
     const TriggerMgr& tm = map.triggerMgr;
