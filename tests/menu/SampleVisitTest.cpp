@@ -1,9 +1,11 @@
 // A visit to the hall of the sample world through the whole game loop on the
 // null backend, with the keyboard alone: the hall's chest opened with the use
 // key, its gifts taken, the merchant talked to, a spell sold and a potion
-// bought with the gold, and the talk left.
+// bought with the gold, and the talk left; and the merchant's price shown in
+// red to a hero whose gold falls short of it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -14,6 +16,7 @@
 #include "menu/NPCDialogCatalog.h"
 #include "menu/Storefront.h"
 #include "platform/Input.h"
+#include "platform/NullVideo.h"
 #include "world/player/PlayerMgr.h"
 #include "shell/NewGameManager.h"
 #include "world/player/SaveSlotFile.h"
@@ -53,7 +56,69 @@ protected:
         return n;
     }
 
+    // Walks up to the hall's merchant until his prompt shows, talks (C) and
+    // turns the pages until his question stands.
+    void TalkToTheMerchant() {
+        Player& p = P();
+        Aldrene* hall = AldreneMgr::Get(AldreneMgr::GetAldreneIn(*hero));
+        ASSERT_NE(hall, nullptr);
+        int stall = -1;
+        for (int s = 0; s < Aldrene::BASE_CHARS; s++)
+            if (hall->merchant[size_t(s)] == Aldrene::MERCHANT_MERCHANT) stall = s;
+        ASSERT_GE(stall, 0);
+        const Prompt& buy = p.prompts.prompt[PlayerPrompts::PROMPT_ALDRENE_BUY];
+        for (int i = 0; i < 20 && !(buy.active && buy.msgIdx == stall); i++) {
+            const Character* merchant = CharMgr::Get(hall->aldreneChar[size_t(stall)].charIdx);
+            ASSERT_NE(merchant, nullptr);
+            Tap(hero->loc.X > merchant->loc.X ? Keys::A : Keys::D, 10);
+        }
+        ASSERT_TRUE(buy.active && buy.msgIdx == stall);
+        Tap(Keys::C, 30);
+        ASSERT_TRUE(p.dialog.active);
+        for (int i = 0; i < 6 && !p.dialogMenu.active; i++) Tap(Keys::Space, 30);
+        ASSERT_EQ(p.dialogMenu.curLev, DialogMenuMgr::LEVEL_NPC_QUESTION);
+    }
+    // The glyphs one frame draws in the price box's "too dear" red.
+    static int RedGlyphs() {
+        NullVideo* video = h->video;
+        video->record.clear();
+        video->recording = true;
+        Frames(1);
+        video->recording = false;
+        int n = 0;
+        for (const auto& d : video->record) {
+            if (d.kind != NullVideo::RecordedDraw::Sprites) continue;
+            for (size_t q = 0; q + 3 < d.vertices.size(); q += 4) {
+                const auto& v = d.vertices[q];
+                n += v.r > 0 && std::fabs(v.g - 0.25f * v.r) < 0.01f && std::fabs(v.b - 0.25f * v.r) < 0.01f;
+            }
+        }
+        return n;
+    }
 };
+
+// A new hero has no gold: the merchant's wares show their price in red, and
+// in white once the gold covers it.
+TEST_F(SampleVisit, TheMerchantsPriceIsRedWhileTheGoldFallsShort) {
+    Player& p = P();
+    ASSERT_EQ(p.gold, 0);
+    ASSERT_NO_FATAL_FAILURE(TalkToTheMerchant());
+    Tap(Keys::Space, 40);   // "Show me your wares."
+    ASSERT_EQ(p.dialogMenu.curLev, DialogMenuMgr::LEVEL_STORE);
+    auto* store = p.dialogMenu.Get<Storefront>(DialogMenuMgr::LEVEL_STORE);
+    ASSERT_EQ(store->storeMode, Storefront::STORE_MODE_BUY);
+    ASSERT_EQ(store->selItem, 0);
+    const int price = int(store->lootDef[0].value);
+    ASSERT_GT(price, 0);
+    EXPECT_EQ(RedGlyphs(), int(std::to_string(price).size())) << "each figure of the price in red";
+    // Accepting with too little gold buys nothing.
+    Tap(Keys::Space, 30);
+    EXPECT_EQ(p.dialogMenu.curLev, DialogMenuMgr::LEVEL_STORE);
+    p.gold = price;
+    EXPECT_EQ(RedGlyphs(), 0) << "affordable: white";
+    Tap(Keys::Escape, 40);
+    Tap(Keys::Escape, 40);
+}
 
 TEST_F(SampleVisit, ChestGiftsSoldAndAPotionBoughtFromTheMerchant) {
     Player& p = P();
@@ -76,22 +141,8 @@ TEST_F(SampleVisit, ChestGiftsSoldAndAPotionBoughtFromTheMerchant) {
     ASSERT_EQ(Count("halberd"), 1);
 
     // The merchant: the hero steps up to him until his prompt shows over him.
-    int stall = -1;
-    for (int s = 0; s < Aldrene::BASE_CHARS; s++)
-        if (hall->merchant[size_t(s)] == Aldrene::MERCHANT_MERCHANT) stall = s;
-    ASSERT_GE(stall, 0);
-    const Prompt& buy = p.prompts.prompt[PlayerPrompts::PROMPT_ALDRENE_BUY];
-    for (int i = 0; i < 20 && !(buy.active && buy.msgIdx == stall); i++) {
-        const Character* merchant = CharMgr::Get(hall->aldreneChar[size_t(stall)].charIdx);
-        ASSERT_NE(merchant, nullptr);
-        Tap(hero->loc.X > merchant->loc.X ? Keys::A : Keys::D, 10);
-    }
-    ASSERT_TRUE(buy.active && buy.msgIdx == stall);
-    Tap(Keys::C, 30);
-    ASSERT_TRUE(p.dialog.active);
+    ASSERT_NO_FATAL_FAILURE(TalkToTheMerchant());
     EXPECT_EQ(hero->anim.animName, "talkidle");
-    for (int i = 0; i < 6 && !p.dialogMenu.active; i++) Tap(Keys::Space, 30);
-    ASSERT_EQ(p.dialogMenu.curLev, DialogMenuMgr::LEVEL_NPC_QUESTION);
     DialogMenuLevel* q = p.dialogMenu.Level(DialogMenuMgr::LEVEL_NPC_QUESTION);
     ASSERT_EQ(q->item.size(), 4u);
 
