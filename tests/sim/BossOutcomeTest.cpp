@@ -155,11 +155,17 @@ protected:
     // The areas entered so far have had their requests: the refresh thread
     // waits for the next area and the protocol is idle, so no read of its
     // runs while the hero fights (a write made meanwhile would be dropped).
-    // A cycle takes under half a second here; it has ended when the count of
-    // cycles holds still for longer.
+    // Within a cycle the thread asks for something after every wait (a tenth
+    // of a second here) and counts the cycle at its end; when neither count
+    // moves for much longer than a wait, it waits for an area.
+    static int RefreshActivity() {
+        int n = OnlineServiceMgr::refreshCycles.load();
+        for (const auto& r : OnlineServiceMgr::refreshRequests) n += r.load();
+        return n;
+    }
     static bool Settle() {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        int cycles = -1;
+        int activity = -1;
         auto since = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() < end) {
             Frames(1);
@@ -167,8 +173,8 @@ protected:
             const auto now = std::chrono::steady_clock::now();
             const bool idle = !OnlineServiceMgr::newArea.load() &&
                               OnlineServiceMgr::leaderState.load() == OnlineServiceMgr::LEADER_STATE_NONE;
-            if (!idle || OnlineServiceMgr::refreshCycles.load() != cycles) {
-                cycles = OnlineServiceMgr::refreshCycles.load();
+            if (!idle || RefreshActivity() != activity) {
+                activity = RefreshActivity();
                 since = now;
             } else if (now - since > std::chrono::milliseconds(700)) {
                 return true;
