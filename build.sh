@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config ccache
-          libsdl2-dev libepoxy-dev libopenal-dev libstb-dev libsqlite3-dev
+          libsdl2-dev libepoxy-dev libopenal-dev libstb-dev libpng-dev libsqlite3-dev
           fonts-dejavu-core googletest libgtest-dev libbenchmark-dev
           libgl1-mesa-dri libegl1 libegl-mesa0
           libvorbis-dev)

@@ -122,6 +122,22 @@ bool Textures::Init(ContentManager* content, const std::vector<std::string>& cha
         records.clear();
     }
 
+    // The pictures of the sheets that load at start, decoded side by side
+    // ahead of the loop below, which makes them in catalog order.
+    auto loadsAtStart = [](const std::string& name, int type) {
+        return type == XTexture::TYPE_MAP || type == XTexture::TYPE_CHARACTER || type == XTexture::TYPE_CHAR_VAR ||
+               type < XTexture::TYPE_NORMAL || type > XTexture::TYPE_CHAR_VAR ||
+               (type == XTexture::TYPE_NORMAL && IsEagerNormalSheet(name));
+    };
+    if (content) {
+        std::vector<std::string> ahead;
+        std::set<std::string> named;
+        for (const SheetRecord& rec : records)
+            if (loadsAtStart(rec.name, rec.type) && named.insert(rec.name).second)
+                ahead.push_back("gfx/" + rec.name);
+        content->PrefetchPictures(ahead);
+    }
+
     tex.reserve(records.size() + 1);
     for (SheetRecord& rec : records) {
         auto sheet = std::make_unique<XTexture>();
@@ -132,11 +148,7 @@ bool Textures::Init(ContentManager* content, const std::vector<std::string>& cha
         if (!textures.emplace(sheet->name, idx).second)
             GameConsole::WriteLine("Texture sheet listed twice, the first one is used: " + sheet->name);
 
-        bool eager = sheet->type == XTexture::TYPE_MAP || sheet->type == XTexture::TYPE_CHARACTER ||
-                     sheet->type == XTexture::TYPE_CHAR_VAR || sheet->type < XTexture::TYPE_NORMAL ||
-                     sheet->type > XTexture::TYPE_CHAR_VAR ||
-                     (sheet->type == XTexture::TYPE_NORMAL && IsEagerNormalSheet(sheet->name));
-        if (eager) {
+        if (loadsAtStart(sheet->name, sheet->type)) {
             Texture2D* t = content ? LoadPicture(content, *sheet) : nullptr;
             if (t) {
                 sheet->texture = t;
@@ -278,33 +290,30 @@ Texture2D* Textures::LoadPicture(ContentManager* content, const XTexture& sheet)
         return nullptr;
     if (!SharesPage(sheet))
         return content->LoadTexture(asset);
-    std::string path = content->ResolvePath(asset + ".png");
-    if (path.empty())
+    if (content->ResolvePath(asset + ".png").empty())
         return nullptr;
-    int w = 0, h = 0;
-    DecodedPixels pixels = DecodeImage(path, w, h);
-    if (!pixels) {
+    DecodedImage image = content->DecodePicture(asset);
+    if (!image) {
         Platform::Log("Cannot load texture " + asset);
         return nullptr;
     }
+    const int w = image.width, h = image.height;
+    // Too large for a page: a texture of its own, from the pixels read already.
     if (w <= 0 || h <= 0 || w + 2 * PAGE_GUTTER > PAGE_MAX_SHEET || h + 2 * PAGE_GUTTER > PAGE_MAX_SHEET)
-        return content->LoadTexture(asset);
+        return content->LoadTexture(asset, std::move(image));
 
-    // The picture with its transparent gutter, so that filtering at its
-    // edges never reaches a neighbour.
+    // The region keeps a transparent gutter around the picture, so that
+    // filtering at its edges never reaches a neighbour: a page starts
+    // transparent and no other sheet is ever put there, so only the picture
+    // itself is sent.
     const int gw = w + 2 * PAGE_GUTTER, gh = h + 2 * PAGE_GUTTER;
-    std::vector<uint8_t> framed(size_t(gw) * size_t(gh) * 4, 0);
-    for (int row = 0; row < h; ++row)
-        std::copy_n(pixels.get() + size_t(row) * w * 4, size_t(w) * 4,
-                    &framed[(size_t(row + PAGE_GUTTER) * gw + PAGE_GUTTER) * 4]);
-    pixels.reset();
-
     std::lock_guard placing(placeLock);
     Texture2D* page = nullptr;
     int x = 0, y = 0;
     if (!PlaceOnPage(gw, gh, page, x, y))
-        return content->LoadTexture(asset);
-    bool ran = Platform::RunOnMainThread([&] { page->SetData(Rectangle{x, y, gw, gh}, framed.data()); });
+        return content->LoadTexture(asset, std::move(image));
+    bool ran = Platform::RunOnMainThread(
+        [&] { page->SetData(Rectangle{x + PAGE_GUTTER, y + PAGE_GUTTER, w, h}, image.pixels.get()); });
     if (!ran)
         return nullptr;
     std::lock_guard guard(pageLock);

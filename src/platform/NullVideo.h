@@ -1,10 +1,19 @@
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/VideoBackend.h"
+
+// Frees a texture's pixel block the way it was made (malloc by default).
+struct NullPixelsFree {
+    static void FreeMalloced(uint8_t* p) { std::free(p); }
+    void (*release)(uint8_t*) = FreeMalloced;
+    void operator()(uint8_t* p) const { release(p); }
+};
 
 // The video backend with no window and no GPU. Textures keep their sizes and
 // pixels (so render-target contents can be set and read back as data), every
@@ -36,6 +45,7 @@ public:
     void Present() override { ++presentCount; }
 
     uint32_t CreateTexture(int w, int h, const uint8_t* rgba) override;
+    uint32_t CreateTextureTaking(int w, int h, uint8_t* rgba, void (*release)(uint8_t*)) override;
     void UpdateTexture(uint32_t handle, int w, int h, const uint8_t* rgba) override;
     void UpdateTextureRegion(uint32_t handle, int x, int y, int w, int h, const uint8_t* rgba) override;
     std::vector<uint8_t> ReadTexture(uint32_t handle, int w, int h) override;
@@ -67,7 +77,14 @@ public:
 private:
     std::map<uint32_t, std::pair<int, int>> sizes;   // width, height by handle
     uint32_t nextHandle = 1;
-    std::map<uint32_t, std::vector<uint8_t>> pixels;
+    // A texture's pixels, zeroed by calloc: a large block comes from the
+    // system as pages that are zero until written, so a render target or a
+    // shared sheet page costs memory only where something is put into it.
+    struct Pixels {
+        std::unique_ptr<uint8_t, NullPixelsFree> bytes;
+        size_t size = 0;
+    };
+    std::map<uint32_t, Pixels> pixels;
 };
 
 // The running null backend, or nullptr when another one runs.

@@ -645,9 +645,36 @@ uint32_t SdlGlVideo::CreateTexture(int width, int height, const uint8_t* rgba) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     if (!rgba) {
-        // Fresh textures start transparent black, not with leftover memory.
-        std::vector<uint8_t> zero(size_t(width) * size_t(height) * 4, 0);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
+        // Fresh textures start transparent black, not with leftover memory:
+        // cleared where they lie, through a framebuffer, rather than sent a
+        // block of zeros (a shared sheet page is 64 MB).
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t, 0);
+        const bool cleared = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (cleared) {
+            GLfloat clearColor[4];
+            GLboolean colorMask[4];
+            glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+            glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+            const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+            glDisable(GL_SCISSOR_TEST);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+            glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
+            if (scissor)
+                glEnable(GL_SCISSOR_TEST);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, currentFbo);
+        glDeleteFramebuffers(1, &fbo);
+        if (!cleared) {
+            std::vector<uint8_t> zero(size_t(width) * size_t(height) * 4, 0);
+            glBindTexture(GL_TEXTURE_2D, t);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
+        }
     }
     textures[t] = TextureInfo{width, height, 0};
     return t;

@@ -56,6 +56,14 @@ public:
 
     // Textures and render targets (main thread only). Handle 0 is never valid.
     virtual uint32_t CreateTexture(int width, int height, const uint8_t* rgba) = 0;
+    // The same, handed the pixels to keep: a backend that keeps pixels takes
+    // the block instead of copying it; the others copy it. `release` frees it.
+    virtual uint32_t CreateTextureTaking(int width, int height, uint8_t* rgba, void (*release)(uint8_t*)) {
+        uint32_t handle = CreateTexture(width, height, rgba);
+        if (rgba)
+            release(rgba);
+        return handle;
+    }
     virtual void UpdateTexture(uint32_t handle, int width, int height, const uint8_t* rgba) = 0;
     // One rectangle of a texture (RGBA8, top row first); a rectangle reaching
     // outside the texture is ignored.

@@ -121,6 +121,8 @@ bool InitTextures() {
         Loader::Fail(Textures::initError);
         return false;
     }
+    // The sky is the next picture the steps load: decoded while the catalogs are read.
+    Loader::content->PrefetchPictures({"gfx/mapback0", "gfx/mapback1", "gfx/mapback2"});
     return true;
 }
 
@@ -360,6 +362,11 @@ bool Loader::Check(bool ok, const std::string& what) {
 
 void Loader::Run() {
     GameConsole::WriteLine("Beginning load...");
+    // The large pictures of the interface and text steps are decoded on
+    // worker threads while the strings and effects load; each step still
+    // makes its textures in its turn. The sheets do the same for theirs.
+    if (content && !failed)
+        content->PrefetchPictures({"gfx/interface", "gfx/items", "gfx/fasttravel", "gfx/parchment", "gfx/text"});
     if (!failed) {
         for (const LoadStep& s : Steps()) {
             if (abortRequested) break;
@@ -380,6 +387,8 @@ void Loader::Run() {
             }
         }
     }
+    // No decoding outlives the load (a failed or stopped one leaves some).
+    if (content) content->StopPrefetch();
     if (!failed && !abortRequested) {
         GameConsole::WriteLine("Done");
         loaded = true;
