@@ -8,6 +8,7 @@
 // burns half its candles.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -104,19 +105,23 @@ class BossOutcome : public fixture::SampleGameTest, public ::testing::WithParamI
 protected:
     void SetUp() override {
         // The store beside the save folder, fresh for each test, turned on in
-        // the configuration the game reads at its start.
+        // the configuration the game reads at its start: a copy of the game's
+        // own, in a folder of this process, so that other test programs
+        // running beside this one never read or overwrite it.
         OnlineServiceMgr::Reset();
         OnlineAPI::Reset();
         store = fs::path(OnlineServiceMgr::StorePath());
         RemoveStore();
-        config = fs::path(Settings::ConfigPath());
-        if (std::ifstream in{config}) {
+        std::string configBefore;
+        if (std::ifstream in{Settings::ConfigPath()}) {
             std::stringstream s;
             s << in.rdbuf();
             configBefore = s.str();
         }
-        fs::create_directories(config.parent_path());
-        std::ofstream(config) << configBefore << "\nonline_store=1\n";
+        configDir = fs::temp_directory_path() / ("aldrene-boss-config-" + std::to_string(getpid()));
+        fs::create_directories(configDir);
+        Settings::configDir = configDir.string();
+        std::ofstream(Settings::ConfigPath()) << configBefore << "\nonline_store=1\n";
         // The refresh thread's 10 s waits take a tenth of a second.
         OnlineServiceMgr::refreshStepMs.store(1);
         OnlineServiceMgr::Init();
@@ -131,7 +136,9 @@ protected:
         OnlineServiceMgr::Reset();
         OnlineAPI::Reset();
         ClearTotals();
-        std::ofstream(config) << configBefore;
+        Settings::configDir.clear();
+        std::error_code ec;
+        fs::remove_all(configDir, ec);
         RemoveStore();
     }
     void RemoveStore() {
@@ -215,7 +222,9 @@ protected:
         // Under the banner the world holds still.
         ASSERT_TRUE(Settle()) << "the refresh thread never finished its cycle";
         for (int i = 0; i < 60 * 10 && BossToast::active; i++) Frames(1);
-        ASSERT_FALSE(BossToast::active);
+        ASSERT_FALSE(BossToast::active) << "confirmed " << BossToast::confirmedOkay << ", banner at " << BossToast::frame
+                                        << "; the hero at " << hero->loc.X << ", " << hero->loc.Y << " in state "
+                                        << hero->state << " with " << hero->hp << " hp";
         ASSERT_TRUE(InArena(*hero));
     }
 
@@ -280,8 +289,7 @@ protected:
         ASSERT_TRUE(Pump(arrived)) << "the store's totals never came back";
     }
 
-    fs::path store, config;
-    std::string configBefore;
+    fs::path store, configDir;
     uint64_t user = 0;
 };
 
