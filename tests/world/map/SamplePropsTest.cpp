@@ -191,7 +191,9 @@ TEST_F(SampleProps, TheBridgesRotWoodDrawsItsPlanksFromAboveTheCellTop) {
         const Vector2 drawnAt = topLeft + Vector2{pivot.X * 0.55f, pivot.Y} * size;
         const Vector2 want = ScrollManager::GetScreenLoc(cellTop + Vector2{32, -8.f + 6 * k}, ScrollManager::PLAY_DEPTH);
         EXPECT_NEAR(drawnAt.X, want.X, 0.01f);
-        EXPECT_NEAR(drawnAt.Y, want.Y, 0.01f);
+        EXPECT_NEAR(drawnAt.Y, want.Y, 0.01f) << "pivot " << pivot.X << ", " << pivot.Y << "; drawn from " << topLeft.X
+                                              << ", " << topLeft.Y << " at size " << size << "; cell rect y "
+                                              << sheet->GetSpriteRect(cell).Y << ", height " << sheet->GetSpriteRect(cell).Height;
     }
 }
 
