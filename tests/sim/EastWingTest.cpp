@@ -206,8 +206,8 @@ TEST_F(EastWing, TheInquisitorFallsInItsArenaAndItsOutcomeIsWritten) {
     for (int i = 0; i < 60 * 10 && BossToast::active; i++) Frames(1);
     Frames(60);
     EXPECT_EQ(Music::goalTrack, Music::TRACK_TERROR);
-    // The hero fights it with his sword until it falls.
-    boss->hp = std::min(boss->hp, 30.f);
+    // The hero fights it with his sword, from its full health, until it falls.
+    ASSERT_EQ(boss->hp, boss->stats.GetMaxHealth());
     for (int i = 0; i < 60 * 40 && boss->hp > 0; i++) {
         hero->hp = std::max(hero->hp, hero->stats.GetMaxHealth() * 0.5f);
         const bool right = boss->loc.X > hero->loc.X;

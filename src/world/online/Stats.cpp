@@ -106,6 +106,8 @@ void Stats::OnPlayerDeath(Character& c) {
     Character* killer = c.lastHitBy >= 0 && c.lastHitBy != c.ID ? CharMgr::Get(c.lastHitBy) : nullptr;
     if (killer && !killer->exists) killer = nullptr;
     if (p && killer) p->playerBeasts.AddKilledBy(*killer);
+    // Whether the arena's boss already took this death into the bestiary.
+    bool arenaBossRecorded = false;
     const TriggerMgr* tm = MapMgr::map ? &MapMgr::map->triggerMgr : nullptr;
     const int arenaIdx = tm ? tm->GetArenaIdx(c) : -1;
     const Arena* arena = arenaIdx >= 0 && arenaIdx < TriggerMgr::MAX_ARENAS ? &tm->arena[size_t(arenaIdx)] : nullptr;
@@ -116,12 +118,18 @@ void Stats::OnPlayerDeath(Character& c) {
         if (p && boss != killer) {
             const MonsterDef* def =
                 Catalogs::monsterCatalog ? Catalogs::monsterCatalog->Get(arena->bossMonsterIdx[0]) : nullptr;
-            if (def) p->playerBeasts.AddKilledBy(def->name);
+            if (def) {
+                p->playerBeasts.AddKilledBy(def->name);
+                arenaBossRecorded = true;
+            }
         }
     } else if (killer && killer->boss && !killer->flag.empty() && tm && tm->GetArenaIdx(*killer) >= 0) {
         BossLoss(killer->flag);
     }
-    if (p && !killer && !p->latestBossStr.empty()) p->playerBeasts.AddKilledBy(p->latestBossStr);
+    // A death with no killer goes to the boss fought last, unless the arena's
+    // boss has taken it already: one death is never counted twice.
+    if (p && !killer && !arenaBossRecorded && !p->latestBossStr.empty())
+        p->playerBeasts.AddKilledBy(p->latestBossStr);
 }
 
 void Stats::OnBossDeath(const Character& c) {

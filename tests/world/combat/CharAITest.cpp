@@ -560,3 +560,42 @@ TEST(CharAITest, TheHoverStepIsTunedByTheAttack) {
         bat.exists = false;
     }
 }
+
+// A boss on its feet in its arena keeps to the arena's floor: it neither runs
+// toward its target nor backs away from it over a hole (a ladder's head, a
+// pit), where it would fall out of the fight. Out of an arena it runs on.
+TEST(CharAITest, ABossInItsArenaNeverRunsOrBacksOffOverADrop) {
+    std::vector<std::string> rows = Field();
+    rows[FLOOR][19] = '.';
+    SimHarness h(rows, SimWorld::Feet(10, FLOOR));
+    int mi = h.Add("soldier", SimWorld::Feet(20, FLOOR));
+    Character& boss = CharMgr::character[mi];
+    boss.boss = true;
+    boss.aggrod = true;
+    TriggerMgr& tm = MapMgr::map->triggerMgr;
+    tm.arena[0].loc = SimWorld::Feet(20, FLOOR - 5);
+    tm.arena[0].srcScale = {64 * 15, 32 * 10};
+    CharAI& ai = boss.charAI;
+    auto press = [&](float heroX) {
+        h.Hero().loc.X = heroX;
+        boss.state = Character::STATE_GROUND;
+        boss.anim.SetAnimation("idle", true, true);
+        ai.alertMode = CharAI::ALERT_MODE_ACTIVE;
+        ai.alertFrame = 100;
+        ai.job = CharAI::JOB_ATTACK;
+        ai.targetIdx = h.heroIdx;
+        ai.findFrame = 100;
+        ai.attackType = CharAI::ATTACK_STRONG;
+        ai.attackFrame = 5;
+        ai.Update(SimHarness::FRAME);
+        return boss.keys.keyLeftRun;
+    };
+    const float far = SimWorld::Feet(10, FLOOR).X, close = boss.loc.X + 60;
+    for (int arenas : {1, 0}) {
+        SCOPED_TRACE(arenas ? "in its arena" : "out of any arena");
+        tm.totalArenas = arenas;
+        EXPECT_EQ(press(far), arenas == 0) << "toward a target beyond the hole";
+        EXPECT_EQ(press(close), arenas == 0) << "away from a target at its side, the hole behind";
+    }
+    tm.totalArenas = 0;
+}

@@ -4,7 +4,11 @@
 
 #include "world/character/CharCols.h"
 #include "content/CharDefMgr.h"
+#include "gfx/ScrollManager.h"
+#include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
+#include "gfx/XTexture.h"
+#include "platform/NullVideo.h"
 #include "world/map/AldreneMgr.h"
 #include "world/map/MapMgr.h"
 #include "world/map/SmashMgr.h"
@@ -144,6 +148,53 @@ TEST_F(SampleProps, RotWoodOnTheBridgeGivesWayUnderTheHero) {
     Frames(120);
     EXPECT_EQ(Hero().state, Character::STATE_GROUND);
     EXPECT_GT(Hero().loc.Y, BRIDGE + 200) << "landed on the slope below";
+}
+
+// The bridge's rot wood, drawn whole: its five planks hang at the cell's
+// middle, 6 px apart from 8 px above the cell's top, so the top plank shows
+// over the floor line. The pivot of each plank drawn lands there.
+TEST_F(SampleProps, TheBridgesRotWoodDrawsItsPlanksFromAboveTheCellTop) {
+    Start({68 * 64 + 32, BRIDGE});
+    Frames(2);
+    const int id = MapMgr::map->GetCol(71, 440) - Map::COL_ROT_WOOD_START_IDX;
+    RotWood* wood = MapMgr::entityMgr.GetRotWood(id);
+    ASSERT_NE(wood, nullptr);
+    ASSERT_EQ(wood->phase, RotWood::PHASE_INTACT);
+    XTexture* sheet = Textures::Get(MapMgr::map->particleSheetIdx);
+    ASSERT_NE(sheet, nullptr);
+    sheet->IsLoaded();
+    Textures::WaitForLoaders();
+    ASSERT_TRUE(sheet->IsLoaded());
+    NullVideo* video = GetNullVideo();
+    ASSERT_NE(video, nullptr);
+    video->record.clear();
+    video->recording = true;
+    SpriteTools::BeginAlpha();
+    wood->Draw(1);
+    SpriteTools::End();
+    video->recording = false;
+    std::vector<SpriteBatch::Vertex> corners;
+    for (const auto& d : video->record)
+        if (d.kind == NullVideo::RecordedDraw::Sprites) corners.insert(corners.end(), d.vertices.begin(), d.vertices.end());
+    ASSERT_EQ(corners.size(), 5u * 4) << "five planks";
+    const float size = ScrollManager::GetSize(ScrollManager::PLAY_DEPTH);
+    const Vector2 cellTop{71 * 64.f, 440 * 32.f};
+    for (int k = 0; k < 5; k++) {
+        SCOPED_TRACE(k);
+        Vector2 topLeft{1e9f, 1e9f};
+        for (int v = 0; v < 4; v++) {
+            topLeft.X = std::min(topLeft.X, corners[size_t(4 * k + v)].x);
+            topLeft.Y = std::min(topLeft.Y, corners[size_t(4 * k + v)].y);
+        }
+        const int cell = RotWood::PLANK_CELL + k;
+        const Vector2 pivot = sheet->GetSpriteOrigin(cell) - Vector2{sheet->GetSpriteRect(cell).X, sheet->GetSpriteRect(cell).Y};
+        const Vector2 drawnAt = topLeft + Vector2{pivot.X * 0.55f, pivot.Y} * size;
+        const Vector2 want = ScrollManager::GetScreenLoc(cellTop + Vector2{32, -8.f + 6 * k}, ScrollManager::PLAY_DEPTH);
+        EXPECT_NEAR(drawnAt.X, want.X, 0.01f);
+        EXPECT_NEAR(drawnAt.Y, want.Y, 0.01f) << "pivot " << pivot.X << ", " << pivot.Y << "; drawn from " << topLeft.X
+                                              << ", " << topLeft.Y << " at size " << size << "; cell rect y "
+                                              << sheet->GetSpriteRect(cell).Y << ", height " << sheet->GetSpriteRect(cell).Height;
+    }
 }
 
 TEST_F(SampleProps, ASwordSwingBreaksTheHallCrate) {

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "content/Catalogs.h"
+#include "content/MonsterCatalog.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
 #include "core/GameConsole.h"
@@ -16,6 +18,7 @@
 #include "onlineclient/OnlineUserStats.h"
 #include "world/online/Stats.h"
 #include "world/player/Player.h"
+#include "world/player/PlayerMgr.h"
 
 namespace fs = std::filesystem;
 
@@ -167,6 +170,26 @@ TEST_F(BossStatsTest, DyingInAnArenaIsALossForItsBossWhoeverKilled) {
     boss.loc = {5000, 1000};
     Stats::OnPlayerDeath(hero);
     EXPECT_EQ(Stat("WARDEN_LOSS"), 2) << "a boss outside its arena counts nothing";
+
+    // A death with no killer in the arena (a fall, the spikes) is the arena
+    // boss's, once: its banner made it the boss fought last too.
+    MonsterCatalog kinds;
+    kinds.catalog.resize(1);
+    kinds.catalog[0].name = "warden";
+    Catalogs::monsterCatalog = &kinds;
+    a.bossMonsterIdx[0] = 0;
+    PlayerMgr::Init();
+    hero.SetPlayerIdx(0);
+    PlayerMgr::player[0].latestBossStr = "warden";
+    hero.loc = {1000, 1000};
+    hero.lastHitBy = -1;
+    Stats::OnPlayerDeath(hero);
+    EXPECT_EQ(Stat("WARDEN_LOSS"), 3);
+    ASSERT_NE(PlayerMgr::player[0].playerBeasts.Find("warden"), nullptr);
+    EXPECT_EQ(PlayerMgr::player[0].playerBeasts.Find("warden")->killedBy, 1);
+    Catalogs::monsterCatalog = nullptr;
+    hero.playerIdx = -1;
+    PlayerMgr::Reset();
 
     // The boss falls to a hit inside its arena: a win.
     boss.loc = {1100, 1000};

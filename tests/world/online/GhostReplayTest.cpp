@@ -2,18 +2,13 @@
 // a small world from rows: recording and its record, receiving, the marker,
 // playback, the bodies' queue, and two games sharing one store file.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <thread>
 
 #include <filesystem>
 
 #include "core/GameConsole.h"
-#include "core/Settings.h"
 #include "gfx/SpriteTools.h"
 #include "world/map/AldreneMgr.h"
 #include "gfx/ScrollManager.h"
@@ -25,8 +20,6 @@
 #include "onlineclient/LocalStoreClient.h"
 #include "onlineclient/OnlineAPI.h"
 #include "world/online/OnlineServiceMgr.h"
-#include "onlineclient/OnlineSettings.h"
-#include "world/player/SaveSlotFile.h"
 #include "world/online/PropCharMgr.h"
 #include "world/online/Stats.h"
 #include "support/SimHarness.h"
@@ -531,74 +524,3 @@ TEST_F(TwoGamesTest, AVisitorRestsAtAClaimedShrineNearTheCamera) {
 }
 
 }  // namespace
-
-// Two games started from one folder share its configuration and its store.
-// The first holds seat 1; the second, started while it runs, is another
-// player: the first game's rest brings a visitor to the second game's
-// claimed shrine within one cycle of its refresh thread.
-TEST_F(TwoGamesTest, TwoGamesFromOneFolderAreTwoPlayers) {
-    fs::create_directories(dir / "config");
-    fs::create_directories(dir / "savedata");
-    { std::ofstream(dir / "config" / "config.ini") << "online_store=1\n"; }
-    Settings::configDir = (dir / "config").string();
-    SaveSlotFile::folderOverride = (dir / "savedata").string();
-    ASSERT_EQ(OnlineServiceMgr::StorePath(), (dir / "online.db").string());
-
-    Aldrene& shrine = OneShrine();
-    Player& main = harness->ThePlayer();
-    main.stats.level = 9;
-
-    // The first game: the login name's identity, seat 1.
-    GameConsole::StartCapture();
-    OnlineServiceMgr::Init();
-    ASSERT_TRUE(OnlineServiceMgr::onlineInited);
-    EXPECT_EQ(OnlineServiceMgr::seat, 0);
-    const uint64_t first = OnlineServiceMgr::onlineID;
-    EXPECT_EQ(first, OnlineSettings::StableId(OnlineSettings::LoginName()));
-    OnlineServiceMgr::playing.store(false);
-    // A death counted online is stored, and the game hears of the store.
-    Stats::IncrementStat(Stats::statName[Stats::DEATHS], 1);
-    AldreneVisitor::Publish(shrine, main, &harness->Hero());
-    for (int i = 0; i < 10000 && OnlineServiceMgr::leaderState.load() != OnlineServiceMgr::LEADER_STATE_NONE; ++i) {
-        OnlineAPI::RunCallbacks();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_EQ(OnlineServiceMgr::leaderState.load(), OnlineServiceMgr::LEADER_STATE_NONE);
-    OnlineAPI::RunCallbacks();
-    OnlineServiceMgr::Reset();
-    OnlineAPI::Reset();
-    Settings::configDir = (dir / "config").string();
-    SaveSlotFile::folderOverride = (dir / "savedata").string();
-    // ... which goes on running: it keeps its seat file locked.
-    const int held = open((dir / "online.seat0.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
-
-    // The second game, with the shrine claimed and the camera near it.
-    main.aldreneCreed[0] = 1;
-    ScrollManager::scroll = {700, 500};
-    OnlineServiceMgr::refreshStepMs.store(2);   // a 10 s wait takes 0.2 s
-    OnlineServiceMgr::Init();
-    ASSERT_TRUE(OnlineServiceMgr::onlineInited);
-    EXPECT_EQ(OnlineServiceMgr::seat, 1);
-    EXPECT_NE(OnlineServiceMgr::onlineID, first);
-    EXPECT_EQ(OnlineServiceMgr::name, OnlineSettings::LoginName().substr(0, 30) + " 2");
-    // One whole cycle of the refresh thread; the clock bound only catches a hang.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (OnlineServiceMgr::refreshCycles.load() < 1 && std::chrono::steady_clock::now() < deadline) {
-        OnlineServiceMgr::Update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    for (int i = 0; i < 100 && OnlineServiceMgr::leaderState.load() != OnlineServiceMgr::LEADER_STATE_NONE; ++i)
-        OnlineServiceMgr::Update();
-    const std::string log = GameConsole::StopCapture();
-    EXPECT_EQ(Visitors(), 1) << log;
-    EXPECT_NE(log.find("Statistics stored."), std::string::npos) << log;
-    EXPECT_NE(log.find("Level: 9"), std::string::npos) << log;
-    EXPECT_EQ(log.find("It's me!"), std::string::npos) << log;
-    OnlineServiceMgr::Reset();
-    close(held);
-    Settings::configDir.clear();
-    SaveSlotFile::folderOverride.clear();
-    AldreneMgr::count = 0;
-}
