@@ -76,12 +76,16 @@ TEST(CensusList, TheComparisonNamesEveryDisagreement) {
     r.members.push_back({"particle", 3, "BLOOD_ARC", {}, {}});
     r.members.push_back({"particle", 4, "SPURT_SUB", {"a slash"}, {}});
     r.members.push_back({"mapflag", 5, "SWAY", {}, {}});
+    r.members.push_back({"trigger", 6, "SLAM", {"a fiend"}, {}});      // a move of chance this run drew
+    r.members.push_back({"trigger", 7, "BLAST", {}, {"fiend/rake"}});  // and one it did not
     const std::map<std::string, census::Listed> list = {
         {"particle 1", {census::NOT_IN_CONTENT, "wrongly listed"}},
         {"particle 3", {census::GAME_PATH, "the ending"}},              // a path the run does not take: fine
         {"particle 4", {census::GAME_PATH, "the run shows it anyway"}},
         {"mapflag 5", {census::GAME_PATH, "the content decides map flags"}},
         {"ai 77", {census::BY_DESIGN, "past the family"}},
+        {"trigger 6", {census::RUN_MISSED, "the fiend's pounce, at even odds"}},
+        {"trigger 7", {census::RUN_MISSED, "the fiend's rake, at even odds"}},
     };
     census::Comparison c = census::Compare(r, list);
     EXPECT_EQ(c.unlisted, std::vector<std::string>{"particle 2 DUST (the content holds it: skin/run)"});
@@ -90,7 +94,7 @@ TEST(CensusList, TheComparisonNamesEveryDisagreement) {
                   "particle 1 FIRE", "particle 4 SPURT_SUB (the run shows it)",
                   "mapflag 5 SWAY (a game path is for what the run shows; the content decides this one)",
                   "ai 77 (no such member)"}));
-    EXPECT_EQ(census::Reached(r, list), std::make_pair(3, 5)) << "the game path counts as reached";
+    EXPECT_EQ(census::Reached(r, list), std::make_pair(4, 7)) << "the game path and the drawn move count as reached";
     const std::string text = census::Print(r, list);
     EXPECT_NE(text.find("particle 3 BLOOD_ARC: game path: the ending"), std::string::npos) << text;
     EXPECT_NE(text.find("particle 2 DUST\n"), std::string::npos) << "listed among the unreached";

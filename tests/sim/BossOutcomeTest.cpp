@@ -226,6 +226,12 @@ protected:
                                         << "; the hero at " << hero->loc.X << ", " << hero->loc.Y << " in state "
                                         << hero->state << " with " << hero->hp << " hp";
         ASSERT_TRUE(InArena(*hero));
+        // The outcome is the hero's and the boss's alone: the room's other
+        // guests (the sorcerer, the gate guard) step out, so that neither
+        // their blows nor their fire lines on the floor decide it.
+        const Character* boss = BossChar();
+        for (Character& c : CharMgr::character)
+            if (c.exists && &c != hero && &c != boss && c.playerIdx < 0 && !c.boss && InArena(c)) c.exists = false;
     }
 
     // The hero closes in on the boss and, when `strike`, slashes at it (the

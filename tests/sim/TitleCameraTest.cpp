@@ -108,12 +108,13 @@ TEST_F(TitleCamera, TheCreditsEndOnTheTitleWithItsHero) {
 // side stands off the centre, but never beyond 400 px and never near the
 // screen's edge; at a wayside shrine the view holds the statue's x. The view
 // sits 100 px above the hero's feet throughout. Nothing hostile is left near
-// the hero: a bite shakes the view, which is not what is measured here.
+// the hero: a bite shakes the view and a passing fight shoves him, which is
+// not what is measured here.
 TEST_F(TitleCamera, AnIdleHeroStaysInTheCameraBand) {
     Player& p = P();
     auto expectInBand = [&](const char* where) {
         for (Character& c : CharMgr::character)
-            if (c.exists && c.team != hero->team) c.exists = false;
+            if (c.exists && &c != hero) c.exists = false;
         const Vector2 stood = hero->loc;
         Frames(60 * 5);
         ASSERT_NEAR(hero->loc.X, stood.X, 32) << where << ": the hero stays where he was put";

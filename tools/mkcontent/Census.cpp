@@ -607,7 +607,9 @@ Comparison Compare(const Result& result, const std::map<std::string, Listed>& li
         }
         if (it->second.cls == GAME_PATH && !RunFamily(m.family))
             c.reachedButListed.push_back(named + " (a game path is for what the run shows; the content decides this one)");
-        else if (!m.uses.empty())
+        else if (!m.uses.empty() && it->second.cls != RUN_MISSED)
+            // A move of chance the run happened to draw stays listed: another
+            // build or content change may draw the run's dice otherwise.
             c.reachedButListed.push_back(named + (it->second.cls == GAME_PATH ? " (the run shows it)" : ""));
     }
     for (const auto& [key, l] : list)

@@ -76,9 +76,10 @@ struct Listed {
 inline const char* const BY_DESIGN = "by design";                      // a rule of the game: nothing makes it
 inline const char* const NOT_IN_CONTENT = "not in the sample content";  // the game would; the sample has nothing that does
 inline const char* const GAME_PATH = "game path";                      // reached in play, by a way the run does not take
-// The sample world reaches it in play, but the census run's fight with the
-// monster that makes it ended before the monster drew the move (a move of
-// chance); counted unreached, and listed so until the run draws it.
+// The sample world reaches it in play, but it is a move of chance that the
+// census run's fight with the monster that makes it may end before the monster
+// draws; counted unreached when the run does not draw it, and accepted either
+// way, since a change to the code or content shifts the run's dice.
 inline const char* const RUN_MISSED = "missed by the run";
 
 // The list: "FAMILY IDS: CLASS: reason", IDS one id or several ids and ranges
