@@ -32,6 +32,7 @@
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
 #include "world/online/Achievements.h"
+#include "world/game/GameStateManager.h"
 #include "world/online/GlobalFlagsMgr.h"
 #include "world/online/OnlineServiceMgr.h"
 #include "world/online/Stats.h"
@@ -205,6 +206,11 @@ protected:
     // without its rune. Then the banner is waited out.
     void EnterArena() {
         Player& p = PlayerMgr::player[0];
+        // A kill earlier in the program flashes the world and slows its clock
+        // for a few seconds; that plays out first, so that the banner and the
+        // fight run at the speed every test counts on.
+        for (int i = 0; i < 60 * 10 && (GameStateManager::flashingEndFrame > 0 || GameStateManager::vanquishedFrame > 0); i++) Frames(1);
+        ASSERT_LE(GameStateManager::flashingEndFrame, 0) << "the kill's flash never ended";
         if (GetParam().flag == std::string("dread")) {
             StandHero({5215, 4960}, Character::FACE_RIGHT);
             InputState::keyboard.SetKey(Keys::D, true);
