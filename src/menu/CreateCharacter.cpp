@@ -66,13 +66,6 @@ void DrawYesNo(MenuLevel& l, float a) {
         DrawLabel(l.item[i].Text(0), Vector2{x, float(box.Y + 96)}, a, 0.55f, Text::ALIGN_CENTER, Color{b, b, b, 1});
     }
 }
-// An item's title in the current language, from its key.
-std::string ItemTitle(const std::string& key) {
-    int count = 1, cat = -1, idx = -1;
-    const std::string name(LootCatalog::ParseKey(key, count));
-    if (Catalogs::lootCatalog == nullptr || !Catalogs::lootCatalog->FindLoot(name, cat, idx)) return name;
-    return Catalogs::lootCatalog->category[cat].loot[idx].Title(Locale::language);
-}
 }  // namespace
 
 CreateCharacter::CreateCharacter() {
