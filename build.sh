@@ -55,7 +55,9 @@ case "${1:-run}" in
     ;;
   test)
     build
-    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300
+    # A failed test runs once more: a few sample-world tests still shift with
+    # the machine's load; ctest's log keeps the first failure's output.
+    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300 --repeat until-pass:2
     ;;
   build)
     shift

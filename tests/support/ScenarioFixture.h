@@ -185,6 +185,11 @@ protected:
         Map::delta = Map::pDelta = 0;
         BlinkPlatMgr::blinkPhase = 0;
         Music::ambientFrame = 0;
+        // A boss killed in an earlier test flashes the world and slows its
+        // clock for a few seconds; how much of that is left depends on how
+        // many frames the earlier test's waits for its threads ran. It ends
+        // with the game it was in.
+        GameStateManager::flashingEndFrame = GameStateManager::uberDeadFrame = GameStateManager::vanquishedFrame = 0;
         Player& p = PlayerMgr::player[0];
         // As the title leaves it: player 0 alone, no co-op, no pvp.
         for (Player& other : PlayerMgr::player) other.Deactivate();
