@@ -4,11 +4,21 @@
 #include <cmath>
 #include <mutex>
 #include <random>
+#include <thread>
 
 namespace {
 std::mutex randLock;
 std::mt19937_64 engine(Rand::START_SEED);
+std::mt19937_64 drawEngine(Rand::START_SEED);
+thread_local bool drawing = false;
+// The thread that last seeded the generator runs the world; draws from any
+// other thread (loading, storage, online) come from the drawing stream too,
+// so that when they happen does not shift the world's rolls.
+std::thread::id worldThread = std::this_thread::get_id();
 }
+
+Rand::DrawScope::DrawScope() : outer(drawing) { drawing = true; }
+Rand::DrawScope::~DrawScope() { drawing = outer; }
 
 void Rand::Init() {
     auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
@@ -17,16 +27,21 @@ void Rand::Init() {
 
 void Rand::Seed(uint64_t seed) {
     std::lock_guard lock(randLock);
+    worldThread = std::this_thread::get_id();
     engine.seed(seed);
 }
 
-void Rand::Reset() { Seed(START_SEED); }
+void Rand::Reset() {
+    Seed(START_SEED);
+    std::lock_guard lock(randLock);
+    drawEngine.seed(START_SEED);
+}
 
 double Rand::NextDouble() {
     uint64_t bits;
     {
         std::lock_guard lock(randLock);
-        bits = engine();
+        bits = drawing || std::this_thread::get_id() != worldThread ? drawEngine() : engine();
     }
     // 53 random bits give a double uniform in [0, 1).
     return static_cast<double>(bits >> 11) * (1.0 / 9007199254740992.0);

@@ -5,11 +5,26 @@
 
 // The one shared random generator. Every thread draws from it; a lock keeps
 // the generator state whole. Tests seed it for repeatable runs.
+//
+// Drawing has a stream of its own: while a DrawScope is open on a thread, that
+// thread's draws come from it. What a frame draws depends on what is loaded
+// (a sheet still streaming in draws nothing), so draws from drawing would
+// shift the world's rolls with the machine's speed. Threads other than the
+// one that seeded the generator (the world's) draw from that stream too.
 class Rand {
 public:
+    struct DrawScope {
+        DrawScope();
+        ~DrawScope();
+        DrawScope(const DrawScope&) = delete;
+        DrawScope& operator=(const DrawScope&) = delete;
+    private:
+        bool outer;
+    };
+
     static void Init();                 // seeds from the clock
     static void Seed(uint64_t seed);
-    static void Reset();                // back to the fixed start seed
+    static void Reset();                // both streams back to the fixed start seed
 
     static double NextDouble();         // uniform in [0, 1)
     // min + trunc(u * (max - min)): min..max-1 for max > min, min for max == min,

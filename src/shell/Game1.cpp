@@ -447,6 +447,7 @@ void Game1::UpdateGame() {
 }
 
 void Game1::Draw(const GameTime&) {
+    Rand::DrawScope drawRolls;
     DebugMgr::Draw();
     GraphicsDevice* device = Device();
     switch (GSM::gameState) {
