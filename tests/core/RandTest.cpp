@@ -99,3 +99,30 @@ TEST_F(RandTest, SeveralThreadsDrawFromTheOneGenerator) {
         t.join();
     EXPECT_EQ(outOfRange, 0);
 }
+
+// What a frame draws depends on what has loaded, and the other threads run
+// when they run: neither may shift the world's rolls. Draws inside a
+// DrawScope and draws from another thread come from a stream of their own.
+TEST(RandStreams, DrawingAndOtherThreadsLeaveTheWorldsRollsAlone) {
+    auto worldRolls = [](bool interleave) {
+        Rand::Reset();
+        std::vector<double> rolls;
+        for (int i = 0; i < 8; i++) {
+            rolls.push_back(Rand::NextDouble());
+            if (!interleave) continue;
+            {
+                Rand::DrawScope drawing;
+                for (int k = 0; k < i; k++) Rand::GetRandomFloat(0, 1);
+                {
+                    Rand::DrawScope nested;
+                    Rand::CoinToss(0.5f);
+                }
+                Rand::GetRandomInt(0, 10);   // still the drawing stream after the nested scope
+            }
+            std::thread([] { Rand::GetRandomInt(0, 100); }).join();
+        }
+        return rolls;
+    };
+    EXPECT_EQ(worldRolls(true), worldRolls(false));
+    Rand::Reset();
+}
