@@ -88,6 +88,9 @@ public:
     inline static ContentManager* StreamingContent = nullptr;
     inline static TimedLock textureSemaphore;
     inline static std::atomic<bool> loading{false};
+    // Tests: a sheet first asked for on the main thread is loaded before the
+    // call returns, so what a frame draws does not depend on the loader's pace.
+    inline static bool loadOnRequest = false;
 
 private:
     struct Shelf {

@@ -7,6 +7,7 @@
 #include "gfx/SpriteTools.h"
 #include "core/StorageState.h"
 #include "gfx/Textures.h"
+#include "core/TimedLock.h"
 
 bool XTexture::IsLoaded() {
     if (isLoaded)
@@ -20,6 +21,13 @@ bool XTexture::IsLoaded() {
         return false;
     isLoading = true;
     Textures::StartLoader(this);
+    if (Textures::loadOnRequest && Platform::IsMainThread()) {
+        while (isLoading) {
+            Platform::DrainMainThreadQueue();
+            TimedLock::SleepMs(1);
+        }
+        return isLoaded;
+    }
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include "shell/ConfigMgr.h"
 #include "core/GameConsole.h"
 #include "core/TimedLock.h"
+#include "platform/Platform.h"
 #include "world/game/GameStateManager.h"
 #include "gfx/Textures.h"
 #include "menu/CharSaveList.h"
@@ -185,6 +186,12 @@ void StorageJobMgr::Update(float realTime) {
                 head->job == StorageState::JOB_WRITE_DELETE_CHAR)
                 GameStateManager::Saving();
             worker = std::jthread([head] { head->Run(); });
+            // The job may wait for a sheet load, which may wait for an upload
+            // on this thread: serve those while waiting.
+            while (finishWithinUpdate && !head->workComplete.load(std::memory_order_acquire)) {
+                Platform::DrainMainThreadQueue();
+                TimedLock::SleepMs(1);
+            }
         }
     }
 
@@ -231,4 +238,5 @@ void StorageJobMgr::Reset() {
     StorageState::topJob = -1;
     StorageState::timeOut = 0;
     finishDelayMs = 100;
+    finishWithinUpdate = false;
 }

@@ -77,6 +77,9 @@ public:
     inline static bool exiting = false;                  // no new jobs are taken
     // Pause at the end of every job, milliseconds (keeps the spinner readable).
     inline static int finishDelayMs = 100;
+    // Tests: a job runs to its end within the update that starts it, so the
+    // frames a test runs do not depend on how fast the worker happens to be.
+    inline static bool finishWithinUpdate = false;
 
 private:
     static void FinishHead();

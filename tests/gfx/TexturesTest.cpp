@@ -173,6 +173,7 @@ struct SheetFixture : ::testing::Test {
         ASSERT_TRUE(Textures::Init(content.get(), {"hero", "knight"}));
     }
     void TearDown() override {
+        Textures::loadOnRequest = false;
         Textures::Reset();
         StorageJobMgr::Reset();
         content.reset();
@@ -240,6 +241,18 @@ TEST_F(SheetFixture, LoaderDrawsNothingUntilLoadedThenDraws) {
                   boots->Draw(at, 1, {1, 1}, 0, 1, 1, 1, 1);    // past the end: nothing
               }),
               1);
+}
+
+// Tests that play frames ask for a sheet to be in before the first draw that
+// wants it returns, so what a frame draws never depends on the loader's pace.
+TEST_F(SheetFixture, ASheetAskedToLoadOnRequestIsInWhenTheFirstDrawReturns) {
+    Textures::loadOnRequest = true;
+    EXPECT_EQ(CountDrawn([&] { Sheet("boots")->Draw({100, 100}, 0, {1, 1}, 0, 1, 1, 1, 1); }), 1);
+    EXPECT_TRUE(Sheet("boots")->isLoaded);
+    GameConsole::StartCapture();
+    EXPECT_FALSE(Sheet("missing")->IsLoaded()) << "a picture that cannot be read still fails";
+    EXPECT_TRUE(Sheet("missing")->failed);
+    GameConsole::StopCapture();
 }
 
 TEST_F(SheetFixture, LoaderFailureIsMarkedAndNotRetried) {

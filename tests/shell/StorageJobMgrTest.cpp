@@ -54,6 +54,21 @@ struct StorageFixture : ::testing::Test {
     }
 };
 
+// Tests that play frames ask for a job to end within the update that starts
+// it, so the frames they run never depend on the worker's pace.
+TEST_F(StorageFixture, AJobAskedToFinishWithinItsUpdateIsDoneWhenTheUpdateReturns) {
+    StorageJobMgr::finishWithinUpdate = true;
+    StorageJobMgr::finishDelayMs = 30;
+    Settings::sfx = 3;
+    ConfigMgr::Write();
+    StorageJobMgr::Update(1.0f / 60);
+    ASSERT_EQ(StorageJobMgr::storageJob.size(), 1u);
+    EXPECT_TRUE(StorageJobMgr::storageJob.front()->workComplete);
+    EXPECT_NE(File().find("sfx=3\n"), std::string::npos);
+    StorageJobMgr::Update(1.0f / 60);
+    EXPECT_TRUE(StorageJobMgr::storageJob.empty());
+}
+
 TEST_F(StorageFixture, StorageRunsJobsOneAtATimeInQueueOrder) {
     Settings::sfx = 1;
     ConfigMgr::Write();

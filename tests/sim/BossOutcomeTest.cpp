@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/Rand.h"
 #include "core/Settings.h"
 #include "onlineclient/LocalStoreClient.h"
 #include "onlineclient/OnlineAPI.h"
@@ -149,46 +150,30 @@ protected:
         std::lock_guard lock(Stats::statsLock);
         for (auto& [name, s] : Stats::stats) s.wins = s.losses = s.value = 0;
     }
-    // The store's answers reach the game in its updates: frames run, with the
-    // worker and the refresh thread given time, until `done` (at most 10 s).
+    // The store's answers, which the game takes in its updates, taken here
+    // without stepping the world (the worker and the refresh thread given
+    // time), so that how long they take never changes what the world does.
+    static void TakeAnswers() {
+        Rand::DrawScope answerRolls;
+        OnlineAPI::RunCallbacks();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Answers are taken until `done` (at most 10 s).
     template <class F>
     static bool Pump(F done) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        while (!done() && std::chrono::steady_clock::now() < end) TakeAnswers();
         return done();
     }
     // The areas entered so far have had their requests: the refresh thread
     // waits for the next area and the protocol is idle, so no read of its
     // runs while the hero fights (a write made meanwhile would be dropped).
-    // Within a cycle the thread asks for something after every wait (a tenth
-    // of a second here) and counts the cycle at its end; when neither count
-    // moves for much longer than a wait, it waits for an area.
-    static int RefreshActivity() {
-        int n = OnlineServiceMgr::refreshCycles.load();
-        for (const auto& r : OnlineServiceMgr::refreshRequests) n += r.load();
-        return n;
-    }
     static bool Settle() {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        int activity = -1;
-        auto since = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() < end) {
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            const auto now = std::chrono::steady_clock::now();
-            const bool idle = !OnlineServiceMgr::newArea.load() &&
-                              OnlineServiceMgr::leaderState.load() == OnlineServiceMgr::LEADER_STATE_NONE;
-            if (!idle || RefreshActivity() != activity) {
-                activity = RefreshActivity();
-                since = now;
-            } else if (now - since > std::chrono::milliseconds(700)) {
-                return true;
-            }
-        }
-        return false;
+        Frames(1);   // the area the hero stands in is taken up
+        return Pump([] {
+            return OnlineServiceMgr::refreshWaiting.load() && !OnlineServiceMgr::newArea.load() &&
+                   OnlineServiceMgr::leaderState.load() == OnlineServiceMgr::LEADER_STATE_NONE;
+        });
     }
     Character* BossChar() {
         for (Character& c : CharMgr::character)
@@ -227,7 +212,7 @@ protected:
         ASSERT_TRUE(BossToast::active) << "the banner rises as the hero comes in";
         // Under the banner the world holds still.
         ASSERT_TRUE(Settle()) << "the refresh thread never finished its cycle";
-        for (int i = 0; i < 60 * 10 && BossToast::active; i++) Frames(1);
+        for (int i = 0; i < 60 * 20 && BossToast::active; i++) Frames(1);
         ASSERT_FALSE(BossToast::active) << "confirmed " << BossToast::confirmedOkay << ", banner at " << BossToast::frame
                                         << "; the hero at " << hero->loc.X << ", " << hero->loc.Y << " in state "
                                         << hero->state << " with " << hero->hp << " hp";
@@ -298,6 +283,10 @@ protected:
     // the hero goes to another area, and the totals arrive there.
     void RefreshTotals(const std::function<bool()> arrived) {
         StandHero(GetParam().elsewhere);
+        // Frames run until the game takes the new area up (it raises the flag
+        // in the frame it does), then the answers are taken.
+        for (int i = 0; i < 120 && !OnlineServiceMgr::newArea.load() && OnlineServiceMgr::refreshWaiting.load(); i++)
+            Frames(1);
         ASSERT_TRUE(Pump(arrived)) << "the store's totals never came back";
     }
 

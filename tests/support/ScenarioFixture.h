@@ -163,6 +163,10 @@ protected:
     static void SetUpTestSuite() {
         h = new Harness(Harness::SAMPLE);
         StorageJobMgr::finishDelayMs = 0;
+        // The threads finish what a frame asks of them within that frame, so
+        // every run plays the same frames whatever the machine's load.
+        StorageJobMgr::finishWithinUpdate = true;
+        Textures::loadOnRequest = true;
         SaveSlotFile::folderOverride = (h->dir / "savedata").string();
         ASSERT_TRUE(h->RunToTitle()) << Loader::failMessage;
     }
@@ -171,6 +175,8 @@ protected:
         delete h;
         h = nullptr;
         StorageJobMgr::finishDelayMs = 100;
+        StorageJobMgr::finishWithinUpdate = false;
+        Textures::loadOnRequest = false;
         SaveSlotFile::folderOverride.clear();
     }
     // A new game named "Wren"; `hero` is its character.
@@ -229,10 +235,7 @@ protected:
     // Runs frames until the file jobs queued so far (a new game's first save,
     // say) have been written on the storage thread.
     static void WaitForStorage() {
-        for (int i = 0; i < 10000 && !StorageJobMgr::storageJob.empty(); i++) {
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        for (int i = 0; i < 100 && !StorageJobMgr::storageJob.empty(); i++) Frames(1);
         ASSERT_TRUE(StorageJobMgr::storageJob.empty()) << "the file jobs never finished";
     }
     inline static Harness* h = nullptr;

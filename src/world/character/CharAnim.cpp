@@ -102,6 +102,15 @@ void CharAnim::Reset() {
     slowAttack = fastAttack = fastDrawAttack = false;
     airCombo = false;
     startDepth = 0;
+    // The face's timers too: a slot's last occupant must not decide when
+    // the new one first looks about or blinks.
+    eyePos = 0;
+    eyeFrame = blinkFrame = 0;
+    mouth = MOUTH_FLAT;
+    mouthMode = MOUTHMODE_FLAT;
+    mouthFrame = 0;
+    mouthShape = MOUTHSHAPE_NORMAL;
+    mouthAngle = 0;
 }
 
 CharDef* CharAnim::GetDef() const {

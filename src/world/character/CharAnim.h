@@ -47,7 +47,7 @@ public:
     // Nesting of start scripts in progress (see MAX_START_DEPTH).
     int startDepth = 0;
 
-    // Puts a reused slot back at animation 0, keyframe 0, tick 0.
+    // Puts a reused slot back at animation 0, keyframe 0, tick 0, its face at rest.
     void Reset();
 
     void Update(float frameTime, bool sequenceChar);

@@ -98,6 +98,7 @@ void CharBuffs::Reset() {
         b.buffPeriod = PERIOD[i];   // a reused character slot spreads its amounts as a new one does
     }
     magBalance = 0;
+    frame = 0;   // and ticks on its own clock, not its last occupant's
 }
 
 void CharBuffs::Cleanse(bool aldreneCleanse) {

@@ -183,7 +183,12 @@ void OnlineServiceMgr::Update() {
         return;
     playing.store(GameStateManager::gameState == GameStateManager::GAME_STATE_PLAYING, std::memory_order_relaxed);
     BottleMessageMgr::UpdateMessages(GameClock::frameTime);
-    OnlineAPI::RunCallbacks();
+    {
+        // The store's answers arrive in whichever frame the worker finishes:
+        // what they roll must not shift the world's rolls.
+        Rand::DrawScope answerRolls;
+        OnlineAPI::RunCallbacks();
+    }
     Watchdog();
 }
 
@@ -228,6 +233,7 @@ void OnlineServiceMgr::Reset() {
     clockMs = nullptr;
     refreshStepMs.store(100);
     refreshCycles.store(0);
+    refreshWaiting.store(false);
     for (auto& r : refreshRequests)
         r.store(0);
     {
@@ -518,7 +524,9 @@ void OnlineServiceMgr::ThreadedRefresh() {
         ++refreshCycles;
         // Wait for the next area.
         std::unique_lock lock(cancelLock);
+        refreshWaiting.store(true);
         while (!newArea.load() && !needsCancel.load())
             cancelCv.wait_for(lock, std::chrono::milliseconds(refreshStepMs.load()));
+        refreshWaiting.store(false);
     }
 }

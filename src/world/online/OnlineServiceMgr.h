@@ -115,6 +115,8 @@ public:
     inline static std::atomic<int> refreshRequests[17] = {};
     // Cycles of the refresh thread run to their end (it then waits for an area).
     inline static std::atomic<int> refreshCycles{0};
+    // The refresh thread has ended its cycle and waits for the next area.
+    inline static std::atomic<bool> refreshWaiting{false};
 
 private:
     static void ThreadedRefresh();

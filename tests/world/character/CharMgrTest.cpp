@@ -86,6 +86,31 @@ TEST_F(CharMgrTest, AReusedSlotHandsTheNewcomerNoneOfTheLastOccupantsGearKeysOrP
     EXPECT_EQ(c.face, Character::FACE_LEFT);
 }
 
+// The face and the buffs run on clocks of their own, and a reused slot winds
+// them back: the last occupant's must not decide when the newcomer first looks
+// about, blinks or ticks its buffs, which would shift every roll drawn after.
+TEST_F(CharMgrTest, AReusedSlotStartsItsFaceAndBuffClocksAfresh) {
+    auto drawAfterAFewFrames = [&](Character& c) {
+        Rand::Seed(7);
+        for (int i = 0; i < 30; i++) {
+            c.anim.Update(STEP, false);
+            c.buffs.Update(STEP);
+        }
+        return Rand::NextDouble();
+    };
+    Character& c = Spawn("hero");
+    const double fresh = drawAfterAFewFrames(c);
+    // The last occupant leaves with every clock part-way.
+    c.anim.eyeFrame = c.anim.blinkFrame = 4;
+    c.anim.mouthFrame = 0.3f;
+    c.buffs.frame = 0.1f;
+    c.exists = false;
+    ASSERT_EQ(CharMgr::AddCharacter("hero", {100, 100}, Character::FACE_RIGHT, -1, Character::TEAM_BAD_GUYS), c.ID);
+    c.state = Character::STATE_GROUND;
+    c.equipment.active = false;
+    EXPECT_EQ(drawAfterAFewFrames(c), fresh);
+}
+
 TEST_F(CharMgrTest, ABossPartGoesTheFrameItsParentStartsDying) {
     Character& parent = Spawn("hero");   // slot 1, updated before its part
     Character& part = Spawn("beast");    // slot 2
