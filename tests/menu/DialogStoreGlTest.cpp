@@ -23,22 +23,15 @@
 #include "support/SimHarness.h"
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
+#include "support/UiGlFixture.h"
 
 namespace {
 
-class DialogStoreGl : public ::testing::Test {
+class DialogStoreGl : public fixture::UiGlTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        if (!Platform::Init(BackendKind::SdlGl)) GTEST_SKIP() << "no OpenGL context on SDL's offscreen driver";
-        started = true;
-        SpriteTools::Init();
-        content = std::make_unique<ContentManager>("Content");
-        ASSERT_TRUE(Text::Init(content.get()));
-        ASSERT_TRUE(InterfaceRender::Init(content.get()));
-        SpriteTools::nullTex = content->LoadTexture("gfx/1x1");
-        ASSERT_NE(SpriteTools::nullTex, nullptr);
+        UiGlTest::SetUp();
+        if (!Ready()) return;
         sim::SimHarness::LoadContent();
         PlayerMgr::Init();
         CharMgr::Reset();
@@ -50,12 +43,7 @@ protected:
         CharMgr::Reset();
         PlayerMgr::Reset();
         ConfigMgr::Reset();
-        SpriteTools::nullTex = nullptr;
-        Text::Reset();
-        InterfaceRender::Reset();
-        SpriteTools::Reset();
-        content.reset();
-        Platform::Shutdown();
+        UiGlTest::TearDown();
     }
 
     // The scene (a flat grey) with or without the player's dialog box, read back.
@@ -88,9 +76,7 @@ protected:
             stbi_write_png((std::string(dir) + "/" + name).c_str(), w, h, 4, px.data(), w * 4);
     }
 
-    bool started = false;
     int w = 0, h = 0;
-    std::unique_ptr<ContentManager> content;
 };
 
 TEST_F(DialogStoreGl, ThePageAndTheStorePanelLandWhereTheyArePlaced) {

@@ -31,28 +31,21 @@
 #include "ui/Text.h"
 #include "world/game/GameStateManager.h"
 #include "world/player/PlayerMgr.h"
+#include "support/UiGlFixture.h"
 
 namespace {
 
 using GSM = GameStateManager;
 
-class PanelFramesGl : public ::testing::Test {
+class PanelFramesGl : public fixture::UiGlTest {
 protected:
     // The smallest view that holds the inventory window at this scale.
     static constexpr int W = 640, H = 400;
     static constexpr float SCALE = 0.6f;
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        if (!Platform::Init(BackendKind::SdlGl)) GTEST_SKIP() << "no OpenGL context on SDL's offscreen driver";
-        started = true;
-        SpriteTools::Init();
-        content = std::make_unique<ContentManager>("Content");
-        ASSERT_TRUE(Text::Init(content.get()));
-        ASSERT_TRUE(InterfaceRender::Init(content.get()));
-        SpriteTools::nullTex = content->LoadTexture("gfx/1x1");
-        ASSERT_NE(SpriteTools::nullTex, nullptr);
+        UiGlTest::SetUp();
+        if (!Ready()) return;
         sim::SimHarness::LoadContent();
         previous = Catalogs::dialog;
         ASSERT_TRUE(strings.ReadLocText());
@@ -67,13 +60,8 @@ protected:
         GSM::gameState = state;
         PlayerMgr::Reset();
         Catalogs::dialog = previous;
-        SpriteTools::nullTex = nullptr;
-        Text::Reset();
-        InterfaceRender::Reset();
         ScrollManager::Reset();
-        SpriteTools::Reset();
-        content.reset();
-        Platform::Shutdown();
+        UiGlTest::TearDown();
     }
 
     // The inventory open on its settings page with front-end screen `level`
@@ -134,9 +122,7 @@ protected:
     // A frame's border against a panel's dark inside.
     static constexpr int BORDER = 55;
 
-    bool started = false;
     int state = 0;
-    std::unique_ptr<ContentManager> content;
     DialogMgr strings;
     DialogMgr* previous = nullptr;
 };
@@ -194,20 +180,13 @@ namespace {
 // the same place and size. Every lit pixel of the lone digits is lit in the
 // cell too: the count's backing or anything else drawn with it hides no part
 // of a digit.
-class CountDigitsGl : public ::testing::Test {
+class CountDigitsGl : public fixture::UiGlTest {
 protected:
     static constexpr int W = 160, H = 96;
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        if (!Platform::Init(BackendKind::SdlGl)) GTEST_SKIP() << "no OpenGL context on SDL's offscreen driver";
-        started = true;
-        SpriteTools::Init();
-        content = std::make_unique<ContentManager>("Content");
-        ASSERT_TRUE(Text::Init(content.get()));
-        ASSERT_TRUE(InterfaceRender::Init(content.get()));
-        SpriteTools::nullTex = content->LoadTexture("gfx/1x1");
+        UiGlTest::SetUp();
+        if (!Ready()) return;
         ASSERT_TRUE(Textures::Init(content.get()));
         Textures::StreamingContent = content.get();
         InterfaceRender::particleTexIdx = Textures::GetTextureIdx("sprites");
@@ -217,12 +196,7 @@ protected:
         if (!started) return;
         Textures::Reset();
         Textures::StreamingContent = nullptr;
-        SpriteTools::nullTex = nullptr;
-        Text::Reset();
-        InterfaceRender::Reset();
-        SpriteTools::Reset();
-        content.reset();
-        Platform::Shutdown();
+        UiGlTest::TearDown();
     }
     // Draws `draw` over grey until no sheet it asked for is still loading,
     // and reads the last picture back.
@@ -261,9 +235,6 @@ protected:
         const size_t i = (size_t(y) * W + x) * 4;
         return px[i] > 170 && px[i + 1] > 170 && px[i + 2] > 170;
     }
-
-    bool started = false;
-    std::unique_ptr<ContentManager> content;
 };
 
 TEST_F(CountDigitsGl, ACountsDigitsShowWhole) {

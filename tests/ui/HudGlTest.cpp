@@ -19,22 +19,15 @@
 #include "ui/InterfaceRender.h"
 #include "ui/Text.h"
 #include "core/Settings.h"
+#include "support/UiGlFixture.h"
 
 namespace {
 
-class HudGl : public ::testing::Test {
+class HudGl : public fixture::UiGlTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        if (!Platform::Init(BackendKind::SdlGl)) GTEST_SKIP() << "no OpenGL context on SDL's offscreen driver";
-        started = true;
-        SpriteTools::Init();
-        content = std::make_unique<ContentManager>("Content");
-        ASSERT_TRUE(Text::Init(content.get()));
-        ASSERT_TRUE(InterfaceRender::Init(content.get()));
-        SpriteTools::nullTex = content->LoadTexture("gfx/1x1");
-        ASSERT_NE(SpriteTools::nullTex, nullptr);
+        UiGlTest::SetUp();
+        if (!Ready()) return;
         ConfigMgr::Reset();   // the HUD's look as a fresh configuration gives it
         PlayerMgr::Init();
         CharMgr::Reset();
@@ -46,12 +39,7 @@ protected:
         CharMgr::Reset();
         PlayerMgr::Reset();
         ConfigMgr::Reset();
-        SpriteTools::nullTex = nullptr;
-        Text::Reset();
-        InterfaceRender::Reset();
-        SpriteTools::Reset();
-        content.reset();
-        Platform::Shutdown();
+        UiGlTest::TearDown();
     }
 
     // The scene (a flat grey) with or without the HUD, read back.
@@ -69,8 +57,6 @@ protected:
         return target.GetData();
     }
 
-    bool started = false;
-    std::unique_ptr<ContentManager> content;
 };
 
 TEST_F(HudGl, BarsAndEmblemLandInTheirBoxes) {
