@@ -265,15 +265,13 @@ protected:
     }
 
     // Opens a chest (or takes a sack) from beside it with the use key.
-    void OpenChest(int entity, const Seg& seg) {
+    void OpenChest(const Seg& seg) {
         const std::set<std::string> before = Inventory();
-        bool opened = false;
         for (float dist : {90.0f, 70.0f, 110.0f, -90.0f, -70.0f}) {
             if (!StandNear(seg.loc, std::fabs(dist), dist < 0)) continue;
             Step(20);
             if (P().prompts.GetCharacterInteraction().X < 0) continue;
             Press(Keys::C, 4, 90);
-            opened = true;
             break;
         }
         PickUp();
@@ -570,7 +568,7 @@ protected:
             return;
         }
         switch (d->type) {
-        case MonsterDef::TYPE_CHEST: OpenChest(i, seg); break;
+        case MonsterDef::TYPE_CHEST: OpenChest(seg); break;
         case MonsterDef::TYPE_SWITCH:
         case MonsterDef::TYPE_NPC: Use(seg); break;
         case MonsterDef::TYPE_TRIPWIRE: Cross(seg); break;

@@ -146,7 +146,7 @@ bool ParseSource(const BuildContext& ctx, const std::string& file, const std::st
             if (v[0] < 0 || v[0] >= CharDef::BODY_MAX || v[1] < 1 || v[1] > 256 || v[2] < 1 || v[2] > 256)
                 return fail("cell index must be 0-255 and its size 1-256");
             out.cells[v[0]] = CellSource{v[1], v[2], uint8_t(std::clamp(v[3], 0, 255)),
-                                         uint8_t(std::clamp(v[4], 0, 255)), uint8_t(std::clamp(v[5], 0, 255))};
+                                         uint8_t(std::clamp(v[4], 0, 255)), uint8_t(std::clamp(v[5], 0, 255)), {}};
         } else if (word == "frame") {
             int n;
             if (f.size() != 1 || !ParseInt(f[0], n) || n < 0 || n > 100000)

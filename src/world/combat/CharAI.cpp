@@ -37,8 +37,6 @@ bool InAnim(const Character& ch, std::initializer_list<const char*> names) {
     return false;
 }
 
-bool Alive(const Character* t) { return t && t->exists && t->hp > 0 && t->dyingFrame <= 1; }
-
 // The boss arena a character stands in, -1 none.
 int ArenaIdx(const Character& c) { return MapMgr::map ? MapMgr::map->triggerMgr.GetArenaIdx(c) : -1; }
 

@@ -23,14 +23,6 @@ int PlayerLink::GetChallenge(const Character& c, int category) {
     return p ? p->challenge.Active(category) : -1;
 }
 
-namespace {
-const InvLoot* Inv(const Character& c, int invIdx) {
-    Player* p = PlayerLink::GetPlayer(c);
-    if (!p || invIdx < 0 || invIdx >= PlayerInv::TOTAL_SLOTS || !p->playerInv.inventory[invIdx])
-        return nullptr;
-    return &*p->playerInv.inventory[invIdx];
-}
-}  // namespace
 
 bool PlayerLink::InvValid(const Character& c, int invIdx) {
     return c.playerIdx >= 0 && invIdx >= 0 && invIdx < INVENTORY_SIZE && Item(c, invIdx) != nullptr;

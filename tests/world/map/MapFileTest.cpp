@@ -210,11 +210,6 @@ TEST(MapFile, DamagedFilesAreRefusedAndTheOldWorldStays) {
         std::memcpy(&b[at], &v, 4);
         return b;
     };
-    auto fromWorld = [&](auto edit) {
-        WorldDesc w = MakeFullWorld();
-        edit(w);
-        return WorldWriter::WriteMap(w);
-    };
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;

@@ -187,7 +187,7 @@ TEST_F(SampleProps, TheBridgesRotWoodDrawsItsPlanksFromAboveTheCellTop) {
             topLeft.Y = std::min(topLeft.Y, corners[size_t(4 * k + v)].y);
         }
         const int cell = RotWood::PLANK_CELL + k;
-        const Vector2 pivot = sheet->GetSpriteOrigin(cell) - Vector2{sheet->GetSpriteRect(cell).X, sheet->GetSpriteRect(cell).Y};
+        const Vector2 pivot = sheet->GetSpriteOrigin(cell) - Vector2{float(sheet->GetSpriteRect(cell).X), float(sheet->GetSpriteRect(cell).Y)};
         const Vector2 drawnAt = topLeft + Vector2{pivot.X * 0.55f, pivot.Y} * size;
         const Vector2 want = ScrollManager::GetScreenLoc(cellTop + Vector2{32, -8.f + 6 * k}, ScrollManager::PLAY_DEPTH);
         EXPECT_NEAR(drawnAt.X, want.X, 0.01f);
