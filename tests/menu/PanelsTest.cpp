@@ -59,6 +59,17 @@ struct Panels : FrontEnd {
                 return true;
         return false;
     }
+    // From the title, past its first screen, the key-binding list of the
+    // keyboard made the current screen.
+    KeyMapping* OpenBindingList() {
+        Frames(60 * 6);
+        Key(Keys::Enter);
+        Settle();
+        auto* list = Menu().Get<KeyMapping>(MenuMgr::LEVEL_KEY_MAPPING);
+        list->Init(0);
+        Menu().SetLevel(MenuMgr::LEVEL_KEY_MAPPING, MenuMgr::TRANS_NONE, 0);
+        return list;
+    }
 };
 
 }  // namespace
@@ -110,12 +121,7 @@ TEST_F(Panels, TheRemapPromptHidesTheListBehindIt) {
 // aiming on: every key press keeps the mouse awake for a while, which is not
 // the mouse being used to point at a row.
 TEST_F(Panels, TheBindingListScrollsToTheRowTheKeysSelect) {
-    Frames(60 * 6);
-    Key(Keys::Enter);
-    Settle();
-    auto* list = Menu().Get<KeyMapping>(MenuMgr::LEVEL_KEY_MAPPING);
-    list->Init(0);
-    Menu().SetLevel(MenuMgr::LEVEL_KEY_MAPPING, MenuMgr::TRANS_NONE, 0);
+    KeyMapping* list = OpenBindingList();
     const int aiming = Settings::mouseControl;
     for (int control : {0, 1}) {
         SCOPED_TRACE(control ? "mouse aiming on" : "mouse aiming off");
@@ -135,12 +141,7 @@ TEST_F(Panels, TheBindingListScrollsToTheRowTheKeysSelect) {
 // before one draw (a loop catching up) or one long frame never carry the row
 // past the band it must lie in.
 TEST_F(Panels, NeitherCatchUpNorALongFrameThrowsTheBindingListPastTheRow) {
-    Frames(60 * 6);
-    Key(Keys::Enter);
-    Settle();
-    auto* list = Menu().Get<KeyMapping>(MenuMgr::LEVEL_KEY_MAPPING);
-    list->Init(0);
-    Menu().SetLevel(MenuMgr::LEVEL_KEY_MAPPING, MenuMgr::TRANS_NONE, 0);
+    KeyMapping* list = OpenBindingList();
     const float realTime = GameClock::realTime;
     struct Case {
         float frame;

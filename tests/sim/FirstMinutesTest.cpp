@@ -47,13 +47,7 @@ protected:
             died = hero->dyingFrame > 0 || hero->hp <= 0;
         }
         ASSERT_TRUE(died) << "the spikes at the bottom of the pit kill";
-        bool carried = false;
-        for (int i = 0; i < 60 * 40 && !(carried && p.respawnFrame <= 0); i++) {
-            Frames(1);
-            carried = carried || p.respawnFrame > 0;
-        }
-        ASSERT_TRUE(carried) << "the hero is carried back";
-        Frames(120);
+        ASSERT_TRUE(AwaitCarriedBack()) << "the hero is carried back";
         hero = p.GetCharacter();
         ASSERT_NE(hero, nullptr);
         ASSERT_GT(hero->hp, 0.f);

@@ -124,13 +124,7 @@ protected:
         for (int i = 0; i < 60 * 5 && !Dead(); i++) Frames(1);
         ASSERT_TRUE(Dead()) << "the spikes at the bottom of the pit kill";
         InputState::Reset();
-        bool carried = false;
-        for (int i = 0; i < 60 * 40 && !(carried && p.respawnFrame <= 0); i++) {
-            Frames(1);
-            carried = carried || p.respawnFrame > 0;
-        }
-        ASSERT_TRUE(carried) << "the hero is carried back";
-        Frames(120);
+        ASSERT_TRUE(AwaitCarriedBack()) << "the hero is carried back";
         hero = p.GetCharacter();
         ASSERT_NE(hero, nullptr);
         ASSERT_FALSE(Dead());

@@ -232,6 +232,19 @@ protected:
         InputState::keyboard.SetKey(k, false);
         Frames(after);
     }
+    // Runs frames (up to 40 s) until a dead hero of player 0 has been carried
+    // back to his respawn point, then two seconds more for him to stand;
+    // false when he was never carried.
+    static bool AwaitCarriedBack() {
+        const Player& p = PlayerMgr::player[0];
+        bool carried = false;
+        for (int i = 0; i < 60 * 40 && !(carried && p.respawnFrame <= 0); i++) {
+            Frames(1);
+            carried = carried || p.respawnFrame > 0;
+        }
+        if (carried) Frames(120);
+        return carried;
+    }
     // Runs frames until the file jobs queued so far (a new game's first save,
     // say) have been written on the storage thread.
     static void WaitForStorage() {
