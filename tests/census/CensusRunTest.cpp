@@ -88,7 +88,10 @@ constexpr Region REGIONS[] = {
     {"gallery_lich_and_works", {7800, 10200, 12800, 11100}, {7800, 12900, 12800, 13900}},
     {"gallery_priests_west", {7800, 11100, 10450, 12000}, NONE},
     {"gallery_priests_east", {10450, 11100, 12800, 12000}, NONE},
-    {"gallery_beasts_west", {7800, 12000, 10300, 12900}, NONE},
+    // The ooze's brood follows the hero to every fight after it, so the
+    // ooze's end of the hall is a region of its own.
+    {"gallery_ooze", {7800, 12000, 9150, 12900}, NONE},
+    {"gallery_beasts_west", {9150, 12000, 10300, 12900}, NONE},
     {"gallery_beasts_east", {10300, 12000, 12800, 12900}, NONE},
     // The library, the area road, the works, the den.
     {"undercroft", {7400, 15000, 12800, 27500}, NONE},
@@ -974,6 +977,18 @@ protected:
         std::filesystem::create_directories(dir);
         char file[64];
         std::snprintf(file, sizeof file, "%02d-%s.txt", idx, region->name);
+        // A record left by a run whose regions were laid out otherwise goes.
+        for (const auto& old : std::filesystem::directory_iterator(dir)) {
+            const std::string name = old.path().filename().string();
+            bool current = false;
+            for (int r = 0; r < REGION_COUNT; r++) {
+                char want[64];
+                std::snprintf(want, sizeof want, "%02d-%s.txt", r, REGIONS[r].name);
+                current = current || name == want;
+            }
+            std::error_code ec;
+            if (!current && old.path().extension() == ".txt") std::filesystem::remove(old.path(), ec);
+        }
         std::ofstream(dir / file) << census::RecordText(region->name, idx, REGION_COUNT, census::ContentStamp("Content"),
                                                         lines);
         EXPECT_LE(GameStateManager::endGameMusicFrame, 0) << "the run never ends the game";
@@ -1009,8 +1024,9 @@ REGION_TEST(4, GalleryWitches)
 REGION_TEST(5, GalleryLichAndWorks)
 REGION_TEST(6, GalleryPriestsWest)
 REGION_TEST(7, GalleryPriestsEast)
-REGION_TEST(8, GalleryBeastsWest)
-REGION_TEST(9, GalleryBeastsEast)
-REGION_TEST(10, Undercroft)
+REGION_TEST(8, GalleryOoze)
+REGION_TEST(9, GalleryBeastsWest)
+REGION_TEST(10, GalleryBeastsEast)
+REGION_TEST(11, Undercroft)
 
 }  // namespace

@@ -219,8 +219,8 @@ TEST_F(OnlineProtocolThreadTest, HostileRowsAreSkippedAndLaterRequestsWork) {
 
 TEST_F(OnlineProtocolThreadTest, TheRefreshThreadAsksOnceForEachArea) {
     LocalStoreClient* store = StartStore(13);
-    // Each wait (100 steps) outlasts one request even on a loaded machine.
-    OnlineServiceMgr::refreshStepMs.store(4);
+    // The first cycle, outside play, asks for nothing: its waits can be short.
+    OnlineServiceMgr::refreshStepMs.store(1);
     OnlineServiceMgr::SetArea("HALL");
     GameStateManager::gameState = GameStateManager::GAME_STATE_LOADING;
     OnlineServiceMgr::Update();   // not playing: no request
@@ -240,6 +240,8 @@ TEST_F(OnlineProtocolThreadTest, TheRefreshThreadAsksOnceForEachArea) {
     for (int s : {0, 3, 7, 15})
         EXPECT_EQ(OnlineServiceMgr::refreshRequests[s].load(), 0) << s;
 
+    // In play each wait (100 steps) outlasts one request even on a loaded machine.
+    OnlineServiceMgr::refreshStepMs.store(3);
     GameStateManager::gameState = GameStateManager::GAME_STATE_PLAYING;
     OnlineServiceMgr::Update();
     OnlineServiceMgr::newArea.store(true);
