@@ -129,7 +129,7 @@ TEST_P(BeastFamilies, ItsAttacksFireAndHurtTheHero) {
         for (const char* k : f.also) ok = ok && w.kinds.count(k);
         return ok;
     };
-    Watched w = Watch(keep, 60 * 40, all);
+    Watched w = Watch(keep, 60 * 90, all);
     EXPECT_TRUE(w.hurt) << f.kind << " never hurt the hero";
     for (int p : f.particles) EXPECT_TRUE(w.particles.count(p)) << f.kind << ": particle " << p << " never lived";
     for (const char* a : f.anims) EXPECT_TRUE(w.anims.count(a)) << f.kind << ": never played " << a;

@@ -29,7 +29,12 @@ void BaseParticle::TrimFrame(Particle& p) {
 }
 
 bool BaseParticle::FarmTick(float f0, float f1, int n) {
-    return static_cast<int>(f0 * n) != static_cast<int>(f1 * n);
+    // Whole steps compared without a cast to int: a clock gone wild (not a
+    // number, or past int's range) never ticks rather than converting out of
+    // range, and in range trunc() is the cast's own rounding.
+    const float a = f0 * float(n), b = f1 * float(n);
+    if (!std::isfinite(a) || !std::isfinite(b)) return false;
+    return std::trunc(a) != std::trunc(b);
 }
 
 float BaseParticle::AngleAlong(Vector2 v) {

@@ -88,6 +88,17 @@ TEST_F(ParticleTest, AFarmTickOfNFiresOncePerNthOfItsOwnClock) {
     }
 }
 
+TEST_F(ParticleTest, AFarmTickOfAClockGoneWildIsSafe) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float f0, f1;
+        bool ticks;
+    } cases[] = {{nan, 0.5f, false}, {0.5f, nan, false}, {inf, 0.5f, false}, {0.5f, -inf, false},
+                 {1e30f, 0.5f, true},  // beyond int's range: still a step apart
+                 {0.55f, 0.45f, true}, {0.54f, 0.51f, false}, {-0.05f, 0.05f, false}};
+    for (const Case& c : cases) EXPECT_EQ(BaseParticle::FarmTick(c.f0, c.f1, 10), c.ticks) << c.f0 << " " << c.f1;
+}
+
 TEST_F(ParticleTest, DirectionHelpersAreSafeAndSayWhichWayTheyPoint) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (Vector2 v : {Vector2{0, 0}, Vector2{nan, 1}, Vector2{1, nan}}) {
