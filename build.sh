@@ -55,8 +55,9 @@ case "${1:-run}" in
     ;;
   test)
     build
-    # A failed test runs once more: a few sample-world tests still shift with
-    # the machine's load; ctest's log keeps the first failure's output.
+    # A failed test runs once more, a guard against an outcome that shifts
+    # with the machine's load (none is known); ctest's log keeps the first
+    # failure's output, so a failure that passed the second time still shows.
     ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300 --repeat until-pass:2
     ;;
   build)
