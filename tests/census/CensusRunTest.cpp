@@ -108,6 +108,13 @@ std::string At(Vector2 p) { return "(" + std::to_string(int(p.X)) + ", " + std::
 
 class CensusRun : public fixture::SampleGameTest {
 protected:
+    static void SetUpTestSuite() {
+        SampleGameTest::SetUpTestSuite();
+        // Every sheet is read here, once for the run, so that a region's time
+        // is its own play and not the first reading of the sheets it meets.
+        for (const auto& sheet : Textures::tex)
+            if (sheet) sheet->IsLoaded();
+    }
     void TearDown() override { InputState::Reset(); }
 
     // ---- the record ----------------------------------------------------------
