@@ -13,6 +13,9 @@ PACKAGES=(build-essential cmake ninja-build pkg-config ccache
           fonts-dejavu-core googletest libgtest-dev libbenchmark-dev
           libgl1-mesa-dri libegl1 libegl-mesa0
           libvorbis-dev)
+# A caller may ask for more (CI's sanitizer builds want clang).
+read -r -a EXTRA <<< "${EXTRA_PACKAGES:-}"
+PACKAGES+=("${EXTRA[@]}")
 
 install_missing() {
   local missing=()

@@ -104,6 +104,13 @@ int RegionOf(Vector2 p) {
     return -1;
 }
 
+// The file of a region's record in the run's folder: "NN-name.txt".
+std::string RecordName(int idx) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%02d-%s.txt", idx, REGIONS[idx].name);
+    return name;
+}
+
 std::string At(Vector2 p) { return "(" + std::to_string(int(p.X)) + ", " + std::to_string(int(p.Y)) + ")"; }
 
 class CensusRun : public fixture::SampleGameTest {
@@ -982,21 +989,15 @@ protected:
 
         const std::filesystem::path dir = census::RunDir("Content");
         std::filesystem::create_directories(dir);
-        char file[64];
-        std::snprintf(file, sizeof file, "%02d-%s.txt", idx, region->name);
         // A record left by a run whose regions were laid out otherwise goes.
+        std::set<std::string> current;
+        for (int r = 0; r < REGION_COUNT; r++) current.insert(RecordName(r));
         for (const auto& old : std::filesystem::directory_iterator(dir)) {
-            const std::string name = old.path().filename().string();
-            bool current = false;
-            for (int r = 0; r < REGION_COUNT; r++) {
-                char want[64];
-                std::snprintf(want, sizeof want, "%02d-%s.txt", r, REGIONS[r].name);
-                current = current || name == want;
-            }
             std::error_code ec;
-            if (!current && old.path().extension() == ".txt") std::filesystem::remove(old.path(), ec);
+            if (old.path().extension() == ".txt" && !current.count(old.path().filename().string()))
+                std::filesystem::remove(old.path(), ec);
         }
-        std::ofstream(dir / file) << census::RecordText(region->name, idx, REGION_COUNT, census::ContentStamp("Content"),
+        std::ofstream(dir / RecordName(idx)) << census::RecordText(region->name, idx, REGION_COUNT, census::ContentStamp("Content"),
                                                         lines);
         EXPECT_LE(GameStateManager::endGameMusicFrame, 0) << "the run never ends the game";
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
