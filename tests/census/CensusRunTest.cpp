@@ -81,8 +81,9 @@ constexpr Region REGIONS[] = {
     {"fortress", {1800, 3000, 7000, 5500}, NONE},
     // The boulder hall, the wheel, the inquisitor's arena; and the far strand under the beach.
     {"east_wing_and_strand", {7000, 3000, 12800, 5800}, {0, 27500, 7400, 30000}},
-    // The terrace of shrines, the cliff, the beach and its yard.
-    {"beach", {0, 12700, 7800, 15500}, NONE},
+    // The terrace of shrines, the cliff, the beach and its yard; and the
+    // harbour tunnel east of the cliff, to the boatman's dock at its end.
+    {"beach", {0, 12700, 7800, 15500}, {7800, 13900, 12800, 15000}},
     {"gallery_torture", {7800, 8300, 12800, 9300}, NONE},
     {"gallery_witches", {7800, 9300, 12800, 10200}, NONE},
     {"gallery_lich_and_works", {7800, 10200, 12800, 11100}, {7800, 12900, 12800, 13900}},

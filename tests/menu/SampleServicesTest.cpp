@@ -166,17 +166,18 @@ protected:
     }
 };
 
-// The boatman in the cave rides his skiff; asked to sail, it casts off with the
-// hero aboard, and the hero comes ashore on the far strand behind the veil,
-// the skiff back home and still. The strand's boatman brings the hero back to
-// the grotto under the dock.
+// The boatman at the harbour tunnel's end rides his skiff; asked to sail, it
+// casts off with the hero aboard, and the hero comes ashore on the far strand
+// behind the veil, the skiff back home and still. The strand's boatman brings
+// the hero back to the grotto under the cave.
 TEST_F(SampleServices, TheSkiffsCrossToTheFarStrandAndBack) {
     MapPlatform* east = Skiff(MapPlatform::TYPE_SKIFF_RIGHT);
     MapPlatform* west = Skiff(MapPlatform::TYPE_SKIFF_LEFT);
     ASSERT_NE(east, nullptr);
     ASSERT_NE(west, nullptr);
     // From the dock the hero walks off into the pool and lands on the skiff.
-    Place({6700, 14080});
+    const auto dock = SampleWorldFixture::FindPlace("harbour_dock");
+    Place({dock.x * 64.f + 200, (dock.Bottom() + 1) * 32.f});
     Character* boatman = Kind("boatman");
     ASSERT_NE(boatman, nullptr);
     EXPECT_EQ(boatman->platform, east->ID) << "the boatman rides his skiff";
@@ -215,7 +216,7 @@ TEST_F(SampleServices, TheSkiffsCrossToTheFarStrandAndBack) {
     EXPECT_EQ(west->segLoc, west->origLoc);
     Frames(60);
     const auto grotto = SampleWorldFixture::FindPlace("harbour_grotto");
-    EXPECT_GE(hero->loc.X, grotto.x * 64.f) << "in the grotto under the dock";
+    EXPECT_GE(hero->loc.X, grotto.x * 64.f) << "in the grotto under the cave";
     EXPECT_LT(hero->loc.X, (grotto.Right() + 1) * 64.f);
     EXPECT_NEAR(hero->loc.Y, (grotto.Bottom() + 1) * 32.f, 1) << "on its floor";
 }

@@ -15,6 +15,7 @@
 #include "content/Catalogs.h"
 #include "content/MonsterCatalog.h"
 #include "world/character/CharMgr.h"
+#include "world/map/AldreneMgr.h"
 #include "world/map/AreaCatalog.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
@@ -22,6 +23,8 @@
 #include "platform/Input.h"
 #include "world/player/PlayerMgr.h"
 #include "world/game/GameStateManager.h"
+#include "menu/CharSaveList.h"
+#include "shell/NewGameManager.h"
 #include "support/ScenarioFixture.h"
 
 namespace {
@@ -290,6 +293,48 @@ TEST_F(RoadEast, TheLiftRideEndsByTheOpenGate) {
     for (const Character& c : CharMgr::character)
         if (Foe(c))
             EXPECT_GT(c.loc.X, gateX) << Catalogs::monsterCatalog->Get(c.monsterIdx)->name << " by the hero";
+}
+
+// After Continue with the hall lift up (a rest at the hall's statue saved it
+// so), a hero who walks into the lift's column steps on its plate as he did
+// before the save: the deck stays up on the walkway and he stays on the
+// floor, rather than the deck dropping to the floor and carrying him up again.
+TEST_F(RoadEast, AfterAContinueWithTheLiftUpItsPlateLeavesTheDeckUp) {
+    StandHero({3936, CharCols::GetGround({3936, 4900})}, Character::FACE_RIGHT);
+    for (int i = 0; i < 60 * 4 && Lift().playState != Sequence::STATE_ON; i++) Frames(1);
+    ASSERT_EQ(Lift().playState, Sequence::STATE_ON);
+    ASSERT_TRUE(P().HasFlag("lift"));
+    const Vector2 altar{3377, FLOOR};
+    Aldrene* hall = AldreneMgr::Get(AldreneMgr::GetAldreneAt(Vector2{altar.X, altar.Y - 20}));
+    ASSERT_NE(hall, nullptr);
+    StandHero(altar, Character::FACE_RIGHT);
+    Frames(2);
+    hall->RestAtStatue(&P());
+    WaitForStorage();
+    CharSaveList::instance->Init(&P());
+    WaitForStorage();
+    ASSERT_TRUE(NewGameManager::LoadGame(&P(), P().dataIdx));
+    hero = P().GetCharacter();
+    ASSERT_NE(hero, nullptr);
+    Frames(60);
+    const int deckIdx = Lift().states[0].layer[15].seg[0].ID;
+    auto deckY = [&] { return MapMgr::map->layer[15].seg[size_t(deckIdx)].loc.Y; };
+    ASSERT_FLOAT_EQ(deckY(), 143 * 32) << "loaded with the deck up";
+    ASSERT_LT(hero->loc.X, 3800);
+
+    InputState::keyboard.SetKey(Keys::D, true);
+    for (int i = 0; i < 60 * 4 && hero->loc.X < 3936; i++) Frames(1);
+    InputState::keyboard.SetKey(Keys::D, false);
+    ASSERT_GE(hero->loc.X, 3872) << "on the plate at the column's foot";
+    float lowestDeck = deckY(), highestHero = hero->loc.Y;
+    for (int i = 0; i < 60 * 3; i++) {
+        Frames(1);
+        lowestDeck = std::max(lowestDeck, deckY());
+        highestHero = std::min(highestHero, hero->loc.Y);
+    }
+    EXPECT_FLOAT_EQ(lowestDeck, 143 * 32) << "the deck came down";
+    EXPECT_GT(highestHero, FLOOR - 64) << "the hero was carried up";
+    EXPECT_EQ(MapMgr::map->GetCol(61, 143), Map::COL_FULL);
 }
 
 // A death keeps the quick items: after the hall chest's finds a respawn at

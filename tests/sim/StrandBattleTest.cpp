@@ -2,7 +2,9 @@
 // null backend: the sailor of the wrecked ship (a ship-battle kind) holds his
 // guard against the marauder the world set on him, the two trading blows in
 // the sailor's poses; when the hero comes near, the marauder runs him through,
-// lets go of him and turns on the hero with his poisoned cutlass.
+// lets go of him and turns on the hero with his poisoned cutlass. The fight
+// goes on far enough from the landing that a newcomer brought over by the
+// skiff walks back to the strand's boatman and sails home unharmed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,13 +15,17 @@
 #include "world/character/CharMgr.h"
 #include "world/character/CharTrigs.h"
 #include "platform/Input.h"
+#include "world/map/MapMgr.h"
+#include "world/map/MapPlatform.h"
 #include "world/player/PlayerMgr.h"
+#include "menu/DialogMenuMgr.h"
+#include "support/SampleWorldFixture.h"
 #include "support/ScenarioFixture.h"
 
 namespace {
 
 constexpr float FLOOR = 28864;   // the strand's floor (row 902)
-constexpr float SAILOR_X = 2300;
+constexpr float SAILOR_X = 2560;
 
 class StrandBattle : public fixture::SampleGameTest {
 protected:
@@ -29,6 +35,47 @@ protected:
         for (Character& c : CharMgr::character)
             if (c.exists && c.GetDef() && c.GetDef()->name == name && std::fabs(c.loc.Y - FLOOR) < 200) return &c;
         return nullptr;
+    }
+    static Player& P() { return PlayerMgr::player[0]; }
+    static MapPlatform* Skiff(int type) {
+        for (int i = 0; i < MapMgr::entityMgr.platformCount; i++)
+            if (MapMgr::entityMgr.platform[size_t(i)].type == type) return &MapMgr::entityMgr.platform[size_t(i)];
+        return nullptr;
+    }
+    // Walks toward x as a player does: the key held until he is there (a
+    // hero who lets go at a dock's edge stops on it: he runs off the edge
+    // onto a skiff), then, once he has slid to a stop, short presses until he
+    // stands within `reach` of it, facing it.
+    void WalkTo(float x, float reach) {
+        const Keys k = hero->loc.X < x ? Keys::D : Keys::A;
+        InputState::keyboard.SetKey(k, true);
+        for (int i = 0; i < 60 * 20 && std::fabs(hero->loc.X - x) > reach; i++) Frames(1);
+        InputState::keyboard.SetKey(k, false);
+        Frames(30);
+        for (int i = 0; i < 30; i++) {
+            const bool right = hero->loc.X < x;
+            if (std::fabs(hero->loc.X - x) <= reach && (hero->face == Character::FACE_RIGHT) == right) break;
+            Tap(right ? Keys::D : Keys::A, 10);
+        }
+    }
+    // C by the boatman, pages turned with Space and his first answer ("take
+    // me across") taken, until the skiff under the hero casts off.
+    void AskToSail(const MapPlatform& boat) {
+        Tap(Keys::C, 20);
+        ASSERT_TRUE(P().dialog.active) << "the boatman talks; hero at x " << hero->loc.X;
+        for (int i = 0; i < 40 && !boat.active; i++) Tap(Keys::Space, 30);
+        ASSERT_TRUE(boat.active) << "the skiff casts off";
+    }
+    // Frames until the skiff has put the hero ashore; the seconds it sailed
+    // and how long of it the white veil was full.
+    void Sail(const MapPlatform& boat, float& seconds, float& white) {
+        int frames = 0, full = 0;
+        for (; frames < 60 * 90 && boat.active; frames++) {
+            full += boat.prog > 13;   // the veil's alpha is (sailing time - 3) / 10
+            Frames(1);
+        }
+        seconds = frames / 60.f;
+        white = full / 60.f;
     }
 };
 
@@ -82,6 +129,56 @@ TEST_F(StrandBattle, WhenTheHeroComesNearTheMarauderEndsTheFightAndTurnsOnHim) {
     EXPECT_TRUE(released) << "the marauder let go of him";
     EXPECT_TRUE(sailor->dyingFrame > 0 || !sailor->exists) << "the sailor fell";
     EXPECT_TRUE(poisoned) << "the marauder swung his poisoned cutlass";
+}
+
+// A newcomer's trip: from the dock at the harbour tunnel's end he walks onto
+// the skiff and asks its boatman to sail, comes ashore on the far strand after
+// a short white crossing, walks back along the strand to its boatman with the
+// keys, unhurt and with the crew's fight still going on further east, and
+// sails home to the grotto under the cave.
+TEST_F(StrandBattle, ANewcomerSailsOverWalksBackToTheBoatmanAndSailsHome) {
+    MapPlatform* east = Skiff(MapPlatform::TYPE_SKIFF_RIGHT);
+    MapPlatform* west = Skiff(MapPlatform::TYPE_SKIFF_LEFT);
+    ASSERT_NE(east, nullptr);
+    ASSERT_NE(west, nullptr);
+    const auto dock = SampleWorldFixture::FindPlace("harbour_dock");
+    StandHero({dock.x * 64.f + 200, (dock.Bottom() + 1) * 32.f}, Character::FACE_RIGHT);
+    Frames(30);
+    const Character* boatman = nullptr;
+    for (const Character& c : CharMgr::character)
+        if (c.exists && c.GetDef() && c.GetDef()->name == "boatman") boatman = &c;
+    ASSERT_NE(boatman, nullptr);
+    WalkTo(boatman->loc.X, 90);
+    ASSERT_EQ(hero->platform, east->ID) << "he stepped off the dock onto the skiff; at x " << hero->loc.X;
+    ASSERT_NO_FATAL_FAILURE(AskToSail(*east));
+    float seconds = 0, white = 0;
+    Sail(*east, seconds, white);
+    EXPECT_FALSE(east->active);
+    EXPECT_LT(seconds, 20) << "the crossing east";
+    EXPECT_LE(white, 3) << "seconds of a white screen on the crossing east";
+    ASSERT_NEAR(hero->loc.X, MapPlatform::RIGHT_SHORE.X, 1);
+    ASSERT_NEAR(hero->loc.Y, FLOOR, 1) << "ashore on the strand";
+    Frames(60);
+
+    const float full = hero->hp;
+    const Character* back = Kind("rightboatman");
+    ASSERT_NE(back, nullptr);
+    WalkTo(back->loc.X, 90);
+    ASSERT_EQ(hero->platform, west->ID) << "he stepped off the strand onto its skiff";
+    EXPECT_EQ(hero->hp, full) << "nothing struck him on the way";
+    const Character* sailor = Kind("sailor");
+    ASSERT_NE(sailor, nullptr);
+    EXPECT_GE(sailor->grabbedBy, 0) << "the crew's fight goes on, unwoken";
+    ASSERT_NO_FATAL_FAILURE(AskToSail(*west));
+    Sail(*west, seconds, white);
+    EXPECT_LT(seconds, 20) << "the crossing west";
+    EXPECT_LE(white, 3) << "seconds of a white screen on the crossing west";
+    Frames(60);
+    const auto grotto = SampleWorldFixture::FindPlace("harbour_grotto");
+    EXPECT_GE(hero->loc.X, grotto.x * 64.f) << "in the grotto under the cave";
+    EXPECT_LT(hero->loc.X, (grotto.Right() + 1) * 64.f);
+    EXPECT_NEAR(hero->loc.Y, (grotto.Bottom() + 1) * 32.f, 1) << "on its floor";
+    EXPECT_GT(hero->hp, 0);
 }
 
 }  // namespace

@@ -304,10 +304,20 @@ void Sequence::SetToOn(Map& map) {
                     PlaceSeg(map, L, ss, ss, 0);
         SetCols(map, n * 2 + 1);
     }
+    // It still counts as off, but its play stands at the end of its last
+    // node: firing it again (a plate stood on after a load, say) finishes at
+    // once, as it does for one played to its end, instead of dropping the
+    // scenery back to its first pose and playing it all again.
+    if (NodeCount() > 0) {
+        playNode = NodeCount() - 1;
+        playFrame = duration;
+    }
 }
 
 void Sequence::SetToOff(Map& map) {
     playState = STATE_OFF;
+    playNode = 0;
+    playFrame = 0;
     for (int n = NodeCount() - 1; n >= 0; n--) {
         const SequenceState& s = states[size_t(n) * 2];
         for (int L = 0; L < SequenceState::LAYERS; L++)

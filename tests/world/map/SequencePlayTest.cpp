@@ -91,6 +91,25 @@ TEST(SequencePlayTest, SetToOnAndOffJumpWithoutAnimating) {
     EXPECT_EQ(f.map.GetCol(2, 1), Map::COL_NONE);
 }
 
+// Set on at a load, a sequence fired again (its plate stood on) finishes at
+// once where it stands, as one played to its end does; set off, it plays
+// from its first pose again.
+TEST(SequencePlayTest, FiredAfterASetToOnItStaysAtItsEndAndAfterASetToOffItPlays) {
+    SeqFixture f(3);
+    f.seq.duration = 1;
+    f.seq.SetToOn(f.map);
+    f.seq.Activate();
+    for (int i = 0; i < 3; i++) {
+        f.Run(0.05f);
+        EXPECT_FLOAT_EQ(f.Moved().loc.X, 300) << i;
+    }
+    EXPECT_EQ(f.seq.playState, Sequence::STATE_ON);
+    f.seq.SetToOff(f.map);
+    f.seq.Activate();
+    f.Run(0.5f);
+    EXPECT_NEAR(f.Moved().loc.X, 50, 1e-3);
+}
+
 TEST(SequencePlayTest, MissingSegmentsAndCellsOutsideTheGridAreSkipped) {
     SeqFixture f;
     f.seq.states[1].layer[5].seg[0].ID = 40;   // layer 5 holds three segments
