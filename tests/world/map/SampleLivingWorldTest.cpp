@@ -61,7 +61,7 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     // The yard chest and the charm chest on the shore wait in the reserve with
     // their drops; in the fortress stand the hall chest of spare torches, a
     // dark offering, two spells, blood pots, a flintlock with its shot and
-    // message bottles, the spell chest beside it with the chants, the
+    // message bottles, the spell chest east of it with the chants, the
     // armoury's chest of a potion and arrows, and the chest of orul and gray
     // pearls for levelling among the armoury's guests; on the armoury's loft
     // the weapon rack.
@@ -73,17 +73,17 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
         if (c.loc.Y < 4600)   // the weapon rack on the armoury's loft
             EXPECT_EQ(c.drops, (std::vector<std::string>{"dagger", "axe", "club", "spear_pitchfork", "lash",
                                                           "greatsword", "greataxe", "greathammer"}));
-        else if (c.loc.X > 3900)   // the craftsmen's chest east of the hall's
+        else if (c.loc.X > 4250)   // the craftsmen's chest, the easternmost of the hall's
             EXPECT_EQ(c.drops, (std::vector<std::string>{"white_shard/5", "red_shard/3", "sword", "longsword",
                                                           "return_bell", "guide_horn", "statue_guide", "orul2/4"}));
+        else if (c.loc.X > 3950)   // the spell chest, past the hall lift's column
+            EXPECT_EQ(c.drops, (std::vector<std::string>{"spell_orbiters", "spell_satellite", "spell_turret",
+                                                          "prayer_orbiters", "prayer_blade", "prayer_cone",
+                                                          "spell_dragonfire"}));
         else if (c.loc.X > 3700)
             EXPECT_EQ(c.drops, (std::vector<std::string>{"torch_item/5", "buff_aldrdark", "spell_bolt", "spell_blood",
                                                           "blood_pot/3", "flintlock", "flint_shot/20", "halberd",
                                                           "msg_bottle/5"}));
-        else if (c.loc.X > 3000)
-            EXPECT_EQ(c.drops, (std::vector<std::string>{"spell_orbiters", "spell_satellite", "spell_turret",
-                                                          "prayer_orbiters", "prayer_blade", "prayer_cone",
-                                                          "spell_dragonfire"}));
         else if (c.loc.X > 2400)
             EXPECT_EQ(c.drops, (std::vector<std::string>{"orul2/6", "gray_pearl/2"}));
         else
