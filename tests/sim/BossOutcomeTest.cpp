@@ -1,7 +1,8 @@
 // The two bosses of the sample world fought from full health through the
 // whole game loop on the null backend, with the local online store on as
 // "online_store=1" turns it on: the hero walks (or falls) into the arena, waits
-// out the banner and fights with the keyboard and mouse. A kill awards the
+// out the banner and fights with the keyboard and mouse, the arena's other
+// guests about him as a player finds them. A kill awards the
 // boss's achievement, writes the "BOSS_ALL" row and a win to the store and,
 // once the store's totals come back, lights every candle at the boss's stand;
 // a death in the arena counts a loss, and beside another game's win the stand
@@ -28,7 +29,9 @@
 #include "onlineclient/OnlineAPI.h"
 #include "gfx/ScrollManager.h"
 #include "platform/Input.h"
+#include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
+#include "content/MonsterDef.h"
 #include "world/game/BossToast.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
@@ -53,14 +56,15 @@ struct Boss {
     const char* lossStat;
     Vector2 stand;          // its candle stand
     Vector2 elsewhere;      // a floor in another area
+    int guests;             // the other monsters that keep its arena
 };
 
 const Boss WARDEN{"dread", Achievements::ACHIEVEMENT_SODDEN_KNIGHT, "", GlobalFlagsMgr::FLAGS_SODDEN_KNIGHT_WIN,
-                  "DREAD_WIN", "DREAD_LOSS", {6300, 4948}, {2496, 4960}};
+                  "DREAD_WIN", "DREAD_LOSS", {6300, 4948}, {2496, 4960}, 2};
 // The inquisitor leaves the Rune of Blue Ether: the hero's first rune.
 const Boss INQUISITOR{"inquisitor", Achievements::ACHIEVEMENT_UNTOUCHED_INQUISITOR, "ONE_BRAND",
                       GlobalFlagsMgr::FLAGS_UNTOUCHED_INQUISITOR_WIN, "INQUISITOR_WIN", "INQUISITOR_LOSS",
-                      {10500, 5428}, {2496, 4960}};
+                      {10500, 5428}, {2496, 4960}, 0};
 
 void PrintTo(const Boss& b, std::ostream* os) { *os << b.flag; }
 
@@ -197,9 +201,10 @@ protected:
         for (int i = 0; i < 60 * 10 && (GameStateManager::flashingEndFrame > 0 || GameStateManager::vanquishedFrame > 0); i++) Frames(1);
         ASSERT_LE(GameStateManager::flashingEndFrame, 0) << "the kill's flash never ended";
         if (GetParam().flag == std::string("dread")) {
-            StandHero({5215, 4960}, Character::FACE_RIGHT);
+            // From the hall, over the gate's plate: the gate rises as he comes to it.
+            StandHero({4600, 4960}, Character::FACE_RIGHT);
             InputState::keyboard.SetKey(Keys::D, true);
-            for (int i = 0; i < 180 && p.camMgr.prevArena < 0; i++) Frames(1);
+            for (int i = 0; i < 60 * 10 && p.camMgr.prevArena < 0; i++) Frames(1);
             InputState::keyboard.SetKey(Keys::D, false);
         } else {
             p.SetFlag("dread");   // the warden's door stands open on the way east
@@ -217,34 +222,50 @@ protected:
                                         << "; the hero at " << hero->loc.X << ", " << hero->loc.Y << " in state "
                                         << hero->state << " with " << hero->hp << " hp";
         ASSERT_TRUE(InArena(*hero));
-        // The outcome is the hero's and the boss's alone: the room's other
-        // guests (the sorcerer, the gate guard) step out, so that neither
-        // their blows nor their fire lines on the floor decide it.
-        const Character* boss = BossChar();
+        // The room's other guests stay and fight too.
+        int guests = 0;
         for (Character& c : CharMgr::character)
-            if (c.exists && &c != hero && &c != boss && c.playerIdx < 0 && !c.boss && InArena(c)) c.exists = false;
+            guests += c.exists && c.playerIdx < 0 && !c.boss && c.team != hero->team && InArena(c);
+        ASSERT_GE(guests, GetParam().guests);
     }
 
-    // The hero closes in on the boss and, when `strike`, slashes at it (the
-    // mouse button pressed and let go in turn) until one of them falls or the
-    // time runs out. The warden's room asks for some footwork: the spikes on
-    // its floor are leapt, the ledge over it is dropped through, and the
-    // shaft's open head is never stood over.
+    // The nearest living foe of the hero in the boss's arena (the boss itself
+    // when no other is nearer).
+    Character* NearestFoe(Character& boss) {
+        Character* best = &boss;
+        float bestD = std::fabs(boss.loc.X - hero->loc.X) + std::fabs(boss.loc.Y - hero->loc.Y);
+        for (Character& c : CharMgr::character) {
+            if (!c.exists || &c == hero || c.playerIdx >= 0 || c.hp <= 0 || c.dyingFrame > 0 ||
+                c.team == hero->team || !c.GetDef() || c.GetDef()->type != MonsterDef::TYPE_MONSTER || !InArena(c))
+                continue;
+            const float d = std::fabs(c.loc.X - hero->loc.X) + std::fabs(c.loc.Y - hero->loc.Y);
+            if (d < bestD) best = &c, bestD = d;
+        }
+        return best;
+    }
+
+    // The hero fights as a player does, with the room's other guests about:
+    // when `strike`, he goes at the nearest foe and slashes at it (the mouse
+    // button pressed and let go in turn) until the boss or he falls or the
+    // time runs out; otherwise he stands up to the boss and never strikes.
+    // He jumps only over what stands in his way (a wall or a drop ahead) and
+    // up to a foe above him, and drops through the floor to a foe below.
     void Fight(Character& boss, int frames, bool strike) {
         for (int i = 0; i < frames && boss.hp > 0 && hero->hp > 0; i++) {
-            const bool right = boss.loc.X > hero->loc.X;
-            const float d = std::fabs(boss.loc.X - hero->loc.X);
+            const Character& foe = strike ? *NearestFoe(boss) : boss;
+            const bool right = foe.loc.X > hero->loc.X;
+            const float d = std::fabs(foe.loc.X - hero->loc.X), dy = foe.loc.Y - hero->loc.Y;
             const bool ground = hero->state == Character::STATE_GROUND;
             const bool facing = right == (hero->face == Character::FACE_RIGHT);
-            const bool shaft = hero->loc.X > 6360 && hero->loc.X < 6500 && hero->loc.Y < 5000;
-            const bool spikes = hero->loc.X > 5520 && hero->loc.X < 5860 && hero->loc.Y > 4900;
-            const bool above = ground && hero->loc.Y < boss.loc.Y - 60;
-            InputState::keyboard.SetKey(right ? Keys::D : Keys::A, d > 90 || !facing || shaft);
+            const bool go = d > 90 || !facing;
+            const bool inTheWay = go && facing && CharCols::TestEnd(*hero);
+            const bool above = dy < -100 && d < 250, below = dy > 100;
+            InputState::keyboard.SetKey(right ? Keys::D : Keys::A, go);
             InputState::keyboard.SetKey(right ? Keys::A : Keys::D, false);
-            InputState::keyboard.SetKey(Keys::S, above);
-            InputState::keyboard.SetKey(Keys::Space, ground && (spikes || shaft || above) && (i / 6) % 2 == 0);
+            InputState::keyboard.SetKey(Keys::S, ground && below);
+            InputState::keyboard.SetKey(Keys::Space, ground && (inTheWay || above || below) && (i / 6) % 2 == 0);
             InputState::mouse.LeftButton =
-                strike && d < 140 && (i / 10) % 2 ? ButtonState::Pressed : ButtonState::Released;
+                strike && d < 140 && std::fabs(dy) < 100 && (i / 10) % 2 ? ButtonState::Pressed : ButtonState::Released;
             Frames(1);
         }
         InputState::Reset();

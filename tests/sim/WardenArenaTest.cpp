@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "audio/Music.h"
 #include "world/character/CharMgr.h"
@@ -158,6 +159,42 @@ TEST_F(WardenArena, TheWardenIsHitOnlyWhileTheHeroFramesItsArena) {
     WalkIn();
     ASSERT_EQ(PlayerMgr::player[0].camMgr.prevArena, arena);
     EXPECT_GT(Stab(), 0);
+}
+
+// A newcomer walks from the hall through the gate as it rises into the
+// warden's room, with every guest of the room in it, and waits where the
+// banner leaves him. The warden comes to him across the floor and strikes
+// him before the banner's grace (no attack of its own for 30 s) has run
+// out, and the room's other guests fight him from inside the room: the
+// sorcerer's warps never take it out of the arena.
+TEST_F(WardenArena, AWaitingNewcomerIsComeToAndFoughtInsideTheRoom) {
+    Player& p = PlayerMgr::player[0];
+    StandHero({4600, 4960}, Character::FACE_RIGHT);   // in the hall, west of the gate's plate
+    InputState::keyboard.SetKey(Keys::D, true);
+    for (int i = 0; i < 60 * 10 && p.camMgr.prevArena < 0; i++) Frames(1);
+    InputState::keyboard.SetKey(Keys::D, false);
+    ASSERT_EQ(p.camMgr.prevArena, arena) << "the hero at " << hero->loc.X;
+    for (int i = 0; i < 60 * 20 && BossToast::active; i++) Frames(1);
+    ASSERT_FALSE(BossToast::active);
+    const TriggerMgr& tm = MapMgr::map->triggerMgr;
+    std::vector<Character*> guests;
+    for (Character& c : CharMgr::character)
+        if (c.exists && &c != warden && c.playerIdx < 0 && c.team != hero->team && tm.GetArenaIdx(c) == arena)
+            guests.push_back(&c);
+    ASSERT_GE(guests.size(), 2u) << "the gate guard and the sorcerer keep the room";
+    bool struck = false;
+    int frames = 0;
+    for (; frames < 60 * 30 && !struck && hero->hp > 0; frames++) {
+        const float hp = hero->hp;
+        Frames(1);
+        struck = hero->hp < hp && hero->lastHitBy == warden->ID;
+        for (const Character* g : guests)
+            if (g->exists && g->hp > 0)
+                ASSERT_EQ(tm.GetArenaIdx(*g), arena) << g->GetDef()->name << " left the room for " << g->loc.X;
+    }
+    EXPECT_TRUE(struck) << "the warden stands at " << warden->loc.X << ", the hero at " << hero->loc.X << " with "
+                        << hero->hp << " hp";
+    EXPECT_EQ(tm.GetArenaIdx(*warden), arena);
 }
 
 // With a partner far off in the hall, the hero walking in starts the banner

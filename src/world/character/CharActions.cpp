@@ -772,6 +772,10 @@ Vector2 CharUpdate::GetWarpVec(bool lineOfSight) {
     if (!target || !target->exists || !m) return {-1, -1};
     const int tx = Map::CellX(target->loc.X), ty = Map::CellY(target->loc.Y);
     const int ownLayer = CharCols::GetLayer(c->loc);
+    // A caster inside a boss arena warps only to spots inside it: from outside
+    // it would go on casting into a fight that nobody can leave to answer it.
+    const int arenaIdx = m->triggerMgr.GetArenaIdx(c->loc);
+    const TriggerRect* arena = arenaIdx >= 0 ? &m->triggerMgr.arena[size_t(arenaIdx)] : nullptr;
     for (int tries = 0; tries < 10; tries++) {
         const int col = tx + Rand::GetRandomInt(-8, 8);
         if (col < 0 || col >= m->xUnits) continue;
@@ -782,6 +786,7 @@ Vector2 CharUpdate::GetWarpVec(bool lineOfSight) {
             if (m->GetCol(col, r) != 0 && m->GetCol(col, r - 1) == 0 && m->GetLayer(col, r - 1) == ownLayer) {
                 Vector2 pt{64.f * col + 32.f, 32.f * r - 32.f};
                 pt.Y = CharCols::GetGround(pt);
+                if (arena && !arena->Contains(pt)) break;
                 if (lineOfSight && !CharAI::CheckLineOfSight(c->loc - Vector2{0, 16}, pt - Vector2{0, 16})) break;
                 return pt;
             }

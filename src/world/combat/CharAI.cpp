@@ -514,16 +514,8 @@ void CharAI::GroundApproach(const MonsterDef& kind, Character& target, Vector2 T
         if (x < T.X - 16) k.keyRightRun = true;
         else if (x > T.X + 16) k.keyLeftRun = true;
     }
-    // A boss on its feet in its arena never runs or backs off over a drop:
-    // it would fall out of the fight, where neither a win nor a loss counts.
-    const bool keepsToArena = c->boss && !kind.hover && c->state == Character::STATE_GROUND && MapMgr::map &&
-                              MapMgr::map->triggerMgr.GetArenaIdx(*c) >= 0;
-    auto dropToward = [&](bool right) {
-        return keepsToArena && !CharCols::TestCol(c->loc + Vector2{right ? 40.f : -40.f, 30}, true, 0);
-    };
     auto approach = [&](bool right) {
-        bool blocked = (!kind.canJump && !c->boss && CharCols::TestEnd(*c)) || (!kind.canJump && dropToward(right));
-        if (!blocked) {
+        if (kind.canJump || c->boss || !CharCols::TestEnd(*c)) {
             if (right) k.keyRightRun = true;
             else k.keyLeftRun = true;
         }
@@ -541,11 +533,11 @@ void CharAI::GroundApproach(const MonsterDef& kind, Character& target, Vector2 T
         const float tSpeed = target.update.GetRunSpeed();
         bool onRight = T.X > x && T.X - x < r / 2, onLeft = T.X < x && x - T.X < r / 2;
         bool clear = c->boss || !CharCols::TestEnd(*c);
-        if (onRight && (kind.runSpeed > tSpeed || !target.keys.keyLeftRun) && clear && !dropToward(false)) {
+        if (onRight && (kind.runSpeed > tSpeed || !target.keys.keyLeftRun) && clear) {
             k.keyLeftRun = true;
             return;
         }
-        if (onLeft && (kind.runSpeed > tSpeed || !target.keys.keyRightRun) && clear && !dropToward(true)) {
+        if (onLeft && (kind.runSpeed > tSpeed || !target.keys.keyRightRun) && clear) {
             k.keyRightRun = true;
             return;
         }

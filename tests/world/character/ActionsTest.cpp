@@ -6,6 +6,8 @@
 #include "world/character/CharCols.h"
 #include "world/game/CamMgr.h"
 #include "world/player/InvLoot.h"
+#include "world/map/Map.h"
+#include "world/map/MapMgr.h"
 #include "support/SimHarness.h"
 
 using namespace sim;
@@ -401,3 +403,34 @@ TEST(ActionsTest, AMonsterSpawnsInOnlyInViewAndWaitsWhileFourEnemiesShow) {
 }
 
 }  // namespace
+
+// A caster standing in a boss arena warps only to floor inside it, even when
+// its target stands at the arena's edge and half the floor around the target
+// lies outside; out of any arena that floor is open to it. The same spots
+// place the rune raised under the warp.
+TEST(ActionsTest, AWarpFromInsideABossArenaLandsInsideIt) {
+    std::vector<std::string> rows(40, std::string(60, '.'));
+    for (int y = 30; y < 40; y++) rows[size_t(y)] = std::string(60, '#');
+    SimHarness h(rows, SimWorld::Feet(20, 30));
+    Character& caster = CharMgr::character[h.Add("sorceror", SimWorld::Feet(26, 30))];
+    caster.charAI.targetIdx = h.heroIdx;
+    TriggerMgr& tm = MapMgr::map->triggerMgr;
+    Arena& arena = tm.arena[0];
+    arena.loc = SimWorld::Feet(28, 25);   // x from column 20 (the target's) to column 36
+    arena.srcScale = {64 * 8, 32 * 8};
+    for (int arenas : {1, 0}) {
+        SCOPED_TRACE(arenas ? "in an arena" : "out of any arena");
+        tm.totalArenas = arenas;
+        int found = 0, outside = 0;
+        for (int i = 0; i < 200; i++) {
+            const Vector2 v = caster.update.GetWarpVec(false);
+            if (v.X < 0 && v.Y < 0) continue;
+            found++;
+            outside += !arena.Contains(v);
+        }
+        EXPECT_GT(found, 150);
+        if (arenas) EXPECT_EQ(outside, 0);
+        else EXPECT_GT(outside, 40);
+    }
+    tm.totalArenas = 0;
+}

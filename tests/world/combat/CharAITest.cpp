@@ -561,25 +561,24 @@ TEST(CharAITest, TheHoverStepIsTunedByTheAttack) {
     }
 }
 
-// A boss on its feet in its arena keeps to the arena's floor: it neither runs
-// toward its target nor backs away from it over a hole (a ladder's head, a
-// pit), where it would fall out of the fight. Out of an arena it runs on.
-TEST(CharAITest, ABossInItsArenaNeverRunsOrBacksOffOverADrop) {
+// A kind that cannot jump stops at a hole on its way to its target, unless it
+// is a boss: a boss comes on over it, in an arena or out of one (it is the
+// room, not the boss, that keeps a fight on its floor).
+TEST(CharAITest, OnlyABossRunsOverADropTowardItsTarget) {
     std::vector<std::string> rows = Field();
     rows[FLOOR][19] = '.';
     SimHarness h(rows, SimWorld::Feet(10, FLOOR));
     int mi = h.Add("soldier", SimWorld::Feet(20, FLOOR));
-    Character& boss = CharMgr::character[mi];
-    boss.boss = true;
-    boss.aggrod = true;
+    Character& monster = CharMgr::character[mi];
+    monster.aggrod = true;
+    monster.face = Character::FACE_LEFT;
     TriggerMgr& tm = MapMgr::map->triggerMgr;
     tm.arena[0].loc = SimWorld::Feet(20, FLOOR - 5);
     tm.arena[0].srcScale = {64 * 15, 32 * 10};
-    CharAI& ai = boss.charAI;
-    auto press = [&](float heroX) {
-        h.Hero().loc.X = heroX;
-        boss.state = Character::STATE_GROUND;
-        boss.anim.SetAnimation("idle", true, true);
+    CharAI& ai = monster.charAI;
+    auto runsToward = [&] {
+        monster.state = Character::STATE_GROUND;
+        monster.anim.SetAnimation("idle", true, true);
         ai.alertMode = CharAI::ALERT_MODE_ACTIVE;
         ai.alertFrame = 100;
         ai.job = CharAI::JOB_ATTACK;
@@ -588,14 +587,18 @@ TEST(CharAITest, ABossInItsArenaNeverRunsOrBacksOffOverADrop) {
         ai.attackType = CharAI::ATTACK_STRONG;
         ai.attackFrame = 5;
         ai.Update(SimHarness::FRAME);
-        return boss.keys.keyLeftRun;
+        return monster.keys.keyLeftRun;
     };
-    const float far = SimWorld::Feet(10, FLOOR).X, close = boss.loc.X + 60;
-    for (int arenas : {1, 0}) {
-        SCOPED_TRACE(arenas ? "in its arena" : "out of any arena");
-        tm.totalArenas = arenas;
-        EXPECT_EQ(press(far), arenas == 0) << "toward a target beyond the hole";
-        EXPECT_EQ(press(close), arenas == 0) << "away from a target at its side, the hole behind";
+    struct Case {
+        bool boss;
+        int arenas;
+        bool runs;
+    };
+    for (const Case& t : {Case{true, 1, true}, Case{true, 0, true}, Case{false, 0, false}}) {
+        SCOPED_TRACE(std::string(t.boss ? "a boss" : "a soldier") + (t.arenas ? " in its arena" : " out of any arena"));
+        monster.boss = t.boss;
+        tm.totalArenas = t.arenas;
+        EXPECT_EQ(runsToward(), t.runs);
     }
     tm.totalArenas = 0;
 }

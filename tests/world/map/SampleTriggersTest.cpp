@@ -34,11 +34,15 @@ TEST_F(SampleTriggers, EveryRoomIsNamedAndTheArenaCoversTheEastRoom) {
                    Case{6112, 4960, AreaCatalog::AREA_SUNKEN_KEEP}})
         EXPECT_EQ(AreaAt(c.x, c.y), c.area) << c.x << ", " << c.y;
     const TriggerMgr& tm = map.triggerMgr;
-    // The warden's arena, and the inquisitor's under the east wing.
+    // The warden's arena, and the inquisitor's under the east wing. The
+    // warden's holds the floor from the gate's side to the shaft's head,
+    // which lies outside it.
     ASSERT_EQ(tm.totalArenas, 2);
-    EXPECT_GE(tm.GetArenaIdx(Vector2{6600, 4950}), 0);
+    EXPECT_GE(tm.GetArenaIdx(Vector2{5300, 4950}), 0);
+    EXPECT_GE(tm.GetArenaIdx(Vector2{6380, 4950}), 0);
+    EXPECT_EQ(tm.GetArenaIdx(Vector2{6432, 4950}), -1);
     EXPECT_GE(tm.GetArenaIdx(Vector2{10880, 5430}), 0);
-    EXPECT_NE(tm.GetArenaIdx(Vector2{10880, 5430}), tm.GetArenaIdx(Vector2{6600, 4950}));
+    EXPECT_NE(tm.GetArenaIdx(Vector2{10880, 5430}), tm.GetArenaIdx(Vector2{6000, 4950}));
     EXPECT_EQ(tm.GetArenaIdx(Vector2{4000, 4950}), -1);
     EXPECT_EQ(tm.GetArenaIdx(Vector2{10880, 4540}), -1) << "the corridor over the arena lies outside it";
 }
