@@ -27,6 +27,7 @@ public:
     static constexpr int TYPE_DESTRUCTIBLE_TRAP = 6;
     static constexpr int TYPE_CRITTER = 7;
     static constexpr int TYPE_MIMIC = 8;
+    static constexpr int TOTAL_TYPES = 9;
 
     static constexpr int FLAGS_NONE = 0;
     static constexpr int FLAGS_FOLLOWER = 1;
@@ -37,6 +38,7 @@ public:
     static constexpr int FLAGS_BLIND = 6;
     static constexpr int FLAGS_RUNE_PRIEST = 7;
     static constexpr int FLAGS_HORSEHEAD = 8;
+    static constexpr int TOTAL_FLAGS = 9;
 
     static constexpr int CREATURE_HUMAN = 0;
     static constexpr int CREATURE_ZOMBIE = 1;
@@ -47,6 +49,7 @@ public:
     static constexpr int CREATURE_STONE = 6;
     static constexpr int CREATURE_SKELETON = 7;
     static constexpr int CREATURE_GHOST = 8;
+    static constexpr int TOTAL_CREATURES = 9;
 
     static constexpr int REACH_CLOSE = 0;
     static constexpr int REACH_MELEE = 1;
@@ -95,6 +98,7 @@ public:
     static constexpr int AI_SKELETON_ARCHER = 37;
     static constexpr int AI_SKELETON_RAGS = 38;
     static constexpr int AI_SKELETON_SOLDIER = 39;
+    static constexpr int TOTAL_AI = 40;
 
     static constexpr int TOTAL_MONSTER_DROPS = 6;
 

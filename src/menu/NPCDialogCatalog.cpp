@@ -117,6 +117,7 @@ void NPCDialogCatalog::DoDialog(int dialogIdx, int nodeIdx, Player* p, int npcId
     const DialogNode& node = t->nodeList[nodeIdx];
     p->dialog.dialogCatIdx = dialogIdx;
     p->dialog.dialogCatNodeIdx = nodeIdx;
+    nodesReached.insert({dialogIdx, nodeIdx});
     if (!node.postSetFlagStr.empty()) PlayerMgr::SetMainPlayerFlag(node.postSetFlagStr);
     const TextSeries& text = node.text[TranslationMgr::Clamp(Locale::language)];
     if (!text.text.empty()) {

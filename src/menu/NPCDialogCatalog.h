@@ -1,5 +1,7 @@
 #pragma once
+#include <set>
 #include <string>
+#include <utility>
 
 class Player;
 
@@ -10,6 +12,9 @@ class NPCDialogCatalog {
 public:
     // Redirect hops followed before a chain is taken for a loop.
     static constexpr int MAX_REDIRECTS = 64;
+    // The nodes play reached (tree, node: the one spoken after its redirects)
+    // since the record was last cleared, for the content census.
+    inline static std::set<std::pair<int, int>> nodesReached;
 
     static void Activate(Player* p, int npcIdx);
     static void DoDialog(int dialogIdx, int nodeIdx, Player* p, int npcIdx);

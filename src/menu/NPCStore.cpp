@@ -64,12 +64,9 @@ std::vector<std::string> NPCStore::GetShopList(Player* p, const std::vector<std:
 }
 
 bool NPCStore::IsKeyword(const std::string& first) {
-    static const char* const KEYWORDS[] = {"transmute", "upgrade",   "sell",     "fasttravel", "cleanse",
-                                           "forgivesin", "hire",     "workmenu", "fightmode",  "takehelm",
-                                           "saileast",   "sailwest"};
-    for (const char* k : KEYWORDS)
-        if (first == k) return true;
-    return first.rfind("captainstabbed", 0) == 0;
+    for (int i = 0; i < TOTAL_KEYWORDS; i++)
+        if (i == KEYWORD_CAPTAIN_STABBED ? first.rfind(KEYWORDS[i], 0) == 0 : first == KEYWORDS[i]) return true;
+    return false;
 }
 
 std::string NPCStore::ReturnLevelTarget(const std::string& entry) {

@@ -8,6 +8,13 @@ class Player;
 // the player's standing and flags.
 class NPCStore {
 public:
+    // The service keywords a script may open with; "captainstabbed" is a
+    // prefix (its argument follows).
+    static constexpr const char* KEYWORDS[] = {"transmute", "upgrade",        "sell",     "fasttravel", "cleanse",
+                                               "forgivesin", "hire",          "workmenu", "fightmode",  "captainstabbed",
+                                               "takehelm",  "saileast",       "sailwest"};
+    static constexpr int TOTAL_KEYWORDS = int(sizeof(KEYWORDS) / sizeof(KEYWORDS[0]));
+    static constexpr int KEYWORD_CAPTAIN_STABBED = 9;
     static void DoStore(Player* p, const std::vector<std::string>& store);
     static void DoCaptainStabbing(Player* p);
     // The items a shop list offers the player, in script order, each once.

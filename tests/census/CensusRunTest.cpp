@@ -5,14 +5,15 @@
 // crossed, NPCs and shrine residents talked to), every breakable prop, every
 // Aldrene (a rest), sweeps the region's scenery with his camera, and then uses
 // what he took there: every weapon's moves, every spell and prayer, every
-// consumable. All of it through his keys; he is only kept alive and, late in a
-// long fight, his foe is brought to its last hit point.
+// consumable. All of it through his keys; he is only kept alive, and his foes
+// are fought from full health until they fall.
 //
-// What the game did is read from its own tallies (the particles the pools
-// took, the triggers that fired) and from what the characters show (the
-// attack each AI picked, the kinds met, the dialogue tree open, the
-// bestiary); each region writes its record into the folder beside the
-// content folder, where "mkcontent census" reads it.
+// What the game did is read from its own tallies, kept where the game
+// chooses: the particles the pools took, the triggers that fired, the attacks
+// the AIs chose, the kinds that acted, the spells cast, the dialogue nodes
+// reached (and the tree open, for what it sells); each region writes its
+// record into the folder beside the content folder, where "mkcontent census"
+// reads it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <set>
@@ -33,20 +35,29 @@
 #include "content/DialogMgr.h"
 #include "content/LootCatalog.h"
 #include "content/LootDef.h"
+#include "content/Magic.h"
 #include "content/MonsterDef.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
 #include "world/character/CharTrigs.h"
 #include "world/combat/CharAI.h"
 #include "world/combat/CharEquipment.h"
+#include "world/game/CamMgr.h"
 #include "world/map/AldreneMgr.h"
 #include "world/map/MapMgr.h"
 #include "world/map/MapFlags.h"
+#include "world/map/ReserveEntities.h"
 #include "world/map/RotWood.h"
 #include "world/map/SmashMgr.h"
+#include "gfx/ScrollManager.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
+#include "world/game/BossToast.h"
+#include "world/online/BottleMessageMgr.h"
+#include "world/online/CharSequenceMgr.h"
 #include "world/online/GlobalFlagsMgr.h"
+#include "world/online/PropCharMgr.h"
+#include "world/combat/HitManager.h"
 #include "world/particles/ParticleManager.h"
 #include "world/player/PlayerMgr.h"
 #include "world/player/PlayerPrompts.h"
@@ -116,6 +127,9 @@ std::string At(Vector2 p) { return "(" + std::to_string(int(p.X)) + ", " + std::
 
 class CensusRun : public fixture::SampleGameTest {
 protected:
+    // The longest the hero fights a foe after watching it act: his blows
+    // fell every foe of the sample world from full health within it.
+    static constexpr int FIGHT_SECONDS = 40;
     static void SetUpTestSuite() {
         SampleGameTest::SetUpTestSuite();
         // Every sheet is read here, once for the run, so that a region's time
@@ -131,58 +145,60 @@ protected:
     int regionIdx = -1;
     std::string visit;                              // what the hero is doing now
     std::map<std::string, std::string> lines;       // the region's record: key -> first place
-    struct Seen {
-        int type = -1;
-        float frame = 0;
-        std::string kind;
-    };
-    std::array<Seen, 128> seen{};                   // the last attack of each character slot
     int framesRun = 0;
+    int fights = 0;                                 // the fights of the region so far
+    // A change to the world made after the new game, before the hero enters the region.
+    std::function<void()> beforeEntering;
 
     void Note(const std::string& key, const std::string& where) { lines.emplace(key, where); }
     std::string Where() const { return std::string(region->name) + ": " + visit; }
 
-    // The game's tallies since the last call go to the current visit.
+    // The game's tallies since the last call go to the current visit: the
+    // particles the pools took, the triggers that fired, the attacks the AIs
+    // chose, the kinds that acted, the spells cast, the dialogue nodes reached.
+    static void ClearTallies() {
+        ParticleManager::ClearSpawnTally();
+        CharTrigs::ClearFireTally();
+        CharTrigs::ClearCastTally();
+        CharAI::ClearTallies();
+        NPCDialogCatalog::nodesReached.clear();
+    }
     void Flush() {
         for (int t = 0; t < ParticleCatalog::TOTAL_PARTICLES; t++)
             if (ParticleManager::spawnTally[size_t(t)]) Note("particle " + std::to_string(t), Where());
         for (int t = 0; t < Triggers::TOTAL_TRIGGERS; t++)
             if (CharTrigs::fireTally[size_t(t)]) Note("trigger " + std::to_string(t), Where());
-        ParticleManager::ClearSpawnTally();
-        CharTrigs::ClearFireTally();
+        for (int t = 0; t < CharAI::TOTAL_ATTACK_TYPES; t++)
+            if (CharAI::chooseTally[size_t(t)]) Note("attack " + std::to_string(t), Where());
+        for (size_t k = 0; k < CharAI::actTally.size(); k++) {
+            const MonsterDef* d = CharAI::actTally[k] ? Catalogs::monsterCatalog->Get(int(k)) : nullptr;
+            if (!d) continue;
+            const std::string acted = Where() + " (" + d->name + ")";
+            Note("ai " + std::to_string(d->ai), acted);
+            Note("kindtype " + std::to_string(d->type), acted);
+            Note("kindflag " + std::to_string(d->flags), acted);
+            Note("creature " + std::to_string(d->creature), acted);
+        }
+        for (int type = 0; type < Magic::TYPE_MAX; type++)
+            for (int kind = 0; kind < Magic::FLAGS_MAX; kind++)
+                if (CharTrigs::castTally[size_t(type)][size_t(kind)]) {
+                    Note("spell " + std::to_string(kind), Where());
+                    Note("magictype " + std::to_string(type), Where());
+                }
+        const auto& trees = Catalogs::dialog->dialogList;
+        for (auto [tree, node] : NPCDialogCatalog::nodesReached)
+            if (tree >= 0 && tree < int(trees.size()) && node >= 0 && node < int(trees[size_t(tree)].nodeList.size()))
+                Note("node " + trees[size_t(tree)].name + "/" + trees[size_t(tree)].nodeList[size_t(node)].name, Where());
+        ClearTallies();
     }
     void Visit(const std::string& what) {
         Flush();
         visit = what;
     }
 
-    // What the characters show this frame: the attack each AI has just
-    // picked, the kinds near the hero, the dialogue tree open.
+    // The dialogue tree open this frame (its wares and gifts are what the hero could take).
     void Observe() {
-        for (Character& c : CharMgr::character) {
-            Seen& s = seen[size_t(c.ID) % seen.size()];
-            const MonsterDef* d = c.GetDef();
-            if (!c.exists || !d || c.playerIdx >= 0) {
-                s = {};
-                continue;
-            }
-            const CharAI& ai = c.charAI;
-            if (s.kind != d->name) {
-                s = {ai.attackType, ai.attackFrame, d->name};   // new here: its first attack was not picked
-            } else if (ai.attackType != s.type || ai.attackFrame > s.frame + 0.001f) {
-                Note("attack " + std::to_string(ai.attackType), Where() + " (" + d->name + ")");
-                s.type = ai.attackType;
-            }
-            s.frame = ai.attackFrame;
-            if (std::fabs(c.loc.X - hero->loc.X) < 900 && std::fabs(c.loc.Y - hero->loc.Y) < 500) {
-                const std::string met = Where() + " (" + d->name + ")";
-                Note("ai " + std::to_string(d->ai), met);
-                Note("kindtype " + std::to_string(d->type), met);
-                Note("kindflag " + std::to_string(d->flags), met);
-                Note("creature " + std::to_string(d->creature), met);
-            }
-        }
-        const Player& p = PlayerMgr::player[0];
+        const Player& p = P();
         if (p.dialog.active && Catalogs::dialog && p.dialog.dialogCatIdx >= 0 &&
             p.dialog.dialogCatIdx < int(Catalogs::dialog->dialogList.size()))
             Note("tree " + Catalogs::dialog->dialogList[size_t(p.dialog.dialogCatIdx)].name, Where());
@@ -198,6 +214,7 @@ protected:
             if (region->Holds(yard) && !region->Holds(hero->loc) && hero->loc.Y > yard.Y + 3000)
                 StandHero(yard, hero->face);
             if (stamina) hero->stamina = hero->stats.GetMaxSP();
+            KeepToRegion();
             Frames(1);
             framesRun++;
             Observe();
@@ -298,7 +315,16 @@ protected:
         NoteItems(before);
     }
     // Pulls a switch, or talks to an NPC until the talk ends.
+    // Each answer of its first question is taken in a talk of its own.
     void Use(const Seg& seg) {
+        for (int answer = 0, answers = 1; answer < answers; answer++) {
+            if (!StartTalk(seg)) return;
+            answers = std::min(Talk(answer), 6);
+            EndTalk();
+        }
+    }
+    // Stands beside it and presses the use key; false when no prompt offers it.
+    bool StartTalk(const Seg& seg) {
         // Beside it on the floor, or else on its own level (a boatman stands
         // on his skiff, over the water).
         for (float dist : {90.0f, 60.0f, 120.0f, -90.0f, -60.0f, 0.0f, 1.0f}) {
@@ -315,32 +341,40 @@ protected:
                 !P().prompts.prompt[PlayerPrompts::PROMPT_ALDRENE_BUY].active)
                 continue;
             Press(Keys::C, 4, 30);
-            break;
+            return true;
         }
-        Talk();
-        EndTalk();
+        return false;
     }
-    // A talk is heard out: its pages turned, the first answer of its question
-    // taken once (an answer leads to a brand, an icon, a service), and its
-    // pages after. A tree that can end the game (the keeper of the edge
-    // takes the hero's helm) is heard but never answered.
-    void Talk() {
+    // A talk is heard out: its pages turned, the answer `answer` of its
+    // question taken once (an answer leads to a brand, an icon, a service),
+    // and its pages after. A tree that can end the game (the keeper of the
+    // edge takes the hero's helm) is heard but never answered. Returns how
+    // many answers the question had (1 for a talk without one).
+    int Talk(int answer) {
         const Player& p = P();
-        if (!p.dialog.active || !Catalogs::dialog) return;
+        if (!p.dialog.active || !Catalogs::dialog) return 1;
         bool ending = false;
-        if (p.dialog.dialogCatIdx >= 0 && p.dialog.dialogCatIdx < int(Catalogs::dialog->dialogList.size()))
-            for (const DialogNode& n : Catalogs::dialog->dialogList[size_t(p.dialog.dialogCatIdx)].nodeList)
+        const auto& trees = Catalogs::dialog->dialogList;
+        const int tree = p.dialog.dialogCatIdx;
+        if (tree >= 0 && tree < int(trees.size()))
+            for (const DialogNode& n : trees[size_t(tree)].nodeList)
                 for (const std::string& line : n.storeScript) ending = ending || line.rfind("takehelm", 0) == 0;
+        int answers = 1;
         bool answered = false;
         for (int i = 0; i < 40 && p.dialog.active; i++) {
             if (p.dialogMenu.active) {
-                if (answered || ending) return;
+                if (answered || ending) break;
+                const int node = p.dialog.dialogCatNodeIdx;
+                if (tree >= 0 && tree < int(trees.size()) && node >= 0 && node < int(trees[size_t(tree)].nodeList.size()))
+                    answers = std::max(1, int(trees[size_t(tree)].nodeList[size_t(node)].option.size()));
+                for (int k = 0; k < answer; k++) Press(Keys::Down, 3, 8);
                 Press(Keys::Enter, 3, 40);
                 answered = true;
             } else {
                 Press(Keys::Space, 3, 25);
             }
         }
+        return answers;
     }
     // A talk or a statue's menu is left at once, by the game's own way out of
     // a conversation: an answer given by chance (a click of the next fight
@@ -412,7 +446,8 @@ protected:
     // of every twelve he holds his guard up. Then he fights it: up to it and a
     // slash every 0.4 s (and a jump at a foe above him); once it is below half
     // its health he stands above it a while (some moves are for a foe above
-    // and a wounded body); past six seconds it is left with its last hit point.
+    // and a wounded body), until it falls (at most FIGHT_SECONDS); a foe that
+    // walks takes its last blows on its feet.
     void FightOne(Character& c) {
         const int id = c.ID, mapIdx = c.mapIdx;
         // The other placed monsters near it step out of the world while it
@@ -444,7 +479,9 @@ protected:
             }
         } unpark{parked, P()};
         auto acting0 = [&] { return c.exists && c.ID == id && c.mapIdx == mapIdx; };
-        if (!StandBeside(c.loc, 170) && !StandBeside(c.loc, 260)) StandHero(hero->loc, hero->face);
+        // Every other fight is taken from the foe's east: its killing blow lands from either side.
+        const bool east = fights++ % 2 == 1;
+        if (!StandBeside(c.loc, 170, east) && !StandBeside(c.loc, 260, east)) StandHero(hero->loc, hero->face);
         const Vector2 spot = hero->loc;
         const MonsterDef& kind = *c.GetDef();
         // A jelly asleep under a ledge wakes only for a foe passing beneath
@@ -467,6 +504,7 @@ protected:
         Vector2 at = spot;
         auto acting = [&] { return c.exists && c.ID == id && c.mapIdx == mapIdx; };
         size_t wantedLeft = wanted.size();
+        int actFrames = 0, airborne = 0;   // how long it acted, and how much of it in the air
         int stalled = 0;   // frames since the last of its moves' triggers first fired
         for (int i = 0; i < 60 * 60 && acting() && (i < 240 || (wanted.empty() ? quiet < 360 : stalled < 1800)); i++) {
             if (i % 300 == 0 && i > 0) {
@@ -489,8 +527,10 @@ protected:
             Key(Keys::LeftControl, guard);
             Attack(guard && hero->anim.animName == "block" && i % 20 < 2);
             Step(1);
+            airborne += c.exists && c.state == Character::STATE_AIR;
             for (int t = 0; t < Triggers::TOTAL_TRIGGERS; t++)
                 if (CharTrigs::fireTally[size_t(t)]) wanted.erase(t);
+            actFrames++;
             stalled = wanted.size() == wantedLeft ? stalled + 1 : 0;
             wantedLeft = wanted.size();
             Flush();
@@ -503,11 +543,16 @@ protected:
             }
         }
         Release();
+        // A foe whose death on its feet shows more is finished on its feet,
+        // as a player waits for one thrown up by his blows to land (a
+        // horseman killed in the air falls with his rider still on), unless
+        // it flies; others fall where his blows find them.
+        const bool onItsFeet =
+            DiesMoreOnItsFeet(kind) && !(actFrames > 0 && airborne > actFrames * 4 / 5);
         bool aboveDone = false;
-        for (int i = 0; i < 60 * 12; i++) {
+        for (int i = 0; i < 60 * FIGHT_SECONDS; i++) {
             Character* foe = CharMgr::Get(id);
             if (!foe || !foe->exists || foe->hp <= 0 || foe->dyingFrame > 0) break;
-            if (i == 60 * 6) foe->hp = std::min(foe->hp, 1.0f);
             if (!aboveDone && foe->hp < foe->stats.GetMaxHealth() / 2) {
                 aboveDone = true;
                 const Vector2 above = FloorAbove(*foe, spot);
@@ -533,16 +578,36 @@ protected:
             Key(Keys::D, dx > 130);
             Key(Keys::A, dx < -130);
             if (std::fabs(dx) <= 130) Face(foe->loc.X);
-            Attack(i % 24 < 3);
-            // A foe in the air over him is met with a jump.
-            Key(Keys::Space, foe->loc.Y < hero->loc.Y - 150 && i % 48 < 6);
+            const bool finishing = foe->hp < foe->stats.GetMaxHealth() / 4;
+            // From the east he finishes it with his strong move, which throws a body back.
+            // A chest that flinches at his blow is watched until it shows what it is.
+            const bool flinching = foe->anim.animName == "chesthit";
+            const bool swing = i % 24 < 3 && !flinching &&
+                               !(finishing && onItsFeet && foe->state == Character::STATE_AIR);
+            Attack(swing && !(east && finishing));
+            Strong(swing && east && finishing);
+            // A foe in the air over him is met with a jump; one on a floor
+            // below him is dropped to through the ledge he stands on.
+            const bool below = hero->state == Character::STATE_GROUND && foe->loc.Y > hero->loc.Y + 100 &&
+                               std::fabs(dx) < 400;
+            Key(Keys::S, below);
+            Key(Keys::Space, (foe->loc.Y < hero->loc.Y - 150 && i % 48 < 6) || (below && i % 12 < 6));
             Step(1);
             if (std::fabs(hero->loc.X - spot.X) > 700 || std::fabs(hero->loc.Y - spot.Y) > 400) {
                 Release();
                 StandHero(spot, hero->face);
             }
         }
+        // Once it falls he turns from it, as a player would, so that the swing
+        // still under way does not land on the body in its death (a blow on
+        // a dying body bursts it, cutting its death short).
         Release();
+        if (Character* foe = CharMgr::Get(id); foe && foe->exists && foe->hp <= 0) {
+            const Keys away = foe->loc.X > hero->loc.X ? Keys::A : Keys::D;
+            Key(away, true);
+            Step(20);
+            Key(away, false);
+        }
         Step(90);
         PickUp();
     }
@@ -550,23 +615,37 @@ protected:
     // The trigger points of a kind's attack, strong and special moves.
     static std::set<int> MoveTriggers(const MonsterDef& d) {
         std::set<int> out;
-        if (d.defIdx < 0 || d.defIdx >= CharDefMgr::TOTAL_DEFS) return out;
+        for (const std::string& name : {d.attackAnim, d.strongAnim, d.specialAnim})
+            for (int t : AnimTriggers(d, name)) out.insert(t);
+        return out;
+    }
+    // The trigger points of one of a kind's animations.
+    static std::set<int> AnimTriggers(const MonsterDef& d, const std::string& name) {
+        std::set<int> out;
+        if (d.defIdx < 0 || d.defIdx >= CharDefMgr::TOTAL_DEFS || name.empty()) return out;
         CharDef& def = CharDefMgr::charDefList[size_t(d.defIdx)];
-        for (const std::string& name : {d.attackAnim, d.strongAnim, d.specialAnim}) {
-            const Animation* a = name.empty() ? nullptr : def.GetAnimation(def.FindAnimation(name));
-            if (!a) continue;
-            for (int k = 0; k < a->keyFrames && k < Animation::MAX_KEYFRAMES; k++) {
-                const int f = a->keyFrame[size_t(k)].frameRef;
-                if (!def.HasFrame(f)) continue;
-                const Frame& fr = def.GetFrame(f);
-                for (int p = 0; p < fr.parts && p < Frame::MAX_PARTS; p++) {
-                    const int idx = fr.GetPart(p).idx;
-                    if (idx >= CharDef::TRIGGER_IDX && idx < CharDef::TRIGGER_IDX + Triggers::TOTAL_TRIGGERS)
-                        out.insert(idx - CharDef::TRIGGER_IDX);
-                }
+        const Animation* a = def.GetAnimation(def.FindAnimation(name));
+        if (!a) return out;
+        for (int k = 0; k < a->keyFrames && k < Animation::MAX_KEYFRAMES; k++) {
+            const int f = a->keyFrame[size_t(k)].frameRef;
+            if (!def.HasFrame(f)) continue;
+            const Frame& fr = def.GetFrame(f);
+            for (int p = 0; p < fr.parts && p < Frame::MAX_PARTS; p++) {
+                const int idx = fr.GetPart(p).idx;
+                if (idx >= CharDef::TRIGGER_IDX && idx < CharDef::TRIGGER_IDX + Triggers::TOTAL_TRIGGERS)
+                    out.insert(idx - CharDef::TRIGGER_IDX);
             }
         }
         return out;
+    }
+    // Whether dying on its feet shows more of a kind than dying from the air
+    // does (its "die" fires a trigger its "hitlanddie" lacks: a horse falls
+    // under its rider).
+    static bool DiesMoreOnItsFeet(const MonsterDef& d) {
+        const std::set<int> air = AnimTriggers(d, "hitlanddie");
+        for (int t : AnimTriggers(d, "die"))
+            if (!air.count(t)) return true;
+        return false;
     }
 
     void VisitEntity(int i, const Seg& seg) {
@@ -855,21 +934,14 @@ protected:
             hero->spCapDmg = hero->hpCapDmg = 0;
             hero->stamina = hero->stats.GetMaxSP();
             Step(10);
-            const float stamina0 = hero->stamina;
-            float lowest = stamina0;
             for (int i = 0; i < 150; i++) {
                 if (thrown) Key(Keys::LeftControl, i % 50 < 20);
                 else Key(Keys::F, i % 75 < 6);
                 Step(1);
-                lowest = std::min(lowest, hero->stamina);
                 if (i % 50 == 49) hero->stamina = hero->stats.GetMaxSP();
             }
             Release();
             Step(60);
-            if (lowest < stamina0) {
-                Note("spell " + std::to_string(def->flags), Where());
-                Note("magictype " + std::to_string(def->type), Where());
-            }
         }
         // Every consumable, used or thrown from the quick row, a sword in hand
         // (an imbue coats its blade).
@@ -921,7 +993,19 @@ protected:
         Map::delta = Map::pDelta = 0;
         BlinkPlatMgr::blinkPhase = 0;
         Music::ambientFrame = 0;
+        GameStateManager::flashingEndFrame = GameStateManager::uberDeadFrame = GameStateManager::vanquishedFrame = 0;
+        // What the world's online layer keeps from the game before (the bottle
+        // its hero wrote, fallen bodies, sequences), the boss banner, the
+        // blows' rumble and the tutorial's clock go too.
+        BottleMessageMgr::Reset();
+        CharSequenceMgr::Reset();
+        PropCharMgr::ResetBodies();
+        BossToast::Reset();
+        HitManager::Reset();
+        GameStateManager::tutorialFrameTime = 0;
         Player& p = PlayerMgr::player[0];
+        p.dataIdx = 0;
+        p.charIdx = -1;   // the slot the last hero took is not held for the new one
         for (Player& other : PlayerMgr::player) other.Deactivate();
         GameStateManager::mainPlayerIdx = 0;
         GameStateManager::coopPlayerIdx = -1;
@@ -939,18 +1023,62 @@ protected:
         ASSERT_NE(hero, nullptr);
     }
 
-    void RunRegion(int idx) {
+    // The hero steps into the region, and from here on the region is a world
+    // of its own: the characters placed outside it, and the ones the world
+    // made that stand outside it, step out of the world (each draws from the
+    // one stream of dice as it acts, wherever it is); what a new game keeps
+    // from the game before and from the frames at the start (the camera and
+    // its weather, the view, the lightning's clock, the particles) starts as
+    // a fresh program has it; and the dice start from the region's own seed.
+    void Enter(Vector2 at) {
+        Release();
+        Player& p = P();
+        hero->loc = at;
+        KeepToRegion();
+        for (Character& c : CharMgr::character)
+            if (c.exists && c.playerIdx < 0 && c.mapIdx < 0 && !region->Holds(c.loc)) c.exists = false;
+        p.camMgr = CamMgr{};
+        p.camMgr.player = &p;
+        ScrollManager::scroll = at;
+        ScrollManager::zoom = CamMgr::DEFAULT_ZOOM;
+        ScrollManager::UpdateCannedValues();
+        MapMgr::lightningFrame = 0;
+        MapMgr::thunderFrame = false;
+        ParticleManager::Reset();
+        Rand::Seed(SeedOf(region->name));
+        StandHero(at, Character::FACE_RIGHT);
+        Step(2);
+    }
+    // The characters placed outside the region stay out of it, live or kept
+    // in the world's reserve (which makes them live as a view comes near),
+    // even when a rest at an Aldrene makes the world's monsters again.
+    void KeepToRegion() {
+        const auto& segs = MapMgr::map->layer[Layer::LAYER_ENTITIES].seg;
+        auto outside = [&](int entity) {
+            return entity >= 0 && entity < int(segs.size()) && !region->Holds(segs[size_t(entity)].loc);
+        };
+        for (Character& c : CharMgr::character)
+            if (c.exists && c.playerIdx < 0 && outside(c.mapIdx)) c.exists = false;
+        for (ReserveChar& r : MapMgr::reserveEntities.reserveChar)
+            if (r.exists && (r.mapIdx >= 0 ? outside(r.mapIdx) : !region->Holds(r.loc))) r.exists = false;
+    }
+    // A region's seed comes from its name alone (FNV-1a), so its draws
+    // depend on its own play and not on where it stands in the run.
+    static uint64_t SeedOf(const std::string& name) {
+        uint64_t h = 1469598103934665603ull;
+        for (unsigned char ch : name) h = (h ^ ch) * 1099511628211ull;
+        return h;
+    }
+
+    void RunRegion(int idx, bool write = true) {
         const auto t0 = std::chrono::steady_clock::now();
         regionIdx = idx;
         region = &REGIONS[idx];
         StartAs(idx % ClassCatalog::TOTAL_STARTING_CLASSES, idx % SuppliesCatalog::TOTAL_SUPPLIES);
         EXPECT_LT(std::fabs(P().camMgr.scroll.X - hero->loc.X), 400) << "the camera follows the new hero";
         lines.clear();
-        seen = {};
         framesRun = 0;
-        ParticleManager::ClearSpawnTally();
-        CharTrigs::ClearFireTally();
-        visit = "the hero arriving";
+        fights = 0;
 
         const auto& segs = MapMgr::map->layer[Layer::LAYER_ENTITIES].seg;
         std::vector<int> order;
@@ -968,6 +1096,10 @@ protected:
         });
         yard = FindYard(order);
         ASSERT_TRUE(region->Holds(yard)) << "a stretch of open floor in " << region->name;
+        if (beforeEntering) beforeEntering();
+        ClearTallies();
+        visit = "the hero arriving";
+        Enter(yard);
         for (int i : order) VisitEntity(i, segs[size_t(i)]);
         for (const Smashable& s : SmashMgr::smashable)
             if (s.exists && region->Holds(s.loc)) VisitProp(s);
@@ -988,6 +1120,7 @@ protected:
         }
         Release();
 
+        if (!write) return;
         const std::filesystem::path dir = census::RunDir("Content");
         std::filesystem::create_directories(dir);
         // A record left by a run whose regions were laid out otherwise goes.
@@ -1016,10 +1149,9 @@ TEST_F(CensusRun, EveryPlacedThingLiesInARegion) {
 }
 
 // One region a test, all in one program sharing the loaded game (ctest runs
-// the suite as one process, the regions in this order). The world keeps a few
-// clocks and tallies across the games of one program, so a region played
-// alone may not play out quite as it does after the others: the record the
-// census reads is the one of the whole suite.
+// the suite as one process, the regions in this order). Each region is a new
+// game with dice of its own, alone in the world, so its record is the same
+// whichever regions ran before it.
 #define REGION_TEST(idx, Name)                                                                                     \
     TEST_F(CensusRun, Name) {                                                                                      \
         RunRegion(idx);                                                                                            \
@@ -1037,5 +1169,34 @@ REGION_TEST(8, GalleryOoze)
 REGION_TEST(9, GalleryBeastsWest)
 REGION_TEST(10, GalleryBeastsEast)
 REGION_TEST(11, Undercroft)
+
+// A region's record depends on its own content only: with another region's
+// content changed (every monster placed there made again as the kind placed
+// before it, and one more set down there), it is the same again.
+TEST_F(CensusRun, ARegionsRecordIsItsOwn) {
+    const int idx = 3, other = 4;   // the torture gallery, beside the witches' one
+    RunRegion(idx, false);
+    const auto first = lines;
+    ASSERT_FALSE(first.empty());
+    beforeEntering = [&] {
+        auto& segs = MapMgr::map->layer[Layer::LAYER_ENTITIES].seg;
+        std::string prev = "soldier";
+        for (int i = 0; i < int(segs.size()); i++) {
+            if (!REGIONS[other].Holds(segs[size_t(i)].loc)) continue;
+            if (Character* c = Live(i)) c->exists = false;
+            std::swap(segs[size_t(i)].texture, prev);
+            MapMgr::CreateMonster(i, &P(), false, false);
+        }
+        const Rect& r = REGIONS[other].a;
+        CharMgr::AddCharacter("soldier", {(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2}, 0, -1, Character::TEAM_BAD_GUYS);
+    };
+    RunRegion(idx, false);
+    beforeEntering = nullptr;
+    for (const auto& [key, where] : first)
+        if (!lines.count(key)) ADD_FAILURE() << key << " (" << where << ") is gone";
+    for (const auto& [key, where] : lines)
+        if (!first.count(key)) ADD_FAILURE() << key << " (" << where << ") is new";
+        else EXPECT_EQ(where, first.at(key)) << key;
+}
 
 }  // namespace

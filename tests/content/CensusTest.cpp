@@ -44,7 +44,9 @@ TEST(CensusList, LinesNameMembersOrRangesWithAClassAndAReason) {
                                      "particle 39 130: by design: no spawner uses them  # TENDENCY_BIT\n"
                                      "bosspair 1-3 5: not in the sample content: their bosses are not built\n"
                                      "particle 170: game path: the guide's horn\n"
-                                     "trigger 80: missed by the run: the soldier's ring of swords\n"
+                                     "trigger 80: missed by the run: the soldier's ring of swords, at odds of 1 in 200\n"
+                                     "trigger 81: missed by the run: a move with no chance given\n"
+                                     "bosspair 0: missed by the run: a kill at odds of 1 in 2\n"   // a kill is no chance
                                      "particle 9\n"                                  // no class, no reason
                                      "particle 8: forgotten: a class the list lacks\n"
                                      "particle 7: by design:\n"                      // no reason
@@ -53,7 +55,7 @@ TEST(CensusList, LinesNameMembersOrRangesWithAClassAndAReason) {
                                      "particle 39: by design: listed twice\n");
     std::vector<std::string> errors;
     auto list = census::ReadList(path, errors);
-    EXPECT_EQ(errors.size(), 6u) << Join(errors);
+    EXPECT_EQ(errors.size(), 8u) << Join(errors);
     ASSERT_EQ(list.size(), 8u);
     EXPECT_EQ(list.at("particle 130").cls, census::BY_DESIGN);
     EXPECT_EQ(list.at("particle 130").reason, "no spawner uses them");
@@ -76,7 +78,7 @@ TEST(CensusList, TheComparisonNamesEveryDisagreement) {
     r.members.push_back({"particle", 3, "BLOOD_ARC", {}, {}});
     r.members.push_back({"particle", 4, "SPURT_SUB", {"a slash"}, {}});
     r.members.push_back({"mapflag", 5, "SWAY", {}, {}});
-    r.members.push_back({"trigger", 6, "SLAM", {"a fiend"}, {}});      // a move of chance this run drew
+    r.members.push_back({"trigger", 6, "SLAM", {"a fiend"}, {}});      // a rare move of chance this run drew
     r.members.push_back({"trigger", 7, "BLAST", {}, {"fiend/rake"}});  // and one it did not
     const std::map<std::string, census::Listed> list = {
         {"particle 1", {census::NOT_IN_CONTENT, "wrongly listed"}},
@@ -93,7 +95,7 @@ TEST(CensusList, TheComparisonNamesEveryDisagreement) {
               (std::vector<std::string>{
                   "particle 1 FIRE", "particle 4 SPURT_SUB (the run shows it)",
                   "mapflag 5 SWAY (a game path is for what the run shows; the content decides this one)",
-                  "ai 77 (no such member)"}));
+                  "trigger 6 SLAM (the run drew it)", "ai 77 (no such member)"}));
     EXPECT_EQ(census::Reached(r, list), std::make_pair(4, 7)) << "the game path and the drawn move count as reached";
     const std::string text = census::Print(r, list);
     EXPECT_NE(text.find("particle 3 BLOOD_ARC: game path: the ending"), std::string::npos) << text;
@@ -135,6 +137,8 @@ TEST(Census, WhatMovesInPlayCountsAsTheRunShowsIt) {
     run.seen["particle 167"] = {"a: a bloody slash on a soldier"};
     run.seen["trigger 19"] = {"a: a soldier's slash"};
     run.trees["merchant_three"] = {"a: the hall's merchant"};
+    run.trees["priest_three"] = {"a: the hall's priest"};
+    run.nodes["merchant_three/sell"] = {"a: the hall's merchant"};
     census::Result r = census::Take("Content", run);
     ASSERT_TRUE(r.Ok()) << Join(r.damaged);
     auto member = [&](const std::string& key) -> const census::Member& {
@@ -147,7 +151,8 @@ TEST(Census, WhatMovesInPlayCountsAsTheRunShowsIt) {
     EXPECT_TRUE(member("particle 86").uses.empty()) << "no table of the code's spawners stands in for the run";
     EXPECT_TRUE(member("trigger 177").uses.empty());
     EXPECT_TRUE(member("trigger 177").held.count("bouldertrap/fire")) << "the content holds the boulder's trigger";
-    EXPECT_FALSE(member("keyword 2").uses.empty()) << "the merchant's tree, which the run opened, sells";
+    EXPECT_FALSE(member("keyword 2").uses.empty()) << "the merchant's node that sells, which the run reached";
+    EXPECT_TRUE(member("keyword 5").uses.empty()) << "the priest's tree was opened, but not the node that forgives";
     EXPECT_TRUE(member("keyword 6").uses.empty()) << "a tree the run never opened counts for nothing";
     for (const char* k : {"mapflag 23", "cell 98", "cell 1102"})
         EXPECT_FALSE(member(k).uses.empty()) << k << ": the content alone decides";
@@ -164,6 +169,36 @@ TEST(Census, WhatMovesInPlayCountsAsTheRunShowsIt) {
     EXPECT_EQ(only({{"particle 167", {census::NOT_IN_CONTENT, "x"}}}, "particle 167").size(), 1u);
     EXPECT_EQ(only({}, "particle 86").size(), 1u) << "unreached, and the list lacks it";
     EXPECT_TRUE(only({{"particle 86", {census::BY_DESIGN, "no hit makes arc kind 7"}}}, "particle 86").empty());
+}
+
+// Every class is strict: a record with a listed member planted in it fails
+// the census, whatever the class the list gives it.
+TEST(Census, AListedMemberTheRunShowsFailsInEveryClass) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"particle 39", census::BY_DESIGN},         {"bosspair 1", census::NOT_IN_CONTENT},
+        {"particle 168", census::GAME_PATH},        {"trigger 186", census::RUN_MISSED},
+        {"attack 46", census::RUN_MISSED},          {"bosspair 0", census::RUN_MISSED},
+        {"keyword 3", census::GAME_PATH},           {"spell 42", census::GAME_PATH},
+        {"kindflag 1", census::BY_DESIGN},          {"magictype 4", census::BY_DESIGN},
+    };
+    for (const auto& [key, cls] : rows) {
+        const std::map<std::string, census::Listed> list = {{key, {cls, "a reason"}}};
+        census::Record quiet;
+        census::Comparison before = census::Compare(census::Take("Content", quiet), list);
+        EXPECT_TRUE(std::none_of(before.reachedButListed.begin(), before.reachedButListed.end(),
+                                 [&](const std::string& l) { return l.rfind(std::string(key) + " ", 0) == 0; }))
+            << key << ": unshown, it may be listed";
+        census::Record planted;
+        planted.seen[key] = {"a: planted"};
+        if (std::string(key).rfind("keyword", 0) == 0) {   // a keyword counts at a node the run reached
+            planted.trees["guide"] = {"a: planted"};
+            planted.nodes["guide/travel"] = {"a: planted"};
+        }
+        census::Comparison after = census::Compare(census::Take("Content", planted), list);
+        EXPECT_TRUE(std::any_of(after.reachedButListed.begin(), after.reachedButListed.end(),
+                                [&](const std::string& l) { return l.rfind(std::string(key) + " ", 0) == 0; }))
+            << key << " (" << cls << "): shown by the run, it fails the census";
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "content/Magic.h"
 #include "content/MonsterCatalog.h"
 #include "content/MonsterDef.h"
+#include "menu/NPCStore.h"
 #include "content/ScriptCommandParser.h"
 #include "content/Triggers.h"
 #include "core/RecordReader.h"
@@ -85,12 +86,17 @@ const char* const ATTACK_NAMES[] = {
     "TORTURE_TREE_PUNCH"};
 static_assert(std::size(ATTACK_NAMES) == CharAI::TOTAL_ATTACK_TYPES);
 
+static_assert(std::size(AI_NAMES) == MonsterDef::TOTAL_AI);
+
 const char* const TYPE_NAMES[] = {"NPC",  "MONSTER", "CHEST", "SWITCH", "TRIPWIRE",
                                   "TRAP", "DESTRUCTIBLE_TRAP", "CRITTER", "MIMIC"};
+static_assert(std::size(TYPE_NAMES) == MonsterDef::TOTAL_TYPES);
 const char* const KIND_FLAG_NAMES[] = {"NONE", "FOLLOWER", "FRIENDLY", "OBELISK", "SACK",
                                        "SHIP_BATTLE", "BLIND", "RUNE_PRIEST", "HORSEHEAD"};
+static_assert(std::size(KIND_FLAG_NAMES) == MonsterDef::TOTAL_FLAGS);
 const char* const CREATURE_NAMES[] = {"HUMAN", "ZOMBIE", "DEMON", "INSECT", "BLOB",
                                       "METAL", "STONE", "SKELETON", "GHOST"};
+static_assert(std::size(CREATURE_NAMES) == MonsterDef::TOTAL_CREATURES);
 
 const char* const MAP_FLAG_NAMES[] = {
     "NONE", "LAYERBUMP", "4XLAYERBUMP", "8XLAYERBUMP", "TORCH", "SWAY", "CANDLE", "CAMP_FIRE", "FOG",
@@ -130,6 +136,7 @@ const std::pair<int, const char*> CELL_CODES[] = {
 
 const char* const MAGIC_TYPE_NAMES[] = {"ELEMENTAL_SPELL", "ELEMENTAL_INCANTATION", "BLOOD_SPELL",
                                         "BLOOD_INCANTATION", "HOLY_SPELL", "HOLY_INCANTATION"};
+static_assert(std::size(MAGIC_TYPE_NAMES) == Magic::TYPE_MAX);
 const char* const SPELL_NAMES[] = {
     "BOLT", "GREAT_BOLT", "MISSILE", "GREAT_MISSILE", "HEAL", "GREAT_HEAL", "REGENERATE", "FIREBALL",
     "GREAT_FIREBALL", "STORM", "GREAT_STORM", "BUFF_WEAPON", "GREAT_BUFF_WEAPON", "BUFF_SHIELD",
@@ -139,16 +146,16 @@ const char* const SPELL_NAMES[] = {
     "FIRESTAR", "POISON_GAS", "WITCH_SWARM", "WITCH_LASER", "REVIVE", "STARS", "STARFALL", "HOVER_BLADE"};
 static_assert(std::size(SPELL_NAMES) == Magic::FLAGS_MAX);
 
-// The store-script keywords a dialogue node may open a service or act with.
-const char* const KEYWORDS[] = {"transmute", "upgrade",  "sell",           "fasttravel", "cleanse",
-                                "forgivesin", "hire",    "workmenu",       "fightmode",  "captainstabbed",
-                                "takehelm",  "saileast", "sailwest"};
+// The store-script keywords a dialogue node may open a service or act with: the game's own.
+const auto& KEYWORDS = NPCStore::KEYWORDS;
+static_assert(std::size(KEYWORDS) == NPCStore::TOTAL_KEYWORDS);
 
 const char* const BOSS_PAIR_NAMES[] = {
     "SODDEN_KNIGHT", "QUEEN_OF_SMILES", "KRAEKAN_CYCLOPS", "MAD_ALCHEMIST", "FALSE_JESTER", "KRAEKAN_WYRM",
     "TREE_OF_MEN", "DISEMBOWELED_HUSK", "THAT_STENCH_MOST_FOUL", "UNTOUCHED_INQUISITOR", "THIRD_LAMB",
     "DRIED_KING", "BLOODLESS_PRINCE", "THE_COVETED", "SLIMJAW_THE_CRUEL", "WITCH_OF_THE_LAKE", "ARCHITECT",
     "KRAEKAN_DRAGON", "THE_NAMELESS_GOD", "FORGOTTEN_GODS", "MURDIELLA_MAL", "UNSPEAKABLE_DEEP", "RONIN_CRAN"};
+static_assert(std::size(BOSS_PAIR_NAMES) * 2 == GlobalFlagsMgr::TOTAL_BOSS_FLAGS);
 
 
 // ---- reading the folder -----------------------------------------------------
@@ -243,9 +250,12 @@ private:
                 if (node.storeScript.empty()) continue;
                 const std::string first = Trim(node.storeScript[0]);
                 bool keyword = false;
-                for (const char* k : KEYWORDS)
-                    if (first == k || (std::string(k) == "captainstabbed" && first.rfind(k, 0) == 0)) {
-                        keywordUses[k].insert(where);
+                // A keyword counts where play reached its node.
+                const auto reached = run.nodes.find(tree.name + "/" + node.name);
+                for (int k = 0; k < NPCStore::TOTAL_KEYWORDS; k++)
+                    if (k == NPCStore::KEYWORD_CAPTAIN_STABBED ? first.rfind(KEYWORDS[k], 0) == 0 : first == KEYWORDS[k]) {
+                        if (reached != run.nodes.end())
+                            for (const std::string& w : reached->second) keywordUses[KEYWORDS[k]].insert(where + " (" + w + ")");
                         keyword = true;
                     }
                 if (keyword) continue;
@@ -384,7 +394,7 @@ bool SplitKey(const std::string& line, std::string& key, std::string& rest) {
 }  // namespace
 
 bool RunFamily(const std::string& family) {
-    // The dialogue keywords count in the trees the run opened.
+    // The dialogue keywords count at the nodes the run reached.
     static const std::set<std::string> RUN = {"particle", "trigger",   "attack", "ai",    "kindtype", "kindflag",
                                               "creature", "magictype", "spell",  "keyword", "bosspair"};
     return RUN.count(family) > 0;
@@ -460,6 +470,7 @@ Record ReadRecord(const std::string& dir, const std::string& stamp) {
                 continue;
             }
             if (family == "tree") rec.trees[id].insert(where);
+            else if (family == "node") rec.nodes[id].insert(where);
             else if (family == "item") rec.items[id].insert(where);
             else if (IsNumber(id)) rec.seen[family + " " + id].insert(where);
             else rec.errors.push_back(f.filename().string() + ":" + std::to_string(lineNo) + ": expected \"KEY: where\"");
@@ -572,6 +583,11 @@ std::map<std::string, Listed> ReadList(const std::string& path, std::vector<std:
             errors.push_back(at + "expected a family and ids (\"particle 39\", \"bosspair 1-8 10-22\")");
             continue;
         }
+        // A move of chance names its odds; a kill is no move of chance.
+        if (cls == RUN_MISSED && (family == "bosspair" || reason.find("odds") == std::string::npos)) {
+            errors.push_back(at + "\"" + RUN_MISSED + "\" is for a move of chance, with its odds (not a boss killed)");
+            continue;
+        }
         for (int i : members)
             if (!list.emplace(family + " " + std::to_string(i), Listed{cls, reason}).second)
                 errors.push_back(at + family + " " + std::to_string(i) + " is listed twice");
@@ -596,10 +612,12 @@ Comparison Compare(const Result& result, const std::map<std::string, Listed>& li
         }
         if (it->second.cls == GAME_PATH && !RunFamily(m.family))
             c.reachedButListed.push_back(named + " (a game path is for what the run shows; the content decides this one)");
-        else if (!m.uses.empty() && it->second.cls != RUN_MISSED)
-            // A move of chance the run happened to draw stays listed: another
-            // build or content change may draw the run's dice otherwise.
-            c.reachedButListed.push_back(named + (it->second.cls == GAME_PATH ? " (the run shows it)" : ""));
+        else if (!m.uses.empty())
+            // Whatever its class: the run's dice are its region's own, so a
+            // member the run shows is reached, and the list must not hold it.
+            c.reachedButListed.push_back(named + (it->second.cls == GAME_PATH   ? " (the run shows it)"
+                                                  : it->second.cls == RUN_MISSED ? " (the run drew it)"
+                                                                                 : ""));
     }
     for (const auto& [key, l] : list)
         if (!known.count(key)) c.reachedButListed.push_back(key + " (no such member)");

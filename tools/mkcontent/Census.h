@@ -10,12 +10,13 @@
 // spell flags, dialogue keywords, boss-record pairs), where the sample content
 // reaches each member, and which members nothing reaches.
 //
-// What moves in play (particles, triggers, attacks, the kinds met, the spells
-// cast, the boss record) counts only as far as the census run shows it: the
+// What moves in play (particles, triggers, attacks, the kinds that act, the
+// spells cast, the dialogue nodes reached, the boss record) counts only as far
+// as the census run shows it, each recorded where the game makes it: the
 // run (test_census) plays the sample world region by region and writes one
 // record a region into a folder beside the content folder. What the content
 // alone decides (collision codes, map flags) is read from the built files;
-// dialogue keywords count in the trees the run opened by talking.
+// dialogue keywords count at the nodes the run's talks reached.
 //
 // A member is named "FAMILY ID" ("particle 42", "trigger 77", "ai 11").
 // content-src/census-unreached.txt lists, one a line, the members the census
@@ -39,6 +40,7 @@ struct Member {
 struct Record {
     std::map<std::string, std::set<std::string>> seen;   // "particle 42" -> where the run showed it
     std::map<std::string, std::set<std::string>> trees;  // dialogue trees the run opened -> where
+    std::map<std::string, std::set<std::string>> nodes;  // dialogue nodes play reached ("TREE/NODE") -> where
     std::map<std::string, std::set<std::string>> items;  // items the hero took -> where
     std::vector<std::string> errors;                     // missing, stale or damaged region records
     bool Ok() const { return errors.empty(); }
@@ -51,7 +53,8 @@ std::string RunDir(const std::string& contentDir);
 std::string ContentStamp(const std::string& contentDir);
 // One region's record as the run writes it: a header naming the region, its
 // place among `count` regions and the stamp, then one "KEY: where" line a
-// member ("tree NAME" and "item KEY" lines for dialogue trees and items).
+// member ("tree NAME", "node TREE/NODE" and "item KEY" lines for dialogue
+// trees, the nodes play reached and items).
 std::string RecordText(const std::string& region, int index, int count, const std::string& stamp,
                        const std::map<std::string, std::string>& lines);
 // Reads every region's record in `dir`; a missing region, a record of another
@@ -76,10 +79,10 @@ struct Listed {
 inline const char* const BY_DESIGN = "by design";                      // a rule of the game: nothing makes it
 inline const char* const NOT_IN_CONTENT = "not in the sample content";  // the game would; the sample has nothing that does
 inline const char* const GAME_PATH = "game path";                      // reached in play, by a way the run does not take
-// The sample world reaches it in play, but it is a move of chance that the
-// census run's fight with the monster that makes it may end before the monster
-// draws; counted unreached when the run does not draw it, and accepted either
-// way, since a change to the code or content shifts the run's dice.
+// The sample world reaches it in play, and the census run fights what makes
+// it, but it is a move of chance too rare for a bounded fight to be sure to
+// draw (the reason names its odds). Counted unreached; like every class, a
+// member the run shows may not be listed.
 inline const char* const RUN_MISSED = "missed by the run";
 
 // The list: "FAMILY IDS: CLASS: reason", IDS one id or several ids and ranges

@@ -289,6 +289,7 @@ bool CharCols::Interact(Character& c, Player& p) {
     };
     switch (it.X) {
     case PlayerPrompts::PROMPT_TYPE_CHEST:
+        CharAI::NoteActs(t->monsterIdx);
         t->anim.SetAnimation("open");
         if (td->flags == MonsterDef::FLAGS_SACK) {
             c.anim.SetAnimation("land");
@@ -309,6 +310,7 @@ bool CharCols::Interact(Character& c, Player& p) {
         }
         return true;
     case PlayerPrompts::PROMPT_TYPE_SWITCH:
+        CharAI::NoteActs(t->monsterIdx);
         if (td->flags == MonsterDef::FLAGS_OBELISK) {
             c.equipment.useIncantation = -1;
             c.anim.SetAnimation("chant");

@@ -251,6 +251,7 @@ void CharTrigs::Run(int frameIdx, bool continuous, int next, float prog, float p
         if (id < 0 || id >= Triggers::TOTAL_TRIGGERS || !Fires(id, continuous)) continue;
         Geometry g = GetGeometry(frame, slot, nextFrame, prog, id);
         fireTally[size_t(id)]++;
+        CharAI::NoteActs(c->monsterIdx);
         PayStamina(id);
         Fire(id, g, continuous);
     }
@@ -456,6 +457,7 @@ void CharTrigs::FireSpell(const Geometry& g) {
     auto payCast = [&] {
         torsoAngle = torsoGoalAngle;
         const float cost = c->equipment.GetSpellCost(c, hand);
+        NoteCast(spell->type, flags);
         c->update.BurnStamina(cost, 0);
         c->spCapDmg += cost * (0.45f + 0.55f * c->stats.GetEquippedWeightFraction()) / 2;
         if (c->playerIdx >= 0)

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "content/Magic.h"
 #include "content/Triggers.h"
 #include "world/character/CharTrigEffects.h"
 #include "platform/Types.h"
@@ -57,6 +58,15 @@ public:
     // play run.
     inline static std::array<uint32_t, Triggers::TOTAL_TRIGGERS> fireTally{};
     static void ClearFireTally() { fireTally.fill(0); }
+    // How many spells of each magic type and kind every caster cast (paid
+    // for and let go) since the tally was last cleared; counted where a cast
+    // is paid, for the content census.
+    inline static std::array<std::array<uint32_t, Magic::FLAGS_MAX>, Magic::TYPE_MAX> castTally{};
+    static void ClearCastTally() { castTally = {}; }
+    static void NoteCast(int type, int kind) {
+        if (type >= 0 && type < Magic::TYPE_MAX && kind >= 0 && kind < Magic::FLAGS_MAX)
+            castTally[size_t(type)][size_t(kind)]++;
+    }
 
     // The stamina an attack trigger burns and the seconds its regeneration holds.
     struct StaminaCost {

@@ -153,6 +153,7 @@ void CharUpdate::CheckTripwire() {
         if (o.playerIdx < 0 && o.state != Character::STATE_GROUND) continue;
         if (std::fabs(o.loc.Y - c->loc.Y) > 4 || std::fabs(o.loc.X - c->loc.X) > 16 || o.anim.animName == "walk") continue;
         c->anim.SetAnimation("fire", true, true);
+        CharAI::NoteActs(c->monsterIdx);
         for (int j = 0; j < CharMgr::maxChars; j++) {
             Character& f = CharMgr::character[j];
             if (&f != c && f.exists && f.hp > 0 && f.flag == c->flag) {

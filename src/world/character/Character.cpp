@@ -81,6 +81,8 @@ void Character::Init(const std::string& monster, Vector2 newLoc, int newFace, in
     spawnin = 0;
     origVec = {};
     hoverAngle = 0;
+    hoverSpeed = 0;
+    hoverSlide = false;
     reportedNonFinite = false;
 
     // A reused slot starts from the top, so a kind without the names asked

@@ -158,6 +158,7 @@ void CharAI::Update(float frameTime) {
         AggroCheck(*kind);
         if (!c->aggrod) return;
     }
+    NoteActs(c->monsterIdx);
     timeSinceAttack += dt;
     blockFrame -= dt;
     if (blockFrame <= 0) {
@@ -405,8 +406,18 @@ void CharAI::UpdateJob(const MonsterDef& kind) {
         }
         break;
     }
-    case JOB_ATTACK: UpdateAttack(kind); break;
-    case JOB_ALDRENE_SPOT: UpdateAldreneSpot(kind); break;
+    case JOB_ATTACK:
+    case JOB_ALDRENE_SPOT: {
+        // A new attack, or the same one drawn again (its clock set anew), is
+        // an attack chosen; a reset from outside (an alarm, a seat) is not.
+        const int before = attackType;
+        const float frame = attackFrame;
+        if (job == JOB_ATTACK) UpdateAttack(kind);
+        else UpdateAldreneSpot(kind);
+        if ((attackType != before || attackFrame > frame) && attackType >= 0 && attackType < TOTAL_ATTACK_TYPES)
+            chooseTally[size_t(attackType)]++;
+        break;
+    }
     default: break;
     }
 }

@@ -1,4 +1,8 @@
 #pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
 #include "platform/Types.h"
 
 class Character;
@@ -33,6 +37,22 @@ public:
     static constexpr int SOLDIER_ATTACKS = 6, KNIGHT_ATTACKS = 7;
     // The most tries of a pick that asks to pick again at once.
     static constexpr int MAX_REPICKS = 8;
+
+    // How many times each attack was chosen (a new attack, or the same one
+    // drawn again) by every AI, and how many steps each kind (by its index in
+    // the monster catalog) acted awake or fired a trigger, since the tallies
+    // were last cleared: plain counts the content census reads after a play run.
+    inline static std::array<uint32_t, TOTAL_ATTACK_TYPES> chooseTally{};
+    inline static std::vector<uint32_t> actTally;
+    static void ClearTallies() {
+        chooseTally.fill(0);
+        actTally.clear();
+    }
+    static void NoteActs(int kindIdx) {
+        if (kindIdx < 0) return;
+        if (size_t(kindIdx) >= actTally.size()) actTally.resize(size_t(kindIdx) + 1);
+        actTally[size_t(kindIdx)]++;
+    }
 
     Character* c = nullptr;
 

@@ -6,9 +6,11 @@
 #include "world/game/WorldSound.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
+#include "world/character/CharTrigs.h"
 #include "world/combat/CharBuffs.h"
 #include "world/combat/PlayerLink.h"
 #include "content/LootCatalog.h"
+#include "content/LootDef.h"
 #include "content/Magic.h"
 #include "world/game/QuakeManager.h"
 #include "gfx/Textures.h"
@@ -30,6 +32,15 @@ bool Chanting(const Character& c) { return c.anim.animName == "chant" || c.anim.
 float Scaled(const Character& c, float v, int scale) { return PlayerLink::MagicScaled(c, v, scale); }
 float SpellCost(int type, int kind) {
     return Catalogs::lootCatalog != nullptr ? Magic::GetCost(*Catalogs::lootCatalog, type, kind) : 5.f;
+}
+// The magic type of the incantation a character chants (an elemental or a blood one share the aura).
+int IncantationType(const Character& c) {
+    const CharEquipment& e = c.equipment;
+    if (e.useIncantation < 0 || e.useIncantation >= CharEquipment::INCANTATION_TOTAL || !Catalogs::lootCatalog)
+        return Magic::TYPE_ELEMENTAL_INCANTATION;
+    const LootDef* spell =
+        Catalogs::lootCatalog->GetLoot(LootCatalog::CATEGORY_MAGIC, e.incantation[size_t(e.useIncantation)].catalogIdx);
+    return spell ? spell->type : Magic::TYPE_ELEMENTAL_INCANTATION;
 }
 // Cells of the interface art sheet at a world point on the play plane.
 void DrawLogo(Vector2 loc, int cell, Vector2 scale, float rotation, float r, float g, float b, float a) {
@@ -107,6 +118,7 @@ void MagicAura::Update(Particle& p, float frameTime) {
         } else if (Chanting(*c)) {
             if (c->stats.GetCanCast()) {
                 const float cost = SpellCost(Magic::TYPE_ELEMENTAL_INCANTATION, kind);
+                CharTrigs::NoteCast(IncantationType(*c), kind);
                 c->update.BurnStamina(cost, 0);
                 c->spCapDmg += CapShare(cost, c->stats.GetWeightPerc());
                 Cast(p, *c);
@@ -274,6 +286,7 @@ void HealAura::Update(Particle& p, float frameTime) {
             }
         } else if (Chanting(*c) && c->stats.GetCanCast()) {
             const float cost = SpellCost(Magic::TYPE_HOLY_INCANTATION, p.flags);
+            CharTrigs::NoteCast(Magic::TYPE_HOLY_INCANTATION, p.flags);
             c->update.BurnStamina(cost, 0);
             c->spCapDmg += CapShare(cost, c->stats.GetWeightPerc());
             CastPrayer(p, *c);
