@@ -500,10 +500,16 @@ void InvPicker::Draw(float scale, Rectangle rect) {
         // The cursor cell: where the equipment page points from.
         const int col = selItem % COLUMNS, row = selItem / COLUMNS;
         p->playerInv.selVector = Vector2{list.X + (32 + CELL * col) * scale, list.Y + (32 + CELL * row) * scale - scroll};
-        if (page > PAGE_LIST && !items.empty()) {
-            const InvLoot* l = GetSelectedLoot();
+        if (page > PAGE_LIST) {
             const Rectangle info = InfoRect(rect, list, panel, scale);
-            DrawItemInfo(p, info, l ? l->GetDef() : nullptr, l, page, alpha, scale);
+            // An empty list keeps the card's empty panel: without it the
+            // equipment page, faded under the picker, shows through beside the list.
+            if (items.empty()) {
+                InterfaceRender::DrawRect(info, 0.7f * alpha, 0);
+            } else {
+                const InvLoot* l = GetSelectedLoot();
+                DrawItemInfo(p, info, l ? l->GetDef() : nullptr, l, page, alpha, scale);
+            }
         }
     }
     // Help bar: under the window, as the window's own, whichever panel shows.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <string>
 
 #include "content/LootDef.h"
 #include "gfx/SpriteTools.h"
@@ -298,14 +299,23 @@ void InterfaceRender::DrawItem(Vector2 loc, const LootDef* item, float alpha, fl
     }
     if (drawX)
         DrawX(loc, alpha, !canEquip, scale);
-    if (count > 1) {
-        XTexture* particles = ParticleSheet();
-        const Vector2 at = loc + Vector2{38, 22} * scale;
-        if (particles != nullptr)
-            particles->Draw(at + Vector2{-20 * scale, 0}, 0, Vector2{0.8f * scale, 0.35f * scale}, 0, 0, 0, 0,
-                            0.5f * alpha);
-        Text::DrawScore(count, at, Color{1, 1, 1, alpha}, 0.5f * scale, Text::ALIGN_RIGHT);
-    }
+    if (count > 1)
+        DrawCount(loc, count, alpha, scale);
+}
+
+void InterfaceRender::DrawCount(Vector2 loc, int count, float alpha, float scale) {
+    // The digits stand right-aligned in the picture's lower right, at the size
+    // of the panels' small texts: at half of it (an item scale of 0.4 gives
+    // text of 0.16) a digit is some 6 px high and its strokes fall between
+    // the font sheet's texels, so it shows as broken marks.
+    const float size = COUNT_SIZE * scale;
+    const Vector2 at = loc + Vector2{38, 22} * scale;
+    const float width = Text::GetStringSpace(std::to_string(count), 0.8f * size, 0, 0);
+    // A dark bar behind them, a little wider than the digits.
+    if (XTexture* particles = ParticleSheet(); particles != nullptr)
+        particles->Draw(at - Vector2{width / 2, 0}, 0, Vector2{(width + 16 * scale) / 64, 0.5f * scale}, 0, 0, 0, 0,
+                        0.5f * alpha);
+    Text::DrawScore(count, at, Color{1, 1, 1, alpha}, size, Text::ALIGN_RIGHT);
 }
 
 void InterfaceRender::DrawX(Vector2 loc, float alpha, bool x, float scale) {

@@ -84,6 +84,10 @@ public:
     // a count above 1 is shown beside it.
     static void DrawItem(Vector2 loc, const LootDef* item, float alpha, float scale, bool canEquip, bool drawX,
                          int count);
+    // The count of an item drawn at loc with the item's scale, as DrawItem shows it.
+    static void DrawCount(Vector2 loc, int count, float alpha, float scale);
+    // The count's text size for an item scale of 1.
+    static constexpr float COUNT_SIZE = 1.0f;
     static void DrawX(Vector2 loc, float alpha, bool x, float scale);
     // mouseOwner: the box's player holds the mouse and plays on keyboard and
     // mouse, so the box answers to the pointer. True when it was clicked.

@@ -248,7 +248,10 @@ TEST_F(CountDigitsGl, ACountsDigitsShowWhole) {
         const Vector2 at{W / 2.f, H / 2.f - 10};
         const auto cell = Render([&] { InterfaceRender::DrawItem(at, def, 1, scale, true, false, 88); }, "count.png");
         const auto alone = Render(
-            [&] { Text::DrawScore(88, at + Vector2{38, 22} * scale, Color{1, 1, 1, 1}, 0.5f * scale, Text::ALIGN_RIGHT); },
+            [&] {
+                Text::DrawScore(88, at + Vector2{38, 22} * scale, Color{1, 1, 1, 1}, InterfaceRender::COUNT_SIZE * scale,
+                                Text::ALIGN_RIGHT);
+            },
             "count-alone.png");
         int digits = 0, hidden = 0;
         for (int y = 0; y < H; y++)

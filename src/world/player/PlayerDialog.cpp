@@ -155,6 +155,10 @@ void PlayerDialog::Update() {
     if (c && c->anim.animName == "branded" && CharMgr::Get(npcIdx)) PullTo(BRANDED_DISTANCE);
 }
 
+Vector2 PlayerDialog::TagAt(Rectangle box, float scale) {
+    return Vector2{box.X + box.Width - 14 * scale, box.Y + box.Height - 18 * scale};
+}
+
 void PlayerDialog::Draw(float scale) {
     if (!dialogStr.empty() && dialogTextIdx < static_cast<int>(dialogStr.size())) {
         const auto& lines = dialogStr[dialogTextIdx];
@@ -177,11 +181,13 @@ void PlayerDialog::Draw(float scale) {
             Text::DrawText(line, Vector2{box.X + box.Width / 2.0f, top + (28 + 32.0f * i) * scale}, Color{1, 1, 1, a},
                            0.6f * scale, Text::ALIGN_CENTER);
         }
-        // The jump key as the player's device names it: the pad's glyph or the key.
+        // The jump key as the player's device names it: the pad's glyph or the
+        // key's name. It stands inside the box's bottom-right corner, below the
+        // last line, its right end clear of the frame: a key name ("Space") is
+        // far wider than a glyph and, centred on the corner, hung half outside.
         std::string glyph = Utf8::Encode(Text::CHAR_A);
-        Text::DrawText(glyph, Vector2{static_cast<float>(box.X + box.Width), static_cast<float>(box.Y + box.Height)},
-                       Color{1, 1, 1, a}, 0.6f * scale, Text::ALIGN_CENTER, PlayerMgr::ProfileOf(p),
-                       Text::REPLACE_ICONS_GAME);
+        Text::DrawText(glyph, TagAt(box, scale), Color{1, 1, 1, a}, 0.6f * scale, Text::ALIGN_RIGHT,
+                       PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_GAME);
     }
     if (menuMgr && menuMgr->active) menuMgr->Draw(scale);
     // The partner's view shows the host's hiring screen with the partner's slots.

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Types.h"
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
     void SetDialog(const std::vector<std::string>& pages);
     void Update();
     void Draw(float scale);
+    // Where the box's jump-key tag ends on the right (its text is right-aligned there).
+    static Vector2 TagAt(Rectangle box, float scale);
     // The page's alpha at a timer value.
     static float PageAlpha(float frame);
 
