@@ -248,10 +248,14 @@ protected:
     // there, else east; east first with `eastFirst`), facing it; false when
     // neither side has floor.
     bool StandBeside(Vector2 at, float dist, bool eastFirst = false) {
+        // Beside a foe inside a boss arena means inside it too: the fight
+        // holds both to the arena, so from outside it they would never meet.
+        const int arena = MapMgr::map ? MapMgr::map->triggerMgr.GetArenaIdx(at) : -1;
         for (float side : {eastFirst ? 1.0f : -1.0f, eastFirst ? -1.0f : 1.0f}) {
             const float x = at.X + side * dist;
             const float g = FloorNear(x, at.Y);
             if (std::isnan(g)) continue;
+            if (arena >= 0 && MapMgr::map->triggerMgr.GetArenaIdx(Vector2{x, g}) != arena) continue;
             Release();
             StandHero({x, g}, side < 0 ? Character::FACE_RIGHT : Character::FACE_LEFT);
             Step(2);
@@ -480,7 +484,11 @@ protected:
         } unpark{parked, P()};
         auto acting0 = [&] { return c.exists && c.ID == id && c.mapIdx == mapIdx; };
         // Every other fight is taken from the foe's east: its killing blow lands from either side.
-        const bool east = fights++ % 2 == 1;
+        // A boss in its arena is met from the side a player comes in by, the
+        // west: east of it the arena's end lies close, and a blow that throws
+        // the hero out of the arena would end the fight.
+        const bool inArena = MapMgr::map && MapMgr::map->triggerMgr.GetArenaIdx(c.loc) >= 0;
+        const bool east = fights++ % 2 == 1 && !inArena;
         if (!StandBeside(c.loc, 170, east) && !StandBeside(c.loc, 260, east)) StandHero(hero->loc, hero->face);
         const Vector2 spot = hero->loc;
         const MonsterDef& kind = *c.GetDef();
