@@ -35,15 +35,6 @@ protected:
             if (s && s->name == name) n += s->count;
         return n;
     }
-    // Runs toward x (A or D held) until it is reached or passed, then lets go.
-    void RunTo(float x) {
-        const bool right = hero->loc.X < x;
-        const Keys k = right ? Keys::D : Keys::A;
-        InputState::keyboard.SetKey(k, true);
-        for (int i = 0; i < 600 && (right ? hero->loc.X < x : hero->loc.X > x); i++) Frames(1);
-        InputState::keyboard.SetKey(k, false);
-        Frames(40);
-    }
     // The arrow keys over the equipment page until `item` is selected.
     static void SelectSlot(int item) {
         const Point goal = PlayerInvEquip::GetEquipPoint(item);

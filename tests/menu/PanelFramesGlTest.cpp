@@ -198,43 +198,11 @@ protected:
         Textures::StreamingContent = nullptr;
         UiGlTest::TearDown();
     }
-    // Draws `draw` over grey until no sheet it asked for is still loading,
-    // and reads the last picture back.
-    template <class Fn>
-    std::vector<uint8_t> Render(Fn draw, const char* snapshot) {
-        RenderTarget2D target(W, H);
-        GraphicsDevice& device = Platform::Device();
-        auto once = [&] {
-            device.SetRenderTarget(&target);
-            device.Clear(Color{0.25f, 0.25f, 0.25f, 1});
-            SpriteTools::BeginAlpha();
-            draw();
-            SpriteTools::End();
-            device.SetRenderTarget(nullptr);
-        };
-        auto loading = [] {
-            for (const auto& t : Textures::tex)
-                if (t->isLoading) return true;
-            return false;
-        };
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        do {
-            once();
-            while (loading() && std::chrono::steady_clock::now() < deadline) {
-                Platform::DrainMainThreadQueue();
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        } while (loading() && std::chrono::steady_clock::now() < deadline);
-        once();
-        std::vector<uint8_t> px = target.GetData();
-        if (const char* dir = std::getenv("ALDRENE_SNAPSHOT_DIR"); dir && *dir)
-            stbi_write_png((std::string(dir) + "/" + snapshot).c_str(), W, H, 4, px.data(), W * 4);
-        return px;
+    // Draws `draw` over grey at the test's size until its sheets are loaded.
+    static std::vector<uint8_t> Render(const std::function<void()>& draw, const std::string& snapshot) {
+        return RenderLoaded(W, H, Color{0.25f, 0.25f, 0.25f, 1}, draw, snapshot);
     }
-    static bool White(const std::vector<uint8_t>& px, int x, int y) {
-        const size_t i = (size_t(y) * W + x) * 4;
-        return px[i] > 170 && px[i + 1] > 170 && px[i + 2] > 170;
-    }
+    static bool White(const std::vector<uint8_t>& px, int x, int y) { return UiGlTest::White(px, W, x, y); }
 };
 
 TEST_F(CountDigitsGl, ACountsDigitsShowWhole) {

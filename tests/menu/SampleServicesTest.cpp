@@ -49,15 +49,6 @@ protected:
         InputState::keyboard.SetKey(k, false);
         Frames(after);
     }
-    // Runs toward x until it is reached or passed.
-    void RunTo(float x) {
-        const bool right = hero->loc.X < x;
-        const Keys k = right ? Keys::D : Keys::A;
-        InputState::keyboard.SetKey(k, true);
-        for (int i = 0; i < 600 && (right ? hero->loc.X < x : hero->loc.X > x); i++) Frames(1);
-        InputState::keyboard.SetKey(k, false);
-        Frames(40);
-    }
     // Puts the hero down at a point of the world (a trip the test skips) and lets it land.
     void Place(Vector2 at) {
         hero->loc = at;

@@ -44,15 +44,6 @@ protected:
         InputState::keyboard.SetKey(k, false);
         Frames(after);
     }
-    // Runs toward x (A or D held) until it is reached or passed, then lets go.
-    void RunTo(float x) {
-        const bool right = hero->loc.X < x;
-        const Keys k = right ? Keys::D : Keys::A;
-        InputState::keyboard.SetKey(k, true);
-        for (int i = 0; i < 600 && (right ? hero->loc.X < x : hero->loc.X > x); i++) Frames(1);
-        InputState::keyboard.SetKey(k, false);
-        Frames(40);
-    }
     static int Count(const std::string& name) {
         int n = 0;
         for (const auto& s : P().playerInv.inventory)

@@ -225,6 +225,16 @@ protected:
         hero->update.lastGroundedLoc = hero->update.lastSafeGroundedLoc = hero->loc;
         PlayerMgr::player[0].camMgr.SnapTo(*hero, 16);
     }
+    // Runs the hero toward x (A or D held) until it is reached or passed,
+    // then lets go and lets him come to rest.
+    void RunTo(float x) {
+        const bool right = hero->loc.X < x;
+        const Keys k = right ? Keys::D : Keys::A;
+        InputState::keyboard.SetKey(k, true);
+        for (int i = 0; i < 600 && (right ? hero->loc.X < x : hero->loc.X > x); i++) Frames(1);
+        InputState::keyboard.SetKey(k, false);
+        Frames(40);
+    }
     // A key held for six frames, then `after` frames more.
     static void Tap(Keys k, int after = 20) {
         InputState::keyboard.SetKey(k, true);

@@ -6,10 +6,18 @@
 // own state down before calling TearDown.
 #include <gtest/gtest.h>
 
+#include <stb_image_write.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "gfx/SpriteTools.h"
+#include "gfx/Textures.h"
 #include "platform/Content.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
@@ -44,6 +52,46 @@ protected:
     // Whether the derived set-up goes on: the context was made and the base's
     // set-up held.
     bool Ready() const { return started && !IsSkipped() && !HasFatalFailure(); }
+
+    // Draws `draw` over `clear` into a w x h target until no sheet it asked
+    // for is still loading, and reads the last picture back (also written to
+    // ALDRENE_SNAPSHOT_DIR/snapshot when that is set).
+    static std::vector<uint8_t> RenderLoaded(int w, int h, Color clear, const std::function<void()>& draw,
+                                             const std::string& snapshot) {
+        RenderTarget2D target(w, h);
+        GraphicsDevice& device = Platform::Device();
+        auto once = [&] {
+            device.SetRenderTarget(&target);
+            device.Clear(clear);
+            SpriteTools::BeginAlpha();
+            draw();
+            SpriteTools::End();
+            device.SetRenderTarget(nullptr);
+        };
+        auto loading = [] {
+            for (const auto& t : Textures::tex)
+                if (t->isLoading) return true;
+            return false;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        do {
+            once();
+            while (loading() && std::chrono::steady_clock::now() < deadline) {
+                Platform::DrainMainThreadQueue();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        } while (loading() && std::chrono::steady_clock::now() < deadline);
+        once();
+        std::vector<uint8_t> px = target.GetData();
+        if (const char* dir = std::getenv("ALDRENE_SNAPSHOT_DIR"); dir && *dir)
+            stbi_write_png((std::string(dir) + "/" + snapshot).c_str(), w, h, 4, px.data(), w * 4);
+        return px;
+    }
+    // Whether the pixel at (x, y) of a w-wide picture is near white.
+    static bool White(const std::vector<uint8_t>& px, int w, int x, int y) {
+        const size_t i = (size_t(y) * w + x) * 4;
+        return px[i] > 170 && px[i + 1] > 170 && px[i + 2] > 170;
+    }
 
     bool started = false;
     std::unique_ptr<ContentManager> content;
