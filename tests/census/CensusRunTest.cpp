@@ -130,6 +130,9 @@ protected:
     // The longest the hero fights a foe after watching it act: his blows
     // fell every foe of the sample world from full health within it.
     static constexpr int FIGHT_SECONDS = 40;
+    // How many times at most a placed monster is met again for the moves of
+    // chance its fights have not drawn.
+    static constexpr int AGAIN = 4;
     static void SetUpTestSuite() {
         SampleGameTest::SetUpTestSuite();
         // Every sheet is read here, once for the run, so that a region's time
@@ -248,14 +251,10 @@ protected:
     // there, else east; east first with `eastFirst`), facing it; false when
     // neither side has floor.
     bool StandBeside(Vector2 at, float dist, bool eastFirst = false) {
-        // Beside a foe inside a boss arena means inside it too: the fight
-        // holds both to the arena, so from outside it they would never meet.
-        const int arena = MapMgr::map ? MapMgr::map->triggerMgr.GetArenaIdx(at) : -1;
         for (float side : {eastFirst ? 1.0f : -1.0f, eastFirst ? -1.0f : 1.0f}) {
             const float x = at.X + side * dist;
             const float g = FloorNear(x, at.Y);
             if (std::isnan(g)) continue;
-            if (arena >= 0 && MapMgr::map->triggerMgr.GetArenaIdx(Vector2{x, g}) != arena) continue;
             Release();
             StandHero({x, g}, side < 0 ? Character::FACE_RIGHT : Character::FACE_LEFT);
             Step(2);
@@ -402,11 +401,14 @@ protected:
     // A monster: left to act until it shows nothing new for three seconds
     // (at least two, at most ten), then fought until it falls.
     // A floor above a character, within 600 px across, when there is one.
-    static Vector2 FloorAbove(const Character& c, Vector2 none) {
+    // (Inside the boss arena `arena` when it is one.)
+    static Vector2 FloorAbove(const Character& c, Vector2 none, int arena = -1) {
         for (float dx = 0; dx <= 600; dx += 64)
             for (float sgn : {1.0f, -1.0f}) {
                 const float x = c.loc.X + sgn * dx, g = FloorNear(x, c.loc.Y - 350);
-                if (!std::isnan(g) && g < c.loc.Y - 120) return {x, g};
+                if (!std::isnan(g) && g < c.loc.Y - 120 &&
+                    (arena < 0 || MapMgr::map->triggerMgr.GetArenaIdx(Vector2{x, g - 1}) == arena))
+                    return {x, g};
             }
         return none;
     }
@@ -422,7 +424,7 @@ protected:
         if (!c) return;
         std::set<int> fought{c->ID};
         const std::string base = visit;
-        FightOne(*c);
+        std::set<int> undrawn = FightOne(*c);
         // At most three of them: some monsters bring out more as they go.
         for (bool more = true; more && fought.size() < 4;) {
             more = false;
@@ -438,11 +440,23 @@ protected:
                     break;
                 }
         }
+        // The moves of chance its fight did not draw: it is met again, as a
+        // rest at an Aldrene brings the world's monsters back, with dice of
+        // another seed of the region's, until they show (at most AGAIN times).
+        for (int again = 1; again <= AGAIN && !undrawn.empty(); again++) {
+            if (Character* body = Live(entity); body && (body->hp <= 0 || body->dyingFrame > 0)) body->exists = false;
+            if (!Live(entity)) MapMgr::CreateMonster(entity, &P(), false, false);
+            c = Live(entity);
+            if (!c) break;
+            Visit(base + ", met again (" + std::to_string(again) + ")");
+            Rand::Seed(SeedOf(std::string(region->name) + "/" + std::to_string(entity) + "/" + std::to_string(again)));
+            undrawn = FightOne(*c, &undrawn);
+        }
     }
 
-    // It acts until the triggers of its attack, strong and special moves have
-    // all fired, or none of them has fired anew for thirty seconds (at least
-    // four seconds, at most a minute); a kind whose moves hold none acts until
+    // It acts until the triggers of its moves (MoveTriggers) have all fired,
+    // or none of them has fired anew for thirty seconds (at least four
+    // seconds, at most a minute); a kind whose moves hold none acts until
     // nothing new has come for six seconds. The hero steps to
     // another distance every five seconds (close, at its strong and special
     // reaches, at its attack's, and on a floor above it when there is one), so
@@ -452,7 +466,8 @@ protected:
     // its health he stands above it a while (some moves are for a foe above
     // and a wounded body), until it falls (at most FIGHT_SECONDS); a foe that
     // walks takes its last blows on its feet.
-    void FightOne(Character& c) {
+    // Returns the triggers of its moves that did not fire (of `only`'s, with `only`).
+    std::set<int> FightOne(Character& c, const std::set<int>* only = nullptr) {
         const int id = c.ID, mapIdx = c.mapIdx;
         // The other placed monsters near it step out of the world while it
         // fights, so it is this one that acts and falls (the hall's others
@@ -483,13 +498,16 @@ protected:
             }
         } unpark{parked, P()};
         auto acting0 = [&] { return c.exists && c.ID == id && c.mapIdx == mapIdx; };
-        // Every other fight is taken from the foe's east: its killing blow lands from either side.
-        // A boss in its arena is met from the side a player comes in by, the
-        // west: east of it the arena's end lies close, and a blow that throws
-        // the hero out of the arena would end the fight.
-        const bool inArena = MapMgr::map && MapMgr::map->triggerMgr.GetArenaIdx(c.loc) >= 0;
-        const bool east = fights++ % 2 == 1 && !inArena;
-        if (!StandBeside(c.loc, 170, east) && !StandBeside(c.loc, 260, east)) StandHero(hero->loc, hero->face);
+        // Every other fight is taken from the foe's east: its killing blow
+        // lands from either side. A foe in a boss arena is met inside it, as
+        // a player enters it: nobody crosses an arena's edge while its fight
+        // is on.
+        bool east = fights++ % 2 == 1;
+        const int arena = MapMgr::map->triggerMgr.GetArenaIdx(c.loc);
+        for (int side = 0; side < 2; side++, east = !east) {
+            if (!StandBeside(c.loc, 170, east) && !StandBeside(c.loc, 260, east)) StandHero(hero->loc, hero->face);
+            if (arena < 0 || MapMgr::map->triggerMgr.GetArenaIdx(hero->loc) == arena) break;
+        }
         const Vector2 spot = hero->loc;
         const MonsterDef& kind = *c.GetDef();
         // A jelly asleep under a ledge wakes only for a foe passing beneath
@@ -504,7 +522,7 @@ protected:
                 StandHero(spot, hero->face);
             }
         }
-        std::set<int> wanted = MoveTriggers(kind);
+        std::set<int> wanted = only ? *only : MoveTriggers(kind, c.boss);
         size_t known = lines.size();
         int quiet = 0;
         const float reaches[] = {170, -1, MonsterDef::GetRange(kind.strongReach),
@@ -551,6 +569,9 @@ protected:
             }
         }
         Release();
+        // Some of those spots lie beyond the edge of its arena, where it cannot
+        // follow and answers from afar; its fight is fought inside.
+        if (arena >= 0 && MapMgr::map->triggerMgr.GetArenaIdx(hero->loc) != arena) StandHero(spot, hero->face);
         // A foe whose death on its feet shows more is finished on its feet,
         // as a player waits for one thrown up by his blows to land (a
         // horseman killed in the air falls with his rider still on), unless
@@ -563,7 +584,7 @@ protected:
             if (!foe || !foe->exists || foe->hp <= 0 || foe->dyingFrame > 0) break;
             if (!aboveDone && foe->hp < foe->stats.GetMaxHealth() / 2) {
                 aboveDone = true;
-                const Vector2 above = FloorAbove(*foe, spot);
+                const Vector2 above = FloorAbove(*foe, spot, arena);
                 if (!(above == spot)) {
                     Release();
                     StandHero(above, hero->face);
@@ -618,12 +639,20 @@ protected:
         }
         Step(90);
         PickUp();
+        return wanted;
     }
 
-    // The trigger points of a kind's attack, strong and special moves.
-    static std::set<int> MoveTriggers(const MonsterDef& d) {
+    // The trigger points of a kind's attack, strong and special moves, and
+    // of the moves its AI draws beside them: a leaper's landing, a boss's
+    // conjuring from afar (its off-hand move, pressed after a while without
+    // a blow).
+    static std::set<int> MoveTriggers(const MonsterDef& d, bool boss) {
         std::set<int> out;
-        for (const std::string& name : {d.attackAnim, d.strongAnim, d.specialAnim})
+        std::vector<std::string> anims{d.attackAnim, d.strongAnim, d.specialAnim};
+        if (d.ai == MonsterDef::AI_HAWK || d.ai == MonsterDef::AI_BANDAGES || d.ai == MonsterDef::AI_LEAP_MELEE)
+            anims.push_back("land");
+        if (boss) anims.push_back("rangeatk");
+        for (const std::string& name : anims)
             for (int t : AnimTriggers(d, name)) out.insert(t);
         return out;
     }

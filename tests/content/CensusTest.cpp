@@ -44,9 +44,6 @@ TEST(CensusList, LinesNameMembersOrRangesWithAClassAndAReason) {
                                      "particle 39 130: by design: no spawner uses them  # TENDENCY_BIT\n"
                                      "bosspair 1-3 5: not in the sample content: their bosses are not built\n"
                                      "particle 170: game path: the guide's horn\n"
-                                     "trigger 80: missed by the run: the soldier's ring of swords, at odds of 1 in 200\n"
-                                     "trigger 81: missed by the run: a move with no chance given\n"
-                                     "bosspair 0: missed by the run: a kill at odds of 1 in 2\n"   // a kill is no chance
                                      "particle 9\n"                                  // no class, no reason
                                      "particle 8: forgotten: a class the list lacks\n"
                                      "particle 7: by design:\n"                      // no reason
@@ -55,15 +52,14 @@ TEST(CensusList, LinesNameMembersOrRangesWithAClassAndAReason) {
                                      "particle 39: by design: listed twice\n");
     std::vector<std::string> errors;
     auto list = census::ReadList(path, errors);
-    EXPECT_EQ(errors.size(), 8u) << Join(errors);
-    ASSERT_EQ(list.size(), 8u);
+    EXPECT_EQ(errors.size(), 6u) << Join(errors);
+    ASSERT_EQ(list.size(), 7u);
     EXPECT_EQ(list.at("particle 130").cls, census::BY_DESIGN);
     EXPECT_EQ(list.at("particle 130").reason, "no spawner uses them");
     for (const char* k : {"bosspair 1", "bosspair 2", "bosspair 3", "bosspair 5"})
         EXPECT_EQ(list.at(k).cls, census::NOT_IN_CONTENT) << k;
     EXPECT_EQ(list.count("bosspair 4"), 0u);
     EXPECT_EQ(list.at("particle 170").cls, census::GAME_PATH);
-    EXPECT_EQ(list.at("trigger 80").cls, census::RUN_MISSED);
 
     std::vector<std::string> none;
     EXPECT_TRUE(census::ReadList((s.dir / "missing.txt").string(), none).empty());
@@ -78,16 +74,12 @@ TEST(CensusList, TheComparisonNamesEveryDisagreement) {
     r.members.push_back({"particle", 3, "BLOOD_ARC", {}, {}});
     r.members.push_back({"particle", 4, "SPURT_SUB", {"a slash"}, {}});
     r.members.push_back({"mapflag", 5, "SWAY", {}, {}});
-    r.members.push_back({"trigger", 6, "SLAM", {"a fiend"}, {}});      // a rare move of chance this run drew
-    r.members.push_back({"trigger", 7, "BLAST", {}, {"fiend/rake"}});  // and one it did not
     const std::map<std::string, census::Listed> list = {
         {"particle 1", {census::NOT_IN_CONTENT, "wrongly listed"}},
         {"particle 3", {census::GAME_PATH, "the ending"}},              // a path the run does not take: fine
         {"particle 4", {census::GAME_PATH, "the run shows it anyway"}},
         {"mapflag 5", {census::GAME_PATH, "the content decides map flags"}},
         {"ai 77", {census::BY_DESIGN, "past the family"}},
-        {"trigger 6", {census::RUN_MISSED, "the fiend's pounce, at even odds"}},
-        {"trigger 7", {census::RUN_MISSED, "the fiend's rake, at even odds"}},
     };
     census::Comparison c = census::Compare(r, list);
     EXPECT_EQ(c.unlisted, std::vector<std::string>{"particle 2 DUST (the content holds it: skin/run)"});
@@ -95,8 +87,8 @@ TEST(CensusList, TheComparisonNamesEveryDisagreement) {
               (std::vector<std::string>{
                   "particle 1 FIRE", "particle 4 SPURT_SUB (the run shows it)",
                   "mapflag 5 SWAY (a game path is for what the run shows; the content decides this one)",
-                  "trigger 6 SLAM (the run drew it)", "ai 77 (no such member)"}));
-    EXPECT_EQ(census::Reached(r, list), std::make_pair(4, 7)) << "the game path and the drawn move count as reached";
+                  "ai 77 (no such member)"}));
+    EXPECT_EQ(census::Reached(r, list), std::make_pair(3, 5)) << "the game path counts as reached";
     const std::string text = census::Print(r, list);
     EXPECT_NE(text.find("particle 3 BLOOD_ARC: game path: the ending"), std::string::npos) << text;
     EXPECT_NE(text.find("particle 2 DUST\n"), std::string::npos) << "listed among the unreached";
@@ -176,8 +168,8 @@ TEST(Census, WhatMovesInPlayCountsAsTheRunShowsIt) {
 TEST(Census, AListedMemberTheRunShowsFailsInEveryClass) {
     const std::pair<const char*, const char*> rows[] = {
         {"particle 39", census::BY_DESIGN},         {"bosspair 1", census::NOT_IN_CONTENT},
-        {"particle 168", census::GAME_PATH},        {"trigger 186", census::RUN_MISSED},
-        {"attack 46", census::RUN_MISSED},          {"bosspair 0", census::RUN_MISSED},
+        {"particle 168", census::GAME_PATH},        {"trigger 186", census::BY_DESIGN},
+        {"attack 46", census::NOT_IN_CONTENT},      {"bosspair 0", census::BY_DESIGN},
         {"keyword 3", census::GAME_PATH},           {"spell 42", census::GAME_PATH},
         {"kindflag 1", census::BY_DESIGN},          {"magictype 4", census::BY_DESIGN},
     };

@@ -560,9 +560,9 @@ std::map<std::string, Listed> ReadList(const std::string& path, std::vector<std:
             errors.push_back(at + "expected \"FAMILY IDS: CLASS: reason\"");
             continue;
         }
-        if (cls != BY_DESIGN && cls != NOT_IN_CONTENT && cls != GAME_PATH && cls != RUN_MISSED) {
+        if (cls != BY_DESIGN && cls != NOT_IN_CONTENT && cls != GAME_PATH) {
             errors.push_back(at + "the class \"" + cls + "\" is none of \"" + BY_DESIGN + "\", \"" + NOT_IN_CONTENT +
-                             "\", \"" + GAME_PATH + "\", \"" + RUN_MISSED + "\"");
+                             "\", \"" + GAME_PATH + "\"");
             continue;
         }
         std::istringstream words(key);
@@ -581,11 +581,6 @@ std::map<std::string, Listed> ReadList(const std::string& path, std::vector<std:
         }
         if (bad || members.empty()) {
             errors.push_back(at + "expected a family and ids (\"particle 39\", \"bosspair 1-8 10-22\")");
-            continue;
-        }
-        // A move of chance names its odds; a kill is no move of chance.
-        if (cls == RUN_MISSED && (family == "bosspair" || reason.find("odds") == std::string::npos)) {
-            errors.push_back(at + "\"" + RUN_MISSED + "\" is for a move of chance, with its odds (not a boss killed)");
             continue;
         }
         for (int i : members)
@@ -615,9 +610,7 @@ Comparison Compare(const Result& result, const std::map<std::string, Listed>& li
         else if (!m.uses.empty())
             // Whatever its class: the run's dice are its region's own, so a
             // member the run shows is reached, and the list must not hold it.
-            c.reachedButListed.push_back(named + (it->second.cls == GAME_PATH   ? " (the run shows it)"
-                                                  : it->second.cls == RUN_MISSED ? " (the run drew it)"
-                                                                                 : ""));
+            c.reachedButListed.push_back(named + (it->second.cls == GAME_PATH ? " (the run shows it)" : ""));
     }
     for (const auto& [key, l] : list)
         if (!known.count(key)) c.reachedButListed.push_back(key + " (no such member)");

@@ -79,11 +79,6 @@ struct Listed {
 inline const char* const BY_DESIGN = "by design";                      // a rule of the game: nothing makes it
 inline const char* const NOT_IN_CONTENT = "not in the sample content";  // the game would; the sample has nothing that does
 inline const char* const GAME_PATH = "game path";                      // reached in play, by a way the run does not take
-// The sample world reaches it in play, and the census run fights what makes
-// it, but it is a move of chance too rare for a bounded fight to be sure to
-// draw (the reason names its odds). Counted unreached; like every class, a
-// member the run shows may not be listed.
-inline const char* const RUN_MISSED = "missed by the run";
 
 // The list: "FAMILY IDS: CLASS: reason", IDS one id or several ids and ranges
 // ("1-8 10-22"); '#' starts a comment. Bad lines go to `errors`.
