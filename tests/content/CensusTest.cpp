@@ -173,7 +173,9 @@ TEST(Census, AListedMemberTheRunShowsFailsInEveryClass) {
         {"keyword 3", census::GAME_PATH},           {"spell 42", census::GAME_PATH},
         {"kindflag 1", census::BY_DESIGN},          {"magictype 4", census::BY_DESIGN},
     };
-    for (const auto& [key, cls] : rows) {
+    for (const auto& row : rows) {
+        const auto& key = row.first;   // a name of its own, for the lambdas below to capture
+        const auto& cls = row.second;
         const std::map<std::string, census::Listed> list = {{key, {cls, "a reason"}}};
         census::Record quiet;
         census::Comparison before = census::Compare(census::Take("Content", quiet), list);
