@@ -186,8 +186,8 @@ TEST_F(GalleryLich, AHeroWalkingInFromTheLadderIsSetUponAlongTheHall) {
         Step();
         Character* by = CharMgr::Get(hero->lastHitBy);
         if (hero->hp < hero->stats.GetMaxHealth() && by && by->GetDef()) struck.insert(by->GetDef()->name);
-        // He stops now and then to let them come.
-        InputState::keyboard.SetKey(Keys::D, (i / 120) % 3 != 2);
+        // He stops every other two seconds to let them come.
+        InputState::keyboard.SetKey(Keys::D, (i / 120) % 2 == 0);
     }
     InputState::Reset();
     EXPECT_GT(hero->loc.X, 12000) << "he made it through the hall";
