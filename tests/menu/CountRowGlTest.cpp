@@ -34,17 +34,13 @@ namespace {
 
 using GSM = GameStateManager;
 
-class CountRowGl : public fixture::UiGlTest {
+class CountRowGl : public fixture::ItemSheetsGlTest {
 protected:
     static constexpr int W = 1280, H = 720;
 
     void SetUp() override {
-        UiGlTest::SetUp();
+        ItemSheetsGlTest::SetUp();
         if (!Ready()) return;
-        ASSERT_TRUE(Textures::Init(content.get()));
-        Textures::StreamingContent = content.get();
-        InterfaceRender::particleTexIdx = Textures::GetTextureIdx("sprites");
-        sim::SimHarness::LoadContent();
         ScrollManager::Init(&Platform::Device(), {float(W), float(H)});
         state = GSM::gameState;
         GSM::gameState = GSM::GAME_STATE_PLAYING;
@@ -55,16 +51,14 @@ protected:
         PlayerMgr::Reset();
         CharMgr::Reset();
         ScrollManager::Reset();
-        Textures::Reset();
-        Textures::StreamingContent = nullptr;
-        UiGlTest::TearDown();
+        ItemSheetsGlTest::TearDown();
     }
 
     // Draws `draw` over black at the test's size until its sheets are loaded.
     static std::vector<uint8_t> Render(const std::function<void()>& draw, const std::string& snapshot) {
         return RenderLoaded(W, H, Color::Black(), draw, snapshot);
     }
-    static bool White(const std::vector<uint8_t>& px, int x, int y) { return UiGlTest::White(px, W, x, y); }
+    static bool White(const std::vector<uint8_t>& px, int x, int y) { return ItemSheetsGlTest::White(px, W, x, y); }
 
     int state = 0;
 };

@@ -180,24 +180,10 @@ namespace {
 // the same place and size. Every lit pixel of the lone digits is lit in the
 // cell too: the count's backing or anything else drawn with it hides no part
 // of a digit.
-class CountDigitsGl : public fixture::UiGlTest {
+class CountDigitsGl : public fixture::ItemSheetsGlTest {
 protected:
     static constexpr int W = 160, H = 96;
 
-    void SetUp() override {
-        UiGlTest::SetUp();
-        if (!Ready()) return;
-        ASSERT_TRUE(Textures::Init(content.get()));
-        Textures::StreamingContent = content.get();
-        InterfaceRender::particleTexIdx = Textures::GetTextureIdx("sprites");
-        sim::SimHarness::LoadContent();
-    }
-    void TearDown() override {
-        if (!started) return;
-        Textures::Reset();
-        Textures::StreamingContent = nullptr;
-        UiGlTest::TearDown();
-    }
     // Draws `draw` over grey at the test's size until its sheets are loaded.
     static std::vector<uint8_t> Render(const std::function<void()>& draw, const std::string& snapshot) {
         return RenderLoaded(W, H, Color{0.25f, 0.25f, 0.25f, 1}, draw, snapshot);

@@ -18,6 +18,7 @@
 
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
+#include "support/SimHarness.h"
 #include "platform/Content.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
@@ -95,6 +96,26 @@ protected:
 
     bool started = false;
     std::unique_ptr<ContentManager> content;
+};
+
+// The same with the texture sheets and the sample catalogs loaded, for tests
+// that draw items and their pictures.
+class ItemSheetsGlTest : public UiGlTest {
+protected:
+    void SetUp() override {
+        UiGlTest::SetUp();
+        if (!Ready()) return;
+        ASSERT_TRUE(Textures::Init(content.get()));
+        Textures::StreamingContent = content.get();
+        InterfaceRender::particleTexIdx = Textures::GetTextureIdx("sprites");
+        sim::SimHarness::LoadContent();
+    }
+    void TearDown() override {
+        if (!started) return;
+        Textures::Reset();
+        Textures::StreamingContent = nullptr;
+        UiGlTest::TearDown();
+    }
 };
 
 }  // namespace fixture
