@@ -20,6 +20,7 @@
 #include "ui/Utf8.h"
 #include "ui/WordWrap.h"
 #include "core/GameClock.h"
+#include "content/KindNames.h"
 
 
 namespace {
@@ -118,7 +119,7 @@ void CharListLevel::SyncSlotPortraits(const CharSaveList* list,
         portraitOf[i] = rec;
         portrait[i].exists = false;
         if (rec == nullptr) continue;
-        portrait[i].Init("hero", Vector2{0, 0}, 1, -1, 0);
+        portrait[i].Init(KindNames::HERO, Vector2{0, 0}, 1, -1, 0);
         if (!portrait[i].exists) continue;
         rec->equipment.CopyTo(portrait[i].equipment);
         portrait[i].equipment.active = true;

@@ -39,6 +39,7 @@
 #include "core/GameClock.h"
 #include "content/Catalogs.h"
 #include "core/Settings.h"
+#include "content/KindNames.h"
 
 using GSM = GameStateManager;
 
@@ -186,7 +187,7 @@ constexpr float kPreviewScale = 1.9f;
 
 bool CreateCharacter::PreparePreviewChar() {
     if (!createChar.exists) {
-        createChar.Init("hero", Vector2{0, 0}, 1, -1, 0);
+        createChar.Init(KindNames::HERO, Vector2{0, 0}, 1, -1, 0);
         if (!createChar.exists) return false;
         createChar.ID = CharMgr::MAX_CHARS - 1;
         createChar.anim.SetAnimation("idle");

@@ -23,6 +23,7 @@
 #include "world/player/PlayerMgr.h"
 #include "world/game/GameStateManager.h"
 #include "content/Catalogs.h"
+#include "content/KindNames.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ void NPCStore::DoCaptainStabbing(Player* p) {
     if (!p) return;
     Character* npc = CharMgr::Get(p->dialog.npcIdx);
     if (!npc || !npc->exists || npc->grabbedBy > -1) return;
-    int idx = CharMgr::AddCharacter("marauder", npc->loc, npc->face, -1, 1);
+    int idx = CharMgr::AddCharacter(KindNames::MARAUDER, npc->loc, npc->face, -1, 1);
     Character* m = CharMgr::Get(idx);
     if (!m) return;
     m->grabbing = npc->ID;

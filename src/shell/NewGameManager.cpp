@@ -27,6 +27,7 @@
 #include "world/online/GameServicesMgr.h"
 #include "world/online/GlobalFlagsMgr.h"
 #include "content/Catalogs.h"
+#include "content/KindNames.h"
 
 using GSM = GameStateManager;
 
@@ -52,7 +53,7 @@ void Put(CharEquipment::EquippedLoot& slot, int category, const std::string& key
 }
 
 Character* AddHero(Player* p, Vector2 at) {
-    const int idx = CharMgr::AddCharacter("hero", at, Character::FACE_RIGHT, p->ID, Character::TEAM_GOOD_GUYS);
+    const int idx = CharMgr::AddCharacter(KindNames::HERO, at, Character::FACE_RIGHT, p->ID, Character::TEAM_GOOD_GUYS);
     if (idx < 0) {
         GameConsole::WriteLine("No room for the hero in the character pool.");
         return nullptr;

@@ -15,6 +15,7 @@
 #include "content/CharDef.h"
 #include "content/CharDefMgr.h"
 #include "content/DialogMgr.h"
+#include "content/KindNames.h"
 #include "content/GlyphData.h"
 #include "content/LocStrings.h"
 #include "content/LootCatalog.h"
@@ -276,8 +277,13 @@ public:
         } else if (kind == "kind") {
             if (w.size() != 2) return bad("kind NAME");
             MonsterCatalog* k = content.Kinds();
-            if (!k || k->GetIdxFromString(w[1]) < 0)
+            if (w[1] == "*") {
+                for (const char* n : KindNames::ADDED_IN_PLAY)
+                    if (!k || k->GetIdxFromString(n) < 0)
+                        Missing("kind " + std::string(n), "the game adds it by name");
+            } else if (!k || k->GetIdxFromString(w[1]) < 0) {
                 Missing("kind " + w[1], "");
+            }
         } else if (kind == "item") {
             int c = w.size() == 3 ? CategoryIdx(w[1]) : -1;
             if (c < 0) return bad("item CATEGORY NAME");

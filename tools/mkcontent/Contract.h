@@ -16,7 +16,8 @@
 //   worn SHEET BODYCELL        a present cell of an armour sheet worn over that body cell (its flags)
 //   chardef NAME | chardef *   a character definition; "*" is every name the game's table holds
 //   anim DEF NAME              an animation of a character definition
-//   kind NAME                  a character kind of the monster catalog
+//   kind NAME | kind *         a character kind of the monster catalog; "*" is every kind the
+//                              game adds by name in play (KindNames::ADDED_IN_PLAY)
 //   item CATEGORY NAME         an item key (weapon shield armor ring consumable magic keys materials)
 //   string STR_NAME | string * a string id with English text; "*" is every id
 //   cue BANK NAME              a cue of the sound bank "sfx" or "vox" whose every wave is present

@@ -38,6 +38,7 @@
 #include "menu/WriteMessage.h"
 #include "world/online/Stats.h"
 #include "content/Catalogs.h"
+#include "content/KindNames.h"
 
 namespace {
 
@@ -732,7 +733,7 @@ void CharUpdate::DraggingRevive(Player* p) {
     const Aldrene* before = AldreneMgr::Get(pAldren);
     if (!in && before && before->creed > 0 && before->creed < Player::TOTAL_CREEDS &&
         p->creedStanding[before->creed] < 0) {
-        rescuer = "priest_dark";
+        rescuer = KindNames::PRIEST_DARK;
     } else if (Catalogs::monsterCatalog) {
         const std::string withCreed = rescuer + Creeds::Suffix(creed);
         if (creed > 0 && Catalogs::monsterCatalog->GetIdxFromString(withCreed) > -1) rescuer = withCreed;

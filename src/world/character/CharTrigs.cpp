@@ -33,6 +33,7 @@
 #include "menu/WriteMessage.h"
 #include "world/online/OnlineServiceMgr.h"
 #include "core/GameClock.h"
+#include "content/KindNames.h"
 
 namespace {
 
@@ -634,7 +635,7 @@ void CharTrigs::FireBossPart(int id, const Geometry& g) {
         if (o.exists && o.bossParentIdx == c->ID && o.bossChildIdx == k) part = &o;
     if (part == nullptr) {
         if (c->bossChildCount >= 6) return;
-        int idx = CharMgr::AddCharacter("tortured", g.P, Rand::GetRandomInt(0, 2), -1, Character::TEAM_BAD_GUYS);
+        int idx = CharMgr::AddCharacter(KindNames::TORTURED, g.P, Rand::GetRandomInt(0, 2), -1, Character::TEAM_BAD_GUYS);
         part = CharMgr::Get(idx);
         if (part == nullptr) return;
         part->bossParentIdx = c->ID;
@@ -649,7 +650,7 @@ void CharTrigs::FireCompanion(int id, const Geometry& g) {
     const float back = -c->FaceSign();
     switch (id) {
     case Triggers::TRIGGER_GAS_FACE: {
-        Character* o = CharMgr::Get(CharMgr::AddCharacter("gasface", g.P, c->face, -1, Character::TEAM_BAD_GUYS));
+        Character* o = CharMgr::Get(CharMgr::AddCharacter(KindNames::GAS_FACE, g.P, c->face, -1, Character::TEAM_BAD_GUYS));
         if (o == nullptr) return;
         o->aggrod = true;
         o->charAI.targetIdx = c->charAI.targetIdx;
@@ -662,7 +663,7 @@ void CharTrigs::FireCompanion(int id, const Geometry& g) {
     case Triggers::TRIGGER_HORSE_FALL: {
         const bool stake = id == Triggers::TRIGGER_STAKEFALL;
         Character* o = CharMgr::Get(
-            CharMgr::AddCharacter(stake ? "headhorse" : "horseknight", g.P, c->face, -1, c->team));
+            CharMgr::AddCharacter(stake ? KindNames::HEAD_HORSE : KindNames::HORSE_KNIGHT, g.P, c->face, -1, c->team));
         if (o == nullptr) return;
         o->state = Character::STATE_AIR;
         o->traj = {back * (stake ? 100.0f : 600.0f), -300};
@@ -678,7 +679,7 @@ void CharTrigs::FireCompanion(int id, const Geometry& g) {
         break;
     }
     case Triggers::TRIGGER_RUIN_AXE_THROW: {
-        Character* o = CharMgr::Get(CharMgr::AddCharacter("ruinknight", c->loc, c->face, -1, Character::TEAM_BAD_GUYS));
+        Character* o = CharMgr::Get(CharMgr::AddCharacter(KindNames::RUIN_KNIGHT, c->loc, c->face, -1, Character::TEAM_BAD_GUYS));
         if (o == nullptr) return;
         o->anim.SetAnimation(c->anim.animName, true, false);
         o->anim.key = c->anim.key + 1;

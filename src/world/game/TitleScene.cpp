@@ -10,17 +10,18 @@
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
 #include "world/player/Player.h"
+#include "content/KindNames.h"
 
 Character* TitleScene::SetUpHero(Player* p) {
     const MonsterCatalog* kinds = Catalogs::monsterCatalog;
-    if (p == nullptr || kinds == nullptr || kinds->GetIdxFromString("hero") < 0) return nullptr;
+    if (p == nullptr || kinds == nullptr || kinds->GetIdxFromString(KindNames::HERO) < 0) return nullptr;
     // A hero already bound to p is made anew in its own slot, so nothing of
     // the game just played (its gear, its pose, a hold on it) stays on it.
     Character* c = CharMgr::Get(p->charIdx);
     if (c != nullptr && c->exists && c->playerIdx == p->ID) {
-        c->Init("hero", HERO_LOC, Character::FACE_RIGHT, p->ID, Character::TEAM_GOOD_GUYS);
+        c->Init(KindNames::HERO, HERO_LOC, Character::FACE_RIGHT, p->ID, Character::TEAM_GOOD_GUYS);
     } else {
-        c = CharMgr::Get(CharMgr::AddCharacter("hero", HERO_LOC, Character::FACE_RIGHT, p->ID,
+        c = CharMgr::Get(CharMgr::AddCharacter(KindNames::HERO, HERO_LOC, Character::FACE_RIGHT, p->ID,
                                                Character::TEAM_GOOD_GUYS));
     }
     if (c == nullptr || !c->exists) return nullptr;

@@ -37,6 +37,7 @@
 #include "ui/InterfaceRender.h"
 #include "world/online/Achievements.h"
 #include "content/Catalogs.h"
+#include "content/KindNames.h"
 
 namespace {
 
@@ -67,8 +68,15 @@ bool Tick(float prev, float now, float rate) { return std::floor(prev * rate) !=
 int Aldrene::CreedFromName(const std::string& name) { return Creeds::FromName(name); }
 
 const char* Aldrene::MerchantKind(int type) {
-    static const char* const KINDS[] = {"", "priest", "merchant", "smith", "mage", "chemist", "guide", "leader",
-                                        "sellsword"};
+    static const char* const KINDS[] = {"",
+                                        KindNames::PRIEST,
+                                        KindNames::MERCHANT,
+                                        KindNames::SMITH,
+                                        KindNames::MAGE,
+                                        KindNames::CHEMIST,
+                                        KindNames::GUIDE,
+                                        KindNames::LEADER,
+                                        KindNames::SELLSWORD};
     return type > 0 && type < TOTAL_MERCHANT_TYPES ? KINDS[type] : "";
 }
 
@@ -195,13 +203,16 @@ bool Aldrene::AnyBoundChar() const {
 }
 
 void Aldrene::SpawnGuardians() {
-    std::string a = desecrationWave == 2 ? "guardmage" : "horseman";
-    std::string b = desecrationWave == 2 ? "guardian" : "guardmage";
+    std::string a = desecrationWave == 2 ? KindNames::GUARD_MAGE : KindNames::HORSEMAN;
+    std::string b = desecrationWave == 2 ? KindNames::GUARDIAN : KindNames::GUARD_MAGE;
     if (Rand::CoinToss(0.5f)) std::swap(a, b);
     auto creedKind = [&](const std::string& k) -> std::string {
-        if (k == "guardian")
-            return creed == 2 ? "guardian_cleric" : creed == 5 ? "guardian_rotten" : creed == 3 ? "guardian" : "guardian_gen";
-        if (k == "guardmage" && creed == 2) return "guardmage_cleric";
+        if (k == KindNames::GUARDIAN)
+            return creed == 2   ? KindNames::GUARDIAN_CLERIC
+                   : creed == 5 ? KindNames::GUARDIAN_ROTTEN
+                   : creed == 3 ? KindNames::GUARDIAN
+                                : KindNames::GUARDIAN_GEN;
+        if (k == KindNames::GUARD_MAGE && creed == 2) return KindNames::GUARD_MAGE_CLERIC;
         return k;
     };
     Character* target = MainChar();

@@ -27,6 +27,7 @@
 #include "gfx/SpriteTools.h"
 #include "core/GameClock.h"
 #include "content/Catalogs.h"
+#include "content/KindNames.h"
 
 void MapMgr::Init(ContentManager*) {
     if (!map)
@@ -290,7 +291,7 @@ bool MapMgr::ApplyNpcStyle(const std::string& arg, int& style) {
 }
 
 void MapMgr::AddMarauder(Character& c) {
-    Character* m = CharMgr::Get(CharMgr::AddCharacter("marauder", c.loc, c.face, -1, Character::TEAM_BAD_GUYS));
+    Character* m = CharMgr::Get(CharMgr::AddCharacter(KindNames::MARAUDER, c.loc, c.face, -1, Character::TEAM_BAD_GUYS));
     if (!m || !m->exists)
         return;
     m->removeIfReserve = true;
@@ -351,7 +352,7 @@ void MapMgr::CreateMonsters(bool refresh, bool orulBatsOnly) {
     for (int k = 0; k < 2; k++) {
         if (!needsBat[k]) continue;
         const Vector2 at = orulPlayers[k]->orulOwnerVec;
-        if (Character* bat = CharMgr::Get(CharMgr::AddCharacter("orulbat", at, 0, -1, Character::TEAM_BAD_GUYS)))
+        if (Character* bat = CharMgr::Get(CharMgr::AddCharacter(KindNames::ORUL_BAT, at, 0, -1, Character::TEAM_BAD_GUYS)))
             bat->origVec = at;
     }
     if (orulBatsOnly)

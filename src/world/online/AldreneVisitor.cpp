@@ -17,6 +17,7 @@
 #include "world/online/OnlineServiceMgr.h"
 #include "world/player/Player.h"
 #include "world/game/GameStateManager.h"
+#include "content/KindNames.h"
 
 namespace {
 void Log(const std::string& s) { GameConsole::WriteLine(s); }
@@ -79,7 +80,7 @@ bool AldreneVisitor::ProcessAldreneDownload(uint64_t author) {
     if (std::fabs(a->loc.X - cam.X) + std::fabs(a->loc.Y - cam.Y) >= NEAR_CAMERA) return false;
     const bool right = Rand::CoinToss(0.5f);
     const Vector2 at{right ? 64.0f * a->right + 64 : 64.0f * a->left, 32.0f * a->bottom - 64};
-    Character* v = CharMgr::Get(CharMgr::AddCharacter("hero", at, right ? Character::FACE_LEFT : Character::FACE_RIGHT,
+    Character* v = CharMgr::Get(CharMgr::AddCharacter(KindNames::HERO, at, right ? Character::FACE_LEFT : Character::FACE_RIGHT,
                                                       -1, Character::TEAM_GOOD_GUYS));
     if (!v) return false;
     OnlineServiceMgr::aldrenSeen.insert(key);

@@ -20,6 +20,7 @@
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
 #include "world/player/Player.h"
+#include "content/KindNames.h"
 
 namespace {
 constexpr float SAMPLE_TIME = 1.0f / CharSequence::FRAME_RATE;     // 0.05 s
@@ -58,7 +59,7 @@ CharSequence& CharSequence::operator=(CharSequence&&) noexcept = default;
 
 bool CharSequence::Init() {
     if (!character) character = std::make_unique<Character>(CharMgr::MAX_CHARS - 1);
-    character->Init("hero", Vector2{0, 0}, Character::FACE_RIGHT, -1, Character::TEAM_GOOD_GUYS);
+    character->Init(KindNames::HERO, Vector2{0, 0}, Character::FACE_RIGHT, -1, Character::TEAM_GOOD_GUYS);
     if (!character->exists) return false;
     // A private character: never in the pool, drawn only by its slot.
     character->ID = CharMgr::MAX_CHARS - 1;

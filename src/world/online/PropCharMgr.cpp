@@ -13,6 +13,7 @@
 #include "gfx/ScrollManager.h"
 #include "world/map/Seg.h"
 #include "core/GameClock.h"
+#include "content/KindNames.h"
 
 namespace {
 std::u16string ToUnits(std::string_view s) {
@@ -31,7 +32,7 @@ PropCharDraw& PropCharDraw::operator=(PropCharDraw&&) noexcept = default;
 bool PropCharDraw::Init() {
     pcIdx = -1;
     if (!character) character = std::make_unique<Character>(CharMgr::MAX_CHARS - 1);
-    character->Init("deadprop", Vector2{0, 0}, Character::FACE_RIGHT, -1, Character::TEAM_GOOD_GUYS);
+    character->Init(KindNames::DEAD_PROP, Vector2{0, 0}, Character::FACE_RIGHT, -1, Character::TEAM_GOOD_GUYS);
     if (!character->exists) return false;
     character->ID = CharMgr::MAX_CHARS - 1;
     character->state = Character::STATE_AIR;   // no shadow under a lying body

@@ -7,6 +7,7 @@
 #include "content/MonsterDef.h"
 #include "world/particles/FamilyCommon.h"
 #include "world/particles/proj/Missile.h"
+#include "content/KindNames.h"
 
 using namespace fx;
 
@@ -97,9 +98,9 @@ int PotsPoison::LiveOfKind(const char* kind) {
 }
 
 void PotsPoison::Break(Particle& p, Vector2 old) const {
-    if (LiveOfKind("blob") < MAX_BLOBS) {
+    if (LiveOfKind(KindNames::BLOB) < MAX_BLOBS) {
         Character* blob =
-            CharMgr::Get(CharMgr::AddCharacter("blob", old, RI(0, 2), -1, Character::TEAM_BAD_GUYS));
+            CharMgr::Get(CharMgr::AddCharacter(KindNames::BLOB, old, RI(0, 2), -1, Character::TEAM_BAD_GUYS));
         if (blob != nullptr) {
             blob->aggrod = true;
             blob->charAI.alertMode = CharAI::ALERT_MODE_ACTIVE;
@@ -119,7 +120,7 @@ void PotsAux::Break(Particle& p, Vector2 old) const {
 void Egg::Break(Particle& p, Vector2 old) const {
     PM::AddParticle(PM::FORE_NORMAL, PC::POISON_BARF, p.loc, {0, -300}, 0, 0, 0, p.owner);
     Character* hatchling =
-        CharMgr::Get(CharMgr::AddCharacter("betus", old + Vector2{0, -10}, RI(0, 2), -1, Character::TEAM_BAD_GUYS));
+        CharMgr::Get(CharMgr::AddCharacter(KindNames::SLIMELING, old + Vector2{0, -10}, RI(0, 2), -1, Character::TEAM_BAD_GUYS));
     if (hatchling == nullptr) return;
     hatchling->loc.Y = CharCols::GetGround(hatchling->loc);
     hatchling->anim.SetAnimation("egg");
