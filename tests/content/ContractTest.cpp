@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include <stb_image_write.h>
 
 #include "content/CharDef.h"
+#include "content/KindNames.h"
 #include "content/LootCatalog.h"
 #include "content/MonsterCatalog.h"
 #include "world/map/MapFile.h"
@@ -251,6 +253,40 @@ TEST_F(ContractCheck, PathsOutsideTheFolderNeverCount) {
     contract::Report r = Check("file ../outside.txt\nfile " + (root / "outside.txt").string() + "\n");
     EXPECT_NE(r.Message().find("missing: file ../outside.txt"), std::string::npos) << r.Message();
     EXPECT_NE(r.Message().find("missing: file /"), std::string::npos) << r.Message();
+}
+
+// "kind *" holds the catalog to every kind the game adds by name in play: each
+// one it lacks is named, and the one it has is not.
+TEST_F(ContractCheck, EveryKindTheGameAddsByNameIsChecked) {
+    Build();   // the catalog holds "hero" and "bat"
+    contract::Report r = Check("kind *\n");
+    EXPECT_FALSE(r.Ok());
+    for (const char* name : KindNames::ADDED_IN_PLAY) {
+        const std::string line = "missing: kind " + std::string(name) + "   (the game adds it by name)";
+        EXPECT_EQ(r.Message().find(line) != std::string::npos, name != std::string("hero")) << name << "\n" << r.Message();
+    }
+    EXPECT_EQ(r.missing.size(), KindNames::ADDED_IN_PLAY.size() - 1);
+}
+
+// The game's calls that add or set up a character by a fixed kind name take
+// it from the table the check reads; the developer menu's spawns stand apart.
+TEST(KindNamesInCode, NoCallAddsAKindNamedOutsideTheTable) {
+    const fs::path src = fs::path(ALDRENE_SOURCE_DIR) / "src";
+    const std::regex literal(R"((AddCharacter\(|\bInit\()[^,;)]*")");
+    int files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(src)) {
+        if (!e.is_regular_file() || (e.path().extension() != ".cpp" && e.path().extension() != ".h")) continue;
+        if (e.path().filename() == "PlayerDebug.cpp") continue;   // the developer menu
+        files++;
+        std::ifstream in(e.path());
+        int lineNo = 0;
+        for (std::string line; std::getline(in, line);) {
+            lineNo++;
+            EXPECT_FALSE(std::regex_search(line, literal))
+                << fs::relative(e.path(), src).string() << ":" << lineNo << " names a kind outside KindNames: " << line;
+        }
+    }
+    EXPECT_GT(files, 100);
 }
 
 TEST_F(ContractCheck, EmptyContractFolderFails) {

@@ -2,7 +2,8 @@
 // null backend: each beast of the hall, met by the hero where it stands, is
 // left to its own AI until its moves have fired what they fire and hurt him;
 // the jellies bleed goo when cut; the mimic bites back when struck; the crow
-// flies off; and the hall is walked into from its ladder.
+// flies off; and the hall is walked into from its ladder, each jelly dropping
+// from its perch on the hero.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -141,6 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Drops from its ledge on the hero below, whips him and swallows him.
         Family{"slime", 8480, 1, {}, {"slime"}, {}},
+        // Drops from its beam on the hero below and whips him.
+        Family{"blob", 8800, 1, {}, {"attack"}, {}},
         // Buds a glob that hatches a slimeling.
         Family{"ooze", 8990, 1, {PC::EGG}, {"bud"}, {"betus"}},
         // The crab's burning bite.
@@ -171,6 +174,7 @@ TEST_F(GalleryBeasts, CutJelliesBleedGooAndInsectsIchor) {
         std::vector<int> gore;
     };
     const Row rows[] = {{"slime", 8480, {PC::GOO_SPURT, PC::GOO_SPLASH, PC::GOO_GLOB}},
+                        {"blob", 8800, {PC::GOO_SPURT, PC::GOO_SPLASH, PC::GOO_GLOB}},
                         {"crab", 9500, {PC::DEMON_SPURT, PC::DEMON_SPLASH, PC::DEMON_GLOB}}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.kind);
@@ -288,26 +292,41 @@ TEST_F(GalleryBeasts, BroughtDownTheHorseThrowsItsRiderWhoFightsOn) {
 
 // ---- the way in -------------------------------------------------------------
 
-TEST_F(GalleryBeasts, WalkingInFromTheLadderTheSlimeDropsOnTheHero) {
-    // Off the ladder at the hall's west end, he walks east under the ledges.
-    PutHero(7880, 1);
-    Character* slime = Kind("slime");
-    ASSERT_NE(slime, nullptr);
-    EXPECT_EQ(slime->anim.animName, "sleep") << "it clings under its ledge";
-    const float perch = slime->loc.Y;
-    InputState::keyboard.SetKey(Keys::D, true);
-    for (int i = 0; i < 60 * 10 && hero->loc.X < 8470; i++) Frames(1);
-    InputState::keyboard.SetKey(Keys::D, false);
-    bool dropped = false, hurt = false;
-    for (int i = 0; i < 60 * 20 && !(dropped && hurt); i++) {
-        const float before = hero->hp;
-        Frames(1);
-        hurt = hurt || hero->hp < before;
-        if (hero->hp < hero->stats.GetMaxHealth() / 2) hero->hp = hero->stats.GetMaxHealth();
-        dropped = dropped || slime->loc.Y > perch + 64;
+TEST_F(GalleryBeasts, WalkingInFromTheLadderEachJellyDropsOnTheHero) {
+    struct Row {
+        const char* kind;
+        float under;   // where he stops, under its perch
+    };
+    for (const Row& r : {Row{"slime", 8470}, Row{"blob", 8800}}) {
+        SCOPED_TRACE(r.kind);
+        StartNewGame();
+        // Off the ladder at the hall's west end, he walks east under the ledges.
+        PutHero(7880, 1);
+        Character* jelly = Kind(r.kind);
+        ASSERT_NE(jelly, nullptr);
+        EXPECT_EQ(jelly->anim.animName, "sleep") << "it clings under its perch";
+        const float perch = jelly->loc.Y;
+        EXPECT_GT(FLOOR - perch, 100) << "high over the path";
+        InputState::keyboard.SetKey(Keys::D, true);
+        for (int i = 0; i < 60 * 10 && hero->loc.X < r.under; i++) {
+            // He meets this jelly alone: the others leave the hall.
+            for (Character& c : CharMgr::character)
+                if (&c != jelly && c.exists && c.GetDef() && c.GetDef()->ai == MonsterDef::AI_BLOB) c.exists = false;
+            Frames(1);
+        }
+        InputState::keyboard.SetKey(Keys::D, false);
+        bool dropped = false, hurt = false;
+        for (int i = 0; i < 60 * 20 && !(dropped && hurt); i++) {
+            const float before = hero->hp;
+            Frames(1);
+            hurt = hurt || hero->hp < before;
+            if (hero->hp < hero->stats.GetMaxHealth() / 2) hero->hp = hero->stats.GetMaxHealth();
+            dropped = dropped || jelly->loc.Y > perch + 64;
+        }
+        EXPECT_TRUE(dropped) << "it let go of its perch";
+        EXPECT_TRUE(hurt) << "and fell to fighting him";
     }
-    EXPECT_TRUE(dropped) << "it let go of its ledge";
-    EXPECT_TRUE(hurt) << "and fell to fighting him";
+    InputState::keyboard.SetKey(Keys::D, false);
 }
 
 }  // namespace

@@ -188,7 +188,8 @@ TEST_F(FamilyTest, ThePoisonCloudPoisonsEnemiesInReachTenTimesASecondAtHalfStren
     EXPECT_EQ(s.buffs.charbuffs[CharBuffs::CHAR_DEBUFF_POISON].buildup, 0);
 }
 
-// Blobs come from a catalog that holds the kind; the sample world has none.
+// A catalog without the kind adds no blob, and ten live blobs stop the next;
+// the pot splashes either way.
 class PoisonPotTest : public TriggerTest {};
 
 TEST_F(PoisonPotTest, NoBlobIsAddedWhileTenLiveAndTheSplashHappensAnyway) {

@@ -185,3 +185,47 @@ TEST_F(SampleMissileSim, AThrownFirePotSetsASoldierBurning) {
 }
 
 }  // namespace
+
+#include <cmath>
+
+#include "content/MonsterCatalog.h"
+#include "world/combat/CharAI.h"
+
+namespace {
+
+// A poison pot that breaks on the hall's floor lets out a blob, awake at
+// once: it lands on the floor and acts.
+TEST_F(SampleMissileSim, APoisonPotBrokenOnTheHallsFloorLetsOutABlob) {
+    SimHarness h({3377, HALL_Y}, 13);
+    const int kind = Catalogs::monsterCatalog->GetIdxFromString("blob");
+    ASSERT_GE(kind, 0) << "the sample content has the kind a pot lets out";
+    auto blobs = [] {
+        std::vector<Character*> out;
+        for (Character& c : CharMgr::character)
+            if (c.exists && c.GetDef() != nullptr && c.GetDef()->name == "blob") out.push_back(&c);
+        return out;
+    };
+    const size_t before = blobs().size();
+    CharAI::ClearTallies();
+    const Vector2 from{3677, HALL_Y - 150};
+    ASSERT_GE(PM::AddNormalParticle(PC::POTS_POISON, from, {0, 0}, 1, 0, 0, -1), 0);
+    std::vector<Character*> out;
+    for (int i = 0; i < 120 && out.size() <= before; i++) {
+        Frames(h, 1);
+        out = blobs();
+    }
+    ASSERT_EQ(out.size(), before + 1) << "one blob came out of the pot";
+    Character& blob = *out.back();
+    EXPECT_TRUE(blob.aggrod) << "it comes out awake";
+    EXPECT_TRUE(blob.spawnedChild);
+    EXPECT_LT(std::fabs(blob.loc.X - from.X), 64.0f) << "where the pot broke";
+    for (int i = 0; i < 120 && blob.state != Character::STATE_GROUND; i++) Frames(h, 1);
+    EXPECT_EQ(blob.state, Character::STATE_GROUND);
+    EXPECT_NEAR(blob.loc.Y, HALL_Y, 2.0f) << "it lands on the hall's floor";
+    Frames(h, 60);
+    EXPECT_TRUE(blob.exists);
+    ASSERT_GT(CharAI::actTally.size(), size_t(kind));
+    EXPECT_GT(CharAI::actTally[size_t(kind)], 0u) << "and acts";
+}
+
+}  // namespace
