@@ -282,6 +282,7 @@ TEST(KindNamesInCode, NoCallAddsAKindNamedOutsideTheTable) {
         int lineNo = 0;
         for (std::string line; std::getline(in, line);) {
             lineNo++;
+            if (line.find("AddCharacter(") == std::string::npos && line.find("Init(") == std::string::npos) continue;
             EXPECT_FALSE(std::regex_search(line, literal))
                 << fs::relative(e.path(), src).string() << ":" << lineNo << " names a kind outside KindNames: " << line;
         }

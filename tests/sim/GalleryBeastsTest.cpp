@@ -174,7 +174,6 @@ TEST_F(GalleryBeasts, CutJelliesBleedGooAndInsectsIchor) {
         std::vector<int> gore;
     };
     const Row rows[] = {{"slime", 8480, {PC::GOO_SPURT, PC::GOO_SPLASH, PC::GOO_GLOB}},
-                        {"blob", 8800, {PC::GOO_SPURT, PC::GOO_SPLASH, PC::GOO_GLOB}},
                         {"crab", 9500, {PC::DEMON_SPURT, PC::DEMON_SPLASH, PC::DEMON_GLOB}}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.kind);

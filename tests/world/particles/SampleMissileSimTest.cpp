@@ -189,6 +189,7 @@ TEST_F(SampleMissileSim, AThrownFirePotSetsASoldierBurning) {
 #include <cmath>
 
 #include "content/MonsterCatalog.h"
+#include "world/character/CharCols.h"
 #include "world/combat/CharAI.h"
 
 namespace {
@@ -221,7 +222,7 @@ TEST_F(SampleMissileSim, APoisonPotBrokenOnTheHallsFloorLetsOutABlob) {
     EXPECT_LT(std::fabs(blob.loc.X - from.X), 64.0f) << "where the pot broke";
     for (int i = 0; i < 120 && blob.state != Character::STATE_GROUND; i++) Frames(h, 1);
     EXPECT_EQ(blob.state, Character::STATE_GROUND);
-    EXPECT_NEAR(blob.loc.Y, HALL_Y, 2.0f) << "it lands on the hall's floor";
+    EXPECT_NEAR(blob.loc.Y, CharCols::GetGround(from), 2.0f) << "it lands on the hall's floor";
     Frames(h, 60);
     EXPECT_TRUE(blob.exists);
     ASSERT_GT(CharAI::actTally.size(), size_t(kind));
