@@ -519,6 +519,49 @@ TEST_F(Services, PickModeSteps) {
     }
 }
 
+// An item's options (Use, Equip, Drop, Cancel) open with the cursor on the
+// first entry the item allows, so the first accept does what it shows: a
+// sword or a helm, which cannot be used, opens on Equip, and accept starts
+// the slot-choosing pick mode; a potion opens on Use.
+TEST_F(Services, ItemOptionsOpenOnTheFirstEntryTheItemAllows) {
+    PlayerInv& inv = P().playerInv;
+    struct Case {
+        const char* item;
+        int page, list, first;
+    };
+    const Case cases[] = {
+        {"sword", PlayerInv::CATEGORY_WEAPONS, InvPicker::CATEGORY_LOADOUT_ITEMS, InvPickerOptions::EQUIP},
+        {"iron_helm", PlayerInv::CATEGORY_ARMOR, InvPicker::CATEGORY_ALL_ARMOR, InvPickerOptions::EQUIP},
+        {"potion", PlayerInv::CATEGORY_CONSUMABLES, InvPicker::CATEGORY_USABLE_CONSUMABLES, InvPickerOptions::USE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        inv.Reset();
+        Give(c.item, 2);
+        inv.active = true;
+        inv.alpha = 1;
+        inv.selCategory = c.page;
+        inv.invPicker.Activate(c.list, nullptr);
+        Idle();
+        Ticks(20);
+        Tick(ACCEPT);
+        ASSERT_TRUE(M().active);
+        ASSERT_EQ(M().curLev, DialogMenuMgr::LEVEL_INV_PICKER_OPTIONS);
+        const auto* options = M().Get<InvPickerOptions>(DialogMenuMgr::LEVEL_INV_PICKER_OPTIONS);
+        EXPECT_EQ(options->selected, c.first);
+        Ticks(30);
+        Tick(ACCEPT);
+        EXPECT_NE(M().transMode, DialogMenuMgr::TRANS_NONE) << "the first accept leaves the options";
+        if (c.first == InvPickerOptions::EQUIP) EXPECT_NE(inv.pickMode, PlayerInv::PICK_NONE);
+        Ticks(60);
+        inv.pickMode = PlayerInv::PICK_NONE;
+        inv.invPicker.active = false;
+        inv.active = false;
+        P().dialog.active = false;
+        M().active = false;
+    }
+}
+
 // The bestiary menu item shows the bestiary on the settings page; cancel
 // there returns to the equipment page.
 TEST_F(Services, BestiaryItemShowsTheBestiary) {
