@@ -102,6 +102,31 @@ protected:
         return false;
     }
 
+    // One frame, recorded: whether the area title's first-visit band (a black
+    // band across the whole screen, 100 high) was drawn in it.
+    bool AreaTitleDrawn() {
+        h->video->record.clear();
+        h->video->recording = true;
+        Frames(1);
+        h->video->recording = false;
+        const Vector2 view = ScrollManager::screenSize;
+        for (const auto& d : h->video->record) {
+            if (d.kind != NullVideo::RecordedDraw::Sprites) continue;
+            for (size_t q = 0; q + 3 < d.vertices.size(); q += 4) {
+                float top = 1e9f, bottom = -1e9f, left = 1e9f, right = -1e9f;
+                bool black = true;
+                for (size_t k = q; k < q + 4; ++k) {
+                    const auto& v = d.vertices[k];
+                    top = std::min(top, v.y), bottom = std::max(bottom, v.y);
+                    left = std::min(left, v.x), right = std::max(right, v.x);
+                    black = black && v.r == 0 && v.g == 0 && v.b == 0 && v.a > 0;
+                }
+                if (black && left <= 0 && right >= view.X - 1 && std::fabs(bottom - top - 100) < 1) return true;
+            }
+        }
+        return false;
+    }
+
     Character* warden = nullptr;
     int arena = -1;
 };
@@ -195,6 +220,33 @@ TEST_F(WardenArena, AWaitingNewcomerIsComeToAndFoughtInsideTheRoom) {
     EXPECT_TRUE(struck) << "the warden stands at " << warden->loc.X << ", the hero at " << hero->loc.X << " with "
                         << hero->hp << " hp";
     EXPECT_EQ(tm.GetArenaIdx(*warden), arena);
+}
+
+// A newcomer walks from the hall into the warden's room: its title ("Sunken
+// Keep") shows as he enters, and gives way to the boss's banner: it is never
+// drawn across the banner's emblem, nor again once the banner has gone.
+TEST_F(WardenArena, TheRoomsTitleGivesWayToTheBossBanner) {
+    Player& p = PlayerMgr::player[0];
+    StandHero({4600, 4960}, Character::FACE_RIGHT);
+    InputState::keyboard.SetKey(Keys::D, true);
+    bool titled = false;
+    for (int i = 0; i < 60 * 10 && p.camMgr.prevArena < 0; i++) titled = AreaTitleDrawn() || titled;
+    InputState::keyboard.SetKey(Keys::D, false);
+    ASSERT_EQ(p.camMgr.prevArena, arena);
+    ASSERT_TRUE(BossToast::active);
+    EXPECT_TRUE(titled) << "the room's title shows as he enters";
+    int emblemFrames = 0, overEmblem = 0, after = 0;
+    for (int i = 0; i < 60 * 20 && BossToast::active; i++) {
+        const bool emblem = BossToast::active && BossToast::frame < 4;
+        const bool title = AreaTitleDrawn();
+        emblemFrames += emblem;
+        overEmblem += emblem && title;
+    }
+    ASSERT_FALSE(BossToast::active);
+    for (int i = 0; i < 60 * 3; i++) after += AreaTitleDrawn();
+    EXPECT_GT(emblemFrames, 60);
+    EXPECT_EQ(overEmblem, 0) << "frames with the room's title across the banner's emblem";
+    EXPECT_EQ(after, 0) << "frames with the room's title after the banner";
 }
 
 // With a partner far off in the hall, the hero walking in starts the banner
