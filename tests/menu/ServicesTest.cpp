@@ -368,6 +368,24 @@ TEST_F(Services, SelectedRowsStayInView) {
         }
 }
 
+// Each bell's question, asked before the bell is rung, tells what ringing it
+// will do; it does not say that it has already happened.
+TEST_F(Services, TheBellsAskBeforeTheyRing) {
+    for (int type : {BellTravelYouSure::TYPE_NORMAL_BELL, BellTravelYouSure::TYPE_COOP_BELL,
+                     BellTravelYouSure::TYPE_COOP_END_BELL}) {
+        SCOPED_TRACE(type);
+        BellTravelYouSure::Open(&P(), 13, type);
+        const auto* bell = M().Get<BellTravelYouSure>(DialogMenuMgr::LEVEL_BELL_TRAVEL_YOU_SURE);
+        std::string text;
+        for (const std::string& l : bell->lines) text += l + " ";
+        EXPECT_NE(text.find(" will "), std::string::npos) << text;
+        for (const char* done : {" has ", " have "}) EXPECT_EQ(text.find(done), std::string::npos) << text;
+        EXPECT_EQ(P().fastTravelFrame, 0) << "nothing happens before the answer";
+        Tick(CANCEL);
+        Ticks(30);
+    }
+}
+
 // A return bell rung in co-op sends both players to the main player's respawn point.
 TEST_F(Services, BellInCoopSendsBothHome) {
     Player& partner = *PlayerMgr::Get(1);
