@@ -36,9 +36,9 @@ TEST_F(HallChests, EachOpensFromJustWestOfIt) {
         const Character* chest = Chest(flag);
         ASSERT_NE(chest, nullptr);
         ASSERT_LT(hero->loc.X, chest->loc.X - 300);
-        // He runs east over the lift's deck and lets go beyond it; the run
-        // carries him on a little, and short presses bring him back to just
-        // short of the chest, facing it.
+        // He runs east over the lift's deck and lets go a stride short of the
+        // chest; the run carries him on a little, and short presses bring him
+        // back to just short of the chest, facing it.
         const float spot = chest->loc.X - 70;
         auto press = [](Keys k) {
             InputState::keyboard.SetKey(k, true);
@@ -47,7 +47,7 @@ TEST_F(HallChests, EachOpensFromJustWestOfIt) {
             Frames(15);
         };
         InputState::keyboard.SetKey(Keys::D, true);
-        for (int i = 0; i < 60 * 10 && hero->loc.X < 4020; i++) Frames(1);
+        for (int i = 0; i < 60 * 10 && hero->loc.X < spot - 180; i++) Frames(1);
         InputState::keyboard.SetKey(Keys::D, false);
         Frames(60);
         for (int i = 0; i < 80 && std::fabs(hero->loc.X - spot) > 25; i++) press(hero->loc.X > spot ? Keys::A : Keys::D);

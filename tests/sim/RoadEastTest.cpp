@@ -272,8 +272,6 @@ TEST_F(RoadEast, AfterARespawnTheHeroWalksPastTheLiftUpOrDown) {
 
 // A newcomer walks east from the statue with D held, over the hall lift's
 // column and on toward the pit: the deck stays on the floor, and he walks on.
-// Coming back, he stands on the deck and presses C: it carries him up to the
-// high walkway.
 TEST_F(RoadEast, TheLiftWaitsBelowForAWalkerWhoPassedIt) {
     ASSERT_LT(hero->loc.X, 3800);
     InputState::keyboard.SetKey(Keys::D, true);
@@ -283,28 +281,33 @@ TEST_F(RoadEast, TheLiftWaitsBelowForAWalkerWhoPassedIt) {
     }
     InputState::keyboard.SetKey(Keys::D, false);
     Frames(40);
-    ASSERT_GE(hero->loc.X, westLip - 150) << "he was stopped";
-    ASSERT_FLOAT_EQ(hero->loc.Y, FLOOR);
-
-    InputState::keyboard.SetKey(Keys::A, true);
-    for (int i = 0; i < 60 * 4 && hero->loc.X > 4030; i++) Frames(1);
-    InputState::keyboard.SetKey(Keys::A, false);
-    Frames(40);
-    for (int i = 0; i < 60 && !(hero->loc.X > 3914 && hero->loc.X < 3958); i++) {
-        InputState::keyboard.SetKey(hero->loc.X > 3936 ? Keys::A : Keys::D, true);
-        Frames(3);
-        InputState::keyboard.SetKey(Keys::A, false);
-        InputState::keyboard.SetKey(Keys::D, false);
-        Frames(15);
-    }
-    ASSERT_GT(hero->loc.X, 3904) << "on the deck";
-    ASSERT_LT(hero->loc.X, 3968) << "on the deck";
+    EXPECT_GE(hero->loc.X, westLip - 150) << "he was stopped";
+    EXPECT_FLOAT_EQ(hero->loc.Y, FLOOR);
     EXPECT_EQ(Lift().playState, Sequence::STATE_OFF);
-    Tap(Keys::C, 0);
-    for (int i = 0; i < 60 * 4 && Lift().playState != Sequence::STATE_ON; i++) Frames(1);
-    Frames(10);
-    EXPECT_EQ(Lift().playState, Sequence::STATE_ON);
-    EXPECT_FLOAT_EQ(hero->loc.Y, 143 * 32) << "up on the walkway with the deck";
+}
+
+// Wherever on the deck the lift's switch answers him (its west end, its
+// middle, its east end), C sends the deck up with him on it: it never leaves
+// him on the floor with the deck gone up, out of his reach for good.
+TEST_F(RoadEast, WhereverTheSwitchAnswersTheLiftCarriesHim) {
+    const TriggerMgr& tm = MapMgr::map->triggerMgr;
+    const Trigger* sw = nullptr;
+    for (int i = 0; i < tm.totalTriggers; i++)
+        if (&MapMgr::map->sequenceMgr.sequences[size_t(tm.trigger[size_t(i)].seq)] == &Lift()) sw = &tm.trigger[size_t(i)];
+    ASSERT_NE(sw, nullptr);
+    const float half = std::fabs(sw->srcScale.X * sw->scale.X);
+    for (int face : {Character::FACE_RIGHT, Character::FACE_LEFT})
+    for (float x : {sw->loc.X - half + 1, sw->loc.X - half / 2, sw->loc.X, sw->loc.X + half / 2, sw->loc.X + half - 1}) {
+        SCOPED_TRACE(testing::Message() << "C pressed at x " << x << " facing " << (face == Character::FACE_RIGHT ? "east" : "west"));
+        StartNewGame();
+        StandHero({x, CharCols::GetGround({x, 4900})}, face);
+        Frames(2);
+        Tap(Keys::C, 0);
+        for (int i = 0; i < 60 * 4 && Lift().playState != Sequence::STATE_ON; i++) Frames(1);
+        Frames(10);
+        EXPECT_EQ(Lift().playState, Sequence::STATE_ON);
+        EXPECT_FLOAT_EQ(hero->loc.Y, 143 * 32) << "up on the walkway with the deck, from x " << hero->loc.X;
+    }
 }
 
 // The hall lift carries a hero who presses C on its deck up to the high

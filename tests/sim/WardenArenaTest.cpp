@@ -17,6 +17,7 @@
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
 #include "gfx/ScrollManager.h"
+#include "gfx/SpriteTools.h"
 #include "world/online/GlobalFlagsMgr.h"
 #include "world/online/OnlineServiceMgr.h"
 #include "world/particles/Particle.h"
@@ -110,8 +111,9 @@ protected:
         Frames(1);
         h->video->recording = false;
         const Vector2 view = ScrollManager::screenSize;
+        const uint32_t plain = SpriteTools::nullTex ? SpriteTools::nullTex->Handle() : 0;
         for (const auto& d : h->video->record) {
-            if (d.kind != NullVideo::RecordedDraw::Sprites) continue;
+            if (d.kind != NullVideo::RecordedDraw::Sprites || d.texture != plain) continue;
             for (size_t q = 0; q + 3 < d.vertices.size(); q += 4) {
                 float top = 1e9f, bottom = -1e9f, left = 1e9f, right = -1e9f;
                 bool black = true;
