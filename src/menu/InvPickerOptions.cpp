@@ -28,7 +28,14 @@ void InvPickerOptions::Init(bool equip, bool use, bool drop) {
     item[EQUIP].inactive = !equip;
     item[DROP].inactive = !drop;
     for (auto& it : item) it.sel = 0;
-    selected = 0;
+    // The cursor opens on the first entry the item allows (Cancel always is),
+    // so the first accept does what the highlight shows.
+    selected = CANCEL;
+    for (int i = USE; i < CANCEL; ++i)
+        if (!item[size_t(i)].inactive) {
+            selected = i;
+            break;
+        }
 }
 
 void InvPickerOptions::Select(Player* p) {

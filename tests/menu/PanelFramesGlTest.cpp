@@ -14,6 +14,7 @@
 
 #include "content/Catalogs.h"
 #include "content/DialogMgr.h"
+#include "world/character/CharMgr.h"
 #include "gfx/ScrollManager.h"
 #include "gfx/SpriteTools.h"
 #include "gfx/Textures.h"
@@ -150,6 +151,53 @@ TEST_F(PanelFramesGl, EachSettingsScreenHasOneFrameAndItsFooterInTheWindow) {
             ASSERT_LT(Red(px, x, y), BORDER) << "a frame's border at x " << x - panel.X << " inside the panel";
         ASSERT_GE(Red(px, panel.X + 3, y), BORDER) << "the panel's own frame";
     }
+}
+
+// A slot's picker open over the equipment page (an empty charm list, an empty
+// ring list) covers the page: the window reads back the same as with no page
+// under the picker at all, so neither the page's title bar and its arrow
+// (in the strip the picker's slide leaves left of its list) nor the menu
+// row's icons show through the picker's panels.
+TEST_F(PanelFramesGl, ASlotsPickerHidesTheEquipmentPage) {
+    Player& p = PlayerMgr::player[0];
+    const int hero = CharMgr::AddCharacter("hero", Vector2{}, Character::FACE_RIGHT, 0, Character::TEAM_GOOD_GUYS);
+    ASSERT_GE(hero, 0);
+    p.charIdx = hero;
+    PlayerInv& inv = p.playerInv;
+    auto draw = [&](int page, int picker) {
+        inv.active = true;
+        inv.alpha = 0.2f;   // at or below 1 - 0.8 x the picker's fade
+        inv.selCategory = page;
+        inv.invPicker.active = true;
+        inv.invPicker.category = picker;
+        inv.invPicker.items.clear();
+        inv.invPicker.page = InvPicker::PAGE_INFO;
+        inv.invPicker.alpha = 1;
+        PlayerMgr::player[0].stats.alpha = 0;
+        RenderTarget2D target(W, H);
+        GraphicsDevice& device = Platform::Device();
+        device.SetRenderTarget(&target);
+        device.Clear(Color::Black());
+        SpriteTools::BeginAlpha();
+        inv.Draw(SCALE);
+        SpriteTools::End();
+        device.SetRenderTarget(nullptr);
+        return target.GetData();
+    };
+    for (int picker : {InvPicker::CATEGORY_CHARMS, InvPicker::CATEGORY_RINGS}) {
+        SCOPED_TRACE(testing::Message() << "picker category " << picker);
+        const std::vector<uint8_t> over = draw(PlayerInv::CATEGORY_EQUIP, picker);
+        const std::vector<uint8_t> alone = draw(PlayerInv::CATEGORY_SETTINGS, picker);
+        ASSERT_EQ(over.size(), alone.size());
+        int differ = 0;
+        for (size_t i = 0; i < over.size(); i += 4)
+            differ += std::abs(over[i] - alone[i]) + std::abs(over[i + 1] - alone[i + 1]) +
+                          std::abs(over[i + 2] - alone[i + 2]) >
+                      6;
+        EXPECT_EQ(differ, 0) << "pixels of the equipment page showing with its picker open";
+    }
+    CharMgr::character[size_t(hero)].exists = false;
+    p.charIdx = -1;
 }
 
 // The input prompt over the binding list covers the texts of the column it

@@ -368,6 +368,24 @@ TEST_F(Services, SelectedRowsStayInView) {
         }
 }
 
+// Each bell's question, asked before the bell is rung, tells what ringing it
+// will do; it does not say that it has already happened.
+TEST_F(Services, TheBellsAskBeforeTheyRing) {
+    for (int type : {BellTravelYouSure::TYPE_NORMAL_BELL, BellTravelYouSure::TYPE_COOP_BELL,
+                     BellTravelYouSure::TYPE_COOP_END_BELL}) {
+        SCOPED_TRACE(type);
+        BellTravelYouSure::Open(&P(), 13, type);
+        const auto* bell = M().Get<BellTravelYouSure>(DialogMenuMgr::LEVEL_BELL_TRAVEL_YOU_SURE);
+        std::string text;
+        for (const std::string& l : bell->lines) text += l + " ";
+        EXPECT_NE(text.find(" will "), std::string::npos) << text;
+        for (const char* done : {" has ", " have "}) EXPECT_EQ(text.find(done), std::string::npos) << text;
+        EXPECT_EQ(P().fastTravelFrame, 0) << "nothing happens before the answer";
+        Tick(CANCEL);
+        Ticks(30);
+    }
+}
+
 // A return bell rung in co-op sends both players to the main player's respawn point.
 TEST_F(Services, BellInCoopSendsBothHome) {
     Player& partner = *PlayerMgr::Get(1);
@@ -516,6 +534,49 @@ TEST_F(Services, PickModeSteps) {
         const CharEquipment::EquippedLoot* placed = PlayerInvEquip::GetSlot(&Hero(), c.afterLeft);
         ASSERT_NE(placed, nullptr);
         EXPECT_EQ(placed->invIdx, slot);
+    }
+}
+
+// An item's options (Use, Equip, Drop, Cancel) open with the cursor on the
+// first entry the item allows, so the first accept does what it shows: a
+// sword or a helm, which cannot be used, opens on Equip, and accept starts
+// the slot-choosing pick mode; a potion opens on Use.
+TEST_F(Services, ItemOptionsOpenOnTheFirstEntryTheItemAllows) {
+    PlayerInv& inv = P().playerInv;
+    struct Case {
+        const char* item;
+        int page, list, first;
+    };
+    const Case cases[] = {
+        {"sword", PlayerInv::CATEGORY_WEAPONS, InvPicker::CATEGORY_LOADOUT_ITEMS, InvPickerOptions::EQUIP},
+        {"iron_helm", PlayerInv::CATEGORY_ARMOR, InvPicker::CATEGORY_ALL_ARMOR, InvPickerOptions::EQUIP},
+        {"potion", PlayerInv::CATEGORY_CONSUMABLES, InvPicker::CATEGORY_USABLE_CONSUMABLES, InvPickerOptions::USE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        inv.Reset();
+        Give(c.item, 2);
+        inv.active = true;
+        inv.alpha = 1;
+        inv.selCategory = c.page;
+        inv.invPicker.Activate(c.list, nullptr);
+        Idle();
+        Ticks(20);
+        Tick(ACCEPT);
+        ASSERT_TRUE(M().active);
+        ASSERT_EQ(M().curLev, DialogMenuMgr::LEVEL_INV_PICKER_OPTIONS);
+        const auto* options = M().Get<InvPickerOptions>(DialogMenuMgr::LEVEL_INV_PICKER_OPTIONS);
+        EXPECT_EQ(options->selected, c.first);
+        Ticks(30);
+        Tick(ACCEPT);
+        EXPECT_NE(M().transMode, DialogMenuMgr::TRANS_NONE) << "the first accept leaves the options";
+        if (c.first == InvPickerOptions::EQUIP) EXPECT_NE(inv.pickMode, PlayerInv::PICK_NONE);
+        Ticks(60);
+        inv.pickMode = PlayerInv::PICK_NONE;
+        inv.invPicker.active = false;
+        inv.active = false;
+        P().dialog.active = false;
+        M().active = false;
     }
 }
 

@@ -1,7 +1,7 @@
 // The chests on the hall floor east of its statue, opened as the README tells
 // a newcomer: walk east from the statue, stand just west of the chest facing
 // east, press C. Neither the Aldrene's residents by the statue nor the hall
-// lift's plate at the foot of its column is in the way: C opens the chest
+// lift's switch at the foot of its column is in the way: C opens the chest
 // (and talks to nobody), and the lift does not carry him off.
 #include <gtest/gtest.h>
 
@@ -36,9 +36,9 @@ TEST_F(HallChests, EachOpensFromJustWestOfIt) {
         const Character* chest = Chest(flag);
         ASSERT_NE(chest, nullptr);
         ASSERT_LT(hero->loc.X, chest->loc.X - 300);
-        // He runs east over the lift's plate (the lift rises behind him) and
-        // lets go beyond it; the run carries him on a little, and short
-        // presses bring him back to just short of the chest, facing it.
+        // He runs east over the lift's deck and lets go a stride short of the
+        // chest; the run carries him on a little, and short presses bring him
+        // back to just short of the chest, facing it.
         const float spot = chest->loc.X - 70;
         auto press = [](Keys k) {
             InputState::keyboard.SetKey(k, true);
@@ -47,15 +47,14 @@ TEST_F(HallChests, EachOpensFromJustWestOfIt) {
             Frames(15);
         };
         InputState::keyboard.SetKey(Keys::D, true);
-        for (int i = 0; i < 60 * 10 && hero->loc.X < 4020; i++) Frames(1);
+        for (int i = 0; i < 60 * 10 && hero->loc.X < spot - 180; i++) Frames(1);
         InputState::keyboard.SetKey(Keys::D, false);
         Frames(60);
         for (int i = 0; i < 80 && std::fabs(hero->loc.X - spot) > 25; i++) press(hero->loc.X > spot ? Keys::A : Keys::D);
         if (hero->face != Character::FACE_RIGHT) press(Keys::D);
         ASSERT_LT(hero->loc.X, chest->loc.X - 20) << "west of it";
         ASSERT_EQ(hero->face, Character::FACE_RIGHT);
-        // The lift may have gone up as he walked over its plate, but it did
-        // not take him along, and where he stands it does not.
+        // The lift did not take him along, and where he stands it does not.
         ASSERT_FLOAT_EQ(hero->loc.Y, 4960) << "on the hall floor";
         Tap(Keys::C, 60);
         EXPECT_FALSE(P().dialog.active) << "C talked to someone at x " << hero->loc.X;

@@ -167,6 +167,20 @@ protected:
         const SequenceMgr& sm = MapMgr::map->sequenceMgr;
         return sm.sequences[size_t(sm.Find("lift"))];
     }
+    // Stands the hero on the hall lift's deck (column 61), presses C and waits
+    // (at most 4 s) for the lift to arrive; `inside` counts the frames he stood
+    // inside a solid cell on the way.
+    void RideTheLift(int* inside = nullptr) {
+        StandHero({3936, CharCols::GetGround({3936, 4900})}, Character::FACE_RIGHT);
+        Frames(2);
+        InputState::keyboard.SetKey(Keys::C, true);
+        for (int i = 0; i < 60 * 4 && Lift().playState != Sequence::STATE_ON; i++) {
+            Frames(1);
+            if (i == 2) InputState::keyboard.SetKey(Keys::C, false);
+            if (inside) *inside += CharCols::TestCol(hero->loc - Vector2{0, 2}, false, 0);
+        }
+        InputState::keyboard.SetKey(Keys::C, false);
+    }
 
     float westLip = 0, eastLip = 0;
 };
@@ -216,9 +230,9 @@ TEST_F(RoadEast, ARunningJumpClearsThePitFromAnywhereAlongTheRunUp) {
 }
 
 // After a respawn at the hall's altar the hero walks east past the shaft of
-// the hall lift, with the lift up (his first run east went over its plate and
-// sent it up, and ran on into the pit) and with it down (he fell into the pit
-// straight away): he never stands inside a solid cell, and nothing stops him
+// the hall lift, with the lift up (he rode it up, then fell into the pit) and
+// with it down (his first run east went over its deck, which stayed below, and
+// on into the pit): he never stands inside a solid cell, and nothing stops him
 // before the pit.
 TEST_F(RoadEast, AfterARespawnTheHeroWalksPastTheLiftUpOrDown) {
     const Vector2 altar{3377, FLOOR};
@@ -227,9 +241,11 @@ TEST_F(RoadEast, AfterARespawnTheHeroWalksPastTheLiftUpOrDown) {
         StartNewGame();
         P().respawnLoc = altar;   // where a rest at the hall's statue leaves it
         if (liftUp) {
-            InputState::keyboard.SetKey(Keys::D, true);   // runs on into the pit
-        } else {
+            RideTheLift();
+            ASSERT_EQ(Lift().playState, Sequence::STATE_ON);
             DropIntoThePit();
+        } else {
+            InputState::keyboard.SetKey(Keys::D, true);   // runs on into the pit
         }
         AwaitRespawn();
         ASSERT_NEAR(hero->loc.X, altar.X, 200) << "up beside the altar";
@@ -254,17 +270,53 @@ TEST_F(RoadEast, AfterARespawnTheHeroWalksPastTheLiftUpOrDown) {
     }
 }
 
-// The hall lift carries a hero standing on its plate up to the high walkway,
-// never inside its block; running on east off the walkway's end he comes down
-// by the gate, past where he would have stepped on a plate by the pit, and the
-// gate opens as he lands there.
-TEST_F(RoadEast, TheLiftRideEndsByTheOpenGate) {
-    StandHero({3936, CharCols::GetGround({3936, 4900})}, Character::FACE_RIGHT);
-    int inside = 0;
-    for (int i = 0; i < 60 * 4 && Lift().playState != Sequence::STATE_ON; i++) {
+// A newcomer walks east from the statue with D held, over the hall lift's
+// column and on toward the pit: the deck stays on the floor, and he walks on.
+TEST_F(RoadEast, TheLiftWaitsBelowForAWalkerWhoPassedIt) {
+    ASSERT_LT(hero->loc.X, 3800);
+    InputState::keyboard.SetKey(Keys::D, true);
+    for (int i = 0; i < 60 * 6 && hero->loc.X < westLip - 150; i++) {
         Frames(1);
-        inside += CharCols::TestCol(hero->loc - Vector2{0, 2}, false, 0);
+        ASSERT_EQ(Lift().playState, Sequence::STATE_OFF) << "he walked over the deck at x " << hero->loc.X;
     }
+    InputState::keyboard.SetKey(Keys::D, false);
+    Frames(40);
+    EXPECT_GE(hero->loc.X, westLip - 150) << "he was stopped";
+    EXPECT_FLOAT_EQ(hero->loc.Y, FLOOR);
+    EXPECT_EQ(Lift().playState, Sequence::STATE_OFF);
+}
+
+// Wherever on the deck the lift's switch answers him (its west end, its
+// middle, its east end), C sends the deck up with him on it: it never leaves
+// him on the floor with the deck gone up, out of his reach for good.
+TEST_F(RoadEast, WhereverTheSwitchAnswersTheLiftCarriesHim) {
+    const TriggerMgr& tm = MapMgr::map->triggerMgr;
+    const Trigger* sw = nullptr;
+    for (int i = 0; i < tm.totalTriggers; i++)
+        if (&MapMgr::map->sequenceMgr.sequences[size_t(tm.trigger[size_t(i)].seq)] == &Lift()) sw = &tm.trigger[size_t(i)];
+    ASSERT_NE(sw, nullptr);
+    const float half = std::fabs(sw->srcScale.X * sw->scale.X);
+    for (int face : {Character::FACE_RIGHT, Character::FACE_LEFT})
+    for (float x : {sw->loc.X - half + 1, sw->loc.X - half / 2, sw->loc.X, sw->loc.X + half / 2, sw->loc.X + half - 1}) {
+        SCOPED_TRACE(testing::Message() << "C pressed at x " << x << " facing " << (face == Character::FACE_RIGHT ? "east" : "west"));
+        StartNewGame();
+        StandHero({x, CharCols::GetGround({x, 4900})}, face);
+        Frames(2);
+        Tap(Keys::C, 0);
+        for (int i = 0; i < 60 * 4 && Lift().playState != Sequence::STATE_ON; i++) Frames(1);
+        Frames(10);
+        EXPECT_EQ(Lift().playState, Sequence::STATE_ON);
+        EXPECT_FLOAT_EQ(hero->loc.Y, 143 * 32) << "up on the walkway with the deck, from x " << hero->loc.X;
+    }
+}
+
+// The hall lift carries a hero who presses C on its deck up to the high
+// walkway, never inside its block; running on east off the walkway's end he
+// comes down by the gate, past where he would have stepped on a plate by the
+// pit, and the gate opens as he lands there.
+TEST_F(RoadEast, TheLiftRideEndsByTheOpenGate) {
+    int inside = 0;
+    RideTheLift(&inside);
     Frames(10);
     ASSERT_EQ(Lift().playState, Sequence::STATE_ON);
     EXPECT_EQ(inside, 0) << "he stood inside the lift's block";
@@ -296,12 +348,11 @@ TEST_F(RoadEast, TheLiftRideEndsByTheOpenGate) {
 }
 
 // After Continue with the hall lift up (a rest at the hall's statue saved it
-// so), a hero who walks into the lift's column steps on its plate as he did
+// so), a hero who walks into the lift's column and presses C there, as he did
 // before the save: the deck stays up on the walkway and he stays on the
 // floor, rather than the deck dropping to the floor and carrying him up again.
-TEST_F(RoadEast, AfterAContinueWithTheLiftUpItsPlateLeavesTheDeckUp) {
-    StandHero({3936, CharCols::GetGround({3936, 4900})}, Character::FACE_RIGHT);
-    for (int i = 0; i < 60 * 4 && Lift().playState != Sequence::STATE_ON; i++) Frames(1);
+TEST_F(RoadEast, AfterAContinueWithTheLiftUpItsSwitchLeavesTheDeckUp) {
+    RideTheLift();
     ASSERT_EQ(Lift().playState, Sequence::STATE_ON);
     ASSERT_TRUE(P().HasFlag("lift"));
     const Vector2 altar{3377, FLOOR};
@@ -322,12 +373,11 @@ TEST_F(RoadEast, AfterAContinueWithTheLiftUpItsPlateLeavesTheDeckUp) {
     ASSERT_FLOAT_EQ(deckY(), 143 * 32) << "loaded with the deck up";
     ASSERT_LT(hero->loc.X, 3800);
 
-    InputState::keyboard.SetKey(Keys::D, true);
-    for (int i = 0; i < 60 * 4 && hero->loc.X < 3936; i++) Frames(1);
-    InputState::keyboard.SetKey(Keys::D, false);
-    ASSERT_GE(hero->loc.X, 3872) << "on the plate at the column's foot";
+    StandHero({3936, CharCols::GetGround({3936, 4900})}, Character::FACE_RIGHT);
+    Frames(2);
     float lowestDeck = deckY(), highestHero = hero->loc.Y;
     for (int i = 0; i < 60 * 3; i++) {
+        InputState::keyboard.SetKey(Keys::C, i < 4);
         Frames(1);
         lowestDeck = std::max(lowestDeck, deckY());
         highestHero = std::min(highestHero, hero->loc.Y);

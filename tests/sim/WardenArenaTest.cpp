@@ -17,6 +17,7 @@
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
 #include "gfx/ScrollManager.h"
+#include "gfx/SpriteTools.h"
 #include "world/online/GlobalFlagsMgr.h"
 #include "world/online/OnlineServiceMgr.h"
 #include "world/particles/Particle.h"
@@ -97,6 +98,32 @@ protected:
                 if (v.r == 0.9f && v.g == 0.2f && v.b == 0.2f && std::fabs(top - (total.Y - 170)) < 1 &&
                     std::fabs(left - (total.X / 2 - 400)) < 4)
                     return true;
+            }
+        }
+        return false;
+    }
+
+    // One frame, recorded: whether the area title's first-visit band (a black
+    // band across the whole screen, 100 high) was drawn in it.
+    bool AreaTitleDrawn() {
+        h->video->record.clear();
+        h->video->recording = true;
+        Frames(1);
+        h->video->recording = false;
+        const Vector2 view = ScrollManager::screenSize;
+        const uint32_t plain = SpriteTools::nullTex ? SpriteTools::nullTex->Handle() : 0;
+        for (const auto& d : h->video->record) {
+            if (d.kind != NullVideo::RecordedDraw::Sprites || d.texture != plain) continue;
+            for (size_t q = 0; q + 3 < d.vertices.size(); q += 4) {
+                float top = 1e9f, bottom = -1e9f, left = 1e9f, right = -1e9f;
+                bool black = true;
+                for (size_t k = q; k < q + 4; ++k) {
+                    const auto& v = d.vertices[k];
+                    top = std::min(top, v.y), bottom = std::max(bottom, v.y);
+                    left = std::min(left, v.x), right = std::max(right, v.x);
+                    black = black && v.r == 0 && v.g == 0 && v.b == 0 && v.a > 0;
+                }
+                if (black && left <= 0 && right >= view.X - 1 && std::fabs(bottom - top - 100) < 1) return true;
             }
         }
         return false;
@@ -195,6 +222,33 @@ TEST_F(WardenArena, AWaitingNewcomerIsComeToAndFoughtInsideTheRoom) {
     EXPECT_TRUE(struck) << "the warden stands at " << warden->loc.X << ", the hero at " << hero->loc.X << " with "
                         << hero->hp << " hp";
     EXPECT_EQ(tm.GetArenaIdx(*warden), arena);
+}
+
+// A newcomer walks from the hall into the warden's room: its title ("Sunken
+// Keep") shows as he enters, and gives way to the boss's banner: it is never
+// drawn across the banner's emblem, nor again once the banner has gone.
+TEST_F(WardenArena, TheRoomsTitleGivesWayToTheBossBanner) {
+    Player& p = PlayerMgr::player[0];
+    StandHero({4600, 4960}, Character::FACE_RIGHT);
+    InputState::keyboard.SetKey(Keys::D, true);
+    bool titled = false;
+    for (int i = 0; i < 60 * 10 && p.camMgr.prevArena < 0; i++) titled = AreaTitleDrawn() || titled;
+    InputState::keyboard.SetKey(Keys::D, false);
+    ASSERT_EQ(p.camMgr.prevArena, arena);
+    ASSERT_TRUE(BossToast::active);
+    EXPECT_TRUE(titled) << "the room's title shows as he enters";
+    int emblemFrames = 0, overEmblem = 0, after = 0;
+    for (int i = 0; i < 60 * 20 && BossToast::active; i++) {
+        const bool emblem = BossToast::active && BossToast::frame < 4;
+        const bool title = AreaTitleDrawn();
+        emblemFrames += emblem;
+        overEmblem += emblem && title;
+    }
+    ASSERT_FALSE(BossToast::active);
+    for (int i = 0; i < 60 * 3; i++) after += AreaTitleDrawn();
+    EXPECT_GT(emblemFrames, 60);
+    EXPECT_EQ(overEmblem, 0) << "frames with the room's title across the banner's emblem";
+    EXPECT_EQ(after, 0) << "frames with the room's title after the banner";
 }
 
 // With a partner far off in the hall, the hero walking in starts the banner

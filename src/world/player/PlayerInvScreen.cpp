@@ -356,7 +356,10 @@ void PlayerInv::Draw(float scale) {
         Text::DrawText(InvPicker::strs[InvPicker::STRING_CLOSE], Vector2{bar.X + 360 * scale, y}, w, 0.5f * scale,
                        Text::ALIGN_LEFT, PlayerMgr::ProfileOf(p), Text::REPLACE_ICONS_MENU);
     }
-    if (selCategory == CATEGORY_EQUIP) invEquip.DrawEquipCategory(c, win, alpha, scale);
+    // A slot's picker covers the equipment page that opened it: the page fades
+    // out as the picker fades in, rather than showing through the picker's
+    // panels and in the strip its slide leaves beside the list.
+    if (selCategory == CATEGORY_EQUIP) invEquip.DrawEquipCategory(c, win, alpha * (1 - invPicker.alpha), scale);
     if (selCategory >= 1 && selCategory <= 8) DrawCategoryHeading(win, a, scale);
     if (invPicker.alpha > 0) {
         Rectangle list = win;

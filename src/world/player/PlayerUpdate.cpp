@@ -19,6 +19,7 @@
 #include "world/particles/ParticleManager.h"
 #include "world/player/PlayerDraw.h"
 #include "world/player/PlayerMgr.h"
+#include "world/game/BossToast.h"
 #include "world/game/QuakeManager.h"
 #include "world/game/GameStateManager.h"
 #include "core/GameClock.h"
@@ -212,6 +213,10 @@ void Player::Update() {
             c->grabbedBy = -1;
             c->anim.SetAnimation("rescuedgetup");
         }
+        // A boss's banner, once its clock runs, names the room itself: the
+        // area's title gives way to it rather than lying across its emblem,
+        // and does not come back when it ends.
+        if (BossToast::active && BossToast::confirmedOkay) zoneEnterFrame = 0;
         if (zoneEnterFrame > 0) {
             float before = zoneEnterFrame;
             zoneEnterFrame -= zoneEnterFirstTime ? ft * 0.5f : ft;

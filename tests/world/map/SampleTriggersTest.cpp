@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "gfx/Textures.h"
+#include "gfx/XTexture.h"
 #include "world/map/AreaCatalog.h"
 #include "world/map/WorldWriter.h"
 #include "support/SampleWorldFixture.h"
@@ -21,6 +24,34 @@ struct SampleTriggers : SampleWorldFixture {
         return AreaCatalog::GetAreaIndexFromSpriteFlags(map.triggerMgr.GetAreaIdx(Vector2{x, y}));
     }
 };
+
+// The rock under the floors of the harbour's grotto, tunnel and dock is
+// drawn: every solid cell of the rows below them lies under a sprite of the
+// play layer. A bare cell there is seen from outdoors, where it shows the
+// sea's far layers through the floor.
+TEST_F(SampleTriggers, TheRockUnderTheHarbourFloorsIsDrawn) {
+    const Place grotto = FindPlace("harbour_grotto"), tunnel = FindPlace("harbour_tunnel");
+    const auto& play = map.layer[5].seg;
+    auto covered = [&](Vector2 p) {
+        for (const Seg& s : play) {
+            const XTexture* t = Textures::Get(s.textureIdx);
+            if (!t || !t->HasCell(s.idx)) continue;
+            const Rectangle r = t->GetSpriteRect(s.idx);
+            // The pivot is kept in sheet pixels: from the cell's corner it lies at this.
+            const Vector2 o = t->GetSpriteOrigin(s.idx) - Vector2{float(r.X), float(r.Y)};
+            const float sx = std::fabs(s.scaling.X), sy = std::fabs(s.scaling.Y);
+            const float x0 = s.loc.X - o.X * sx, y0 = s.loc.Y - o.Y * sy;
+            if (p.X >= x0 && p.X < x0 + r.Width * sx && p.Y >= y0 && p.Y < y0 + r.Height * sy) return true;
+        }
+        return false;
+    };
+    int bare = 0;
+    for (int x = grotto.x; x <= tunnel.Right(); x++)
+        for (int y = grotto.Bottom() + 1; y <= grotto.Bottom() + 15; y++)
+            if (map.GetCol(x, y) == Map::COL_FULL && !covered({x * 64.f + 32, y * 32.f + 16}) && bare++ < 5)
+                ADD_FAILURE() << "the solid cell " << x << ", " << y << " is drawn by nothing";
+    EXPECT_EQ(bare, 0) << "bare solid cells under the harbour's floors";
+}
 
 TEST_F(SampleTriggers, EveryRoomIsNamedAndTheArenaCoversTheEastRoom) {
     struct Case { float x, y; int area; };
