@@ -1303,11 +1303,11 @@ REGION_TEST(11, Undercroft)
 // world whose other regions hold other content (an entity more at the head of
 // the world's list, which moves every entity after it down the list, and the
 // other region's monsters made again as other kinds), it is the same. The
-// fortress's gate guard waits on a flag that a region before it may have
-// touched; the torture gallery's gaoler is met again for his moves of chance.
+// torture gallery's gaoler is met again for his moves of chance; the
+// fortress's gate guard waits on a flag a region before it may have touched.
 // What the test changes in the world is undone after it.
 TEST_F(CensusRun, ARegionsRecordIsItsOwn) {
-    const int regions[] = {0, 3}, other = 4;
+    const int regions[] = {3, 0}, other = 4;
     std::map<int, std::map<std::string, std::string>> first;
     for (int idx : regions) {
         RunRegion(idx, false);
