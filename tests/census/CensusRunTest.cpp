@@ -45,10 +45,15 @@
 #include "world/game/CamMgr.h"
 #include "world/map/AldreneMgr.h"
 #include "world/map/MapMgr.h"
+#include "world/map/MapFile.h"
 #include "world/map/MapFlags.h"
+#include "world/map/PortalGlowMgr.h"
 #include "world/map/ReserveEntities.h"
 #include "world/map/RotWood.h"
 #include "world/map/SmashMgr.h"
+#include "world/map/Smashable.h"
+#include "core/FileMgr.h"
+#include "core/RecordReader.h"
 #include "gfx/ScrollManager.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
@@ -78,15 +83,17 @@ using CL = LootCatalog;
 struct Rect {
     float x0, y0, x1, y1;
 };
+constexpr Rect NONE{0, 0, 0, 0};
 struct Region {
     const char* name;
     Rect a, b;   // b is empty for a region of one rectangle
-    bool Holds(Vector2 p) const {
-        auto in = [&](const Rect& r) { return p.X >= r.x0 && p.X < r.x1 && p.Y >= r.y0 && p.Y < r.y1; };
-        return in(a) || in(b);
-    }
+    // What a player in the region finds live beyond its edge: kept in its
+    // world, though another region visits it.
+    Rect keep = NONE;
+    static bool In(const Rect& r, Vector2 p) { return p.X >= r.x0 && p.X < r.x1 && p.Y >= r.y0 && p.Y < r.y1; }
+    bool Holds(Vector2 p) const { return In(a, p) || In(b, p); }
+    bool Keeps(Vector2 p) const { return Holds(p) || In(keep, p); }
 };
-constexpr Rect NONE{0, 0, 0, 0};
 constexpr Region REGIONS[] = {
     // The hall, the armoury and its loft, the warden's arena.
     {"fortress", {1800, 3000, 7000, 5500}, NONE},
@@ -97,7 +104,10 @@ constexpr Region REGIONS[] = {
     {"beach", {0, 12700, 7800, 15500}, {7800, 13900, 12800, 15000}},
     {"gallery_torture", {7800, 8300, 12800, 9300}, NONE},
     {"gallery_witches", {7800, 9300, 12800, 10200}, NONE},
-    {"gallery_lich_and_works", {7800, 10200, 12800, 11100}, {7800, 12900, 12800, 13900}},
+    // The ruin ghost goes for any ruin axe that lies live: the one placed by
+    // the priests' east hall below lies within the view of a hero near the
+    // ghost, so the hall's world keeps it.
+    {"gallery_lich_and_works", {7800, 10200, 12800, 11100}, {7800, 12900, 12800, 13900}, {12160, 11860, 12290, 11950}},
     {"gallery_priests_west", {7800, 11100, 10450, 12000}, NONE},
     {"gallery_priests_east", {10450, 11100, 12800, 12000}, NONE},
     // The ooze's brood follows the hero to every fight after it, so the
@@ -139,8 +149,12 @@ protected:
         // is its own play and not the first reading of the sheets it meets.
         for (const auto& sheet : Textures::tex)
             if (sheet) sheet->IsLoaded();
+        worldEntities = MapMgr::map->layer[Layer::LAYER_ENTITIES].seg;
     }
-    void TearDown() override { InputState::Reset(); }
+    void TearDown() override {
+        InputState::Reset();
+        RestoreWorld();
+    }
 
     // ---- the record ----------------------------------------------------------
 
@@ -449,7 +463,8 @@ protected:
             c = Live(entity);
             if (!c) break;
             Visit(base + ", met again (" + std::to_string(again) + ")");
-            Rand::Seed(SeedOf(std::string(region->name) + "/" + std::to_string(entity) + "/" + std::to_string(again)));
+            Rand::Seed(SeedOf(std::string(region->name) + "/" + seg.texture + " at " + At(seg.loc) + "/" +
+                              std::to_string(again)));
             undrawn = FightOne(*c, &undrawn);
         }
     }
@@ -578,10 +593,22 @@ protected:
         // it flies; others fall where his blows find them.
         const bool onItsFeet =
             DiesMoreOnItsFeet(kind) && !(actFrames > 0 && airborne > actFrames * 4 / 5);
+        // Such a foe he fights with his fists, as a player who wants to see
+        // its fall wears it down: one blow of a heavy blade bursts a horse
+        // before it has lost the quarter of its health that brings it down.
+        CharEquipment& gear = hero->equipment;
+        const auto wielded = gear.loadout[size_t(gear.loadoutIdx)];
+        if (onItsFeet) {
+            gear.loadout[size_t(gear.loadoutIdx)][CharEquipment::LOADOUT_WEAPON].Remove(hero);
+            gear.SetTwoHandeds();
+            P().playerInv.RefreshEquipped();
+        }
         bool aboveDone = false;
         for (int i = 0; i < 60 * FIGHT_SECONDS; i++) {
+            // A foe that falls is left to its fall: a living body in its "die"
+            // is a horse going down under its rider, who comes off at its end.
             Character* foe = CharMgr::Get(id);
-            if (!foe || !foe->exists || foe->hp <= 0 || foe->dyingFrame > 0) break;
+            if (!foe || !foe->exists || foe->hp <= 0 || foe->dyingFrame > 0 || foe->anim.animName == "die") break;
             if (!aboveDone && foe->hp < foe->stats.GetMaxHealth() / 2) {
                 aboveDone = true;
                 const Vector2 above = FloorAbove(*foe, spot, arena);
@@ -627,11 +654,16 @@ protected:
                 StandHero(spot, hero->face);
             }
         }
+        if (onItsFeet) {
+            gear.loadout[size_t(gear.loadoutIdx)] = wielded;
+            gear.SetTwoHandeds();
+            P().playerInv.RefreshEquipped();
+        }
         // Once it falls he turns from it, as a player would, so that the swing
         // still under way does not land on the body in its death (a blow on
         // a dying body bursts it, cutting its death short).
         Release();
-        if (Character* foe = CharMgr::Get(id); foe && foe->exists && foe->hp <= 0) {
+        if (Character* foe = CharMgr::Get(id); foe && foe->exists && (foe->hp <= 0 || foe->anim.animName == "die")) {
             const Keys away = foe->loc.X > hero->loc.X ? Keys::A : Keys::D;
             Key(away, true);
             Step(20);
@@ -1055,49 +1087,109 @@ protected:
         NewGameManager::NewGame(&p, choices);
         ASSERT_EQ(GameStateManager::gameState, GameStateManager::GAME_STATE_PLAYING);
         GameStateManager::wordsFrame = 0;
+        hero = p.GetCharacter();
+        ASSERT_NE(hero, nullptr);
+        if (region) MakeRegionWorld();
         h->game->RunFrames(5);
         hero = p.GetCharacter();
         ASSERT_NE(hero, nullptr);
     }
 
-    // The hero steps into the region, and from here on the region is a world
-    // of its own: the characters placed outside it, and the ones the world
-    // made that stand outside it, step out of the world (each draws from the
-    // one stream of dice as it acts, wherever it is); what a new game keeps
-    // from the game before and from the frames at the start (the camera and
-    // its weather, the view, the lightning's clock, the particles) starts as
-    // a fresh program has it; and the dice start from the region's own seed.
-    void Enter(Vector2 at) {
-        Release();
-        Player& p = P();
-        hero->loc = at;
-        KeepToRegion();
+    // The entities of the world as it was read, and a change to them made
+    // before a region's world is made from them (as if the content had it).
+    inline static std::vector<Seg> worldEntities;
+    std::function<void(std::vector<Seg>&)> editWorld;
+
+    // The region's world, made from the one the new game read: the entities
+    // placed outside the region (but what it keeps) leave the world's list,
+    // and the world's characters are made again from the rest as the new
+    // game made them. So the region's entities stand in the list, take their
+    // character and reserve slots and draw their dice in their own order,
+    // whatever the other regions hold; and nothing the new game made or bound
+    // (a flag-gated guard, a brood, a prop, a resident) stays in it. The
+    // clocks a game keeps from the one before start afresh, and the dice
+    // from the region's own seed, before the new game's first frames.
+    void MakeRegionWorld() {
+        auto& segs = MapMgr::map->layer[Layer::LAYER_ENTITIES].seg;
+        if (editWorld) editWorld(segs);
         for (Character& c : CharMgr::character)
-            if (c.exists && c.playerIdx < 0 && c.mapIdx < 0 && !region->Holds(c.loc)) c.exists = false;
+            if (c.exists && c.playerIdx < 0) c.exists = false;
+        for (ReserveChar& r : MapMgr::reserveEntities.reserveChar)
+            r = ReserveChar{};
+        // The Aldrenes beyond the region seat nobody; the region's seat
+        // their residents afresh.
+        for (int a = 0; a < AldreneMgr::count; a++) {
+            Aldrene& al = AldreneMgr::aldrenes[size_t(a)];
+            if (!region->Keeps(al.loc)) al.creed = 0;
+            for (AldreneChar& r : al.aldreneChar) r.charIdx = -1;
+        }
+        AldreneMgr::InitToPlayer(&P());
+        for (Smashable& s : SmashMgr::smashable)
+            if (s.exists && !region->Keeps(s.loc)) s.exists = false;
+        for (ReserveSmashable& r : MapMgr::reserveEntities.reserveSmashable)
+            if (r.exists && !region->Keeps(r.loc)) r = ReserveSmashable{};
+        segs.erase(std::remove_if(segs.begin(), segs.end(), [&](const Seg& s) { return !region->Keeps(s.loc); }),
+                   segs.end());
+        MapMgr::entityScriptsBuilt = false;
+        FreshClocks();
+        Rand::Seed(SeedOf(region->name));
+        MapMgr::CreateMonsters(false, false);
+    }
+    // What a new game keeps from the game before and from its first frames
+    // (the camera and its weather, the view, the lightning's and the
+    // doorways' clocks, the particles) starts as a fresh program has it.
+    void FreshClocks() {
+        Player& p = P();
         p.camMgr = CamMgr{};
         p.camMgr.player = &p;
-        ScrollManager::scroll = at;
+        p.camMgr.scroll = hero->loc;
+        ScrollManager::scroll = hero->loc;
         ScrollManager::zoom = CamMgr::DEFAULT_ZOOM;
         ScrollManager::UpdateCannedValues();
         MapMgr::lightningFrame = 0;
         MapMgr::thunderFrame = false;
+        MapMgr::scarecrowShake = 0;
+        PortalGlowMgr::Reset();
         ParticleManager::Reset();
+    }
+    // The world back as a new game reads it: its entities as they were read,
+    // and its characters made again from them.
+    void RestoreWorld() {
+        if (!MapMgr::map) return;
+        for (Character& c : CharMgr::character)
+            if (c.exists && c.playerIdx < 0) c.exists = false;
+        for (ReserveChar& r : MapMgr::reserveEntities.reserveChar) r = ReserveChar{};
+        MapMgr::map->layer[Layer::LAYER_ENTITIES].seg = worldEntities;
+        MapMgr::entityScriptsBuilt = false;
+        MapMgr::CreateMonsters(false, false);
+        AldreneMgr::InitFromMap();
+        AldreneMgr::InitToPlayer(&P());
+    }
+
+    // The hero steps into the region, a world of its own since the new game
+    // (MakeRegionWorld): the characters the world made that stand outside it
+    // step out of the world (each draws from the one stream of dice as it
+    // acts, wherever it is); what a new game keeps from the game before and
+    // from the frames at the start (the camera and its weather, the view, the
+    // lightning's clock, the particles) starts as a fresh program has it; and
+    // the dice start from the region's own seed.
+    void Enter(Vector2 at) {
+        Release();
+        hero->loc = at;
+        KeepToRegion();
+        for (Character& c : CharMgr::character)
+            if (c.exists && c.playerIdx < 0 && c.mapIdx < 0 && !region->Keeps(c.loc)) c.exists = false;
+        FreshClocks();
         Rand::Seed(SeedOf(region->name));
         StandHero(at, Character::FACE_RIGHT);
         Step(2);
     }
-    // The characters placed outside the region stay out of it, live or kept
-    // in the world's reserve (which makes them live as a view comes near),
-    // even when a rest at an Aldrene makes the world's monsters again.
+    // What the world makes beyond the region (the resident of an Aldrene
+    // outside it, say) stays out of it, even when kept in the world's reserve,
+    // which makes it live as a view comes near.
     void KeepToRegion() {
-        const auto& segs = MapMgr::map->layer[Layer::LAYER_ENTITIES].seg;
-        auto outside = [&](int entity) {
-            return entity >= 0 && entity < int(segs.size()) && !region->Holds(segs[size_t(entity)].loc);
-        };
-        for (Character& c : CharMgr::character)
-            if (c.exists && c.playerIdx < 0 && outside(c.mapIdx)) c.exists = false;
         for (ReserveChar& r : MapMgr::reserveEntities.reserveChar)
-            if (r.exists && (r.mapIdx >= 0 ? outside(r.mapIdx) : !region->Holds(r.loc))) r.exists = false;
+            if (r.exists && r.mapIdx < 0 && !region->Keeps(r.loc)) r.exists = false;
     }
     // A region's seed comes from its name alone (FNV-1a), so its draws
     // depend on its own play and not on where it stands in the run.
@@ -1207,33 +1299,62 @@ REGION_TEST(9, GalleryBeastsWest)
 REGION_TEST(10, GalleryBeastsEast)
 REGION_TEST(11, Undercroft)
 
-// A region's record depends on its own content only: with another region's
-// content changed (every monster placed there made again as the kind placed
-// before it, and one more set down there), it is the same again.
+// A region's record is its own: played again after another region, in a
+// world whose other regions hold other content (an entity more at the head of
+// the world's list, which moves every entity after it down the list, and the
+// other region's monsters made again as other kinds), it is the same. The
+// torture gallery's gaoler is met again for his moves of chance; the
+// fortress's gate guard waits on a flag a region before it may have touched.
+// What the test changes in the world is undone after it.
 TEST_F(CensusRun, ARegionsRecordIsItsOwn) {
-    const int idx = 3, other = 4;   // the torture gallery, beside the witches' one
-    RunRegion(idx, false);
-    const auto first = lines;
-    ASSERT_FALSE(first.empty());
-    beforeEntering = [&] {
-        auto& segs = MapMgr::map->layer[Layer::LAYER_ENTITIES].seg;
+    const int regions[] = {3, 0}, other = 4;
+    std::map<int, std::map<std::string, std::string>> first;
+    for (int idx : regions) {
+        RunRegion(idx, false);
+        first[idx] = lines;
+        ASSERT_FALSE(lines.empty()) << REGIONS[idx].name;
+    }
+    RunRegion(other, false);
+    editWorld = [&](std::vector<Seg>& segs) {
         std::string prev = "soldier";
-        for (int i = 0; i < int(segs.size()); i++) {
-            if (!REGIONS[other].Holds(segs[size_t(i)].loc)) continue;
-            if (Character* c = Live(i)) c->exists = false;
-            std::swap(segs[size_t(i)].texture, prev);
-            MapMgr::CreateMonster(i, &P(), false, false);
+        for (Seg& s : segs) {
+            const int kind = Catalogs::monsterCatalog->GetIdxFromString(s.texture);
+            if (REGIONS[other].Holds(s.loc) && kind >= 0 &&
+                Catalogs::monsterCatalog->catalog[size_t(kind)].type == MonsterDef::TYPE_MONSTER)
+                std::swap(s.texture, prev);
         }
         const Rect& r = REGIONS[other].a;
-        CharMgr::AddCharacter("soldier", {(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2}, 0, -1, Character::TEAM_BAD_GUYS);
+        Seg more = segs.front();
+        more.texture = "soldier";
+        more.strFlag.clear();
+        more.loc = {(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2};
+        segs.insert(segs.begin(), more);
     };
-    RunRegion(idx, false);
-    beforeEntering = nullptr;
-    for (const auto& [key, where] : first)
-        if (!lines.count(key)) ADD_FAILURE() << key << " (" << where << ") is gone";
-    for (const auto& [key, where] : lines)
-        if (!first.count(key)) ADD_FAILURE() << key << " (" << where << ") is new";
-        else EXPECT_EQ(where, first.at(key)) << key;
+    for (int idx : regions) {
+        RunRegion(idx, false);
+        const std::string how = std::string(REGIONS[idx].name) + " after " + REGIONS[other].name +
+                                ", with other content there";
+        for (const auto& [key, where] : first[idx])
+            if (!lines.count(key)) ADD_FAILURE() << how << ": " << key << " (" << where << ") is gone";
+        for (const auto& [key, where] : lines) {
+            if (!first[idx].count(key)) ADD_FAILURE() << how << ": " << key << " (" << where << ") is new";
+            else EXPECT_EQ(where, first[idx].at(key)) << how << ": " << key;
+        }
+    }
+    editWorld = nullptr;
+    RestoreWorld();
+    // The world's entities are those of the world's file again.
+    const std::string relative = std::string("map/data/") + MapMgr::WORLD_NAME + ".zax";
+    RecordReader reader = RecordReader::FromFile(FileMgr::ResolvePath(relative), relative);
+    MapFile file;
+    ASSERT_TRUE(MapFile::Read(reader, LoadedSheetLookup{}, file));
+    const auto& read = file.layers[Layer::LAYER_ENTITIES];
+    const auto& segs = MapMgr::map->layer[Layer::LAYER_ENTITIES].seg;
+    ASSERT_EQ(segs.size(), read.size());
+    for (size_t i = 0; i < segs.size(); i++) {
+        EXPECT_EQ(segs[i].texture, read[i].texture) << "entity " << i;
+        EXPECT_TRUE(segs[i].loc == read[i].loc) << "entity " << i;
+    }
 }
 
 }  // namespace

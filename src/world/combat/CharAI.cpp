@@ -353,8 +353,11 @@ void CharAI::FindNewTarg(const MonsterDef& kind) {
             attackType = ATTACK_IDLE;
             attackFrame = jobFrame = -1;
             targetIdx = best;
+            // An archer or a raider opens on the foe it spots with its
+            // strong attack: an attack chosen, as UpdateJob counts its picks.
             if (kind.ai == MonsterDef::AI_ARCHER || kind.ai == MonsterDef::AI_RAIDER) {
                 SetAttack(ATTACK_STRONG, 1, 3);
+                chooseTally[size_t(ATTACK_STRONG)]++;
                 jobFrame = Rand::GetRandomFloat(1, 3);
             }
         }

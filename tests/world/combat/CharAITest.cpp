@@ -602,3 +602,27 @@ TEST(CharAITest, OnlyABossRunsOverADropTowardItsTarget) {
     }
     tm.totalArenas = 0;
 }
+
+// An archer or a raider that spots its foe close by while on the lookout opens
+// with its strong attack, and that pick counts as an attack chosen; a soldier
+// only turns to the foe.
+TEST(CharAITest, SpottingAFoeAnArcherOrARaiderChoosesItsStrongAttack) {
+    SimHarness h(Field(), SimWorld::Feet(10, FLOOR));
+    int mi = h.Add("soldier", SimWorld::Feet(12, FLOOR));
+    Character& m = CharMgr::character[mi];
+    struct Case {
+        int ai;
+        bool strong;
+    } cases[] = {{MonsterDef::AI_ARCHER, true}, {MonsterDef::AI_RAIDER, true}, {MonsterDef::AI_SOLDIER, false}};
+    for (const Case& k : cases) {
+        FamilyOverride family("soldier", k.ai);
+        m.charAI.Init();
+        m.charAI.alertMode = CharAI::ALERT_MODE_SUSPICIOUS;
+        CharAI::ClearTallies();
+        m.charAI.FindNewTarg();
+        EXPECT_EQ(m.charAI.alertMode, CharAI::ALERT_MODE_ACTIVE) << "family " << k.ai;
+        EXPECT_EQ(m.charAI.attackType == CharAI::ATTACK_STRONG, k.strong) << "family " << k.ai;
+        EXPECT_EQ(CharAI::chooseTally[CharAI::ATTACK_STRONG], k.strong ? 1u : 0u) << "family " << k.ai;
+    }
+    CharAI::ClearTallies();
+}
