@@ -192,15 +192,21 @@ TEST(MapEntitiesTest, GainingAFlagAddsAndRemovesGatedCharacters) {
     EXPECT_EQ(MapMgr::entityScript[1].charIdx, -1);
     EXPECT_EQ(GameConsole::StopCapture(), "");
 
-    // Allowed again (the flag taken away) before it has gone: the entity is
-    // made anew; the marked one still goes once off screen.
+    // The flag taken away and given again before the marked ones have gone:
+    // the soldier is marked in his turn, then made anew beside the one that
+    // waits to go. The lever, a switch, is not made again: the flag
+    // processing makes only monsters and their like.
     w.P().flags.clear();
     MapMgr::ProcessFlagSet(&w.P());
-    ASSERT_EQ(levers().size(), 2u);
-    EXPECT_TRUE(lever->flagForNPCRemoval);
-    ASSERT_NE(w.Made(1), nullptr);
-    EXPECT_NE(w.Made(1), lever);
-    EXPECT_FALSE(w.Made(1)->flagForNPCRemoval);
+    EXPECT_TRUE(soldier->flagForNPCRemoval);
+    EXPECT_EQ(MapMgr::entityScript[0].charIdx, -1);
+    EXPECT_EQ(levers(), std::vector<Character*>{lever});
+    w.P().SetFlag("gate_open");
+    ASSERT_NE(w.Made(0), nullptr);
+    EXPECT_NE(w.Made(0), soldier);
+    EXPECT_FALSE(w.Made(0)->flagForNPCRemoval);
+    EXPECT_TRUE(soldier->exists);
+    EXPECT_TRUE(lever->exists);
 }
 
 TEST(MapEntitiesTest, RefreshBringsBackMonstersButNotOpenedChests) {
