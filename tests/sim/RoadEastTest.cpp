@@ -338,8 +338,8 @@ TEST_F(RoadEast, TheLiftRideEndsByTheOpenGate) {
     Frames(5);
     EXPECT_NE(gate.playState, Sequence::STATE_OFF) << "the gate opens as he lands at x " << hero->loc.X;
     EXPECT_TRUE(P().HasFlag("gate_one"));
-    // He lands alone: the gate guard and the hound the open gate lets loose
-    // are behind it and come at him through it.
+    // He lands alone: the hound the open gate lets loose is behind it and
+    // comes at him through it.
     ExpectLandedAlone(350, "down off the walkway");
     const float gateX = 80 * 64;
     for (const Character& c : CharMgr::character)

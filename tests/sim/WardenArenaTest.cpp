@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "audio/Music.h"
+#include "core/GameConsole.h"
 #include "world/character/CharMgr.h"
 #include "world/combat/HitManager.h"
 #include "content/MonsterDef.h"
@@ -189,7 +191,7 @@ TEST_F(WardenArena, TheWardenIsHitOnlyWhileTheHeroFramesItsArena) {
 }
 
 // A newcomer walks from the hall through the gate as it rises into the
-// warden's room, with every guest of the room in it, and waits where the
+// warden's room, with the room's guests in it, and waits where the
 // banner leaves him. The warden comes to him across the floor and strikes
 // him before the banner's grace (no attack of its own for 30 s) has run
 // out, and the room's other guests fight him from inside the room: the
@@ -208,7 +210,7 @@ TEST_F(WardenArena, AWaitingNewcomerIsComeToAndFoughtInsideTheRoom) {
     for (Character& c : CharMgr::character)
         if (c.exists && &c != warden && c.playerIdx < 0 && c.team != hero->team && tm.GetArenaIdx(c) == arena)
             guests.push_back(&c);
-    ASSERT_GE(guests.size(), 2u) << "the gate guard and the sorcerer keep the room";
+    ASSERT_GE(guests.size(), 2u) << "the hound and the sorcerer keep the room";
     bool struck = false;
     int frames = 0;
     for (; frames < 60 * 30 && !struck && hero->hp > 0; frames++) {
@@ -249,6 +251,122 @@ TEST_F(WardenArena, TheRoomsTitleGivesWayToTheBossBanner) {
     EXPECT_GT(emblemFrames, 60);
     EXPECT_EQ(overEmblem, 0) << "frames with the room's title across the banner's emblem";
     EXPECT_EQ(after, 0) << "frames with the room's title after the banner";
+}
+
+// The room's guests come once. A hero who runs off the high walkway's east
+// end lands by the gate and opens it: the gate guard, out of sight by the
+// warden, is gone at once, and one hound runs loose. The hero kills the hound
+// at the gate and walks on into the room, whose greeting is a new flag; the
+// warden falls, a new flag again; he walks back out through the gate and in
+// a second time. No hound comes again, and the guard never comes back.
+TEST_F(WardenArena, TheRoomsGuestsComeOnce) {
+    const auto& ents = MapMgr::map->layer[Layer::LAYER_ENTITIES].seg;
+    int guardEnt = -1, houndEnt = -1;
+    for (size_t i = 0; i < ents.size(); i++) {
+        if (ents[i].strFlag.rfind("disabledflag gate_one", 0) == 0) guardEnt = int(i);
+        if (ents[i].strFlag.rfind("enabledflag gate_one", 0) == 0) houndEnt = int(i);
+    }
+    ASSERT_GE(guardEnt, 0);
+    ASSERT_GE(houndEnt, 0);
+    auto madeFrom = [](int entity) -> Character* {
+        for (Character& c : CharMgr::character)
+            if (c.exists && c.playerIdx < 0 && c.mapIdx == entity) return &c;
+        return nullptr;
+    };
+    Player& p = PlayerMgr::player[0];
+    StandHero({4450, 143 * 32}, Character::FACE_RIGHT);   // on the high walkway
+    Frames(2);
+    ASSERT_NE(madeFrom(guardEnt), nullptr) << "the guard keeps the room while the gate is shut";
+    ASSERT_EQ(madeFrom(houndEnt), nullptr);
+
+    // Every frame from here: how many hounds came, and the frames a guard
+    // stood in the world two frames or more after the gate began to open.
+    GameConsole::StartCapture();
+    int hounds = 0, guardFrames = 0, sinceOpen = -1;
+    bool hadHound = false;
+    auto step = [&](int n) {
+        for (int i = 0; i < n; i++) {
+            Frames(1);
+            if (sinceOpen >= 0 || p.HasFlag("gate_one")) sinceOpen++;
+            guardFrames += sinceOpen >= 2 && madeFrom(guardEnt) != nullptr;
+            const bool hasHound = madeFrom(houndEnt) != nullptr;
+            hounds += hasHound && !hadHound;
+            hadHound = hasHound;
+        }
+    };
+
+    // Off the walkway's end: he lands by the gate and it opens.
+    InputState::keyboard.SetKey(Keys::D, true);
+    bool flew = false;
+    for (int i = 0; i < 60 * 4 && !(flew && hero->state == Character::STATE_GROUND); i++) {
+        step(1);
+        flew = flew || hero->loc.Y > 143 * 32 + 64;
+    }
+    InputState::keyboard.SetKey(Keys::D, false);
+    ASSERT_TRUE(flew);
+    ASSERT_TRUE(p.HasFlag("gate_one")) << "landed at " << hero->loc.X;
+    ASSERT_LT(hero->loc.X, 80 * 64) << "by the gate, on the hall's side";
+    step(2);
+    ASSERT_EQ(hounds, 1) << "the open gate lets a hound loose";
+
+    // The hound comes through the gate; the hero cuts it down there.
+    for (int i = 0; i < 60 * 20 && hero->hp > 0; i++) {
+        const Character* hound = madeFrom(houndEnt);
+        if (!hound) break;
+        const float d = std::fabs(hound->loc.X - hero->loc.X);
+        const bool right = hound->loc.X > hero->loc.X;
+        const bool facing = right == (hero->face == Character::FACE_RIGHT);
+        InputState::keyboard.SetKey(right ? Keys::D : Keys::A, !facing || (d > 90 && hero->loc.X < 80 * 64 - 40));
+        InputState::keyboard.SetKey(right ? Keys::A : Keys::D, false);
+        InputState::mouse.LeftButton = d < 140 && (i / 10) % 2 ? ButtonState::Pressed : ButtonState::Released;
+        step(1);
+    }
+    InputState::Reset();
+    ASSERT_GT(hero->hp, 0);
+    ASSERT_EQ(madeFrom(houndEnt), nullptr) << "the hound fell by the gate";
+    ASSERT_LT(hero->loc.X, 85 * 64);
+
+    // On into the room, where the room greets him; the banner is waited out.
+    const size_t flagsBefore = p.flags.size();
+    InputState::keyboard.SetKey(Keys::D, true);
+    for (int i = 0; i < 60 * 30 && hero->loc.X < 5700; i++) step(1);
+    InputState::keyboard.SetKey(Keys::D, false);
+    EXPECT_EQ(guardFrames, 0) << "the guard stayed after the gate opened";
+    EXPECT_EQ(hounds, 1) << "a hound came again as he entered the room";
+    ASSERT_GE(hero->loc.X, 5700);
+    const int room = MapMgr::map->triggerMgr.GetAreaIdx(*hero);
+    ASSERT_GE(room, 0);
+    EXPECT_TRUE(p.HasFlag("zone_ent_" + std::to_string(room)));
+    EXPECT_GT(p.flags.size(), flagsBefore);
+    // The warden falls to him once the banner has gone (the blow's outcome
+    // set as the other tests do).
+    for (int i = 0; i < 60 * 20 && BossToast::active; i++) step(1);
+    ASSERT_FALSE(BossToast::active);
+    warden->lastHitBy = hero->ID;
+    warden->hp = 0;
+    for (int i = 0; i < 60 * 15 && warden->exists; i++) step(1);
+    ASSERT_FALSE(warden->exists);
+    ASSERT_TRUE(p.HasFlag("dread"));
+    step(60 * 3);
+
+    // Out through the gate to the hall's side, and back into the room.
+    InputState::keyboard.SetKey(Keys::A, true);
+    for (int i = 0; i < 60 * 10 && hero->loc.X > 4900; i++) step(1);
+    InputState::keyboard.SetKey(Keys::A, false);
+    ASSERT_LE(hero->loc.X, 4900) << "out of the room";
+    InputState::keyboard.SetKey(Keys::D, true);
+    for (int i = 0; i < 60 * 10 && hero->loc.X < 5700; i++) step(1);
+    InputState::keyboard.SetKey(Keys::D, false);
+    ASSERT_GE(hero->loc.X, 5700) << "back in the room";
+    step(60);
+
+    const std::string log = GameConsole::StopCapture();
+    EXPECT_EQ(hounds, 1) << "one hound a game";
+    EXPECT_EQ(madeFrom(houndEnt), nullptr);
+    EXPECT_EQ(guardFrames, 0) << "the guard stayed after the gate opened";
+    EXPECT_EQ(madeFrom(guardEnt), nullptr);
+    EXPECT_EQ(log.find("Added character soldier"), std::string::npos) << log;
+    EXPECT_GT(hero->hp, 0);
 }
 
 // With a partner far off in the hall, the hero walking in starts the banner

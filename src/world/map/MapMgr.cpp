@@ -463,9 +463,6 @@ void MapMgr::ProcessFlagSet(Player* player, bool verbose) {
             live = nullptr;
         }
         if (EntityAllowed(es, player, verbose, what)) {
-            // Still bound while it waits to be removed: it simply stays.
-            if (live)
-                live->flagForNPCRemoval = false;
             if (!live && es.reserveCharIdx < 0) {
                 CreateMonster(int(i), player, true, false);
                 GameConsole::WriteLine("*** Added character " + what);
@@ -475,9 +472,11 @@ void MapMgr::ProcessFlagSet(Player* player, bool verbose) {
                 reserveEntities.reserveChar[size_t(es.reserveCharIdx)] = ReserveChar{};
             es.reserveCharIdx = -1;
             GameConsole::WriteLine("***Removed reserve character " + what);
-        } else if (live && !live->flagForNPCRemoval) {
-            // It stays bound to its entity until it is removed, so no second copy is made meanwhile.
+        } else if (live) {
+            // It goes the next time it is drawn off screen, so nobody sees it
+            // vanish; the entity no longer counts it as its character.
             live->flagForNPCRemoval = true;
+            es.charIdx = -1;
             GameConsole::WriteLine("*** Removed character " + seg.texture + " (flagged for removal): " + Where(seg.loc));
         }
     }

@@ -172,21 +172,41 @@ TEST(MapEntitiesTest, GainingAFlagAddsAndRemovesGatedCharacters) {
     Character* soldier = w.Made(0);
     ASSERT_NE(soldier, nullptr);
     EXPECT_EQ(soldier->mapIdx, 0);
+    EXPECT_TRUE(lever->exists);
     EXPECT_TRUE(lever->flagForNPCRemoval) << "removed once it is off screen";
-    EXPECT_EQ(MapMgr::entityScript[1].charIdx, lever->ID) << "bound until it is gone";
+    EXPECT_EQ(MapMgr::entityScript[1].charIdx, -1) << "its entity lets it go at once";
+    auto levers = [] {
+        std::vector<Character*> found;
+        for (Character& c : CharMgr::character)
+            if (c.exists && c.GetDef()->name == "lever") found.push_back(&c);
+        return found;
+    };
 
-    // Taking the flag away again before it has gone keeps the one lever: no second copy.
+    // Nothing more happens on a second look, nor on the next new flag: the
+    // marked lever is neither marked again nor counted as its entity's.
+    GameConsole::StartCapture();
+    MapMgr::ProcessFlagSet(&w.P());
+    w.P().SetFlag("something_else");
+    EXPECT_EQ(w.Made(0), soldier);
+    EXPECT_EQ(levers(), std::vector<Character*>{lever});
+    EXPECT_EQ(MapMgr::entityScript[1].charIdx, -1);
+    EXPECT_EQ(GameConsole::StopCapture(), "");
+
+    // The flag taken away and given again before the marked ones have gone:
+    // the soldier is marked in his turn, then made anew beside the one that
+    // waits to go. The lever, a switch, is not made again: the flag
+    // processing makes only monsters and their like.
     w.P().flags.clear();
     MapMgr::ProcessFlagSet(&w.P());
-    EXPECT_FALSE(lever->flagForNPCRemoval);
-    int levers = 0;
-    for (int i = 0; i < CharMgr::maxChars; i++)
-        levers += CharMgr::character[i].exists && CharMgr::character[i].GetDef()->name == "lever";
-    EXPECT_EQ(levers, 1);
+    EXPECT_TRUE(soldier->flagForNPCRemoval);
+    EXPECT_EQ(MapMgr::entityScript[0].charIdx, -1);
+    EXPECT_EQ(levers(), std::vector<Character*>{lever});
     w.P().SetFlag("gate_open");
-
-    MapMgr::ProcessFlagSet(&w.P());   // nothing more happens on a second look
-    EXPECT_EQ(w.Made(0), soldier);
+    ASSERT_NE(w.Made(0), nullptr);
+    EXPECT_NE(w.Made(0), soldier);
+    EXPECT_FALSE(w.Made(0)->flagForNPCRemoval);
+    EXPECT_TRUE(soldier->exists);
+    EXPECT_TRUE(lever->exists);
 }
 
 TEST(MapEntitiesTest, RefreshBringsBackMonstersButNotOpenedChests) {
