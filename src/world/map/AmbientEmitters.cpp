@@ -34,12 +34,18 @@ void AddEitherAdditive(int type, Vector2 loc, Vector2 traj, float size, float ro
 
 void Torch(Vector2 loc) {
     WorldSound::PlaySpre(Sound::SPRE_TORCH, loc, WorldSound::RANGE_CLOSE);
-    PM::AddBackRefractParticle(PC::REFRACT_SMOKE, loc, RV(-10, 100, -300, -200), R(0.1f, 0.3f), 0, 0, -1);
+    {
+        const auto firstRoll = RV(-10, 100, -300, -200);
+        PM::AddBackRefractParticle(PC::REFRACT_SMOKE, loc, firstRoll, R(0.1f, 0.3f), 0, 0, -1);
+    }
     if (Rand::CoinToss(0.2f)) {
         const Vector2 traj = RV(-10, 100, -300, -200);
         PM::AddBackSubtractiveParticle(PC::SMOKE, loc, traj, R(0.1f, 0.3f), 0, 0, -1);
     }
-    PM::AddBackAdditiveParticle(PC::FIRE, loc, RV(-10, 100, -200, -100) * 0.5f, R(0.1f, 0.2f), 0, 1, -1);
+    {
+        const auto firstRoll = RV(-10, 100, -200, -100) * 0.5f;
+        PM::AddBackAdditiveParticle(PC::FIRE, loc, firstRoll, R(0.1f, 0.2f), 0, 1, -1);
+    }
     if (Rand::CoinToss(0.1f)) {
         const Vector2 traj = RV(-10, 100, -300, -100);
         PM::AddBackAdditiveParticle(PC::TORCH_SPARK, loc, traj, R(0.1f, 0.2f), 0, 0, -1);
@@ -48,8 +54,14 @@ void Torch(Vector2 loc) {
 
 void CampFire(Vector2 loc) {
     WorldSound::PlaySpre(Sound::SPRE_TORCH, loc, WorldSound::RANGE_CLOSE);
-    PM::AddSubtractiveParticle(PC::SMOKE, loc, RV(-10, 100, -300, -200), R(0.25f, 0.5f), 0, 0, -1);
-    PM::AddAdditiveParticle(PC::FIRE, loc, RV(-10, 100, -200, -100) * 0.5f, R(0.25f, 0.5f), 0, 4, -1);
+    {
+        const auto firstRoll = RV(-10, 100, -300, -200);
+        PM::AddSubtractiveParticle(PC::SMOKE, loc, firstRoll, R(0.25f, 0.5f), 0, 0, -1);
+    }
+    {
+        const auto firstRoll = RV(-10, 100, -200, -100) * 0.5f;
+        PM::AddAdditiveParticle(PC::FIRE, loc, firstRoll, R(0.25f, 0.5f), 0, 4, -1);
+    }
     if (Rand::CoinToss(0.1f)) {
         const Vector2 traj = RV(-10, 100, -300, -100);
         PM::AddAdditiveParticle(PC::TORCH_SPARK, loc, traj, R(0.1f, 0.2f), 0, 0, -1);
@@ -65,8 +77,11 @@ void Brazier(Vector2 loc, bool brand) {
         PM::AddBackSubtractiveParticle(PC::SMOKE, loc - Vector2{0, smokeUp}, traj,
                                        brand ? R(0.05f, 0.15f) : R(0.1f, 0.3f), 0, 0, -1);
     }
-    PM::AddBackRefractParticle(PC::REFRACT_SMOKE, loc - Vector2{0, refractUp}, RV(-10, 100, -300, -200),
-                               R(0.1f, 0.3f), 0, 0, -1);
+    {
+        const auto firstRoll = RV(-10, 100, -300, -200);
+        PM::AddBackRefractParticle(PC::REFRACT_SMOKE, loc - Vector2{0, refractUp}, firstRoll,
+                                   R(0.1f, 0.3f), 0, 0, -1);
+    }
     PM::AddBackAdditiveParticle(PC::FIRE, loc - Vector2{0, fireUp}, RV(-10, 100, -200, -100) * 0.5f, 0.25f, 0, 3,
                                 -1);
     if (Rand::CoinToss(0.1f)) {
@@ -81,8 +96,14 @@ void Fireplace(Vector2 loc) {
         const Vector2 traj = RV(-10, 100, -300, -200);
         PM::AddBackSubtractiveParticle(PC::SMOKE, loc, traj, R(0.1f, 0.3f), 0, 0, -1);
     }
-    PM::AddBackAdditiveParticle(PC::FIRE, loc, RV(-10, 100, -200, -100) * 0.5f, R(0.25f, 0.5f), 0, 2, -1);
-    PM::AddBackRefractParticle(PC::REFRACT_SMOKE, loc, RV(-10, 100, -300, -200), R(0.1f, 0.3f), 0, 0, -1);
+    {
+        const auto firstRoll = RV(-10, 100, -200, -100) * 0.5f;
+        PM::AddBackAdditiveParticle(PC::FIRE, loc, firstRoll, R(0.25f, 0.5f), 0, 2, -1);
+    }
+    {
+        const auto firstRoll = RV(-10, 100, -300, -200);
+        PM::AddBackRefractParticle(PC::REFRACT_SMOKE, loc, firstRoll, R(0.1f, 0.3f), 0, 0, -1);
+    }
 }
 
 void Trickle(const Seg& s, float d, int chunkPos) {

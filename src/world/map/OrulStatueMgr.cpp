@@ -55,10 +55,17 @@ void OrulStatue::Update(float frameTime) {
     if (std::fabs(loc.X - centre.X) >= 800 || std::fabs(loc.Y - centre.Y) >= 500)
         return;
     const Vector2 origin{100, 180};
-    ParticleManager::AddAdditiveParticle(ParticleCatalog::STATUE_WISP, loc + TrianglePoint(1) - origin, {},
-                                         Rand::GetRandomFloat(0.1f, 1), 0, 0, -1);
-    ParticleManager::AddBackSubtractiveParticle(ParticleCatalog::STATUE_WISP, loc + TrianglePoint(1) - origin,
-                                                {0, -Rand::GetRandomFloat(0, 600)}, Rand::GetRandomFloat(0.1f, 1), 0, 0, -1);
+    {
+        const auto firstRoll = loc + TrianglePoint(1) - origin;
+        ParticleManager::AddAdditiveParticle(ParticleCatalog::STATUE_WISP, firstRoll, {},
+                                             Rand::GetRandomFloat(0.1f, 1), 0, 0, -1);
+    }
+    {
+        const auto firstRoll = loc + TrianglePoint(1) - origin;
+        const Vector2 secondRoll{0, -Rand::GetRandomFloat(0, 600)};
+        ParticleManager::AddBackSubtractiveParticle(ParticleCatalog::STATUE_WISP, firstRoll,
+                                                    secondRoll, Rand::GetRandomFloat(0.1f, 1), 0, 0, -1);
+    }
 }
 
 void OrulStatue::Draw(Effect* effect) {

@@ -42,8 +42,9 @@ void DrawRect(Vector2 topLeft, Vector2 size, Color c) {
 // ---- Pickups ------------------------------------------------------------------------
 
 void PickupGlow::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
-    Start(p, loc, traj, size, smoke ? rotation : R(0, Trig::TWO_PI), owner, R(0.5f, 1),
-          smoke ? RI(41, 50) : RI(1, 5));
+    const float turn = smoke ? rotation : R(0, Trig::TWO_PI);
+    const float life = R(0.5f, 1);
+    Start(p, loc, traj, size, turn, owner, life, smoke ? RI(41, 50) : RI(1, 5));
     p.rDir = R(-2, 2);
     BaseParticle::Init(p, loc, traj, size, p.rotation, flags, owner);
 }
@@ -137,7 +138,10 @@ void RuneGlow::Draw(Particle& p, float) {
 // ---- Jumps --------------------------------------------------------------------------
 
 void JumpGlow::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float, int flags, int owner) {
-    Start(p, loc, traj, size, Trig::GetAngle(traj, {0, 0}), owner, R(0.5f, 1), RI(16, 19));
+    {
+        const auto firstRoll = R(0.5f, 1);
+        Start(p, loc, traj, size, Trig::GetAngle(traj, {0, 0}), owner, firstRoll, RI(16, 19));
+    }
     p.aux = flags;
     p.rDir = 0;
     BaseParticle::Init(p, loc, traj, size, p.rotation, flags, owner);
@@ -178,7 +182,10 @@ void DesecrationGlow::Draw(Particle& p, float) {
 }
 
 void DesecrationBit::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float, int flags, int owner) {
-    Start(p, loc + traj * 0.1f, traj, size, Trig::GetAngle(traj, {0, 0}), owner, R(0.5f, 1), RI(41, 50));
+    {
+        const auto firstRoll = R(0.5f, 1);
+        Start(p, loc + traj * 0.1f, traj, size, Trig::GetAngle(traj, {0, 0}), owner, firstRoll, RI(41, 50));
+    }
     BaseParticle::Init(p, p.loc, traj, size, p.rotation, flags, owner);
 }
 
@@ -200,7 +207,10 @@ void DesecrationBit::Draw(Particle& p, float) {
 // ---- Gaze ---------------------------------------------------------------------------
 
 void EyeGlow::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float, int flags, int owner) {
-    Start(p, loc, traj, size, R(0.1f, 0.9f), owner, 0.5f, RI(41, 50));
+    {
+        const auto firstRoll = R(0.1f, 0.9f);
+        Start(p, loc, traj, size, firstRoll, owner, 0.5f, RI(41, 50));
+    }
     p.rDir = R(-1, 1);
     BaseParticle::Init(p, loc, traj, size, p.rotation, flags, owner);
 }

@@ -298,7 +298,8 @@ void NameVoidFarm::Draw(Particle& p, float) {
 }
 
 void NameVoidBit::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float, int, int owner) {
-    Keep(p, loc, traj, size, Coin() ? 0 : Trig::PI, RI(65, 67), owner);
+    const float turn = Coin() ? 0 : Trig::PI;
+    Keep(p, loc, traj, size, turn, RI(65, 67), owner);
     p.frame = 1;
     p.rDir = R(-1, 1);
     BaseParticle::Init(p, loc, traj, size, p.rotation, p.flags, owner);

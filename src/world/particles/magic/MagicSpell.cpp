@@ -149,12 +149,28 @@ void MagicSpell::Finish(Particle& p, Vector2 old) {
 }
 
 void MagicSpell::FireTrail(const Particle& p, float k) {
-    PM::AddParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, p.loc + Spread(30), RV(-10, 10, -200, 10),
-                    R(0.2f, 0.4f) * k, 0, 0, -1);
-    PM::AddParticle(PM::FORE_NORMAL, PC::FIRE, p.loc, Spread(10), R(0.2f, 0.6f) * k, 0, 0, -1);
-    PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, Spread(10), R(0.2f, 0.4f) * k, 0, 0, -1);
-    PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, Spread(100), R(0.1f, 0.2f) * k, 0, 0, -1);
-    PM::AddParticle(PM::FORE_SUB, PC::SMOKE, p.loc, RV(-10, 10, -100, 10), R(0, 0.5f) * k, 0, 0, -1);
+    {
+        const auto firstRoll = p.loc + Spread(30);
+        const auto secondRoll = RV(-10, 10, -200, 10);
+        PM::AddParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, firstRoll, secondRoll,
+                        R(0.2f, 0.4f) * k, 0, 0, -1);
+    }
+    {
+        const auto firstRoll = Spread(10);
+        PM::AddParticle(PM::FORE_NORMAL, PC::FIRE, p.loc, firstRoll, R(0.2f, 0.6f) * k, 0, 0, -1);
+    }
+    {
+        const auto firstRoll = Spread(10);
+        PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, firstRoll, R(0.2f, 0.4f) * k, 0, 0, -1);
+    }
+    {
+        const auto firstRoll = Spread(100);
+        PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, firstRoll, R(0.1f, 0.2f) * k, 0, 0, -1);
+    }
+    {
+        const auto firstRoll = RV(-10, 10, -100, 10);
+        PM::AddParticle(PM::FORE_SUB, PC::SMOKE, p.loc, firstRoll, R(0, 0.5f) * k, 0, 0, -1);
+    }
 }
 
 void MagicSpell::ZigZag(Particle& p) {
@@ -165,9 +181,18 @@ void MagicSpell::ZigZag(Particle& p) {
     const float a = Trig::GetAngle(end, start);
     PM::AddParticle(PM::FORE_NORMAL, PC::ZAP_ARC, mid, Spread(10), 0.8f, a, 0, -1);
     PM::AddParticle(PM::FORE_ADD, PC::ZAP_ARC, mid, Spread(10), 0.8f, a, 0, -1);
-    PM::AddParticle(PM::FORE_ADD, PC::ZAP, mid, Spread(200), R(0.1f, 0.2f), a, 0, -1);
-    PM::AddParticle(PM::FORE_ADD, PC::SMOKE, mid, RV(-10, 10, -100, 10), R(0, 0.8f), a, 0, -1);
-    PM::AddParticle(PM::FORE_ADD, PC::SMOKE, start, RV(-10, 10, -100, 10), R(0, 0.8f), a, 0, -1);
+    {
+        const auto firstRoll = Spread(200);
+        PM::AddParticle(PM::FORE_ADD, PC::ZAP, mid, firstRoll, R(0.1f, 0.2f), a, 0, -1);
+    }
+    {
+        const auto firstRoll = RV(-10, 10, -100, 10);
+        PM::AddParticle(PM::FORE_ADD, PC::SMOKE, mid, firstRoll, R(0, 0.8f), a, 0, -1);
+    }
+    {
+        const auto firstRoll = RV(-10, 10, -100, 10);
+        PM::AddParticle(PM::FORE_ADD, PC::SMOKE, start, firstRoll, R(0, 0.8f), a, 0, -1);
+    }
     // The jump is tested at five points along it, in order, as if the bolt stood there.
     for (int k = 1; k <= 5; k++) {
         p.loc = start + (end - start) * (k / 6.0f);

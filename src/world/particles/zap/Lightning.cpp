@@ -87,7 +87,10 @@ void ZapArc::Draw(Particle& p, float) {
 // ---- Novas -----------------------------------------------------------------------------
 
 void NovaSource::Init(Particle& p, Vector2 loc, Vector2 traj, float, float, int flags, int owner) {
-    Keep(p, loc, traj, R(0, 4), R(0, Trig::TWO_PI), p.flags, owner);
+    {
+        const auto firstRoll = R(0, 4);
+        Keep(p, loc, traj, firstRoll, R(0, Trig::TWO_PI), p.flags, owner);
+    }
     p.frame = LIFE;
     p.flags = flags;
     p.aux = RI(0, 4);
