@@ -805,7 +805,9 @@ void CharUpdate::LocomoteIdleOrRunning(float frameTime, float speed) {
         int code = CharCols::GetCol(up);
         if (k.keyUp && c->equipment.active && (code == Map::COL_LADDER_RIGHT || code == Map::COL_LADDER_LEFT)) {
             c->face = code == Map::COL_LADDER_RIGHT ? Character::FACE_RIGHT : Character::FACE_LEFT;
-            c->traj.X = 0;
+            // He stops: a fall's speed kept since he landed would carry him
+            // down again in his first frame on the ladder, back to the ground.
+            c->traj = {};
             float back = c->FaceSign() * -5;
             float target = 64.f * std::floor(c->loc.X / 64.f) + 32.f + back;
             float stepX = 500 * frameTime;
@@ -825,7 +827,12 @@ void CharUpdate::LocomoteIdleOrRunning(float frameTime, float speed) {
             if (side != 0) {
                 c->face = side > 0 ? Character::FACE_RIGHT : Character::FACE_LEFT;
                 c->traj.X = 0;
-                float target = 64.f * std::floor(c->loc.X / 64.f) + 32.f + 5.f * side;
+                // The walk ends by the centre of the floor's column beside the
+                // ladder's top, wherever over the lip the hero stands: one who
+                // stands out over the open top (as far as the edge lets him)
+                // steps back onto the floor before he climbs on.
+                const int ladderCol = int(std::floor((c->loc.X + 32.f * side) / 64.f));
+                float target = 64.f * float(ladderCol - side) + 32.f + 5.f * side;
                 float stepX = 500 * frameTime;
                 if (std::fabs(target - c->loc.X) > stepX) {
                     c->loc.X += target > c->loc.X ? stepX : -stepX;

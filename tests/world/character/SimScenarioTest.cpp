@@ -143,6 +143,44 @@ std::vector<Scenario> Scenarios() {
              EXPECT_GT(rec.back().loc.X, 6 * 64);
              EXPECT_EQ(rec.back().state, Character::STATE_GROUND);
          }},
+        // Stopped out over the open top of a ladder in the floor, as far as
+        // the edge lets him, down held: he steps back onto the floor beside
+        // it, climbs on and comes down onto the floor at its foot.
+        {"ladder from its head",
+         {"................", "................", "................", "................", "................",
+          "#####h##########", ".....h..........", ".....h..........", ".....h..........", ".....h..........",
+          "################"},
+         {5 * 64 + 15, 5 * 32}, {{0, 240, DOWN}}, 240,
+         [](SimHarness&, const Records& rec) {
+             EXPECT_TRUE(InOrder(Sequence(rec), {"ladderupon", "ladderoff"})) << Joined(Sequence(rec));
+             for (const FrameRecord& r : rec)
+                 if (r.anim.rfind("ladder", 0) == 0) {
+                     EXPECT_LE(std::fabs(r.loc.X - 5 * 64), 10) << r.frame << " in " << r.anim << ": at the ladder";
+                 }
+             EXPECT_FLOAT_EQ(rec.back().loc.Y, 10 * 32) << "on the floor at its foot";
+             EXPECT_EQ(rec.back().state, Character::STATE_GROUND);
+             EXPECT_FALSE(BodyInSolid(rec.back().loc));
+         }},
+        // A ladder of six rows: the rungs counted from its top end a row
+        // inside the floor at its foot. Off the ladder he stands on that
+        // floor, and runs on along it.
+        {"ladder foot out of step",
+         {"................", "................", "................", "................", "................",
+          "####h###########", "....h...........", "....h...........", "....h...........", "....h...........",
+          "....h...........", "################", "################"},
+         SimWorld::Feet(3, 5), {{0, 260, DOWN}, {260, 320, RUN_RIGHT}}, 330,
+         [](SimHarness&, const Records& rec) {
+             EXPECT_TRUE(InOrder(Sequence(rec), {"ladderupon", "ladderoff"})) << Joined(Sequence(rec));
+             const FrameRecord* off = nullptr;
+             for (const FrameRecord& r : rec)
+                 if (r.frame < 260 && r.state == Character::STATE_GROUND && r.anim != "ladderoff" && r.loc.Y > 5 * 32)
+                     off = off ? off : &r;
+             ASSERT_NE(off, nullptr) << "off the ladder at its foot";
+             EXPECT_FLOAT_EQ(off->loc.Y, 11 * 32) << "on the floor, not in it";
+             EXPECT_FALSE(BodyInSolid(off->loc));
+             EXPECT_GT(rec.back().loc.X, off->loc.X + 100) << "he runs on";
+             EXPECT_FLOAT_EQ(rec.back().loc.Y, 11 * 32);
+         }},
         {"drop-through",
          {"................", "................", "................", "................", "................",
           "................", "..============..", "................", "................", "................",
