@@ -143,15 +143,17 @@ std::vector<Scenario> Scenarios() {
              EXPECT_GT(rec.back().loc.X, 6 * 64);
              EXPECT_EQ(rec.back().state, Character::STATE_GROUND);
          }},
-        // Stopped out over the open top of a ladder in the floor, as far as
-        // the edge lets him, down held: he steps back onto the floor beside
-        // it, climbs on and comes down onto the floor at its foot.
+        // Running at the open top of a ladder in the floor, down pressed
+        // once he is out over it, short of falling in: he steps back onto
+        // the floor beside it, climbs on and comes down onto the floor at
+        // its foot.
         {"ladder from its head",
          {"................", "................", "................", "................", "................",
           "#####h##########", ".....h..........", ".....h..........", ".....h..........", ".....h..........",
           "################"},
-         {5 * 64 + 15, 5 * 32}, {{0, 240, DOWN}}, 240,
+         SimWorld::Feet(1, 5), {{0, 42, RUN_RIGHT}, {42, 300, DOWN}}, 300,
          [](SimHarness&, const Records& rec) {
+             ASSERT_GT(rec[41].loc.X, 5 * 64) << "out over the ladder's top when down is pressed";
              EXPECT_TRUE(InOrder(Sequence(rec), {"ladderupon", "ladderoff"})) << Joined(Sequence(rec));
              for (const FrameRecord& r : rec)
                  if (r.anim.rfind("ladder", 0) == 0) {
