@@ -1,11 +1,13 @@
 // The way from the warden's room to the skiffs and back, played through the
 // whole game loop on the null backend with the real keys: the shaft's ladder
 // from its head on the warden's floor down to the cave on the cliff top, the
-// grotto's ladder down from the cave, the harbour tunnel to the dock, the
-// crossing, the walk back to the strand's boatman and the crossing home, and
-// both ladders climbed back up to the warden's floor.
+// grotto's ladder down from the cave, the harbour tunnel to the dock (walked
+// over the undercroft ladder's head without a jump), the crossing, the walk
+// back to the strand's boatman and the crossing home, and both ladders
+// climbed back up to the warden's floor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/MonsterDef.h"
@@ -28,6 +30,7 @@ constexpr float STEP = 14688;         // the grotto ladder's foot (row 459)
 constexpr float GROTTO_FLOOR = 14720; // the grotto's and the tunnel's floor (row 460)
 constexpr float SHAFT_X = 6400;       // the shaft's ladder: column 100, climbed on its west side
 constexpr float GROTTO_LADDER_X = 6848;   // the grotto's ladder: column 107, climbed on its west side
+constexpr float UNDERCROFT_LADDER_X = 7872;   // the undercroft's ladder: column 123, its head capped in the tunnel's floor
 
 class WayToTheSkiffs : public fixture::SampleGameTest {
 protected:
@@ -152,16 +155,20 @@ TEST_F(WayToTheSkiffs, DownBothLaddersToTheDockOverAndBackAndUpAgain) {
     EXPECT_NEAR(hero->loc.Y, CharCols::GetGround(hero->loc - Vector2{0, 40}), 1)
         << "on the step at the ladder's foot or the slope beside it, at x " << hero->loc.X;
     EXPECT_GE(hero->loc.Y, STEP);
-    // Off the step and along the tunnel, over the undercroft ladder's open
-    // head with a jump, to the dock.
+    // Off the step and along the tunnel with D held, over the undercroft
+    // ladder's capped head, to the dock: nothing on the way takes a jump.
     const float x0 = hero->loc.X;
-    ASSERT_NO_FATAL_FAILURE(RunUntil(7700));
+    InputState::keyboard.SetKey(Keys::S, false);
+    float lowest = 0;   // his lowest feet over the ladder's head (the gallery ladder's hollow lies west of it)
+    ASSERT_TRUE(Hold(Keys::D, 60 * 20, [&] {
+        if (hero->loc.X >= UNDERCROFT_LADDER_X && hero->loc.X < UNDERCROFT_LADDER_X + 128)
+            lowest = std::max(lowest, hero->loc.Y);
+        return hero->loc.X >= UNDERCROFT_LADDER_X + 256;
+    })) << "he walked no further than " << hero->loc.X << ", " << hero->loc.Y;
     EXPECT_GT(hero->loc.X, x0 + 500) << "he walks off the ladder's foot";
-    InputState::keyboard.SetKey(Keys::D, true);
-    Frames(2);
-    Tap(Keys::Space, 0);
-    Hold(Keys::D, 60 * 3, [&] { return hero->loc.X > 8100 && hero->state == Character::STATE_GROUND; });
+    EXPECT_NEAR(lowest, GROTTO_FLOOR, 1) << "he crossed the ladder's head on the tunnel's floor";
     ASSERT_NEAR(hero->loc.Y, GROTTO_FLOOR, 1) << "over the undercroft's ladder, still in the tunnel";
+    ASSERT_EQ(hero->state, Character::STATE_GROUND);
 
     MapPlatform* east = Skiff(MapPlatform::TYPE_SKIFF_RIGHT);
     MapPlatform* west = Skiff(MapPlatform::TYPE_SKIFF_LEFT);

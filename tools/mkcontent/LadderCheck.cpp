@@ -61,16 +61,20 @@ std::vector<std::string> Check(const MapFile& m, bool passBarred) {
     std::vector<std::string> faults;
     for (const Ladder& l : Find(m)) {
         if (passBarred && Patched(m, l.column, l.top - 1, l.foot)) continue;
+        // A one-way step over the top caps the ladder's head at the floor's
+        // row: walkers cross it, and a climber mounts and steps off there
+        // as at an open head, so the step's row counts as the ladder's.
+        const int head = CodeAt(m, l.column, l.top - 1) == Map::COL_LEDGE ? l.top - 1 : l.top;
         const std::string name = std::string(l.code == Map::COL_LADDER_RIGHT ? "right" : "left") +
                                  " ladder in column " + std::to_string(l.column) + ", rows " +
-                                 std::to_string(l.top) + "-" + std::to_string(l.foot - 1);
+                                 std::to_string(head) + "-" + std::to_string(l.foot - 1);
         auto fault = [&](const std::string& what) { faults.push_back(name + ": " + what); };
         for (int y = l.top; y < l.foot; y++)
             if (m.At(l.column, y).col != l.code) {
                 fault("right and left ladder cells mixed (row " + std::to_string(y) + ")");
                 break;
             }
-        const int rows = l.foot - l.top;
+        const int rows = l.foot - head;
         if (rows < SHORTEST)
             fault(std::to_string(rows) + " rows: a climber who comes on from the top with down held passes its foot");
         // A climber's feet stand on every other row, counted from the row he
@@ -83,13 +87,13 @@ std::vector<std::string> Check(const MapFile& m, bool passBarred) {
         if (side < 0 || side >= m.xUnits) {
             fault("the column it is climbed off into lies outside the grid");
         } else {
-            if (!IsFloor(CodeAt(m, side, l.top)))
-                fault("no floor beside its top (column " + std::to_string(side) + ", row " + std::to_string(l.top) +
+            if (!IsFloor(CodeAt(m, side, head)))
+                fault("no floor beside its top (column " + std::to_string(side) + ", row " + std::to_string(head) +
                       ") to climb on from with down held, or to step off onto");
             for (int k = 1; k <= BODY_ROWS; k++)
-                if (IsWall(CodeAt(m, side, l.top - k))) {
+                if (IsWall(CodeAt(m, side, head - k))) {
                     fault("no room to stand beside its top (column " + std::to_string(side) + ", row " +
-                          std::to_string(l.top - k) + " is a wall)");
+                          std::to_string(head - k) + " is a wall)");
                     break;
                 }
         }

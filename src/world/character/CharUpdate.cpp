@@ -821,9 +821,16 @@ void CharUpdate::LocomoteIdleOrRunning(float frameTime, float speed) {
             return;
         }
         if (k.keyDown && c->equipment.active) {
+            // A ladder's head is either open at the floor's row or capped
+            // there by a one-way step that walkers cross; down held beside
+            // it climbs on through the step all the same.
+            auto headAt = [](Vector2 p, int code) {
+                const int at = CharCols::GetCol(p);
+                return at == code || (at == Map::COL_LEDGE && CharCols::GetCol(p + Vector2{0, 32}) == code);
+            };
             int side = 0;
-            if (CharCols::GetCol(c->loc + Vector2{-32, 4}) == Map::COL_LADDER_RIGHT) side = -1;
-            else if (CharCols::GetCol(c->loc + Vector2{32, 4}) == Map::COL_LADDER_LEFT) side = 1;
+            if (headAt(c->loc + Vector2{-32, 4}, Map::COL_LADDER_RIGHT)) side = -1;
+            else if (headAt(c->loc + Vector2{32, 4}, Map::COL_LADDER_LEFT)) side = 1;
             if (side != 0) {
                 c->face = side > 0 ? Character::FACE_RIGHT : Character::FACE_LEFT;
                 c->traj.X = 0;

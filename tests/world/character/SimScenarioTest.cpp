@@ -163,6 +163,37 @@ std::vector<Scenario> Scenarios() {
              EXPECT_EQ(rec.back().state, Character::STATE_GROUND);
              EXPECT_FALSE(BodyInSolid(rec.back().loc));
          }},
+        // A ladder's head capped by a one-way step in the floor: a runner
+        // crosses it on the floor's level, as over any floor.
+        {"over a capped ladder head",
+         {"................", "................", "................", "................", "................",
+          "#####=##########", ".....H..........", ".....H..........", ".....H..........", ".....H..........",
+          "################"},
+         SimWorld::Feet(1, 5), {{0, 60, RUN_RIGHT}}, 90,
+         [](SimHarness&, const Records& rec) {
+             for (const FrameRecord& r : rec) {
+                 EXPECT_FLOAT_EQ(r.loc.Y, 5 * 32) << r.frame << " in " << r.anim << " at x " << r.loc.X;
+                 EXPECT_EQ(r.state, Character::STATE_GROUND) << r.frame;
+             }
+             EXPECT_GT(rec.back().loc.X, 7 * 64) << "past the ladder's head";
+         }},
+        // Standing on that step, down held: he steps off it onto the floor
+        // beside the ladder, climbs on through the step and down to the
+        // foot; up held there, he climbs back and steps off at the head.
+        {"capped ladder head down and up",
+         {"................", "................", "................", "................", "................",
+          "#####=##########", ".....H..........", ".....H..........", ".....H..........", ".....H..........",
+          "################"},
+         SimWorld::Feet(5, 5), {{0, 200, DOWN}, {200, 420, UP}}, 420,
+         [](SimHarness&, const Records& rec) {
+             EXPECT_TRUE(InOrder(Sequence(rec), {"ladderupon", "ladderoff", "ladderon", "ladderupoff"}))
+                 << Joined(Sequence(rec));
+             EXPECT_FLOAT_EQ(rec[199].loc.Y, 10 * 32) << "down at the foot";
+             EXPECT_EQ(rec[199].state, Character::STATE_GROUND);
+             EXPECT_FLOAT_EQ(rec.back().loc.Y, 5 * 32) << "back up on the floor's level";
+             EXPECT_EQ(rec.back().state, Character::STATE_GROUND);
+             EXPECT_FALSE(BodyInSolid(rec.back().loc));
+         }},
         // A ladder of six rows: the rungs counted from its top end a row
         // inside the floor at its foot. Off the ladder he stands on that
         // floor, and runs on along it.
