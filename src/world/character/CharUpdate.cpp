@@ -823,14 +823,24 @@ void CharUpdate::LocomoteIdleOrRunning(float frameTime, float speed) {
         if (k.keyDown && c->equipment.active) {
             // A ladder's head is either open at the floor's row or capped
             // there by a one-way step that walkers cross; down held beside
-            // it climbs on through the step all the same.
-            auto headAt = [](Vector2 p, int code) {
-                const int at = CharCols::GetCol(p);
-                return at == code || (at == Map::COL_LEDGE && CharCols::GetCol(p + Vector2{0, 32}) == code);
+            // it, or on the step itself, climbs on through the step.
+            auto capAt = [](Vector2 p, int code) {
+                return CharCols::GetCol(p) == Map::COL_LEDGE && CharCols::GetCol(p + Vector2{0, 32}) == code;
             };
+            auto headAt = [&](Vector2 p, int code) { return CharCols::GetCol(p) == code || capAt(p, code); };
             int side = 0;
-            if (headAt(c->loc + Vector2{-32, 4}, Map::COL_LADDER_RIGHT)) side = -1;
-            else if (headAt(c->loc + Vector2{32, 4}, Map::COL_LADDER_LEFT)) side = 1;
+            float probeX = 0;
+            auto mount = [&](bool found, Vector2 p, int s) {
+                if (side == 0 && found) {
+                    side = s;
+                    probeX = p.X;
+                }
+            };
+            const Vector2 feet = c->loc + Vector2{0, 4};
+            mount(capAt(feet, Map::COL_LADDER_RIGHT), feet, -1);
+            mount(capAt(feet, Map::COL_LADDER_LEFT), feet, 1);
+            mount(headAt(feet + Vector2{-32, 0}, Map::COL_LADDER_RIGHT), feet + Vector2{-32, 0}, -1);
+            mount(headAt(feet + Vector2{32, 0}, Map::COL_LADDER_LEFT), feet + Vector2{32, 0}, 1);
             if (side != 0) {
                 c->face = side > 0 ? Character::FACE_RIGHT : Character::FACE_LEFT;
                 c->traj.X = 0;
@@ -838,7 +848,7 @@ void CharUpdate::LocomoteIdleOrRunning(float frameTime, float speed) {
                 // ladder's top, wherever over the lip the hero stands: one who
                 // stands out over the open top (as far as the edge lets him)
                 // steps back onto the floor before he climbs on.
-                const int ladderCol = int(std::floor((c->loc.X + 32.f * side) / 64.f));
+                const int ladderCol = int(std::floor(probeX / 64.f));
                 float target = 64.f * float(ladderCol - side) + 32.f + 5.f * side;
                 float stepX = 500 * frameTime;
                 if (std::fabs(target - c->loc.X) > stepX) {

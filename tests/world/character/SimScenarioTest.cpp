@@ -177,14 +177,15 @@ std::vector<Scenario> Scenarios() {
              }
              EXPECT_GT(rec.back().loc.X, 7 * 64) << "past the ladder's head";
          }},
-        // Standing on that step, down held: he steps off it onto the floor
-        // beside the ladder, climbs on through the step and down to the
-        // foot; up held there, he climbs back and steps off at the head.
+        // Standing on that step's far half from the ladder's side, down
+        // held: he steps off it onto the floor beside the ladder, climbs on
+        // through the step and down to the foot; up held there, he climbs
+        // back and steps off at the head.
         {"capped ladder head down and up",
          {"................", "................", "................", "................", "................",
           "#####=##########", ".....H..........", ".....H..........", ".....H..........", ".....H..........",
           "################"},
-         SimWorld::Feet(5, 5), {{0, 200, DOWN}, {200, 420, UP}}, 420,
+         {5 * 64 + 10, 5 * 32}, {{0, 200, DOWN}, {200, 420, UP}}, 420,
          [](SimHarness&, const Records& rec) {
              EXPECT_TRUE(InOrder(Sequence(rec), {"ladderupon", "ladderoff", "ladderon", "ladderupoff"}))
                  << Joined(Sequence(rec));
