@@ -13,6 +13,7 @@
 #include "world/map/Map.h"
 #include "world/map/MapFlags.h"
 #include "world/map/WorldWriter.h"
+#include "mkcontent/LadderCheck.h"
 #include "mkcontent/Tool.h"
 #include "mkcontent/WorldArt.h"
 #include "core/RecordReader.h"
@@ -684,6 +685,15 @@ bool BuildWorld(const BuildContext& ctx) {
         ctx.Error(check.Error());
         return false;
     }
+    // Every ladder climbs both ways, as the world starts and once its
+    // sequences (a ladder kicked down, say) have played.
+    std::set<std::string> ladderFaults;
+    const MapFile played = ladders::AfterSequences(back);
+    for (const std::string& f : ladders::Check(back, true)) ladderFaults.insert(f);
+    for (const std::string& f : ladders::Check(played)) ladderFaults.insert(f);
+    for (const std::string& f : ladderFaults) ctx.Error("the world's " + f);
+    if (!ladderFaults.empty())
+        return false;
     return WriteContentFile(ctx, "map/data/fortress.zax", bytes);
 }
 

@@ -49,6 +49,15 @@ bool LadderBeside(const Character& c, float dy) {
 
 bool Solid(Vector2 p) { return CharCols::TestCol(p, true, 0); }
 
+// Off a ladder's foot the feet rest on the floor under the ladder: rungs
+// counted from a top that does not match the foot would leave them a row
+// inside that floor, where the hero could neither walk nor climb.
+void StandOnFoot(Character& c) {
+    const float x = c.loc.X - 10 * c.FaceSign();   // in the ladder's column
+    for (int i = 0; i < 2 && Solid(Vector2(x, c.loc.Y - 1)); i++)
+        c.loc.Y = 32.f * std::floor((c.loc.Y - 1) / 32.f);
+}
+
 // A key index from data: -1 lets the advance land on keyframe 0.
 int DataKey(int i) { return std::clamp(i, -1, Animation::MAX_KEYFRAMES - 1); }
 
@@ -215,6 +224,7 @@ void Ladder(Character& c, int cmd) {
                 a.SetAnimation("slidedoff");
                 c.state = Character::STATE_GROUND;
                 a.key = -1;
+                StandOnFoot(c);
             }
         } else if (k.keyDown) {
             if (LadderBeside(c, 4)) {
@@ -223,6 +233,7 @@ void Ladder(Character& c, int cmd) {
                 a.SetAnimation("ladderoff");
                 c.state = Character::STATE_GROUND;
                 a.key = -1;
+                StandOnFoot(c);
             }
         } else {
             a.SetAnimation("ladder");

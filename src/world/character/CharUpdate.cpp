@@ -808,7 +808,9 @@ void CharUpdate::LocomoteIdleOrRunning(float frameTime, float speed) {
         int code = CharCols::GetCol(up);
         if (k.keyUp && c->equipment.active && (code == Map::COL_LADDER_RIGHT || code == Map::COL_LADDER_LEFT)) {
             c->face = code == Map::COL_LADDER_RIGHT ? Character::FACE_RIGHT : Character::FACE_LEFT;
-            c->traj.X = 0;
+            // He stops: a fall's speed kept since he landed would carry him
+            // down again in his first frame on the ladder, back to the ground.
+            c->traj = {};
             float back = c->FaceSign() * -5;
             float target = 64.f * std::floor(c->loc.X / 64.f) + 32.f + back;
             float stepX = 500 * frameTime;
@@ -822,13 +824,35 @@ void CharUpdate::LocomoteIdleOrRunning(float frameTime, float speed) {
             return;
         }
         if (k.keyDown && c->equipment.active) {
+            // A ladder's head is either open at the floor's row or capped
+            // there by a one-way step that walkers cross; down held beside
+            // it, or on the step itself, climbs on through the step.
+            auto capAt = [](Vector2 p, int code) {
+                return CharCols::GetCol(p) == Map::COL_LEDGE && CharCols::GetCol(p + Vector2{0, 32}) == code;
+            };
+            auto headAt = [&](Vector2 p, int code) { return CharCols::GetCol(p) == code || capAt(p, code); };
             int side = 0;
-            if (CharCols::GetCol(c->loc + Vector2{-32, 4}) == Map::COL_LADDER_RIGHT) side = -1;
-            else if (CharCols::GetCol(c->loc + Vector2{32, 4}) == Map::COL_LADDER_LEFT) side = 1;
+            float probeX = 0;
+            auto mount = [&](bool found, Vector2 p, int s) {
+                if (side == 0 && found) {
+                    side = s;
+                    probeX = p.X;
+                }
+            };
+            const Vector2 feet = c->loc + Vector2{0, 4};
+            mount(capAt(feet, Map::COL_LADDER_RIGHT), feet, -1);
+            mount(capAt(feet, Map::COL_LADDER_LEFT), feet, 1);
+            mount(headAt(feet + Vector2{-32, 0}, Map::COL_LADDER_RIGHT), feet + Vector2{-32, 0}, -1);
+            mount(headAt(feet + Vector2{32, 0}, Map::COL_LADDER_LEFT), feet + Vector2{32, 0}, 1);
             if (side != 0) {
                 c->face = side > 0 ? Character::FACE_RIGHT : Character::FACE_LEFT;
                 c->traj.X = 0;
-                float target = 64.f * std::floor(c->loc.X / 64.f) + 32.f + 5.f * side;
+                // The walk ends by the centre of the floor's column beside the
+                // ladder's top, wherever over the lip the hero stands: one who
+                // stands out over the open top (as far as the edge lets him)
+                // steps back onto the floor before he climbs on.
+                const int ladderCol = int(std::floor(probeX / 64.f));
+                float target = 64.f * float(ladderCol - side) + 32.f + 5.f * side;
                 float stepX = 500 * frameTime;
                 if (std::fabs(target - c->loc.X) > stepX) {
                     c->loc.X += target > c->loc.X ? stepX : -stepX;

@@ -143,6 +143,78 @@ std::vector<Scenario> Scenarios() {
              EXPECT_GT(rec.back().loc.X, 6 * 64);
              EXPECT_EQ(rec.back().state, Character::STATE_GROUND);
          }},
+        // Running at the open top of a ladder in the floor, down pressed
+        // once he is out over it, short of falling in: he steps back onto
+        // the floor beside it, climbs on and comes down onto the floor at
+        // its foot.
+        {"ladder from its head",
+         {"................", "................", "................", "................", "................",
+          "#####h##########", ".....h..........", ".....h..........", ".....h..........", ".....h..........",
+          "################"},
+         SimWorld::Feet(1, 5), {{0, 42, RUN_RIGHT}, {42, 300, DOWN}}, 300,
+         [](SimHarness&, const Records& rec) {
+             ASSERT_GT(rec[41].loc.X, 5 * 64) << "out over the ladder's top when down is pressed";
+             EXPECT_TRUE(InOrder(Sequence(rec), {"ladderupon", "ladderoff"})) << Joined(Sequence(rec));
+             for (const FrameRecord& r : rec)
+                 if (r.anim.rfind("ladder", 0) == 0) {
+                     EXPECT_LE(std::fabs(r.loc.X - 5 * 64), 10) << r.frame << " in " << r.anim << ": at the ladder";
+                 }
+             EXPECT_FLOAT_EQ(rec.back().loc.Y, 10 * 32) << "on the floor at its foot";
+             EXPECT_EQ(rec.back().state, Character::STATE_GROUND);
+             EXPECT_FALSE(BodyInSolid(rec.back().loc));
+         }},
+        // A ladder's head capped by a one-way step in the floor: a runner
+        // crosses it on the floor's level, as over any floor.
+        {"over a capped ladder head",
+         {"................", "................", "................", "................", "................",
+          "#####=##########", ".....H..........", ".....H..........", ".....H..........", ".....H..........",
+          "################"},
+         SimWorld::Feet(1, 5), {{0, 60, RUN_RIGHT}}, 90,
+         [](SimHarness&, const Records& rec) {
+             for (const FrameRecord& r : rec) {
+                 EXPECT_FLOAT_EQ(r.loc.Y, 5 * 32) << r.frame << " in " << r.anim << " at x " << r.loc.X;
+                 EXPECT_EQ(r.state, Character::STATE_GROUND) << r.frame;
+             }
+             EXPECT_GT(rec.back().loc.X, 7 * 64) << "past the ladder's head";
+         }},
+        // Standing on that step's far half from the ladder's side, down
+        // held: he steps off it onto the floor beside the ladder, climbs on
+        // through the step and down to the foot; up held there, he climbs
+        // back and steps off at the head.
+        {"capped ladder head down and up",
+         {"................", "................", "................", "................", "................",
+          "#####=##########", ".....H..........", ".....H..........", ".....H..........", ".....H..........",
+          "################"},
+         {5 * 64 + 10, 5 * 32}, {{0, 200, DOWN}, {200, 420, UP}}, 420,
+         [](SimHarness&, const Records& rec) {
+             EXPECT_TRUE(InOrder(Sequence(rec), {"ladderupon", "ladderoff", "ladderon", "ladderupoff"}))
+                 << Joined(Sequence(rec));
+             EXPECT_FLOAT_EQ(rec[199].loc.Y, 10 * 32) << "down at the foot";
+             EXPECT_EQ(rec[199].state, Character::STATE_GROUND);
+             EXPECT_FLOAT_EQ(rec.back().loc.Y, 5 * 32) << "back up on the floor's level";
+             EXPECT_EQ(rec.back().state, Character::STATE_GROUND);
+             EXPECT_FALSE(BodyInSolid(rec.back().loc));
+         }},
+        // A ladder of six rows: the rungs counted from its top end a row
+        // inside the floor at its foot. Off the ladder he stands on that
+        // floor, and runs on along it.
+        {"ladder foot out of step",
+         {"................", "................", "................", "................", "................",
+          "####h###########", "....h...........", "....h...........", "....h...........", "....h...........",
+          "....h...........", "################", "################"},
+         SimWorld::Feet(3, 5), {{0, 260, DOWN}, {260, 320, RUN_RIGHT}}, 330,
+         [](SimHarness&, const Records& rec) {
+             EXPECT_TRUE(InOrder(Sequence(rec), {"ladderupon", "ladderoff"})) << Joined(Sequence(rec));
+             const FrameRecord* off = nullptr;
+             for (const FrameRecord& r : rec)
+                 if (r.frame < 260 && r.state == Character::STATE_GROUND && r.anim != "ladderoff" && r.loc.Y > 5 * 32)
+                     off = off ? off : &r;
+             ASSERT_NE(off, nullptr) << "off the ladder at its foot";
+             EXPECT_FLOAT_EQ(off->loc.Y, 11 * 32) << "on the floor, not in it";
+             EXPECT_FALSE(BodyInSolid(off->loc));
+             EXPECT_GT(rec.back().loc.X, off->loc.X + 100) << "he runs on";
+             EXPECT_FLOAT_EQ(rec.back().loc.Y, 11 * 32);
+         }},
         {"drop-through",
          {"................", "................", "................", "................", "................",
           "................", "..============..", "................", "................", "................",

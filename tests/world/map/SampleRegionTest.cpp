@@ -30,16 +30,20 @@ struct SampleRegion : SampleWorldFixture {
 TEST_F(SampleRegion, ShaftLadderRunsUnbrokenFromTheCliffToTheHall) {
     // The shaft is the only way between the beach and the fortress: a gap in
     // its ladder would strand the player at the bottom.
+    // It is climbed on its west side, where the warden's floor comes to it.
     const Place shaft = FindPlace("shaft");
     ASSERT_GT(shaft.h, 1);
     for (int y = shaft.y; y <= shaft.Bottom(); y++)
-        ASSERT_EQ(map.GetCol(shaft.x, y), Map::COL_LADDER_RIGHT) << "row " << y;
-    // It opens into the hall above the floor, and its foot can be walked to:
-    // open cells either side of it on the cliff top's floor.
+        ASSERT_EQ(map.GetCol(shaft.x, y), Map::COL_LADDER_LEFT) << "row " << y;
+    // It opens into the hall above the floor beside its top, and its foot
+    // stands on the cliff top's floor, which can be walked to: open cells
+    // either side of it over that floor.
     EXPECT_EQ(map.GetCol(shaft.x, shaft.y - 1), Map::COL_NONE);
+    EXPECT_EQ(map.GetCol(shaft.x - 1, shaft.y), Map::COL_FULL);
+    EXPECT_EQ(map.GetCol(shaft.x, shaft.Bottom() + 1), Map::COL_FULL);
     for (int x : {shaft.x - 1, shaft.x + 1}) {
-        EXPECT_EQ(map.GetCol(x, shaft.Bottom() - 1), Map::COL_NONE) << "column " << x;
-        EXPECT_EQ(map.GetCol(x, shaft.Bottom()), Map::COL_FULL) << "column " << x;
+        EXPECT_EQ(map.GetCol(x, shaft.Bottom()), Map::COL_NONE) << "column " << x;
+        EXPECT_EQ(map.GetCol(x, shaft.Bottom() + 1), Map::COL_FULL) << "column " << x;
     }
 }
 
@@ -57,7 +61,8 @@ TEST_F(SampleRegion, PlatformsAndPitsCanBeUsed) {
     for (int x = floor.x; x <= floor.Right(); x++) {
         bool stands = false;
         for (int y = floor.y; y <= floor.Bottom() && !stands; y++)
-            stands = Stands(map.GetCol(x, y)) || map.GetCol(x, y) == Map::COL_LADDER_RIGHT;
+            stands = Stands(map.GetCol(x, y)) || map.GetCol(x, y) == Map::COL_LADDER_RIGHT ||
+                     map.GetCol(x, y) == Map::COL_LADDER_LEFT;
         EXPECT_TRUE(stands) << "column " << x << " of the fortress has no floor";
     }
     // The hall's pit: open at the floor, with spikes at its bottom.

@@ -1,0 +1,106 @@
+// The content tool's ladder check over small grids: a ladder passes when a
+// hero climbs on from the floor beside its top with down held, his rungs
+// come down onto the floor at its foot, and he climbs back off at the top.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "world/map/Map.h"
+#include "world/map/MapFile.h"
+
+// The tool's sources are not part of the game library: the check is compiled in here.
+#include "mkcontent/LadderCheck.cpp"
+
+namespace {
+
+// A grid from rows of cell characters (. empty, # rock, = ledge, H right
+// ladder, h left ladder).
+MapFile Grid(const std::vector<std::string>& rows) {
+    MapFile m;
+    m.xUnits = int(rows[0].size());
+    m.yUnits = int(rows.size());
+    m.col.assign(size_t(m.xUnits) * size_t(m.yUnits), Col{});
+    for (int y = 0; y < m.yUnits; y++)
+        for (int x = 0; x < m.xUnits; x++) {
+            const char c = rows[size_t(y)][size_t(x)];
+            m.At(x, y).col = c == '#' ? Map::COL_FULL
+                             : c == '=' ? Map::COL_LEDGE
+                             : c == 'H' ? Map::COL_LADDER_RIGHT
+                             : c == 'h' ? Map::COL_LADDER_LEFT
+                                        : Map::COL_NONE;
+        }
+    return m;
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    const char* fault;   // a word of the one fault expected, or nullptr when the ladder holds
+};
+
+TEST(LadderCheck, NamesWhatKeepsALadderFromBeingClimbedBothWays) {
+    const Case cases[] = {
+        {"a right ladder from a floor to a floor, five rows",
+         {"......", "......", "......", ".H####", ".H....", ".H....", ".H....", ".H....", "######"}, nullptr},
+        {"a left ladder climbed from a one-way loft on its left",
+         {"......", "......", "......", "==h...", "..h...", "..h...", "..h...", "..h...", "######"}, nullptr},
+        {"a right ladder under a one-way step in the floor's row, which walkers cross",
+         {"......", "......", "......", ".=####", ".H....", ".H....", ".H....", ".H....", "######"}, nullptr},
+        {"a capped ladder counts its rows from the step: six in all",
+         {"......", "......", "......", ".=####", ".H....", ".H....", ".H....", ".H....", ".H....", "######"},
+         "even"},
+        {"six rows: the rungs from the top end a row inside the foot's floor",
+         {"......", "......", "......", ".H####", ".H....", ".H....", ".H....", ".H....", ".H....", "######"},
+         "even"},
+        {"a right ladder whose floor lies on its left (climbed off into the air)",
+         {"......", "......", "......", "#H....", ".H....", ".H....", ".H....", ".H....", "######"},
+         "no floor beside its top"},
+        {"a ladder whose top meets rock beside it (no room to stand)",
+         {"######", "######", "######", ".H####", ".H....", ".H....", ".H....", ".H....", "######"}, "no room"},
+        {"a ladder hanging over a drop",
+         {"......", "......", "......", ".H####", ".H....", ".H....", ".H....", ".H....", "......"},
+         "no floor under its foot"},
+        {"three rows: down held from the top goes past the foot",
+         {"......", "......", "......", ".H####", ".H....", ".H....", "######"}, "3 rows"},
+        {"right and left cells in one column",
+         {"......", "......", "......", ".H####", ".H....", ".h....", ".H....", ".H....", "######"}, "mixed"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> faults = ladders::Check(Grid(c.rows));
+        if (!c.fault) {
+            EXPECT_TRUE(faults.empty()) << c.name << ": " << (faults.empty() ? "" : faults[0]);
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u) << c.name;
+        EXPECT_NE(faults[0].find(c.fault), std::string::npos) << c.name << ": " << faults[0];
+        EXPECT_NE(faults[0].find("column 1, rows 3-"), std::string::npos) << "it names the ladder: " << faults[0];
+    }
+}
+
+// A gate across a ladder cuts it in two until its sequence opens it: the
+// pieces pass as the world starts, and the whole ladder must hold once the
+// gate has opened.
+TEST(LadderCheck, ALadderCutByAGateHoldsOnceTheGateOpens) {
+    MapFile m = Grid({"......", "......", "......", ".H####", ".H....", ".#....", ".H....", ".H....", ".H....",
+                      "######"});
+    Sequence gate;
+    gate.states.resize(2);
+    for (int e = 0; e < 2; e++) {
+        SequenceState& st = gate.states[size_t(e)];
+        st.colX = 1;
+        st.colY = 5;
+        st.w = st.h = 1;
+        st.col = {e ? Map::COL_LADDER_RIGHT : Map::COL_FULL};
+    }
+    m.sequences.push_back(gate);
+    EXPECT_FALSE(ladders::Check(m).empty()) << "the pieces, checked as they are";
+    EXPECT_TRUE(ladders::Check(m, true).empty()) << "barred by the gate";
+    const MapFile open = ladders::AfterSequences(m);
+    EXPECT_EQ(open.At(1, 5).col, Map::COL_LADDER_RIGHT);
+    const std::vector<std::string> faults = ladders::Check(open);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("even"), std::string::npos) << "opened, the ladder has six rows: " << faults[0];
+}
+
+}  // namespace
