@@ -142,4 +142,18 @@ TEST_F(BuffsTest, TheAllBuffMeansGoldenWithActiveEquipment) {
     EXPECT_TRUE(c->buffs.GetGoldenBuff());
 }
 
+// A reset (a reused character slot) starts the buffs' tick clock afresh: a
+// new occupant set on fire ticks its first burn a full tick later, not when
+// the last occupant's clock would have ticked.
+TEST_F(BuffsTest, AResetStartsTheTickClockAfresh) {
+    c->buffs.Update(0.1f);   // most of a tick gone on the old occupant's clock
+    c->buffs.Reset();
+    c->buffs.SetBuff(CharBuffs::CHAR_DEBUFF_FIRE, 40);
+    const float before = c->hp;
+    c->buffs.Update(0.1f);
+    EXPECT_EQ(c->hp, before) << "burnt before a tick of its own had passed";
+    c->buffs.Update(0.05f);
+    EXPECT_NEAR(before - c->hp, 5, TOL);
+}
+
 }  // namespace
