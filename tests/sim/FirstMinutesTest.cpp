@@ -12,6 +12,7 @@
 
 #include <stb_image.h>
 
+#include "core/Rand.h"
 #include "world/character/CharGib.h"
 #include "world/character/CharMgr.h"
 #include "gfx/Textures.h"
@@ -200,6 +201,18 @@ TEST_F(FirstMinutes, EverySolidCellOfTheHallAndTheArenaIsDrawn) {
             EXPECT_GE(covered, 0.9f * 16 * 32) << "the solid cell at column " << x << ", row " << y
                                                 << " is drawn over " << covered * 100 / (16 * 32) << "% of it";
         }
+}
+
+// What a frame happens to draw leaves the world's rolls alone: drawing the
+// hall any number of times between two updates rolls nothing from the world's
+// stream, so a frame dropped or drawn twice plays the world out the same.
+TEST_F(FirstMinutes, DrawingTheWorldLeavesItsRollsAlone) {
+    Frames(60);
+    Rand::Reset();
+    const double fresh = Rand::NextDouble();
+    Rand::Reset();
+    for (int i = 0; i < 30; i++) h->game->Draw(GameTime{});
+    EXPECT_EQ(Rand::NextDouble(), fresh);
 }
 
 }  // namespace
