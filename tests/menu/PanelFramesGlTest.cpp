@@ -65,6 +65,19 @@ protected:
         UiGlTest::TearDown();
     }
 
+    // The inventory drawn over black and read back.
+    static std::vector<uint8_t> DrawnOverBlack(PlayerInv& inv) {
+        RenderTarget2D target(W, H);
+        GraphicsDevice& device = Platform::Device();
+        device.SetRenderTarget(&target);
+        device.Clear(Color::Black());
+        SpriteTools::BeginAlpha();
+        inv.Draw(SCALE);
+        SpriteTools::End();
+        device.SetRenderTarget(nullptr);
+        return target.GetData();
+    }
+
     // The inventory open on its settings page with front-end screen `level`
     // current (and its parent beneath it), drawn over black and read back.
     std::vector<uint8_t> SettingsPage(int level) {
@@ -83,15 +96,7 @@ protected:
         m.transMode = MenuMgr::TRANS_NONE;
         m.Level(level)->alpha = 1;
         if (MenuLevel* parent = m.Level(m.Level(level)->showParent)) parent->alpha = 1;
-        RenderTarget2D target(W, H);
-        GraphicsDevice& device = Platform::Device();
-        device.SetRenderTarget(&target);
-        device.Clear(Color::Black());
-        SpriteTools::BeginAlpha();
-        inv.Draw(SCALE);
-        SpriteTools::End();
-        device.SetRenderTarget(nullptr);
-        std::vector<uint8_t> px = target.GetData();
+        std::vector<uint8_t> px = DrawnOverBlack(inv);
         if (const char* dir = std::getenv("ALDRENE_SNAPSHOT_DIR"); dir && *dir)
             stbi_write_png((std::string(dir) + "/settings-" + std::to_string(level) + ".png").c_str(), W, H, 4,
                            px.data(), W * 4);
@@ -174,15 +179,7 @@ TEST_F(PanelFramesGl, ASlotsPickerHidesTheEquipmentPage) {
         inv.invPicker.page = InvPicker::PAGE_INFO;
         inv.invPicker.alpha = 1;
         PlayerMgr::player[0].stats.alpha = 0;
-        RenderTarget2D target(W, H);
-        GraphicsDevice& device = Platform::Device();
-        device.SetRenderTarget(&target);
-        device.Clear(Color::Black());
-        SpriteTools::BeginAlpha();
-        inv.Draw(SCALE);
-        SpriteTools::End();
-        device.SetRenderTarget(nullptr);
-        return target.GetData();
+        return DrawnOverBlack(inv);
     };
     for (int picker : {InvPicker::CATEGORY_CHARMS, InvPicker::CATEGORY_RINGS}) {
         SCOPED_TRACE(testing::Message() << "picker category " << picker);
