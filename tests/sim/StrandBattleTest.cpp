@@ -42,22 +42,6 @@ protected:
             if (MapMgr::entityMgr.platform[size_t(i)].type == type) return &MapMgr::entityMgr.platform[size_t(i)];
         return nullptr;
     }
-    // Walks toward x as a player does: the key held until he is there (a
-    // hero who lets go at a dock's edge stops on it: he runs off the edge
-    // onto a skiff), then, once he has slid to a stop, short presses until he
-    // stands within `reach` of it, facing it.
-    void WalkTo(float x, float reach) {
-        const Keys k = hero->loc.X < x ? Keys::D : Keys::A;
-        InputState::keyboard.SetKey(k, true);
-        for (int i = 0; i < 60 * 20 && std::fabs(hero->loc.X - x) > reach; i++) Frames(1);
-        InputState::keyboard.SetKey(k, false);
-        Frames(30);
-        for (int i = 0; i < 30; i++) {
-            const bool right = hero->loc.X < x;
-            if (std::fabs(hero->loc.X - x) <= reach && (hero->face == Character::FACE_RIGHT) == right) break;
-            Tap(right ? Keys::D : Keys::A, 10);
-        }
-    }
     // C by the boatman, pages turned with Space and his first answer ("take
     // me across") taken, until the skiff under the hero casts off.
     void AskToSail(const MapPlatform& boat) {

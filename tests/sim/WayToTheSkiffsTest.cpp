@@ -104,18 +104,6 @@ protected:
             << "still on the ladder at " << hero->loc.Y;
         Frames(60);
     }
-    // Walks toward x: the key held until he is there, then short presses
-    // until he stands within `reach` of it, facing it.
-    void WalkTo(float x, float reach) {
-        const Keys k = hero->loc.X < x ? Keys::D : Keys::A;
-        Hold(k, 60 * 20, [&] { return std::fabs(hero->loc.X - x) <= reach; });
-        Frames(30);
-        for (int i = 0; i < 30; i++) {
-            const bool right = hero->loc.X < x;
-            if (std::fabs(hero->loc.X - x) <= reach && (hero->face == Character::FACE_RIGHT) == right) break;
-            Tap(right ? Keys::D : Keys::A, 10);
-        }
-    }
     // C by the boatman, his pages turned with Space, until the skiff sails;
     // then the crossing.
     void Sail(const MapPlatform& boat) {
