@@ -493,6 +493,14 @@ protected:
         // place in the world.)
         std::vector<std::pair<int, int>> parked;   // slot, entity
         const bool guards = c.GetDef()->ai == MonsterDef::AI_EYEBALL;   // it wards the others: they stay
+        // What earlier foes let out or called up (a pot's blob, a brood, a
+        // summons) the world did not place and cannot make again: it leaves
+        // the world for good, as a player who moved on leaves it behind, so it
+        // joins no later fight. This foe's own brood stays with it.
+        for (Character& o : CharMgr::character)
+            if (o.exists && o.ID != id && o.playerIdx < 0 && o.mapIdx < 0 && o.team != Character::TEAM_GOOD_GUYS &&
+                o.bossParentIdx != id && o.GetDef() && o.GetDef()->type == MonsterDef::TYPE_MONSTER)
+                o.exists = false;
         for (Character& o : CharMgr::character)
             if (!guards && o.exists && o.ID != id && o.playerIdx < 0 && o.mapIdx >= 0 && o.GetDef() &&
                 o.GetDef()->type != MonsterDef::TYPE_NPC && o.GetDef()->type != MonsterDef::TYPE_CHEST &&
@@ -590,9 +598,12 @@ protected:
         // A foe whose death on its feet shows more is finished on its feet,
         // as a player waits for one thrown up by his blows to land (a
         // horseman killed in the air falls with his rider still on), unless
-        // it flies; others fall where his blows find them.
-        const bool onItsFeet =
-            DiesMoreOnItsFeet(kind) && !(actFrames > 0 && airborne > actFrames * 4 / 5);
+        // it flies; others fall where his blows find them. One rooted where
+        // it stands (the torture tree) is never thrown up: it dies on its
+        // feet under any blade. A boss (the warden) outlasts his fists: he
+        // fights it with his blade, or it would not fall within the fight.
+        const bool onItsFeet = DiesMoreOnItsFeet(kind) && kind.runSpeed > 0 && !c.boss &&
+                               !(actFrames > 0 && airborne > actFrames * 4 / 5);
         // Such a foe he fights with his fists, as a player who wants to see
         // its fall wears it down: one blow of a heavy blade bursts a horse
         // before it has lost the quarter of its health that brings it down.
