@@ -124,5 +124,13 @@ TEST(RandStreams, DrawingAndOtherThreadsLeaveTheWorldsRollsAlone) {
         return rolls;
     };
     EXPECT_EQ(worldRolls(true), worldRolls(false));
+    // A reset starts the drawing stream over too, so what is drawn repeats.
+    auto drawingRolls = [] {
+        Rand::Reset();
+        Rand::DrawScope drawing;
+        return std::vector<double>{Rand::NextDouble(), Rand::NextDouble()};
+    };
+    const std::vector<double> first = drawingRolls();
+    EXPECT_EQ(drawingRolls(), first);
     Rand::Reset();
 }

@@ -97,6 +97,10 @@ TEST_F(DialogStoreGl, ThePageAndTheStorePanelLandWhereTheyArePlaced) {
     EXPECT_GT(Changed(plain, page, {box.X + 20, box.Y + 16, box.Width - 40, 24}), 0.9f);
     EXPECT_EQ(Changed(plain, page, {0, h / 2 + 40, w, h / 2 - 40}), 0.f) << "the lower view stays clear";
     EXPECT_EQ(Changed(plain, page, {0, 0, w, top - 40}), 0.f);
+    // The jump key's tag stands inside the box's bottom-right corner: nothing
+    // is drawn right of the box or under it.
+    EXPECT_EQ(Changed(plain, page, {box.Right() + 2, box.Y, 80, box.Height + 40}), 0.f) << "right of the box";
+    EXPECT_EQ(Changed(plain, page, {box.X, box.Bottom() + 2, box.Width, 40}), 0.f) << "under the box";
 
     // The store over it in buy mode: its panel right of the centre.
     p.dialog.Reset();

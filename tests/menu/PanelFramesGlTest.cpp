@@ -219,6 +219,31 @@ TEST_F(PanelFramesGl, TheInputPromptCutsNoRowAtItsSides) {
         << "a row cut at the right edge";
 }
 
+// A ring slot's picker with nothing to list still stands the item card's
+// panel beside its list, empty: the equipment page, faded under the picker,
+// does not show through where the card would be.
+TEST_F(PanelFramesGl, AnEmptySlotListKeepsTheCardsPanelBesideIt) {
+    Player& p = PlayerMgr::player[0];
+    InvPicker& picker = p.playerInv.invPicker;
+    picker.active = true;
+    picker.category = InvPicker::CATEGORY_RINGS;
+    picker.items.clear();
+    picker.page = InvPicker::PAGE_INFO;
+    picker.alpha = 1;
+    const Rectangle win = p.playerInv.WindowRect(SCALE);
+    const Color ground{0.5f, 0.5f, 0.5f, 1};
+    const std::vector<uint8_t> px = RenderLoaded(W, H, ground, [&] { picker.Draw(SCALE, win); }, "empty-picker.png");
+    const Rectangle panel = InvPicker::PanelRect(picker.category, p.menuMgr.curLev, win, 1, SCALE);
+    const Rectangle list{panel.X, panel.Y, int(250 * SCALE), panel.Height};
+    const Rectangle card = InvPicker::InfoRect(win, list, panel, SCALE);
+    ASSERT_GT(card.Width, 40);
+    // Inside the card's place, clear of its frame, the grey ground is darkened.
+    int darkened = 0, all = 0;
+    for (int y = card.Y + 10; y < card.Bottom() - 10; y++)
+        for (int x = card.X + 10; x < card.Right() - 10; x++, all++) darkened += Red(px, x, y) < 100;
+    EXPECT_GT(darkened, all * 9 / 10) << darkened << " of " << all << " pixels of the card's place darkened";
+}
+
 }  // namespace
 
 namespace {

@@ -90,9 +90,12 @@ void CharDrawEffects::DrawGlowEffects(float alpha, Vector2 location, float scale
         SpriteTools::BeginAdditive();
         Glow(at, (head ? 0.2f : 0.1f) * scale, 1, 0.5f, 0.5f, a);
         Glow(at, (head ? 1.0f : 0.5f) * scale, 1, 0.35f, 0.35f, a);
-        for (int i = 0; i < (head ? 10 : 5); ++i)
-            s->Draw(at + Rand::GetRandomVec2(-8, 8, -8, 8) * scale, Rand::GetRandomInt(56, 61),
+        for (int i = 0; i < (head ? 10 : 5); ++i) {
+            const Vector2 loc = at + Rand::GetRandomVec2(-8, 8, -8, 8) * scale;
+            const int idx = Rand::GetRandomInt(56, 61);
+            s->Draw(loc, idx,
                     Vector2(0.1f, 0.1f) * scale, Rand::GetRandomFloat(0, 6.28f), 0.1f, 0.01f, 0.01f, a);
+        }
         RestartEffect(-1, gore, mDef);
         break;
     }
@@ -181,9 +184,11 @@ void CharDrawEffects::DrawGlowEffects(float alpha, Vector2 location, float scale
         SpriteTools::BeginAdditive();
         for (int eye = 0; eye < (flags == CHAR_FLAGS_DREAD_HELM_2 ? 2 : 1); ++eye) {
             Vector2 at = Along(location, rotation, 12 - 17.5f * eye, -18.5f, scale, flip);
-            for (int k = 0; k < 3; ++k)
-                s->Draw(at, Rand::GetRandomInt(56, 61), Vector2(0.05f + 0.01f * k, 0.05f + 0.01f * k) * scale,
+            for (int k = 0; k < 3; ++k) {
+                const int idx = Rand::GetRandomInt(56, 61);
+                s->Draw(at, idx, Vector2(0.05f + 0.01f * k, 0.05f + 0.01f * k) * scale,
                         Map::delta * (k + 1), 0.5f, 0.7f, 1, 0.2f * alpha + Rand::GetRandomFloat(0, 0.1f));
+            }
             Glow(at, 0.3f * scale, 0, 0, 1, 0.3f * alpha);
         }
         RestartEffect(-1, gore, mDef);

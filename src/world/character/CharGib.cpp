@@ -70,7 +70,8 @@ void CharGibPart::Init(int f, Vector2 location, const Part& p, Vector2 t, int i,
     traj = t;
     lastParticleIdx = -1;
     originParentIdx = -1;
-    rDir = R(5, 20) * (Rand::CoinToss(0.5f) ? 1.0f : -1.0f);
+    const float spin = R(5, 20);
+    rDir = spin * (Rand::CoinToss(0.5f) ? 1.0f : -1.0f);
     if (parentIdx < 0)
         rDir *= 2;
     baseRotation = restPose.GetPart(i).parentRotationOffset;
@@ -157,11 +158,13 @@ void CharGibPart::MakeParticles(float frame, float prevFrame, int, Character* c,
             if (Particle* p = PM::particleList[PM::FORE_SUB].Get(i))
                 p->aux = 1;
     } else if (frame < 0.5f) {
-        int i = PM::AddParticle(PM::FORE_SUB, PC::BLOOD_SPRAY, loc, gore * R(0, 1), R(0.3f, 0.4f), 0, 0, owner);
+        const Vector2 traj2 = gore * R(0, 1);
+        int i = PM::AddParticle(PM::FORE_SUB, PC::BLOOD_SPRAY, loc, traj2, R(0.3f, 0.4f), 0, 0, owner);
         if (i >= 0)
             if (Particle* p = PM::particleList[PM::FORE_SUB].Get(i))
                 p->aux = 1;
-        PM::AddParticle(PM::BACK_REFRACT, PC::REFRACT_SPRAY, loc, gore * R(0, 1), R(0.3f, 0.4f), 0, 0, owner);
+        const Vector2 traj3 = gore * R(0, 1);
+        PM::AddParticle(PM::BACK_REFRACT, PC::REFRACT_SPRAY, loc, traj3, R(0.3f, 0.4f), 0, 0, owner);
     }
     if (Rand::CoinToss(0.5f))
         PM::AddParticle(PM::FORE_SUB, PC::SPURT_SUB, loc, gore, 0.95f * R(0.1f, 1.5f), 0, 0, -1);
@@ -333,11 +336,15 @@ void CharGib::UpdateRoot(int i, float dt, float prevFrame) {
             if (face == 0)
                 mid = MirrorAbout(mid, r.loc.X);
             if (creature == MonsterDef::CREATURE_DEMON && Rand::CoinToss(0.5f)) {
-                PM::AddParticle(PM::FORE_ADD, PC::BODYFIRE, mid, {R(-10, 80), R(-200, 10)}, R(0.1f, 0.3f),
+                const Vector2 traj4{R(-10, 80), R(-200, 10)};
+                const float size = R(0.1f, 0.3f);
+                PM::AddParticle(PM::FORE_ADD, PC::BODYFIRE, mid, traj4, size,
                                 R(0, Trig::TWO_PI), 0, -1);
             } else {
                 int list = Rand::CoinToss(0.5f) ? PM::BACK_SUB : PM::FORE_SUB;
-                PM::AddParticle(list, PC::ASH, mid, {R(-10, 10), R(-10, 10)}, R(0.1f, 0.4f), R(0, Trig::TWO_PI), 0,
+                const Vector2 traj5{R(-10, 10), R(-10, 10)};
+                const float size2 = R(0.1f, 0.4f);
+                PM::AddParticle(list, PC::ASH, mid, traj5, size2, R(0, Trig::TWO_PI), 0,
                                 -1);
             }
         }

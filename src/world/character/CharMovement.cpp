@@ -362,10 +362,13 @@ void CharMovement::Land(bool setLoc) {
 
     c->stats.PlayStep();
     u.leapGoal = {};
-    for (int i = 0; i < 5; i++)
-        ParticleManager::AddNormalParticle(ParticleCatalog::DUST, c->loc + Vector2{Rand::GetRandomFloat(-50, 50), 0},
-                                           {Rand::GetRandomFloat(-50, 50), Rand::GetRandomFloat(-50, 0)},
+    for (int i = 0; i < 5; i++) {
+        const Vector2 loc2 = c->loc + Vector2{Rand::GetRandomFloat(-50, 50), 0};
+        const Vector2 traj{Rand::GetRandomFloat(-50, 50), Rand::GetRandomFloat(-50, 0)};
+        ParticleManager::AddNormalParticle(ParticleCatalog::DUST, loc2,
+                                           traj,
                                            Rand::GetRandomFloat(0.5f, 1.f), 0, 0, c->ID);
+    }
 
     int severity = 0;
     const float maxHp = c->stats.GetMaxHealth();
@@ -408,10 +411,13 @@ void CharMovement::Land(bool setLoc) {
         } else if (IsAnyOf(a, {"jhit", "jmid", "jfall", "jlift", "jspin", "jstagger"})) {
             c->anim.SetAnimation("hitland");
             c->traj.X *= 0.5f;
-            for (int i = 0; i < 5; i++)
-                ParticleManager::AddNormalParticle(ParticleCatalog::DUST, c->loc + Vector2{Rand::GetRandomFloat(-50, 50), 0},
-                                                   {Rand::GetRandomFloat(-50, 50), Rand::GetRandomFloat(-50, 0)},
+            for (int i = 0; i < 5; i++) {
+                const Vector2 loc2 = c->loc + Vector2{Rand::GetRandomFloat(-50, 50), 0};
+                const Vector2 traj{Rand::GetRandomFloat(-50, 50), Rand::GetRandomFloat(-50, 0)};
+                ParticleManager::AddNormalParticle(ParticleCatalog::DUST, loc2,
+                                                   traj,
                                                    Rand::GetRandomFloat(0.5f, 1.f), 0, 0, c->ID);
+            }
         } else if (a == "spinatk") {
             c->traj.X += c->face == Character::FACE_RIGHT ? 400.f : -400.f;
             if (std::fabs(c->traj.X) > 1500) {
@@ -427,10 +433,12 @@ void CharMovement::Land(bool setLoc) {
                 QuakeManager::SetQuake(0.5f, c->loc);
             } else {
                 WorldSound::Play3DSound("crashbig", c->loc, WorldSound::RANGE_CLOSE);
-                for (int i = 0; i < 5; i++)
+                for (int i = 0; i < 5; i++) {
+                    const Vector2 traj{Rand::GetRandomFloat(-10, 10), Rand::GetRandomFloat(-500, 0)};
                     ParticleManager::AddNormalParticle(ParticleCatalog::SMASH_DUST, c->loc,
-                                                       {Rand::GetRandomFloat(-10, 10), Rand::GetRandomFloat(-500, 0)},
+                                                       traj,
                                                        Rand::GetRandomFloat(1, 2), 0, 0, c->ID);
+                }
                 ParticleManager::AddNormalParticle(ParticleCatalog::DUST_FARM, c->loc, {800 * c->FaceSign(), 0}, 0.25f,
                                                    0, 0, c->ID);
                 c->anim.SetAnimation("spinatk", true, true);

@@ -499,7 +499,7 @@ bool CharScript::DoScript(const KeyFrame& k, Character& c) {
         case ScriptCommandParser::COMMAND_CANT_STOMP: c.update.canStomp = false; break;
         case ScriptCommandParser::COMMAND_SWORD_WARP:
             if (Character* t = Target(c)) {
-                Vector2 p = t->loc + Vector2(Rand::CoinToss(0.5f) ? 100.0f : -100.0f, -Rand::GetRandomFloat(100, 200));
+                Vector2 p = t->loc + Vector2{Rand::CoinToss(0.5f) ? 100.0f : -100.0f, -Rand::GetRandomFloat(100, 200)};
                 if (!Solid(p + Vector2(-30, 0)) && !Solid(p + Vector2(30, 0)) && !Solid(p + Vector2(-30, -80)) &&
                     !Solid(p + Vector2(30, -80))) {
                     c.loc = p;

@@ -54,13 +54,19 @@ void CharTrigEffects::UpdatePart(const Frame& frame, int slot, const Frame* next
         UpdateGlow(flag, g.P, g.r, g.f);
         break;
     case CHAR_FLAGS_FIRE:
-        AddTrigParticle(PM::FORE_ADD, PC::FIRE, g.P, {R(-10, 10), R(-60, -20)}, R(0.2f, 0.4f));
+        {
+            const Vector2 traj{R(-10, 10), R(-60, -20)};
+            AddTrigParticle(PM::FORE_ADD, PC::FIRE, g.P, traj, R(0.2f, 0.4f));
+        }
         AddTrigParticle(PM::FORE_ADD, PC::BODYFIRE, g.P, {0, 0}, R(0.2f, 0.4f));
-        AddTrigParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, g.P, {R(-20, 20), R(-100, -40)}, R(0.125f, 0.25f));
+        {
+            const Vector2 traj{R(-20, 20), R(-100, -40)};
+            AddTrigParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, g.P, traj, R(0.125f, 0.25f));
+        }
         break;
     case CHAR_FLAGS_GHOSTWAIST:
         // A player with the vision buff sees every wisp.
-        if ((c->playerIdx >= 0 && c->buffs.HasBuff(CharBuffs::CHAR_BUFF_VISION)) || Rand::CoinToss(0.01f)) AddTrigParticle(PM::FORE_ADD, PC::WISP, g.P, {0, R(-40, 0)}, R(0.25f, 0.5f));
+        if ((c->playerIdx >= 0 && c->buffs.HasBuff(CharBuffs::CHAR_BUFF_VISION)) || Rand::CoinToss(0.01f)) { const Vector2 traj{0, R(-40, 0)}; AddTrigParticle(PM::FORE_ADD, PC::WISP, g.P, traj, R(0.25f, 0.5f)); }
         break;
     default: break;
     }
@@ -109,20 +115,24 @@ void CharTrigEffects::UpdateWraithSmoke(Vector2 P, float r) {
     float turned = r + (c->face == Character::FACE_LEFT ? -1.0f : 1.0f) * 3.14159265f / 2;
     Vector2 d = PM::GetTrajFromFaceRot(c->face, turned);
     d.Y = -d.Y;
-    PM::AddBackSubtractiveParticle(PC::WISP, P - d * R(0.5f, 1) + Jitter(40, 50), d * -R(1, 5), R(0.25f, 1), 0, 0,
-                                   c->ID);
-    PM::AddSubtractiveParticle(PC::ASH, P - d * R(0.5f, 1) + Jitter(40, 50), d * -R(1, 5), R(0.125f, 0.25f), 0, 0,
-                               c->ID);
+    const Vector2 wispBack = P - d * R(0.5f, 1);
+    const Vector2 wispAt = wispBack + Jitter(40, 50);
+    const Vector2 wispTraj = d * -R(1, 5);
+    PM::AddBackSubtractiveParticle(PC::WISP, wispAt, wispTraj, R(0.25f, 1), 0, 0, c->ID);
+    const Vector2 ashBack = P - d * R(0.5f, 1);
+    const Vector2 ashAt = ashBack + Jitter(40, 50);
+    const Vector2 ashTraj = d * -R(1, 5);
+    PM::AddSubtractiveParticle(PC::ASH, ashAt, ashTraj, R(0.125f, 0.25f), 0, 0, c->ID);
 }
 
 void CharTrigEffects::UpdateMagicBuff(int mb, Vector2 P, float r, Vector2 origin, Vector2 centre) {
     Vector2 local = (centre - origin) * R(0, 1.25f);
     Vector2 at = P + Vector2{local.X * std::cos(r) - local.Y * std::sin(r), local.X * std::sin(r) + local.Y * std::cos(r)};
     switch (mb) {
-    case 8: PM::AddAdditiveParticle(PC::FIRE, at, {R(-10, 10), R(-80, -20)}, R(0.1f, 0.3f), 0, 0, c->ID); break;
+    case 8: { const Vector2 traj{R(-10, 10), R(-80, -20)}; PM::AddAdditiveParticle(PC::FIRE, at, traj, R(0.1f, 0.3f), 0, 0, c->ID); } break;
     case 9: PM::AddAdditiveParticle(PC::ELEMENTAL_DECAY, at, {0, 0}, R(0.1f, 0.3f), 0, 2, c->ID); break;
-    case 10: PM::AddAdditiveParticle(PC::FACEBREATH, at, {0, R(-20, 0)}, R(0.1f, 0.3f), 0, 0, c->ID); break;
-    case 11: PM::AddSubtractiveParticle(PC::POISON, at, {0, R(-40, 0)}, R(0.1f, 0.3f), 0, 0, c->ID); break;
+    case 10: { const Vector2 traj{0, R(-20, 0)}; PM::AddAdditiveParticle(PC::FACEBREATH, at, traj, R(0.1f, 0.3f), 0, 0, c->ID); } break;
+    case 11: { const Vector2 traj{0, R(-40, 0)}; PM::AddSubtractiveParticle(PC::POISON, at, traj, R(0.1f, 0.3f), 0, 0, c->ID); } break;
     case 12: PM::AddAdditiveParticle(PC::ELEMENTAL_DECAY, at, {0, 0}, R(0.05f, 0.15f), 0, 5, c->ID); break;
     case 13: PM::AddSubtractiveParticle(PC::ELEMENTAL_DECAY, at, {0, 0}, R(0.05f, 0.15f), 0, 6, c->ID); break;
     default: break;
@@ -146,12 +156,15 @@ void CharTrigEffects::MakeStep(Character& ch, Vector2 location) {
     const MonsterDef* def = ch.GetDef();
     const bool giant = def != nullptr && (def->stepSnd == "giantstep" || def->stepSnd == "mgiantstep");
     if (giant) {
-        for (int i = 0; i < 3; i++)
-            PM::AddNormalParticle(PC::DUST, location, {R(-180, 180), 0}, R(0.5f, 1), 0, 0, ch.ID);
+        for (int i = 0; i < 3; i++) {
+            const Vector2 traj{R(-180, 180), 0};
+            PM::AddNormalParticle(PC::DUST, location, traj, R(0.5f, 1), 0, 0, ch.ID);
+        }
         // The quake reaches only within 2236 px of the view's centre.
         if ((location - ScrollManager::scroll).LengthSquared() < 2236.f * 2236.f) QuakeManager::SetQuake(0.1f, location);
     } else {
-        PM::AddNormalParticle(PC::DUST, location, {R(-30, 30), R(-30, 0)}, R(0.25f, 0.5f), 0, 0, ch.ID);
+        const Vector2 traj2{R(-30, 30), R(-30, 0)};
+        PM::AddNormalParticle(PC::DUST, location, traj2, R(0.25f, 0.5f), 0, 0, ch.ID);
     }
     ch.stats.PlayStep();
 }

@@ -233,8 +233,10 @@ void CharTrigs::Run(int frameIdx, bool continuous, int next, float prog, float p
         effects.UpdatePart(frame, slot, nextFrame, prog);
         if (obelisk && PlayerMgr::GetMainPlayer()->runes[0]) {
             int list = Rand::CoinToss(0.5f) ? PM::BACK_ADD : PM::FORE_ADD;
-            PM::AddParticle(list, PC::OBELISK_GLOW, c->loc + Vector2{R(-50, 50), -R(0, 200)},
-                            {R(-1, 1), R(-100, -20)}, R(0, 0.1f), 0, 0, -1);
+            const Vector2 loc2 = c->loc + Vector2{R(-50, 50), -R(0, 200)};
+            const Vector2 traj{R(-1, 1), R(-100, -20)};
+            PM::AddParticle(list, PC::OBELISK_GLOW, loc2,
+                            traj, R(0, 0.1f), 0, 0, -1);
         }
         // A part thrown off as a gib piece while its parent stayed on bleeds at the stump.
         if (const CharGib* gib = c->draw.charGib.get(); gib && gib->Covers(slot) && part.parent >= 0 &&
@@ -378,8 +380,11 @@ void CharTrigs::FireMeleeSlash(int id, Geometry& g) {
         HitManager::AddArc(g.P, probe * 0.5f, g.stored, c->ID, 5,
                            IsBackswing(id) ? HitManager::HIT_SLASH_DOWN : HitManager::HIT_SLASH_UP);
     }
-    PM::AddNormalParticle(PC::SLASH, g.P, probe * Vector2{R(0.8f, 1.1f), R(0.8f, 1.1f)}, 1,
-                          g.stored + R(-0.05f, 0.05f), g.f ? 1 : 0, c->ID);
+    {
+        const auto firstRoll = probe * Vector2{R(0.8f, 1.1f), R(0.8f, 1.1f)};
+        PM::AddNormalParticle(PC::SLASH, g.P, firstRoll, 1,
+                              g.stored + R(-0.05f, 0.05f), g.f ? 1 : 0, c->ID);
+    }
     for (auto& cloth : c->draw.charCloth) cloth->AddForce(g.P);
     int probeIdx = AddProbe(id, g, id);
     c->anim.mouthMode = CharAnim::MOUTHMODE_ATTACK;
@@ -408,7 +413,8 @@ void CharTrigs::FireProjectile(int id, const Geometry& g) {
         float a = AngleOf(dir);
         for (int i = 0; i < 15; i++) {
             float u = R(-0.8f, 0.8f), q = 1 - std::fabs(u), angle = a + 0.6f * u;
-            int m = PM::AddAdditiveParticle(PC::MUZZLE_FLASH, g.P, FromAngle(angle, 3500 * R(q / 4, q)),
+            const Vector2 traj2 = FromAngle(angle, 3500 * R(q / 4, q));
+            int m = PM::AddAdditiveParticle(PC::MUZZLE_FLASH, g.P, traj2,
                                             R(0.35f, 0.8f), angle, flags, c->ID);
             if (Particle* p = Spawned(PM::FORE_ADD, m)) p->grounded = true;
         }
@@ -588,16 +594,29 @@ void CharTrigs::FireBlood(int id, const Geometry& g) {
     default: return;
     }
     Vector2 b = id == Triggers::TRIGGER_STUMP_BLOOD ? Vector2{R(-1, 1), R(-10, 0)} : g.Ahat;
-    auto bloodVel = [&] { return b * R(1, 50) + Jitter(50); };
-    if (Rand::CoinToss(0.5f)) PM::AddNormalParticle(splash, g.P, bloodVel(), R(0.5f, 1), 0, 0, c->ID);
-    else PM::AddSubtractiveParticle(spurt, g.P, bloodVel(), R(0.5f, 1), 0, 0, c->ID);
+    auto bloodVel = [&] {
+        const Vector2 along = b * R(1, 50);
+        return along + Jitter(50);
+    };
+    if (Rand::CoinToss(0.5f)) {
+        const Vector2 traj = bloodVel();
+        PM::AddNormalParticle(splash, g.P, traj, R(0.5f, 1), 0, 0, c->ID);
+    } else {
+        const Vector2 traj = bloodVel();
+        PM::AddSubtractiveParticle(spurt, g.P, traj, R(0.5f, 1), 0, 0, c->ID);
+    }
     if (spray >= 0 && Rand::CoinToss(0.5f)) {
         Vector2 at = g.P + b;
-        int s = PM::AddSubtractiveParticle(spray, at, b * R(1, 50) + Jitter(150, 50), R(0.2f, 0.4f), 0, 0, c->ID);
+        const Vector2 along = b * R(1, 50);
+        const Vector2 traj3 = along + Jitter(150, 50);
+        int s = PM::AddSubtractiveParticle(spray, at, traj3, R(0.2f, 0.4f), 0, 0, c->ID);
         if (Particle* p = Spawned(PM::FORE_SUB, s)) p->aux = 1;
-        PM::AddBackRefractParticle(PC::REFRACT_SPRAY, at, b * R(1, 50) + Jitter(150, 50), R(0.2f, 0.4f), 0, 0, c->ID);
+        const Vector2 along2 = b * R(1, 50);
+        const Vector2 traj4 = along2 + Jitter(150, 50);
+        PM::AddBackRefractParticle(PC::REFRACT_SPRAY, at, traj4, R(0.2f, 0.4f), 0, 0, c->ID);
     } else {
-        int gl = PM::AddSubtractiveParticle(glob, g.P, bloodVel(), R(0.5f, 1), 0, 0, c->ID);
+        const Vector2 traj5 = bloodVel();
+        int gl = PM::AddSubtractiveParticle(glob, g.P, traj5, R(0.5f, 1), 0, 0, c->ID);
         if (Particle* p = Spawned(PM::FORE_SUB, gl); p != nullptr && Rand::CoinToss(0.2f)) p->aux = 1;
     }
 }
@@ -606,8 +625,10 @@ void CharTrigs::FireCrash(int id, const Geometry& g) {
     Play(id == Triggers::TRIGGER_CRASH ? "crash" : "crashbig", g.P);
     if (id != Triggers::TRIGGER_CRASH && id != Triggers::TRIGGER_BIG_CRASH) Play("giantstep", g.P);
     const int dustOwner = id == Triggers::TRIGGER_BIG_CRASH ? -1 : c->ID;
-    for (int i = 0; i < 5; i++)
-        PM::AddNormalParticle(PC::SMASH_DUST, g.P, {R(-10, 10), R(-500, 0)}, R(1, 2), 0, 0, dustOwner);
+    for (int i = 0; i < 5; i++) {
+        const Vector2 traj{R(-10, 10), R(-500, 0)};
+        PM::AddNormalParticle(PC::SMASH_DUST, g.P, traj, R(1, 2), 0, 0, dustOwner);
+    }
     const float face = c->FaceSign(), side = Sign(g.A.X);
     const float farmSize = id == Triggers::TRIGGER_CRASH ? 0.125f : 0.25f;
     PM::AddNormalParticle(PC::DUST_FARM, g.P, {800 * face, 0}, farmSize, 0, 0, c->ID);
@@ -752,11 +773,13 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         QuakeManager::SetQuake(0.6f, P);
         Play("holybolt", P);
         for (int i = 0; i < 5; i++) {
-            int j = add(PM::FORE_ADD, PC::JUMP_GLOW, P, Vector2{-A.X, A.Y} * R(0, 10), R(0, 5), AngleOf(A), 2, me);
+            const Vector2 v2 = Vector2{-A.X, A.Y} * R(0, 10);
+            int j = add(PM::FORE_ADD, PC::JUMP_GLOW, P, v2, R(0, 5), AngleOf(A), 2, me);
             setAux(PM::FORE_ADD, j, 10);
         }
         Vector2 probe{g.f ? g.S.X : -g.S.X, c->face == Character::FACE_RIGHT ? -g.S.Y : g.S.Y};
-        add(PM::FORE_NORMAL, PC::SLASH, P, probe * Vector2{R(0.8f, 1.1f), R(0.8f, 1.1f)}, 1,
+        const Vector2 v3 = probe * Vector2{R(0.8f, 1.1f), R(0.8f, 1.1f)};
+        add(PM::FORE_NORMAL, PC::SLASH, P, v3, 1,
             g.stored + R(-0.05f, 0.05f), g.f ? 1 : 0, me);
         HitManager::AddArc(P, probe * 0.5f, g.stored, me, 10,
                            IsBackswing(id) ? HitManager::HIT_SLASH_DOWN : HitManager::HIT_SLASH_UP);
@@ -777,8 +800,10 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         const float ax = std::fabs(A.X);
         if (spell->type == Magic::TYPE_ELEMENTAL_SPELL)
             add(PM::FORE_ADD, PC::MAGIC_BUILD, P, Jitter(8 * ax), 0.02f * ax, 0, spell->flags, -1);
-        else if (spell->type == Magic::TYPE_BLOOD_SPELL)
-            add(PM::FORE_SUB, PC::BLOOD_BUILD, P, Jitter(10), 0.02f * ax, R(0, Trig::TWO_PI), spell->flags, -1);
+        else if (spell->type == Magic::TYPE_BLOOD_SPELL) {
+            const Vector2 v = Jitter(10);
+            add(PM::FORE_SUB, PC::BLOOD_BUILD, P, v, 0.02f * ax, R(0, Trig::TWO_PI), spell->flags, -1);
+        }
         break;
     }
     case Triggers::TRIGGER_LIT_BUILD:
@@ -818,9 +843,11 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
     }
     case Triggers::TRIGGER_FIRE_BLADETRAPS:
         QuakeManager::SetQuake(0.5f, P);
-        for (int i = 0; i < 8; i++)
-            add(PM::FORE_ADD, PC::FLAME_BLADE_TRAP, P + Vector2{300 * face, 0} + Vector2{R(-800, 800), -R(10, 100)}, {},
+        for (int i = 0; i < 8; i++) {
+            const Vector2 at = P + Vector2{300 * face, 0} + Vector2{R(-800, 800), -R(10, 100)};
+            add(PM::FORE_ADD, PC::FLAME_BLADE_TRAP, at, {},
                 1, Trig::PI / 2 + R(-1, 1), 0, me);
+        }
         break;
     case Triggers::TRIGGER_WITCH_LASERS:
         add(PM::FORE_ADD, PC::MAGIC_SPELL, P, u * 800, 1, 0, 41, me);
@@ -838,12 +865,15 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
     }
     case Triggers::TRIGGER_NOVA_SOURCE:
         for (int i = 0; i < 2; i++) add(PM::FORE_ADD, PC::NOVA_SOURCE, P, {}, 1, 0, 0, me);
-        add(PM::FORE_ADD, PC::ELEMENTAL_DECAY, c->loc + Vector2{R(-200, 200), 0}, {0, -R(0, 300)}, 1, 0, 2, -1);
+        {
+            const Vector2 at2 = c->loc + Vector2{R(-200, 200), 0};
+            add(PM::FORE_ADD, PC::ELEMENTAL_DECAY, at2, {0, -R(0, 300)}, 1, 0, 2, -1);
+        }
         QuakeManager::SetQuake(0.1f, c->loc);
         break;
     case Triggers::TRIGGER_NOVA_BLAST:
         add(PM::FORE_ADD, PC::NOVA_BLAST, P, {}, 10, 0, 0, -1);
-        for (int i = 0; i < 10; i++) add(PM::FORE_ADD, PC::ZAP_ARC, P, Jitter(1500, 500), 1, R(0, Trig::TWO_PI), 0, -1);
+        for (int i = 0; i < 10; i++) { const Vector2 v = Jitter(1500, 500); add(PM::FORE_ADD, PC::ZAP_ARC, P, v, 1, R(0, Trig::TWO_PI), 0, -1); }
         add(PM::FORE_ADD, PC::NOVA_BOLT, P, {800, 0}, 10, Trig::PI, 0, me);
         add(PM::FORE_ADD, PC::NOVA_BOLT, P, {-800, 0}, 10, 0, 0, me);
         QuakeManager::SetQuake(0.1f, c->loc);
@@ -856,11 +886,16 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
                   : id == Triggers::TRIGGER_GHOST_BUILD ? 6 : 0;
         for (int i = 0; i < 3; i++) {
             int list = i == 0 ? PM::BACK_ADD : PM::FORE_ADD;
-            int t = add(list, PC::SORCEROR_TRAIL, P + Jitter(60 * w, 100 * w), Jitter(5) + Vector2{0, R(-50, 50) * w},
+            const Vector2 at3 = P + Jitter(60 * w, 100 * w);
+            const Vector2 jitter = Jitter(5);
+            const Vector2 v4 = jitter + Vector2{0, R(-50, 50) * w};
+            int t = add(list, PC::SORCEROR_TRAIL, at3, v4,
                         R(0.125f, 0.7f), 0, 0, me);
             setAux(list, t, aux);
-            if (i == 0 && w == 0)
-                add(PM::BACK_REFRACT, PC::REFRACT_SMOKE, P, {R(-80, 80), R(-200, 0)}, R(0.125f, 0.5f), 0, 0, -1);
+            if (i == 0 && w == 0) {
+                const Vector2 v{R(-80, 80), R(-200, 0)};
+                add(PM::BACK_REFRACT, PC::REFRACT_SMOKE, P, v, R(0.125f, 0.5f), 0, 0, -1);
+            }
         }
         break;
     }
@@ -1010,8 +1045,11 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
             Vector2 v = dir * 100 + Jitter(500);
             add(PM::FORE_ADD, PC::BLUNDER_SHOT, P, v, 1, AngleOf(v), 0, me);
         }
-        for (int i = 0; i < 15; i++)
-            add(PM::FORE_ADD, PC::MUZZLE_FLASH, P + Jitter(50), dir * 50 + Jitter(500), R(0.5f, 1.2f), 0, 0, me);
+        for (int i = 0; i < 15; i++) {
+            const Vector2 at = P + Jitter(50);
+            const Vector2 v = dir * 50 + Jitter(500);
+            add(PM::FORE_ADD, PC::MUZZLE_FLASH, at, v, R(0.5f, 1.2f), 0, 0, me);
+        }
         if (id == Triggers::TRIGGER_BLUNDER_SHOOT) AddProbe(id, g, Triggers::TRIGGER_BLUNDER_SHOOT);
         else add(PM::FORE_ADD, PC::BLUNDER_RAIN_FARM, P, {}, 1, 0, 0, me);
         break;
@@ -1028,16 +1066,22 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         break;
     case Triggers::TRIGGER_SMITHHAMMER:
         Play("black", P);
-        for (int i = 0; i < 16; i++) add(PM::FORE_ADD, PC::PICKUP_SMOKE, P, Jitter(40), R(0, 0.4f), 0, 0, -1);
-        for (int i = 0; i < 32; i++) add(PM::FORE_ADD, PC::SMASH_SPARK, P, Jitter(500), R(0.05f, 0.15f), 0, 0, -1);
+        for (int i = 0; i < 16; i++) { const Vector2 v = Jitter(40); add(PM::FORE_ADD, PC::PICKUP_SMOKE, P, v, R(0, 0.4f), 0, 0, -1); }
+        for (int i = 0; i < 32; i++) { const Vector2 v = Jitter(500); add(PM::FORE_ADD, PC::SMASH_SPARK, P, v, R(0.05f, 0.15f), 0, 0, -1); }
         break;
     case Triggers::TRIGGER_CHEMISTHAND:
-        add(PM::FORE_ADD, PC::PICKUP_SMOKE, P, {0, R(0, 10)}, R(0, 0.1f), 0, 0, -1);
-        add(PM::FORE_SUB, PC::POISON, P, {0, -R(0, 60)}, R(0, 0.1f), 0, 0, -1);
+        {
+            const Vector2 v{0, R(0, 10)};
+            add(PM::FORE_ADD, PC::PICKUP_SMOKE, P, v, R(0, 0.1f), 0, 0, -1);
+        }
+        {
+            const Vector2 v5{0, -R(0, 60)};
+            add(PM::FORE_SUB, PC::POISON, P, v5, R(0, 0.1f), 0, 0, -1);
+        }
         break;
     case Triggers::TRIGGER_CRYSTAL_CRUSH:
         Play("crystal", P);
-        for (int i = 0; i < 5; i++) add(PM::FORE_ADD, PC::WISP, P, Jitter(50), R(0.5f, 1), R(0, Trig::TWO_PI), 0, -1);
+        for (int i = 0; i < 5; i++) { const Vector2 v = Jitter(50); const float size = R(0.5f, 1); add(PM::FORE_ADD, PC::WISP, P, v, size, R(0, Trig::TWO_PI), 0, -1); }
         break;
     case Triggers::TRIGGER_PICKUP_GLOW:
         for (int i = 0; i < 2; i++) {
@@ -1045,18 +1089,22 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
             if (P.X < tl.X || P.X > br.X || P.Y < tl.Y || P.Y > br.Y) continue;
             add(PM::BACK_ADD, PC::PICKUP_GLOW, P, {}, 1, 0, 0, -1);
             add(PM::FORE_ADD, PC::PICKUP_GLOW, P, {}, 1, 0, 0, -1);
-            add(PM::BACK_ADD, PC::PICKUP_SMOKE, P, {R(0, 50), R(-200, 0)}, R(0.1f, 0.5f), 0, 0, -1);
+            const Vector2 v6{R(0, 50), R(-200, 0)};
+            add(PM::BACK_ADD, PC::PICKUP_SMOKE, P, v6, R(0.1f, 0.5f), 0, 0, -1);
         }
         break;
     case Triggers::TRIGGER_DESECRATION_GLOW:
         add(PM::FORE_SUB, PC::DESECRATION_GLOW, P, {}, 1, 0, 0, me);
-        for (int i = 0; i < 32; i++)
-            add(PM::FORE_SUB, PC::DESECRATION_BIT, P, FromAngle(R(0, Trig::TWO_PI), R(500, 600)), 1, 0, 0, me);
+        for (int i = 0; i < 32; i++) {
+            const float angle = R(0, Trig::TWO_PI);
+            add(PM::FORE_SUB, PC::DESECRATION_BIT, P, FromAngle(angle, R(500, 600)), 1, 0, 0, me);
+        }
         break;
     case Triggers::TRIGGER_CANDLE: {
         float m = Map::delta;
+        const Vector2 v7 = Vector2{10 + 20 * std::cos(2 * m), -300 + 50 * std::sin(2 * m)} + Jitter(20, 40);
         add(PM::BACK_SUB, PC::CANDLE, P,
-            Vector2{10 + 20 * std::cos(2 * m), -300 + 50 * std::sin(2 * m)} + Jitter(20, 40), R(0.05f, 0.1f), 0, 0,
+            v7, R(0.05f, 0.1f), 0, 0,
             -1);
         break;
     }
@@ -1065,20 +1113,33 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         break;
     case Triggers::TRIGGER_STAKEBITS:
         Play("wood", P);
-        for (float dy : {-32.0f, 0.0f, 32.0f})
-            add(PM::FORE_NORMAL, PC::DUST, P + Vector2{0, dy}, Jitter(10), R(1, 2), Trig::PI / 2, 0, -1);
+        for (float dy : {-32.0f, 0.0f, 32.0f}) {
+            const Vector2 v = Jitter(10);
+            add(PM::FORE_NORMAL, PC::DUST, P + Vector2{0, dy}, v, R(1, 2), Trig::PI / 2, 0, -1);
+        }
         add(PM::FORE_NORMAL, PC::SMASH_BIT, P - Vector2{0, 32}, {}, 1, Trig::PI / 2, 119, -1);
         add(PM::FORE_NORMAL, PC::SMASH_BIT, P + Vector2{0, 32}, {}, 1, Trig::PI / 2, 120, -1);
         break;
     case Triggers::TRIGGER_BRANDED_BURN:
-        add(PM::FORE_ADD, PC::FIRE, P, {R(-10, 10), R(-10, 0)}, R(0.05f, 0.1f), 0, c->face, me);
-        add(PM::FORE_ADD, PC::TORCH_SPARK, P, {R(-10, 10), R(-300, 0)}, R(0.05f, 0.1f), 0, c->face, me);
-        add(PM::FORE_SUB, PC::CANDLE, P, {R(-10, 10), R(-200, 0)}, R(0.05f, 0.1f), 0, c->face, me);
+        {
+            const Vector2 v{R(-10, 10), R(-10, 0)};
+            add(PM::FORE_ADD, PC::FIRE, P, v, R(0.05f, 0.1f), 0, c->face, me);
+        }
+        {
+            const Vector2 v8{R(-10, 10), R(-300, 0)};
+            add(PM::FORE_ADD, PC::TORCH_SPARK, P, v8, R(0.05f, 0.1f), 0, c->face, me);
+        }
+        {
+            const Vector2 v9{R(-10, 10), R(-200, 0)};
+            add(PM::FORE_SUB, PC::CANDLE, P, v9, R(0.05f, 0.1f), 0, c->face, me);
+        }
         break;
     case Triggers::TRIGGER_BRANDED_FLASH:
         for (int i = 0; i < 16; i++) {
-            add(PM::FORE_ADD, PC::FIRE, P, {R(-100, 100), R(-100, 0)}, R(0.2f, 0.5f), 0, c->face, me);
-            add(PM::FORE_ADD, PC::TORCH_SPARK, P, {R(-100, 100), R(-300, 100)}, R(0.05f, 0.1f), 0, c->face, me);
+            const Vector2 v10{R(-100, 100), R(-100, 0)};
+            add(PM::FORE_ADD, PC::FIRE, P, v10, R(0.2f, 0.5f), 0, c->face, me);
+            const Vector2 v11{R(-100, 100), R(-300, 100)};
+            add(PM::FORE_ADD, PC::TORCH_SPARK, P, v11, R(0.05f, 0.1f), 0, c->face, me);
         }
         break;
     case Triggers::TRIGGER_SWORD_RING:
@@ -1158,11 +1219,12 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         if (Player* player = c->GetPlayer()) player->playerInv.FireUseItem(c, P, GetSteeredSTraj() * 10);
         break;
     case Triggers::TRIGGER_SMOKE:
-        if (c->state == Character::STATE_GROUND) add(PM::FORE_NORMAL, PC::DUST, P, Jitter(50), R(0.5f, 1), 0, 0, me);
+        if (c->state == Character::STATE_GROUND) { const Vector2 v = Jitter(50); add(PM::FORE_NORMAL, PC::DUST, P, v, R(0.5f, 1), 0, 0, me); }
         break;
     case Triggers::TRIGGER_MINISTEP:
         if (c->state == Character::STATE_GROUND) {
-            add(PM::FORE_NORMAL, PC::DUST, P, Jitter(50), R(0.25f, 0.35f), 0, 0, me);
+            const Vector2 v12 = Jitter(50);
+            add(PM::FORE_NORMAL, PC::DUST, P, v12, R(0.25f, 0.35f), 0, 0, me);
             c->stats.PlayStep();
         }
         break;

@@ -334,11 +334,14 @@ void CharUpdate::Update(float frameTime) {
         c->loc.Y += 110;
         c->buffs.CleanseDebuff(CharBuffs::CHAR_BUFF_UPSIDE_DOWN);
         ParticleManager::AddAdditiveParticle(ParticleCatalog::RUNE_GLOW, c->loc, {}, 1, 0, 0, c->ID);
-        for (int i = 0; i < 20; i++)
+        for (int i = 0; i < 20; i++) {
+            const Vector2 loc2 = c->loc + Vector2{Rand::GetRandomFloat(-50, 50), -Rand::GetRandomFloat(0, 200)};
+            const Vector2 traj{Rand::GetRandomFloat(-1, 1), Rand::GetRandomFloat(-100, -20)};
             ParticleManager::AddAdditiveParticle(ParticleCatalog::OBELISK_GLOW,
-                                                 c->loc + Vector2{Rand::GetRandomFloat(-50, 50), -Rand::GetRandomFloat(0, 200)},
-                                                 {Rand::GetRandomFloat(-1, 1), Rand::GetRandomFloat(-100, -20)},
+                                                 loc2,
+                                                 traj,
                                                  Rand::GetRandomFloat(0, 0.1f), 0, 0, -1);
+        }
         c->anim.SetAnimation("vertigo1");
         if (c->state != Character::STATE_AIR) {
             c->state = Character::STATE_AIR;
@@ -868,10 +871,12 @@ void CharUpdate::LocomoteAir() {
     if (k.keyRoll && c->playerIdx >= 0 && PlayerHasRune(1) && canAirGlide > 0) {
         WorldSound::Play3DSound("dart", c->loc, WorldSound::RANGE_CLOSE);
         const float up = IsUpsideDown() ? 30.f : -30.f;
-        for (int i = 0; i < 8; i++)
+        for (int i = 0; i < 8; i++) {
+            const Vector2 traj = Vector2{100 * c->FaceSign(), up} * Rand::GetRandomFloat(0.5f, 1.5f);
             ParticleManager::AddAdditiveParticle(ParticleCatalog::JUMP_GLOW, c->loc + Vector2{0, up},
-                                                 Vector2{100 * c->FaceSign(), up} * Rand::GetRandomFloat(0.5f, 1.5f),
+                                                 traj,
                                                  Rand::GetRandomFloat(0.5f, 1.f), 0, 0, c->ID);
+        }
         ParticleManager::AddAdditiveParticle(ParticleCatalog::RUNE_GLOW, c->loc, {}, 1, 0, 0, c->ID);
         BurnStamina(30, 1);
         an.SetAnimation("dart");

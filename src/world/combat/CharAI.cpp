@@ -1201,7 +1201,7 @@ void CharAI::PickOnce(const MonsterDef& kind, Character* target, Vector2 T, bool
             SetAttack(ATTACK_HOVER_FIXED_ATTACK, 2, 8);
         } else if (r <= 3) {
             hoverTarg = Vector2(T.X, CharCols::GetGround(T)) +
-                        Vector2(Rand::GetRandomFloat(-1, 1) * S, Rand::GetRandomFloat(-250, -200));
+                        Vector2{Rand::GetRandomFloat(-1, 1) * S, Rand::GetRandomFloat(-250, -200)};
             SetAttack(ATTACK_HOVER_FIXED_STRONG, 2, 8);
         } else {
             hoverTarg = T + Vector2(s * P, 0);
@@ -1210,7 +1210,7 @@ void CharAI::PickOnce(const MonsterDef& kind, Character* target, Vector2 T, bool
         break;
     }
     case MonsterDef::AI_HANGMAN: {
-        Vector2 p = T + Vector2(Rand::GetRandomFloat(-500, 500), Rand::GetRandomFloat(-200, 0));
+        Vector2 p = T + Vector2{Rand::GetRandomFloat(-500, 500), Rand::GetRandomFloat(-200, 0)};
         bool sameLayer = CharCols::GetLayer(p - Vector2(0, 10)) == CharCols::GetLayer(target->loc - Vector2(0, 10));
         bool free = true;
         for (Vector2 o : {Vector2(-16, 20), Vector2(16, 20), Vector2(-16, -80), Vector2(16, -80)})
@@ -1223,13 +1223,16 @@ void CharAI::PickOnce(const MonsterDef& kind, Character* target, Vector2 T, bool
         }
         break;
     }
-    case MonsterDef::AI_EYEBALL:
-        hoverTarg = T + Vector2(side() * Rand::GetRandomFloat(100, 450), Rand::GetRandomFloat(-250, -200));
+    case MonsterDef::AI_EYEBALL: {
+        const float s = side();
+        hoverTarg = T + Vector2{s * Rand::GetRandomFloat(100, 450), Rand::GetRandomFloat(-250, -200)};
         SetAttack(ATTACK_HOVER_SHIELD, 2, 3);
         break;
+    }
     case MonsterDef::AI_HORSEMAN: attackType = ATTACK_BE_A_HORSE; break;
-    case MonsterDef::AI_CROW:
-        hoverTarg = c->loc + Vector2(side() * Rand::GetRandomFloat(5000, 6000), Rand::GetRandomFloat(-3000, -100));
+    case MonsterDef::AI_CROW: {
+        const float s = side();
+        hoverTarg = c->loc + Vector2{s * Rand::GetRandomFloat(5000, 6000), Rand::GetRandomFloat(-3000, -100)};
         // A flight aimed past the map's edge ends at the edge: the crow could
         // never come within reach of a point outside the world, and would
         // hover against its border for good.
@@ -1241,6 +1244,7 @@ void CharAI::PickOnce(const MonsterDef& kind, Character* target, Vector2 T, bool
         SetAttack(ATTACK_BE_A_CROW, 30, 30);
         attackFrame = 30;
         break;
+    }
     case MonsterDef::AI_RUIN_GHOST: {
         if (Rand::CoinToss(0.5f)) {
             const MonsterDef* td = target->GetDef();
@@ -1248,7 +1252,7 @@ void CharAI::PickOnce(const MonsterDef& kind, Character* target, Vector2 T, bool
                 again = true;
                 return;
             }
-            hoverTarg = target->loc + Vector2(Rand::GetRandomFloat(-600, 600), Rand::GetRandomFloat(-200, -20));
+            hoverTarg = target->loc + Vector2{Rand::GetRandomFloat(-600, 600), Rand::GetRandomFloat(-200, -20)};
             SetAttack(ATTACK_HOVER_FIXED_ATTACK, 1, 5);
             break;
         }
@@ -1262,7 +1266,7 @@ void CharAI::PickOnce(const MonsterDef& kind, Character* target, Vector2 T, bool
             attackFrame = 10;
             return;
         }
-        hoverTarg = target->loc + Vector2(Rand::GetRandomFloat(-1000, 1000), Rand::GetRandomFloat(-1000, -200));
+        hoverTarg = target->loc + Vector2{Rand::GetRandomFloat(-1000, 1000), Rand::GetRandomFloat(-1000, -200)};
         SetAttack(ATTACK_HOVER_FIXED_ATTACK, 1, 5);
         break;
     }

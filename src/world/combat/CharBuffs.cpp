@@ -320,8 +320,9 @@ void CharBuffs::GlowBurst(int type, int aux) {
         Vector2 off = Rand::GetRandomVec2(-40, 40, -100, 0);
         if (flip)
             off.Y = -off.Y;
+        const float size2 = Rand::GetRandomFloat(0.5f, 1);
         int idx = ParticleManager::AddParticle(ParticleManager::FORE_ADD, type, c->loc + off, c->traj,
-                                               Rand::GetRandomFloat(0.5f, 1), Rand::GetRandomFloat(-30, 30), 0, c->ID);
+                                               size2, Rand::GetRandomFloat(-30, 30), 0, c->ID);
         if (aux >= 0)
             if (Particle* p = ParticleManager::GetParticle(ParticleManager::FORE_ADD, idx))
                 p->aux = aux;

@@ -205,9 +205,13 @@ void CharRects::MakeElemental(int elem) {
         switch (elem) {
         case 1:
             if (!giant) {
-                PM::AddParticle(PM::FORE_ADD, PC::BODYFIRE, q, Rand::GetRandomVec2(-10, 80, -200, 10), fireSize(),
+                const Vector2 traj = Rand::GetRandomVec2(-10, 80, -200, 10);
+                const float size = fireSize();
+                PM::AddParticle(PM::FORE_ADD, PC::BODYFIRE, q, traj, size,
                                 RandRot(), -1, -1);
-                PM::AddParticle(PM::FORE_SUB, PC::WISP, q, Rand::GetRandomVec2(-10, 80, -500, 10), fireSize(), RandRot(),
+                const Vector2 traj2 = Rand::GetRandomVec2(-10, 80, -500, 10);
+                const float size2 = fireSize();
+                PM::AddParticle(PM::FORE_SUB, PC::WISP, q, traj2, size2, RandRot(),
                                 -1, -1);
             } else {
                 float halfW = kind->boxWidth / 2;
@@ -217,60 +221,87 @@ void CharRects::MakeElemental(int elem) {
                 for (int tries = 0; tries < 6; ++tries) {
                     Vector2 a = point(), b = point();
                     if (fires < total && (a - hit).LengthSquared() < r2) {
-                        PM::AddParticle(PM::FORE_ADD, PC::BODYFIRE, a, Rand::GetRandomVec2(-10, 80, -200, 10),
-                                        fireSize(), RandRot(), -1, -1);
+                        const Vector2 traj3 = Rand::GetRandomVec2(-10, 80, -200, 10);
+                        const float size3 = fireSize();
+                        PM::AddParticle(PM::FORE_ADD, PC::BODYFIRE, a, traj3,
+                                        size3, RandRot(), -1, -1);
                         ++fires;
                     }
-                    if ((b - hit).LengthSquared() < r2)
-                        PM::AddParticle(PM::FORE_SUB, PC::WISP, b, Rand::GetRandomVec2(-10, 80, -500, 10), fireSize(),
+                    if ((b - hit).LengthSquared() < r2) {
+                        const Vector2 traj = Rand::GetRandomVec2(-10, 80, -500, 10);
+                        const float size = fireSize();
+                        PM::AddParticle(PM::FORE_SUB, PC::WISP, b, traj, size,
                                         RandRot(), -1, -1);
+                    }
                 }
             }
             break;
         case 2:
         case 27:
-            PM::AddParticle(PM::FORE_ADD, PC::ELEMENTAL_DECAY, q, Rand::GetRandomVec2(-10, 10, -10, 0), s0, RandRot(), 2,
-                            -1);
-            if (elem == 2)
-                PM::AddParticle(PM::BACK_ADD, PC::ELEMENTAL_DECAY, q, Rand::GetRandomVec2(-10, 10, -10, 0), s0,
+            {
+                const Vector2 traj = Rand::GetRandomVec2(-10, 10, -10, 0);
+                PM::AddParticle(PM::FORE_ADD, PC::ELEMENTAL_DECAY, q, traj, s0, RandRot(), 2,
+                                -1);
+            }
+            if (elem == 2) {
+                const Vector2 traj = Rand::GetRandomVec2(-10, 10, -10, 0);
+                PM::AddParticle(PM::BACK_ADD, PC::ELEMENTAL_DECAY, q, traj, s0,
                                 RandRot(), 2, -1);
+            }
             break;
         case 4:
             if (giant) {
                 Vector2 top = c->loc - Vector2(0, height);
-                PM::AddParticle(PM::FORE_SUB, PC::POISON, (q + top) * 0.5f, Rand::GetRandomVec2(-10, 10, -200, -10),
+                const Vector2 traj4 = Rand::GetRandomVec2(-10, 10, -200, -10);
+                PM::AddParticle(PM::FORE_SUB, PC::POISON, (q + top) * 0.5f, traj4,
                                 (0.1f + s0) / 2, RandRot(), -1, -1);
             } else {
-                PM::AddParticle(PM::FORE_SUB, PC::POISON, q, Rand::GetRandomVec2(-10, 10, -200, -10), s0, RandRot(), -1,
+                const Vector2 traj5 = Rand::GetRandomVec2(-10, 10, -200, -10);
+                PM::AddParticle(PM::FORE_SUB, PC::POISON, q, traj5, s0, RandRot(), -1,
                                 -1);
             }
             break;
         case 9:
-            if (Rand::CoinToss(0.2f))
-                PM::AddParticle(PM::BACK_ADD, PC::WISP, q, Rand::GetRandomVec2(-50, 50, -100, -10),
-                                Rand::GetRandomFloat(0.8f, 1.2f) * k / 200 + 0.05f, RandRot(), -1, -1);
-            if (Rand::CoinToss(0.2f))
-                PM::AddParticle(PM::FORE_ADD, PC::WISP, q, Rand::GetRandomVec2(-50, 50, -100, -10),
-                                Rand::GetRandomFloat(0.8f, 1.2f) * k / 300 + 0.05f, RandRot(), -1, -1);
+            if (Rand::CoinToss(0.2f)) {
+                const Vector2 traj = Rand::GetRandomVec2(-50, 50, -100, -10);
+                const float size = Rand::GetRandomFloat(0.8f, 1.2f) * k / 200 + 0.05f;
+                PM::AddParticle(PM::BACK_ADD, PC::WISP, q, traj,
+                                size, RandRot(), -1, -1);
+            }
+            if (Rand::CoinToss(0.2f)) {
+                const Vector2 traj = Rand::GetRandomVec2(-50, 50, -100, -10);
+                const float size = Rand::GetRandomFloat(0.8f, 1.2f) * k / 300 + 0.05f;
+                PM::AddParticle(PM::FORE_ADD, PC::WISP, q, traj,
+                                size, RandRot(), -1, -1);
+            }
             break;
         case 17:
             if (c->equipment.active) {
-                PM::AddParticle(PM::FORE_ADD, PC::GOLD_GLOW, q, Rand::GetRandomVec2(-10, 10, -200, -10), 3 * s0,
+                const Vector2 traj6 = Rand::GetRandomVec2(-10, 10, -200, -10);
+                PM::AddParticle(PM::FORE_ADD, PC::GOLD_GLOW, q, traj6, 3 * s0,
                                 RandRot(), -1, -1);
             } else {
-                PM::AddParticle(PM::FORE_SUB, PC::WISP, q, Rand::GetRandomVec2(-10, 10, -200, -10), 3 * s0, RandRot(),
+                const Vector2 traj7 = Rand::GetRandomVec2(-10, 10, -200, -10);
+                PM::AddParticle(PM::FORE_SUB, PC::WISP, q, traj7, 3 * s0, RandRot(),
                                 -1, -1);
-                PM::AddParticle(PM::BACK_ADD, PC::SPELL_SMOKE, q, Rand::GetRandomVec2(-10, 10, -300, 0), 3 * s0,
+                const Vector2 traj8 = Rand::GetRandomVec2(-10, 10, -300, 0);
+                PM::AddParticle(PM::BACK_ADD, PC::SPELL_SMOKE, q, traj8, 3 * s0,
                                 RandRot(), -1, -1);
             }
             break;
         case 25:
-            PM::AddParticle(PM::FORE_ADD, PC::SPELL_SMOKE, q, Rand::GetRandomVec2(-10, 10, -200, -10), 3 * s0,
-                            RandRot(), -1, -1);
+            {
+                const Vector2 traj = Rand::GetRandomVec2(-10, 10, -200, -10);
+                PM::AddParticle(PM::FORE_ADD, PC::SPELL_SMOKE, q, traj, 3 * s0,
+                                RandRot(), -1, -1);
+            }
             break;
         case 26:
-            PM::AddParticle(PM::FORE_SUB, PC::BLOOD_SPRAY, q, Rand::GetRandomVec2(-10, 10, -200, -10), s0 / 2,
-                            RandRot(), -1, -1);
+            {
+                const Vector2 traj = Rand::GetRandomVec2(-10, 10, -200, -10);
+                PM::AddParticle(PM::FORE_SUB, PC::BLOOD_SPRAY, q, traj, s0 / 2,
+                                RandRot(), -1, -1);
+            }
             break;
         default:
             break;
@@ -291,40 +322,64 @@ void CharRects::MakeAshes() {
         float k = w + h;
         auto sz = [k](float div) { return Rand::GetRandomFloat(0.8f, 1.2f) * k / div; };
         auto ash = [&]() {
-            PM::AddParticle(PM::FORE_SUB, PC::ASH, q, Rand::GetRandomVec2(-10, 10, -10, 10), sz(500), RandRot(), -1, -1);
-            PM::AddParticle(PM::BACK_SUB, PC::ASH, q, Rand::GetRandomVec2(-10, 10, -10, 10), sz(500), RandRot(), -1, -1);
+            const Vector2 foreTraj = Rand::GetRandomVec2(-10, 10, -10, 10);
+            const float foreSize = sz(500);
+            PM::AddParticle(PM::FORE_SUB, PC::ASH, q, foreTraj, foreSize, RandRot(), -1, -1);
+            const Vector2 backTraj = Rand::GetRandomVec2(-10, 10, -10, 10);
+            const float backSize = sz(500);
+            PM::AddParticle(PM::BACK_SUB, PC::ASH, q, backTraj, backSize, RandRot(), -1, -1);
         };
         switch (creature) {
         case MonsterDef::CREATURE_BLOB:
             if (c->anim.GetGore() < 2) {
-                PM::AddParticle(PM::FORE_SUB, PC::GOO_GLOB, q, Rand::GetRandomVec2(-10, 10, -100, 10), sz(300),
+                const Vector2 traj9 = Rand::GetRandomVec2(-10, 10, -100, 10);
+                const float size4 = sz(300);
+                PM::AddParticle(PM::FORE_SUB, PC::GOO_GLOB, q, traj9, size4,
                                 RandRot(), -1, -1);
-                PM::AddParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, q, Rand::GetRandomVec2(-10, 10, -100, 10),
-                                sz(1800), RandRot(), -1, -1);
+                const Vector2 traj10 = Rand::GetRandomVec2(-10, 10, -100, 10);
+                const float size5 = sz(1800);
+                PM::AddParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, q, traj10,
+                                size5, RandRot(), -1, -1);
             }
             break;
         case MonsterDef::CREATURE_METAL:
-            PM::AddParticle(PM::FORE_ADD, PC::GOLEM_FIRE, q, Rand::GetRandomVec2(-10, 10, -100, 10), sz(500), RandRot(),
-                            -1, -1);
-            PM::AddParticle(PM::BACK_ADD, PC::GOLEM_FIRE, q, Rand::GetRandomVec2(-10, 10, -100, 10), sz(500), RandRot(),
-                            -1, -1);
-            PM::AddParticle(PM::BACK_ADD, PC::GOLEM_SPARK, q, Rand::GetRandomVec2(-1, 1, -1, 0) * 500, sz(500),
-                            RandRot(), -1, -1);
+            {
+                const Vector2 traj = Rand::GetRandomVec2(-10, 10, -100, 10);
+                const float size = sz(500);
+                PM::AddParticle(PM::FORE_ADD, PC::GOLEM_FIRE, q, traj, size, RandRot(),
+                                -1, -1);
+            }
+            {
+                const Vector2 traj11 = Rand::GetRandomVec2(-10, 10, -100, 10);
+                const float size6 = sz(500);
+                PM::AddParticle(PM::BACK_ADD, PC::GOLEM_FIRE, q, traj11, size6, RandRot(),
+                                -1, -1);
+            }
+            {
+                const Vector2 traj12 = Rand::GetRandomVec2(-1, 1, -1, 0) * 500;
+                const float size7 = sz(500);
+                PM::AddParticle(PM::BACK_ADD, PC::GOLEM_SPARK, q, traj12, size7,
+                                RandRot(), -1, -1);
+            }
             break;
         case MonsterDef::CREATURE_STONE: {
             float s = Rand::GetRandomFloat(1.2f, 1.8f) * k / 500;
-            PM::AddParticle(PM::FORE_NORMAL, PC::BONE_DUST, q, Rand::GetRandomVec2(-10, 10, -10, 10), s, RandRot(), -1,
+            const Vector2 traj13 = Rand::GetRandomVec2(-10, 10, -10, 10);
+            PM::AddParticle(PM::FORE_NORMAL, PC::BONE_DUST, q, traj13, s, RandRot(), -1,
                             -1);
-            PM::AddParticle(PM::BACK_NORMAL, PC::BONE_DUST, q, Rand::GetRandomVec2(-10, 10, -10, 100), s, RandRot(), -1,
+            const Vector2 traj14 = Rand::GetRandomVec2(-10, 10, -10, 100);
+            PM::AddParticle(PM::BACK_NORMAL, PC::BONE_DUST, q, traj14, s, RandRot(), -1,
                             -1);
             break;
         }
         case MonsterDef::CREATURE_DEMON:
             if (Rand::CoinToss(0.5f)) {
                 float s = sz(1000) + 0.1f;
-                PM::AddParticle(PM::FORE_ADD, PC::BODYFIRE, q, Rand::GetRandomVec2(-10, 80, -200, 10), s, RandRot(), -1,
+                const Vector2 traj15 = Rand::GetRandomVec2(-10, 80, -200, 10);
+                PM::AddParticle(PM::FORE_ADD, PC::BODYFIRE, q, traj15, s, RandRot(), -1,
                                 -1);
-                PM::AddParticle(PM::FORE_SUB, PC::WISP, q, Rand::GetRandomVec2(-10, 80, -500, 10), s, RandRot(), -1, -1);
+                const Vector2 traj16 = Rand::GetRandomVec2(-10, 80, -500, 10);
+                PM::AddParticle(PM::FORE_SUB, PC::WISP, q, traj16, s, RandRot(), -1, -1);
             } else {
                 ash();
             }

@@ -1089,9 +1089,11 @@ void HitManager::MakeBloodsplosion(Vector2 location, Character* c, Character* ot
     for (int i = 0; i < 12; ++i) {
         const int lists[3] = {PM::FORE_SUB, PM::FORE_NORMAL, PM::BACK_REFRACT};
         const int flags[3] = {0, 1, 1};
-        for (int k = 0; k < 3; ++k)
-            PM::AddParticle(lists[k], PC::BRAIN_BIT, location, Rand::GetRandomVec2(-1, 1, -1, 1) * 800,
+        for (int k = 0; k < 3; ++k) {
+            const Vector2 traj = Rand::GetRandomVec2(-1, 1, -1, 1) * 800;
+            PM::AddParticle(lists[k], PC::BRAIN_BIT, location, traj,
                             Rand::GetRandomFloat(0.5f, 1), 0, flags[k], -1);
+        }
     }
     WorldSound::Play3DSound("bass", location, WorldSound::RANGE_CLOSE);
     WorldSound::Play3DSound("crush", location, WorldSound::RANGE_CLOSE);
@@ -1119,7 +1121,8 @@ void HitManager::MakeBloodSplash(const Character& c, const Particle& p) {
         for (int i = 0; i < 10; ++i) {
             float a = Rand::GetRandomFloat(0, 2 * PI);
             Vector2 dirv(std::cos(a), std::sin(a));
-            int idx = PM::AddParticle(PM::FORE_ADD, PC::ALDRENE_BEAM, o, dirv * Rand::GetRandomFloat(0, 100),
+            const Vector2 traj2 = dirv * Rand::GetRandomFloat(0, 100);
+            int idx = PM::AddParticle(PM::FORE_ADD, PC::ALDRENE_BEAM, o, traj2,
                                       Rand::GetRandomFloat(0, 50), a, 0, -1);
             if (Particle* beam = PM::GetParticle(PM::FORE_ADD, idx))
                 beam->frame = Rand::GetRandomFloat(1, 1.5f);
@@ -1130,7 +1133,10 @@ void HitManager::MakeBloodSplash(const Character& c, const Particle& p) {
     bool dusty = creature == MonsterDef::CREATURE_STONE || creature == MonsterDef::CREATURE_SKELETON ||
                  creature == MonsterDef::CREATURE_GHOST;
     bool blob = creature == MonsterDef::CREATURE_BLOB;
-    auto w = [&v]() { return v * Rand::GetRandomFloat(1, 50) + Rand::GetRandomVec2(-150, 150, -50, 50); };
+    auto w = [&v]() {
+        const Vector2 along = v * Rand::GetRandomFloat(1, 50);
+        return along + Rand::GetRandomVec2(-150, 150, -50, 50);
+    };
     auto add = [&o, &c](int list, int type, Vector2 vel, float size, int aux) {
         int idx = PM::AddParticle(list, type, o, vel, size, 0, 0, c.ID);
         if (Particle* q = PM::GetParticle(list, idx))
@@ -1138,23 +1144,34 @@ void HitManager::MakeBloodSplash(const Character& c, const Particle& p) {
     };
     for (int pass = 0; pass < 5; ++pass) {
         if (dusty) {
-            add(PM::FORE_ADD, PC::BONE_DUST, w() * 0.1f, Rand::GetRandomFloat(0.015f, 0.45f), 0);
+            const Vector2 vel2 = w() * 0.1f;
+            add(PM::FORE_ADD, PC::BONE_DUST, vel2, Rand::GetRandomFloat(0.015f, 0.45f), 0);
             continue;
         }
-        if (Rand::CoinToss(0.5f))
-            add(PM::FORE_SUB, blob ? PC::GOO_SPURT : PC::SPURT_SUB, w(), Rand::GetRandomFloat(0.5f, 1), 0);
-        else if (blob)
-            add(PM::FORE_NORMAL, PC::GOO_SPLASH, w(), Rand::GetRandomFloat(0.5f, 1), 0);
-        else
-            add(PM::BACK_REFRACT, PC::REFRACT_SPRAY, w(), Rand::GetRandomFloat(0.1f, 0.5f), 0);
-        add(PM::FORE_SUB, blob ? PC::GOO_GLOB : PC::GLOB_SUB, w(), Rand::GetRandomFloat(0.5f, 1), 1);
+        if (Rand::CoinToss(0.5f)) {
+            const Vector2 vel = w();
+            add(PM::FORE_SUB, blob ? PC::GOO_SPURT : PC::SPURT_SUB, vel, Rand::GetRandomFloat(0.5f, 1), 0);
+        } else if (blob) {
+            const Vector2 vel = w();
+            add(PM::FORE_NORMAL, PC::GOO_SPLASH, vel, Rand::GetRandomFloat(0.5f, 1), 0);
+        } else {
+            const Vector2 vel = w();
+            add(PM::BACK_REFRACT, PC::REFRACT_SPRAY, vel, Rand::GetRandomFloat(0.1f, 0.5f), 0);
+        }
+        const Vector2 vel3 = w();
+        add(PM::FORE_SUB, blob ? PC::GOO_GLOB : PC::GLOB_SUB, vel3, Rand::GetRandomFloat(0.5f, 1), 1);
         int spray = blob ? PC::DEMON_BLOOD_SPRAY : PC::BLOOD_SPRAY;
-        if (Rand::CoinToss(0.5f))
-            add(PM::FORE_NORMAL, spray, w(), Rand::GetRandomFloat(0.4f, 0.5f), 0);
-        else
-            add(PM::FORE_SUB, spray, w(), Rand::GetRandomFloat(0.4f, 0.5f), 1);
-        if (!blob)
-            add(PM::BACK_REFRACT, PC::REFRACT_SPRAY, w(), Rand::GetRandomFloat(0.5f, 0.6f), 0);
+        if (Rand::CoinToss(0.5f)) {
+            const Vector2 vel = w();
+            add(PM::FORE_NORMAL, spray, vel, Rand::GetRandomFloat(0.4f, 0.5f), 0);
+        } else {
+            const Vector2 vel = w();
+            add(PM::FORE_SUB, spray, vel, Rand::GetRandomFloat(0.4f, 0.5f), 1);
+        }
+        if (!blob) {
+            const Vector2 vel = w();
+            add(PM::BACK_REFRACT, PC::REFRACT_SPRAY, vel, Rand::GetRandomFloat(0.5f, 0.6f), 0);
+        }
     }
 }
 

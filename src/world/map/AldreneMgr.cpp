@@ -165,8 +165,8 @@ void Aldrene::RefreshChar(Player* player) {
     // its distance per second.
     const Vector2 heart = loc + Vector2(0, -30);
     for (int i = 0; i < REST_SPARKS; i++) {
-        const Vector2 at(Rand::GetRandomFloat(64.f * left, 64.f * (right + 1)),
-                         Rand::GetRandomFloat(32.f * top, 32.f * (bottom + 1)));
+        const Vector2 at{Rand::GetRandomFloat(64.f * left, 64.f * (right + 1)),
+                         Rand::GetRandomFloat(32.f * top, 32.f * (bottom + 1))};
         const Vector2 traj = at - heart;
         ParticleManager::AddAdditiveParticle(ParticleCatalog::ALDRENE_BEAM, at, traj, traj.Length(),
                                              std::atan2(traj.Y, traj.X), 0, -1);
@@ -328,14 +328,14 @@ void Aldrene::AmbientParticles(float prev, float now) {
         return;
     const Vector2 marker(64.f * x + 32, 32.f * y + 16);
     auto rectPoint = [&] {
-        return Vector2(Rand::GetRandomFloat(64.f * left, 64.f * (right + 1)),
-                       Rand::GetRandomFloat(32.f * top, 32.f * (bottom + 1)));
+        return Vector2{Rand::GetRandomFloat(64.f * left, 64.f * (right + 1)),
+                       Rand::GetRandomFloat(32.f * top, 32.f * (bottom + 1))};
     };
     if (shrine) {
         if (!OnScreen(loc)) return;
         const float t = Map::delta;
-        const Vector2 v(10 + 20 * std::cos(2 * t) + Rand::GetRandomFloat(-20, 20),
-                        -300 + 50 * std::sin(2 * t) + Rand::GetRandomFloat(-40, 40));
+        const Vector2 v{10 + 20 * std::cos(2 * t) + Rand::GetRandomFloat(-20, 20),
+                        -300 + 50 * std::sin(2 * t) + Rand::GetRandomFloat(-40, 40)};
         ParticleManager::AddBackSubtractiveParticle(ParticleCatalog::CANDLE, loc, v, 1, 0, 0, -1);
         return;
     }
@@ -369,8 +369,8 @@ void Aldrene::AmbientParticles(float prev, float now) {
     }
     case 1:
         for (int i = 0; i < 4; i++) {
-            const Vector2 at(Rand::GetRandomFloat(64.f * x - 50, 64.f * x + 50),
-                             Rand::GetRandomFloat(32.f * top + 200, 32.f * bottom));
+            const Vector2 at{Rand::GetRandomFloat(64.f * x - 50, 64.f * x + 50),
+                             Rand::GetRandomFloat(32.f * top + 200, 32.f * bottom)};
             if (!OnScreen(at)) continue;
             const int drift = Rand::GetRandomInt(0, 3);
             const Vector2 v = drift == 1 ? Vector2(-240, 50) : drift == 2 ? Vector2(240, 50) : Vector2(0, 0);

@@ -34,43 +34,76 @@ void AddEitherAdditive(int type, Vector2 loc, Vector2 traj, float size, float ro
 
 void Torch(Vector2 loc) {
     WorldSound::PlaySpre(Sound::SPRE_TORCH, loc, WorldSound::RANGE_CLOSE);
-    PM::AddBackRefractParticle(PC::REFRACT_SMOKE, loc, RV(-10, 100, -300, -200), R(0.1f, 0.3f), 0, 0, -1);
-    if (Rand::CoinToss(0.2f))
-        PM::AddBackSubtractiveParticle(PC::SMOKE, loc, RV(-10, 100, -300, -200), R(0.1f, 0.3f), 0, 0, -1);
-    PM::AddBackAdditiveParticle(PC::FIRE, loc, RV(-10, 100, -200, -100) * 0.5f, R(0.1f, 0.2f), 0, 1, -1);
-    if (Rand::CoinToss(0.1f))
-        PM::AddBackAdditiveParticle(PC::TORCH_SPARK, loc, RV(-10, 100, -300, -100), R(0.1f, 0.2f), 0, 0, -1);
+    {
+        const auto firstRoll = RV(-10, 100, -300, -200);
+        PM::AddBackRefractParticle(PC::REFRACT_SMOKE, loc, firstRoll, R(0.1f, 0.3f), 0, 0, -1);
+    }
+    if (Rand::CoinToss(0.2f)) {
+        const Vector2 traj = RV(-10, 100, -300, -200);
+        PM::AddBackSubtractiveParticle(PC::SMOKE, loc, traj, R(0.1f, 0.3f), 0, 0, -1);
+    }
+    {
+        const auto firstRoll = RV(-10, 100, -200, -100) * 0.5f;
+        PM::AddBackAdditiveParticle(PC::FIRE, loc, firstRoll, R(0.1f, 0.2f), 0, 1, -1);
+    }
+    if (Rand::CoinToss(0.1f)) {
+        const Vector2 traj = RV(-10, 100, -300, -100);
+        PM::AddBackAdditiveParticle(PC::TORCH_SPARK, loc, traj, R(0.1f, 0.2f), 0, 0, -1);
+    }
 }
 
 void CampFire(Vector2 loc) {
     WorldSound::PlaySpre(Sound::SPRE_TORCH, loc, WorldSound::RANGE_CLOSE);
-    PM::AddSubtractiveParticle(PC::SMOKE, loc, RV(-10, 100, -300, -200), R(0.25f, 0.5f), 0, 0, -1);
-    PM::AddAdditiveParticle(PC::FIRE, loc, RV(-10, 100, -200, -100) * 0.5f, R(0.25f, 0.5f), 0, 4, -1);
-    if (Rand::CoinToss(0.1f))
-        PM::AddAdditiveParticle(PC::TORCH_SPARK, loc, RV(-10, 100, -300, -100), R(0.1f, 0.2f), 0, 0, -1);
+    {
+        const auto firstRoll = RV(-10, 100, -300, -200);
+        PM::AddSubtractiveParticle(PC::SMOKE, loc, firstRoll, R(0.25f, 0.5f), 0, 0, -1);
+    }
+    {
+        const auto firstRoll = RV(-10, 100, -200, -100) * 0.5f;
+        PM::AddAdditiveParticle(PC::FIRE, loc, firstRoll, R(0.25f, 0.5f), 0, 4, -1);
+    }
+    if (Rand::CoinToss(0.1f)) {
+        const Vector2 traj = RV(-10, 100, -300, -100);
+        PM::AddAdditiveParticle(PC::TORCH_SPARK, loc, traj, R(0.1f, 0.2f), 0, 0, -1);
+    }
 }
 
 // The brazier; the brand fire is the same with smaller smoke lower down.
 void Brazier(Vector2 loc, bool brand) {
     WorldSound::PlaySpre(Sound::SPRE_TORCH, loc, WorldSound::RANGE_CLOSE);
     const float smokeUp = brand ? 5 : 15, refractUp = brand ? 10 : 20, fireUp = brand ? 0 : 10;
-    if (Rand::CoinToss(brand ? 0.1f : 0.2f))
-        PM::AddBackSubtractiveParticle(PC::SMOKE, loc - Vector2{0, smokeUp}, RV(-10, 100, -300, -200),
+    if (Rand::CoinToss(brand ? 0.1f : 0.2f)) {
+        const Vector2 traj = RV(-10, 100, -300, -200);
+        PM::AddBackSubtractiveParticle(PC::SMOKE, loc - Vector2{0, smokeUp}, traj,
                                        brand ? R(0.05f, 0.15f) : R(0.1f, 0.3f), 0, 0, -1);
-    PM::AddBackRefractParticle(PC::REFRACT_SMOKE, loc - Vector2{0, refractUp}, RV(-10, 100, -300, -200),
-                               R(0.1f, 0.3f), 0, 0, -1);
+    }
+    {
+        const auto firstRoll = RV(-10, 100, -300, -200);
+        PM::AddBackRefractParticle(PC::REFRACT_SMOKE, loc - Vector2{0, refractUp}, firstRoll,
+                                   R(0.1f, 0.3f), 0, 0, -1);
+    }
     PM::AddBackAdditiveParticle(PC::FIRE, loc - Vector2{0, fireUp}, RV(-10, 100, -200, -100) * 0.5f, 0.25f, 0, 3,
                                 -1);
-    if (Rand::CoinToss(0.1f))
-        PM::AddBackAdditiveParticle(PC::TORCH_SPARK, loc, RV(-10, 100, -300, -100), R(0.1f, 0.2f), 0, 0, -1);
+    if (Rand::CoinToss(0.1f)) {
+        const Vector2 traj = RV(-10, 100, -300, -100);
+        PM::AddBackAdditiveParticle(PC::TORCH_SPARK, loc, traj, R(0.1f, 0.2f), 0, 0, -1);
+    }
 }
 
 void Fireplace(Vector2 loc) {
     WorldSound::PlaySpre(Sound::SPRE_TORCH, loc, WorldSound::RANGE_CLOSE);
-    for (int i = 0; i < 2; i++)
-        PM::AddBackSubtractiveParticle(PC::SMOKE, loc, RV(-10, 100, -300, -200), R(0.1f, 0.3f), 0, 0, -1);
-    PM::AddBackAdditiveParticle(PC::FIRE, loc, RV(-10, 100, -200, -100) * 0.5f, R(0.25f, 0.5f), 0, 2, -1);
-    PM::AddBackRefractParticle(PC::REFRACT_SMOKE, loc, RV(-10, 100, -300, -200), R(0.1f, 0.3f), 0, 0, -1);
+    for (int i = 0; i < 2; i++) {
+        const Vector2 traj = RV(-10, 100, -300, -200);
+        PM::AddBackSubtractiveParticle(PC::SMOKE, loc, traj, R(0.1f, 0.3f), 0, 0, -1);
+    }
+    {
+        const auto firstRoll = RV(-10, 100, -200, -100) * 0.5f;
+        PM::AddBackAdditiveParticle(PC::FIRE, loc, firstRoll, R(0.25f, 0.5f), 0, 2, -1);
+    }
+    {
+        const auto firstRoll = RV(-10, 100, -300, -200);
+        PM::AddBackRefractParticle(PC::REFRACT_SMOKE, loc, firstRoll, R(0.1f, 0.3f), 0, 0, -1);
+    }
 }
 
 void Trickle(const Seg& s, float d, int chunkPos) {
@@ -166,7 +199,8 @@ void AmbientEmitters::Emit(const Seg& s, int flag, int chunkPos) {
     case MapFlags::MAP_FLAGS_WOOSH_CW:
     case MapFlags::MAP_FLAGS_WOOSH_CCW: {
         const float vx = flag == MapFlags::MAP_FLAGS_WOOSH_CW ? R(5, 20) : R(-20, -5);
-        AddEitherAdditive(PC::ROTAT_AIR_WOOSH, s.loc + RV(-30, 30, -30, 30), {vx, 0}, R(0.01f, 1), 0);
+        const Vector2 loc2 = s.loc + RV(-30, 30, -30, 30);
+        AddEitherAdditive(PC::ROTAT_AIR_WOOSH, loc2, {vx, 0}, R(0.01f, 1), 0);
         break;
     }
     case MapFlags::MAP_FLAGS_TORCH: Torch(s.loc); break;
@@ -177,7 +211,8 @@ void AmbientEmitters::Emit(const Seg& s, int flag, int chunkPos) {
     case MapFlags::MAP_FLAGS_OBELISK_LIMIT:
         if (GameStateManager::upsideDown) {
             const Vector2 up{std::sin(s.rotation), -std::cos(s.rotation)};
-            PM::AddBackAdditiveParticle(PC::OBELISK_GLOW, s.loc, up * R(50, 150), R(0.5f, 1), s.rotation, 0, -1);
+            const Vector2 traj = up * R(50, 150);
+            PM::AddBackAdditiveParticle(PC::OBELISK_GLOW, s.loc, traj, R(0.5f, 1), s.rotation, 0, -1);
         }
         break;
     default: break;

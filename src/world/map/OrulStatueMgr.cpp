@@ -55,10 +55,17 @@ void OrulStatue::Update(float frameTime) {
     if (std::fabs(loc.X - centre.X) >= 800 || std::fabs(loc.Y - centre.Y) >= 500)
         return;
     const Vector2 origin{100, 180};
-    ParticleManager::AddAdditiveParticle(ParticleCatalog::STATUE_WISP, loc + TrianglePoint(1) - origin, {},
-                                         Rand::GetRandomFloat(0.1f, 1), 0, 0, -1);
-    ParticleManager::AddBackSubtractiveParticle(ParticleCatalog::STATUE_WISP, loc + TrianglePoint(1) - origin,
-                                                {0, -Rand::GetRandomFloat(0, 600)}, Rand::GetRandomFloat(0.1f, 1), 0, 0, -1);
+    {
+        const auto firstRoll = loc + TrianglePoint(1) - origin;
+        ParticleManager::AddAdditiveParticle(ParticleCatalog::STATUE_WISP, firstRoll, {},
+                                             Rand::GetRandomFloat(0.1f, 1), 0, 0, -1);
+    }
+    {
+        const auto firstRoll = loc + TrianglePoint(1) - origin;
+        const Vector2 secondRoll{0, -Rand::GetRandomFloat(0, 600)};
+        ParticleManager::AddBackSubtractiveParticle(ParticleCatalog::STATUE_WISP, firstRoll,
+                                                    secondRoll, Rand::GetRandomFloat(0.1f, 1), 0, 0, -1);
+    }
 }
 
 void OrulStatue::Draw(Effect* effect) {
@@ -137,7 +144,9 @@ void OrulStatueMgr::ProcessOrulStatues(GraphicsDevice* device) {
                     return;
                 for (int k = 0; k < n; k++) {
                     const float sc = Rand::GetRandomFloat(scale0, scale1);
-                    sheet->Draw(OrulStatue::TrianglePoint(tri), Rand::GetRandomInt(61, 65), Vector2{sc, sc},
+                    const Vector2 loc2 = OrulStatue::TrianglePoint(tri);
+                    const int idx = Rand::GetRandomInt(61, 65);
+                    sheet->Draw(loc2, idx, Vector2{sc, sc},
                                 Rand::GetRandomFloat(0, 2 * PI), 1, 1, 1, 1);
                 }
             };

@@ -90,7 +90,8 @@ void PickupMgr::Update(float frameTime) {
             continue;
         ParticleManager::AddBackAdditiveParticle(ParticleCatalog::PICKUP_GLOW, p.loc, {}, 1, 0, 0, -1);
         ParticleManager::AddAdditiveParticle(ParticleCatalog::PICKUP_GLOW, p.loc, {}, 1, 0, 0, -1);
-        ParticleManager::AddBackAdditiveParticle(ParticleCatalog::PICKUP_SMOKE, p.loc, Rand::GetRandomVec2(0, 50, -200, 0),
+        const Vector2 traj = Rand::GetRandomVec2(0, 50, -200, 0);
+        ParticleManager::AddBackAdditiveParticle(ParticleCatalog::PICKUP_SMOKE, p.loc, traj,
                                                  Rand::GetRandomFloat(0.1f, 0.5f), 0, 0, -1);
         const Vector2 next = p.loc + Vector2{0, 3};
         if (!CharCols::TestCol(next + Vector2{0, 44}, true, 0))

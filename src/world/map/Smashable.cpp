@@ -48,9 +48,11 @@ void Smashable::Destroy(Vector2 push) {
         const int n = Rand::GetRandomInt(0, 4);
         const int m = Rand::GetRandomInt(1, 10);
         // No pieces, no share to compute.
-        for (int k = 0; k < n; k++)
-            ParticleManager::AddAdditiveParticle(ParticleCatalog::GOLD, loc + Rand::GetRandomVec2(-20, 20, -50, -40), {},
+        for (int k = 0; k < n; k++) {
+            const Vector2 loc2 = loc + Rand::GetRandomVec2(-20, 20, -50, -40);
+            ParticleManager::AddAdditiveParticle(ParticleCatalog::GOLD, loc2, {},
                                                  Rand::GetRandomFloat(0, 0.5f), 0, m / n + 1, -1);
+        }
     }
     if (seqIdx >= 0) CharSequenceMgr::ReleaseMarker(seqIdx, ID);
     if (d) {

@@ -251,12 +251,16 @@ void CharSequence::Play(float frameTime) {
     if (g.draw.HasCloth()) g.draw.UpdateCloth(a.state == SequenceStep::STATE_GROUND ? g.loc.Y : 0, frameTime);
     if (step != before) SetStepAnim(step);
     if (int(frame * 30) != thirtiethsBefore) {
-        ParticleManager::AddSubtractiveParticle(ParticleCatalog::ASH, g.loc + Rand::GetRandomVec2(-30, 30, -80, -10),
-                                                Rand::GetRandomVec2(-50, 50, -200, 0),
+        const Vector2 loc2 = g.loc + Rand::GetRandomVec2(-30, 30, -80, -10);
+        const Vector2 traj = Rand::GetRandomVec2(-50, 50, -200, 0);
+        ParticleManager::AddSubtractiveParticle(ParticleCatalog::ASH, loc2,
+                                                traj,
                                                 Rand::GetRandomFloat(0.125f, 0.25f), 0, 0, -1);
+        const Vector2 loc3 = g.loc + Rand::GetRandomVec2(-30, 30, -80, -10);
+        const Vector2 traj2 = Rand::GetRandomVec2(-50, 50, -200, 0);
         ParticleManager::AddAdditiveParticle(ParticleCatalog::STATUE_WISP,
-                                             g.loc + Rand::GetRandomVec2(-30, 30, -80, -10),
-                                             Rand::GetRandomVec2(-50, 50, -200, 0), Rand::GetRandomFloat(0.125f, 1),
+                                             loc3,
+                                             traj2, Rand::GetRandomFloat(0.125f, 1),
                                              0, 0, -1);
     }
     // Five times slower than life: 0.05 s samples shown for 0.25 s.

@@ -212,6 +212,51 @@ TEST(MovementTest, HugeAndNonFiniteMovesReturn) {
     EXPECT_EQ(c.loc, before);
 }
 
+// A hoverer gathers speed on its way to its goal, and while a slide carries
+// it, it leaves its drift alone. A character of another kind made in its slot
+// afterwards flies off from rest, as one made in a fresh slot does.
+TEST(MovementTest, AHoverersSlotReusedByAnotherKindStartsItFromRest) {
+    SimHarness h(FLOOR, SimWorld::Feet(3, FLOOR_ROW));
+    const Vector2 at = SimWorld::Feet(8, FLOOR_ROW - 6);
+    auto flight = [&](Character& c, int frames) {
+        c.state = Character::STATE_HOVER;
+        c.anim.animName = "hover";
+        c.charAI.hoverTarg = at + Vector2{600, 0};
+        Map::delta = 0;
+        std::vector<Vector2> path;
+        for (int i = 0; i < frames; i++) {
+            c.update.UpdateHoverCharacter(c.loc, SimHarness::FRAME);
+            path.push_back(c.loc);
+        }
+        return path;
+    };
+    const int slot = h.Add("orulbat", at);
+    ASSERT_GE(slot, 0);
+    Character& c = CharMgr::character[slot];
+    const std::vector<Vector2> fresh = flight(c, 30);
+    struct Case {
+        const char* leftWith;
+        int framesFlown;
+        bool sliding;
+    } cases[] = {{"the speed it gathered", 120, false}, {"a slide under way", 0, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.leftWith);
+        c.exists = false;
+        ASSERT_EQ(h.Add("bat", at), slot);
+        flight(c, k.framesFlown);
+        c.hoverSlide = k.sliding;
+        c.exists = false;
+        ASSERT_EQ(h.Add("orulbat", at), slot);
+        const std::vector<Vector2> path = flight(c, 30);
+        for (size_t i = 0; i < path.size(); i++)
+            if (path[i] != fresh[i]) {
+                ADD_FAILURE() << "frame " << i << ": at " << path[i].X << "," << path[i].Y << ", a fresh one at "
+                              << fresh[i].X << "," << fresh[i].Y;
+                break;
+            }
+    }
+}
+
 // One update of a hero on a map one column wide, standing, falling and far
 // outside it, runs through (clean under the sanitizers).
 TEST(MovementTest, OneColumnMapUpdates) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/GameConsole.h"
+#include "core/Rand.h"
 #include "onlineclient/DataConversion.h"
 #include "onlineclient/LocalStoreClient.h"
 #include "onlineclient/OfflineClient.h"
@@ -105,6 +106,28 @@ TEST_F(OnlineProtocolThreadTest, OneOperationAtATimeAndEachEndsIdle) {
     for (const char* line : {"Finding MSG_HALL_0...", "Find success.", "Writing...", "Score uploaded.",
                              "Scores downloaded.", "1 entries.", ": Friend: P11"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
+
+// The store answers in whichever frame its worker finishes: what its answers
+// roll (the row a download starts from) must not shift the world's rolls.
+TEST_F(OnlineProtocolThreadTest, TheStoresAnswersLeaveTheWorldsRollsAlone) {
+    LocalStoreClient* store = StartStore(12);
+    std::array<int32_t, OnlineServiceMgr::MESSAGE_LEN> record{};
+    record[0] = 320;
+    GameConsole::StartCapture();
+    ASSERT_TRUE(OnlineServiceMgr::GetLeaderboard("MSG_HALL_0", OnlineServiceMgr::LEADER_STATE_FINDING_MSG_FOR_WRITE,
+                                                 record.data(), OnlineServiceMgr::MESSAGE_LEN));
+    Pump(store);
+    Rand::Reset();
+    const double untouched = Rand::NextDouble();
+    Rand::Reset();
+    OnlineServiceMgr::messageBuffer.fill(0);
+    ASSERT_TRUE(OnlineServiceMgr::GetLeaderboard("MSG_HALL_0", OnlineServiceMgr::LEADER_STATE_FINDING_MSG_FOR_READ));
+    Pump(store);
+    GameConsole::StopCapture();
+    EXPECT_EQ(OnlineServiceMgr::messageBuffer[0], 320) << "the row was read";
+    EXPECT_EQ(Rand::NextDouble(), untouched);
+    Rand::Reset();
 }
 
 // A global download asks for the rows from half the board (plus a random 0

@@ -142,8 +142,10 @@ void AuraFarm::Update(Particle& p, float frameTime) {
     case 24: {
         Vector2 goal = c->loc + Vector2{(0.5f - c->face) * 180, -180} +
                        Vector2{std::cos(4 * p.frame), std::sin(5 * p.frame)} * 80;
-        if (FarmTick(f0, p.frame, 60))
-            PM::AddParticle(PM::FORE_ADD, PC::NOVA_SOURCE, p.loc, Spread(10), R(0.2f, 0.6f), 0, 0, -1);
+        if (FarmTick(f0, p.frame, 60)) {
+            const Vector2 traj = Spread(10);
+            PM::AddParticle(PM::FORE_ADD, PC::NOVA_SOURCE, p.loc, traj, R(0.2f, 0.6f), 0, 0, -1);
+        }
         if (p.frame < 9) {
             if (const Character* t = CharMgr::Get(GetCloseTarg(1200, *c))) {
                 goal = t->loc + Vector2{0, -40};
@@ -242,9 +244,12 @@ void AuraFarm::Draw(Particle& p, float) {
                 const Vector2 at = p.loc + Vector2{(j - 0.5f) * i * 20, std::sin(16 * f + 0.5f * i) * (2 + 5 * i)};
                 const float s0 = (10 - i) / 15.f, s1 = (8 - i) / 15.f * R(0.9f, 1.1f);
                 DrawCellAt(at, 0, {s0, s0}, (i - 0.5f) * f * 0.5f, 1, 1, 1, a * 0.125f);
-                DrawCellAt(at, (i + j) % 3 + 56, {s1, s1}, R(0, Trig::TWO_PI), 1, 1, 1, a * R(0, 1));
-                if (Rand::CoinToss(0.1f))
-                    PM::AddParticle(PM::FORE_ADD, PC::ZAP, at, RV(-1, 1, -50, 10), R(0, 0.45f), 0, 0, -1);
+                const float rotation2 = R(0, Trig::TWO_PI);
+                DrawCellAt(at, (i + j) % 3 + 56, {s1, s1}, rotation2, 1, 1, 1, a * R(0, 1));
+                if (Rand::CoinToss(0.1f)) {
+                    const Vector2 traj = RV(-1, 1, -50, 10);
+                    PM::AddParticle(PM::FORE_ADD, PC::ZAP, at, traj, R(0, 0.45f), 0, 0, -1);
+                }
             }
         break;
     }
@@ -314,7 +319,7 @@ void AuraFarmBit::Update(Particle& p, float frameTime) {
             if (CharCols::TestCol(p.loc, false, 0)) {
                 p.exists = false;
             } else if (HitManager::CheckHit(p)) {
-                for (int i = 0; i < 4; i++) PM::AddParticle(PM::FORE_ADD, PC::WISP, p.loc, Spread(40), R(0, 1), 0, 0, -1);
+                for (int i = 0; i < 4; i++) { const Vector2 traj = Spread(40); PM::AddParticle(PM::FORE_ADD, PC::WISP, p.loc, traj, R(0, 1), 0, 0, -1); }
                 WorldSound::Play3DSound("holybolt", p.loc, WorldSound::RANGE_CLOSE);
                 p.exists = false;
             }
@@ -382,12 +387,14 @@ void AuraFarmBit::Update(Particle& p, float frameTime) {
             }
             p.traj = Dir(p.rotation) * (300 * std::min((5 - p.frame) * 2, 2.f));
         }
-        if (FarmTick(f0, p.frame, 30))
-            if (Particle* t = At(PM::FORE_ADD, PM::AddParticle(PM::FORE_ADD, PC::SORCEROR_TRAIL, p.loc,
-                                                                RV(-10, 10, -100, -40), R(0.25f, 0.5f), 0, 0, p.owner))) {
+        if (FarmTick(f0, p.frame, 30)) {
+            const Vector2 traj = RV(-10, 10, -100, -40);
+            if (Particle* t = At(PM::FORE_ADD, PM::AddParticle(PM::FORE_ADD, PC::SORCEROR_TRAIL, p.loc, traj,
+                                                                R(0.25f, 0.5f), 0, 0, p.owner))) {
                 t->aux = 5;
                 t->rotation = R(0, Trig::TWO_PI);
             }
+        }
         if (HitManager::CheckHit(p)) {
             WorldSound::Play3DSound("holybolt", p.loc, WorldSound::RANGE_CLOSE);
             p.exists = false;
@@ -402,8 +409,10 @@ void AuraFarmBit::Update(Particle& p, float frameTime) {
         }
         const float lambda = 5 * p.frame + p.aux * Trig::PI / 2;
         p.loc = c->loc + Dir(lambda) * 100 + Vector2{0, -50};
-        if (FarmTick(f0, p.frame, 30))
-            PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, RV(-10, 10, -100, -40), R(0.25f, 0.5f), 0, 0, -1);
+        if (FarmTick(f0, p.frame, 30)) {
+            const Vector2 traj = RV(-10, 10, -100, -40);
+            PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, traj, R(0.25f, 0.5f), 0, 0, -1);
+        }
         if (HitManager::CheckHit(p)) p.exists = false;
         break;
     }
@@ -416,7 +425,8 @@ void AuraFarmBit::Update(Particle& p, float frameTime) {
         break;
     default:
         if (FarmTick(f0, p.frame, 30)) {
-            PM::AddParticle(PM::FORE_ADD, PC::WILD_FIRE, p.loc + Vector2{0, -10}, RV(-10, 10, -1000, -400),
+            const Vector2 traj2 = RV(-10, 10, -1000, -400);
+            PM::AddParticle(PM::FORE_ADD, PC::WILD_FIRE, p.loc + Vector2{0, -10}, traj2,
                             R(0.5f, 1), 0, 0, f0 >= 1 ? p.owner : -1);
             QuakeManager::SetQuake(0.5f, p.loc);
         }
@@ -490,9 +500,12 @@ void StarfallFarm::Update(Particle& p, float frameTime) {
     const float f0 = p.frame;
     BaseParticle::Update(p, frameTime);
     if (!p.exists || !FarmTick(f0, p.frame, 30)) return;
-    if (p.frame < 3)
-        PM::AddParticle(PM::FORE_ADD, PC::SPELL_SMOKE, p.loc + RV(-80, 80, -20, 0), RV(-10, 10, -300, 0), R(0.1f, 1),
+    if (p.frame < 3) {
+        const Vector2 loc2 = p.loc + RV(-80, 80, -20, 0);
+        const Vector2 traj = RV(-10, 10, -300, 0);
+        PM::AddParticle(PM::FORE_ADD, PC::SPELL_SMOKE, loc2, traj, R(0.1f, 1),
                         0, p.flags, p.owner);
+    }
     if (p.frame > 2.5f) {
         const Vector2 at = p.loc + RV(-400, 400, -500, -400);
         if (Particle* b = AddBit(at, {}, Trig::GetAngle(p.loc, at) + R(-0.35f, 0.35f), p.flags, p.owner))
@@ -599,12 +612,16 @@ void HolyConeBit::Update(Particle& p, float frameTime) {
         BaseParticle::Update(p, frameTime);
         if (!p.exists) return;
         if (!FarmTick(f0, p.frame, 30)) continue;
-        if (Coin())
-            PM::AddParticle(PM::FORE_ADD, PC::PICKUP_SMOKE, p.loc + RV(-80, 80, -20, 0), RV(-10, 10, -300, 0),
+        if (Coin()) {
+            const Vector2 loc2 = p.loc + RV(-80, 80, -20, 0);
+            const Vector2 traj = RV(-10, 10, -300, 0);
+            PM::AddParticle(PM::FORE_ADD, PC::PICKUP_SMOKE, loc2, traj,
                             R(0.1f, 1), 0, 0, -1);
-        else if (Coin())
-            Beam(PM::FORE_ADD, p.loc + RV(-40, 40, 0, 0), RV(-10, 10, -100, 0), 0.01f, R(0, 50));
-        else
+        } else if (Coin()) {
+            const Vector2 at = p.loc + RV(-40, 40, 0, 0);
+            const Vector2 vel = RV(-10, 10, -100, 0);
+            Beam(PM::FORE_ADD, at, vel, 0.01f, R(0, 50));
+        } else
             Beam(PM::BACK_ADD, p.loc, {}, 0.01f, R(0, 50));
     }
 }

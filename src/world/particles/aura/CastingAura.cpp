@@ -100,9 +100,11 @@ void MagicAura::Update(Particle& p, float frameTime) {
     if (p.frame > FOLLOW_ABOVE && FarmTick(f0, p.frame, 30)) {
         const Vector2 at = p.loc + RV(-80, 80, -20, 0);
         const bool fire = kind == 7 || kind == 9 || kind == 22 || kind == 25;
-        PM::AddParticle(PM::BACK_ADD, fire ? PC::BODYFIRE : PC::SPELL_FIRE, at, RV(-10, 10, -300, 0), R(0.1f, 1),
+        const Vector2 traj = RV(-10, 10, -300, 0);
+        PM::AddParticle(PM::BACK_ADD, fire ? PC::BODYFIRE : PC::SPELL_FIRE, at, traj, R(0.1f, 1),
                         Trig::PI / 2, kind, p.owner);
-        PM::AddParticle(PM::FORE_ADD, PC::SPELL_SMOKE, at, RV(-10, 10, -300, 0), R(0.1f, 1), Trig::PI / 2, kind,
+        const Vector2 traj2 = RV(-10, 10, -300, 0);
+        PM::AddParticle(PM::FORE_ADD, PC::SPELL_SMOKE, at, traj2, R(0.1f, 1), Trig::PI / 2, kind,
                         p.owner);
     }
     if (kind == 7) {
@@ -270,9 +272,12 @@ void HealAura::Update(Particle& p, float frameTime) {
     const float f0 = p.frame;
     p.frame -= frameTime;
     if (p.frame > 1 && FarmTick(f0, p.frame, 30)) {
-        PM::AddParticle(PM::BACK_ADD, PC::ALDRENE_BEAM, p.loc + RV(-80, 80, -100, 0), {0, R(-100, 0)}, 1,
+        const Vector2 loc2 = p.loc + RV(-80, 80, -100, 0);
+        PM::AddParticle(PM::BACK_ADD, PC::ALDRENE_BEAM, loc2, {0, R(-100, 0)}, 1,
                         Trig::PI / 2, 0, -1);
-        PM::AddParticle(PM::FORE_ADD, PC::PICKUP_SMOKE, p.loc + RV(-80, 80, -20, 0), RV(-10, 10, -300, 0),
+        const Vector2 loc3 = p.loc + RV(-80, 80, -20, 0);
+        const Vector2 traj3 = RV(-10, 10, -300, 0);
+        PM::AddParticle(PM::FORE_ADD, PC::PICKUP_SMOKE, loc3, traj3,
                         R(0.1f, 1), 0, 0, -1);
     }
     if (Passes(f0, p.frame, CastMoment(p.flags))) {

@@ -79,13 +79,18 @@ void FlameTrail::Update(Particle& p, float frameTime) {
     }
     if (FarmTick(f0, p.frame, 2)) p.traj.X *= 0.6f;
     if (FarmTick(f0, p.frame, 60)) {
-        if (p.aux == AUX_FALLING)
-            PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc + RV(-20, 20, -40, 40),
-                            RV(-p.traj.X * 0.5f, p.traj.X, -300, 0), R(0.5f, 1) * p.size * (grenado ? 0.5f : 1.5f),
+        if (p.aux == AUX_FALLING) {
+            const Vector2 loc2 = p.loc + RV(-20, 20, -40, 40);
+            const Vector2 traj2 = RV(-p.traj.X * 0.5f, p.traj.X, -300, 0);
+            PM::AddParticle(PM::FORE_ADD, PC::FIRE, loc2,
+                            traj2, R(0.5f, 1) * p.size * (grenado ? 0.5f : 1.5f),
                             0, 0, -1);
-        else
-            PM::AddParticle(PM::FORE_ADD, PC::BODYFIRE, p.loc + RV(-40, 40, 0, 0), RV(-10, 100, -300, -100),
+        } else {
+            const Vector2 loc2 = p.loc + RV(-40, 40, 0, 0);
+            const Vector2 traj = RV(-10, 100, -300, -100);
+            PM::AddParticle(PM::FORE_ADD, PC::BODYFIRE, loc2, traj,
                             R(0.5f, 1) * p.size * 0.6f, 0, 0, -1);
+        }
     }
     if (FarmTick(f0, p.frame, 30)) {
         const Vector2 at = p.loc + RV(-40, 40, -30, 0), vel = RV(-10, 50, -300, -100);
@@ -132,8 +137,10 @@ void SparkFarm::Update(Particle& p, float frameTime) {
     BaseParticle::Update(p, frameTime);
     if (p.exists) return;
     PM::AddParticle(PM::FORE_ADD, PC::SPARK_GLOW, p.loc, {0, 0}, R(0.5f, 1), 0, 0, -1);
-    for (int i = 0; i < 5; i++)
-        PM::AddParticle(PM::FORE_ADD, PC::GLOW_SPARK, p.loc, RV(-1200, 1200, -1200, 1200), R(1, 1.25f), 0, 0, -1);
+    for (int i = 0; i < 5; i++) {
+        const Vector2 traj = RV(-1200, 1200, -1200, 1200);
+        PM::AddParticle(PM::FORE_ADD, PC::GLOW_SPARK, p.loc, traj, R(1, 1.25f), 0, 0, -1);
+    }
 }
 
 void SparkGlow::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
@@ -209,9 +216,11 @@ void FlameChain::Update(Particle& p, float frameTime) {
     if (Passes(f0, p.frame, 0.7f)) p.traj *= 0.5f;
     if (Passes(f0, p.frame, 0.6f)) p.traj *= 0.6f;
     if (Passes(f0, p.frame, 0.5f)) p.traj *= 0.5f;
-    if (kind.jet && FarmTick(f0, p.frame, 30) && Rand::CoinToss(0.1f))
-        PM::AddParticle(PM::FORE_REFRACT, PC::REFRACT_SMOKE, p.loc, RV(-80, 80, -200, 0), R(0.125f, 0.95f), 0, 0,
+    if (kind.jet && FarmTick(f0, p.frame, 30) && Rand::CoinToss(0.1f)) {
+        const Vector2 traj = RV(-80, 80, -200, 0);
+        PM::AddParticle(PM::FORE_REFRACT, PC::REFRACT_SMOKE, p.loc, traj, R(0.125f, 0.95f), 0, 0,
                         -1);
+    }
     if (p.frame > 0.4f && FarmTick(f0, p.frame, 60) && Rand::CoinToss(0.1f)) {
         if (const Particle* q = Partner(p)) {
             const Vector2 m = (p.loc + q->loc) * 0.5f;
@@ -263,7 +272,8 @@ void FlameChain::Draw(Particle& p, float) {
     else DrawCellAt(c, p.flags, {ps, ps}, p.size, kind.pr, kind.pg, kind.pb, a * 0.5f);
     if (blue) {
         const float s = t * R(1, 2);
-        DrawCellAt(c, RI(59, 61), {s, s}, R(0, Trig::TWO_PI), 1, 1, 1, a * 0.5f);
+        const int cell = RI(59, 61);
+        DrawCellAt(c, cell, {s, s}, R(0, Trig::TWO_PI), 1, 1, 1, a * 0.5f);
     }
 }
 

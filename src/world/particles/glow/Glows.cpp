@@ -42,8 +42,9 @@ void DrawRect(Vector2 topLeft, Vector2 size, Color c) {
 // ---- Pickups ------------------------------------------------------------------------
 
 void PickupGlow::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
-    Start(p, loc, traj, size, smoke ? rotation : R(0, Trig::TWO_PI), owner, R(0.5f, 1),
-          smoke ? RI(41, 50) : RI(1, 5));
+    const float turn = smoke ? rotation : R(0, Trig::TWO_PI);
+    const float life = R(0.5f, 1);
+    Start(p, loc, traj, size, turn, owner, life, smoke ? RI(41, 50) : RI(1, 5));
     p.rDir = R(-2, 2);
     BaseParticle::Init(p, loc, traj, size, p.rotation, flags, owner);
 }
@@ -137,7 +138,10 @@ void RuneGlow::Draw(Particle& p, float) {
 // ---- Jumps --------------------------------------------------------------------------
 
 void JumpGlow::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float, int flags, int owner) {
-    Start(p, loc, traj, size, Trig::GetAngle(traj, {0, 0}), owner, R(0.5f, 1), RI(16, 19));
+    {
+        const auto firstRoll = R(0.5f, 1);
+        Start(p, loc, traj, size, Trig::GetAngle(traj, {0, 0}), owner, firstRoll, RI(16, 19));
+    }
     p.aux = flags;
     p.rDir = 0;
     BaseParticle::Init(p, loc, traj, size, p.rotation, flags, owner);
@@ -178,7 +182,10 @@ void DesecrationGlow::Draw(Particle& p, float) {
 }
 
 void DesecrationBit::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float, int flags, int owner) {
-    Start(p, loc + traj * 0.1f, traj, size, Trig::GetAngle(traj, {0, 0}), owner, R(0.5f, 1), RI(41, 50));
+    {
+        const auto firstRoll = R(0.5f, 1);
+        Start(p, loc + traj * 0.1f, traj, size, Trig::GetAngle(traj, {0, 0}), owner, firstRoll, RI(41, 50));
+    }
     BaseParticle::Init(p, p.loc, traj, size, p.rotation, flags, owner);
 }
 
@@ -200,7 +207,10 @@ void DesecrationBit::Draw(Particle& p, float) {
 // ---- Gaze ---------------------------------------------------------------------------
 
 void EyeGlow::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float, int flags, int owner) {
-    Start(p, loc, traj, size, R(0.1f, 0.9f), owner, 0.5f, RI(41, 50));
+    {
+        const auto firstRoll = R(0.1f, 0.9f);
+        Start(p, loc, traj, size, firstRoll, owner, 0.5f, RI(41, 50));
+    }
     p.rDir = R(-1, 1);
     BaseParticle::Init(p, loc, traj, size, p.rotation, flags, owner);
 }
@@ -283,7 +293,8 @@ void SpellWordFarm::Update(Particle& p, float frameTime) {
     p.frame -= 2 * frameTime;
     if (p.frame > 1.2f && FarmTick(f0, p.frame, 20)) {
         const int glyph = int(std::trunc(p.frame * 20)) % 16;
-        PM::AddParticle(PM::FORE_ADD, PC::SPELL_WORD, p.loc, p.traj * 10 + Spread(300), 0, p.frame + R(1.5f, 1.7f),
+        const Vector2 traj2 = p.traj * 10 + Spread(300);
+        PM::AddParticle(PM::FORE_ADD, PC::SPELL_WORD, p.loc, traj2, 0, p.frame + R(1.5f, 1.7f),
                         glyph, p.owner);
     }
     if (p.frame <= 0) p.exists = false;
@@ -355,13 +366,16 @@ void GuideDoor::Update(Particle& p, float frameTime) {
     if (FarmTick(f0, life, 60)) {
         for (float s : {-1.f, 1.f}) {
             const float w = s * std::min((LIFE - life) * 500, 50.f);
-            PM::AddParticle(PM::BACK_ADD, PC::GUIDE_DOOR_BIT, p.loc + Vector2{R(0, w), -HEIGHT}, {0, 0},
+            const Vector2 loc2 = p.loc + Vector2{R(0, w), -HEIGHT};
+            PM::AddParticle(PM::BACK_ADD, PC::GUIDE_DOOR_BIT, loc2, {0, 0},
                             R(0.1f, 0.5f), 0, 0, -1);
             if (life < 4.9f) {
                 const float h = std::min((4.9f - life) * 500, HEIGHT);
-                for (int k = 0; k < 2; k++)
-                    PM::AddParticle(PM::BACK_ADD, PC::GUIDE_DOOR_BIT, p.loc + Vector2{w, -HEIGHT + R(0, h)}, {0, 0},
+                for (int k = 0; k < 2; k++) {
+                    const Vector2 loc2 = p.loc + Vector2{w, -HEIGHT + R(0, h)};
+                    PM::AddParticle(PM::BACK_ADD, PC::GUIDE_DOOR_BIT, loc2, {0, 0},
                                     R(0.1f, 0.5f), 0, 0, -1);
+                }
             }
         }
     }
@@ -424,9 +438,12 @@ void UpgradeAura::Update(Particle& p, float frameTime) {
     const float f0 = p.frame;
     BaseParticle::Update(p, frameTime);
     if (p.frame > 1 && FarmTick(f0, p.frame, 30)) {
-        PM::AddParticle(PM::BACK_ADD, PC::ALDRENE_BEAM, p.loc + RV(-80, 80, -100, 0), {0, R(-100, 0)}, 1,
+        const Vector2 loc3 = p.loc + RV(-80, 80, -100, 0);
+        PM::AddParticle(PM::BACK_ADD, PC::ALDRENE_BEAM, loc3, {0, R(-100, 0)}, 1,
                         Trig::PI / 2, 0, 0);
-        PM::AddParticle(PM::FORE_ADD, PC::PICKUP_SMOKE, p.loc + RV(-80, 80, -20, 0), RV(-10, 10, -300, 0),
+        const Vector2 loc4 = p.loc + RV(-80, 80, -20, 0);
+        const Vector2 traj3 = RV(-10, 10, -300, 0);
+        PM::AddParticle(PM::FORE_ADD, PC::PICKUP_SMOKE, loc4, traj3,
                         R(0.1f, 1), 0, 0, -1);
     }
 }

@@ -44,10 +44,12 @@ void Gold::Collect(Particle& p, Character& c) {
     pl->gold = add(pl->gold, p.flags);
     pl->drawGoldAdd = pl->drawGoldAddFrame > 0 ? add(pl->drawGoldAdd, p.flags) : p.flags;
     pl->drawGoldAddFrame = 3;
-    for (int i = 0; i < 5; i++)
-        if (Particle* g = At(PM::FORE_ADD, PM::AddParticle(PM::FORE_ADD, PC::GOLD_GLOW, p.loc + Spread(10),
-                                                           {0, R(-100, 0)}, R(0, 0.85f), 0, 0, -1)))
+    for (int i = 0; i < 5; i++) {
+        const Vector2 at = p.loc + Spread(10);
+        const Vector2 traj{0, R(-100, 0)};
+        if (Particle* g = At(PM::FORE_ADD, PM::AddParticle(PM::FORE_ADD, PC::GOLD_GLOW, at, traj, R(0, 0.85f), 0, 0, -1)))
             g->frame = R(0.2f, 0.25f);
+    }
     p.exists = false;
 }
 
@@ -64,11 +66,13 @@ void Gold::Update(Particle& p, float frameTime) {
     if (!p.exists) return;
     const bool visible = p.frame <= SHOWN;
     if (visible && !p.grounded && FarmTick(f0, p.frame, 60)) {
-        if (Particle* g = At(PM::FORE_ADD, PM::AddParticle(PM::FORE_ADD, PC::GOLD_GLOW, p.loc + Spread(10),
-                                                           {-10, R(-100, 0)}, R(0, 0.5f), 0, 0, -1)))
+        const Vector2 at = p.loc + Spread(10);
+        const Vector2 traj{-10, R(-100, 0)};
+        if (Particle* g = At(PM::FORE_ADD, PM::AddParticle(PM::FORE_ADD, PC::GOLD_GLOW, at, traj, R(0, 0.5f), 0, 0, -1)))
             g->frame = R(0.2f, 0.25f);
     } else if (p.grounded && FarmTick(f0, p.frame, 30) && Rand::CoinToss(0.1f)) {
-        PM::AddParticle(PM::FORE_ADD, PC::GOLD_GLOW, p.loc + RV(-10, 10, -5, 5), {0, 0}, R(0, 0.5f), 0, 0, -1);
+        const Vector2 loc = p.loc + RV(-10, 10, -5, 5);
+        PM::AddParticle(PM::FORE_ADD, PC::GOLD_GLOW, loc, {0, 0}, R(0, 0.5f), 0, 0, -1);
     }
     if (f0 > SHOWN && p.frame <= SHOWN) p.traj = RV(-40, 40, -800, 0);   // the pop
     if (!visible) return;

@@ -39,9 +39,11 @@ void BlunderShot::Update(Particle& p, float dt) {
         return;
     }
     if (Solid(p.loc, true)) {
-        for (int i = 0; i < 3; i++)
-            PM::AddParticle(PM::FORE_ADD, PC::BLUNDER_BIT, p.loc, p.traj * R(-0.1f, 0), R(0, 0.3f),
+        for (int i = 0; i < 3; i++) {
+            const Vector2 traj2 = p.traj * R(-0.1f, 0);
+            PM::AddParticle(PM::FORE_ADD, PC::BLUNDER_BIT, p.loc, traj2, R(0, 0.3f),
                             p.rotation + Trig::PI, p.flags, p.owner);
+        }
         p.exists = false;
         return;
     }
@@ -49,7 +51,9 @@ void BlunderShot::Update(Particle& p, float dt) {
     BaseParticle::Update(p, dt);
     if (p.exists && p.frame > p.rDir && FarmTick(f0, p.frame, 60)) {
         const int list = Coin() ? PM::BACK_ADD : PM::FORE_ADD;
-        PM::AddParticle(list, PC::BLUNDER_BIT, p.loc, p.traj * R(0, 0.1f) + Spread(120), R(0, 0.85f), p.rotation,
+        const Vector2 along = p.traj * R(0, 0.1f);
+        const Vector2 traj = along + Spread(120);
+        PM::AddParticle(list, PC::BLUNDER_BIT, p.loc, traj, R(0, 0.85f), p.rotation,
                         p.flags, p.owner);
     }
 }
@@ -102,9 +106,11 @@ void MuzzleFlash::Update(Particle& p, float dt) {
     const float f0 = p.frame;
     if (p.grounded) {
         if (p.frame < 0.5f) p.frame -= dt;
-        if (FarmTick(f0, p.frame - dt, 10))
-            PM::AddParticle(PM::BACK_ADD, PC::BLUNDER_BIT, p.loc, p.traj * R(0, 0.1f), R(0, 0.2f), p.rotation, p.aux,
+        if (FarmTick(f0, p.frame - dt, 10)) {
+            const Vector2 traj2 = p.traj * R(0, 0.1f);
+            PM::AddParticle(PM::BACK_ADD, PC::BLUNDER_BIT, p.loc, traj2, R(0, 0.2f), p.rotation, p.aux,
                             p.owner);
+        }
     } else {
         if (p.frame < 0.35f) p.traj.Y -= 100 * dt;
         p.rotation += p.rDir * dt;
@@ -252,8 +258,10 @@ void NameBlade::Update(Particle& p, float dt) {
         p.loc.Y -= 20;
         Say("crashbig", p.loc);
         Say("giantstep", p.loc);
-        for (int i = 0; i < 2; i++)
-            PM::AddParticle(PM::FORE_NORMAL, PC::SMASH_DUST, p.loc, RV(-10, 10, -500, 0), R(0.1f, 3), 0, 0, -1);
+        for (int i = 0; i < 2; i++) {
+            const Vector2 traj = RV(-10, 10, -500, 0);
+            PM::AddParticle(PM::FORE_NORMAL, PC::SMASH_DUST, p.loc, traj, R(0.1f, 3), 0, 0, -1);
+        }
     }
 }
 
@@ -277,9 +285,12 @@ void NameVoidFarm::Update(Particle& p, float dt) {
     if (p.frame <= 1 || !FarmTick(f0, p.frame, 60)) return;
     static constexpr int LISTS[3] = {PM::FORE_ADD, PM::BACK_ADD, PM::BACK_REFRACT};
     const int pick = RI(0, 4);
-    if (pick < 3)
-        PM::AddParticle(LISTS[pick], PC::NAME_VOID_BIT, p.loc + Vector2{R(-160, 160), 0}, {0, R(-400, 0)},
+    if (pick < 3) {
+        const Vector2 loc2 = p.loc + Vector2{R(-160, 160), 0};
+        const Vector2 traj{0, R(-400, 0)};
+        PM::AddParticle(LISTS[pick], PC::NAME_VOID_BIT, loc2, traj,
                         R(0.25f, 0.5f), 0, 0, p.owner);
+    }
 }
 
 void NameVoidFarm::Draw(Particle& p, float) {
@@ -287,7 +298,8 @@ void NameVoidFarm::Draw(Particle& p, float) {
 }
 
 void NameVoidBit::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float, int, int owner) {
-    Keep(p, loc, traj, size, Coin() ? 0 : Trig::PI, RI(65, 67), owner);
+    const float turn = Coin() ? 0 : Trig::PI;
+    Keep(p, loc, traj, size, turn, RI(65, 67), owner);
     p.frame = 1;
     p.rDir = R(-1, 1);
     BaseParticle::Init(p, loc, traj, size, p.rotation, p.flags, owner);
@@ -439,8 +451,10 @@ void GasBlastFarm::Update(Particle& p, float dt) {
     if (Passes(f0, p.frame, 2.9f)) HitManager::CheckHit(p);
     if (p.frame <= 2.5f || !FarmTick(f0, p.frame, 60)) return;
     for (int i = 0; i < 6; i++)
-        for (int list : {PM::BACK_SUB, PM::FORE_SUB})
-            PM::AddParticle(list, PC::GAS_BLAST_BIT, p.loc, Dir(R(0, Trig::TWO_PI)) * R(2500, 3000), 1, 0, 0, p.owner);
+        for (int list : {PM::BACK_SUB, PM::FORE_SUB}) {
+            const Vector2 dir = Dir(R(0, Trig::TWO_PI));
+            PM::AddParticle(list, PC::GAS_BLAST_BIT, p.loc, dir * R(2500, 3000), 1, 0, 0, p.owner);
+        }
 }
 
 void GasBlastBit::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float, int, int owner) {

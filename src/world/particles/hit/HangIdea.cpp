@@ -19,8 +19,10 @@ bool Clear(Vector2 at) {
 }
 
 void Wisps(Vector2 at) {
-    for (int list : {PM::FORE_SUB, PM::BACK_SUB})
-        PM::AddParticle(list, PC::WISP, at + RV(-10, 10, -120, 0), {0, 0}, R(1, 2), 0, -1, -1);
+    for (int list : {PM::FORE_SUB, PM::BACK_SUB}) {
+        const Vector2 loc = at + RV(-10, 10, -120, 0);
+        PM::AddParticle(list, PC::WISP, loc, {0, 0}, R(1, 2), 0, -1, -1);
+    }
 }
 
 void Swap(Character& owner, Character& victim, const Particle& p) {

@@ -36,9 +36,11 @@ void SmashFarm::Update(Particle& p, float frameTime) {
         const int idx = PM::AddParticle(PM::FORE_ADD, row.bit, p.loc, {p.traj.X * 0.1f, -800}, 0, 0, p.flags, p.owner);
         if (row.bit == PC::FAST_MEGA_SMASH_BIT)
             if (Particle* bit = At(PM::FORE_ADD, idx)) bit->frame = 0.2f + p.frame;
-        for (int d = 0; d < 2; d++)
-            PM::AddParticle(PM::FORE_NORMAL, PC::SMASH_DUST, p.loc, {R(-10, 10), R(-500 * p.frame * row.dustK, 0)},
+        for (int d = 0; d < 2; d++) {
+            const Vector2 traj{R(-10, 10), R(-500 * p.frame * row.dustK, 0)};
+            PM::AddParticle(PM::FORE_NORMAL, PC::SMASH_DUST, p.loc, traj,
                             R(0.1f, 3), 0, -1, -1);
+        }
     }
 }
 
@@ -58,9 +60,11 @@ void MegaSmashBit::Init(Particle& p, Vector2 loc, Vector2 traj, float size, floa
     Start(p, loc, traj, flags, owner);
     // Live first, so that the sparks cannot take this slot.
     BaseParticle::Init(p, loc, traj, size, rotation, flags, owner);
-    for (int i = 0; i < 12; i++)
-        PM::AddParticle(PM::FORE_ADD, PC::SMASH_SPARK, loc, {R(-300, 300), R(-1200, -100)}, R(0.05f, 0.15f), 0, -1,
+    for (int i = 0; i < 12; i++) {
+        const Vector2 traj{R(-300, 300), R(-1200, -100)};
+        PM::AddParticle(PM::FORE_ADD, PC::SMASH_SPARK, loc, traj, R(0.05f, 0.15f), 0, -1,
                         owner);
+    }
 }
 
 void MegaSmashBit::Step(Particle& p, float frameTime) {

@@ -85,22 +85,29 @@ void BloodSpell::Update(Particle& p, float frameTime) {
         if (p.frame <= 0) {
             p.exists = false;
             for (int i = 0, n = p.flags == 1 ? 8 : 3; i < n; i++) {
-                if (Particle* q = At(PM::FORE_SUB, PM::AddParticle(PM::FORE_SUB, PC::BLOOD_SPRAY, p.loc, Spread(100),
+                const Vector2 spray = Spread(100);
+                if (Particle* q = At(PM::FORE_SUB, PM::AddParticle(PM::FORE_SUB, PC::BLOOD_SPRAY, p.loc, spray,
                                                                      R(0, 1), 0, 0, -1)))
                     q->aux = 1;
-                PM::AddParticle(PM::FORE_SUB, PC::SMOKE, p.loc, Spread(50), R(0, 1), 0, 0, -1);
+                const Vector2 traj = Spread(50);
+                PM::AddParticle(PM::FORE_SUB, PC::SMOKE, p.loc, traj, R(0, 1), 0, 0, -1);
             }
             return;
         }
-        if (p.flags == 0 && FarmTick(f0, p.frame, 60))
-            PM::AddParticle(PM::FORE_SUB, PC::BLOOD_MAGIC_TRAIL, p.loc, Spread(10), R(0, 0.2f), p.rotation, 0, -1);
+        if (p.flags == 0 && FarmTick(f0, p.frame, 60)) {
+            const Vector2 traj = Spread(10);
+            PM::AddParticle(PM::FORE_SUB, PC::BLOOD_MAGIC_TRAIL, p.loc, traj, R(0, 0.2f), p.rotation, 0, -1);
+        }
         if (p.flags == 1 && FarmTick(f0, p.frame, 30)) {
-            PM::AddParticle(PM::FORE_SUB, PC::BLOOD_MAGIC_TRAIL, p.loc, Spread(10) + p.traj * (1 - p.frame),
+            const Vector2 traj2 = Spread(10) + p.traj * (1 - p.frame);
+            PM::AddParticle(PM::FORE_SUB, PC::BLOOD_MAGIC_TRAIL, p.loc, traj2,
                             R(0.9f, 1), p.rotation, 1, -1);
             PM::AddParticle(PM::FORE_SUB, PC::BLOOD_BUILD, p.loc, {0, 0}, R(0.3f, 0.5f), p.rotation, 1, -1);
         }
-        if (FarmTick(f0, p.frame, 10) && Coin())
-            PM::AddParticle(PM::FORE_SUB, PC::SMOKE, p.loc, RV(-10, 10, -100, 10), R(0, 0.35f), 0, 0, -1);
+        if (FarmTick(f0, p.frame, 10) && Coin()) {
+            const Vector2 traj = RV(-10, 10, -100, 10);
+            PM::AddParticle(PM::FORE_SUB, PC::SMOKE, p.loc, traj, R(0, 0.35f), 0, 0, -1);
+        }
     }
 }
 

@@ -107,8 +107,10 @@ void MagicSpell::Finish(Particle& p, Vector2 old) {
     auto burn = [&](float k) {
         Say("flamehit", p.loc);
         for (int i = 0; i < 8; i++) {
-            PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, Spread(40) + v, R(0, 1) * k, 0, 0, -1);
-            PM::AddParticle(PM::FORE_SUB, PC::SMOKE, p.loc, Spread(50) + v, R(0, 1) * k, 0, 0, -1);
+            const Vector2 traj = Spread(40) + v;
+            PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, traj, R(0, 1) * k, 0, 0, -1);
+            const Vector2 traj2 = Spread(50) + v;
+            PM::AddParticle(PM::FORE_SUB, PC::SMOKE, p.loc, traj2, R(0, 1) * k, 0, 0, -1);
         }
     };
     switch (p.flags) {
@@ -147,12 +149,28 @@ void MagicSpell::Finish(Particle& p, Vector2 old) {
 }
 
 void MagicSpell::FireTrail(const Particle& p, float k) {
-    PM::AddParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, p.loc + Spread(30), RV(-10, 10, -200, 10),
-                    R(0.2f, 0.4f) * k, 0, 0, -1);
-    PM::AddParticle(PM::FORE_NORMAL, PC::FIRE, p.loc, Spread(10), R(0.2f, 0.6f) * k, 0, 0, -1);
-    PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, Spread(10), R(0.2f, 0.4f) * k, 0, 0, -1);
-    PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, Spread(100), R(0.1f, 0.2f) * k, 0, 0, -1);
-    PM::AddParticle(PM::FORE_SUB, PC::SMOKE, p.loc, RV(-10, 10, -100, 10), R(0, 0.5f) * k, 0, 0, -1);
+    {
+        const auto firstRoll = p.loc + Spread(30);
+        const auto secondRoll = RV(-10, 10, -200, 10);
+        PM::AddParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, firstRoll, secondRoll,
+                        R(0.2f, 0.4f) * k, 0, 0, -1);
+    }
+    {
+        const auto firstRoll = Spread(10);
+        PM::AddParticle(PM::FORE_NORMAL, PC::FIRE, p.loc, firstRoll, R(0.2f, 0.6f) * k, 0, 0, -1);
+    }
+    {
+        const auto firstRoll = Spread(10);
+        PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, firstRoll, R(0.2f, 0.4f) * k, 0, 0, -1);
+    }
+    {
+        const auto firstRoll = Spread(100);
+        PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, firstRoll, R(0.1f, 0.2f) * k, 0, 0, -1);
+    }
+    {
+        const auto firstRoll = RV(-10, 10, -100, 10);
+        PM::AddParticle(PM::FORE_SUB, PC::SMOKE, p.loc, firstRoll, R(0, 0.5f) * k, 0, 0, -1);
+    }
 }
 
 void MagicSpell::ZigZag(Particle& p) {
@@ -163,9 +181,18 @@ void MagicSpell::ZigZag(Particle& p) {
     const float a = Trig::GetAngle(end, start);
     PM::AddParticle(PM::FORE_NORMAL, PC::ZAP_ARC, mid, Spread(10), 0.8f, a, 0, -1);
     PM::AddParticle(PM::FORE_ADD, PC::ZAP_ARC, mid, Spread(10), 0.8f, a, 0, -1);
-    PM::AddParticle(PM::FORE_ADD, PC::ZAP, mid, Spread(200), R(0.1f, 0.2f), a, 0, -1);
-    PM::AddParticle(PM::FORE_ADD, PC::SMOKE, mid, RV(-10, 10, -100, 10), R(0, 0.8f), a, 0, -1);
-    PM::AddParticle(PM::FORE_ADD, PC::SMOKE, start, RV(-10, 10, -100, 10), R(0, 0.8f), a, 0, -1);
+    {
+        const auto firstRoll = Spread(200);
+        PM::AddParticle(PM::FORE_ADD, PC::ZAP, mid, firstRoll, R(0.1f, 0.2f), a, 0, -1);
+    }
+    {
+        const auto firstRoll = RV(-10, 10, -100, 10);
+        PM::AddParticle(PM::FORE_ADD, PC::SMOKE, mid, firstRoll, R(0, 0.8f), a, 0, -1);
+    }
+    {
+        const auto firstRoll = RV(-10, 10, -100, 10);
+        PM::AddParticle(PM::FORE_ADD, PC::SMOKE, start, firstRoll, R(0, 0.8f), a, 0, -1);
+    }
     // The jump is tested at five points along it, in order, as if the bolt stood there.
     for (int k = 1; k <= 5; k++) {
         p.loc = start + (end - start) * (k / 6.0f);
@@ -186,17 +213,21 @@ void MagicSpell::Flashfire(Particle& p, float f0, float frameTime) {
         p.traj = Unit(p.traj) * 500;
         p.aux = 0;
         const float back = AngleAlong(p.traj) + Trig::PI;
-        for (int i = 0; i < 10; i++)
-            PM::AddParticle(PM::FORE_ADD, PC::MAGIC_SPRAY, p.loc, Spread(200), back, back + R(-1, 1), FLAGS_FLASHFIRE,
+        for (int i = 0; i < 10; i++) {
+            const Vector2 traj = Spread(200);
+            PM::AddParticle(PM::FORE_ADD, PC::MAGIC_SPRAY, p.loc, traj, back, back + R(-1, 1), FLAGS_FLASHFIRE,
                             -1);
+        }
         p.frame = 0.65f;
         Say("flamehit", p.loc);
         return;
     }
     auto flash = [&](float a, float b) {
-        if (FarmTick(a, b, 60))
-            PM::AddParticle(PM::FORE_ADD, PC::MUZZLE_FLASH, p.loc, Spread(200), R(0.1f, 0.6f), AngleAlong(p.traj), 0,
+        if (FarmTick(a, b, 60)) {
+            const Vector2 traj2 = Spread(200);
+            PM::AddParticle(PM::FORE_ADD, PC::MUZZLE_FLASH, p.loc, traj2, R(0.1f, 0.6f), AngleAlong(p.traj), 0,
                             -1);
+        }
     };
     flash(f0, p.frame);
     for (int s = 0; s < 7; s++) {
@@ -232,9 +263,15 @@ void MagicSpell::Work(Particle& p, float f0, Vector2 old, float frameTime) {
         if (FarmTick(f0, p.frame, 30)) Say(Coin() ? "flametrap" : "sword", p.loc);
         if (tick60) {
             PM::AddParticle(PM::FORE_ADD, PC::SPELL_BLADE, p.loc, {0, 0}, 1, p.rotation, 0, -1);
-            PM::AddParticle(PM::FORE_NORMAL, PC::FIRE, p.loc + Spread(50), Spread(10), R(0.2f, 0.6f) * 1.5f, 0, 0, -1);
-            PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc + Spread(50), Spread(10), R(0.2f, 0.8f) * 1.5f, 0, 0, -1);
-            PM::AddParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, p.loc + Spread(30), RV(-10, 10, -200, 10),
+            const Vector2 loc2 = p.loc + Spread(50);
+            const Vector2 traj3 = Spread(10);
+            PM::AddParticle(PM::FORE_NORMAL, PC::FIRE, loc2, traj3, R(0.2f, 0.6f) * 1.5f, 0, 0, -1);
+            const Vector2 loc3 = p.loc + Spread(50);
+            const Vector2 traj4 = Spread(10);
+            PM::AddParticle(PM::FORE_ADD, PC::FIRE, loc3, traj4, R(0.2f, 0.8f) * 1.5f, 0, 0, -1);
+            const Vector2 loc4 = p.loc + Spread(30);
+            const Vector2 traj5 = RV(-10, 10, -200, 10);
+            PM::AddParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, loc4, traj5,
                             R(0.2f, 0.4f) * 1.5f, 0, 0, -1);
         }
         break;
@@ -245,19 +282,24 @@ void MagicSpell::Work(Particle& p, float f0, Vector2 old, float frameTime) {
         break;
     case FLAGS_BALL:
         if (tick60)
-            for (int i = 0; i < 3; i++)
-                PM::AddParticle(PM::FORE_ADD, PC::NOVA_SOURCE, p.loc, Spread(10), R(0.2f, 0.6f), 0, 0, -1);
+            for (int i = 0; i < 3; i++) {
+                const Vector2 traj = Spread(10);
+                PM::AddParticle(PM::FORE_ADD, PC::NOVA_SOURCE, p.loc, traj, R(0.2f, 0.6f), 0, 0, -1);
+            }
         break;
     case FLAGS_RAPID:
         if (tick60) {
-            PM::AddParticle(PM::FORE_ADD, PC::ZAP, p.loc, Spread(200), R(0.1f, 0.2f), p.rotation, 0, -1);
-            PM::AddParticle(PM::FORE_ADD, PC::ZAP, (p.loc + old) * 0.5f, Spread(200), R(0.2f, 0.5f), p.rotation, 0,
+            const Vector2 traj6 = Spread(200);
+            PM::AddParticle(PM::FORE_ADD, PC::ZAP, p.loc, traj6, R(0.1f, 0.2f), p.rotation, 0, -1);
+            const Vector2 traj7 = Spread(200);
+            PM::AddParticle(PM::FORE_ADD, PC::ZAP, (p.loc + old) * 0.5f, traj7, R(0.2f, 0.5f), p.rotation, 0,
                             -1);
         }
         break;
     case FLAGS_GREAT_RAPID:
         if (tick60) {
-            PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, Spread(100), R(0.3f, 0.4f), 0, 0, -1);
+            const Vector2 traj8 = Spread(100);
+            PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, traj8, R(0.3f, 0.4f), 0, 0, -1);
             PM::AddParticle(PM::FORE_SUB, PC::SMOKE, (p.loc + old) * 0.5f, {0, 0}, R(0.2f, 0.3f), 0, 0, -1);
         }
         break;
@@ -284,9 +326,13 @@ void MagicSpell::Work(Particle& p, float f0, Vector2 old, float frameTime) {
     case FLAGS_WITCH_LASER:
         if (tick60) {
             if (p.frame > 1) {
-                PM::AddParticle(PM::BACK_SUB, PC::BLOOD_BUILD, p.loc, Spread(20), R(0.25f, 0.5f), R(0, Trig::TWO_PI),
+                const Vector2 traj9 = Spread(20);
+                const float size2 = R(0.25f, 0.5f);
+                PM::AddParticle(PM::BACK_SUB, PC::BLOOD_BUILD, p.loc, traj9, size2, R(0, Trig::TWO_PI),
                                 0, p.owner);
-                PM::AddParticle(PM::BACK_REFRACT, PC::BLOOD_BUILD, p.loc, Spread(20), R(0.25f, 0.5f),
+                const Vector2 traj10 = Spread(20);
+                const float size3 = R(0.25f, 0.5f);
+                PM::AddParticle(PM::BACK_REFRACT, PC::BLOOD_BUILD, p.loc, traj10, size3,
                                 R(0, Trig::TWO_PI), 0, p.owner);
             } else {
                 p.traj *= 0.95f;

@@ -33,9 +33,15 @@ void PoisonBarf::Update(Particle& p, float frameTime) {
     if (FarmTick(f0, p.frame, 2)) p.traj *= 0.6f;
     if (p.frame <= 0.8f) return;
     if (FarmTick(f0, p.frame, 30) && p.frame < 2.9f) {
-        PM::AddParticle(PM::BACK_SUB, PC::POISON, p.loc + Spread(50), Spread(10), R(0.25f, 0.5f), R(0, Trig::TWO_PI),
+        const Vector2 loc = p.loc + Spread(50);
+        const Vector2 traj = Spread(10);
+        const float size = R(0.25f, 0.5f);
+        PM::AddParticle(PM::BACK_SUB, PC::POISON, loc, traj, size, R(0, Trig::TWO_PI),
                         0, -1);
-        PM::AddParticle(PM::FORE_SUB, PC::POISON, p.loc + Spread(50), Spread(10), R(0.125f, 0.25f),
+        const Vector2 loc2 = p.loc + Spread(50);
+        const Vector2 traj2 = Spread(10);
+        const float size2 = R(0.125f, 0.25f);
+        PM::AddParticle(PM::FORE_SUB, PC::POISON, loc2, traj2, size2,
                         R(0, Trig::TWO_PI), 0, -1);
     }
     if (!FarmTick(f0, p.frame, 10)) return;
@@ -84,8 +90,11 @@ void PotsAuxGas::Update(Particle& p, float frameTime) {
         PM::AddParticle(PM::BACK_ADD, PC::AXE_LOB, p.loc, v, 0, 0, AxeLob::TYPE_POT, p.owner);
         WorldSound::Play3DSound("sword", p.loc, WorldSound::RANGE_CLOSE);
     }
-    if (FarmTick(f0, p.frame, 30))
-        PM::AddParticle(PM::FORE_SUB, PC::SMOKE, p.loc + Spread(20), RV(-10, 10, -200, 0), R(0.1f, 1), 0, 0, -1);
+    if (FarmTick(f0, p.frame, 30)) {
+        const Vector2 loc2 = p.loc + Spread(20);
+        const Vector2 traj = RV(-10, 10, -200, 0);
+        PM::AddParticle(PM::FORE_SUB, PC::SMOKE, loc2, traj, R(0.1f, 1), 0, 0, -1);
+    }
 }
 
 void PotsAuxGas::Draw(Particle& p, float) {
@@ -125,17 +134,20 @@ void PotsFireChasers::Update(Particle& p, float frameTime) {
         }
         if (f < 4.5f && HitManager::CheckHit(p)) {
             p.exists = false;
-            for (int i = 0; i < 10; i++)
-                PM::AddParticle(PM::BACK_ADD, PC::ZAP, p.loc, Spread(120), R(0.1f, 1), 0, 0, -1);
+            for (int i = 0; i < 10; i++) {
+                const Vector2 traj = Spread(120);
+                PM::AddParticle(PM::BACK_ADD, PC::ZAP, p.loc, traj, R(0.1f, 1), 0, 0, -1);
+            }
             WorldSound::Play3DSound("zelem", p.loc, WorldSound::RANGE_CLOSE);
         }
         return;
     }
-    if (FarmTick(f0, f, 30))
-        PM::AddParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, p.loc, Spread(120), R(0.1f, 0.4f), 0, 0, -1);
+    if (FarmTick(f0, f, 30)) {
+        const Vector2 traj = Spread(120);
+        PM::AddParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, p.loc, traj, R(0.1f, 0.4f), 0, 0, -1);
+    }
     if (FarmTick(f0, f, 60)) {
-        if (Coin()) PM::AddParticle(PM::BACK_ADD, PC::FIRE, p.loc, Spread(120), R(0.1f, 0.5f), 0, 0, -1);
-        else PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, Spread(220), R(0.1f, 0.5f), 0, 0, -1);
+        if (Coin()) { const Vector2 traj = Spread(120); PM::AddParticle(PM::BACK_ADD, PC::FIRE, p.loc, traj, R(0.1f, 0.5f), 0, 0, -1); } else { const Vector2 traj = Spread(220); PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, traj, R(0.1f, 0.5f), 0, 0, -1); }
     }
     if (f < 4 && f > 3) p.traj = {0, 0};
     if (f0 > 3 && f <= 3)
@@ -143,8 +155,10 @@ void PotsFireChasers::Update(Particle& p, float frameTime) {
             p.traj = Unit(t->loc + Vector2{0, -30} - p.loc) * 500 + Vector2{0, R(-100, 100)};
     if (CharCols::TestCol(p.loc, false, 0) || (f < 4.5f && HitManager::CheckHit(p))) {
         p.exists = false;
-        for (int i = 0; i < 10; i++)
-            PM::AddParticle(PM::BACK_ADD, PC::FIRE, p.loc, Spread(120), R(0.1f, 1), 0, 0, -1);
+        for (int i = 0; i < 10; i++) {
+            const Vector2 traj = Spread(120);
+            PM::AddParticle(PM::BACK_ADD, PC::FIRE, p.loc, traj, R(0.1f, 1), 0, 0, -1);
+        }
     }
 }
 

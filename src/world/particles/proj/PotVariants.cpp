@@ -104,12 +104,14 @@ void AxeLob::Update(Particle& p, float frameTime) {
     const float f0 = p.frame;
     BaseParticle::Update(p, frameTime);
     if (FarmTick(f0, p.frame, 60)) {
-        if (p.flags == TYPE_POT && p.frame > 4)
-            PM::AddParticle(PM::FORE_SUB, PC::SMOKE, p.loc, Spread(100), R(0.1f, 0.7f) * (p.frame - 4), 0, 0, -1);
-        else if (p.flags == TYPE_ARMS) {
+        if (p.flags == TYPE_POT && p.frame > 4) {
+            const Vector2 traj = Spread(100);
+            PM::AddParticle(PM::FORE_SUB, PC::SMOKE, p.loc, traj, R(0.1f, 0.7f) * (p.frame - 4), 0, 0, -1);
+        } else if (p.flags == TYPE_ARMS) {
             const bool spurt = Coin();
+            const Vector2 traj = Spread(100);
             PM::AddParticle(spurt ? PM::FORE_SUB : PM::FORE_NORMAL, spurt ? PC::SPURT_SUB : PC::SPLASH_NORM, p.loc,
-                            Spread(100), R(0.1f, 1.5f) * 0.95f, 0, 0, -1);
+                            traj, R(0.1f, 1.5f) * 0.95f, 0, 0, -1);
         }
     }
     Missile::ThrowPuff(p, f0, ThrownPot::LIFE, 4.9f);

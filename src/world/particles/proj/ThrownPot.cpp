@@ -68,7 +68,8 @@ void Waterpot::Break(Particle& p, Vector2 old) const {
 void BloodPot::Break(Particle& p, Vector2 old) const {
     for (int i = 0; i < 8; i++) PM::AddParticle(PM::FORE_NORMAL, PC::BLOOD_HIT, old, Splash(p), 0, 0, 0, p.owner);
     for (int i = 0; i < 12; i++) {
-        const Vector2 v = Splash(p) * R(0, 1);
+        const Vector2 splash = Splash(p);
+        const Vector2 v = splash * R(0, 1);
         const float s = R(0.1f, 2);
         if (Particle* q = At(PM::FORE_SUB, PM::AddParticle(PM::FORE_SUB, PC::BLOOD_SPRAY, p.loc, v, s, 0, 0, -1)))
             q->aux = 1;
@@ -108,8 +109,10 @@ void PotsPoison::Break(Particle& p, Vector2 old) const {
             blob->spawnedChild = true;
         }
     }
-    for (int i = 0; i < 10; i++)
-        PM::AddParticle(PM::FORE_SUB, PC::GOO_SPURT, old, RV(-500, 500, -500, 0), R(0.5f, 3), 0, 0, -1);
+    for (int i = 0; i < 10; i++) {
+        const Vector2 traj = RV(-500, 500, -500, 0);
+        PM::AddParticle(PM::FORE_SUB, PC::GOO_SPURT, old, traj, R(0.5f, 3), 0, 0, -1);
+    }
     PM::AddParticle(PM::FORE_NORMAL, PC::POISON_BARF, old, {0, -100}, 0, 0, 0, p.owner);
 }
 

@@ -115,16 +115,23 @@ void SorcerorBolt::Update(Particle& p, float dt) {
         return;
     }
     if (p.frame <= 0) {
-        if (v != AUX_GHOST && v != AUX_NAME && v != AUX_WITCH_LASER)
-            Trail(PM::FORE_ADD, p.loc, Spread(40) + p.traj * 0.5f, R(0, 1), R(0, Trig::TWO_PI), v, p.owner);
+        if (v != AUX_GHOST && v != AUX_NAME && v != AUX_WITCH_LASER) {
+            const Vector2 vel = Spread(40) + p.traj * 0.5f;
+            const float size = R(0, 1);
+            Trail(PM::FORE_ADD, p.loc, vel, size, R(0, Trig::TWO_PI), v, p.owner);
+        }
         if (v == AUX_ZAP || v == AUX_GRIFF) {
             Say("zelem", p.loc);
         } else {
             Say("sorchit", p.loc);
             if (v == AUX_GHOST)
-                for (int i = 0; i < 4; i++)
-                    Trail(PM::FORE_ADD, p.loc, Spread(40) - p.traj * R(0, 0.4f), R(0.5f, 2), R(0, Trig::TWO_PI), v,
+                for (int i = 0; i < 4; i++) {
+                    const Vector2 spread = Spread(40);
+                    const Vector2 vel = spread - p.traj * R(0, 0.4f);
+                    const float size = R(0.5f, 2);
+                    Trail(PM::FORE_ADD, p.loc, vel, size, R(0, Trig::TWO_PI), v,
                           p.owner);
+                }
         }
         p.exists = false;
         return;
@@ -132,8 +139,11 @@ void SorcerorBolt::Update(Particle& p, float dt) {
     if (v == AUX_STONE && p.frame < 1.7f && p.frame >= 1.5f && FarmTick(f0, p.frame, 5) && target != nullptr &&
         Rand::CoinToss(0.4f)) {
         p.rotation = AngleAlong(target->loc + Vector2{0, -50} - p.loc) + R(-2, 2);
-        for (int i = 0; i < 3; i++)
-            Trail(PM::FORE_ADD, p.loc, Spread(40), R(0.4f, 0.6f), R(0, Trig::TWO_PI), AUX_GHOST, p.owner);
+        for (int i = 0; i < 3; i++) {
+            const Vector2 vel = Spread(40);
+            const float size = R(0.4f, 0.6f);
+            Trail(PM::FORE_ADD, p.loc, vel, size, R(0, Trig::TWO_PI), AUX_GHOST, p.owner);
+        }
     }
     if (!FarmTick(f0, p.frame, 60)) return;
     const Vector2 puff = RV(-10, 10, -100, 10);
@@ -141,16 +151,19 @@ void SorcerorBolt::Update(Particle& p, float dt) {
     if (v != AUX_SORCERY && v != AUX_NAME && v != AUX_WITCH_LASER)
         if (Particle* z = At(PM::BACK_SUB, PM::AddParticle(PM::BACK_SUB, PC::ZAP, p.loc, puff, R(0, 0.75f), 0, 0, -1)))
             z->aux = 1;
-    if (v == AUX_WITCH_LASER)
-        PM::AddParticle(PM::BACK_SUB, PC::BLOOD_BUILD, p.loc, Spread(10), R(0.3f, 0.4f), p.rotation, 0, p.owner);
+    if (v == AUX_WITCH_LASER) {
+        const Vector2 traj = Spread(10);
+        PM::AddParticle(PM::BACK_SUB, PC::BLOOD_BUILD, p.loc, traj, R(0.3f, 0.4f), p.rotation, 0, p.owner);
+    }
     const int first = v == AUX_STONE || v == AUX_NAME ? 1 : 0;
     const int last = v == AUX_SORCERY ? 2 : first;
     for (int k = first; k <= last; k++) {
         const int list = k == 0 ? PM::BACK_ADD : PM::FORE_ADD;
         const float rot = v == AUX_SORCERY ? R(0, Trig::TWO_PI) : p.rotation;
-        Particle* t = Trail(list, p.loc, Spread(10), R(0.2f, 0.6f), rot, v, p.owner);
+        const Vector2 vel = Spread(10);
+        Particle* t = Trail(list, p.loc, vel, R(0.2f, 0.6f), rot, v, p.owner);
         if (t != nullptr && v == AUX_HOLY) t->rotation = R(0, Trig::TWO_PI);
-        if (k == 0) Refract(p.loc, Spread(10), R(0.2f, 0.6f));
+        if (k == 0) { const Vector2 vel = Spread(10); Refract(p.loc, vel, R(0.2f, 0.6f)); }
     }
 }
 
@@ -163,7 +176,10 @@ void SorcerorBolt::Draw(Particle& p, float) {
     switch (p.aux) {
     case AUX_WITCH:
         DrawCellAt(at, 0, {0.25f, 0.25f}, r, 0, 0, 0, 1);
-        DrawCellAt(at, RI(56, 59), {0.5f, 0.5f}, R(0, Trig::TWO_PI), 0, 0, 0, 0.5f);
+        {
+            const int cell2 = RI(56, 59);
+            DrawCellAt(at, cell2, {0.5f, 0.5f}, R(0, Trig::TWO_PI), 0, 0, 0, 0.5f);
+        }
         for (float x : {-6.f, 6.f}) DrawCellAt(at + Vector2{x, -6}, 0, {0.1f, 0.1f}, 0, 1, 1, 1, 1);
         break;
     case AUX_GRIFF:
@@ -173,7 +189,10 @@ void SorcerorBolt::Draw(Particle& p, float) {
     case AUX_WITCH_RAPID:
         flash(0.2f, {2, 2}, 1, 0.5f, 0.5f, 2);
         DrawCellAt(at, 0, Vector2{2, 1} * 0.25f, r, 1, 1, 1, 1);
-        DrawCellAt(at, RI(56, 59), {0.5f, 0.5f}, R(0, Trig::TWO_PI), 1, 1, 1, 0.5f);
+        {
+            const int cell3 = RI(56, 59);
+            DrawCellAt(at, cell3, {0.5f, 0.5f}, R(0, Trig::TWO_PI), 1, 1, 1, 0.5f);
+        }
         break;
     case AUX_HOLY: DrawCellAt(at, 0, {0.5f, 0.5f}, r, 1, 1, 1, 1); break;
     case AUX_GHOST:
@@ -294,8 +313,12 @@ void SorceryRune::Update(Particle& p, float dt) {
         Say("sorcpop", p.loc);
     }
     if (FarmTick(f0, p.frame, 30)) {
-        Trail(PM::BACK_ADD, p.loc + Vector2{R(-30, 30), 0}, RV(-10, 10, -500, 0), R(0.1f, 0.3f), HALF_PI, 0, p.owner);
-        Refract(p.loc + Vector2{R(-30, 30), 0}, RV(-10, 10, -300, 0), R(0.1f, 0.3f));
+        const Vector2 at2 = p.loc + Vector2{R(-30, 30), 0};
+        const Vector2 vel2 = RV(-10, 10, -500, 0);
+        Trail(PM::BACK_ADD, at2, vel2, R(0.1f, 0.3f), HALF_PI, 0, p.owner);
+        const Vector2 at3 = p.loc + Vector2{R(-30, 30), 0};
+        const Vector2 vel3 = RV(-10, 10, -300, 0);
+        Refract(at3, vel3, R(0.1f, 0.3f));
     }
 }
 
@@ -319,16 +342,19 @@ void SorceryRuneBolt::Update(Particle& p, float dt) {
         const float f0 = p.frame;
         p.frame -= dt;
         if (p.frame <= 0) {
-            Trail(PM::FORE_ADD, p.loc, Spread(40) + p.traj * 0.5f, R(0, 1), HALF_PI, 0, p.owner);
+            const Vector2 vel4 = Spread(40) + p.traj * 0.5f;
+            Trail(PM::FORE_ADD, p.loc, vel4, R(0, 1), HALF_PI, 0, p.owner);
             p.exists = false;
             return;
         }
         if (!FarmTick(f0, p.frame, 60)) continue;
-        PM::AddParticle(PM::FORE_SUB, PC::SMOKE, p.loc, RV(-10, 10, -100, 10), R(0, 0.5f), 0, 0, -1);
+        const Vector2 traj2 = RV(-10, 10, -100, 10);
+        PM::AddParticle(PM::FORE_SUB, PC::SMOKE, p.loc, traj2, R(0, 0.5f), 0, 0, -1);
         for (int k = 0; k < 3; k++) {
             const Vector2 at = p.loc + Vector2{R(-100, 100) * p.frame, 0};
-            Trail(k == 0 ? PM::BACK_ADD : PM::FORE_ADD, at, RV(-80, 80, -10, 10), R(0.1f, 0.5f), HALF_PI, 0, p.owner);
-            if (k == 0) Refract(at, RV(-80, 80, -10, 10), R(0.1f, 0.5f));
+            const Vector2 vel5 = RV(-80, 80, -10, 10);
+            Trail(k == 0 ? PM::BACK_ADD : PM::FORE_ADD, at, vel5, R(0.1f, 0.5f), HALF_PI, 0, p.owner);
+            if (k == 0) { const Vector2 vel = RV(-80, 80, -10, 10); Refract(at, vel, R(0.1f, 0.5f)); }
         }
     }
 }
@@ -404,9 +430,11 @@ void BuildGlowBlast::Init(Particle& p, Vector2 loc, Vector2 traj, float size, fl
 void BuildGlowBlast::Update(Particle& p, float dt) {
     const float f0 = p.frame;
     BaseParticle::Update(p, dt);
-    if (FarmTick(f0, p.frame, 60))
-        PM::AddParticle(PM::BACK_ADD, PC::BUILD_GLOW_BIT, p.loc, Spread(60), 1, p.rotation + R(-0.1f, 0.1f), -1,
+    if (FarmTick(f0, p.frame, 60)) {
+        const Vector2 traj = Spread(60);
+        PM::AddParticle(PM::BACK_ADD, PC::BUILD_GLOW_BIT, p.loc, traj, 1, p.rotation + R(-0.1f, 0.1f), -1,
                         p.owner);
+    }
     if (p.exists && HitManager::CheckHit(p)) p.exists = false;
 }
 
@@ -439,8 +467,10 @@ void FlameBladeTrap::Update(Particle& p, float dt) {
     const Vector2 along = Dir(p.rotation);
     for (int k = -5; k <= 5; k++) {
         const Vector2 at = p.loc + along * (k * R(80, 90));
-        PM::AddParticle(PM::BACK_ADD, PC::FIRE, at, RV(-10, 10, -200, 0), R(0.5f, 1), 0, 0, p.owner);
-        PM::AddParticle(PM::BACK_SUB, PC::SMOKE, at, {0, R(-100, 0)}, R(0.5f, 1), 0, 0, p.owner);
+        const Vector2 traj3 = RV(-10, 10, -200, 0);
+        PM::AddParticle(PM::BACK_ADD, PC::FIRE, at, traj3, R(0.5f, 1), 0, 0, p.owner);
+        const Vector2 traj4{0, R(-100, 0)};
+        PM::AddParticle(PM::BACK_SUB, PC::SMOKE, at, traj4, R(0.5f, 1), 0, 0, p.owner);
     }
     const Character* caster = GetOwner(p);
     if (caster == nullptr) return;   // no caster, no damage to carry
@@ -503,8 +533,12 @@ void PriestTrap::Update(Particle& p, float dt) {
     if (p.aux == 1 && p.frame < ARMS_BELOW && HitManager::CheckHit(p)) {
         Say("sorchit", p.loc);
         p.aux = 0;
-        for (int i = 0; i < 8; i++)
-            Trail(PM::FORE_ADD, p.loc + Spread(50), Spread(80), R(0.1f, 3), R(0, Trig::TWO_PI), 5, p.owner);
+        for (int i = 0; i < 8; i++) {
+            const Vector2 at = p.loc + Spread(50);
+            const Vector2 vel = Spread(80);
+            const float size = R(0.1f, 3);
+            Trail(PM::FORE_ADD, at, vel, size, R(0, Trig::TWO_PI), 5, p.owner);
+        }
     }
     if (p.frame <= 0) p.exists = false;
 }
@@ -573,7 +607,10 @@ void CloakBladeFarm::Update(Particle& p, float dt) {
 void CloakBladeFarm::Draw(Particle&, float) {}
 
 void CloakBlade::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float, int, int owner) {
-    Keep(p, loc, traj, size, R(-0.1f, 0.1f), RI(41, 50), owner);
+    {
+        const auto firstRoll = R(-0.1f, 0.1f);
+        Keep(p, loc, traj, size, firstRoll, RI(41, 50), owner);
+    }
     p.frame = 4;
     p.grounded = Coin();
     BaseParticle::Init(p, loc, traj, size, p.rotation, p.flags, owner);

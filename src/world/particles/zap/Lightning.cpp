@@ -87,7 +87,10 @@ void ZapArc::Draw(Particle& p, float) {
 // ---- Novas -----------------------------------------------------------------------------
 
 void NovaSource::Init(Particle& p, Vector2 loc, Vector2 traj, float, float, int flags, int owner) {
-    Keep(p, loc, traj, R(0, 4), R(0, Trig::TWO_PI), p.flags, owner);
+    {
+        const auto firstRoll = R(0, 4);
+        Keep(p, loc, traj, firstRoll, R(0, Trig::TWO_PI), p.flags, owner);
+    }
     p.frame = LIFE;
     p.flags = flags;
     p.aux = RI(0, 4);
@@ -148,9 +151,12 @@ void NovaBolt::Update(Particle& p, float frameTime) {
     if (FarmTick(f0, p.frame, 60))
         PM::AddParticle(PM::FORE_ADD, PC::NOVA_SOURCE, p.loc, {0, R(-500, 0)}, 1, 0, 0, -1);
     if (HitManager::CheckHit(p)) {
-        for (int i = 0; i < 32; i++)
-            PM::AddParticle(PM::FORE_ADD, PC::ZAP_ARC, p.loc, RV(-100, 100, -1500, 1500), R(0.1f, 1),
+        for (int i = 0; i < 32; i++) {
+            const Vector2 traj = RV(-100, 100, -1500, 1500);
+            const float size = R(0.1f, 1);
+            PM::AddParticle(PM::FORE_ADD, PC::ZAP_ARC, p.loc, traj, size,
                             R(0, Trig::TWO_PI), 0, p.owner);
+        }
         p.exists = false;
         return;
     }
@@ -323,19 +329,26 @@ void BlueZapZap::Update(Particle& p, float frameTime) {
         const float f0 = p.frame;
         p.frame -= frameTime;
         if (p.frame <= 0) {
-            trail(PM::FORE_ADD, Spread(40) + p.traj * 0.5f, R(0, 1), R(0, Trig::TWO_PI));
+            const Vector2 vel2 = Spread(40) + p.traj * 0.5f;
+            const float size2 = R(0, 1);
+            trail(PM::FORE_ADD, vel2, size2, R(0, Trig::TWO_PI));
             WorldSound::Play3DSound("zelem", p.loc, WorldSound::RANGE_CLOSE);
             p.exists = false;
             return;
         }
         if (FarmTick(f0, p.frame, 60)) {
-            PM::AddParticle(PM::BACK_SUB, PC::ZAP, p.loc, RV(-10, 10, -100, 10), R(0, 0.75f), 0, 0, -1);
-            trail(PM::BACK_ADD, Spread(10), R(0.2f, 0.6f), p.rotation);
-            trail(PM::FORE_ADD, Spread(10), R(0.2f, 0.6f), p.rotation);
+            const Vector2 traj2 = RV(-10, 10, -100, 10);
+            PM::AddParticle(PM::BACK_SUB, PC::ZAP, p.loc, traj2, R(0, 0.75f), 0, 0, -1);
+            const Vector2 vel3 = Spread(10);
+            trail(PM::BACK_ADD, vel3, R(0.2f, 0.6f), p.rotation);
+            const Vector2 vel4 = Spread(10);
+            trail(PM::FORE_ADD, vel4, R(0.2f, 0.6f), p.rotation);
             if (s == 0)
-                for (int k = 0; k < 2; k++)
-                    PM::AddParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, p.loc, Spread(10), R(0.2f, 0.6f), 0, 0,
+                for (int k = 0; k < 2; k++) {
+                    const Vector2 traj = Spread(10);
+                    PM::AddParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, p.loc, traj, R(0.2f, 0.6f), 0, 0,
                                     -1);
+                }
         }
     }
 }
