@@ -1310,19 +1310,24 @@ REGION_TEST(9, GalleryBeastsWest)
 REGION_TEST(10, GalleryBeastsEast)
 REGION_TEST(11, Undercroft)
 
-// A region's record is its own: played again after another region, in a
-// world whose other regions hold other content (an entity more at the head of
-// the world's list, which moves every entity after it down the list, and the
-// other region's monsters made again as other kinds), it is the same. The
-// torture gallery's gaoler is met again for his moves of chance; the
-// fortress's gate guard waits on a flag a region before it may have touched.
-// What the test changes in the world is undone after it.
+// A region's record is its own: played first, and played again after other
+// regions in a world whose other regions hold other content (an entity more at
+// the head of the world's list, which moves every entity after it down the
+// list, and the other region's monsters made again as other kinds), it is the
+// same, frame for frame. The fortress plays first and then last (its gate
+// guard and hound wait on flags a region before it may have touched, its
+// warden is a boss whose fight another region's leftovers could join); the
+// torture gallery after it and then before it (its gaoler is met again for
+// his moves of chance, his pots let out blobs). What the test changes in the
+// world is undone after it.
 TEST_F(CensusRun, ARegionsRecordIsItsOwn) {
-    const int regions[] = {3, 0}, other = 4;
+    const int other = 4;
     std::map<int, std::map<std::string, std::string>> first;
-    for (int idx : regions) {
+    std::map<int, int> firstFrames;
+    for (int idx : {0, 3}) {
         RunRegion(idx, false);
         first[idx] = lines;
+        firstFrames[idx] = framesRun;
         ASSERT_FALSE(lines.empty()) << REGIONS[idx].name;
     }
     RunRegion(other, false);
@@ -1341,10 +1346,11 @@ TEST_F(CensusRun, ARegionsRecordIsItsOwn) {
         more.loc = {(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2};
         segs.insert(segs.begin(), more);
     };
-    for (int idx : regions) {
+    for (int idx : {3, 0}) {
         RunRegion(idx, false);
         const std::string how = std::string(REGIONS[idx].name) + " after " + REGIONS[other].name +
                                 ", with other content there";
+        EXPECT_EQ(framesRun, firstFrames[idx]) << how;
         for (const auto& [key, where] : first[idx])
             if (!lines.count(key)) ADD_FAILURE() << how << ": " << key << " (" << where << ") is gone";
         for (const auto& [key, where] : lines) {
