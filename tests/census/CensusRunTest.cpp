@@ -494,13 +494,31 @@ protected:
         std::vector<std::pair<int, int>> parked;   // slot, entity
         const bool guards = c.GetDef()->ai == MonsterDef::AI_EYEBALL;   // it wards the others: they stay
         // What earlier foes let out or called up (a pot's blob, a brood, a
-        // summons) the world did not place and cannot make again: it leaves
-        // the world for good, as a player who moved on leaves it behind, so it
-        // joins no later fight. This foe's own brood stays with it.
+        // summons, a marauder) near it steps out too, for the same while,
+        // though the world did not place it; this foe's own brood stays.
+        struct Aside {
+            int slot, kind;
+            Vector2 at;
+        };
+        std::vector<Aside> asides;
         for (Character& o : CharMgr::character)
-            if (o.exists && o.ID != id && o.playerIdx < 0 && o.mapIdx < 0 && o.team != Character::TEAM_GOOD_GUYS &&
-                o.bossParentIdx != id && o.GetDef() && o.GetDef()->type == MonsterDef::TYPE_MONSTER)
+            if (!guards && o.exists && o.ID != id && o.playerIdx < 0 && o.mapIdx < 0 &&
+                o.team != Character::TEAM_GOOD_GUYS && o.bossParentIdx != id && o.GetDef() &&
+                o.GetDef()->type == MonsterDef::TYPE_MONSTER && std::fabs(o.loc.X - c.loc.X) < 1500 &&
+                std::fabs(o.loc.Y - c.loc.Y) < 800) {
                 o.exists = false;
+                asides.push_back({o.ID, o.monsterIdx, o.loc});
+            }
+        struct Unaside {
+            std::vector<Aside>& list;
+            ~Unaside() {
+                // Back where it stood, unless a newcomer took its slot meanwhile.
+                for (const Aside& a : list)
+                    if (Character* o = CharMgr::Get(a.slot);
+                        o && !o->exists && o->mapIdx < 0 && o->monsterIdx == a.kind && o->loc == a.at)
+                        o->exists = true;
+            }
+        } unaside{asides};
         for (Character& o : CharMgr::character)
             if (!guards && o.exists && o.ID != id && o.playerIdx < 0 && o.mapIdx >= 0 && o.GetDef() &&
                 o.GetDef()->type != MonsterDef::TYPE_NPC && o.GetDef()->type != MonsterDef::TYPE_CHEST &&
