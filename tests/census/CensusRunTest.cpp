@@ -493,6 +493,32 @@ protected:
         // place in the world.)
         std::vector<std::pair<int, int>> parked;   // slot, entity
         const bool guards = c.GetDef()->ai == MonsterDef::AI_EYEBALL;   // it wards the others: they stay
+        // What earlier foes let out or called up (a pot's blob, a brood, a
+        // summons, a marauder) near it steps out too, for the same while,
+        // though the world did not place it; this foe's own brood stays.
+        struct Aside {
+            int slot, kind;
+            Vector2 at;
+        };
+        std::vector<Aside> asides;
+        for (Character& o : CharMgr::character)
+            if (!guards && o.exists && o.ID != id && o.playerIdx < 0 && o.mapIdx < 0 &&
+                o.team != Character::TEAM_GOOD_GUYS && o.bossParentIdx != id && o.GetDef() &&
+                o.GetDef()->type == MonsterDef::TYPE_MONSTER && std::fabs(o.loc.X - c.loc.X) < 1500 &&
+                std::fabs(o.loc.Y - c.loc.Y) < 800) {
+                o.exists = false;
+                asides.push_back({o.ID, o.monsterIdx, o.loc});
+            }
+        struct Unaside {
+            std::vector<Aside>& list;
+            ~Unaside() {
+                // Back where it stood, unless a newcomer took its slot meanwhile.
+                for (const Aside& a : list)
+                    if (Character* o = CharMgr::Get(a.slot);
+                        o && !o->exists && o->mapIdx < 0 && o->monsterIdx == a.kind && o->loc == a.at)
+                        o->exists = true;
+            }
+        } unaside{asides};
         for (Character& o : CharMgr::character)
             if (!guards && o.exists && o.ID != id && o.playerIdx < 0 && o.mapIdx >= 0 && o.GetDef() &&
                 o.GetDef()->type != MonsterDef::TYPE_NPC && o.GetDef()->type != MonsterDef::TYPE_CHEST &&
@@ -590,9 +616,12 @@ protected:
         // A foe whose death on its feet shows more is finished on its feet,
         // as a player waits for one thrown up by his blows to land (a
         // horseman killed in the air falls with his rider still on), unless
-        // it flies; others fall where his blows find them.
-        const bool onItsFeet =
-            DiesMoreOnItsFeet(kind) && !(actFrames > 0 && airborne > actFrames * 4 / 5);
+        // it flies; others fall where his blows find them. One rooted where
+        // it stands (the torture tree) is never thrown up: it dies on its
+        // feet under any blade. A boss (the warden) outlasts his fists: he
+        // fights it with his blade, or it would not fall within the fight.
+        const bool onItsFeet = DiesMoreOnItsFeet(kind) && kind.runSpeed > 0 && !c.boss &&
+                               !(actFrames > 0 && airborne > actFrames * 4 / 5);
         // Such a foe he fights with his fists, as a player who wants to see
         // its fall wears it down: one blow of a heavy blade bursts a horse
         // before it has lost the quarter of its health that brings it down.
@@ -1299,19 +1328,24 @@ REGION_TEST(9, GalleryBeastsWest)
 REGION_TEST(10, GalleryBeastsEast)
 REGION_TEST(11, Undercroft)
 
-// A region's record is its own: played again after another region, in a
-// world whose other regions hold other content (an entity more at the head of
-// the world's list, which moves every entity after it down the list, and the
-// other region's monsters made again as other kinds), it is the same. The
-// torture gallery's gaoler is met again for his moves of chance; the
-// fortress's gate guard waits on a flag a region before it may have touched.
-// What the test changes in the world is undone after it.
+// A region's record is its own: played first, and played again after other
+// regions in a world whose other regions hold other content (an entity more at
+// the head of the world's list, which moves every entity after it down the
+// list, and the other region's monsters made again as other kinds), it is the
+// same, frame for frame. The fortress plays first and then last (its gate
+// guard and hound wait on flags a region before it may have touched, its
+// warden is a boss whose fight another region's leftovers could join); the
+// torture gallery after it and then before it (its gaoler is met again for
+// his moves of chance, his pots let out blobs). What the test changes in the
+// world is undone after it.
 TEST_F(CensusRun, ARegionsRecordIsItsOwn) {
-    const int regions[] = {3, 0}, other = 4;
+    const int other = 4;
     std::map<int, std::map<std::string, std::string>> first;
-    for (int idx : regions) {
+    std::map<int, int> firstFrames;
+    for (int idx : {0, 3}) {
         RunRegion(idx, false);
         first[idx] = lines;
+        firstFrames[idx] = framesRun;
         ASSERT_FALSE(lines.empty()) << REGIONS[idx].name;
     }
     RunRegion(other, false);
@@ -1330,10 +1364,11 @@ TEST_F(CensusRun, ARegionsRecordIsItsOwn) {
         more.loc = {(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2};
         segs.insert(segs.begin(), more);
     };
-    for (int idx : regions) {
+    for (int idx : {3, 0}) {
         RunRegion(idx, false);
         const std::string how = std::string(REGIONS[idx].name) + " after " + REGIONS[other].name +
                                 ", with other content there";
+        EXPECT_EQ(framesRun, firstFrames[idx]) << how;
         for (const auto& [key, where] : first[idx])
             if (!lines.count(key)) ADD_FAILURE() << how << ": " << key << " (" << where << ") is gone";
         for (const auto& [key, where] : lines) {

@@ -109,6 +109,11 @@ void Character::Init(const std::string& monster, Vector2 newLoc, int newFace, in
 
     hp = stats.GetMaxHealth();
     poise = def.poise;
+    // Stamina and magic start as in a slot never used: a reused slot's last
+    // occupant's (a hero's spent stamina, a caster's magic) would decide
+    // whether the newcomer may block or cast, so a monster would fight
+    // otherwise in a second game of a session than in the first.
+    stamina = staminaHold = mp = 0;
     update.gHP = hp;
     update.hitR = update.hitG = update.hitB = update.hitP = 0;
     update.downedCount = 0;

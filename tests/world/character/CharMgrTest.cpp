@@ -111,6 +111,24 @@ TEST_F(CharMgrTest, AReusedSlotStartsItsFaceAndBuffClocksAfresh) {
     EXPECT_EQ(drawAfterAFewFrames(c), fresh);
 }
 
+// Stamina decides whether a monster may block, and magic whether it may
+// cast: a newcomer in a reused slot starts them as one in a slot never used,
+// whatever the last occupant spent or kept.
+TEST_F(CharMgrTest, AReusedSlotStartsItsStaminaAndMagicAsAFreshSlot) {
+    Character& c = Spawn("beast");
+    const float stamina = c.stamina, hold = c.staminaHold, mp = c.mp;
+    for (float left : {-4.0f, 37.5f}) {
+        c.stamina = left;
+        c.staminaHold = 2;
+        c.mp = left;
+        c.exists = false;
+        ASSERT_EQ(CharMgr::AddCharacter("beast", {0, 0}, 0, -1, 1), c.ID);
+        EXPECT_EQ(c.stamina, stamina) << "the last occupant left " << left;
+        EXPECT_EQ(c.staminaHold, hold);
+        EXPECT_EQ(c.mp, mp);
+    }
+}
+
 TEST_F(CharMgrTest, ABossPartGoesTheFrameItsParentStartsDying) {
     Character& parent = Spawn("hero");   // slot 1, updated before its part
     Character& part = Spawn("beast");    // slot 2
