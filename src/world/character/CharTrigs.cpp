@@ -380,11 +380,8 @@ void CharTrigs::FireMeleeSlash(int id, Geometry& g) {
         HitManager::AddArc(g.P, probe * 0.5f, g.stored, c->ID, 5,
                            IsBackswing(id) ? HitManager::HIT_SLASH_DOWN : HitManager::HIT_SLASH_UP);
     }
-    {
-        const auto firstRoll = probe * Vector2{R(0.8f, 1.1f), R(0.8f, 1.1f)};
-        PM::AddNormalParticle(PC::SLASH, g.P, firstRoll, 1,
-                              g.stored + R(-0.05f, 0.05f), g.f ? 1 : 0, c->ID);
-    }
+    const Vector2 slashVel = probe * Vector2{R(0.8f, 1.1f), R(0.8f, 1.1f)};
+    PM::AddNormalParticle(PC::SLASH, g.P, slashVel, 1, g.stored + R(-0.05f, 0.05f), g.f ? 1 : 0, c->ID);
     for (auto& cloth : c->draw.charCloth) cloth->AddForce(g.P);
     int probeIdx = AddProbe(id, g, id);
     c->anim.mouthMode = CharAnim::MOUTHMODE_ATTACK;

@@ -34,37 +34,29 @@ void AddEitherAdditive(int type, Vector2 loc, Vector2 traj, float size, float ro
 
 void Torch(Vector2 loc) {
     WorldSound::PlaySpre(Sound::SPRE_TORCH, loc, WorldSound::RANGE_CLOSE);
-    {
-        const auto firstRoll = RV(-10, 100, -300, -200);
-        PM::AddBackRefractParticle(PC::REFRACT_SMOKE, loc, firstRoll, R(0.1f, 0.3f), 0, 0, -1);
-    }
+    const Vector2 hazeVel = RV(-10, 100, -300, -200);
+    PM::AddBackRefractParticle(PC::REFRACT_SMOKE, loc, hazeVel, R(0.1f, 0.3f), 0, 0, -1);
     if (Rand::CoinToss(0.2f)) {
-        const Vector2 traj = RV(-10, 100, -300, -200);
-        PM::AddBackSubtractiveParticle(PC::SMOKE, loc, traj, R(0.1f, 0.3f), 0, 0, -1);
+        const Vector2 smokeVel = RV(-10, 100, -300, -200);
+        PM::AddBackSubtractiveParticle(PC::SMOKE, loc, smokeVel, R(0.1f, 0.3f), 0, 0, -1);
     }
-    {
-        const auto firstRoll = RV(-10, 100, -200, -100) * 0.5f;
-        PM::AddBackAdditiveParticle(PC::FIRE, loc, firstRoll, R(0.1f, 0.2f), 0, 1, -1);
-    }
+    const Vector2 fireVel = RV(-10, 100, -200, -100) * 0.5f;
+    PM::AddBackAdditiveParticle(PC::FIRE, loc, fireVel, R(0.1f, 0.2f), 0, 1, -1);
     if (Rand::CoinToss(0.1f)) {
-        const Vector2 traj = RV(-10, 100, -300, -100);
-        PM::AddBackAdditiveParticle(PC::TORCH_SPARK, loc, traj, R(0.1f, 0.2f), 0, 0, -1);
+        const Vector2 sparkVel = RV(-10, 100, -300, -100);
+        PM::AddBackAdditiveParticle(PC::TORCH_SPARK, loc, sparkVel, R(0.1f, 0.2f), 0, 0, -1);
     }
 }
 
 void CampFire(Vector2 loc) {
     WorldSound::PlaySpre(Sound::SPRE_TORCH, loc, WorldSound::RANGE_CLOSE);
-    {
-        const auto firstRoll = RV(-10, 100, -300, -200);
-        PM::AddSubtractiveParticle(PC::SMOKE, loc, firstRoll, R(0.25f, 0.5f), 0, 0, -1);
-    }
-    {
-        const auto firstRoll = RV(-10, 100, -200, -100) * 0.5f;
-        PM::AddAdditiveParticle(PC::FIRE, loc, firstRoll, R(0.25f, 0.5f), 0, 4, -1);
-    }
+    const Vector2 smokeVel = RV(-10, 100, -300, -200);
+    PM::AddSubtractiveParticle(PC::SMOKE, loc, smokeVel, R(0.25f, 0.5f), 0, 0, -1);
+    const Vector2 fireVel = RV(-10, 100, -200, -100) * 0.5f;
+    PM::AddAdditiveParticle(PC::FIRE, loc, fireVel, R(0.25f, 0.5f), 0, 4, -1);
     if (Rand::CoinToss(0.1f)) {
-        const Vector2 traj = RV(-10, 100, -300, -100);
-        PM::AddAdditiveParticle(PC::TORCH_SPARK, loc, traj, R(0.1f, 0.2f), 0, 0, -1);
+        const Vector2 sparkVel = RV(-10, 100, -300, -100);
+        PM::AddAdditiveParticle(PC::TORCH_SPARK, loc, sparkVel, R(0.1f, 0.2f), 0, 0, -1);
     }
 }
 
@@ -73,37 +65,30 @@ void Brazier(Vector2 loc, bool brand) {
     WorldSound::PlaySpre(Sound::SPRE_TORCH, loc, WorldSound::RANGE_CLOSE);
     const float smokeUp = brand ? 5 : 15, refractUp = brand ? 10 : 20, fireUp = brand ? 0 : 10;
     if (Rand::CoinToss(brand ? 0.1f : 0.2f)) {
-        const Vector2 traj = RV(-10, 100, -300, -200);
-        PM::AddBackSubtractiveParticle(PC::SMOKE, loc - Vector2{0, smokeUp}, traj,
+        const Vector2 smokeVel = RV(-10, 100, -300, -200);
+        PM::AddBackSubtractiveParticle(PC::SMOKE, loc - Vector2{0, smokeUp}, smokeVel,
                                        brand ? R(0.05f, 0.15f) : R(0.1f, 0.3f), 0, 0, -1);
     }
-    {
-        const auto firstRoll = RV(-10, 100, -300, -200);
-        PM::AddBackRefractParticle(PC::REFRACT_SMOKE, loc - Vector2{0, refractUp}, firstRoll,
-                                   R(0.1f, 0.3f), 0, 0, -1);
-    }
+    const Vector2 hazeVel = RV(-10, 100, -300, -200);
+    PM::AddBackRefractParticle(PC::REFRACT_SMOKE, loc - Vector2{0, refractUp}, hazeVel, R(0.1f, 0.3f), 0, 0, -1);
     PM::AddBackAdditiveParticle(PC::FIRE, loc - Vector2{0, fireUp}, RV(-10, 100, -200, -100) * 0.5f, 0.25f, 0, 3,
                                 -1);
     if (Rand::CoinToss(0.1f)) {
-        const Vector2 traj = RV(-10, 100, -300, -100);
-        PM::AddBackAdditiveParticle(PC::TORCH_SPARK, loc, traj, R(0.1f, 0.2f), 0, 0, -1);
+        const Vector2 sparkVel = RV(-10, 100, -300, -100);
+        PM::AddBackAdditiveParticle(PC::TORCH_SPARK, loc, sparkVel, R(0.1f, 0.2f), 0, 0, -1);
     }
 }
 
 void Fireplace(Vector2 loc) {
     WorldSound::PlaySpre(Sound::SPRE_TORCH, loc, WorldSound::RANGE_CLOSE);
     for (int i = 0; i < 2; i++) {
-        const Vector2 traj = RV(-10, 100, -300, -200);
-        PM::AddBackSubtractiveParticle(PC::SMOKE, loc, traj, R(0.1f, 0.3f), 0, 0, -1);
+        const Vector2 smokeVel = RV(-10, 100, -300, -200);
+        PM::AddBackSubtractiveParticle(PC::SMOKE, loc, smokeVel, R(0.1f, 0.3f), 0, 0, -1);
     }
-    {
-        const auto firstRoll = RV(-10, 100, -200, -100) * 0.5f;
-        PM::AddBackAdditiveParticle(PC::FIRE, loc, firstRoll, R(0.25f, 0.5f), 0, 2, -1);
-    }
-    {
-        const auto firstRoll = RV(-10, 100, -300, -200);
-        PM::AddBackRefractParticle(PC::REFRACT_SMOKE, loc, firstRoll, R(0.1f, 0.3f), 0, 0, -1);
-    }
+    const Vector2 fireVel = RV(-10, 100, -200, -100) * 0.5f;
+    PM::AddBackAdditiveParticle(PC::FIRE, loc, fireVel, R(0.25f, 0.5f), 0, 2, -1);
+    const Vector2 hazeVel = RV(-10, 100, -300, -200);
+    PM::AddBackRefractParticle(PC::REFRACT_SMOKE, loc, hazeVel, R(0.1f, 0.3f), 0, 0, -1);
 }
 
 void Trickle(const Seg& s, float d, int chunkPos) {

@@ -55,17 +55,13 @@ void OrulStatue::Update(float frameTime) {
     if (std::fabs(loc.X - centre.X) >= 800 || std::fabs(loc.Y - centre.Y) >= 500)
         return;
     const Vector2 origin{100, 180};
-    {
-        const auto firstRoll = loc + TrianglePoint(1) - origin;
-        ParticleManager::AddAdditiveParticle(ParticleCatalog::STATUE_WISP, firstRoll, {},
-                                             Rand::GetRandomFloat(0.1f, 1), 0, 0, -1);
-    }
-    {
-        const auto firstRoll = loc + TrianglePoint(1) - origin;
-        const Vector2 secondRoll{0, -Rand::GetRandomFloat(0, 600)};
-        ParticleManager::AddBackSubtractiveParticle(ParticleCatalog::STATUE_WISP, firstRoll,
-                                                    secondRoll, Rand::GetRandomFloat(0.1f, 1), 0, 0, -1);
-    }
+    const Vector2 glowAt = loc + TrianglePoint(1) - origin;
+    ParticleManager::AddAdditiveParticle(ParticleCatalog::STATUE_WISP, glowAt, {}, Rand::GetRandomFloat(0.1f, 1), 0,
+                                         0, -1);
+    const Vector2 shadeAt = loc + TrianglePoint(1) - origin;
+    const Vector2 shadeVel{0, -Rand::GetRandomFloat(0, 600)};
+    ParticleManager::AddBackSubtractiveParticle(ParticleCatalog::STATUE_WISP, shadeAt, shadeVel,
+                                                Rand::GetRandomFloat(0.1f, 1), 0, 0, -1);
 }
 
 void OrulStatue::Draw(Effect* effect) {

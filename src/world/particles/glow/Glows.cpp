@@ -138,10 +138,8 @@ void RuneGlow::Draw(Particle& p, float) {
 // ---- Jumps --------------------------------------------------------------------------
 
 void JumpGlow::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float, int flags, int owner) {
-    {
-        const auto firstRoll = R(0.5f, 1);
-        Start(p, loc, traj, size, Trig::GetAngle(traj, {0, 0}), owner, firstRoll, RI(16, 19));
-    }
+    const float alpha = R(0.5f, 1);
+    Start(p, loc, traj, size, Trig::GetAngle(traj, {0, 0}), owner, alpha, RI(16, 19));
     p.aux = flags;
     p.rDir = 0;
     BaseParticle::Init(p, loc, traj, size, p.rotation, flags, owner);
@@ -182,10 +180,8 @@ void DesecrationGlow::Draw(Particle& p, float) {
 }
 
 void DesecrationBit::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float, int flags, int owner) {
-    {
-        const auto firstRoll = R(0.5f, 1);
-        Start(p, loc + traj * 0.1f, traj, size, Trig::GetAngle(traj, {0, 0}), owner, firstRoll, RI(41, 50));
-    }
+    const float alpha = R(0.5f, 1);
+    Start(p, loc + traj * 0.1f, traj, size, Trig::GetAngle(traj, {0, 0}), owner, alpha, RI(41, 50));
     BaseParticle::Init(p, p.loc, traj, size, p.rotation, flags, owner);
 }
 
@@ -207,10 +203,8 @@ void DesecrationBit::Draw(Particle& p, float) {
 // ---- Gaze ---------------------------------------------------------------------------
 
 void EyeGlow::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float, int flags, int owner) {
-    {
-        const auto firstRoll = R(0.1f, 0.9f);
-        Start(p, loc, traj, size, firstRoll, owner, 0.5f, RI(41, 50));
-    }
+    const float rotation = R(0.1f, 0.9f);
+    Start(p, loc, traj, size, rotation, owner, 0.5f, RI(41, 50));
     p.rDir = R(-1, 1);
     BaseParticle::Init(p, loc, traj, size, p.rotation, flags, owner);
 }

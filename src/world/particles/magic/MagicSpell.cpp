@@ -149,28 +149,17 @@ void MagicSpell::Finish(Particle& p, Vector2 old) {
 }
 
 void MagicSpell::FireTrail(const Particle& p, float k) {
-    {
-        const auto firstRoll = p.loc + Spread(30);
-        const auto secondRoll = RV(-10, 10, -200, 10);
-        PM::AddParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, firstRoll, secondRoll,
-                        R(0.2f, 0.4f) * k, 0, 0, -1);
-    }
-    {
-        const auto firstRoll = Spread(10);
-        PM::AddParticle(PM::FORE_NORMAL, PC::FIRE, p.loc, firstRoll, R(0.2f, 0.6f) * k, 0, 0, -1);
-    }
-    {
-        const auto firstRoll = Spread(10);
-        PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, firstRoll, R(0.2f, 0.4f) * k, 0, 0, -1);
-    }
-    {
-        const auto firstRoll = Spread(100);
-        PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, firstRoll, R(0.1f, 0.2f) * k, 0, 0, -1);
-    }
-    {
-        const auto firstRoll = RV(-10, 10, -100, 10);
-        PM::AddParticle(PM::FORE_SUB, PC::SMOKE, p.loc, firstRoll, R(0, 0.5f) * k, 0, 0, -1);
-    }
+    const Vector2 hazeLoc = p.loc + Spread(30);
+    const Vector2 hazeVel = RV(-10, 10, -200, 10);
+    PM::AddParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, hazeLoc, hazeVel, R(0.2f, 0.4f) * k, 0, 0, -1);
+    const Vector2 fireVel = Spread(10);
+    PM::AddParticle(PM::FORE_NORMAL, PC::FIRE, p.loc, fireVel, R(0.2f, 0.6f) * k, 0, 0, -1);
+    const Vector2 glowVel = Spread(10);
+    PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, glowVel, R(0.2f, 0.4f) * k, 0, 0, -1);
+    const Vector2 sparkVel = Spread(100);
+    PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, sparkVel, R(0.1f, 0.2f) * k, 0, 0, -1);
+    const Vector2 smokeVel = RV(-10, 10, -100, 10);
+    PM::AddParticle(PM::FORE_SUB, PC::SMOKE, p.loc, smokeVel, R(0, 0.5f) * k, 0, 0, -1);
 }
 
 void MagicSpell::ZigZag(Particle& p) {
@@ -181,18 +170,12 @@ void MagicSpell::ZigZag(Particle& p) {
     const float a = Trig::GetAngle(end, start);
     PM::AddParticle(PM::FORE_NORMAL, PC::ZAP_ARC, mid, Spread(10), 0.8f, a, 0, -1);
     PM::AddParticle(PM::FORE_ADD, PC::ZAP_ARC, mid, Spread(10), 0.8f, a, 0, -1);
-    {
-        const auto firstRoll = Spread(200);
-        PM::AddParticle(PM::FORE_ADD, PC::ZAP, mid, firstRoll, R(0.1f, 0.2f), a, 0, -1);
-    }
-    {
-        const auto firstRoll = RV(-10, 10, -100, 10);
-        PM::AddParticle(PM::FORE_ADD, PC::SMOKE, mid, firstRoll, R(0, 0.8f), a, 0, -1);
-    }
-    {
-        const auto firstRoll = RV(-10, 10, -100, 10);
-        PM::AddParticle(PM::FORE_ADD, PC::SMOKE, start, firstRoll, R(0, 0.8f), a, 0, -1);
-    }
+    const Vector2 zapVel = Spread(200);
+    PM::AddParticle(PM::FORE_ADD, PC::ZAP, mid, zapVel, R(0.1f, 0.2f), a, 0, -1);
+    const Vector2 midSmokeVel = RV(-10, 10, -100, 10);
+    PM::AddParticle(PM::FORE_ADD, PC::SMOKE, mid, midSmokeVel, R(0, 0.8f), a, 0, -1);
+    const Vector2 startSmokeVel = RV(-10, 10, -100, 10);
+    PM::AddParticle(PM::FORE_ADD, PC::SMOKE, start, startSmokeVel, R(0, 0.8f), a, 0, -1);
     // The jump is tested at five points along it, in order, as if the bolt stood there.
     for (int k = 1; k <= 5; k++) {
         p.loc = start + (end - start) * (k / 6.0f);

@@ -607,10 +607,8 @@ void CloakBladeFarm::Update(Particle& p, float dt) {
 void CloakBladeFarm::Draw(Particle&, float) {}
 
 void CloakBlade::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float, int, int owner) {
-    {
-        const auto firstRoll = R(-0.1f, 0.1f);
-        Keep(p, loc, traj, size, firstRoll, RI(41, 50), owner);
-    }
+    const float tilt = R(-0.1f, 0.1f);
+    Keep(p, loc, traj, size, tilt, RI(41, 50), owner);
     p.frame = 4;
     p.grounded = Coin();
     BaseParticle::Init(p, loc, traj, size, p.rotation, p.flags, owner);

@@ -87,10 +87,8 @@ void ZapArc::Draw(Particle& p, float) {
 // ---- Novas -----------------------------------------------------------------------------
 
 void NovaSource::Init(Particle& p, Vector2 loc, Vector2 traj, float, float, int flags, int owner) {
-    {
-        const auto firstRoll = R(0, 4);
-        Keep(p, loc, traj, firstRoll, R(0, Trig::TWO_PI), p.flags, owner);
-    }
+    const float startSize = R(0, 4);
+    Keep(p, loc, traj, startSize, R(0, Trig::TWO_PI), p.flags, owner);
     p.frame = LIFE;
     p.flags = flags;
     p.aux = RI(0, 4);
