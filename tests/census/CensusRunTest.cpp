@@ -164,8 +164,6 @@ protected:
     std::map<std::string, std::string> lines;       // the region's record: key -> first place
     int framesRun = 0;
     int fights = 0;                                 // the fights of the region so far
-    // A change to the world made after the new game, before the hero enters the region.
-    std::function<void()> beforeEntering;
 
     void Note(const std::string& key, const std::string& where) { lines.emplace(key, where); }
     std::string Where() const { return std::string(region->name) + ": " + visit; }
@@ -1254,7 +1252,6 @@ protected:
         });
         yard = FindYard(order);
         ASSERT_TRUE(region->Holds(yard)) << "a stretch of open floor in " << region->name;
-        if (beforeEntering) beforeEntering();
         ClearTallies();
         visit = "the hero arriving";
         Enter(yard);

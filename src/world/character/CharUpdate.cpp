@@ -830,20 +830,27 @@ void CharUpdate::LocomoteIdleOrRunning(float frameTime, float speed) {
             auto capAt = [](Vector2 p, int code) {
                 return CharCols::GetCol(p) == Map::COL_LEDGE && CharCols::GetCol(p + Vector2{0, 32}) == code;
             };
-            auto headAt = [&](Vector2 p, int code) { return CharCols::GetCol(p) == code || capAt(p, code); };
+            // Where a head may lie, first under the feet (a capped one), then
+            // beside them: the ladder's side (-1 west, 1 east) and its code.
+            struct Head {
+                float dx;
+                int code, side;
+                bool capOnly;
+            };
+            constexpr Head heads[] = {{0, Map::COL_LADDER_RIGHT, -1, true},
+                                      {0, Map::COL_LADDER_LEFT, 1, true},
+                                      {-32, Map::COL_LADDER_RIGHT, -1, false},
+                                      {32, Map::COL_LADDER_LEFT, 1, false}};
             int side = 0;
             float probeX = 0;
-            auto mount = [&](bool found, Vector2 p, int s) {
-                if (side == 0 && found) {
-                    side = s;
+            for (const Head& h : heads) {
+                const Vector2 p = c->loc + Vector2{h.dx, 4};
+                if (capAt(p, h.code) || (!h.capOnly && CharCols::GetCol(p) == h.code)) {
+                    side = h.side;
                     probeX = p.X;
+                    break;
                 }
-            };
-            const Vector2 feet = c->loc + Vector2{0, 4};
-            mount(capAt(feet, Map::COL_LADDER_RIGHT), feet, -1);
-            mount(capAt(feet, Map::COL_LADDER_LEFT), feet, 1);
-            mount(headAt(feet + Vector2{-32, 0}, Map::COL_LADDER_RIGHT), feet + Vector2{-32, 0}, -1);
-            mount(headAt(feet + Vector2{32, 0}, Map::COL_LADDER_LEFT), feet + Vector2{32, 0}, 1);
+            }
             if (side != 0) {
                 c->face = side > 0 ? Character::FACE_RIGHT : Character::FACE_LEFT;
                 c->traj.X = 0;
