@@ -6,6 +6,9 @@
 // languages show them until translated); "drop <rate> <item key> <count>" fills
 // the next of the six drop slots. type, flags, creature, ai and the reaches
 // take a number or a lower-case name ("monster", "skeleton", "soldier", "lunge").
+// "like <kind>", as a kind's first field, starts it as a copy of a kind given
+// before it (its texts and drops too), so a family of kinds that differ in a
+// few fields names only those.
 #include <variant>
 #include <vector>
 
@@ -98,6 +101,14 @@ bool BuildMonsters(const BuildContext& ctx) {
         return false;
     MonsterCatalog catalog;
     int drops = 0;
+    const Row* kindRow = nullptr;   // the row that started the current kind
+    // The catalog's name index is made when a catalog is read, so kinds under
+    // construction are looked up by name here.
+    auto indexOf = [&](const std::string& name) {
+        for (size_t i = 0; i < catalog.catalog.size(); i++)
+            if (catalog.catalog[i].name == name) return int(i);
+        return -1;
+    };
     for (const Row& row : rows) {
         const std::string& key = row.Cell(0);
         if (key == "kind") {
@@ -105,12 +116,13 @@ bool BuildMonsters(const BuildContext& ctx) {
                 ctx.Error(row.Where() + ": \"kind <name>\" starts a kind");
                 continue;
             }
-            if (catalog.GetIdxFromString(row.Cell(1)) >= 0) {
+            if (indexOf(row.Cell(1)) >= 0) {
                 ctx.Error(row.Where() + ": kind \"" + row.Cell(1) + "\" is given twice");
                 continue;
             }
             catalog.catalog.emplace_back();
             catalog.catalog.back().name = row.Cell(1);
+            kindRow = &row;
             drops = 0;
             continue;
         }
@@ -119,7 +131,22 @@ bool BuildMonsters(const BuildContext& ctx) {
             continue;
         }
         MonsterDef& m = catalog.catalog.back();
-        if (key == "title" || key == "desc") {
+        if (key == "like") {
+            const int base = row.cells.size() == 2 ? indexOf(row.Cell(1)) : -1;
+            if (base < 0 || base + 1 == int(catalog.catalog.size())) {
+                ctx.Error(row.Where() + ": \"like <kind>\" names a kind given before this one");
+                continue;
+            }
+            if (&row != kindRow + 1) {
+                ctx.Error(row.Where() + ": \"like\" comes first in a kind, before its own fields");
+                continue;
+            }
+            const std::string name = m.name;
+            m = catalog.catalog[size_t(base)];
+            m.name = name;
+            drops = 0;
+            while (drops < MonsterDef::TOTAL_MONSTER_DROPS && !m.monsterDrop[size_t(drops)].dropLoot.empty()) drops++;
+        } else if (key == "title" || key == "desc") {
             (key == "title" ? m.title : m.desc).fill(Rest(row));
         } else if (key == "drop") {
             MonsterDrop d;
