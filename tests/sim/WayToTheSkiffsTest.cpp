@@ -1,10 +1,11 @@
-// The way from the warden's room to the skiffs and back, played through the
-// whole game loop on the null backend with the real keys: the shaft's ladder
-// from its head on the warden's floor down to the cave on the cliff top, the
-// grotto's ladder down from the cave, the harbour tunnel to the dock (walked
-// over the undercroft ladder's head without a jump), the crossing, the walk
-// back to the strand's boatman and the crossing home, and both ladders
-// climbed back up to the warden's floor.
+// The way from the hall to the skiffs and back, played through the whole game
+// loop on the null backend with the real keys: through the gate and the
+// warden's room, whose fight has only begun, to the shaft's head; the shaft's
+// ladder down to the cave on the cliff top, the grotto's ladder down from the
+// cave, the harbour tunnel to the dock (walked over the undercroft ladder's
+// head without a jump), the crossing, the walk back to the strand's boatman
+// and the crossing home, and both ladders climbed back up to the warden's
+// floor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,8 +15,6 @@
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
 #include "platform/Input.h"
-#include "world/game/BossToast.h"
-#include "world/game/GameStateManager.h"
 #include "world/map/MapMgr.h"
 #include "world/map/MapPlatform.h"
 #include "world/player/PlayerMgr.h"
@@ -50,33 +49,13 @@ protected:
             if (c.exists && c.GetDef() && c.GetDef()->name == name) return &c;
         return nullptr;
     }
-    static const Character* Warden() {
-        for (const Character& c : CharMgr::character)
-            if (c.exists && c.boss && c.flag == "dread") return &c;
-        return nullptr;
-    }
-    // The hero walks into the warden's room from the gate; when the banner
-    // has played, the warden and every other foe of the room fall to him.
-    void WardenFallen() {
-        StandHero({5215, ROOM_FLOOR}, Character::FACE_RIGHT);
-        ASSERT_NE(Warden(), nullptr);
-        Hold(Keys::D, 60 * 3, [] { return P().camMgr.prevArena >= 0; });
-        Frames(1);
-        for (int i = 0; i < 60 * 20 && BossToast::active; i++) Frames(1);
-        ASSERT_FALSE(BossToast::active);
-        for (Character& c : CharMgr::character)
-            if (c.exists && c.playerIdx < 0 && c.team != hero->team && c.loc.X > 5120 && c.loc.X < 7000 &&
-                std::fabs(c.loc.Y - ROOM_FLOOR) < 400) {
-                c.lastHitBy = hero->ID;
-                c.hp = 0;
-            }
-        Frames(1);
-        for (int i = 0; i < 60 * 20 && (Warden() || GameStateManager::flashingEndFrame > 0 ||
-                                         GameStateManager::vanquishedFrame > 0 || BossToast::active);
-             i++)
-            Frames(1);
-        ASSERT_TRUE(P().HasFlag("dread")) << "the warden fell";
-        hero->hp = hero->stats.GetMaxHealth();
+    // The hero comes from the hall through the gate into the warden's room
+    // and runs on past its guests, whose fight has only begun, to the shaft's
+    // head at the room's east end.
+    void RunInFromTheHall() {
+        StandHero({4600, ROOM_FLOOR}, Character::FACE_RIGHT);   // in the hall, west of the gate's plate
+        ASSERT_NO_FATAL_FAILURE(RunUntil(SHAFT_X - 50));
+        ASSERT_GE(P().camMgr.prevArena, 0) << "he ran through the warden's room";
     }
     // Holds a key until `done` or the frames run out; false when they ran out.
     template <class Done>
@@ -118,13 +97,9 @@ protected:
 };
 
 TEST_F(WayToTheSkiffs, DownBothLaddersToTheDockOverAndBackAndUpAgain) {
-    ASSERT_NO_FATAL_FAILURE(WardenFallen());
-    const float full = hero->stats.GetMaxHealth();
-    hero->hp = full;
-
-    // He walks east along the warden's floor and stops at the shaft's head,
-    // where the floor ends at the open top of its ladder.
-    ASSERT_NO_FATAL_FAILURE(RunUntil(SHAFT_X - 50));
+    // He comes from the hall and runs east through the warden's room to the
+    // shaft's head, where the floor ends at the open top of its ladder.
+    ASSERT_NO_FATAL_FAILURE(RunInFromTheHall());
     ASSERT_NEAR(hero->loc.Y, ROOM_FLOOR, 1) << "on the warden's floor";
     ASSERT_EQ(hero->state, Character::STATE_GROUND);
     while (hero->loc.X < SHAFT_X - 30) Tap(Keys::D, 20);
