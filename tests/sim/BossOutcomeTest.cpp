@@ -229,49 +229,6 @@ protected:
         ASSERT_GE(guests, GetParam().guests);
     }
 
-    // The nearest living foe of the hero in the boss's arena (the boss itself
-    // when no other is nearer).
-    Character* NearestFoe(Character& boss) {
-        Character* best = &boss;
-        float bestD = std::fabs(boss.loc.X - hero->loc.X) + std::fabs(boss.loc.Y - hero->loc.Y);
-        for (Character& c : CharMgr::character) {
-            if (!c.exists || &c == hero || c.playerIdx >= 0 || c.hp <= 0 || c.dyingFrame > 0 ||
-                c.team == hero->team || !c.GetDef() || c.GetDef()->type != MonsterDef::TYPE_MONSTER || !InArena(c))
-                continue;
-            const float d = std::fabs(c.loc.X - hero->loc.X) + std::fabs(c.loc.Y - hero->loc.Y);
-            if (d < bestD) best = &c, bestD = d;
-        }
-        return best;
-    }
-
-    // The hero fights as a player does, with the room's other guests about:
-    // when `strike`, he goes at the nearest foe and slashes at it (the mouse
-    // button pressed and let go in turn) until the boss or he falls or the
-    // time runs out; otherwise he stands up to the boss and never strikes.
-    // He jumps only over what stands in his way (a wall or a drop ahead) and
-    // up to a foe above him, and drops through the floor to a foe below.
-    void Fight(Character& boss, int frames, bool strike) {
-        for (int i = 0; i < frames && boss.hp > 0 && hero->hp > 0; i++) {
-            const Character& foe = strike ? *NearestFoe(boss) : boss;
-            const bool right = foe.loc.X > hero->loc.X;
-            const float d = std::fabs(foe.loc.X - hero->loc.X), dy = foe.loc.Y - hero->loc.Y;
-            const bool ground = hero->state == Character::STATE_GROUND;
-            const bool facing = right == (hero->face == Character::FACE_RIGHT);
-            const bool go = d > 90 || !facing;
-            const bool inTheWay = go && facing && CharCols::TestEnd(*hero);
-            const bool above = dy < -100 && d < 250, below = dy > 100;
-            InputState::keyboard.SetKey(right ? Keys::D : Keys::A, go);
-            InputState::keyboard.SetKey(right ? Keys::A : Keys::D, false);
-            InputState::keyboard.SetKey(Keys::S, ground && below);
-            InputState::keyboard.SetKey(Keys::Space, ground && (inTheWay || above || below) && (i / 6) % 2 == 0);
-            InputState::mouse.LeftButton =
-                strike && d < 140 && std::fabs(dy) < 100 && (i / 10) % 2 ? ButtonState::Pressed : ButtonState::Released;
-            Frames(1);
-        }
-        InputState::Reset();
-        Frames(1);
-    }
-
     // The light of the boss's candles in one frame drawn with the hero
     // beside the stand: each burning candle adds two red glows, of its
     // strength b and a tenth of it, so nine candles alight give 9.9.

@@ -338,12 +338,12 @@ TEST_F(WardenArena, TheRoomsGuestsComeOnce) {
     ASSERT_GE(room, 0);
     EXPECT_TRUE(p.HasFlag("zone_ent_" + std::to_string(room)));
     EXPECT_GT(p.flags.size(), flagsBefore);
-    // The warden falls to him once the banner has gone (the blow's outcome
-    // set as the other tests do).
+    // Once the banner has gone he fights the room with the real keys until
+    // the warden falls.
     for (int i = 0; i < 60 * 20 && BossToast::active; i++) step(1);
     ASSERT_FALSE(BossToast::active);
-    warden->lastHitBy = hero->ID;
-    warden->hp = 0;
+    Fight(*warden, 60 * 60, true);
+    ASSERT_LE(warden->hp, 0) << "the hero's blows ended it; he has " << hero->hp;
     for (int i = 0; i < 60 * 15 && warden->exists; i++) step(1);
     ASSERT_FALSE(warden->exists);
     ASSERT_TRUE(p.HasFlag("dread"));
@@ -366,6 +366,11 @@ TEST_F(WardenArena, TheRoomsGuestsComeOnce) {
     EXPECT_EQ(guardFrames, 0) << "the guard stayed after the gate opened";
     EXPECT_EQ(madeFrom(guardEnt), nullptr);
     EXPECT_EQ(log.find("Added character soldier"), std::string::npos) << log;
+    size_t dogsAdded = 0;
+    for (size_t at = log.find("Added character dog"); at != std::string::npos;
+         at = log.find("Added character dog", at + 1))
+        dogsAdded++;
+    EXPECT_EQ(dogsAdded, 1u) << "one hound made a game, the fight included\n" << log;
     EXPECT_GT(hero->hp, 0);
 }
 

@@ -1,6 +1,6 @@
 // The way from the hall to the skiffs and back, played through the whole game
-// loop on the null backend with the real keys: through the gate and the
-// warden's room, whose fight has only begun, to the shaft's head; the shaft's
+// loop on the null backend with the real keys: through the gate into the
+// warden's room, its fight, and on to the shaft's head; the shaft's
 // ladder down to the cave on the cliff top, the grotto's ladder down from the
 // cave, the harbour tunnel to the dock (walked over the undercroft ladder's
 // head without a jump), the crossing, the walk back to the strand's boatman
@@ -14,6 +14,8 @@
 #include "content/MonsterDef.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
+#include "world/game/BossToast.h"
+#include "world/game/GameStateManager.h"
 #include "platform/Input.h"
 #include "world/map/MapMgr.h"
 #include "world/map/MapPlatform.h"
@@ -49,13 +51,28 @@ protected:
             if (c.exists && c.GetDef() && c.GetDef()->name == name) return &c;
         return nullptr;
     }
-    // The hero comes from the hall through the gate into the warden's room
-    // and runs on past its guests, whose fight has only begun, to the shaft's
-    // head at the room's east end.
-    void RunInFromTheHall() {
+    static Character* Warden() {
+        for (Character& c : CharMgr::character)
+            if (c.exists && c.boss && c.flag == "dread") return &c;
+        return nullptr;
+    }
+    // The hero comes from the hall through the gate into the warden's room,
+    // waits out the banner and fights the room's guests with the real keys
+    // until the warden falls.
+    void WardenFallen() {
         StandHero({4600, ROOM_FLOOR}, Character::FACE_RIGHT);   // in the hall, west of the gate's plate
-        ASSERT_NO_FATAL_FAILURE(RunUntil(SHAFT_X - 50));
-        ASSERT_GE(P().camMgr.prevArena, 0) << "he ran through the warden's room";
+        ASSERT_TRUE(Hold(Keys::D, 60 * 10, [] { return P().camMgr.prevArena >= 0; })) << "into the room";
+        for (int i = 0; i < 60 * 20 && BossToast::active; i++) Frames(1);
+        ASSERT_FALSE(BossToast::active);
+        Character* warden = Warden();
+        ASSERT_NE(warden, nullptr);
+        Fight(*warden, 60 * 60, true);
+        ASSERT_LE(warden->hp, 0) << "the hero's blows ended it; he has " << hero->hp;
+        for (int i = 0; i < 60 * 20 && (Warden() || GameStateManager::flashingEndFrame > 0 ||
+                                         GameStateManager::vanquishedFrame > 0 || BossToast::active);
+             i++)
+            Frames(1);
+        ASSERT_TRUE(P().HasFlag("dread")) << "the warden fell";
     }
     // Holds a key until `done` or the frames run out; false when they ran out.
     template <class Done>
@@ -97,9 +114,11 @@ protected:
 };
 
 TEST_F(WayToTheSkiffs, DownBothLaddersToTheDockOverAndBackAndUpAgain) {
-    // He comes from the hall and runs east through the warden's room to the
-    // shaft's head, where the floor ends at the open top of its ladder.
-    ASSERT_NO_FATAL_FAILURE(RunInFromTheHall());
+    // He comes from the hall and fights the warden's room; then he walks
+    // east to the shaft's head, where the floor ends at the open top of its
+    // ladder.
+    ASSERT_NO_FATAL_FAILURE(WardenFallen());
+    ASSERT_NO_FATAL_FAILURE(RunUntil(SHAFT_X - 50));
     ASSERT_NEAR(hero->loc.Y, ROOM_FLOOR, 1) << "on the warden's floor";
     ASSERT_EQ(hero->state, Character::STATE_GROUND);
     while (hero->loc.X < SHAFT_X - 30) Tap(Keys::D, 20);
