@@ -158,13 +158,13 @@ void CharGibPart::MakeParticles(float frame, float prevFrame, int, Character* c,
             if (Particle* p = PM::particleList[PM::FORE_SUB].Get(i))
                 p->aux = 1;
     } else if (frame < 0.5f) {
-        const Vector2 traj2 = gore * R(0, 1);
-        int i = PM::AddParticle(PM::FORE_SUB, PC::BLOOD_SPRAY, loc, traj2, R(0.3f, 0.4f), 0, 0, owner);
+        const Vector2 sprayTraj = gore * R(0, 1);
+        int i = PM::AddParticle(PM::FORE_SUB, PC::BLOOD_SPRAY, loc, sprayTraj, R(0.3f, 0.4f), 0, 0, owner);
         if (i >= 0)
             if (Particle* p = PM::particleList[PM::FORE_SUB].Get(i))
                 p->aux = 1;
-        const Vector2 traj3 = gore * R(0, 1);
-        PM::AddParticle(PM::BACK_REFRACT, PC::REFRACT_SPRAY, loc, traj3, R(0.3f, 0.4f), 0, 0, owner);
+        const Vector2 hazeTraj = gore * R(0, 1);
+        PM::AddParticle(PM::BACK_REFRACT, PC::REFRACT_SPRAY, loc, hazeTraj, R(0.3f, 0.4f), 0, 0, owner);
     }
     if (Rand::CoinToss(0.5f))
         PM::AddParticle(PM::FORE_SUB, PC::SPURT_SUB, loc, gore, 0.95f * R(0.1f, 1.5f), 0, 0, -1);
@@ -336,16 +336,14 @@ void CharGib::UpdateRoot(int i, float dt, float prevFrame) {
             if (face == 0)
                 mid = MirrorAbout(mid, r.loc.X);
             if (creature == MonsterDef::CREATURE_DEMON && Rand::CoinToss(0.5f)) {
-                const Vector2 traj4{R(-10, 80), R(-200, 10)};
-                const float size = R(0.1f, 0.3f);
-                PM::AddParticle(PM::FORE_ADD, PC::BODYFIRE, mid, traj4, size,
-                                R(0, Trig::TWO_PI), 0, -1);
+                const Vector2 fireTraj{R(-10, 80), R(-200, 10)};
+                const float fireSize = R(0.1f, 0.3f);
+                PM::AddParticle(PM::FORE_ADD, PC::BODYFIRE, mid, fireTraj, fireSize, R(0, Trig::TWO_PI), 0, -1);
             } else {
                 int list = Rand::CoinToss(0.5f) ? PM::BACK_SUB : PM::FORE_SUB;
-                const Vector2 traj5{R(-10, 10), R(-10, 10)};
-                const float size2 = R(0.1f, 0.4f);
-                PM::AddParticle(list, PC::ASH, mid, traj5, size2, R(0, Trig::TWO_PI), 0,
-                                -1);
+                const Vector2 ashTraj{R(-10, 10), R(-10, 10)};
+                const float ashSize = R(0.1f, 0.4f);
+                PM::AddParticle(list, PC::ASH, mid, ashTraj, ashSize, R(0, Trig::TWO_PI), 0, -1);
             }
         }
     }

@@ -363,11 +363,10 @@ void CharMovement::Land(bool setLoc) {
     c->stats.PlayStep();
     u.leapGoal = {};
     for (int i = 0; i < 5; i++) {
-        const Vector2 loc2 = c->loc + Vector2{Rand::GetRandomFloat(-50, 50), 0};
-        const Vector2 traj{Rand::GetRandomFloat(-50, 50), Rand::GetRandomFloat(-50, 0)};
-        ParticleManager::AddNormalParticle(ParticleCatalog::DUST, loc2,
-                                           traj,
-                                           Rand::GetRandomFloat(0.5f, 1.f), 0, 0, c->ID);
+        const Vector2 dustAt = c->loc + Vector2{Rand::GetRandomFloat(-50, 50), 0};
+        const Vector2 dustTraj{Rand::GetRandomFloat(-50, 50), Rand::GetRandomFloat(-50, 0)};
+        ParticleManager::AddNormalParticle(ParticleCatalog::DUST, dustAt, dustTraj, Rand::GetRandomFloat(0.5f, 1.f), 0,
+                                           0, c->ID);
     }
 
     int severity = 0;
@@ -412,10 +411,9 @@ void CharMovement::Land(bool setLoc) {
             c->anim.SetAnimation("hitland");
             c->traj.X *= 0.5f;
             for (int i = 0; i < 5; i++) {
-                const Vector2 loc2 = c->loc + Vector2{Rand::GetRandomFloat(-50, 50), 0};
-                const Vector2 traj{Rand::GetRandomFloat(-50, 50), Rand::GetRandomFloat(-50, 0)};
-                ParticleManager::AddNormalParticle(ParticleCatalog::DUST, loc2,
-                                                   traj,
+                const Vector2 dustAt = c->loc + Vector2{Rand::GetRandomFloat(-50, 50), 0};
+                const Vector2 dustTraj{Rand::GetRandomFloat(-50, 50), Rand::GetRandomFloat(-50, 0)};
+                ParticleManager::AddNormalParticle(ParticleCatalog::DUST, dustAt, dustTraj,
                                                    Rand::GetRandomFloat(0.5f, 1.f), 0, 0, c->ID);
             }
         } else if (a == "spinatk") {

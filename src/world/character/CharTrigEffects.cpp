@@ -53,20 +53,20 @@ void CharTrigEffects::UpdatePart(const Frame& frame, int slot, const Frame* next
     case CHAR_FLAGS_GOLEM_HELM: case CHAR_FLAGS_WRAITH_EYE: case CHAR_FLAGS_WRAITH_EYE_2:
         UpdateGlow(flag, g.P, g.r, g.f);
         break;
-    case CHAR_FLAGS_FIRE:
-        {
-            const Vector2 traj{R(-10, 10), R(-60, -20)};
-            AddTrigParticle(PM::FORE_ADD, PC::FIRE, g.P, traj, R(0.2f, 0.4f));
-        }
+    case CHAR_FLAGS_FIRE: {
+        const Vector2 fireTraj{R(-10, 10), R(-60, -20)};
+        AddTrigParticle(PM::FORE_ADD, PC::FIRE, g.P, fireTraj, R(0.2f, 0.4f));
         AddTrigParticle(PM::FORE_ADD, PC::BODYFIRE, g.P, {0, 0}, R(0.2f, 0.4f));
-        {
-            const Vector2 traj{R(-20, 20), R(-100, -40)};
-            AddTrigParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, g.P, traj, R(0.125f, 0.25f));
-        }
+        const Vector2 smokeTraj{R(-20, 20), R(-100, -40)};
+        AddTrigParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, g.P, smokeTraj, R(0.125f, 0.25f));
         break;
+    }
     case CHAR_FLAGS_GHOSTWAIST:
         // A player with the vision buff sees every wisp.
-        if ((c->playerIdx >= 0 && c->buffs.HasBuff(CharBuffs::CHAR_BUFF_VISION)) || Rand::CoinToss(0.01f)) { const Vector2 traj{0, R(-40, 0)}; AddTrigParticle(PM::FORE_ADD, PC::WISP, g.P, traj, R(0.25f, 0.5f)); }
+        if ((c->playerIdx >= 0 && c->buffs.HasBuff(CharBuffs::CHAR_BUFF_VISION)) || Rand::CoinToss(0.01f)) {
+            const Vector2 wispTraj{0, R(-40, 0)};
+            AddTrigParticle(PM::FORE_ADD, PC::WISP, g.P, wispTraj, R(0.25f, 0.5f));
+        }
         break;
     default: break;
     }
@@ -163,8 +163,8 @@ void CharTrigEffects::MakeStep(Character& ch, Vector2 location) {
         // The quake reaches only within 2236 px of the view's centre.
         if ((location - ScrollManager::scroll).LengthSquared() < 2236.f * 2236.f) QuakeManager::SetQuake(0.1f, location);
     } else {
-        const Vector2 traj2{R(-30, 30), R(-30, 0)};
-        PM::AddNormalParticle(PC::DUST, location, traj2, R(0.25f, 0.5f), 0, 0, ch.ID);
+        const Vector2 dustTraj{R(-30, 30), R(-30, 0)};
+        PM::AddNormalParticle(PC::DUST, location, dustTraj, R(0.25f, 0.5f), 0, 0, ch.ID);
     }
     ch.stats.PlayStep();
 }

@@ -233,10 +233,9 @@ void CharTrigs::Run(int frameIdx, bool continuous, int next, float prog, float p
         effects.UpdatePart(frame, slot, nextFrame, prog);
         if (obelisk && PlayerMgr::GetMainPlayer()->runes[0]) {
             int list = Rand::CoinToss(0.5f) ? PM::BACK_ADD : PM::FORE_ADD;
-            const Vector2 loc2 = c->loc + Vector2{R(-50, 50), -R(0, 200)};
-            const Vector2 traj{R(-1, 1), R(-100, -20)};
-            PM::AddParticle(list, PC::OBELISK_GLOW, loc2,
-                            traj, R(0, 0.1f), 0, 0, -1);
+            const Vector2 glowAt = c->loc + Vector2{R(-50, 50), -R(0, 200)};
+            const Vector2 glowTraj{R(-1, 1), R(-100, -20)};
+            PM::AddParticle(list, PC::OBELISK_GLOW, glowAt, glowTraj, R(0, 0.1f), 0, 0, -1);
         }
         // A part thrown off as a gib piece while its parent stayed on bleeds at the stump.
         if (const CharGib* gib = c->draw.charGib.get(); gib && gib->Covers(slot) && part.parent >= 0 &&
@@ -410,9 +409,8 @@ void CharTrigs::FireProjectile(int id, const Geometry& g) {
         float a = AngleOf(dir);
         for (int i = 0; i < 15; i++) {
             float u = R(-0.8f, 0.8f), q = 1 - std::fabs(u), angle = a + 0.6f * u;
-            const Vector2 traj2 = FromAngle(angle, 3500 * R(q / 4, q));
-            int m = PM::AddAdditiveParticle(PC::MUZZLE_FLASH, g.P, traj2,
-                                            R(0.35f, 0.8f), angle, flags, c->ID);
+            const Vector2 flashTraj = FromAngle(angle, 3500 * R(q / 4, q));
+            int m = PM::AddAdditiveParticle(PC::MUZZLE_FLASH, g.P, flashTraj, R(0.35f, 0.8f), angle, flags, c->ID);
             if (Particle* p = Spawned(PM::FORE_ADD, m)) p->grounded = true;
         }
         added = PM::AddNormalParticle(PC::FLINT_SHOT, g.P, dir * 1200, 1, g.stored, flags, c->ID);
@@ -604,16 +602,16 @@ void CharTrigs::FireBlood(int id, const Geometry& g) {
     }
     if (spray >= 0 && Rand::CoinToss(0.5f)) {
         Vector2 at = g.P + b;
-        const Vector2 along = b * R(1, 50);
-        const Vector2 traj3 = along + Jitter(150, 50);
-        int s = PM::AddSubtractiveParticle(spray, at, traj3, R(0.2f, 0.4f), 0, 0, c->ID);
+        const Vector2 sprayAlong = b * R(1, 50);
+        const Vector2 sprayTraj = sprayAlong + Jitter(150, 50);
+        int s = PM::AddSubtractiveParticle(spray, at, sprayTraj, R(0.2f, 0.4f), 0, 0, c->ID);
         if (Particle* p = Spawned(PM::FORE_SUB, s)) p->aux = 1;
-        const Vector2 along2 = b * R(1, 50);
-        const Vector2 traj4 = along2 + Jitter(150, 50);
-        PM::AddBackRefractParticle(PC::REFRACT_SPRAY, at, traj4, R(0.2f, 0.4f), 0, 0, c->ID);
+        const Vector2 hazeAlong = b * R(1, 50);
+        const Vector2 hazeTraj = hazeAlong + Jitter(150, 50);
+        PM::AddBackRefractParticle(PC::REFRACT_SPRAY, at, hazeTraj, R(0.2f, 0.4f), 0, 0, c->ID);
     } else {
-        const Vector2 traj5 = bloodVel();
-        int gl = PM::AddSubtractiveParticle(glob, g.P, traj5, R(0.5f, 1), 0, 0, c->ID);
+        const Vector2 globTraj = bloodVel();
+        int gl = PM::AddSubtractiveParticle(glob, g.P, globTraj, R(0.5f, 1), 0, 0, c->ID);
         if (Particle* p = Spawned(PM::FORE_SUB, gl); p != nullptr && Rand::CoinToss(0.2f)) p->aux = 1;
     }
 }
@@ -770,14 +768,13 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         QuakeManager::SetQuake(0.6f, P);
         Play("holybolt", P);
         for (int i = 0; i < 5; i++) {
-            const Vector2 v2 = Vector2{-A.X, A.Y} * R(0, 10);
-            int j = add(PM::FORE_ADD, PC::JUMP_GLOW, P, v2, R(0, 5), AngleOf(A), 2, me);
+            const Vector2 glowVel = Vector2{-A.X, A.Y} * R(0, 10);
+            int j = add(PM::FORE_ADD, PC::JUMP_GLOW, P, glowVel, R(0, 5), AngleOf(A), 2, me);
             setAux(PM::FORE_ADD, j, 10);
         }
         Vector2 probe{g.f ? g.S.X : -g.S.X, c->face == Character::FACE_RIGHT ? -g.S.Y : g.S.Y};
-        const Vector2 v3 = probe * Vector2{R(0.8f, 1.1f), R(0.8f, 1.1f)};
-        add(PM::FORE_NORMAL, PC::SLASH, P, v3, 1,
-            g.stored + R(-0.05f, 0.05f), g.f ? 1 : 0, me);
+        const Vector2 slashVel = probe * Vector2{R(0.8f, 1.1f), R(0.8f, 1.1f)};
+        add(PM::FORE_NORMAL, PC::SLASH, P, slashVel, 1, g.stored + R(-0.05f, 0.05f), g.f ? 1 : 0, me);
         HitManager::AddArc(P, probe * 0.5f, g.stored, me, 10,
                            IsBackswing(id) ? HitManager::HIT_SLASH_DOWN : HitManager::HIT_SLASH_UP);
         AddProbe(id, g, id);
@@ -860,14 +857,13 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         PM::AddBackAdditiveParticle(PC::MAGIC_AURA, P, {}, 1, 0, flags, me);
         break;
     }
-    case Triggers::TRIGGER_NOVA_SOURCE:
+    case Triggers::TRIGGER_NOVA_SOURCE: {
         for (int i = 0; i < 2; i++) add(PM::FORE_ADD, PC::NOVA_SOURCE, P, {}, 1, 0, 0, me);
-        {
-            const Vector2 at2 = c->loc + Vector2{R(-200, 200), 0};
-            add(PM::FORE_ADD, PC::ELEMENTAL_DECAY, at2, {0, -R(0, 300)}, 1, 0, 2, -1);
-        }
+        const Vector2 decayAt = c->loc + Vector2{R(-200, 200), 0};
+        add(PM::FORE_ADD, PC::ELEMENTAL_DECAY, decayAt, {0, -R(0, 300)}, 1, 0, 2, -1);
         QuakeManager::SetQuake(0.1f, c->loc);
         break;
+    }
     case Triggers::TRIGGER_NOVA_BLAST:
         add(PM::FORE_ADD, PC::NOVA_BLAST, P, {}, 10, 0, 0, -1);
         for (int i = 0; i < 10; i++) { const Vector2 v = Jitter(1500, 500); add(PM::FORE_ADD, PC::ZAP_ARC, P, v, 1, R(0, Trig::TWO_PI), 0, -1); }
@@ -883,11 +879,10 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
                   : id == Triggers::TRIGGER_GHOST_BUILD ? 6 : 0;
         for (int i = 0; i < 3; i++) {
             int list = i == 0 ? PM::BACK_ADD : PM::FORE_ADD;
-            const Vector2 at3 = P + Jitter(60 * w, 100 * w);
+            const Vector2 trailAt = P + Jitter(60 * w, 100 * w);
             const Vector2 jitter = Jitter(5);
-            const Vector2 v4 = jitter + Vector2{0, R(-50, 50) * w};
-            int t = add(list, PC::SORCEROR_TRAIL, at3, v4,
-                        R(0.125f, 0.7f), 0, 0, me);
+            const Vector2 trailVel = jitter + Vector2{0, R(-50, 50) * w};
+            int t = add(list, PC::SORCEROR_TRAIL, trailAt, trailVel, R(0.125f, 0.7f), 0, 0, me);
             setAux(list, t, aux);
             if (i == 0 && w == 0) {
                 const Vector2 v{R(-80, 80), R(-200, 0)};
@@ -1066,16 +1061,13 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         for (int i = 0; i < 16; i++) { const Vector2 v = Jitter(40); add(PM::FORE_ADD, PC::PICKUP_SMOKE, P, v, R(0, 0.4f), 0, 0, -1); }
         for (int i = 0; i < 32; i++) { const Vector2 v = Jitter(500); add(PM::FORE_ADD, PC::SMASH_SPARK, P, v, R(0.05f, 0.15f), 0, 0, -1); }
         break;
-    case Triggers::TRIGGER_CHEMISTHAND:
-        {
-            const Vector2 v{0, R(0, 10)};
-            add(PM::FORE_ADD, PC::PICKUP_SMOKE, P, v, R(0, 0.1f), 0, 0, -1);
-        }
-        {
-            const Vector2 v5{0, -R(0, 60)};
-            add(PM::FORE_SUB, PC::POISON, P, v5, R(0, 0.1f), 0, 0, -1);
-        }
+    case Triggers::TRIGGER_CHEMISTHAND: {
+        const Vector2 smokeVel{0, R(0, 10)};
+        add(PM::FORE_ADD, PC::PICKUP_SMOKE, P, smokeVel, R(0, 0.1f), 0, 0, -1);
+        const Vector2 poisonVel{0, -R(0, 60)};
+        add(PM::FORE_SUB, PC::POISON, P, poisonVel, R(0, 0.1f), 0, 0, -1);
         break;
+    }
     case Triggers::TRIGGER_CRYSTAL_CRUSH:
         Play("crystal", P);
         for (int i = 0; i < 5; i++) { const Vector2 v = Jitter(50); const float size = R(0.5f, 1); add(PM::FORE_ADD, PC::WISP, P, v, size, R(0, Trig::TWO_PI), 0, -1); }
@@ -1086,8 +1078,8 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
             if (P.X < tl.X || P.X > br.X || P.Y < tl.Y || P.Y > br.Y) continue;
             add(PM::BACK_ADD, PC::PICKUP_GLOW, P, {}, 1, 0, 0, -1);
             add(PM::FORE_ADD, PC::PICKUP_GLOW, P, {}, 1, 0, 0, -1);
-            const Vector2 v6{R(0, 50), R(-200, 0)};
-            add(PM::BACK_ADD, PC::PICKUP_SMOKE, P, v6, R(0.1f, 0.5f), 0, 0, -1);
+            const Vector2 smokeVel{R(0, 50), R(-200, 0)};
+            add(PM::BACK_ADD, PC::PICKUP_SMOKE, P, smokeVel, R(0.1f, 0.5f), 0, 0, -1);
         }
         break;
     case Triggers::TRIGGER_DESECRATION_GLOW:
@@ -1099,10 +1091,8 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         break;
     case Triggers::TRIGGER_CANDLE: {
         float m = Map::delta;
-        const Vector2 v7 = Vector2{10 + 20 * std::cos(2 * m), -300 + 50 * std::sin(2 * m)} + Jitter(20, 40);
-        add(PM::BACK_SUB, PC::CANDLE, P,
-            v7, R(0.05f, 0.1f), 0, 0,
-            -1);
+        const Vector2 candleVel = Vector2{10 + 20 * std::cos(2 * m), -300 + 50 * std::sin(2 * m)} + Jitter(20, 40);
+        add(PM::BACK_SUB, PC::CANDLE, P, candleVel, R(0.05f, 0.1f), 0, 0, -1);
         break;
     }
     case Triggers::TRIGGER_PRIEST_TRAPS:
@@ -1117,26 +1107,21 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         add(PM::FORE_NORMAL, PC::SMASH_BIT, P - Vector2{0, 32}, {}, 1, Trig::PI / 2, 119, -1);
         add(PM::FORE_NORMAL, PC::SMASH_BIT, P + Vector2{0, 32}, {}, 1, Trig::PI / 2, 120, -1);
         break;
-    case Triggers::TRIGGER_BRANDED_BURN:
-        {
-            const Vector2 v{R(-10, 10), R(-10, 0)};
-            add(PM::FORE_ADD, PC::FIRE, P, v, R(0.05f, 0.1f), 0, c->face, me);
-        }
-        {
-            const Vector2 v8{R(-10, 10), R(-300, 0)};
-            add(PM::FORE_ADD, PC::TORCH_SPARK, P, v8, R(0.05f, 0.1f), 0, c->face, me);
-        }
-        {
-            const Vector2 v9{R(-10, 10), R(-200, 0)};
-            add(PM::FORE_SUB, PC::CANDLE, P, v9, R(0.05f, 0.1f), 0, c->face, me);
-        }
+    case Triggers::TRIGGER_BRANDED_BURN: {
+        const Vector2 fireVel{R(-10, 10), R(-10, 0)};
+        add(PM::FORE_ADD, PC::FIRE, P, fireVel, R(0.05f, 0.1f), 0, c->face, me);
+        const Vector2 sparkVel{R(-10, 10), R(-300, 0)};
+        add(PM::FORE_ADD, PC::TORCH_SPARK, P, sparkVel, R(0.05f, 0.1f), 0, c->face, me);
+        const Vector2 candleVel{R(-10, 10), R(-200, 0)};
+        add(PM::FORE_SUB, PC::CANDLE, P, candleVel, R(0.05f, 0.1f), 0, c->face, me);
         break;
+    }
     case Triggers::TRIGGER_BRANDED_FLASH:
         for (int i = 0; i < 16; i++) {
-            const Vector2 v10{R(-100, 100), R(-100, 0)};
-            add(PM::FORE_ADD, PC::FIRE, P, v10, R(0.2f, 0.5f), 0, c->face, me);
-            const Vector2 v11{R(-100, 100), R(-300, 100)};
-            add(PM::FORE_ADD, PC::TORCH_SPARK, P, v11, R(0.05f, 0.1f), 0, c->face, me);
+            const Vector2 fireVel{R(-100, 100), R(-100, 0)};
+            add(PM::FORE_ADD, PC::FIRE, P, fireVel, R(0.2f, 0.5f), 0, c->face, me);
+            const Vector2 sparkVel{R(-100, 100), R(-300, 100)};
+            add(PM::FORE_ADD, PC::TORCH_SPARK, P, sparkVel, R(0.05f, 0.1f), 0, c->face, me);
         }
         break;
     case Triggers::TRIGGER_SWORD_RING:
@@ -1220,8 +1205,8 @@ void CharTrigs::Fire(int id, Geometry& g, bool continuous) {
         break;
     case Triggers::TRIGGER_MINISTEP:
         if (c->state == Character::STATE_GROUND) {
-            const Vector2 v12 = Jitter(50);
-            add(PM::FORE_NORMAL, PC::DUST, P, v12, R(0.25f, 0.35f), 0, 0, me);
+            const Vector2 dustVel = Jitter(50);
+            add(PM::FORE_NORMAL, PC::DUST, P, dustVel, R(0.25f, 0.35f), 0, 0, me);
             c->stats.PlayStep();
         }
         break;

@@ -335,11 +335,9 @@ void CharUpdate::Update(float frameTime) {
         c->buffs.CleanseDebuff(CharBuffs::CHAR_BUFF_UPSIDE_DOWN);
         ParticleManager::AddAdditiveParticle(ParticleCatalog::RUNE_GLOW, c->loc, {}, 1, 0, 0, c->ID);
         for (int i = 0; i < 20; i++) {
-            const Vector2 loc2 = c->loc + Vector2{Rand::GetRandomFloat(-50, 50), -Rand::GetRandomFloat(0, 200)};
-            const Vector2 traj{Rand::GetRandomFloat(-1, 1), Rand::GetRandomFloat(-100, -20)};
-            ParticleManager::AddAdditiveParticle(ParticleCatalog::OBELISK_GLOW,
-                                                 loc2,
-                                                 traj,
+            const Vector2 glowAt = c->loc + Vector2{Rand::GetRandomFloat(-50, 50), -Rand::GetRandomFloat(0, 200)};
+            const Vector2 glowTraj{Rand::GetRandomFloat(-1, 1), Rand::GetRandomFloat(-100, -20)};
+            ParticleManager::AddAdditiveParticle(ParticleCatalog::OBELISK_GLOW, glowAt, glowTraj,
                                                  Rand::GetRandomFloat(0, 0.1f), 0, 0, -1);
         }
         c->anim.SetAnimation("vertigo1");

@@ -320,9 +320,9 @@ void CharBuffs::GlowBurst(int type, int aux) {
         Vector2 off = Rand::GetRandomVec2(-40, 40, -100, 0);
         if (flip)
             off.Y = -off.Y;
-        const float size2 = Rand::GetRandomFloat(0.5f, 1);
-        int idx = ParticleManager::AddParticle(ParticleManager::FORE_ADD, type, c->loc + off, c->traj,
-                                               size2, Rand::GetRandomFloat(-30, 30), 0, c->ID);
+        const float glowSize = Rand::GetRandomFloat(0.5f, 1);
+        int idx = ParticleManager::AddParticle(ParticleManager::FORE_ADD, type, c->loc + off, c->traj, glowSize,
+                                               Rand::GetRandomFloat(-30, 30), 0, c->ID);
         if (aux >= 0)
             if (Particle* p = ParticleManager::GetParticle(ParticleManager::FORE_ADD, idx))
                 p->aux = aux;

@@ -205,14 +205,12 @@ void CharRects::MakeElemental(int elem) {
         switch (elem) {
         case 1:
             if (!giant) {
-                const Vector2 traj = Rand::GetRandomVec2(-10, 80, -200, 10);
-                const float size = fireSize();
-                PM::AddParticle(PM::FORE_ADD, PC::BODYFIRE, q, traj, size,
-                                RandRot(), -1, -1);
-                const Vector2 traj2 = Rand::GetRandomVec2(-10, 80, -500, 10);
-                const float size2 = fireSize();
-                PM::AddParticle(PM::FORE_SUB, PC::WISP, q, traj2, size2, RandRot(),
-                                -1, -1);
+                const Vector2 flameTraj = Rand::GetRandomVec2(-10, 80, -200, 10);
+                const float flameSize = fireSize();
+                PM::AddParticle(PM::FORE_ADD, PC::BODYFIRE, q, flameTraj, flameSize, RandRot(), -1, -1);
+                const Vector2 wispTraj = Rand::GetRandomVec2(-10, 80, -500, 10);
+                const float wispSize = fireSize();
+                PM::AddParticle(PM::FORE_SUB, PC::WISP, q, wispTraj, wispSize, RandRot(), -1, -1);
             } else {
                 float halfW = kind->boxWidth / 2;
                 elementalHitRelative.X = std::clamp(elementalHitRelative.X, -halfW, halfW);
@@ -221,44 +219,38 @@ void CharRects::MakeElemental(int elem) {
                 for (int tries = 0; tries < 6; ++tries) {
                     Vector2 a = point(), b = point();
                     if (fires < total && (a - hit).LengthSquared() < r2) {
-                        const Vector2 traj3 = Rand::GetRandomVec2(-10, 80, -200, 10);
-                        const float size3 = fireSize();
-                        PM::AddParticle(PM::FORE_ADD, PC::BODYFIRE, a, traj3,
-                                        size3, RandRot(), -1, -1);
+                        const Vector2 flameTraj = Rand::GetRandomVec2(-10, 80, -200, 10);
+                        const float flameSize = fireSize();
+                        PM::AddParticle(PM::FORE_ADD, PC::BODYFIRE, a, flameTraj, flameSize, RandRot(), -1, -1);
                         ++fires;
                     }
                     if ((b - hit).LengthSquared() < r2) {
-                        const Vector2 traj = Rand::GetRandomVec2(-10, 80, -500, 10);
-                        const float size = fireSize();
-                        PM::AddParticle(PM::FORE_SUB, PC::WISP, b, traj, size,
-                                        RandRot(), -1, -1);
+                        const Vector2 wispTraj = Rand::GetRandomVec2(-10, 80, -500, 10);
+                        const float wispSize = fireSize();
+                        PM::AddParticle(PM::FORE_SUB, PC::WISP, b, wispTraj, wispSize, RandRot(), -1, -1);
                     }
                 }
             }
             break;
         case 2:
-        case 27:
-            {
-                const Vector2 traj = Rand::GetRandomVec2(-10, 10, -10, 0);
-                PM::AddParticle(PM::FORE_ADD, PC::ELEMENTAL_DECAY, q, traj, s0, RandRot(), 2,
-                                -1);
-            }
+        case 27: {
+            const Vector2 foreTraj = Rand::GetRandomVec2(-10, 10, -10, 0);
+            PM::AddParticle(PM::FORE_ADD, PC::ELEMENTAL_DECAY, q, foreTraj, s0, RandRot(), 2, -1);
             if (elem == 2) {
-                const Vector2 traj = Rand::GetRandomVec2(-10, 10, -10, 0);
-                PM::AddParticle(PM::BACK_ADD, PC::ELEMENTAL_DECAY, q, traj, s0,
-                                RandRot(), 2, -1);
+                const Vector2 backTraj = Rand::GetRandomVec2(-10, 10, -10, 0);
+                PM::AddParticle(PM::BACK_ADD, PC::ELEMENTAL_DECAY, q, backTraj, s0, RandRot(), 2, -1);
             }
             break;
+        }
         case 4:
             if (giant) {
                 Vector2 top = c->loc - Vector2(0, height);
-                const Vector2 traj4 = Rand::GetRandomVec2(-10, 10, -200, -10);
-                PM::AddParticle(PM::FORE_SUB, PC::POISON, (q + top) * 0.5f, traj4,
-                                (0.1f + s0) / 2, RandRot(), -1, -1);
-            } else {
-                const Vector2 traj5 = Rand::GetRandomVec2(-10, 10, -200, -10);
-                PM::AddParticle(PM::FORE_SUB, PC::POISON, q, traj5, s0, RandRot(), -1,
+                const Vector2 poisonTraj = Rand::GetRandomVec2(-10, 10, -200, -10);
+                PM::AddParticle(PM::FORE_SUB, PC::POISON, (q + top) * 0.5f, poisonTraj, (0.1f + s0) / 2, RandRot(), -1,
                                 -1);
+            } else {
+                const Vector2 poisonTraj = Rand::GetRandomVec2(-10, 10, -200, -10);
+                PM::AddParticle(PM::FORE_SUB, PC::POISON, q, poisonTraj, s0, RandRot(), -1, -1);
             }
             break;
         case 9:
@@ -277,32 +269,25 @@ void CharRects::MakeElemental(int elem) {
             break;
         case 17:
             if (c->equipment.active) {
-                const Vector2 traj6 = Rand::GetRandomVec2(-10, 10, -200, -10);
-                PM::AddParticle(PM::FORE_ADD, PC::GOLD_GLOW, q, traj6, 3 * s0,
-                                RandRot(), -1, -1);
+                const Vector2 glowTraj = Rand::GetRandomVec2(-10, 10, -200, -10);
+                PM::AddParticle(PM::FORE_ADD, PC::GOLD_GLOW, q, glowTraj, 3 * s0, RandRot(), -1, -1);
             } else {
-                const Vector2 traj7 = Rand::GetRandomVec2(-10, 10, -200, -10);
-                PM::AddParticle(PM::FORE_SUB, PC::WISP, q, traj7, 3 * s0, RandRot(),
-                                -1, -1);
-                const Vector2 traj8 = Rand::GetRandomVec2(-10, 10, -300, 0);
-                PM::AddParticle(PM::BACK_ADD, PC::SPELL_SMOKE, q, traj8, 3 * s0,
-                                RandRot(), -1, -1);
+                const Vector2 wispTraj = Rand::GetRandomVec2(-10, 10, -200, -10);
+                PM::AddParticle(PM::FORE_SUB, PC::WISP, q, wispTraj, 3 * s0, RandRot(), -1, -1);
+                const Vector2 smokeTraj = Rand::GetRandomVec2(-10, 10, -300, 0);
+                PM::AddParticle(PM::BACK_ADD, PC::SPELL_SMOKE, q, smokeTraj, 3 * s0, RandRot(), -1, -1);
             }
             break;
-        case 25:
-            {
-                const Vector2 traj = Rand::GetRandomVec2(-10, 10, -200, -10);
-                PM::AddParticle(PM::FORE_ADD, PC::SPELL_SMOKE, q, traj, 3 * s0,
-                                RandRot(), -1, -1);
-            }
+        case 25: {
+            const Vector2 smokeTraj = Rand::GetRandomVec2(-10, 10, -200, -10);
+            PM::AddParticle(PM::FORE_ADD, PC::SPELL_SMOKE, q, smokeTraj, 3 * s0, RandRot(), -1, -1);
             break;
-        case 26:
-            {
-                const Vector2 traj = Rand::GetRandomVec2(-10, 10, -200, -10);
-                PM::AddParticle(PM::FORE_SUB, PC::BLOOD_SPRAY, q, traj, s0 / 2,
-                                RandRot(), -1, -1);
-            }
+        }
+        case 26: {
+            const Vector2 sprayTraj = Rand::GetRandomVec2(-10, 10, -200, -10);
+            PM::AddParticle(PM::FORE_SUB, PC::BLOOD_SPRAY, q, sprayTraj, s0 / 2, RandRot(), -1, -1);
             break;
+        }
         default:
             break;
         }
@@ -332,54 +317,41 @@ void CharRects::MakeAshes() {
         switch (creature) {
         case MonsterDef::CREATURE_BLOB:
             if (c->anim.GetGore() < 2) {
-                const Vector2 traj9 = Rand::GetRandomVec2(-10, 10, -100, 10);
-                const float size4 = sz(300);
-                PM::AddParticle(PM::FORE_SUB, PC::GOO_GLOB, q, traj9, size4,
-                                RandRot(), -1, -1);
-                const Vector2 traj10 = Rand::GetRandomVec2(-10, 10, -100, 10);
-                const float size5 = sz(1800);
-                PM::AddParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, q, traj10,
-                                size5, RandRot(), -1, -1);
+                const Vector2 globTraj = Rand::GetRandomVec2(-10, 10, -100, 10);
+                const float globSize = sz(300);
+                PM::AddParticle(PM::FORE_SUB, PC::GOO_GLOB, q, globTraj, globSize, RandRot(), -1, -1);
+                const Vector2 hazeTraj = Rand::GetRandomVec2(-10, 10, -100, 10);
+                const float hazeSize = sz(1800);
+                PM::AddParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, q, hazeTraj, hazeSize, RandRot(), -1, -1);
             }
             break;
-        case MonsterDef::CREATURE_METAL:
-            {
-                const Vector2 traj = Rand::GetRandomVec2(-10, 10, -100, 10);
-                const float size = sz(500);
-                PM::AddParticle(PM::FORE_ADD, PC::GOLEM_FIRE, q, traj, size, RandRot(),
-                                -1, -1);
-            }
-            {
-                const Vector2 traj11 = Rand::GetRandomVec2(-10, 10, -100, 10);
-                const float size6 = sz(500);
-                PM::AddParticle(PM::BACK_ADD, PC::GOLEM_FIRE, q, traj11, size6, RandRot(),
-                                -1, -1);
-            }
-            {
-                const Vector2 traj12 = Rand::GetRandomVec2(-1, 1, -1, 0) * 500;
-                const float size7 = sz(500);
-                PM::AddParticle(PM::BACK_ADD, PC::GOLEM_SPARK, q, traj12, size7,
-                                RandRot(), -1, -1);
-            }
+        case MonsterDef::CREATURE_METAL: {
+            const Vector2 foreFireTraj = Rand::GetRandomVec2(-10, 10, -100, 10);
+            const float foreFireSize = sz(500);
+            PM::AddParticle(PM::FORE_ADD, PC::GOLEM_FIRE, q, foreFireTraj, foreFireSize, RandRot(), -1, -1);
+            const Vector2 backFireTraj = Rand::GetRandomVec2(-10, 10, -100, 10);
+            const float backFireSize = sz(500);
+            PM::AddParticle(PM::BACK_ADD, PC::GOLEM_FIRE, q, backFireTraj, backFireSize, RandRot(), -1, -1);
+            const Vector2 sparkTraj = Rand::GetRandomVec2(-1, 1, -1, 0) * 500;
+            const float sparkSize = sz(500);
+            PM::AddParticle(PM::BACK_ADD, PC::GOLEM_SPARK, q, sparkTraj, sparkSize, RandRot(), -1, -1);
             break;
+        }
         case MonsterDef::CREATURE_STONE: {
             float s = Rand::GetRandomFloat(1.2f, 1.8f) * k / 500;
-            const Vector2 traj13 = Rand::GetRandomVec2(-10, 10, -10, 10);
-            PM::AddParticle(PM::FORE_NORMAL, PC::BONE_DUST, q, traj13, s, RandRot(), -1,
-                            -1);
-            const Vector2 traj14 = Rand::GetRandomVec2(-10, 10, -10, 100);
-            PM::AddParticle(PM::BACK_NORMAL, PC::BONE_DUST, q, traj14, s, RandRot(), -1,
-                            -1);
+            const Vector2 foreTraj = Rand::GetRandomVec2(-10, 10, -10, 10);
+            PM::AddParticle(PM::FORE_NORMAL, PC::BONE_DUST, q, foreTraj, s, RandRot(), -1, -1);
+            const Vector2 backTraj = Rand::GetRandomVec2(-10, 10, -10, 100);
+            PM::AddParticle(PM::BACK_NORMAL, PC::BONE_DUST, q, backTraj, s, RandRot(), -1, -1);
             break;
         }
         case MonsterDef::CREATURE_DEMON:
             if (Rand::CoinToss(0.5f)) {
                 float s = sz(1000) + 0.1f;
-                const Vector2 traj15 = Rand::GetRandomVec2(-10, 80, -200, 10);
-                PM::AddParticle(PM::FORE_ADD, PC::BODYFIRE, q, traj15, s, RandRot(), -1,
-                                -1);
-                const Vector2 traj16 = Rand::GetRandomVec2(-10, 80, -500, 10);
-                PM::AddParticle(PM::FORE_SUB, PC::WISP, q, traj16, s, RandRot(), -1, -1);
+                const Vector2 flameTraj = Rand::GetRandomVec2(-10, 80, -200, 10);
+                PM::AddParticle(PM::FORE_ADD, PC::BODYFIRE, q, flameTraj, s, RandRot(), -1, -1);
+                const Vector2 wispTraj = Rand::GetRandomVec2(-10, 80, -500, 10);
+                PM::AddParticle(PM::FORE_SUB, PC::WISP, q, wispTraj, s, RandRot(), -1, -1);
             } else {
                 ash();
             }

@@ -1121,9 +1121,9 @@ void HitManager::MakeBloodSplash(const Character& c, const Particle& p) {
         for (int i = 0; i < 10; ++i) {
             float a = Rand::GetRandomFloat(0, 2 * PI);
             Vector2 dirv(std::cos(a), std::sin(a));
-            const Vector2 traj2 = dirv * Rand::GetRandomFloat(0, 100);
-            int idx = PM::AddParticle(PM::FORE_ADD, PC::ALDRENE_BEAM, o, traj2,
-                                      Rand::GetRandomFloat(0, 50), a, 0, -1);
+            const Vector2 beamTraj = dirv * Rand::GetRandomFloat(0, 100);
+            int idx = PM::AddParticle(PM::FORE_ADD, PC::ALDRENE_BEAM, o, beamTraj, Rand::GetRandomFloat(0, 50), a, 0,
+                                      -1);
             if (Particle* beam = PM::GetParticle(PM::FORE_ADD, idx))
                 beam->frame = Rand::GetRandomFloat(1, 1.5f);
         }
@@ -1144,8 +1144,8 @@ void HitManager::MakeBloodSplash(const Character& c, const Particle& p) {
     };
     for (int pass = 0; pass < 5; ++pass) {
         if (dusty) {
-            const Vector2 vel2 = w() * 0.1f;
-            add(PM::FORE_ADD, PC::BONE_DUST, vel2, Rand::GetRandomFloat(0.015f, 0.45f), 0);
+            const Vector2 dustVel = w() * 0.1f;
+            add(PM::FORE_ADD, PC::BONE_DUST, dustVel, Rand::GetRandomFloat(0.015f, 0.45f), 0);
             continue;
         }
         if (Rand::CoinToss(0.5f)) {
@@ -1158,8 +1158,8 @@ void HitManager::MakeBloodSplash(const Character& c, const Particle& p) {
             const Vector2 vel = w();
             add(PM::BACK_REFRACT, PC::REFRACT_SPRAY, vel, Rand::GetRandomFloat(0.1f, 0.5f), 0);
         }
-        const Vector2 vel3 = w();
-        add(PM::FORE_SUB, blob ? PC::GOO_GLOB : PC::GLOB_SUB, vel3, Rand::GetRandomFloat(0.5f, 1), 1);
+        const Vector2 globVel = w();
+        add(PM::FORE_SUB, blob ? PC::GOO_GLOB : PC::GLOB_SUB, globVel, Rand::GetRandomFloat(0.5f, 1), 1);
         int spray = blob ? PC::DEMON_BLOOD_SPRAY : PC::BLOOD_SPRAY;
         if (Rand::CoinToss(0.5f)) {
             const Vector2 vel = w();

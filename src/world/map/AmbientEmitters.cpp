@@ -184,8 +184,8 @@ void AmbientEmitters::Emit(const Seg& s, int flag, int chunkPos) {
     case MapFlags::MAP_FLAGS_WOOSH_CW:
     case MapFlags::MAP_FLAGS_WOOSH_CCW: {
         const float vx = flag == MapFlags::MAP_FLAGS_WOOSH_CW ? R(5, 20) : R(-20, -5);
-        const Vector2 loc2 = s.loc + RV(-30, 30, -30, 30);
-        AddEitherAdditive(PC::ROTAT_AIR_WOOSH, loc2, {vx, 0}, R(0.01f, 1), 0);
+        const Vector2 wooshAt = s.loc + RV(-30, 30, -30, 30);
+        AddEitherAdditive(PC::ROTAT_AIR_WOOSH, wooshAt, {vx, 0}, R(0.01f, 1), 0);
         break;
     }
     case MapFlags::MAP_FLAGS_TORCH: Torch(s.loc); break;

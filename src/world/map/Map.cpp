@@ -572,9 +572,9 @@ void Map::DrawListed(int layerIdx, int segIdx, float size, bool additive) {
         draw(s.loc, s.idx, scale, s.rotation, 0.45f * b);
         Vector2 stretched{scale.X, scale.Y * Rand::GetRandomFloat(1, 1.09f)};
         draw(s.loc, s.idx, stretched, s.rotation, Rand::GetRandomFloat(0.5f, 0.7f) * b);
-        const Vector2 loc2 = screen(s.loc - Vector2{0, Rand::GetRandomFloat(30, 35)});
-        GlowMgr::Add(GlowMgr::GLOW_NORMAL, loc2, 0.05f, 0.04f,
-                     0.02f, Rand::GetRandomFloat(2.4f, 2.5f) * b * size, Glow::TYPE_WARM);
+        const Vector2 flameAt = screen(s.loc - Vector2{0, Rand::GetRandomFloat(30, 35)});
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, flameAt, 0.05f, 0.04f, 0.02f, Rand::GetRandomFloat(2.4f, 2.5f) * b * size,
+                     Glow::TYPE_WARM);
         return;
     }
     case MapFlags::MAP_FLAGS_TREE_CANDLE: {
@@ -585,8 +585,8 @@ void Map::DrawListed(int layerIdx, int segIdx, float size, bool additive) {
         Vector2 stretched{scale.X, scale.Y * Rand::GetRandomFloat(1, 1.09f)};
         draw(s.loc, s.idx, stretched, s.rotation, Rand::GetRandomFloat(0.5f, 0.7f));
         const bool mode = WorldEventsMgr::candleTreeMode;
-        const Vector2 loc3 = screen(s.loc - Vector2{0, Rand::GetRandomFloat(30, 35)});
-        GlowMgr::Add(GlowMgr::GLOW_NORMAL, loc3, mode ? 0.09f : 0.05f,
+        const Vector2 flameAt = screen(s.loc - Vector2{0, Rand::GetRandomFloat(30, 35)});
+        GlowMgr::Add(GlowMgr::GLOW_NORMAL, flameAt, mode ? 0.09f : 0.05f,
                      mode ? 0.1f : 0.04f, mode ? 0.05f : 0.02f, Rand::GetRandomFloat(1.95f, 2.0f) * size,
                      Glow::TYPE_WARM);
         return;

@@ -140,10 +140,9 @@ void OrulStatueMgr::ProcessOrulStatues(GraphicsDevice* device) {
                     return;
                 for (int k = 0; k < n; k++) {
                     const float sc = Rand::GetRandomFloat(scale0, scale1);
-                    const Vector2 loc2 = OrulStatue::TrianglePoint(tri);
+                    const Vector2 speckAt = OrulStatue::TrianglePoint(tri);
                     const int idx = Rand::GetRandomInt(61, 65);
-                    sheet->Draw(loc2, idx, Vector2{sc, sc},
-                                Rand::GetRandomFloat(0, 2 * PI), 1, 1, 1, 1);
+                    sheet->Draw(speckAt, idx, Vector2{sc, sc}, Rand::GetRandomFloat(0, 2 * PI), 1, 1, 1, 1);
                 }
             };
             SpriteTools::BeginAlpha();

@@ -49,8 +49,8 @@ void Smashable::Destroy(Vector2 push) {
         const int m = Rand::GetRandomInt(1, 10);
         // No pieces, no share to compute.
         for (int k = 0; k < n; k++) {
-            const Vector2 loc2 = loc + Rand::GetRandomVec2(-20, 20, -50, -40);
-            ParticleManager::AddAdditiveParticle(ParticleCatalog::GOLD, loc2, {},
+            const Vector2 coinAt = loc + Rand::GetRandomVec2(-20, 20, -50, -40);
+            ParticleManager::AddAdditiveParticle(ParticleCatalog::GOLD, coinAt, {},
                                                  Rand::GetRandomFloat(0, 0.5f), 0, m / n + 1, -1);
         }
     }

@@ -251,17 +251,14 @@ void CharSequence::Play(float frameTime) {
     if (g.draw.HasCloth()) g.draw.UpdateCloth(a.state == SequenceStep::STATE_GROUND ? g.loc.Y : 0, frameTime);
     if (step != before) SetStepAnim(step);
     if (int(frame * 30) != thirtiethsBefore) {
-        const Vector2 loc2 = g.loc + Rand::GetRandomVec2(-30, 30, -80, -10);
-        const Vector2 traj = Rand::GetRandomVec2(-50, 50, -200, 0);
-        ParticleManager::AddSubtractiveParticle(ParticleCatalog::ASH, loc2,
-                                                traj,
+        const Vector2 ashAt = g.loc + Rand::GetRandomVec2(-30, 30, -80, -10);
+        const Vector2 ashTraj = Rand::GetRandomVec2(-50, 50, -200, 0);
+        ParticleManager::AddSubtractiveParticle(ParticleCatalog::ASH, ashAt, ashTraj,
                                                 Rand::GetRandomFloat(0.125f, 0.25f), 0, 0, -1);
-        const Vector2 loc3 = g.loc + Rand::GetRandomVec2(-30, 30, -80, -10);
-        const Vector2 traj2 = Rand::GetRandomVec2(-50, 50, -200, 0);
-        ParticleManager::AddAdditiveParticle(ParticleCatalog::STATUE_WISP,
-                                             loc3,
-                                             traj2, Rand::GetRandomFloat(0.125f, 1),
-                                             0, 0, -1);
+        const Vector2 wispAt = g.loc + Rand::GetRandomVec2(-30, 30, -80, -10);
+        const Vector2 wispTraj = Rand::GetRandomVec2(-50, 50, -200, 0);
+        ParticleManager::AddAdditiveParticle(ParticleCatalog::STATUE_WISP, wispAt, wispTraj,
+                                             Rand::GetRandomFloat(0.125f, 1), 0, 0, -1);
     }
     // Five times slower than life: 0.05 s samples shown for 0.25 s.
     if (g.anim.GetAnimation()) g.anim.Update(frameTime * 0.2f, true);

@@ -64,12 +64,12 @@ void Player::UpdateEndGameCharacter(Character& c) {
                     // Thrown down into the water, not up out of it.
                     return Vector2{Rand::GetRandomFloat(-100, 100), Rand::GetRandomFloat(200, 800)};
                 };
-                const Vector2 traj = burst();
-                PM::AddAdditiveParticle(PC::END_WATER_SPLASH_BIT, c.loc, traj, Rand::GetRandomFloat(0.5f, 0.6f), 0,
+                const Vector2 foreTraj = burst();
+                PM::AddAdditiveParticle(PC::END_WATER_SPLASH_BIT, c.loc, foreTraj, Rand::GetRandomFloat(0.5f, 0.6f), 0,
                                         0, -1);
-                const Vector2 traj2 = burst();
-                PM::AddBackAdditiveParticle(PC::END_WATER_SPLASH_BIT, c.loc, traj2,
-                                            Rand::GetRandomFloat(0.5f, 0.6f), 0, 0, -1);
+                const Vector2 backTraj = burst();
+                PM::AddBackAdditiveParticle(PC::END_WATER_SPLASH_BIT, c.loc, backTraj, Rand::GetRandomFloat(0.5f, 0.6f),
+                                            0, 0, -1);
             }
         }
         if (Crossed(before, endGameFrame, 1.25f)) c.anim.SetAnimation("endsurf");

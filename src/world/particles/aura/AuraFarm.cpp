@@ -244,8 +244,8 @@ void AuraFarm::Draw(Particle& p, float) {
                 const Vector2 at = p.loc + Vector2{(j - 0.5f) * i * 20, std::sin(16 * f + 0.5f * i) * (2 + 5 * i)};
                 const float s0 = (10 - i) / 15.f, s1 = (8 - i) / 15.f * R(0.9f, 1.1f);
                 DrawCellAt(at, 0, {s0, s0}, (i - 0.5f) * f * 0.5f, 1, 1, 1, a * 0.125f);
-                const float rotation2 = R(0, Trig::TWO_PI);
-                DrawCellAt(at, (i + j) % 3 + 56, {s1, s1}, rotation2, 1, 1, 1, a * R(0, 1));
+                const float cellRotation = R(0, Trig::TWO_PI);
+                DrawCellAt(at, (i + j) % 3 + 56, {s1, s1}, cellRotation, 1, 1, 1, a * R(0, 1));
                 if (Rand::CoinToss(0.1f)) {
                     const Vector2 traj = RV(-1, 1, -50, 10);
                     PM::AddParticle(PM::FORE_ADD, PC::ZAP, at, traj, R(0, 0.45f), 0, 0, -1);
@@ -425,9 +425,9 @@ void AuraFarmBit::Update(Particle& p, float frameTime) {
         break;
     default:
         if (FarmTick(f0, p.frame, 30)) {
-            const Vector2 traj2 = RV(-10, 10, -1000, -400);
-            PM::AddParticle(PM::FORE_ADD, PC::WILD_FIRE, p.loc + Vector2{0, -10}, traj2,
-                            R(0.5f, 1), 0, 0, f0 >= 1 ? p.owner : -1);
+            const Vector2 fireTraj = RV(-10, 10, -1000, -400);
+            PM::AddParticle(PM::FORE_ADD, PC::WILD_FIRE, p.loc + Vector2{0, -10}, fireTraj, R(0.5f, 1), 0, 0,
+                            f0 >= 1 ? p.owner : -1);
             QuakeManager::SetQuake(0.5f, p.loc);
         }
         break;
@@ -501,10 +501,9 @@ void StarfallFarm::Update(Particle& p, float frameTime) {
     BaseParticle::Update(p, frameTime);
     if (!p.exists || !FarmTick(f0, p.frame, 30)) return;
     if (p.frame < 3) {
-        const Vector2 loc2 = p.loc + RV(-80, 80, -20, 0);
-        const Vector2 traj = RV(-10, 10, -300, 0);
-        PM::AddParticle(PM::FORE_ADD, PC::SPELL_SMOKE, loc2, traj, R(0.1f, 1),
-                        0, p.flags, p.owner);
+        const Vector2 smokeAt = p.loc + RV(-80, 80, -20, 0);
+        const Vector2 smokeTraj = RV(-10, 10, -300, 0);
+        PM::AddParticle(PM::FORE_ADD, PC::SPELL_SMOKE, smokeAt, smokeTraj, R(0.1f, 1), 0, p.flags, p.owner);
     }
     if (p.frame > 2.5f) {
         const Vector2 at = p.loc + RV(-400, 400, -500, -400);
@@ -613,10 +612,9 @@ void HolyConeBit::Update(Particle& p, float frameTime) {
         if (!p.exists) return;
         if (!FarmTick(f0, p.frame, 30)) continue;
         if (Coin()) {
-            const Vector2 loc2 = p.loc + RV(-80, 80, -20, 0);
-            const Vector2 traj = RV(-10, 10, -300, 0);
-            PM::AddParticle(PM::FORE_ADD, PC::PICKUP_SMOKE, loc2, traj,
-                            R(0.1f, 1), 0, 0, -1);
+            const Vector2 smokeAt = p.loc + RV(-80, 80, -20, 0);
+            const Vector2 smokeTraj = RV(-10, 10, -300, 0);
+            PM::AddParticle(PM::FORE_ADD, PC::PICKUP_SMOKE, smokeAt, smokeTraj, R(0.1f, 1), 0, 0, -1);
         } else if (Coin()) {
             const Vector2 at = p.loc + RV(-40, 40, 0, 0);
             const Vector2 vel = RV(-10, 10, -100, 0);

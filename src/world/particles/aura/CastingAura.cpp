@@ -100,12 +100,11 @@ void MagicAura::Update(Particle& p, float frameTime) {
     if (p.frame > FOLLOW_ABOVE && FarmTick(f0, p.frame, 30)) {
         const Vector2 at = p.loc + RV(-80, 80, -20, 0);
         const bool fire = kind == 7 || kind == 9 || kind == 22 || kind == 25;
-        const Vector2 traj = RV(-10, 10, -300, 0);
-        PM::AddParticle(PM::BACK_ADD, fire ? PC::BODYFIRE : PC::SPELL_FIRE, at, traj, R(0.1f, 1),
-                        Trig::PI / 2, kind, p.owner);
-        const Vector2 traj2 = RV(-10, 10, -300, 0);
-        PM::AddParticle(PM::FORE_ADD, PC::SPELL_SMOKE, at, traj2, R(0.1f, 1), Trig::PI / 2, kind,
-                        p.owner);
+        const Vector2 fireTraj = RV(-10, 10, -300, 0);
+        PM::AddParticle(PM::BACK_ADD, fire ? PC::BODYFIRE : PC::SPELL_FIRE, at, fireTraj, R(0.1f, 1), Trig::PI / 2,
+                        kind, p.owner);
+        const Vector2 smokeTraj = RV(-10, 10, -300, 0);
+        PM::AddParticle(PM::FORE_ADD, PC::SPELL_SMOKE, at, smokeTraj, R(0.1f, 1), Trig::PI / 2, kind, p.owner);
     }
     if (kind == 7) {
         QuakeManager::SetQuake(p.frame < 1.5f ? 0.5f : 0.1f, p.loc);
@@ -272,13 +271,11 @@ void HealAura::Update(Particle& p, float frameTime) {
     const float f0 = p.frame;
     p.frame -= frameTime;
     if (p.frame > 1 && FarmTick(f0, p.frame, 30)) {
-        const Vector2 loc2 = p.loc + RV(-80, 80, -100, 0);
-        PM::AddParticle(PM::BACK_ADD, PC::ALDRENE_BEAM, loc2, {0, R(-100, 0)}, 1,
-                        Trig::PI / 2, 0, -1);
-        const Vector2 loc3 = p.loc + RV(-80, 80, -20, 0);
-        const Vector2 traj3 = RV(-10, 10, -300, 0);
-        PM::AddParticle(PM::FORE_ADD, PC::PICKUP_SMOKE, loc3, traj3,
-                        R(0.1f, 1), 0, 0, -1);
+        const Vector2 beamAt = p.loc + RV(-80, 80, -100, 0);
+        PM::AddParticle(PM::BACK_ADD, PC::ALDRENE_BEAM, beamAt, {0, R(-100, 0)}, 1, Trig::PI / 2, 0, -1);
+        const Vector2 smokeAt = p.loc + RV(-80, 80, -20, 0);
+        const Vector2 smokeTraj = RV(-10, 10, -300, 0);
+        PM::AddParticle(PM::FORE_ADD, PC::PICKUP_SMOKE, smokeAt, smokeTraj, R(0.1f, 1), 0, 0, -1);
     }
     if (Passes(f0, p.frame, CastMoment(p.flags))) {
         if (c->anim.animName == "bell") {

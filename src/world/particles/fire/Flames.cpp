@@ -80,16 +80,14 @@ void FlameTrail::Update(Particle& p, float frameTime) {
     if (FarmTick(f0, p.frame, 2)) p.traj.X *= 0.6f;
     if (FarmTick(f0, p.frame, 60)) {
         if (p.aux == AUX_FALLING) {
-            const Vector2 loc2 = p.loc + RV(-20, 20, -40, 40);
-            const Vector2 traj2 = RV(-p.traj.X * 0.5f, p.traj.X, -300, 0);
-            PM::AddParticle(PM::FORE_ADD, PC::FIRE, loc2,
-                            traj2, R(0.5f, 1) * p.size * (grenado ? 0.5f : 1.5f),
-                            0, 0, -1);
+            const Vector2 fireAt = p.loc + RV(-20, 20, -40, 40);
+            const Vector2 fireTraj = RV(-p.traj.X * 0.5f, p.traj.X, -300, 0);
+            PM::AddParticle(PM::FORE_ADD, PC::FIRE, fireAt, fireTraj, R(0.5f, 1) * p.size * (grenado ? 0.5f : 1.5f), 0,
+                            0, -1);
         } else {
-            const Vector2 loc2 = p.loc + RV(-40, 40, 0, 0);
-            const Vector2 traj = RV(-10, 100, -300, -100);
-            PM::AddParticle(PM::FORE_ADD, PC::BODYFIRE, loc2, traj,
-                            R(0.5f, 1) * p.size * 0.6f, 0, 0, -1);
+            const Vector2 fireAt = p.loc + RV(-40, 40, 0, 0);
+            const Vector2 fireTraj = RV(-10, 100, -300, -100);
+            PM::AddParticle(PM::FORE_ADD, PC::BODYFIRE, fireAt, fireTraj, R(0.5f, 1) * p.size * 0.6f, 0, 0, -1);
         }
     }
     if (FarmTick(f0, p.frame, 30)) {

@@ -287,9 +287,8 @@ void SpellWordFarm::Update(Particle& p, float frameTime) {
     p.frame -= 2 * frameTime;
     if (p.frame > 1.2f && FarmTick(f0, p.frame, 20)) {
         const int glyph = int(std::trunc(p.frame * 20)) % 16;
-        const Vector2 traj2 = p.traj * 10 + Spread(300);
-        PM::AddParticle(PM::FORE_ADD, PC::SPELL_WORD, p.loc, traj2, 0, p.frame + R(1.5f, 1.7f),
-                        glyph, p.owner);
+        const Vector2 wordTraj = p.traj * 10 + Spread(300);
+        PM::AddParticle(PM::FORE_ADD, PC::SPELL_WORD, p.loc, wordTraj, 0, p.frame + R(1.5f, 1.7f), glyph, p.owner);
     }
     if (p.frame <= 0) p.exists = false;
 }
@@ -360,15 +359,13 @@ void GuideDoor::Update(Particle& p, float frameTime) {
     if (FarmTick(f0, life, 60)) {
         for (float s : {-1.f, 1.f}) {
             const float w = s * std::min((LIFE - life) * 500, 50.f);
-            const Vector2 loc2 = p.loc + Vector2{R(0, w), -HEIGHT};
-            PM::AddParticle(PM::BACK_ADD, PC::GUIDE_DOOR_BIT, loc2, {0, 0},
-                            R(0.1f, 0.5f), 0, 0, -1);
+            const Vector2 lintelAt = p.loc + Vector2{R(0, w), -HEIGHT};
+            PM::AddParticle(PM::BACK_ADD, PC::GUIDE_DOOR_BIT, lintelAt, {0, 0}, R(0.1f, 0.5f), 0, 0, -1);
             if (life < 4.9f) {
                 const float h = std::min((4.9f - life) * 500, HEIGHT);
                 for (int k = 0; k < 2; k++) {
-                    const Vector2 loc2 = p.loc + Vector2{w, -HEIGHT + R(0, h)};
-                    PM::AddParticle(PM::BACK_ADD, PC::GUIDE_DOOR_BIT, loc2, {0, 0},
-                                    R(0.1f, 0.5f), 0, 0, -1);
+                    const Vector2 jambAt = p.loc + Vector2{w, -HEIGHT + R(0, h)};
+                    PM::AddParticle(PM::BACK_ADD, PC::GUIDE_DOOR_BIT, jambAt, {0, 0}, R(0.1f, 0.5f), 0, 0, -1);
                 }
             }
         }
@@ -432,13 +429,11 @@ void UpgradeAura::Update(Particle& p, float frameTime) {
     const float f0 = p.frame;
     BaseParticle::Update(p, frameTime);
     if (p.frame > 1 && FarmTick(f0, p.frame, 30)) {
-        const Vector2 loc3 = p.loc + RV(-80, 80, -100, 0);
-        PM::AddParticle(PM::BACK_ADD, PC::ALDRENE_BEAM, loc3, {0, R(-100, 0)}, 1,
-                        Trig::PI / 2, 0, 0);
-        const Vector2 loc4 = p.loc + RV(-80, 80, -20, 0);
-        const Vector2 traj3 = RV(-10, 10, -300, 0);
-        PM::AddParticle(PM::FORE_ADD, PC::PICKUP_SMOKE, loc4, traj3,
-                        R(0.1f, 1), 0, 0, -1);
+        const Vector2 beamAt = p.loc + RV(-80, 80, -100, 0);
+        PM::AddParticle(PM::BACK_ADD, PC::ALDRENE_BEAM, beamAt, {0, R(-100, 0)}, 1, Trig::PI / 2, 0, 0);
+        const Vector2 smokeAt = p.loc + RV(-80, 80, -20, 0);
+        const Vector2 smokeTraj = RV(-10, 10, -300, 0);
+        PM::AddParticle(PM::FORE_ADD, PC::PICKUP_SMOKE, smokeAt, smokeTraj, R(0.1f, 1), 0, 0, -1);
     }
 }
 

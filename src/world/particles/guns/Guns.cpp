@@ -40,9 +40,9 @@ void BlunderShot::Update(Particle& p, float dt) {
     }
     if (Solid(p.loc, true)) {
         for (int i = 0; i < 3; i++) {
-            const Vector2 traj2 = p.traj * R(-0.1f, 0);
-            PM::AddParticle(PM::FORE_ADD, PC::BLUNDER_BIT, p.loc, traj2, R(0, 0.3f),
-                            p.rotation + Trig::PI, p.flags, p.owner);
+            const Vector2 bitTraj = p.traj * R(-0.1f, 0);
+            PM::AddParticle(PM::FORE_ADD, PC::BLUNDER_BIT, p.loc, bitTraj, R(0, 0.3f), p.rotation + Trig::PI, p.flags,
+                            p.owner);
         }
         p.exists = false;
         return;
@@ -107,9 +107,8 @@ void MuzzleFlash::Update(Particle& p, float dt) {
     if (p.grounded) {
         if (p.frame < 0.5f) p.frame -= dt;
         if (FarmTick(f0, p.frame - dt, 10)) {
-            const Vector2 traj2 = p.traj * R(0, 0.1f);
-            PM::AddParticle(PM::BACK_ADD, PC::BLUNDER_BIT, p.loc, traj2, R(0, 0.2f), p.rotation, p.aux,
-                            p.owner);
+            const Vector2 bitTraj = p.traj * R(0, 0.1f);
+            PM::AddParticle(PM::BACK_ADD, PC::BLUNDER_BIT, p.loc, bitTraj, R(0, 0.2f), p.rotation, p.aux, p.owner);
         }
     } else {
         if (p.frame < 0.35f) p.traj.Y -= 100 * dt;
@@ -286,10 +285,9 @@ void NameVoidFarm::Update(Particle& p, float dt) {
     static constexpr int LISTS[3] = {PM::FORE_ADD, PM::BACK_ADD, PM::BACK_REFRACT};
     const int pick = RI(0, 4);
     if (pick < 3) {
-        const Vector2 loc2 = p.loc + Vector2{R(-160, 160), 0};
-        const Vector2 traj{0, R(-400, 0)};
-        PM::AddParticle(LISTS[pick], PC::NAME_VOID_BIT, loc2, traj,
-                        R(0.25f, 0.5f), 0, 0, p.owner);
+        const Vector2 bitAt = p.loc + Vector2{R(-160, 160), 0};
+        const Vector2 bitTraj{0, R(-400, 0)};
+        PM::AddParticle(LISTS[pick], PC::NAME_VOID_BIT, bitAt, bitTraj, R(0.25f, 0.5f), 0, 0, p.owner);
     }
 }
 

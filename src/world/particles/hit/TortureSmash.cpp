@@ -25,8 +25,8 @@ void TortureSmash::Update(Particle& p, float frameTime) {
         const float f0 = p.frame;
         BaseParticle::Update(p, frameTime);
         if (p.exists && FarmTick(f0, p.frame, 60)) {
-            const Vector2 traj2 = p.traj * R(0, 0.1f);
-            PM::AddParticle(PM::FORE_NORMAL, PC::TORTURE_SMASH_BIT, p.loc, traj2, R(1, 2), 0, -1, -1);
+            const Vector2 bitTraj = p.traj * R(0, 0.1f);
+            PM::AddParticle(PM::FORE_NORMAL, PC::TORTURE_SMASH_BIT, p.loc, bitTraj, R(1, 2), 0, -1, -1);
         }
     }
 }

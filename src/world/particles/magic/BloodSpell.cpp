@@ -99,9 +99,8 @@ void BloodSpell::Update(Particle& p, float frameTime) {
             PM::AddParticle(PM::FORE_SUB, PC::BLOOD_MAGIC_TRAIL, p.loc, traj, R(0, 0.2f), p.rotation, 0, -1);
         }
         if (p.flags == 1 && FarmTick(f0, p.frame, 30)) {
-            const Vector2 traj2 = Spread(10) + p.traj * (1 - p.frame);
-            PM::AddParticle(PM::FORE_SUB, PC::BLOOD_MAGIC_TRAIL, p.loc, traj2,
-                            R(0.9f, 1), p.rotation, 1, -1);
+            const Vector2 trailTraj = Spread(10) + p.traj * (1 - p.frame);
+            PM::AddParticle(PM::FORE_SUB, PC::BLOOD_MAGIC_TRAIL, p.loc, trailTraj, R(0.9f, 1), p.rotation, 1, -1);
             PM::AddParticle(PM::FORE_SUB, PC::BLOOD_BUILD, p.loc, {0, 0}, R(0.3f, 0.5f), p.rotation, 1, -1);
         }
         if (FarmTick(f0, p.frame, 10) && Coin()) {

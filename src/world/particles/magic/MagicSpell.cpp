@@ -107,10 +107,10 @@ void MagicSpell::Finish(Particle& p, Vector2 old) {
     auto burn = [&](float k) {
         Say("flamehit", p.loc);
         for (int i = 0; i < 8; i++) {
-            const Vector2 traj = Spread(40) + v;
-            PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, traj, R(0, 1) * k, 0, 0, -1);
-            const Vector2 traj2 = Spread(50) + v;
-            PM::AddParticle(PM::FORE_SUB, PC::SMOKE, p.loc, traj2, R(0, 1) * k, 0, 0, -1);
+            const Vector2 fireTraj = Spread(40) + v;
+            PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, fireTraj, R(0, 1) * k, 0, 0, -1);
+            const Vector2 smokeTraj = Spread(50) + v;
+            PM::AddParticle(PM::FORE_SUB, PC::SMOKE, p.loc, smokeTraj, R(0, 1) * k, 0, 0, -1);
         }
     };
     switch (p.flags) {
@@ -207,8 +207,8 @@ void MagicSpell::Flashfire(Particle& p, float f0, float frameTime) {
     }
     auto flash = [&](float a, float b) {
         if (FarmTick(a, b, 60)) {
-            const Vector2 traj2 = Spread(200);
-            PM::AddParticle(PM::FORE_ADD, PC::MUZZLE_FLASH, p.loc, traj2, R(0.1f, 0.6f), AngleAlong(p.traj), 0,
+            const Vector2 flashTraj = Spread(200);
+            PM::AddParticle(PM::FORE_ADD, PC::MUZZLE_FLASH, p.loc, flashTraj, R(0.1f, 0.6f), AngleAlong(p.traj), 0,
                             -1);
         }
     };
@@ -246,16 +246,15 @@ void MagicSpell::Work(Particle& p, float f0, Vector2 old, float frameTime) {
         if (FarmTick(f0, p.frame, 30)) Say(Coin() ? "flametrap" : "sword", p.loc);
         if (tick60) {
             PM::AddParticle(PM::FORE_ADD, PC::SPELL_BLADE, p.loc, {0, 0}, 1, p.rotation, 0, -1);
-            const Vector2 loc2 = p.loc + Spread(50);
-            const Vector2 traj3 = Spread(10);
-            PM::AddParticle(PM::FORE_NORMAL, PC::FIRE, loc2, traj3, R(0.2f, 0.6f) * 1.5f, 0, 0, -1);
-            const Vector2 loc3 = p.loc + Spread(50);
-            const Vector2 traj4 = Spread(10);
-            PM::AddParticle(PM::FORE_ADD, PC::FIRE, loc3, traj4, R(0.2f, 0.8f) * 1.5f, 0, 0, -1);
-            const Vector2 loc4 = p.loc + Spread(30);
-            const Vector2 traj5 = RV(-10, 10, -200, 10);
-            PM::AddParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, loc4, traj5,
-                            R(0.2f, 0.4f) * 1.5f, 0, 0, -1);
+            const Vector2 fireAt = p.loc + Spread(50);
+            const Vector2 fireTraj = Spread(10);
+            PM::AddParticle(PM::FORE_NORMAL, PC::FIRE, fireAt, fireTraj, R(0.2f, 0.6f) * 1.5f, 0, 0, -1);
+            const Vector2 glowFireAt = p.loc + Spread(50);
+            const Vector2 glowFireTraj = Spread(10);
+            PM::AddParticle(PM::FORE_ADD, PC::FIRE, glowFireAt, glowFireTraj, R(0.2f, 0.8f) * 1.5f, 0, 0, -1);
+            const Vector2 hazeAt = p.loc + Spread(30);
+            const Vector2 hazeTraj = RV(-10, 10, -200, 10);
+            PM::AddParticle(PM::BACK_REFRACT, PC::REFRACT_SMOKE, hazeAt, hazeTraj, R(0.2f, 0.4f) * 1.5f, 0, 0, -1);
         }
         break;
     }
@@ -272,17 +271,16 @@ void MagicSpell::Work(Particle& p, float f0, Vector2 old, float frameTime) {
         break;
     case FLAGS_RAPID:
         if (tick60) {
-            const Vector2 traj6 = Spread(200);
-            PM::AddParticle(PM::FORE_ADD, PC::ZAP, p.loc, traj6, R(0.1f, 0.2f), p.rotation, 0, -1);
-            const Vector2 traj7 = Spread(200);
-            PM::AddParticle(PM::FORE_ADD, PC::ZAP, (p.loc + old) * 0.5f, traj7, R(0.2f, 0.5f), p.rotation, 0,
-                            -1);
+            const Vector2 zapTraj = Spread(200);
+            PM::AddParticle(PM::FORE_ADD, PC::ZAP, p.loc, zapTraj, R(0.1f, 0.2f), p.rotation, 0, -1);
+            const Vector2 midZapTraj = Spread(200);
+            PM::AddParticle(PM::FORE_ADD, PC::ZAP, (p.loc + old) * 0.5f, midZapTraj, R(0.2f, 0.5f), p.rotation, 0, -1);
         }
         break;
     case FLAGS_GREAT_RAPID:
         if (tick60) {
-            const Vector2 traj8 = Spread(100);
-            PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, traj8, R(0.3f, 0.4f), 0, 0, -1);
+            const Vector2 fireTraj = Spread(100);
+            PM::AddParticle(PM::FORE_ADD, PC::FIRE, p.loc, fireTraj, R(0.3f, 0.4f), 0, 0, -1);
             PM::AddParticle(PM::FORE_SUB, PC::SMOKE, (p.loc + old) * 0.5f, {0, 0}, R(0.2f, 0.3f), 0, 0, -1);
         }
         break;
@@ -309,14 +307,14 @@ void MagicSpell::Work(Particle& p, float f0, Vector2 old, float frameTime) {
     case FLAGS_WITCH_LASER:
         if (tick60) {
             if (p.frame > 1) {
-                const Vector2 traj9 = Spread(20);
-                const float size2 = R(0.25f, 0.5f);
-                PM::AddParticle(PM::BACK_SUB, PC::BLOOD_BUILD, p.loc, traj9, size2, R(0, Trig::TWO_PI),
-                                0, p.owner);
-                const Vector2 traj10 = Spread(20);
-                const float size3 = R(0.25f, 0.5f);
-                PM::AddParticle(PM::BACK_REFRACT, PC::BLOOD_BUILD, p.loc, traj10, size3,
-                                R(0, Trig::TWO_PI), 0, p.owner);
+                const Vector2 buildTraj = Spread(20);
+                const float buildSize = R(0.25f, 0.5f);
+                PM::AddParticle(PM::BACK_SUB, PC::BLOOD_BUILD, p.loc, buildTraj, buildSize, R(0, Trig::TWO_PI), 0,
+                                p.owner);
+                const Vector2 hazeTraj = Spread(20);
+                const float hazeSize = R(0.25f, 0.5f);
+                PM::AddParticle(PM::BACK_REFRACT, PC::BLOOD_BUILD, p.loc, hazeTraj, hazeSize, R(0, Trig::TWO_PI), 0,
+                                p.owner);
             } else {
                 p.traj *= 0.95f;
             }

@@ -33,16 +33,14 @@ void PoisonBarf::Update(Particle& p, float frameTime) {
     if (FarmTick(f0, p.frame, 2)) p.traj *= 0.6f;
     if (p.frame <= 0.8f) return;
     if (FarmTick(f0, p.frame, 30) && p.frame < 2.9f) {
-        const Vector2 loc = p.loc + Spread(50);
-        const Vector2 traj = Spread(10);
-        const float size = R(0.25f, 0.5f);
-        PM::AddParticle(PM::BACK_SUB, PC::POISON, loc, traj, size, R(0, Trig::TWO_PI),
-                        0, -1);
-        const Vector2 loc2 = p.loc + Spread(50);
-        const Vector2 traj2 = Spread(10);
-        const float size2 = R(0.125f, 0.25f);
-        PM::AddParticle(PM::FORE_SUB, PC::POISON, loc2, traj2, size2,
-                        R(0, Trig::TWO_PI), 0, -1);
+        const Vector2 backAt = p.loc + Spread(50);
+        const Vector2 backTraj = Spread(10);
+        const float backSize = R(0.25f, 0.5f);
+        PM::AddParticle(PM::BACK_SUB, PC::POISON, backAt, backTraj, backSize, R(0, Trig::TWO_PI), 0, -1);
+        const Vector2 foreAt = p.loc + Spread(50);
+        const Vector2 foreTraj = Spread(10);
+        const float foreSize = R(0.125f, 0.25f);
+        PM::AddParticle(PM::FORE_SUB, PC::POISON, foreAt, foreTraj, foreSize, R(0, Trig::TWO_PI), 0, -1);
     }
     if (!FarmTick(f0, p.frame, 10)) return;
     const Character* thrower = GetOwner(p);
@@ -91,9 +89,9 @@ void PotsAuxGas::Update(Particle& p, float frameTime) {
         WorldSound::Play3DSound("sword", p.loc, WorldSound::RANGE_CLOSE);
     }
     if (FarmTick(f0, p.frame, 30)) {
-        const Vector2 loc2 = p.loc + Spread(20);
-        const Vector2 traj = RV(-10, 10, -200, 0);
-        PM::AddParticle(PM::FORE_SUB, PC::SMOKE, loc2, traj, R(0.1f, 1), 0, 0, -1);
+        const Vector2 smokeAt = p.loc + Spread(20);
+        const Vector2 smokeTraj = RV(-10, 10, -200, 0);
+        PM::AddParticle(PM::FORE_SUB, PC::SMOKE, smokeAt, smokeTraj, R(0.1f, 1), 0, 0, -1);
     }
 }
 

@@ -77,11 +77,11 @@ void Dagger::Update(Particle& p, float frameTime) {
         if (FarmTick(f0, p.frame, 60)) {
             if (p.flags == 62 || p.flags == 69) {
                 for (int i = 0; i < 2; i++) {
-                    const Vector2 loc2 = p.loc + p.traj * R(-0.01f, 0);
-                    const Vector2 traj2 = RV(-10, 10, -200, -10);
-                    const float size = R(0, 0.1f);
-                    PM::AddParticle(PM::FORE_SUB, PC::POISON, loc2, traj2,
-                                    size, R(0, Trig::TWO_PI), 0, -1);
+                    const Vector2 poisonAt = p.loc + p.traj * R(-0.01f, 0);
+                    const Vector2 poisonTraj = RV(-10, 10, -200, -10);
+                    const float poisonSize = R(0, 0.1f);
+                    PM::AddParticle(PM::FORE_SUB, PC::POISON, poisonAt, poisonTraj, poisonSize, R(0, Trig::TWO_PI), 0,
+                                    -1);
                 }
             } else if (p.flags == 63) {
                 Missile::ElementTrail(p, Missile::TRAIL_FIRE_SMOKE);

@@ -13,29 +13,26 @@ void Missile::ThrowPuff(const Particle& p, float f0, float life, float until) {
 void Missile::ElementTrail(const Particle& p, int trail) {
     auto pair = [&](int list, int type, float s0, float s1, int flags) {
         for (int i = 0; i < 2; i++) {
-            const Vector2 loc2 = p.loc + p.traj * R(0, 0.05f);
-            const Vector2 traj2 = p.traj * 0.025f + RV(-10, 10, -80, 0);
-            PM::AddParticle(list, type, loc2, traj2,
-                            R(s0, s1), 0, flags, -1);
+            const Vector2 trailAt = p.loc + p.traj * R(0, 0.05f);
+            const Vector2 trailTraj = p.traj * 0.025f + RV(-10, 10, -80, 0);
+            PM::AddParticle(list, type, trailAt, trailTraj, R(s0, s1), 0, flags, -1);
         }
     };
     switch (trail) {
     case TRAIL_FIRE: pair(PM::FORE_ADD, PC::FIRE, 0.1f, 0.25f, 0); break;
-    case TRAIL_FIRE_SMOKE:
+    case TRAIL_FIRE_SMOKE: {
         pair(PM::FORE_ADD, PC::FIRE, 0.1f, 0.25f, 0);
-        {
-            const Vector2 traj = RV(-10, 100, -300, 0);
-            const float size = R(0.1f, 0.3f);
-            PM::AddParticle(PM::BACK_SUB, PC::SMOKE, p.loc, traj, size, R(-1, 1), 0, -1);
-        }
+        const Vector2 smokeTraj = RV(-10, 100, -300, 0);
+        const float smokeSize = R(0.1f, 0.3f);
+        PM::AddParticle(PM::BACK_SUB, PC::SMOKE, p.loc, smokeTraj, smokeSize, R(-1, 1), 0, -1);
         break;
+    }
     case TRAIL_POISON: pair(PM::FORE_SUB, PC::POISON, 0.05f, 0.125f, 0); break;
     case TRAIL_HOLY: {
         for (int i = 0; i < 2; i++) {
-            const Vector2 loc2 = p.loc + p.traj * R(0, 0.05f);
-            const Vector2 traj2 = p.traj * 0.025f + RV(-10, 10, -80, 0);
-            PM::AddParticle(PM::FORE_ADD, PC::ELEMENTAL_DECAY, loc2,
-                            traj2, R(0.05f, 0.125f) * 5, 0, 5, -1);
+            const Vector2 trailAt = p.loc + p.traj * R(0, 0.05f);
+            const Vector2 trailTraj = p.traj * 0.025f + RV(-10, 10, -80, 0);
+            PM::AddParticle(PM::FORE_ADD, PC::ELEMENTAL_DECAY, trailAt, trailTraj, R(0.05f, 0.125f) * 5, 0, 5, -1);
         }
         break;
     }

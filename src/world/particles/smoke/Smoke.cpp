@@ -179,8 +179,8 @@ void DustFarm::Update(Particle& p, float frameTime) {
         for (int k = 0; k < 2; k++) {
             const float rise = (kind.slide ? -2000 : -5000) * p.frame;
             const float x = kind.slide ? p.traj.X * 0.1f : 0;
-            const Vector2 traj2 = RV(x - 10, x + 10, rise, 0);
-            PM::AddParticle(kind.pool, PC::SMASH_DUST, p.loc, traj2, R(0.1f, 3), 0, 0, -1);
+            const Vector2 dustTraj = RV(x - 10, x + 10, rise, 0);
+            PM::AddParticle(kind.pool, PC::SMASH_DUST, p.loc, dustTraj, R(0.1f, 3), 0, 0, -1);
         }
     }
 }

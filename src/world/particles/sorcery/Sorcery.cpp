@@ -160,10 +160,13 @@ void SorcerorBolt::Update(Particle& p, float dt) {
     for (int k = first; k <= last; k++) {
         const int list = k == 0 ? PM::BACK_ADD : PM::FORE_ADD;
         const float rot = v == AUX_SORCERY ? R(0, Trig::TWO_PI) : p.rotation;
-        const Vector2 vel = Spread(10);
-        Particle* t = Trail(list, p.loc, vel, R(0.2f, 0.6f), rot, v, p.owner);
+        const Vector2 trailVel = Spread(10);
+        Particle* t = Trail(list, p.loc, trailVel, R(0.2f, 0.6f), rot, v, p.owner);
         if (t != nullptr && v == AUX_HOLY) t->rotation = R(0, Trig::TWO_PI);
-        if (k == 0) { const Vector2 vel = Spread(10); Refract(p.loc, vel, R(0.2f, 0.6f)); }
+        if (k == 0) {
+            const Vector2 hazeVel = Spread(10);
+            Refract(p.loc, hazeVel, R(0.2f, 0.6f));
+        }
     }
 }
 
@@ -174,26 +177,24 @@ void SorcerorBolt::Draw(Particle& p, float) {
         if (f > LIFE - window) DrawCellAt(at, 0, scale, r, cr, cg, cb, (f - (LIFE - window)) * k);
     };
     switch (p.aux) {
-    case AUX_WITCH:
+    case AUX_WITCH: {
         DrawCellAt(at, 0, {0.25f, 0.25f}, r, 0, 0, 0, 1);
-        {
-            const int cell2 = RI(56, 59);
-            DrawCellAt(at, cell2, {0.5f, 0.5f}, R(0, Trig::TWO_PI), 0, 0, 0, 0.5f);
-        }
+        const int smudgeCell = RI(56, 59);
+        DrawCellAt(at, smudgeCell, {0.5f, 0.5f}, R(0, Trig::TWO_PI), 0, 0, 0, 0.5f);
         for (float x : {-6.f, 6.f}) DrawCellAt(at + Vector2{x, -6}, 0, {0.1f, 0.1f}, 0, 1, 1, 1, 1);
         break;
+    }
     case AUX_GRIFF:
         flash(0.1f, {2, 2}, 1, 1, 1, 10);
         DrawCellAt(at, 0, {0.25f, 0.25f}, r, 1, 1, 1, 1);
         break;
-    case AUX_WITCH_RAPID:
+    case AUX_WITCH_RAPID: {
         flash(0.2f, {2, 2}, 1, 0.5f, 0.5f, 2);
         DrawCellAt(at, 0, Vector2{2, 1} * 0.25f, r, 1, 1, 1, 1);
-        {
-            const int cell3 = RI(56, 59);
-            DrawCellAt(at, cell3, {0.5f, 0.5f}, R(0, Trig::TWO_PI), 1, 1, 1, 0.5f);
-        }
+        const int sparkCell = RI(56, 59);
+        DrawCellAt(at, sparkCell, {0.5f, 0.5f}, R(0, Trig::TWO_PI), 1, 1, 1, 0.5f);
         break;
+    }
     case AUX_HOLY: DrawCellAt(at, 0, {0.5f, 0.5f}, r, 1, 1, 1, 1); break;
     case AUX_GHOST:
         DrawCellAt(at, 0, {0.25f, 0.25f}, r, 1, 1, 1, 1);
@@ -313,12 +314,12 @@ void SorceryRune::Update(Particle& p, float dt) {
         Say("sorcpop", p.loc);
     }
     if (FarmTick(f0, p.frame, 30)) {
-        const Vector2 at2 = p.loc + Vector2{R(-30, 30), 0};
-        const Vector2 vel2 = RV(-10, 10, -500, 0);
-        Trail(PM::BACK_ADD, at2, vel2, R(0.1f, 0.3f), HALF_PI, 0, p.owner);
-        const Vector2 at3 = p.loc + Vector2{R(-30, 30), 0};
-        const Vector2 vel3 = RV(-10, 10, -300, 0);
-        Refract(at3, vel3, R(0.1f, 0.3f));
+        const Vector2 trailAt = p.loc + Vector2{R(-30, 30), 0};
+        const Vector2 trailVel = RV(-10, 10, -500, 0);
+        Trail(PM::BACK_ADD, trailAt, trailVel, R(0.1f, 0.3f), HALF_PI, 0, p.owner);
+        const Vector2 hazeAt = p.loc + Vector2{R(-30, 30), 0};
+        const Vector2 hazeVel = RV(-10, 10, -300, 0);
+        Refract(hazeAt, hazeVel, R(0.1f, 0.3f));
     }
 }
 
@@ -342,19 +343,22 @@ void SorceryRuneBolt::Update(Particle& p, float dt) {
         const float f0 = p.frame;
         p.frame -= dt;
         if (p.frame <= 0) {
-            const Vector2 vel4 = Spread(40) + p.traj * 0.5f;
-            Trail(PM::FORE_ADD, p.loc, vel4, R(0, 1), HALF_PI, 0, p.owner);
+            const Vector2 burstVel = Spread(40) + p.traj * 0.5f;
+            Trail(PM::FORE_ADD, p.loc, burstVel, R(0, 1), HALF_PI, 0, p.owner);
             p.exists = false;
             return;
         }
         if (!FarmTick(f0, p.frame, 60)) continue;
-        const Vector2 traj2 = RV(-10, 10, -100, 10);
-        PM::AddParticle(PM::FORE_SUB, PC::SMOKE, p.loc, traj2, R(0, 0.5f), 0, 0, -1);
+        const Vector2 smokeTraj = RV(-10, 10, -100, 10);
+        PM::AddParticle(PM::FORE_SUB, PC::SMOKE, p.loc, smokeTraj, R(0, 0.5f), 0, 0, -1);
         for (int k = 0; k < 3; k++) {
             const Vector2 at = p.loc + Vector2{R(-100, 100) * p.frame, 0};
-            const Vector2 vel5 = RV(-80, 80, -10, 10);
-            Trail(k == 0 ? PM::BACK_ADD : PM::FORE_ADD, at, vel5, R(0.1f, 0.5f), HALF_PI, 0, p.owner);
-            if (k == 0) { const Vector2 vel = RV(-80, 80, -10, 10); Refract(at, vel, R(0.1f, 0.5f)); }
+            const Vector2 trailVel = RV(-80, 80, -10, 10);
+            Trail(k == 0 ? PM::BACK_ADD : PM::FORE_ADD, at, trailVel, R(0.1f, 0.5f), HALF_PI, 0, p.owner);
+            if (k == 0) {
+                const Vector2 hazeVel = RV(-80, 80, -10, 10);
+                Refract(at, hazeVel, R(0.1f, 0.5f));
+            }
         }
     }
 }
@@ -467,10 +471,10 @@ void FlameBladeTrap::Update(Particle& p, float dt) {
     const Vector2 along = Dir(p.rotation);
     for (int k = -5; k <= 5; k++) {
         const Vector2 at = p.loc + along * (k * R(80, 90));
-        const Vector2 traj3 = RV(-10, 10, -200, 0);
-        PM::AddParticle(PM::BACK_ADD, PC::FIRE, at, traj3, R(0.5f, 1), 0, 0, p.owner);
-        const Vector2 traj4{0, R(-100, 0)};
-        PM::AddParticle(PM::BACK_SUB, PC::SMOKE, at, traj4, R(0.5f, 1), 0, 0, p.owner);
+        const Vector2 fireTraj = RV(-10, 10, -200, 0);
+        PM::AddParticle(PM::BACK_ADD, PC::FIRE, at, fireTraj, R(0.5f, 1), 0, 0, p.owner);
+        const Vector2 smokeTraj{0, R(-100, 0)};
+        PM::AddParticle(PM::BACK_SUB, PC::SMOKE, at, smokeTraj, R(0.5f, 1), 0, 0, p.owner);
     }
     const Character* caster = GetOwner(p);
     if (caster == nullptr) return;   // no caster, no damage to carry

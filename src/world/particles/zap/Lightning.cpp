@@ -327,20 +327,20 @@ void BlueZapZap::Update(Particle& p, float frameTime) {
         const float f0 = p.frame;
         p.frame -= frameTime;
         if (p.frame <= 0) {
-            const Vector2 vel2 = Spread(40) + p.traj * 0.5f;
-            const float size2 = R(0, 1);
-            trail(PM::FORE_ADD, vel2, size2, R(0, Trig::TWO_PI));
+            const Vector2 burstVel = Spread(40) + p.traj * 0.5f;
+            const float burstSize = R(0, 1);
+            trail(PM::FORE_ADD, burstVel, burstSize, R(0, Trig::TWO_PI));
             WorldSound::Play3DSound("zelem", p.loc, WorldSound::RANGE_CLOSE);
             p.exists = false;
             return;
         }
         if (FarmTick(f0, p.frame, 60)) {
-            const Vector2 traj2 = RV(-10, 10, -100, 10);
-            PM::AddParticle(PM::BACK_SUB, PC::ZAP, p.loc, traj2, R(0, 0.75f), 0, 0, -1);
-            const Vector2 vel3 = Spread(10);
-            trail(PM::BACK_ADD, vel3, R(0.2f, 0.6f), p.rotation);
-            const Vector2 vel4 = Spread(10);
-            trail(PM::FORE_ADD, vel4, R(0.2f, 0.6f), p.rotation);
+            const Vector2 zapTraj = RV(-10, 10, -100, 10);
+            PM::AddParticle(PM::BACK_SUB, PC::ZAP, p.loc, zapTraj, R(0, 0.75f), 0, 0, -1);
+            const Vector2 backTrailVel = Spread(10);
+            trail(PM::BACK_ADD, backTrailVel, R(0.2f, 0.6f), p.rotation);
+            const Vector2 foreTrailVel = Spread(10);
+            trail(PM::FORE_ADD, foreTrailVel, R(0.2f, 0.6f), p.rotation);
             if (s == 0)
                 for (int k = 0; k < 2; k++) {
                     const Vector2 traj = Spread(10);
