@@ -19,7 +19,8 @@ void Glint(Vector2 at) {
 // ---- Heat haze ----------------------------------------------------------------------
 
 void RefractSmoke::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
-    Start(p, loc, traj, size, rotation, owner, R(0.5f, 1), RI(41, 50));
+    const float life = R(0.5f, 1);
+    Start(p, loc, traj, size, rotation, owner, life, RI(41, 50));
     p.rDir = R(-12, 22);
     BaseParticle::Init(p, loc, traj, size, rotation, flags, owner);
 }
@@ -128,7 +129,8 @@ void HolyWater::Draw(Particle& p, float) {
 // ---- Heal glow ----------------------------------------------------------------------
 
 void HealGlow::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
-    Start(p, loc, {traj.X * 0.25f, R(-100, 0)}, size, rotation, owner, LIFE, RI(1, 5));
+    const float rise = R(-100, 0);
+    Start(p, loc, {traj.X * 0.25f, rise}, size, rotation, owner, LIFE, RI(1, 5));
     BaseParticle::Init(p, loc, p.traj, size, rotation, flags, owner);
 }
 
@@ -141,7 +143,8 @@ void HealGlow::Draw(Particle& p, float) {
 // ---- Splashes -----------------------------------------------------------------------
 
 void WaterSplash::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
-    Start(p, loc, traj, size, rotation, owner, R(0.5f, 0.6f), RI(1, 4));
+    const float life = R(0.5f, 0.6f);
+    Start(p, loc, traj, size, rotation, owner, life, RI(1, 4));
     BaseParticle::Init(p, loc, traj, size, rotation, flags, owner);
 }
 
@@ -158,7 +161,8 @@ void WaterSplash::Draw(Particle& p, float) {
 }
 
 void WaterSplashBit::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
-    Start(p, loc, traj, size, rotation, owner, R(0.35f, 0.4f), RI(145, 151));
+    const float life = R(0.35f, 0.4f);
+    Start(p, loc, traj, size, rotation, owner, life, RI(145, 151));
     p.rDir = R(-3, 3);
     BaseParticle::Init(p, loc, traj, size, rotation, flags, owner);
 }
@@ -175,7 +179,8 @@ void WaterSplashBit::Draw(Particle& p, float) {
 }
 
 void EndWaterSplash::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {
-    Start(p, loc, traj, size, rotation + R(-0.1f, 0.1f), owner, 0.5f, RI(1, 4));
+    const float tilt = R(-0.1f, 0.1f);
+    Start(p, loc, traj, size, rotation + tilt, owner, 0.5f, RI(1, 4));
     BaseParticle::Init(p, loc, traj, size, p.rotation, flags, owner);
 }
 
@@ -187,7 +192,8 @@ void EndWaterSplash::Draw(Particle& p, float) {
 }
 
 void EndWaterSplashBit::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float, int flags, int owner) {
-    Start(p, loc, traj, size, R(0, Trig::TWO_PI), owner, 2, RI(145, 151));
+    const float turn = R(0, Trig::TWO_PI);
+    Start(p, loc, traj, size, turn, owner, 2, RI(145, 151));
     p.rDir = R(-1, 1);
     BaseParticle::Init(p, loc, traj, size, p.rotation, flags, owner);
 }
