@@ -25,32 +25,43 @@ struct SampleTriggers : SampleWorldFixture {
     }
 };
 
-// The rock under the floors of the harbour's grotto, tunnel and dock is
-// drawn: every solid cell of the rows below them lies under a sprite of the
-// play layer. A bare cell there is seen from outdoors, where it shows the
-// sea's far layers through the floor.
-TEST_F(SampleTriggers, TheRockUnderTheHarbourFloorsIsDrawn) {
+// Whether a sprite of the play layer covers the point.
+bool CoveredByThePlayLayer(const Map& map, Vector2 p) {
+    for (const Seg& s : map.layer[5].seg) {
+        const XTexture* t = Textures::Get(s.textureIdx);
+        if (!t || !t->HasCell(s.idx)) continue;
+        const Rectangle r = t->GetSpriteRect(s.idx);
+        // The pivot is kept in sheet pixels: from the cell's corner it lies at this.
+        const Vector2 o = t->GetSpriteOrigin(s.idx) - Vector2{float(r.X), float(r.Y)};
+        const float sx = std::fabs(s.scaling.X), sy = std::fabs(s.scaling.Y);
+        const float x0 = s.loc.X - o.X * sx, y0 = s.loc.Y - o.Y * sy;
+        if (p.X >= x0 && p.X < x0 + r.Width * sx && p.Y >= y0 && p.Y < y0 + r.Height * sy) return true;
+    }
+    return false;
+}
+
+// The harbour's grotto, tunnel and dock lie under the mountain: the rock under
+// their floors is drawn (every solid cell of the rows below them lies under a
+// sprite of the play layer), and so is the rock at the back of their hollow
+// (every open cell lies in front of one). A bare cell there shows the sea's
+// far layers and the sky, as if the mountain had a hole in it.
+TEST_F(SampleTriggers, TheHarboursRockIsDrawnUnderItsFloorsAndBehindItsHollow) {
     const Place grotto = FindPlace("harbour_grotto"), tunnel = FindPlace("harbour_tunnel");
-    const auto& play = map.layer[5].seg;
-    auto covered = [&](Vector2 p) {
-        for (const Seg& s : play) {
-            const XTexture* t = Textures::Get(s.textureIdx);
-            if (!t || !t->HasCell(s.idx)) continue;
-            const Rectangle r = t->GetSpriteRect(s.idx);
-            // The pivot is kept in sheet pixels: from the cell's corner it lies at this.
-            const Vector2 o = t->GetSpriteOrigin(s.idx) - Vector2{float(r.X), float(r.Y)};
-            const float sx = std::fabs(s.scaling.X), sy = std::fabs(s.scaling.Y);
-            const float x0 = s.loc.X - o.X * sx, y0 = s.loc.Y - o.Y * sy;
-            if (p.X >= x0 && p.X < x0 + r.Width * sx && p.Y >= y0 && p.Y < y0 + r.Height * sy) return true;
-        }
-        return false;
+    struct Case {
+        const char* what;
+        int top, bottom;
+        bool solid;
     };
-    int bare = 0;
-    for (int x = grotto.x; x <= tunnel.Right(); x++)
-        for (int y = grotto.Bottom() + 1; y <= grotto.Bottom() + 15; y++)
-            if (map.GetCol(x, y) == Map::COL_FULL && !covered({x * 64.f + 32, y * 32.f + 16}) && bare++ < 5)
-                ADD_FAILURE() << "the solid cell " << x << ", " << y << " is drawn by nothing";
-    EXPECT_EQ(bare, 0) << "bare solid cells under the harbour's floors";
+    for (const Case& c : {Case{"under the floors", grotto.Bottom() + 1, grotto.Bottom() + 15, true},
+                          Case{"behind the hollow", grotto.y, grotto.Bottom(), false}}) {
+        int bare = 0;
+        for (int x = grotto.x; x <= tunnel.Right(); x++)
+            for (int y = c.top; y <= c.bottom; y++)
+                if ((map.GetCol(x, y) == Map::COL_FULL) == c.solid &&
+                    !CoveredByThePlayLayer(map, {x * 64.f + 32, y * 32.f + 16}) && bare++ < 5)
+                    ADD_FAILURE() << c.what << ": the cell " << x << ", " << y << " is drawn by nothing";
+        EXPECT_EQ(bare, 0) << "bare cells " << c.what;
+    }
 }
 
 TEST_F(SampleTriggers, EveryRoomIsNamedAndTheArenaCoversTheEastRoom) {
