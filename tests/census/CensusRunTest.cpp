@@ -1335,7 +1335,21 @@ REGION_TEST(11, Undercroft)
 // torture gallery after it and then before it (its gaoler is met again for
 // his moves of chance, his pots let out blobs). What the test changes in the
 // world is undone after it.
+//
+// Under AddressSanitizer the regions play once each and this test is left
+// out: it replays regions the run has just played, which at the sanitizer's
+// pace would cost another four minutes. The main build holds the claim.
+#if defined(__SANITIZE_ADDRESS__)
+#define CENSUS_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CENSUS_UNDER_ASAN 1
+#endif
+#endif
 TEST_F(CensusRun, ARegionsRecordIsItsOwn) {
+#ifdef CENSUS_UNDER_ASAN
+    GTEST_SKIP() << "played in the main build";
+#endif
     const int other = 4;
     std::map<int, std::map<std::string, std::string>> first;
     std::map<int, int> firstFrames;
