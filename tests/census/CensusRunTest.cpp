@@ -1300,7 +1300,9 @@ TEST_F(CensusRun, EveryPlacedThingLiesInARegion) {
     for (const Seg& s : MapMgr::map->layer[Layer::LAYER_ENTITIES].seg)
         EXPECT_GE(RegionOf(s.loc), 0) << s.texture << " at " << At(s.loc);
     for (const Smashable& s : SmashMgr::smashable)
-        if (s.exists) EXPECT_GE(RegionOf(s.loc), 0) << "a prop at " << At(s.loc);
+        if (s.exists) {
+            EXPECT_GE(RegionOf(s.loc), 0) << "a prop at " << At(s.loc);
+        }
 }
 
 // One region a test, all in one program sharing the loaded game (ctest runs
