@@ -179,11 +179,7 @@ protected:
                    OnlineServiceMgr::leaderState.load() == OnlineServiceMgr::LEADER_STATE_NONE;
         });
     }
-    Character* BossChar() {
-        for (Character& c : CharMgr::character)
-            if (c.exists && c.boss && c.flag == GetParam().flag) return &c;
-        return nullptr;
-    }
+    Character* BossChar() { return LiveBoss(GetParam().flag); }
     bool InArena(const Character& c) {
         const TriggerMgr& tm = MapMgr::map->triggerMgr;
         const Character* b = BossChar();

@@ -67,11 +67,6 @@ protected:
         loot.InitFromName(item);
         PlayerMgr::player[0].playerInv.Add(loot, false, 1);
     }
-    Character* Kind(const char* name) {
-        for (Character& c : CharMgr::character)
-            if (c.exists && c.GetDef() && c.GetDef()->name == name) return &c;
-        return nullptr;
-    }
     static int Boulders() {
         int n = 0;
         for (const ParticleList& l : ParticleManager::particleList)
@@ -190,9 +185,7 @@ TEST_F(EastWing, TheInquisitorFallsInItsArenaAndItsOutcomeIsWritten) {
     // He steps onto the ether without its rune and falls into the arena.
     PutHero(11750, FLOOR);
     Hold(Keys::D, 45);
-    Character* boss = nullptr;
-    for (Character& c : CharMgr::character)
-        if (c.exists && c.boss && c.flag == "inquisitor") boss = &c;
+    Character* boss = LiveBoss("inquisitor");
     ASSERT_NE(boss, nullptr);
     const TriggerMgr& tm = MapMgr::map->triggerMgr;
     const int arena = tm.GetArenaIdx(*boss);

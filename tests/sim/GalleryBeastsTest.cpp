@@ -54,11 +54,6 @@ protected:
         PlayerMgr::player[0].camMgr.SnapTo(*hero, 16);
         Frames(2);
     }
-    static Character* Kind(const std::string& name) {
-        for (Character& c : CharMgr::character)
-            if (c.exists && c.GetDef() && c.GetDef()->name == name) return &c;
-        return nullptr;
-    }
     static bool InHall(const Character& c) {
         return c.loc.X > HALL_LEFT - 200 && c.loc.X < HALL_RIGHT + 200 && c.loc.Y > HALL_TOP - 200 &&
                c.loc.Y < FLOOR + 200;

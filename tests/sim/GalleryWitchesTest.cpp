@@ -60,11 +60,6 @@ protected:
         PlayerMgr::player[0].camMgr.SnapTo(*hero, 16);
         Frames(2);   // the hall's characters come in around him
     }
-    static Character* Kind(const char* name) {
-        for (Character& c : CharMgr::character)
-            if (c.exists && c.GetDef() && c.GetDef()->name == name) return &c;
-        return nullptr;
-    }
     static std::vector<Vector2> Where(const Match& m, int owner) {
         std::vector<Vector2> at;
         if (m.pool < 0) return at;

@@ -56,11 +56,6 @@ protected:
         P().camMgr.SnapTo(*hero, 16);
         Frames(30);
     }
-    static Character* Kind(const char* name) {
-        for (Character& c : CharMgr::character)
-            if (c.exists && c.GetDef() && c.GetDef()->name == name) return &c;
-        return nullptr;
-    }
     // Particles of a type within a box around a point, in every pool.
     static int Near(int type, Vector2 at, float dx, float dy) {
         int n = 0;

@@ -48,8 +48,7 @@ protected:
         hero->loc = Vector2{5215, 4960};
         hero->update.lastGroundedLoc = hero->update.lastSafeGroundedLoc = hero->loc;
         p.camMgr.SnapTo(*hero, 16);
-        for (Character& c : CharMgr::character)
-            if (c.exists && c.boss && c.flag == "dread") warden = &c;
+        warden = LiveBoss("dread");
         ASSERT_NE(warden, nullptr);
         const TriggerMgr& tm = MapMgr::map->triggerMgr;
         arena = tm.GetArenaIdx(*warden);

@@ -46,16 +46,7 @@ protected:
             if (MapMgr::entityMgr.platform[size_t(i)].type == type) return &MapMgr::entityMgr.platform[size_t(i)];
         return nullptr;
     }
-    static const Character* Kind(const char* name) {
-        for (const Character& c : CharMgr::character)
-            if (c.exists && c.GetDef() && c.GetDef()->name == name) return &c;
-        return nullptr;
-    }
-    static Character* Warden() {
-        for (Character& c : CharMgr::character)
-            if (c.exists && c.boss && c.flag == "dread") return &c;
-        return nullptr;
-    }
+    static Character* Warden() { return LiveBoss("dread"); }
     // The hero comes from the hall through the gate into the warden's room,
     // waits out the banner and fights the room's guests with the real keys
     // until the warden falls.

@@ -256,6 +256,18 @@ protected:
             Tap(right ? Keys::D : Keys::A, 10);
         }
     }
+    // The first live character of the kind so named, or nullptr.
+    static Character* Kind(const std::string& name) {
+        for (Character& c : CharMgr::character)
+            if (c.exists && c.GetDef() && c.GetDef()->name == name) return &c;
+        return nullptr;
+    }
+    // The live boss whose flag is `flag`, or nullptr.
+    static Character* LiveBoss(const std::string& flag) {
+        for (Character& c : CharMgr::character)
+            if (c.exists && c.boss && c.flag == flag) return &c;
+        return nullptr;
+    }
     // The nearest living foe of the hero in `boss`'s arena (the boss itself
     // when no other is nearer).
     Character* NearestFoe(Character& boss) {

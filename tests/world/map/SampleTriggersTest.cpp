@@ -27,7 +27,7 @@ struct SampleTriggers : SampleWorldFixture {
 
 // Whether a sprite of the play layer covers the point.
 bool CoveredByThePlayLayer(const Map& map, Vector2 p) {
-    for (const Seg& s : map.layer[5].seg) {
+    for (const Seg& s : map.layer[Layer::O_MID].seg) {
         const XTexture* t = Textures::Get(s.textureIdx);
         if (!t || !t->HasCell(s.idx)) continue;
         const Rectangle r = t->GetSpriteRect(s.idx);
