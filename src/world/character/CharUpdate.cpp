@@ -829,7 +829,9 @@ void CharUpdate::LocomoteIdleOrRunning(float frameTime, float speed) {
                 return CharCols::GetCol(p) == Map::COL_LEDGE && CharCols::GetCol(p + Vector2{0, 32}) == code;
             };
             // Where a head may lie, first under the feet (a capped one), then
-            // beside them: the ladder's side (-1 west, 1 east) and its code.
+            // beside them, anywhere in the floor's column next to it (the
+            // edge, or a blow's step, may leave him short of the lip): the
+            // ladder's side (-1 west, 1 east) and its code.
             struct Head {
                 float dx;
                 int code, side;
@@ -838,7 +840,9 @@ void CharUpdate::LocomoteIdleOrRunning(float frameTime, float speed) {
             constexpr Head heads[] = {{0, Map::COL_LADDER_RIGHT, -1, true},
                                       {0, Map::COL_LADDER_LEFT, 1, true},
                                       {-32, Map::COL_LADDER_RIGHT, -1, false},
-                                      {32, Map::COL_LADDER_LEFT, 1, false}};
+                                      {32, Map::COL_LADDER_LEFT, 1, false},
+                                      {-64, Map::COL_LADDER_RIGHT, -1, false},
+                                      {64, Map::COL_LADDER_LEFT, 1, false}};
             int side = 0;
             float probeX = 0;
             for (const Head& h : heads) {

@@ -163,6 +163,19 @@ std::vector<Scenario> Scenarios() {
              EXPECT_EQ(rec.back().state, Character::STATE_GROUND);
              EXPECT_FALSE(BodyInSolid(rec.back().loc));
          }},
+        // Standing still a step back from that open top, at the far side of
+        // the floor's column beside it (where a blow's step or a stop short
+        // of the lip leaves him), down held: he climbs on all the same.
+        {"ladder from a step back",
+         {"................", "................", "................", "................", "................",
+          "#####h##########", ".....h..........", ".....h..........", ".....h..........", ".....h..........",
+          "################"},
+         {4 * 64 + 6, 5 * 32}, {{0, 300, DOWN}}, 300,
+         [](SimHarness&, const Records& rec) {
+             EXPECT_TRUE(InOrder(Sequence(rec), {"ladderupon", "ladderoff"})) << Joined(Sequence(rec));
+             EXPECT_FLOAT_EQ(rec.back().loc.Y, 10 * 32) << "on the floor at its foot";
+             EXPECT_EQ(rec.back().state, Character::STATE_GROUND);
+         }},
         // A ladder's head capped by a one-way step in the floor: a runner
         // crosses it on the floor's level, as over any floor.
         {"over a capped ladder head",
