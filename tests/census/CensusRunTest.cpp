@@ -37,6 +37,7 @@
 #include "content/LootDef.h"
 #include "content/Magic.h"
 #include "content/MonsterDef.h"
+#include "content/ScriptCommandParser.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
 #include "world/character/CharTrigs.h"
@@ -477,8 +478,9 @@ protected:
     // of every twelve he holds his guard up. Then he fights it: up to it and a
     // slash every 0.4 s (and a jump at a foe above him); once it is below half
     // its health he stands above it a while (some moves are for a foe above
-    // and a wounded body), until it falls (at most FIGHT_SECONDS); a foe that
-    // walks takes its last blows on its feet.
+    // and a wounded body), until it falls or FIGHT_SECONDS have passed. One
+    // that lies down for a stomp is brought down and stomped where it lies;
+    // one whose death on its feet shows more takes its last blows on its feet.
     // Returns the triggers of its moves that did not fire (of `only`'s, with `only`).
     std::set<int> FightOne(Character& c, const std::set<int>* only = nullptr) {
         const int id = c.ID, mapIdx = c.mapIdx;
@@ -618,7 +620,12 @@ protected:
         // it stands (the torture tree) is never thrown up: it dies on its
         // feet under any blade. A boss (the warden) outlasts his fists: he
         // fights it with his blade, or it would not fall within the fight.
-        const bool onItsFeet = DiesMoreOnItsFeet(kind) && kind.runSpeed > 0 && !c.boss &&
+        // A kind that lies down for a stomp once a blow takes it below half
+        // its health (the undercroft's linen dead and horse-headed dead) is
+        // fought with his blade, not his fists, which would leave it above
+        // half when the fight's time runs out; its end is the stomp.
+        const bool liesDown = LiesDownForAStomp(kind);
+        const bool onItsFeet = !liesDown && DiesMoreOnItsFeet(kind) && kind.runSpeed > 0 && !c.boss &&
                                !(actFrames > 0 && airborne > actFrames * 4 / 5);
         // Such a foe he fights with his fists, as a player who wants to see
         // its fall wears it down: one blow of a heavy blade bursts a horse
@@ -636,7 +643,9 @@ protected:
             // is a horse going down under its rider, who comes off at its end.
             Character* foe = CharMgr::Get(id);
             if (!foe || !foe->exists || foe->hp <= 0 || foe->dyingFrame > 0 || foe->anim.animName == "die") break;
-            if (!aboveDone && foe->hp < foe->stats.GetMaxHealth() / 2) {
+            // (One that lies down for a stomp is stomped where it lies first.)
+            if (!aboveDone && foe->hp < foe->stats.GetMaxHealth() / 2 &&
+                !(liesDown && (foe->update.downedCount < 1 || foe->anim.animName == "downed"))) {
                 aboveDone = true;
                 const Vector2 above = FloorAbove(*foe, spot, arena);
                 if (!(above == spot)) {
@@ -650,9 +659,15 @@ protected:
                     StandHero(spot, hero->face);
                 }
             }
-            // A foe down for a stomp or open to an execution gets it.
+            // A foe down for a stomp or open to an execution gets it; one
+            // that lies down for a stomp is not executed before it has lain
+            // down (a broken guard at full health would end it there).
             const int offer = P().prompts.GetCharacterInteraction().X;
-            if (offer == PlayerPrompts::PROMPT_TYPE_STOMP || offer == PlayerPrompts::PROMPT_TYPE_EXE) {
+            const bool falling = liesDown && foe->update.downedCount > 0 &&
+                                 (foe->anim.animName == "hit" || foe->anim.animName == "stagger" ||
+                                  foe->anim.animName == "downed");
+            if (offer == PlayerPrompts::PROMPT_TYPE_STOMP ||
+                (offer == PlayerPrompts::PROMPT_TYPE_EXE && !(liesDown && foe->update.downedCount < 1))) {
                 Release();
                 Press(Keys::C, 4, 60);
                 continue;
@@ -665,7 +680,8 @@ protected:
             // From the east he finishes it with his strong move, which throws a body back.
             // A chest that flinches at his blow is watched until it shows what it is.
             const bool flinching = foe->anim.animName == "chesthit";
-            const bool swing = i % 24 < 3 && !flinching &&
+            // Nor does he strike one going down or lying for its stomp.
+            const bool swing = i % 24 < 3 && !flinching && !falling &&
                                !(finishing && onItsFeet && foe->state == Character::STATE_AIR);
             Attack(swing && !(east && finishing));
             Strong(swing && east && finishing);
@@ -733,6 +749,16 @@ protected:
             }
         }
         return out;
+    }
+    // Whether a kind lies down for a stomp (an animation of its body lets a
+    // foe stomp it: it falls flat once a blow takes it below half its health).
+    static bool LiesDownForAStomp(const MonsterDef& d) {
+        if (d.defIdx < 0 || d.defIdx >= CharDefMgr::TOTAL_DEFS) return false;
+        for (const auto& a : CharDefMgr::charDefList[size_t(d.defIdx)].animation)
+            for (int k = 0; a && k < a->keyFrames && k < Animation::MAX_KEYFRAMES; k++)
+                for (const ScriptCommand& cmd : a->keyFrame[size_t(k)].GetScriptCommandArray())
+                    if (cmd.command == ScriptCommandParser::COMMAND_CAN_STOMP) return true;
+        return false;
     }
     // Whether dying on its feet shows more of a kind than dying from the air
     // does (its "die" fires a trigger its "hitlanddie" lacks: a horse falls
