@@ -1360,13 +1360,17 @@ REGION_TEST(11, Undercroft)
 // same, frame for frame. The fortress plays first and then last (its gate
 // guard and hound wait on flags a region before it may have touched, its
 // warden is a boss whose fight another region's leftovers could join); the
-// torture gallery after it and then before it (its gaoler is met again for
-// his moves of chance, his pots let out blobs). What the test changes in the
-// world is undone after it.
+// priests' west hall after it and then before it: its ash priest and its
+// impaled are met again for their moves of chance, with dice seeded from the
+// region, their kind and their place, so a seed that hung on anything beyond
+// the region (their place in the world's whole list, say, which the entity
+// more moves) would change its record; and its impaled rises off its stake as
+// a bone soldier the world did not place. What the test changes in the world
+// is undone after it.
 //
 // Under AddressSanitizer the regions play once each and this test is left
 // out: it replays regions the run has just played, which at the sanitizer's
-// pace would cost another four minutes. The main build holds the claim.
+// pace would cost minutes more. The main build holds the claim.
 #if defined(__SANITIZE_ADDRESS__)
 #define CENSUS_UNDER_ASAN 1
 #elif defined(__has_feature)
@@ -1381,7 +1385,9 @@ TEST_F(CensusRun, ARegionsRecordIsItsOwn) {
     const int other = 4;
     std::map<int, std::map<std::string, std::string>> first;
     std::map<int, int> firstFrames;
-    for (int idx : {0, 3}) {
+    const int priests = 6;
+    ASSERT_STREQ(REGIONS[priests].name, "gallery_priests_west");
+    for (int idx : {0, priests}) {
         RunRegion(idx, false);
         first[idx] = lines;
         firstFrames[idx] = framesRun;
@@ -1403,7 +1409,7 @@ TEST_F(CensusRun, ARegionsRecordIsItsOwn) {
         more.loc = {(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2};
         segs.insert(segs.begin(), more);
     };
-    for (int idx : {3, 0}) {
+    for (int idx : {priests, 0}) {
         RunRegion(idx, false);
         const std::string how = std::string(REGIONS[idx].name) + " after " + REGIONS[other].name +
                                 ", with other content there";
