@@ -6,7 +6,7 @@
 // Aldrene (a rest), sweeps the region's scenery with his camera, and then uses
 // what he took there: every weapon's moves, every spell and prayer, every
 // consumable. All of it through his keys; he is only kept alive, and his foes
-// are fought from full health until they fall.
+// are fought from full health until they fall or the fight's time runs out.
 //
 // What the game did is read from its own tallies, kept where the game
 // chooses: the particles the pools took, the triggers that fired, the attacks
@@ -138,8 +138,11 @@ std::string At(Vector2 p) { return "(" + std::to_string(int(p.X)) + ", " + std::
 
 class CensusRun : public fixture::SampleGameTest {
 protected:
-    // The longest the hero fights a foe after watching it act: his blows
-    // fell every foe of the sample world from full health within it.
+    // The longest the hero fights a foe after watching it act. Most foes of
+    // the sample world fall to his blows within it; not all: one that sleeps
+    // or flies out of his reach, holds him, keeps away or outlasts his blows
+    // (a bat on its roost, a blob, a wraith, a crab, a knight, a bull) is
+    // still up when it ends, and the run records what it did meanwhile.
     static constexpr int FIGHT_SECONDS = 40;
     // How many times at most a placed monster is met again for the moves of
     // chance its fights have not drawn.
@@ -411,8 +414,6 @@ protected:
         Step(120);
     }
 
-    // A monster: left to act until it shows nothing new for three seconds
-    // (at least two, at most ten), then fought until it falls.
     // A floor above a character, within 600 px across, when there is one.
     // (Inside the boss arena `arena` when it is one.)
     static Vector2 FloorAbove(const Character& c, Vector2 none, int arena = -1) {
@@ -454,8 +455,11 @@ protected:
                 }
         }
         // The moves of chance its fight did not draw: it is met again, as a
-        // rest at an Aldrene brings the world's monsters back, with dice of
-        // another seed of the region's, until they show (at most AGAIN times).
+        // rest at an Aldrene brings the world's monsters back, until they
+        // show (at most AGAIN times). Each meeting draws from dice seeded
+        // from the region, the monster's kind and place and the meeting's
+        // count, never from where it stands in the world's list, so that what
+        // lies beyond the region cannot move them.
         for (int again = 1; again <= AGAIN && !undrawn.empty(); again++) {
             if (Character* body = Live(entity); body && (body->hp <= 0 || body->dyingFrame > 0)) body->exists = false;
             if (!Live(entity)) MapMgr::CreateMonster(entity, &P(), false, false);
@@ -1244,8 +1248,10 @@ protected:
         for (ReserveChar& r : MapMgr::reserveEntities.reserveChar)
             if (r.exists && r.mapIdx < 0 && !region->Keeps(r.loc)) r.exists = false;
     }
-    // A region's seed comes from its name alone (FNV-1a), so its draws
-    // depend on its own play and not on where it stands in the run.
+    // A seed from a name (FNV-1a). A region's play draws from one stream
+    // seeded from its name alone, so its draws depend on its own play and not
+    // on where it stands in the run; a monster met again seeds the stream
+    // afresh from the region, its kind and place and the meeting (Fight).
     static uint64_t SeedOf(const std::string& name) {
         uint64_t h = 1469598103934665603ull;
         for (unsigned char ch : name) h = (h ^ ch) * 1099511628211ull;
