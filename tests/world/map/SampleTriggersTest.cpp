@@ -7,6 +7,7 @@
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
 #include "world/map/AreaCatalog.h"
+#include "world/map/NPCMgr.h"
 #include "world/map/WorldWriter.h"
 #include "support/SampleWorldFixture.h"
 
@@ -115,6 +116,25 @@ TEST_F(SampleTriggers, TheStrandsWaterMeetsThePoolsBanks) {
     EXPECT_EQ(dry, 0);
     for (int side : {pool.x - 1, pool.Right() + 1})
         EXPECT_EQ(map.GetCol(side, pool.Bottom()), Map::COL_FULL) << "the pool's bank at column " << side;
+}
+
+// Nothing of the map is drawn through a resident who stands still: over every
+// NPC of the sample world, from its feet up a standing figure's height (five
+// rows, 160 px) and half its width either side, every cell is open. A ledge
+// or rock there is drawn across its head or body (the yard's one-way floor
+// once ran through the keeper of the edge).
+TEST_F(SampleTriggers, NoLedgeOrRockCrossesAStandingNPC) {
+    int npcs = 0;
+    for (const Seg& e : map.layer[Layer::LAYER_ENTITIES].seg) {
+        if (NPCMgr::GetNPCIdx(e.texture) < 0) continue;
+        npcs++;
+        for (int x = Map::CellX(e.loc.X - 24); x <= Map::CellX(e.loc.X + 24); x++)
+            for (float y = e.loc.Y - 160; y < e.loc.Y; y += 32)
+                EXPECT_EQ(map.GetCol(x, Map::CellY(y)), Map::COL_NONE)
+                    << e.texture << " at " << e.loc.X << ", " << e.loc.Y << ": the cell " << x << ", "
+                    << Map::CellY(y) << " crosses it";
+    }
+    EXPECT_GE(npcs, 5) << "the sample world's residents were not found";
 }
 
 TEST_F(SampleTriggers, EveryRoomIsNamedAndTheArenaCoversTheEastRoom) {
