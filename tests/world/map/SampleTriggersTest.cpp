@@ -61,10 +61,12 @@ struct PlayLayerCover {
 // The harbour's grotto, tunnel and dock lie under the mountain, and the far
 // strand deep under the beach: the rock under their floors is drawn (every
 // solid cell of the rows below them lies under a sprite of the play layer),
-// and so is the rock at the back of their hollows (every open cell lies in
-// front of one, looked at every 2 px across and 8 px down, so that a sliver
-// between two stones shows too). A bare cell there shows the sea's far
-// layers and the sky, or black, as if the rock had a hole in it.
+// and so is the rock at the back of their hollows and of whatever opens in
+// their floors (every point of a cell that is not solid lies in front of a
+// sprite, looked at every 2 px across and 8 px down, so that a sliver between
+// two stones shows too). A ladder or a slope is see-through: it needs rock
+// behind it. A bare point there shows the sea's far layers and the sky, or
+// black, as if the rock had a hole in it.
 TEST_F(SampleTriggers, TheRockUnderTheHarbourAndTheStrandIsDrawnUnderTheirFloorsAndBehindTheirHollows) {
     const Place grotto = FindPlace("harbour_grotto"), tunnel = FindPlace("harbour_tunnel"),
                 strand = FindPlace("far_strand");
@@ -77,23 +79,29 @@ TEST_F(SampleTriggers, TheRockUnderTheHarbourAndTheStrandIsDrawnUnderTheirFloors
         SCOPED_TRACE(c.where);
         const PlayLayerCover cover(map, c.left * 64.f, c.top * 32.f, (c.right + 1) * 64.f,
                                    (c.bottom + c.rowsUnder + 1) * 32.f);
-        int bare = 0;
+        auto behind = [&](Vector2 p) {
+            for (const PlayLayerCover::Box& b : cover.boxes)
+                if (p.X >= b.x0 && p.X < b.x1 && p.Y >= b.y0 && p.Y < b.y1 &&
+                    !(b.sheet == "mapfortress" && (b.cell == "ladder" || b.cell == "rise" || b.cell == "fall")))
+                    return true;
+            return false;
+        };
+        int bareRock = 0, bareAir = 0;
         for (int x = c.left; x <= c.right; x++)
-            for (int y = c.bottom + 1; y <= c.bottom + c.rowsUnder; y++)
-                if (map.GetCol(x, y) == Map::COL_FULL && !cover.Covers({x * 64.f + 32, y * 32.f + 16}) && bare++ < 5)
-                    ADD_FAILURE() << "under the floor: the cell " << x << ", " << y << " is drawn by nothing";
-        EXPECT_EQ(bare, 0) << "bare cells under the floor";
-        bare = 0;
-        for (int x = c.left; x <= c.right; x++)
-            for (int y = c.top; y <= c.bottom; y++) {
-                if (map.GetCol(x, y) == Map::COL_FULL) continue;
+            for (int y = c.top; y <= c.bottom + c.rowsUnder; y++) {
+                if (map.GetCol(x, y) == Map::COL_FULL) {
+                    if (y > c.bottom && !cover.Covers({x * 64.f + 32, y * 32.f + 16}) && bareRock++ < 5)
+                        ADD_FAILURE() << "under the floor: the cell " << x << ", " << y << " is drawn by nothing";
+                    continue;
+                }
                 for (int px = 0; px < 64; px += 2)
                     for (int py = 0; py < 32; py += 8)
-                        if (!cover.Covers({x * 64.f + px, y * 32.f + py}) && bare++ < 5)
-                            ADD_FAILURE() << "behind the hollow: the point " << x * 64 + px << ", " << y * 32 + py
-                                          << " (cell " << x << ", " << y << ") is drawn by nothing";
+                        if (!behind({x * 64.f + px, y * 32.f + py}) && bareAir++ < 5)
+                            ADD_FAILURE() << "the point " << x * 64 + px << ", " << y * 32 + py << " (cell " << x
+                                          << ", " << y << ") has no rock behind it";
             }
-        EXPECT_EQ(bare, 0) << "bare points behind the hollow";
+        EXPECT_EQ(bareRock, 0) << "bare cells under the floor";
+        EXPECT_EQ(bareAir, 0) << "bare points in the air";
     }
 }
 
