@@ -198,8 +198,8 @@ TEST_F(Periphery, AnsweringTheKeeperTakeHelmPlaysTheNamelessEndingToTheCredits) 
     Achievements::ResetAchievements();
 
     Player& p = PlayerMgr::player[0];
-    hero->loc = Vector2{1910, 14816};
-    hero->face = Character::FACE_RIGHT;
+    hero->loc = Vector2{634, 14816};   // east of the keeper, who faces him
+    hero->face = Character::FACE_LEFT;
     hero->update.lastGroundedLoc = hero->update.lastSafeGroundedLoc = hero->loc;
     p.camMgr.SnapTo(*hero, 16);
     Frames(120);   // the keeper streams in beside the view; the hero has risen from his prayer

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
 #include "world/map/AreaCatalog.h"
+#include "world/map/NPCMgr.h"
 #include "world/map/WorldWriter.h"
 #include "support/SampleWorldFixture.h"
 
@@ -25,43 +28,121 @@ struct SampleTriggers : SampleWorldFixture {
     }
 };
 
-// Whether a sprite of the play layer covers the point.
-bool CoveredByThePlayLayer(const Map& map, Vector2 p) {
-    for (const Seg& s : map.layer[Layer::O_MID].seg) {
-        const XTexture* t = Textures::Get(s.textureIdx);
-        if (!t || !t->HasCell(s.idx)) continue;
-        const Rectangle r = t->GetSpriteRect(s.idx);
-        // The pivot is kept in sheet pixels: from the cell's corner it lies at this.
-        const Vector2 o = t->GetSpriteOrigin(s.idx) - Vector2{float(r.X), float(r.Y)};
-        const float sx = std::fabs(s.scaling.X), sy = std::fabs(s.scaling.Y);
-        const float x0 = s.loc.X - o.X * sx, y0 = s.loc.Y - o.Y * sy;
-        if (p.X >= x0 && p.X < x0 + r.Width * sx && p.Y >= y0 && p.Y < y0 + r.Height * sy) return true;
+// The sprites of the play layer that reach into a block of the world, as
+// rectangles, so that many points of the block are looked up quickly.
+struct PlayLayerCover {
+    struct Box {
+        float x0, y0, x1, y1;
+        std::string sheet, cell;
+    };
+    std::vector<Box> boxes;
+    PlayLayerCover(const Map& map, float left, float top, float right, float bottom) {
+        for (const Seg& s : map.layer[Layer::O_MID].seg) {
+            const XTexture* t = Textures::Get(s.textureIdx);
+            if (!t || !t->HasCell(s.idx)) continue;
+            const Rectangle r = t->GetSpriteRect(s.idx);
+            // The pivot is kept in sheet pixels: from the cell's corner it lies at this.
+            const Vector2 o = t->GetSpriteOrigin(s.idx) - Vector2{float(r.X), float(r.Y)};
+            const float sx = std::fabs(s.scaling.X), sy = std::fabs(s.scaling.Y);
+            const Box b{s.loc.X - o.X * sx, s.loc.Y - o.Y * sy, s.loc.X + (r.Width - o.X) * sx,
+                        s.loc.Y + (r.Height - o.Y) * sy, t->name, t->cell[size_t(s.idx)].name};
+            if (b.x1 > left && b.x0 < right && b.y1 > top && b.y0 < bottom) boxes.push_back(b);
+        }
     }
-    return false;
+    // Whether a sprite (of that sheet's cell, when one is named) covers the point.
+    bool Covers(Vector2 p, const char* sheet = nullptr, const char* cell = nullptr) const {
+        for (const Box& b : boxes)
+            if (p.X >= b.x0 && p.X < b.x1 && p.Y >= b.y0 && p.Y < b.y1 && (!sheet || (b.sheet == sheet && b.cell == cell)))
+                return true;
+        return false;
+    }
+};
+
+// The harbour's grotto, tunnel and dock lie under the mountain, and the far
+// strand deep under the beach: the rock under their floors is drawn (every
+// solid cell of the rows below them lies under a sprite of the play layer),
+// and so is the rock at the back of their hollows and of whatever opens in
+// their floors (every point of a cell that is not solid lies in front of a
+// sprite, looked at every 2 px across and 8 px down, so that a sliver between
+// two stones shows too). A ladder or a slope is see-through: it needs rock
+// behind it. A bare point there shows the sea's far layers and the sky, or
+// black, as if the rock had a hole in it.
+TEST_F(SampleTriggers, TheRockUnderTheHarbourAndTheStrandIsDrawnUnderTheirFloorsAndBehindTheirHollows) {
+    const Place grotto = FindPlace("harbour_grotto"), tunnel = FindPlace("harbour_tunnel"),
+                strand = FindPlace("far_strand");
+    struct Case {
+        const char* where;
+        int left, right, top, bottom, rowsUnder;
+    };
+    for (const Case& c : {Case{"the harbour", grotto.x, tunnel.Right(), grotto.y, grotto.Bottom(), 15},
+                          Case{"the far strand", strand.x, strand.Right(), strand.y, strand.Bottom(), 8}}) {
+        SCOPED_TRACE(c.where);
+        const PlayLayerCover cover(map, c.left * 64.f, c.top * 32.f, (c.right + 1) * 64.f,
+                                   (c.bottom + c.rowsUnder + 1) * 32.f);
+        auto behind = [&](Vector2 p) {
+            for (const PlayLayerCover::Box& b : cover.boxes)
+                if (p.X >= b.x0 && p.X < b.x1 && p.Y >= b.y0 && p.Y < b.y1 &&
+                    !(b.sheet == "mapfortress" && (b.cell == "ladder" || b.cell == "rise" || b.cell == "fall")))
+                    return true;
+            return false;
+        };
+        int bareRock = 0, bareAir = 0;
+        for (int x = c.left; x <= c.right; x++)
+            for (int y = c.top; y <= c.bottom + c.rowsUnder; y++) {
+                if (map.GetCol(x, y) == Map::COL_FULL) {
+                    if (y > c.bottom && !cover.Covers({x * 64.f + 32, y * 32.f + 16}) && bareRock++ < 5)
+                        ADD_FAILURE() << "under the floor: the cell " << x << ", " << y << " is drawn by nothing";
+                    continue;
+                }
+                for (int px = 0; px < 64; px += 2)
+                    for (int py = 0; py < 32; py += 8)
+                        if (!behind({x * 64.f + px, y * 32.f + py}) && bareAir++ < 5)
+                            ADD_FAILURE() << "the point " << x * 64 + px << ", " << y * 32 + py << " (cell " << x
+                                          << ", " << y << ") has no rock behind it";
+            }
+        EXPECT_EQ(bareRock, 0) << "bare cells under the floor";
+        EXPECT_EQ(bareAir, 0) << "bare points in the air";
+    }
 }
 
-// The harbour's grotto, tunnel and dock lie under the mountain: the rock under
-// their floors is drawn (every solid cell of the rows below them lies under a
-// sprite of the play layer), and so is the rock at the back of their hollow
-// (every open cell lies in front of one). A bare cell there shows the sea's
-// far layers and the sky, as if the mountain had a hole in it.
-TEST_F(SampleTriggers, TheHarboursRockIsDrawnUnderItsFloorsAndBehindItsHollow) {
-    const Place grotto = FindPlace("harbour_grotto"), tunnel = FindPlace("harbour_tunnel");
-    struct Case {
-        const char* what;
-        int top, bottom;
-        bool solid;
-    };
-    for (const Case& c : {Case{"under the floors", grotto.Bottom() + 1, grotto.Bottom() + 15, true},
-                          Case{"behind the hollow", grotto.y, grotto.Bottom(), false}}) {
-        int bare = 0;
-        for (int x = grotto.x; x <= tunnel.Right(); x++)
-            for (int y = c.top; y <= c.bottom; y++)
-                if ((map.GetCol(x, y) == Map::COL_FULL) == c.solid &&
-                    !CoveredByThePlayLayer(map, {x * 64.f + 32, y * 32.f + 16}) && bare++ < 5)
-                    ADD_FAILURE() << c.what << ": the cell " << x << ", " << y << " is drawn by nothing";
-        EXPECT_EQ(bare, 0) << "bare cells " << c.what;
+// The strand's pool holds the skiff in water that meets its banks: across the
+// pool's bottom row the water is drawn from its west bank to its east one,
+// and the banks either side of it are drawn too, so the water neither stops
+// short of the rock nor ends in the air.
+TEST_F(SampleTriggers, TheStrandsWaterMeetsThePoolsBanks) {
+    const Place pool = FindPlace("strand_pool");
+    const float y = pool.Bottom() * 32.f + 16;
+    const PlayLayerCover cover(map, (pool.x - 1) * 64.f, y - 1, (pool.Right() + 2) * 64.f, y + 1);
+    int bare = 0, dry = 0;
+    for (float x = (pool.x - 1) * 64.f; x < (pool.Right() + 2) * 64.f; x += 2) {
+        const bool inPool = x >= pool.x * 64.f && x < (pool.Right() + 1) * 64.f;
+        if (!cover.Covers({x, y}) && bare++ < 3) ADD_FAILURE() << "nothing is drawn at " << x << ", " << y;
+        if (inPool && !cover.Covers({x, y}, "mapharbour", "water") && dry++ < 3)
+            ADD_FAILURE() << "no water at " << x << ", " << y;
     }
+    EXPECT_EQ(bare, 0);
+    EXPECT_EQ(dry, 0);
+    for (int side : {pool.x - 1, pool.Right() + 1})
+        EXPECT_EQ(map.GetCol(side, pool.Bottom()), Map::COL_FULL) << "the pool's bank at column " << side;
+}
+
+// Nothing of the map is drawn through a resident who stands still: over every
+// NPC of the sample world, from its feet up a standing figure's height (five
+// rows, 160 px) and half its width either side, every cell is open. A ledge
+// or rock there is drawn across its head or body (the yard's one-way floor
+// once ran through the keeper of the edge).
+TEST_F(SampleTriggers, NoLedgeOrRockCrossesAStandingNPC) {
+    int npcs = 0;
+    for (const Seg& e : map.layer[Layer::LAYER_ENTITIES].seg) {
+        if (NPCMgr::GetNPCIdx(e.texture) < 0) continue;
+        npcs++;
+        for (int x = Map::CellX(e.loc.X - 24); x <= Map::CellX(e.loc.X + 24); x++)
+            for (float y = e.loc.Y - 160; y < e.loc.Y; y += 32)
+                EXPECT_EQ(map.GetCol(x, Map::CellY(y)), Map::COL_NONE)
+                    << e.texture << " at " << e.loc.X << ", " << e.loc.Y << ": the cell " << x << ", "
+                    << Map::CellY(y) << " crosses it";
+    }
+    EXPECT_GE(npcs, 5) << "the sample world's residents were not found";
 }
 
 TEST_F(SampleTriggers, EveryRoomIsNamedAndTheArenaCoversTheEastRoom) {
