@@ -2,8 +2,9 @@
 // null backend: each beast of the hall, met by the hero where it stands, is
 // left to its own AI until its moves have fired what they fire and hurt him;
 // the jellies bleed goo when cut; the mimic bites back when struck; the crow
-// flies off; and the hall is walked into from its ladder, each jelly dropping
-// from its perch on the hero.
+// flies off; the hall is walked into from its ladder, each jelly dropping
+// from its perch on the hero; and a jelly's throw never carries him off the
+// hall's floor into the ladder's shaft.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "world/particles/ParticleManager.h"
 #include "platform/Input.h"
 #include "world/player/PlayerMgr.h"
+#include "support/SampleWorldFixture.h"
 #include "support/ScenarioFixture.h"
 
 namespace {
@@ -42,10 +44,10 @@ protected:
     }
     void TearDown() override { InputState::Reset(); }
 
-    // Puts the hero standing at (x, FLOOR) facing `face`, the camera on him,
+    // Puts the hero standing at (x, y) facing `face`, the camera on him,
     // and lets the hall stream in around him.
-    void PutHero(float x, int face) {
-        hero->loc = Vector2{x, FLOOR};
+    void PutHero(float x, int face, float y = FLOOR) {
+        hero->loc = Vector2{x, y};
         hero->traj = {};
         hero->face = face;
         hero->state = Character::STATE_GROUND;
@@ -54,6 +56,13 @@ protected:
         PlayerMgr::player[0].camMgr.SnapTo(*hero, 16);
         Frames(2);
     }
+    // The parapet at the lip of the ladder's shaft, where a climber steps off
+    // into the hall: the middle of its top.
+    static float ParapetX() {
+        const auto p = SampleWorldFixture::FindPlace("beasts_parapet");
+        return 64.f * float(p.x) + 32.f * float(p.w);
+    }
+    static float ParapetTop() { return 32.f * float(SampleWorldFixture::FindPlace("beasts_parapet").y); }
     static bool InHall(const Character& c) {
         return c.loc.X > HALL_LEFT - 200 && c.loc.X < HALL_RIGHT + 200 && c.loc.Y > HALL_TOP - 200 &&
                c.loc.Y < FLOOR + 200;
@@ -239,8 +248,8 @@ TEST_F(GalleryBeasts, StruckMimicLashesOutAndDevoursTheHero) {
 }
 
 TEST_F(GalleryBeasts, CrowFliesOffFromItsRafterAndIsGone) {
-    // He steps off the ladder at the hall's west end, under its rafter.
-    PutHero(7860, 1);
+    // He steps off the ladder onto the parapet at the hall's west end, under its rafter.
+    PutHero(ParapetX(), 1, ParapetTop());
     Only({"crow"});
     Character* crow = Kind("crow");
     ASSERT_NE(crow, nullptr);
@@ -294,8 +303,9 @@ TEST_F(GalleryBeasts, WalkingInFromTheLadderEachJellyDropsOnTheHero) {
     for (const Row& r : {Row{"slime", 8470}, Row{"blob", 8800}}) {
         SCOPED_TRACE(r.kind);
         StartNewGame();
-        // Off the ladder at the hall's west end, he walks east under the ledges.
-        PutHero(7880, 1);
+        // Off the ladder onto the parapet at the hall's west end, he walks
+        // east down from it and under the ledges.
+        PutHero(ParapetX(), 1, ParapetTop());
         Character* jelly = Kind(r.kind);
         ASSERT_NE(jelly, nullptr);
         EXPECT_EQ(jelly->anim.animName, "sleep") << "it clings under its perch";
@@ -322,5 +332,78 @@ TEST_F(GalleryBeasts, WalkingInFromTheLadderEachJellyDropsOnTheHero) {
     }
     InputState::keyboard.SetKey(Keys::D, false);
 }
+
+// ---- the jellies' throw -----------------------------------------------------
+
+// A jelly that has swallowed the hero spits him out the way it faces at 1,500
+// px/s, which carries him some 600 px through the air before he comes down;
+// then it comes after him to do it again. West of the jellies the hall ends at
+// the open shaft of the gallery's ladder. Whichever side of a jelly he stands,
+// close to it or well away, and however near the shaft, it throws him onto
+// the hall's floor.
+struct Throw {
+    const char* kind;
+    int side;      // where he stands: -1 west of it, toward the ladder; 1 east of it
+    float past;    // how far past where it lands he walks on (0: he stops as it drops; west, no
+                   // further than the hall's end)
+};
+
+void PrintTo(const Throw& t, std::ostream* os) {
+    *os << t.kind << (t.side < 0 ? ", west of it" : ", east of it") << ", " << t.past << " px on";
+}
+
+class JellyThrows : public GalleryBeasts, public ::testing::WithParamInterface<Throw> {};
+
+TEST_P(JellyThrows, ItThrowsTheHeroOntoTheHallsFloor) {
+    const Throw& t = GetParam();
+    PutHero(HALL_LEFT + 150, 1);
+    Character* jelly = Kind(t.kind);
+    ASSERT_NE(jelly, nullptr);
+    const float perch = jelly->loc.Y;
+    const float end = HALL_LEFT + 100;   // the hall's west end, by the shaft
+    if (t.side < 0) PutHero(jelly->loc.X + 600, 0);
+    auto step = [&] {
+        Only({t.kind});   // he meets this jelly alone
+        Frames(1);
+        if (hero->hp < hero->stats.GetMaxHealth() / 2) hero->hp = hero->stats.GetMaxHealth();
+    };
+    // He walks in from the other side and under it; it drops on him, and he
+    // walks on to his side of it, as far as `past` beyond where it lands.
+    const Keys walk = t.side < 0 ? Keys::A : Keys::D;
+    InputState::keyboard.SetKey(walk, true);
+    for (int i = 0; i < 60 * 10 && jelly->loc.Y < perch + 64; i++) step();
+    ASSERT_GT(jelly->loc.Y, perch + 64) << "it dropped on him";
+    if (t.past > 0) {
+        for (int i = 0; i < 60 * 3 && jelly->state != Character::STATE_GROUND; i++) step();
+        const float stop = t.side < 0 ? std::max(jelly->loc.X - t.past, end) : jelly->loc.X + t.past;
+        for (int i = 0; i < 60 * 5 && (t.side < 0 ? hero->loc.X > stop : hero->loc.X < stop); i++) step();
+    }
+    InputState::keyboard.SetKey(walk, false);
+    // There he waits while it swallows him and spits him out, until it has
+    // thrown him his side's way and he has come down.
+    bool thrown = false, held = false;
+    float lowest = hero->loc.Y;
+    std::string from;
+    for (int i = 0; i < 60 * 60 && (!thrown || hero->state != Character::STATE_GROUND) && lowest <= FLOOR + 8;
+         i++) {
+        const float x = hero->loc.X;
+        step();
+        const bool now = hero->grabbing >= 0;
+        if (held && !now) {
+            thrown = thrown || (hero->traj.X > 0) == (t.side > 0);
+            from += " " + std::to_string(int(x));
+        }
+        held = now;
+        lowest = std::max(lowest, hero->loc.Y);
+    }
+    EXPECT_TRUE(thrown) << "it threw him away from itself, his side's way";
+    EXPECT_LE(lowest, FLOOR + 8) << "thrown from x" << from << ", he fell off the hall's floor at x " << hero->loc.X;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hall, JellyThrows,
+                         ::testing::Values(Throw{"slime", -1, 0}, Throw{"slime", -1, 200}, Throw{"slime", -1, 500},
+                                           Throw{"slime", -1, 2000}, Throw{"slime", 1, 0}, Throw{"slime", 1, 300},
+                                           Throw{"blob", -1, 0}, Throw{"blob", -1, 200}, Throw{"blob", -1, 500},
+                                           Throw{"blob", -1, 2000}, Throw{"blob", 1, 0}, Throw{"blob", 1, 300}));
 
 }  // namespace
