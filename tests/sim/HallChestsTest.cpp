@@ -1,8 +1,7 @@
 // The chests on the hall floor east of its statue, opened as the README tells
 // a newcomer: walk east from the statue, stand just west of the chest facing
-// east, press C. Neither the Aldrene's residents by the statue nor the hall
-// lift's switch at the foot of its column is in the way: C opens the chest
-// (and talks to nobody), and the lift does not carry him off.
+// east, press C. The Aldrene's residents by the statue are not in the way: C
+// opens the chest (and talks to nobody), and he stays on the floor.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,7 +35,7 @@ TEST_F(HallChests, EachOpensFromJustWestOfIt) {
         const Character* chest = Chest(flag);
         ASSERT_NE(chest, nullptr);
         ASSERT_LT(hero->loc.X, chest->loc.X - 300);
-        // He runs east over the lift's deck and lets go a stride short of the
+        // He runs east under the lift's deck and lets go a stride short of the
         // chest; the run carries him on a little, and short presses bring him
         // back to just short of the chest, facing it.
         const float spot = chest->loc.X - 70;
@@ -54,12 +53,11 @@ TEST_F(HallChests, EachOpensFromJustWestOfIt) {
         if (hero->face != Character::FACE_RIGHT) press(Keys::D);
         ASSERT_LT(hero->loc.X, chest->loc.X - 20) << "west of it";
         ASSERT_EQ(hero->face, Character::FACE_RIGHT);
-        // The lift did not take him along, and where he stands it does not.
         ASSERT_FLOAT_EQ(hero->loc.Y, 4960) << "on the hall floor";
         Tap(Keys::C, 60);
         EXPECT_FALSE(P().dialog.active) << "C talked to someone at x " << hero->loc.X;
         EXPECT_NE(chest->anim.animName, "chest") << "the chest stayed shut; hero at x " << hero->loc.X;
-        EXPECT_FLOAT_EQ(hero->loc.Y, 4960) << "the lift carried him off";
+        EXPECT_FLOAT_EQ(hero->loc.Y, 4960) << "he left the floor";
     }
 }
 

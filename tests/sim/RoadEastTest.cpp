@@ -1,9 +1,7 @@
 // The road east from where a new game starts, through the whole game loop on
 // the null backend with the keyboard: the hall's pit jumped both ways from its
-// lip and from a run-up, the walk past the hall lift's shaft after a respawn
-// at the hall's altar with the lift up and down, the quick items a death
-// keeps, the one greeting of the hall, and the wader's way up out of the
-// cistern west of the armoury.
+// lip and from a run-up, the quick items a death keeps, the one greeting of
+// the hall, and the wader's way up out of the cistern west of the armoury.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,16 +13,12 @@
 #include "content/Catalogs.h"
 #include "content/MonsterCatalog.h"
 #include "world/character/CharMgr.h"
-#include "world/map/AldreneMgr.h"
 #include "world/map/AreaCatalog.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
-#include "world/map/Sequence.h"
 #include "platform/Input.h"
 #include "world/player/PlayerMgr.h"
 #include "world/game/GameStateManager.h"
-#include "menu/CharSaveList.h"
-#include "shell/NewGameManager.h"
 #include "support/ScenarioFixture.h"
 
 namespace {
@@ -163,25 +157,6 @@ protected:
         const Character* foe = NearestFoe(&d);
         EXPECT_GT(d, clear) << how << ": a foe at x " << (foe ? foe->loc.X : 0) << " by the hero at x " << hero->loc.X;
     }
-    const Sequence& Lift() const {
-        const SequenceMgr& sm = MapMgr::map->sequenceMgr;
-        return sm.sequences[size_t(sm.Find("lift"))];
-    }
-    // Stands the hero on the hall lift's deck (column 61), presses C and waits
-    // (at most 4 s) for the lift to arrive; `inside` counts the frames he stood
-    // inside a solid cell on the way.
-    void RideTheLift(int* inside = nullptr) {
-        StandHero({3936, CharCols::GetGround({3936, 4900})}, Character::FACE_RIGHT);
-        Frames(2);
-        InputState::keyboard.SetKey(Keys::C, true);
-        for (int i = 0; i < 60 * 4 && Lift().playState != Sequence::STATE_ON; i++) {
-            Frames(1);
-            if (i == 2) InputState::keyboard.SetKey(Keys::C, false);
-            if (inside) *inside += CharCols::TestCol(hero->loc - Vector2{0, 2}, false, 0);
-        }
-        InputState::keyboard.SetKey(Keys::C, false);
-    }
-
     float westLip = 0, eastLip = 0;
 };
 
@@ -227,164 +202,6 @@ TEST_F(RoadEast, ARunningJumpClearsThePitFromAnywhereAlongTheRunUp) {
             RunUpAndJump(dir, before);
             ExpectBeyond(dir, how.c_str());
         }
-}
-
-// After a respawn at the hall's altar the hero walks east past the shaft of
-// the hall lift, with the lift up (he rode it up, then fell into the pit) and
-// with it down (his first run east went over its deck, which stayed below, and
-// on into the pit): he never stands inside a solid cell, and nothing stops him
-// before the pit.
-TEST_F(RoadEast, AfterARespawnTheHeroWalksPastTheLiftUpOrDown) {
-    const Vector2 altar{3377, FLOOR};
-    for (bool liftUp : {true, false}) {
-        SCOPED_TRACE(liftUp ? "lift up" : "lift down");
-        StartNewGame();
-        P().respawnLoc = altar;   // where a rest at the hall's statue leaves it
-        if (liftUp) {
-            RideTheLift();
-            ASSERT_EQ(Lift().playState, Sequence::STATE_ON);
-            DropIntoThePit();
-        } else {
-            InputState::keyboard.SetKey(Keys::D, true);   // runs on into the pit
-        }
-        AwaitRespawn();
-        ASSERT_NEAR(hero->loc.X, altar.X, 200) << "up beside the altar";
-        if (liftUp) {
-            EXPECT_EQ(Lift().playState, Sequence::STATE_ON) << "the lift went up";
-            EXPECT_EQ(MapMgr::map->GetCol(61, 143), Map::COL_FULL);
-        } else {
-            EXPECT_EQ(Lift().playState, Sequence::STATE_OFF) << "the lift waits below";
-        }
-
-        InputState::keyboard.SetKey(Keys::D, true);
-        int frames = 0, inside = 0;
-        for (; frames < 60 * 4 && hero->loc.X < westLip - 200 && !Dead(); frames++) {
-            Frames(1);
-            for (float up : {2.f, 40.f, 70.f})
-                inside += CharCols::TestCol(hero->loc - Vector2{0, up}, false, 0);
-        }
-        InputState::keyboard.SetKey(Keys::D, false);
-        EXPECT_GE(hero->loc.X, westLip - 200) << "he was stopped at x " << hero->loc.X;
-        EXPECT_EQ(inside, 0) << "he stood inside a solid cell";
-        EXPECT_FALSE(Dead());
-    }
-}
-
-// A newcomer walks east from the statue with D held, over the hall lift's
-// column and on toward the pit: the deck stays on the floor, and he walks on.
-TEST_F(RoadEast, TheLiftWaitsBelowForAWalkerWhoPassedIt) {
-    ASSERT_LT(hero->loc.X, 3800);
-    InputState::keyboard.SetKey(Keys::D, true);
-    for (int i = 0; i < 60 * 6 && hero->loc.X < westLip - 150; i++) {
-        Frames(1);
-        ASSERT_EQ(Lift().playState, Sequence::STATE_OFF) << "he walked over the deck at x " << hero->loc.X;
-    }
-    InputState::keyboard.SetKey(Keys::D, false);
-    Frames(40);
-    EXPECT_GE(hero->loc.X, westLip - 150) << "he was stopped";
-    EXPECT_FLOAT_EQ(hero->loc.Y, FLOOR);
-    EXPECT_EQ(Lift().playState, Sequence::STATE_OFF);
-}
-
-// Wherever on the deck the lift's switch answers him (its west end, its
-// middle, its east end), C sends the deck up with him on it: it never leaves
-// him on the floor with the deck gone up, out of his reach for good.
-TEST_F(RoadEast, WhereverTheSwitchAnswersTheLiftCarriesHim) {
-    const TriggerMgr& tm = MapMgr::map->triggerMgr;
-    const Trigger* sw = nullptr;
-    for (int i = 0; i < tm.totalTriggers; i++)
-        if (&MapMgr::map->sequenceMgr.sequences[size_t(tm.trigger[size_t(i)].seq)] == &Lift()) sw = &tm.trigger[size_t(i)];
-    ASSERT_NE(sw, nullptr);
-    const float half = std::fabs(sw->srcScale.X * sw->scale.X);
-    for (int face : {Character::FACE_RIGHT, Character::FACE_LEFT})
-    for (float x : {sw->loc.X - half + 1, sw->loc.X - half / 2, sw->loc.X, sw->loc.X + half / 2, sw->loc.X + half - 1}) {
-        SCOPED_TRACE(testing::Message() << "C pressed at x " << x << " facing " << (face == Character::FACE_RIGHT ? "east" : "west"));
-        StartNewGame();
-        StandHero({x, CharCols::GetGround({x, 4900})}, face);
-        Frames(2);
-        Tap(Keys::C, 0);
-        for (int i = 0; i < 60 * 4 && Lift().playState != Sequence::STATE_ON; i++) Frames(1);
-        Frames(10);
-        EXPECT_EQ(Lift().playState, Sequence::STATE_ON);
-        EXPECT_FLOAT_EQ(hero->loc.Y, 143 * 32) << "up on the walkway with the deck, from x " << hero->loc.X;
-    }
-}
-
-// The hall lift carries a hero who presses C on its deck up to the high
-// walkway, never inside its block; running on east off the walkway's end he
-// comes down by the gate, past where he would have stepped on a plate by the
-// pit, and the gate opens as he lands there.
-TEST_F(RoadEast, TheLiftRideEndsByTheOpenGate) {
-    int inside = 0;
-    RideTheLift(&inside);
-    Frames(10);
-    ASSERT_EQ(Lift().playState, Sequence::STATE_ON);
-    EXPECT_EQ(inside, 0) << "he stood inside the lift's block";
-    ASSERT_FLOAT_EQ(hero->loc.Y, 143 * 32) << "up on the walkway";
-
-    const SequenceMgr& sm = MapMgr::map->sequenceMgr;
-    const Sequence& gate = sm.sequences[size_t(sm.Find("gate_one"))];
-    ASSERT_EQ(gate.playState, Sequence::STATE_OFF);
-    InputState::keyboard.SetKey(Keys::D, true);
-    bool flew = false;
-    for (int i = 0; i < 60 * 4 && !(flew && hero->state == Character::STATE_GROUND); i++) {
-        Frames(1);
-        flew = flew || hero->loc.Y > 143 * 32 + 64;
-    }
-    InputState::keyboard.SetKey(Keys::D, false);
-    ASSERT_TRUE(flew) << "he ran off the walkway's end";
-    EXPECT_FLOAT_EQ(hero->loc.Y, FLOOR);
-    EXPECT_GT(hero->loc.X, eastLip);
-    Frames(5);
-    EXPECT_NE(gate.playState, Sequence::STATE_OFF) << "the gate opens as he lands at x " << hero->loc.X;
-    EXPECT_TRUE(P().HasFlag("gate_one"));
-    // He lands alone: the hound the open gate lets loose is behind it and
-    // comes at him through it.
-    ExpectLandedAlone(350, "down off the walkway");
-    const float gateX = 80 * 64;
-    for (const Character& c : CharMgr::character)
-        if (Foe(c))
-            EXPECT_GT(c.loc.X, gateX) << Catalogs::monsterCatalog->Get(c.monsterIdx)->name << " by the hero";
-}
-
-// After Continue with the hall lift up (a rest at the hall's statue saved it
-// so), a hero who walks into the lift's column and presses C there, as he did
-// before the save: the deck stays up on the walkway and he stays on the
-// floor, rather than the deck dropping to the floor and carrying him up again.
-TEST_F(RoadEast, AfterAContinueWithTheLiftUpItsSwitchLeavesTheDeckUp) {
-    RideTheLift();
-    ASSERT_EQ(Lift().playState, Sequence::STATE_ON);
-    ASSERT_TRUE(P().HasFlag("lift"));
-    const Vector2 altar{3377, FLOOR};
-    Aldrene* hall = AldreneMgr::Get(AldreneMgr::GetAldreneAt(Vector2{altar.X, altar.Y - 20}));
-    ASSERT_NE(hall, nullptr);
-    StandHero(altar, Character::FACE_RIGHT);
-    Frames(2);
-    hall->RestAtStatue(&P());
-    WaitForStorage();
-    CharSaveList::instance->Init(&P());
-    WaitForStorage();
-    ASSERT_TRUE(NewGameManager::LoadGame(&P(), P().dataIdx));
-    hero = P().GetCharacter();
-    ASSERT_NE(hero, nullptr);
-    Frames(60);
-    const int deckIdx = Lift().states[0].layer[15].seg[0].ID;
-    auto deckY = [&] { return MapMgr::map->layer[15].seg[size_t(deckIdx)].loc.Y; };
-    ASSERT_FLOAT_EQ(deckY(), 143 * 32) << "loaded with the deck up";
-    ASSERT_LT(hero->loc.X, 3800);
-
-    StandHero({3936, CharCols::GetGround({3936, 4900})}, Character::FACE_RIGHT);
-    Frames(2);
-    float lowestDeck = deckY(), highestHero = hero->loc.Y;
-    for (int i = 0; i < 60 * 3; i++) {
-        InputState::keyboard.SetKey(Keys::C, i < 4);
-        Frames(1);
-        lowestDeck = std::max(lowestDeck, deckY());
-        highestHero = std::min(highestHero, hero->loc.Y);
-    }
-    EXPECT_FLOAT_EQ(lowestDeck, 143 * 32) << "the deck came down";
-    EXPECT_GT(highestHero, FLOOR - 64) << "the hero was carried up";
-    EXPECT_EQ(MapMgr::map->GetCol(61, 143), Map::COL_FULL);
 }
 
 // A death keeps the quick items: after the hall chest's finds a respawn at

@@ -76,7 +76,7 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
         else if (c.loc.X > 4250)   // the craftsmen's chest, the easternmost of the hall's
             EXPECT_EQ(c.drops, (std::vector<std::string>{"white_shard/5", "red_shard/3", "sword", "longsword",
                                                           "return_bell", "guide_horn", "statue_guide", "orul2/4"}));
-        else if (c.loc.X > 3950)   // the spell chest, past the hall lift's column
+        else if (c.loc.X > 3950)   // the spell chest, past the slope pair
             EXPECT_EQ(c.drops, (std::vector<std::string>{"spell_orbiters", "spell_satellite", "spell_turret",
                                                           "prayer_orbiters", "prayer_blade", "prayer_cone",
                                                           "spell_dragonfire"}));

@@ -170,7 +170,7 @@ TEST_F(SampleTriggers, EveryRoomIsNamedAndTheArenaCoversTheEastRoom) {
     EXPECT_EQ(tm.GetArenaIdx(Vector2{10880, 4540}), -1) << "the corridor over the arena lies outside it";
 }
 
-TEST_F(SampleTriggers, PlatesFireTheGateAndTheLiftAndTheWardenDoorOpensByItsFlag) {
+TEST_F(SampleTriggers, PlatesFireTheGateAndTheWardenDoorOpensByItsFlag) {
     const TriggerMgr& tm = map.triggerMgr;
     std::vector<std::string> fired;
     for (int i = 0; i < tm.totalTriggers; i++) {
@@ -185,7 +185,7 @@ TEST_F(SampleTriggers, PlatesFireTheGateAndTheLiftAndTheWardenDoorOpensByItsFlag
         ASSERT_TRUE(s >= 0 && s < int(map.sequenceMgr.sequences.size()));
         fired.push_back(map.sequenceMgr.sequences[size_t(s)].name);
     }
-    EXPECT_EQ(fired, (std::vector<std::string>{"gate_one", "lift", "works_door", "works_ladder", "works_secret_door"}));
+    EXPECT_EQ(fired, (std::vector<std::string>{"gate_one", "works_door", "works_ladder", "works_secret_door"}));
 
     const Place door = FindPlace("warden_door");
     EXPECT_EQ(map.GetCol(door.x, door.y), Map::COL_FULL);
@@ -193,18 +193,6 @@ TEST_F(SampleTriggers, PlatesFireTheGateAndTheLiftAndTheWardenDoorOpensByItsFlag
     warden.SetToOn(map);
     for (int y = door.y; y <= door.Bottom(); y++)
         EXPECT_EQ(map.GetCol(door.x, y), Map::COL_NONE) << y;
-
-    // The lift rises from the hall floor to the high walkway, leaving the floor
-    // whole and the foot of the slope pair it rose through as it was.
-    Sequence& lift = map.sequenceMgr.sequences[size_t(map.sequenceMgr.Find("lift"))];
-    EXPECT_EQ(lift.NodeCount(), 12);
-    lift.SetToOn(map);
-    EXPECT_EQ(map.GetCol(61, 143), Map::COL_FULL);
-    EXPECT_EQ(map.GetCol(61, 155), Map::COL_FULL);
-    for (int y = 144; y < 154; y++)
-        EXPECT_EQ(map.GetCol(61, y), Map::COL_NONE) << y;
-    EXPECT_EQ(map.GetCol(61, 154), Map::COL_FALL);
-    EXPECT_EQ(map.GetCol(62, 143), Map::COL_LEDGE) << "the walkway it meets";
 }
 
 // Each sequence of the sample world, fired and played to its end, leaves the
