@@ -15,7 +15,7 @@
 namespace {
 
 // A grid from rows of cell characters (. empty, # rock, = ledge, H right
-// ladder, h left ladder).
+// ladder, h left ladder, / a slope rising to the east, \ one falling).
 MapFile Grid(const std::vector<std::string>& rows) {
     MapFile m;
     m.xUnits = int(rows[0].size());
@@ -28,6 +28,8 @@ MapFile Grid(const std::vector<std::string>& rows) {
                              : c == '=' ? Map::COL_LEDGE
                              : c == 'H' ? Map::COL_LADDER_RIGHT
                              : c == 'h' ? Map::COL_LADDER_LEFT
+                             : c == '/' ? Map::COL_RISE
+                             : c == '\\' ? Map::COL_FALL
                                         : Map::COL_NONE;
         }
     return m;
@@ -63,6 +65,13 @@ TEST(LadderCheck, NamesWhatKeepsALadderFromBeingClimbedBothWays) {
          "no floor under its foot"},
         {"three rows: down held from the top goes past the foot",
          {"......", "......", "......", ".H####", ".H....", ".H....", "######"}, "3 rows"},
+        {"an open head in a floor that runs on both sides of it: a walker over it falls",
+         {"......", "......", "......", "#H####", ".H....", ".H....", ".H....", ".H....", "######"}, "open head"},
+        {"a left ladder's open head between a floor and a slope falling away from it, which walkers cross",
+         {"......", "......", "......", "#h\\...", ".h....", ".h....", ".h....", ".h....", "######"},
+         "open head"},
+        {"the first head capped by a one-way step: walkers cross it",
+         {"......", "......", "......", "#=####", ".H....", ".H....", ".H....", ".H....", "######"}, nullptr},
         {"right and left cells in one column",
          {"......", "......", "......", ".H####", ".H....", ".h....", ".H....", ".H....", "######"}, "mixed"},
     };

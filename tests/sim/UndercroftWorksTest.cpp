@@ -177,17 +177,14 @@ TEST_F(UndercroftWorks, AKickDropsTheFoldedLadderDownTheWellToClimbBothWays) {
     }
     EXPECT_TRUE(kicked);
     EXPECT_TRUE(P().HasFlag("works_ladder"));
-    for (int y = 653; y < 684; y++) EXPECT_EQ(Col(184, y), Map::COL_LADDER_LEFT) << "row " << y;
+    EXPECT_EQ(Col(184, 653), Map::COL_LEDGE) << "the lid stays, capping the ladder's head";
+    for (int y = 654; y < 684; y++) EXPECT_EQ(Col(184, y), Map::COL_LADDER_LEFT) << "row " << y;
 
-    // Down from the well's edge, stepped up to in short steps, to hall B.
-    PutHero(X(182), FLOOR_A, Character::FACE_RIGHT);
-    for (int i = 0; i < 12 && hero->loc.X < X(183) - 20; i++) {
-        HoldUntil({Keys::D}, 8, [] { return false; });
-        Frames(20);
-    }
-    Frames(30);
+    // Run at the well from the west with down held: he climbs on by its lid
+    // and down to hall B.
+    PutHero(X(181), FLOOR_A, Character::FACE_RIGHT);
     const auto climbing = [&] { return hero->anim.animName.rfind("ladder", 0) == 0; };
-    ASSERT_TRUE(HoldUntil({Keys::S}, 60, climbing)) << hero->anim.animName;
+    ASSERT_TRUE(HoldUntil({Keys::D, Keys::S}, 120, climbing)) << hero->anim.animName << " at x " << hero->loc.X;
     HoldUntil({Keys::S}, 60 * 12, [&] { return Grounded() && !climbing(); });
     EXPECT_NEAR(hero->loc.Y, FLOOR_B, 2) << "he climbed down into hall B";
 

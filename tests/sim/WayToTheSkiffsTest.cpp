@@ -106,8 +106,8 @@ protected:
 
 TEST_F(WayToTheSkiffs, DownBothLaddersToTheDockOverAndBackAndUpAgain) {
     // He comes from the hall and fights the warden's room; then he walks
-    // east to the shaft's head, where the floor ends at the open top of its
-    // ladder.
+    // east to the shaft's head, a one-way step in the floor over the top of
+    // its ladder.
     ASSERT_NO_FATAL_FAILURE(WardenFallen());
     ASSERT_NO_FATAL_FAILURE(RunUntil(SHAFT_X - 50));
     ASSERT_NEAR(hero->loc.Y, ROOM_FLOOR, 1) << "on the warden's floor";

@@ -24,6 +24,20 @@ bool IsWall(int code) {
 
 // The rows a standing body fills above its feet: knees, waist and head (80 px).
 constexpr int BODY_ROWS = 3;
+
+bool IsRise(int code) {
+    return code == Map::COL_RISE || code == Map::COL_LEDGE_RISE || code == Map::COL_TRAPDOOR_RISE;
+}
+bool IsFall(int code) {
+    return code == Map::COL_FALL || code == Map::COL_LEDGE_FALL || code == Map::COL_TRAPDOOR_FALL;
+}
+
+// Does the ground in the cell beside a ladder's head (`dir` -1 west of it, 1
+// east) meet the head's row at their shared edge, so that a walker comes
+// level onto the head? A floor does, and a slope that rises to that edge.
+bool GroundMeets(int code, int dir) {
+    return IsFloor(code) || (dir < 0 && IsRise(code)) || (dir > 0 && IsFall(code));
+}
 // Climbing on from the top with down held puts the feet three rows down and
 // then two more (the first rung below), so a ladder holds at least five rows.
 constexpr int SHORTEST = 5;
@@ -96,6 +110,20 @@ std::vector<std::string> Check(const MapFile& m, bool passBarred) {
                           std::to_string(head - k) + " is a wall)");
                     break;
                 }
+        }
+        // An open head with ground meeting it on both sides, and room to walk
+        // over all three, lies in a walked floor: whoever crosses it, or stops
+        // over it, drops down the ladder. A one-way step over it bears
+        // walkers and still lets a climber on and off.
+        if (head == l.top && GroundMeets(CodeAt(m, l.column - 1, head), -1) &&
+            GroundMeets(CodeAt(m, l.column + 1, head), 1)) {
+            bool room = true;
+            for (int x = l.column - 1; x <= l.column + 1; x++)
+                for (int k = 1; k <= BODY_ROWS; k++) room = room && !IsWall(CodeAt(m, x, head - k));
+            if (room)
+                fault("its open head lies in a floor that runs on both sides of it (columns " +
+                      std::to_string(l.column - 1) + " and " + std::to_string(l.column + 1) +
+                      "): a walker who crosses it falls; cap it with a one-way step");
         }
         if (l.foot >= m.yUnits || !IsFloor(CodeAt(m, l.column, l.foot)))
             fault("no floor under its foot (row " + std::to_string(l.foot) + ") for a climber to land on");

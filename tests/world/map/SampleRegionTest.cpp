@@ -30,10 +30,12 @@ struct SampleRegion : SampleWorldFixture {
 TEST_F(SampleRegion, ShaftLadderRunsUnbrokenFromTheCliffToTheHall) {
     // The shaft is the only way between the beach and the fortress: a gap in
     // its ladder would strand the player at the bottom.
-    // It is climbed on its west side, where the warden's floor comes to it.
+    // It is climbed on its west side, where the warden's floor comes to it;
+    // its head, in the floor's row, is a one-way step that walkers cross.
     const Place shaft = FindPlace("shaft");
     ASSERT_GT(shaft.h, 1);
-    for (int y = shaft.y; y <= shaft.Bottom(); y++)
+    EXPECT_EQ(map.GetCol(shaft.x, shaft.y), Map::COL_LEDGE);
+    for (int y = shaft.y + 1; y <= shaft.Bottom(); y++)
         ASSERT_EQ(map.GetCol(shaft.x, y), Map::COL_LADDER_LEFT) << "row " << y;
     // It opens into the hall above the floor beside its top, and its foot
     // stands on the cliff top's floor, which can be walked to: open cells
