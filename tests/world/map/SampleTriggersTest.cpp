@@ -105,6 +105,46 @@ TEST_F(SampleTriggers, TheRockUnderTheHarbourAndTheStrandIsDrawnUnderTheirFloors
     }
 }
 
+// Wherever a ladder passes through rock (a floor it climbs through, or a
+// shaft cut in the rock) the rock is drawn behind it: every point of such a
+// cell, and of the one-way step capping a ladder's head there, lies in front
+// of a sprite that is not itself see-through. A bare point shows the far sky
+// through the floor, a pale block at the ladder's head.
+TEST_F(SampleTriggers, EveryLadderThroughRockHasRockBehindIt) {
+    auto isLadder = [&](int x, int y) {
+        const int c = map.GetCol(x, y);
+        return c == Map::COL_LADDER_LEFT || c == Map::COL_LADDER_RIGHT;
+    };
+    auto seeThrough = [](const std::string& cell) {
+        return cell == "ladder" || cell == "kladder" || cell == "chain" || cell == "liftchain" || cell == "rise" ||
+               cell == "fall" || cell == "ledge";
+    };
+    int cells = 0, bare = 0;
+    for (int x = 1; x + 1 < map.xUnits; x++)
+        for (int y = 0; y + 1 < map.yUnits; y++) {
+            const bool ladder = isLadder(x, y) || (map.GetCol(x, y) == Map::COL_LEDGE && isLadder(x, y + 1));
+            if (!ladder || map.GetCol(x - 1, y) != Map::COL_FULL || map.GetCol(x + 1, y) != Map::COL_FULL) continue;
+            cells++;
+            const PlayLayerCover cover(map, x * 64.f, y * 32.f, (x + 1) * 64.f, (y + 1) * 32.f);
+            bool cellBare = false;
+            for (int px = 0; px < 64 && !cellBare; px += 2)
+                for (int py = 0; py < 32 && !cellBare; py += 8) {
+                    const Vector2 p{x * 64.f + px, y * 32.f + py};
+                    bool behind = false;
+                    for (const PlayLayerCover::Box& b : cover.boxes)
+                        behind = behind || (p.X >= b.x0 && p.X < b.x1 && p.Y >= b.y0 && p.Y < b.y1 && !seeThrough(b.cell));
+                    if (!behind) {
+                        cellBare = true;
+                        if (bare++ < 8)
+                            ADD_FAILURE() << "the ladder's cell " << x << ", " << y << " has no rock behind the point "
+                                          << p.X << ", " << p.Y;
+                    }
+                }
+        }
+    EXPECT_GT(cells, 100) << "the world's ladders through rock are found";
+    EXPECT_EQ(bare, 0) << "ladder cells through rock with nothing behind them";
+}
+
 // The strand's pool holds the skiff in water that meets its banks: across the
 // pool's bottom row the water is drawn from its west bank to its east one,
 // and the banks either side of it are drawn too, so the water neither stops
