@@ -71,16 +71,7 @@ protected:
 
     // A jump with the way `dir` held until he stands again.
     void JumpToward(int dir) {
-        const Keys k = dir > 0 ? Keys::D : Keys::A;
-        InputState::keyboard.SetKey(k, true);
-        InputState::KeyEvent(Keys::Space, true);
-        InputState::KeyEvent(Keys::Space, false);
-        bool flew = false;
-        for (int i = 0; i < 120 && !(flew && hero->state == Character::STATE_GROUND); i++) {
-            Frames(1);
-            flew = flew || hero->state == Character::STATE_AIR;
-        }
-        InputState::keyboard.SetKey(k, false);
+        JumpHolding(dir);
         Frames(20);
     }
 

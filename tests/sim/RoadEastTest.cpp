@@ -75,20 +75,6 @@ protected:
         ASSERT_LT(gap(), 70.f) << "he stands at the lip";
     }
 
-    // The jump key with the way held until he is down again; then he lets go.
-    void JumpHolding(int dir) {
-        const Keys k = dir > 0 ? Keys::D : Keys::A;
-        InputState::keyboard.SetKey(k, true);
-        InputState::KeyEvent(Keys::Space, true);
-        InputState::KeyEvent(Keys::Space, false);
-        bool flew = false;
-        for (int i = 0; i < 120 && !Dead() && !(flew && hero->state == Character::STATE_GROUND); i++) {
-            Frames(1);
-            flew = flew || hero->state == Character::STATE_AIR;
-        }
-        InputState::keyboard.SetKey(k, false);
-    }
-
     // Runs toward the pit from where he stands and jumps `before` px short
     // of the lip.
     void RunUpAndJump(int dir, float before) {

@@ -256,6 +256,22 @@ protected:
             Tap(right ? Keys::D : Keys::A, 10);
         }
     }
+    // A jump with the way `dir` held (east when positive) until he stands on
+    // ground again, or falls dead; then he lets go.
+    void JumpHolding(int dir) {
+        const Keys k = dir > 0 ? Keys::D : Keys::A;
+        InputState::keyboard.SetKey(k, true);
+        InputState::KeyEvent(Keys::Space, true);
+        InputState::KeyEvent(Keys::Space, false);
+        bool flew = false;
+        for (int i = 0; i < 120 && hero->hp > 0 && hero->dyingFrame <= 0 &&
+                        !(flew && hero->state == Character::STATE_GROUND);
+             i++) {
+            Frames(1);
+            flew = flew || hero->state == Character::STATE_AIR;
+        }
+        InputState::keyboard.SetKey(k, false);
+    }
     // The first live character of the kind so named, or nullptr.
     static Character* Kind(const std::string& name) {
         for (Character& c : CharMgr::character)
