@@ -750,7 +750,9 @@ void YesNoItems(MenuLevel& l) {
     l.hijackDraw = true;
     l.horizontalButtons = true;
     l.showParent = MenuMgr::LEVEL_CREATE_CHARACTER;
-    l.titleSuffix = "?";
+    // Set as one char: gcc 12 at -O2 warns falsely (-Wrestrict) on the copy
+    // of a one-letter literal here.
+    l.titleSuffix = '?';
     l.AddItem(LocStrings::STR_YES);
     l.AddItem(LocStrings::STR_NO);
 }

@@ -353,6 +353,6 @@ TEST(HeroRig, TheRescuedPosePlacesTheRescuerAtTheHands) {
         EXPECT_LT(std::fabs(mine.Y - theirs.Y), 14) << mine.Y << " " << theirs.Y;
         // Lying down: the head is no higher than 30 px above the feet.
         for (int i = 0; i < body.parts; ++i)
-            if (body.part[i].idx == 0) EXPECT_GT(body.part[i].location.Y, -30);
+            if (body.part[i].idx == 0) { EXPECT_GT(body.part[i].location.Y, -30); }
     }
 }

@@ -54,7 +54,7 @@ TEST(BloomWeights, FillExactlyTheShadersTapsAndSumToOne) {
             EXPECT_FLOAT_EQ(w[size_t(2 * i + 1)], w[size_t(2 * i + 2)]);
             EXPECT_GT(w[size_t(2 * i)], w[size_t(2 * i + 1)]) << "weights fall off from the centre";
         }
-        if (c.count % 2 == 0) EXPECT_EQ(w.back(), 0) << "an even count leaves its spare tap unweighted";
+        if (c.count % 2 == 0) { EXPECT_EQ(w.back(), 0) << "an even count leaves its spare tap unweighted"; }
     }
     // G(x) = exp(-x^2 / 32) / sqrt(8 pi)
     EXPECT_NEAR(BloomComponent::Gaussian(2), std::exp(-4.f / 32) / std::sqrt(8 * 3.14159265f), 1e-6);

@@ -570,7 +570,7 @@ TEST_F(Services, ItemOptionsOpenOnTheFirstEntryTheItemAllows) {
         Ticks(30);
         Tick(ACCEPT);
         EXPECT_NE(M().transMode, DialogMenuMgr::TRANS_NONE) << "the first accept leaves the options";
-        if (c.first == InvPickerOptions::EQUIP) EXPECT_NE(inv.pickMode, PlayerInv::PICK_NONE);
+        if (c.first == InvPickerOptions::EQUIP) { EXPECT_NE(inv.pickMode, PlayerInv::PICK_NONE); }
         Ticks(60);
         inv.pickMode = PlayerInv::PICK_NONE;
         inv.invPicker.active = false;

@@ -247,8 +247,9 @@ TEST_F(Store, EveryPricedSampleItemAMerchantTakesFetchesAGold) {
     for (const LootCategory& c : Catalogs::lootCatalog->category)
         for (const LootDef& d : c.loot)
             if (d.value > 0 && LootCatalog::CanSell(d) && d.category != LootCatalog::CATEGORY_MAGIC &&
-                d.category != LootCatalog::CATEGORY_KEYS)
+                d.category != LootCatalog::CATEGORY_KEYS) {
                 EXPECT_GE(Storefront::SellPrice(d, 1), 1) << d.name << " is worth " << d.value;
+            }
 }
 
 // ---- The store ---------------------------------------------------------------------------

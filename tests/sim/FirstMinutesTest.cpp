@@ -124,7 +124,7 @@ TEST_F(FirstMinutes, OnePromptAtTheAltarAfterARespawn) {
         for (int step = 0; step < 4; step++) walk(Keys::D, 12);
         for (int step = 0; step < 8; step++) walk(Keys::A, 12);
         for (int step = 0; step < 4; step++) walk(Keys::D, 12);
-        if (c.offers) EXPECT_GT(framesWithGlyph, 0) << c.name << ": the statue offers its services";
+        if (c.offers) { EXPECT_GT(framesWithGlyph, 0) << c.name << ": the statue offers its services"; }
         EXPECT_LE(mostActive, 1) << c.name << ": two use glyphs shown at once";
         EXPECT_LE(longestOverlap, 7) << c.name << ": two use glyphs over each other for " << longestOverlap << " frames";
     }

@@ -272,7 +272,7 @@ TEST_F(Periphery, TheCreditsSetUpTheNextPlaythrough) {
     EXPECT_FALSE(p.HasFlag("warden"));
     EXPECT_FALSE(p.playerInv.HasInvItem("key_hall"));
     EXPECT_FALSE(p.playerInv.HasInvItem(ring2)) << ring2;
-    if (!ringOther.empty()) EXPECT_TRUE(p.playerInv.HasInvItem(ringOther)) << ringOther;
+    if (!ringOther.empty()) { EXPECT_TRUE(p.playerInv.HasInvItem(ringOther)) << ringOther; }
     Credits::outFrame = 7;
     Frames(2);
 }

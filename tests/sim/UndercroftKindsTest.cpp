@@ -211,8 +211,9 @@ TEST_F(UndercroftKinds, TheBlindDeadFindTheHeroOnlyByEar) {
     // enough to hear him.
     for (int i = 0; i < 60 * 3; i++) {
         Frames(1);
-        if (std::fabs(mummy->loc.X - hero->loc.X) > 250)
+        if (std::fabs(mummy->loc.X - hero->loc.X) > 250) {
             ASSERT_NE(mummy->charAI.targetIdx, hero->ID) << "found by sight at " << mummy->loc.X - hero->loc.X;
+        }
     }
 
     // Up to it until it hears him, then away west at a run.

@@ -217,8 +217,9 @@ TEST_F(WardenArena, AWaitingNewcomerIsComeToAndFoughtInsideTheRoom) {
         Frames(1);
         struck = hero->hp < hp && hero->lastHitBy == warden->ID;
         for (const Character* g : guests)
-            if (g->exists && g->hp > 0)
+            if (g->exists && g->hp > 0) {
                 ASSERT_EQ(tm.GetArenaIdx(*g), arena) << g->GetDef()->name << " left the room for " << g->loc.X;
+            }
     }
     EXPECT_TRUE(struck) << "the warden stands at " << warden->loc.X << ", the hero at " << hero->loc.X << " with "
                         << hero->hp << " hp";

@@ -84,7 +84,7 @@ public:
         FileMgr::content = nullptr;   // data files under "Content" beside the tests
         if (!ScriptCommandParser::IsReady()) ScriptCommandParser::Init();
         const bool ours = loaded && Catalogs::monsterCatalog == loaded && Catalogs::lootCatalog;
-        if (!ours || !CharDefMgr::loaded) ASSERT_TRUE(CharDefMgr::Init());
+        if (!ours || !CharDefMgr::loaded) { ASSERT_TRUE(CharDefMgr::Init()); }
         if (!ours) {
             Catalogs::lootCatalog = new LootCatalog();
             ASSERT_TRUE(Catalogs::lootCatalog->ReadMaster());

@@ -32,8 +32,6 @@ using paint::Clamp01;
 using paint::RGBA;
 using paint::Smooth;
 
-constexpr float PI = 3.14159265f;
-
 struct Shape {
     std::string kind;
     std::map<std::string, std::string> keys;

@@ -341,16 +341,16 @@ TEST(ActionsTest, TheUseKeyReachesOnlyWhatStandsInFrontFacingTheRightWay) {
         t.update.canStomp = k.canStomp;
         const Point it = p.prompts.GetCharacterInteraction();
         EXPECT_EQ(it.X, k.expected);
-        if (k.expected >= 0) EXPECT_EQ(it.Y, idx);
+        if (k.expected >= 0) { EXPECT_EQ(it.Y, idx); }
         // Used: a chest is held by the hero, a foe is linked for its execution.
         hero.grabbing = hero.grabbingExe = -1;
         CharCols::CheckInteraction(hero);
-        if (k.expected == PlayerPrompts::PROMPT_TYPE_CHEST) EXPECT_EQ(hero.grabbing, t.ID);
+        if (k.expected == PlayerPrompts::PROMPT_TYPE_CHEST) { EXPECT_EQ(hero.grabbing, t.ID); }
         if (k.expected == PlayerPrompts::PROMPT_TYPE_EXE || k.expected == PlayerPrompts::PROMPT_TYPE_STOMP) {
             EXPECT_EQ(hero.grabbingExe, t.ID);
             EXPECT_EQ(t.grabbedByExe, hero.ID);
         }
-        if (k.expected < 0) EXPECT_EQ(hero.grabbing, -1);
+        if (k.expected < 0) { EXPECT_EQ(hero.grabbing, -1); }
         t.exists = false;
         t.grabbedBy = t.grabbedByExe = -1;
     }

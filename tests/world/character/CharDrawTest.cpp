@@ -452,8 +452,9 @@ TEST_F(CharDrawFixture, SpawningInCharacterIsNotDrawnExceptHorseHeads) {
     auto draws = DrawOnce(c);
     ASSERT_EQ(Count(draws, bodySheet), 2);
     for (const auto& r : draws)
-        if (r.texture == Handle(bodySheet))
+        if (r.texture == Handle(bodySheet)) {
             EXPECT_NEAR(r.vertices[0].a, 0.75f, 1e-3f);
+        }
 }
 
 TEST_F(CharDrawFixture, ArmedHumanDrawsWeaponTrailAndArmourPieces) {
@@ -598,8 +599,9 @@ TEST(CharDrawAim, ReticleAngleStaysOutOfTheVerticalBands) {
     for (const Case& c : cases) {
         float a = -1;
         EXPECT_EQ(CharDraw::AimAngle(c.look, c.move, a), c.aims) << c.look.X << ", " << c.look.Y;
-        if (c.aims)
+        if (c.aims) {
             EXPECT_NEAR(a, c.angle, 1e-4f) << c.look.X << ", " << c.look.Y;
+        }
     }
 }
 
@@ -655,8 +657,9 @@ TEST_F(CharDrawFixture, GhostsShowOnlyToAPlayerWithVision) {
     auto draws = DrawOnce(ghost);
     EXPECT_EQ(Count(draws, bodySheet), 2);
     for (const auto& r : draws)
-        if (r.texture == Handle(bodySheet))
+        if (r.texture == Handle(bodySheet)) {
             EXPECT_NEAR(r.vertices[0].a, 0.5f, 1e-3f);
+        }
 }
 
 }  // namespace

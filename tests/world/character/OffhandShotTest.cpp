@@ -83,8 +83,9 @@ TEST(OffhandShotTest, TheOffKeyShootsOnlyAStowedRangedWeaponThatMayShoot) {
         a.PressOff();
         EXPECT_EQ(a.c.anim.animName, t.expected);
         if (std::string(t.expected).find("crossbow") != std::string::npos ||
-            std::string(t.expected).find("wand") != std::string::npos)
+            std::string(t.expected).find("wand") != std::string::npos) {
             EXPECT_EQ(a.c.update.lastAttackIdx, 1);
+        }
     }
 }
 

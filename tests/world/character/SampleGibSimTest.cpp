@@ -85,7 +85,7 @@ TEST_F(SampleGibSim, AStrongHalberdBlowBurstsAWoundedSoldier) {
     for (const CharGibPart& p : g.part) rest.push_back(p.loc);
     g.Update();
     for (size_t i = 0; i < rest.size(); ++i)
-        if (g.part[i].exists && g.part[i].parentIdx < 0) EXPECT_EQ(g.part[i].loc, rest[i]) << i;
+        if (g.part[i].exists && g.part[i].parentIdx < 0) { EXPECT_EQ(g.part[i].loc, rest[i]) << i; }
 }
 
 }  // namespace

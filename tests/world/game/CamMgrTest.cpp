@@ -369,7 +369,7 @@ TEST_F(CamPlayTest, TheTitleCameraKeepsTheTitleHeroInView) {
             ASSERT_LT(at.Y, 0.9f * view.Y) << "t " << t;
             left = std::min(left, at.X);
             right = std::max(right, at.X);
-            if (t == 0) EXPECT_GT(at.X, 0.75f * view.X) << "it starts toward the right edge";
+            if (t == 0) { EXPECT_GT(at.X, 0.75f * view.X) << "it starts toward the right edge"; }
         }
         EXPECT_GT(right - left, 0.4f * view.X) << "the view sweeps across the hero";
     }

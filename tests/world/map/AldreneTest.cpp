@@ -399,7 +399,7 @@ TEST(AldreneTest, ResidentsStayInsideTheInterior) {
         r.charAI.jobFrame = 0;
         r.update.movement.Move(r.loc, Vector2(40, 0));
         EXPECT_EQ(Map::CellX(r.loc.X) == a.right, k.held) << k.attackType;
-        if (k.held) EXPECT_FLOAT_EQ(r.charAI.jobFrame, 4);
+        if (k.held) { EXPECT_FLOAT_EQ(r.charAI.jobFrame, 4); }
     }
 }
 
@@ -443,8 +443,9 @@ TEST(AldreneTest, RespawnInAHostileAldreneIsMovedOut) {
     MapMgr::CheckSafeAldrene(hero, &w.P());
     EXPECT_EQ(hero.loc, SimWorld::Feet(5, FLOOR)) << "snapped to the cell's centre";
     int cat = 0, idx = 0;
-    if (Catalogs::lootCatalog->FindLoot("bloody_writ", cat, idx))
+    if (Catalogs::lootCatalog->FindLoot("bloody_writ", cat, idx)) {
         EXPECT_TRUE(w.P().playerInv.HasInvItem("bloody_writ"));
+    }
 
     hero.loc = inside;
     w.P().aldreneRespawnLoc = inside;
@@ -509,7 +510,7 @@ TEST(AldreneTest, CreedMotesRiseOnlyInView) {
         EXPECT_EQ(motes() > 0, k.any) << k.scroll.X << " " << k.desecration;
         ParticleList& l = *ParticleManager::GetList(ParticleManager::BACK_ADD);
         for (int i = 0; i < l.Size(); i++)
-            if (l.Get(i)->exists) EXPECT_LT((l.Get(i)->loc - w.A().loc).LengthSquared(), 100000.f);
+            if (l.Get(i)->exists) { EXPECT_LT((l.Get(i)->loc - w.A().loc).LengthSquared(), 100000.f); }
     }
     ScrollManager::Reset();
 }
@@ -542,6 +543,7 @@ TEST(AldreneTest, ADesecrationFoughtToTheEndExpungesTheCreed) {
     EXPECT_EQ(GameStateManager::vanquishedMode, GameStateManager::VANQUISHED_MODE_EXPUNGED);
     EXPECT_GT(GameStateManager::vanquishedFrame, 0);
     int cat = 0, idx = 0;
-    if (Catalogs::lootCatalog->FindLoot("expunged_heart", cat, idx))
+    if (Catalogs::lootCatalog->FindLoot("expunged_heart", cat, idx)) {
         EXPECT_TRUE(w.P().playerInv.HasInvItem("expunged_heart"));
+    }
 }

@@ -253,7 +253,7 @@ TEST(GlowMgrAdd, GlowsNearTheEdgeShrinkAndFarOnesOrAFullListDrop) {
         GlowMgr::Add(GlowMgr::GLOW_NORMAL, c.at, 1, 1, 1, c.size);
         const GlowList& l = GlowMgr::List(GlowMgr::GLOW_NORMAL);
         ASSERT_EQ(l.totalGlows, c.kept ? 1 : 0) << c.at.X << ", " << c.at.Y;
-        if (c.kept) EXPECT_NEAR(l.glow[0].size, c.keptSize, 1e-4f) << c.at.X << ", " << c.at.Y;
+        if (c.kept) { EXPECT_NEAR(l.glow[0].size, c.keptSize, 1e-4f) << c.at.X << ", " << c.at.Y; }
     }
     GlowMgr::Clear();
     for (int i = 0; i < 129; i++)

@@ -50,7 +50,7 @@ struct EntityWorld {
 // The animation the character shows: the one asked for when its rig has it.
 void ExpectAnim(const Character& c, const std::string& name, const std::string& why) {
     const CharDef& def = CharDefMgr::charDefList[c.GetDef()->defIdx];
-    if (def.GetHasAnimation(name)) EXPECT_EQ(c.anim.animName, name) << why;
+    if (def.GetHasAnimation(name)) { EXPECT_EQ(c.anim.animName, name) << why; }
 }
 
 }   // namespace
@@ -233,8 +233,9 @@ TEST(MapEntitiesTest, RefreshBringsBackMonstersButNotOpenedChests) {
     (void)stray;
     for (int i = 0; i < CharMgr::maxChars; i++) {
         const Character& o = CharMgr::character[i];
-        if (o.exists && o.playerIdx < 0 && o.aldreneIdx < 0)
+        if (o.exists && o.playerIdx < 0 && o.aldreneIdx < 0) {
             EXPECT_GE(o.mapIdx, 0) << "characters of no map entity go";
+        }
     }
     EXPECT_TRUE(CharMgr::character[resident].exists) << "an Aldrene's resident stays";
     EXPECT_TRUE(w.h.Hero().exists);

@@ -91,9 +91,10 @@ TEST(SampleLivingWorld, EntitiesAndAldrenes) {
     }
     for (const ReserveChar& r : MapMgr::reserveEntities.reserveChar)
         if (r.exists && Catalogs::monsterCatalog->Get(r.monsterIdx)->name == "chest" && r.loc.X < 9000 &&
-            r.loc.Y < 8000)   // the gallery's lie below
+            r.loc.Y < 8000) {   // the gallery's lie below
             EXPECT_EQ(r.drops, (r.loc.X < 2000 ? std::vector<std::string>{"charm_edge"}
                                                : std::vector<std::string>{"potion", "orul2", "arrow/10"}));
+        }
 
     // Opening the gate swaps its guard for a loose hound.
     const int soldiers = count("soldier"), dogs = count("dog");

@@ -102,8 +102,9 @@ TEST_F(TriggerSim, DoorsOpenByTheirKeyAndStayOpenAfterAReload) {
         h.Hero().anim.SetAnimation("idle", true);   // done pushing the last case's door
         h.ThePlayer().prompts.Reset();
         h.ThePlayer().playerInv.inventory = {};
-        if (c.carry)
+        if (c.carry) {
             ASSERT_GE(h.ThePlayer().AddInvItem("key_cellar"), 0);
+        }
         tm.totalTriggers = 0;
         ASSERT_TRUE(tm.AddTrigger(Marker(h.Hero().loc, 0, c.str), MapFlags::MAP_FLAGS_DOOR, {64, 64}));
         ASSERT_EQ(tm.GetDoorIntersect(h.ThePlayer()), 0);

@@ -184,8 +184,9 @@ TEST_F(OnlineProtocolThreadTest, TheDownloadRangeStartsAtHalfTheBoard) {
             const std::string range = log.substr(at, log.find('\n', at) - at);
             EXPECT_TRUE(c.ranges.count(range)) << range;
             seen.insert(range);
-            if (range == *c.ranges.begin())
+            if (range == *c.ranges.begin()) {
                 EXPECT_NE(log.find(std::to_string(c.walked) + " entries."), std::string::npos) << log;
+            }
         }
         EXPECT_EQ(seen, c.ranges);   // both shards of the draw are asked for
     }

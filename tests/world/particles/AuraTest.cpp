@@ -71,10 +71,11 @@ TEST_F(FamilyTest, AnIncantationIsPaidAndCastAtItsMomentOnlyByAChanterWhoCan) {
         const float share =
             (holy ? cost * ((1 - w) * 0.5f + 0.5f) / 2 : cost * (w * 0.65f + 0.35f) / 2) + cost * 0.0025f;
         EXPECT_NEAR(hero.spCapDmg - cap0, share, 1e-3);
-        if (k.kind == Magic::FLAGS_STORM && !holy) EXPECT_EQ(farms, 2);
-        if (k.kind == Magic::FLAGS_VISION_BUFF)
+        if (k.kind == Magic::FLAGS_STORM && !holy) { EXPECT_EQ(farms, 2); }
+        if (k.kind == Magic::FLAGS_VISION_BUFF) {
             EXPECT_GT(hero.buffs.charbuffs[CharBuffs::CHAR_BUFF_VISION].totalVal, 0);
-        if (holy) EXPECT_GT(hero.buffs.charbuffs[CharBuffs::CHAR_BUFF_FAST_HEAL].totalVal, 0);
+        }
+        if (holy) { EXPECT_GT(hero.buffs.charbuffs[CharBuffs::CHAR_BUFF_FAST_HEAL].totalVal, 0); }
     }
 }
 
@@ -142,8 +143,8 @@ TEST_F(FamilyTest, TheHealPrayerHealsTheCoopPartnerAtHalfStrengthOnlyWithinReach
         const float theirs = partner.buffs.charbuffs[CharBuffs::CHAR_BUFF_FAST_HEAL].totalVal;
         EXPECT_GT(mine, 0);
         // The aura stands 50 px to the hero's facing side; reach is from the aura.
-        if (dist < 300 - 50) EXPECT_NEAR(theirs, mine / 2, 1e-3);
-        if (dist > 300 + 50) EXPECT_EQ(theirs, 0);
+        if (dist < 300 - 50) { EXPECT_NEAR(theirs, mine / 2, 1e-3); }
+        if (dist > 300 + 50) { EXPECT_EQ(theirs, 0); }
         partner.exists = false;
     }
 }

@@ -49,8 +49,8 @@ TEST_F(FamilyTest, ABloodArcSpraysBehindThenInFrontOrTheReverse) {
             const bool late = arc->frame < BloodArc::HALF;
             const int df = front() - f0, db = behind() - b0;
             const int nearSide = aux == 0 ? db : df, farSide = aux == 0 ? df : db;
-            if (early && !late) EXPECT_EQ(farSide, 0);
-            if (!early) EXPECT_EQ(nearSide, 0);
+            if (early && !late) { EXPECT_EQ(farSide, 0); }
+            if (!early) { EXPECT_EQ(nearSide, 0); }
             if (early) firstHalf += nearSide;
             if (late) secondHalf += farSide;
         }
@@ -60,7 +60,7 @@ TEST_F(FamilyTest, ABloodArcSpraysBehindThenInFrontOrTheReverse) {
         for (Particle* g : Live(PM::BACK_SUB, PC::GLOB_SUB)) EXPECT_EQ(g->aux, 1);
         for (int list = 0; list < PM::TOTAL_LISTS; list++)
             for (Particle& q : PM::particleList[list].particle)
-                if (q.exists) EXPECT_EQ(q.owner, 3);
+                if (q.exists) { EXPECT_EQ(q.owner, 3); }
     }
 }
 

@@ -72,7 +72,7 @@ TEST_F(FamilyTest, SmashFarmsRunAlongTheGroundAndRaiseBitsTheirWay) {
         EXPECT_NEAR(frames, k.life * 60 / k.subSteps, 1.5f);
         // Past the step it runs on the lower floor, when it gets that far.
         const float reach = 14 * 64.f - k.speed * k.life;
-        if (reach < 5 * 64.f) EXPECT_FLOAT_EQ(lowest, (FLOOR_ROW + 1) * 32.f);
+        if (reach < 5 * 64.f) { EXPECT_FLOAT_EQ(lowest, (FLOOR_ROW + 1) * 32.f); }
     }
 }
 

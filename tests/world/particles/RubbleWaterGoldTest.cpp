@@ -143,8 +143,9 @@ TEST_F(RubbleWaterGold, ASlowFragmentRestsWhereItTouchesSoundsOnceAndLiesFlat) {
         EXPECT_GE(r0, 0.f);
         EXPECT_LE(r0, Trig::TWO_PI);
         Step();
-        if (r0 != k.flat && std::fabs(r0 - k.flat) > 40 * STEP)
+        if (r0 != k.flat && std::fabs(r0 - k.flat) > 40 * STEP) {
             EXPECT_NEAR(std::fabs(b->rotation - r0), 40 * STEP, 1e-3f) << "it turns at 40 rad/s";
+        }
         Step(30);
         EXPECT_FLOAT_EQ(b->rotation, k.flat);
         EXPECT_EQ(b->loc, at);

@@ -113,7 +113,7 @@ TEST_F(ConsumableEffectTest, EveryRowOfTheEffectTable) {
                     << "flags " << f << ", buff " << id;
             for (int id : {CharBuffs::CHAR_BUFF_FLAME, CharBuffs::CHAR_BUFF_LIT, CharBuffs::CHAR_BUFF_FROST, CharBuffs::CHAR_BUFF_POISON,
                            CharBuffs::CHAR_BUFF_HOLY, CharBuffs::CHAR_BUFF_DARK})
-                if (want.count(id)) EXPECT_FLOAT_EQ(c.buffs.charbuffs[id].dps, 1.0f) << "flags " << f;
+                if (want.count(id)) { EXPECT_FLOAT_EQ(c.buffs.charbuffs[id].dps, 1.0f) << "flags " << f; }
             EXPECT_FLOAT_EQ(c.buffs.charbuffs[CharBuffs::CHAR_DEBUFF_FIRE].totalVal, row.cleansed == ALL ? 0.f : 5.f)
                 << "flags " << f;
             EXPECT_FLOAT_EQ(c.buffs.charbuffs[CharBuffs::CHAR_DEBUFF_POISON].totalVal, row.cleansed == KEEPS ? 5.f : 0.f)

@@ -184,7 +184,7 @@ TEST_F(SaveRecordTest, DamagedRecordsNeverRead) {
             EXPECT_TRUE(s.level >= 0 && s.level < LevelMgr::MAX_LEVEL);
             EXPECT_TRUE(std::isfinite(s.respawnLoc.X) && std::isfinite(s.orulOwnerVec.Y));
             for (const auto& item : s.inventory)
-                if (item) EXPECT_TRUE(item->category >= 0 && item->category < 8);
+                if (item) { EXPECT_TRUE(item->category >= 0 && item->category < 8); }
         }
     }
     // A flag count the file cannot hold is refused before anything is made for it.

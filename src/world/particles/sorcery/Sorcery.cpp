@@ -621,7 +621,7 @@ void CloakBlade::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float,
 void CloakBlade::Update(Particle& p, float dt) {
     const float f0 = p.frame;
     BaseParticle::Update(p, dt);
-    const auto dust = [&p](Vector2 at, Vector2 vel, float size) {
+    const auto dust = [](Vector2 at, Vector2 vel, float size) {
         PM::AddParticle(PM::FORE_NORMAL, PC::DUST, at, vel, size, 0, 0, -1);
     };
     if (Passes(f0, p.frame, 2) || Passes(f0, p.frame, 0.3f)) dust(p.loc + Vector2{R(-10, 10), 0}, {}, 1);
