@@ -1,5 +1,6 @@
 #include "mkcontent/LadderCheck.h"
 
+#include "world/character/CharCols.h"
 #include "world/map/Map.h"
 
 namespace ladders {
@@ -25,18 +26,11 @@ bool IsWall(int code) {
 // The rows a standing body fills above its feet: knees, waist and head (80 px).
 constexpr int BODY_ROWS = 3;
 
-bool IsRise(int code) {
-    return code == Map::COL_RISE || code == Map::COL_LEDGE_RISE || code == Map::COL_TRAPDOOR_RISE;
-}
-bool IsFall(int code) {
-    return code == Map::COL_FALL || code == Map::COL_LEDGE_FALL || code == Map::COL_TRAPDOOR_FALL;
-}
-
 // Does the ground in the cell beside a ladder's head (`dir` -1 west of it, 1
 // east) meet the head's row at their shared edge, so that a walker comes
 // level onto the head? A floor does, and a slope that rises to that edge.
 bool GroundMeets(int code, int dir) {
-    return IsFloor(code) || (dir < 0 && IsRise(code)) || (dir > 0 && IsFall(code));
+    return IsFloor(code) || (dir < 0 && CharCols::IsRise(code)) || (dir > 0 && CharCols::IsFall(code));
 }
 // Climbing on from the top with down held puts the feet three rows down and
 // then two more (the first rung below), so a ladder holds at least five rows.
