@@ -39,6 +39,7 @@ struct Case {
     const char* name;
     std::vector<std::string> rows;
     const char* fault;   // a word of the one fault expected, or nullptr when the ladder holds
+    const char* ladder = "column 1, rows 3-";   // how the fault names the ladder
 };
 
 TEST(LadderCheck, NamesWhatKeepsALadderFromBeingClimbedBothWays) {
@@ -49,12 +50,17 @@ TEST(LadderCheck, NamesWhatKeepsALadderFromBeingClimbedBothWays) {
          {"......", "......", "......", "==h...", "..h...", "..h...", "..h...", "..h...", "######"}, nullptr},
         {"a right ladder under a one-way step in the floor's row, which walkers cross",
          {"......", "......", "......", ".=####", ".H....", ".H....", ".H....", ".H....", "######"}, nullptr},
-        {"a capped ladder counts its rows from the step: six in all",
-         {"......", "......", "......", ".=####", ".H....", ".H....", ".H....", ".H....", ".H....", "######"},
-         "even"},
-        {"six rows: the rungs from the top end a row inside the foot's floor",
+        {"six rows: the last rung is a half one, onto the foot's floor",
          {"......", "......", "......", ".H####", ".H....", ".H....", ".H....", ".H....", ".H....", "######"},
-         "even"},
+         nullptr},
+        {"a ladder through a hall: its floor crosses it on a step, rock beyond",
+         {"#.....", "#.....", "#.....", "#H####", "#H....", "#H....", "#H....", "#H....", "#=####", "#H....",
+          "#H....", "#H....", "#H....", "#H....", "######"},
+         nullptr},
+        {"a hall's step with no floor beside it to step off onto",
+         {"#.....", "#.....", "#.....", "#H####", "#H....", "#H....", "#H....", "#H....", "#=....", "#H....",
+          "#H....", "#H....", "#H....", "#H....", "######"},
+         "no floor beside its top", "column 1, rows 8-13"},
         {"a right ladder whose floor lies on its left (climbed off into the air)",
          {"......", "......", "......", "#H....", ".H....", ".H....", ".H....", ".H....", "######"},
          "no floor beside its top"},
@@ -83,16 +89,16 @@ TEST(LadderCheck, NamesWhatKeepsALadderFromBeingClimbedBothWays) {
         }
         ASSERT_EQ(faults.size(), 1u) << c.name;
         EXPECT_NE(faults[0].find(c.fault), std::string::npos) << c.name << ": " << faults[0];
-        EXPECT_NE(faults[0].find("column 1, rows 3-"), std::string::npos) << "it names the ladder: " << faults[0];
+        EXPECT_NE(faults[0].find(c.ladder), std::string::npos) << "it names the ladder: " << faults[0];
     }
 }
 
 // A gate across a ladder cuts it in two until its sequence opens it: the
 // pieces pass as the world starts, and the whole ladder must hold once the
-// gate has opened.
+// gate has opened (this one, opened, hangs over a drop).
 TEST(LadderCheck, ALadderCutByAGateHoldsOnceTheGateOpens) {
     MapFile m = Grid({"......", "......", "......", ".H####", ".H....", ".#....", ".H....", ".H....", ".H....",
-                      "######"});
+                      "......"});
     Sequence gate;
     gate.states.resize(2);
     for (int e = 0; e < 2; e++) {
@@ -109,7 +115,7 @@ TEST(LadderCheck, ALadderCutByAGateHoldsOnceTheGateOpens) {
     EXPECT_EQ(open.At(1, 5).col, Map::COL_LADDER_RIGHT);
     const std::vector<std::string> faults = ladders::Check(open);
     ASSERT_EQ(faults.size(), 1u);
-    EXPECT_NE(faults[0].find("even"), std::string::npos) << "opened, the ladder has six rows: " << faults[0];
+    EXPECT_NE(faults[0].find("no floor under its foot"), std::string::npos) << "opened: " << faults[0];
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // the jellies bleed goo when cut; the mimic bites back when struck; the crow
 // flies off; the hall is walked into from its ladder, each jelly dropping
 // from its perch on the hero; and a jelly's throw never carries him off the
-// hall's floor into the ladder's shaft.
+// hall's floor (or the step across the ladder's column) into the shaft.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,13 +56,12 @@ protected:
         PlayerMgr::player[0].camMgr.SnapTo(*hero, 16);
         Frames(2);
     }
-    // The parapet at the lip of the ladder's shaft, where a climber steps off
-    // into the hall: the middle of its top.
-    static float ParapetX() {
-        const auto p = SampleWorldFixture::FindPlace("beasts_parapet");
-        return 64.f * float(p.x) + 32.f * float(p.w);
+    // The step where the hall's floor crosses the ladder's column, where a
+    // climber steps off into the hall: its middle.
+    static float StepX() {
+        const auto p = SampleWorldFixture::FindPlace("gallery_steps");
+        return 64.f * float(p.x) + 32.f;
     }
-    static float ParapetTop() { return 32.f * float(SampleWorldFixture::FindPlace("beasts_parapet").y); }
     static bool InHall(const Character& c) {
         return c.loc.X > HALL_LEFT - 200 && c.loc.X < HALL_RIGHT + 200 && c.loc.Y > HALL_TOP - 200 &&
                c.loc.Y < FLOOR + 200;
@@ -248,8 +247,8 @@ TEST_F(GalleryBeasts, StruckMimicLashesOutAndDevoursTheHero) {
 }
 
 TEST_F(GalleryBeasts, CrowFliesOffFromItsRafterAndIsGone) {
-    // He steps off the ladder onto the parapet at the hall's west end, under its rafter.
-    PutHero(ParapetX(), 1, ParapetTop());
+    // He steps off the ladder onto the hall's step at its west end, under its rafter.
+    PutHero(StepX(), 1);
     Only({"crow"});
     Character* crow = Kind("crow");
     ASSERT_NE(crow, nullptr);
@@ -303,9 +302,9 @@ TEST_F(GalleryBeasts, WalkingInFromTheLadderEachJellyDropsOnTheHero) {
     for (const Row& r : {Row{"slime", 8470}, Row{"blob", 8800}}) {
         SCOPED_TRACE(r.kind);
         StartNewGame();
-        // Off the ladder onto the parapet at the hall's west end, he walks
-        // east down from it and under the ledges.
-        PutHero(ParapetX(), 1, ParapetTop());
+        // Off the ladder onto the hall's step at its west end, he walks
+        // east from it and under the ledges.
+        PutHero(StepX(), 1);
         Character* jelly = Kind(r.kind);
         ASSERT_NE(jelly, nullptr);
         EXPECT_EQ(jelly->anim.animName, "sleep") << "it clings under its perch";

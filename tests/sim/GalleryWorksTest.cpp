@@ -301,8 +301,10 @@ TEST_F(GalleryWorks, ThroughTheDoorAChestHoldsABellThatAPartnerRingsToTakeLeave)
 
 // Last of the file: the fallen hero's rescue outlives the next new game in
 // this process (a new game does not call off a rescue under way).
-TEST_F(GalleryWorks, ADeadlyFallDownTheLadderShaftEndsInACrashOnTheBack) {
-    PutHero(7776, 9600);   // let go high on the gallery's ladder
+TEST_F(GalleryWorks, ADeadlyFallDownALadderShaftEndsInACrashOnTheBack) {
+    // Let go high on the fortress shaft's ladder (the gallery's halls each
+    // cross their ladder on a step, which would catch him).
+    PutHero(6432, 9600);
     hero->state = Character::STATE_AIR;
     hero->anim.SetAnimation("fly", true);
     bool died = false;

@@ -82,15 +82,14 @@ std::vector<std::string> Check(const MapFile& m, bool passBarred) {
                 fault("right and left ladder cells mixed (row " + std::to_string(y) + ")");
                 break;
             }
+        // A climber's feet stand on every other row, counted from where he
+        // came on; where his last rung would pass the foot's floor, a half
+        // rung brings him onto it, so a ladder's rows may be odd or even in
+        // number. Mounting from the top takes three of them, and down held
+        // two more.
         const int rows = l.foot - head;
         if (rows < SHORTEST)
             fault(std::to_string(rows) + " rows: a climber who comes on from the top with down held passes its foot");
-        // A climber's feet stand on every other row, counted from the row he
-        // stands on at the top (mounting puts them three rows down, each rung
-        // two more): they reach the foot's floor only when the ladder's rows
-        // are odd in number; else they end a row inside the floor.
-        if (rows % 2 == 0)
-            fault(std::to_string(rows) + " rows, an even number: the rungs from the top end a row inside the foot's floor");
         const int side = l.Side();
         if (side < 0 || side >= m.xUnits) {
             fault("the column it is climbed off into lies outside the grid");

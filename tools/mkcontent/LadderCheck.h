@@ -10,7 +10,9 @@
 namespace ladders {
 
 // One ladder: a column of ladder cells, rows top to foot - 1; `foot` is the
-// row under its last cell, where a climber's feet come down.
+// row under its last cell, where a climber's feet come down. A one-way step
+// across a column of ladder cells (where a floor crosses it) is the foot of
+// the ladder above it and caps the one below: a climber stops on it.
 struct Ladder {
     int column = 0, top = 0, foot = 0;
     int code = 0;   // Map::COL_LADDER_RIGHT or Map::COL_LADDER_LEFT (of its top cell)

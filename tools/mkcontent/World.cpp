@@ -13,7 +13,9 @@
 #include "world/map/Map.h"
 #include "world/map/MapFlags.h"
 #include "world/map/WorldWriter.h"
+#include "mkcontent/DropCheck.h"
 #include "mkcontent/LadderCheck.h"
+#include "world/character/Character.h"
 #include "mkcontent/Tool.h"
 #include "mkcontent/WorldArt.h"
 #include "core/RecordReader.h"
@@ -693,6 +695,19 @@ bool BuildWorld(const BuildContext& ctx) {
     for (const std::string& f : ladders::Check(played)) ladderFaults.insert(f);
     for (const std::string& f : ladderFaults) ctx.Error("the world's " + f);
     if (!ladderFaults.empty())
+        return false;
+    // No floor edge drops a walker to his death, onto spikes or out of the
+    // world, but those the list beside the world's sources keeps by design.
+    const std::string dropList = ctx.sourceDir + "/world/drops-by-design.txt";
+    std::ifstream listIn(dropList);
+    std::stringstream listText;
+    listText << listIn.rdbuf();
+    std::vector<std::string> listErrors;
+    const std::vector<drops::Kept> kept = drops::ReadList(listText.str(), listErrors);
+    for (const std::string& e : listErrors) ctx.Error(dropList + ": " + e);
+    const std::vector<std::string> dropFaults = drops::Check({&back, &played}, kept, int(Character::FALL_DEATH));
+    for (const std::string& f : dropFaults) ctx.Error("the world's " + f);
+    if (!listErrors.empty() || !dropFaults.empty())
         return false;
     return WriteContentFile(ctx, "map/data/fortress.zax", bytes);
 }

@@ -32,6 +32,23 @@ int CharCols::GetCol(int tX, int tY) {
     return m ? m->GetCol(tX, tY) : 0;
 }
 
+namespace {
+bool IsLadderCode(int code) { return code == Map::COL_LADDER_RIGHT || code == Map::COL_LADDER_LEFT; }
+}  // namespace
+
+bool CharCols::IsLadderStep(Vector2 point) {
+    return GetCol(point) == Map::COL_LEDGE && IsLadderCode(GetCol(point - Vector2{0, CELL_H})) &&
+           IsLadderCode(GetCol(point + Vector2{0, CELL_H}));
+}
+
+bool CharCols::IsClimbable(Vector2 point) { return IsLadderCode(GetCol(point)) || IsLadderStep(point); }
+
+float CharCols::FeetOffTop(Vector2 feet) {
+    const float y = feet.Y - 96;
+    const float ground = GetGround({feet.X, y});
+    return ground > y && ground <= y + CELL_H ? ground : y;
+}
+
 int CharCols::GetLayer(Vector2 point) {
     const Map* m = TheMap();
     return m ? m->GetLayer(Map::CellX(point.X), Map::CellY(point.Y)) : 0;

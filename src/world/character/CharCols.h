@@ -49,6 +49,18 @@ public:
     // below the statue, after which the other checks still run (false).
     static bool CheckAldreneInteraction(Character& c);
 
+    // A one-way step across a ladder's column with the ladder going on above
+    // and below it: where a floor crosses the ladder. A climber passes it and
+    // stops on it.
+    static bool IsLadderStep(Vector2 point);
+    // A ladder cell, or such a step: a climber's way up goes on through it.
+    static bool IsClimbable(Vector2 point);
+    // Where a climber's feet come to as he climbs off a ladder's top from
+    // the rung at `feet`: three rows up, or on the floor beside the top when
+    // that lies a row lower (rungs counted from a foot or a step of the other
+    // parity end a row higher).
+    static float FeetOffTop(Vector2 feet);
+
     // Code families.
     static bool IsRise(int code) { return code == 2 || code == 6 || code == 8; }
     static bool IsFall(int code) { return code == 3 || code == 7 || code == 9; }

@@ -49,6 +49,11 @@ bool LadderBeside(const Character& c, float dy) {
 
 bool Solid(Vector2 p) { return CharCols::TestCol(p, true, 0); }
 
+// A floor's step across the ladder's column, where a climber stops.
+bool StepBeside(const Character& c, float dy) {
+    return CharCols::IsLadderStep(c.loc + Vector2(-10 * c.FaceSign(), dy));
+}
+
 // Off a ladder's foot the feet rest on the floor under the ladder: rungs
 // counted from a top that does not match the foot would leave them a row
 // inside that floor, where the hero could neither walk nor climb.
@@ -206,14 +211,26 @@ void Ladder(Character& c, int cmd) {
     switch (cmd) {
     case ScriptCommandParser::COMMAND_LADDERUP:
         c.loc.Y -= 64;
-        if (!k.keyUp) {
+        // A rung that reaches or passes a floor's step puts him on it.
+        if (StepBeside(c, 4) || StepBeside(c, 36)) {
+            if (!StepBeside(c, 4)) c.loc.Y += 32;
+            a.SetAnimation("ladderoff");
+            c.state = Character::STATE_GROUND;
+            a.key = -1;
+        } else if (!k.keyUp) {
             a.SetAnimation("ladder");
-        } else if (!LadderBeside(c, -100)) {
+        } else if (!CharCols::IsClimbable(c.loc + Vector2(-10 * c.FaceSign(), -100))) {
             a.SetAnimation("ladderupoff");
-            c.loc.Y -= 96;
+            c.loc.Y = CharCols::FeetOffTop(c.loc);
         }
         break;
     case ScriptCommandParser::COMMAND_LADDERDOWN:
+        // Where the ladder's last rung is one row over its foot (a floor, or
+        // a step it goes on under), a half rung brings him onto it.
+        if ((k.keyDown || a.animName == "slidedstart" || a.animName == "slided") && LadderBeside(c, 4) &&
+            !LadderBeside(c, 36)) {
+            c.loc.Y += 32;
+        }
         if (a.animName == "slidedstart" || a.animName == "slided") {
             if (LadderBeside(c, 4)) {
                 if (k.keyUp) a.SetAnimation("ladder");

@@ -971,9 +971,9 @@ void CharUpdate::LocomoteLadder() {
     };
     Vector2 beside = c->loc - Vector2{side * 10, 0};
     if (k.keyUp) {
-        if (!ladderAt(beside - Vector2{0, 100})) {
+        if (!CharCols::IsClimbable(beside - Vector2{0, 100})) {
             an.SetAnimation("ladderupoff");
-            c->loc.Y -= 96;
+            c->loc.Y = CharCols::FeetOffTop(c->loc);
         } else {
             an.SetAnimation("ladderup");
         }

@@ -50,13 +50,16 @@ TEST_F(SampleRegion, ShaftLadderRunsUnbrokenFromTheCliffToTheHall) {
 }
 
 TEST_F(SampleRegion, PlatformsAndPitsCanBeUsed) {
-    // Every ledge and stretch of spikes has room above it to stand or fall in,
-    // and no column of the fortress floor opens into the void below.
+    // Every ledge and stretch of spikes has room above it to stand or fall in
+    // (a floor's step across a ladder has the ladder above it), and no column
+    // of the fortress floor opens into the void below.
     for (int y = 1; y < map.yUnits; y++)
         for (int x = 0; x < map.xUnits; x++) {
             int c = map.GetCol(x, y);
-            if (c == Map::COL_LEDGE || c == Map::COL_SPIKES) {
-                EXPECT_EQ(map.GetCol(x, y - 1), Map::COL_NONE) << "cell (" << x << ", " << y << ")";
+            const int above = map.GetCol(x, y - 1);
+            const bool ladder = above == Map::COL_LADDER_RIGHT || above == Map::COL_LADDER_LEFT;
+            if (c == Map::COL_SPIKES || (c == Map::COL_LEDGE && !ladder)) {
+                EXPECT_EQ(above, Map::COL_NONE) << "cell (" << x << ", " << y << ")";
             }
         }
     const Place floor = FindPlace("fortress_floor");

@@ -1,0 +1,191 @@
+#include "mkcontent/DropCheck.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "world/map/Map.h"
+
+namespace drops {
+
+namespace {
+
+int CodeAt(const MapFile& m, int x, int y) {
+    if (x < 0 || y < 0 || x >= m.xUnits || y >= m.yUnits) return Map::COL_NONE;
+    return m.At(x, y).col;
+}
+
+bool IsRise(int c) { return c == Map::COL_RISE || c == Map::COL_LEDGE_RISE; }
+bool IsFall(int c) { return c == Map::COL_FALL || c == Map::COL_LEDGE_FALL; }
+bool IsPipe(int c) { return c >= Map::COL_PIPE_UP && c <= Map::COL_PIPE_LEFT; }
+
+// Ground that bears a walker with a flat top at its cell's top, whatever he
+// carries: rock, one-way floors and trapdoors (a floor on top) and the red
+// blocks until they melt. Blinking blocks, rot wood and blue ether come and
+// go, so a walker's edge is never on them.
+bool IsFlat(int c) {
+    return c == Map::COL_FULL || c == Map::COL_LEDGE || c == Map::COL_TRAPDOOR_RISE ||
+           c == Map::COL_TRAPDOOR_FALL || c == Map::COL_RED_BLOCK;
+}
+
+// Does the cell catch a falling body? Everything that bears a walker, spikes
+// (which kill him), and the pipes that carry a body off. Ladders, limits,
+// poison and what comes and goes (blinking blocks, rot wood, blue ether) let
+// him fall on through.
+bool Catches(int c) {
+    return IsFlat(c) || IsRise(c) || IsFall(c) || c == Map::COL_SPIKES || c == Map::COL_RED_EMPTY || IsPipe(c);
+}
+
+// A cell that stops a walking body at his knees, waist or head.
+bool IsWall(int c) {
+    return c == Map::COL_FULL || c == Map::COL_SPIKES || c == Map::COL_RED_BLOCK || c == Map::COL_BLUE_ETHER ||
+           c == Map::COL_RED_EMPTY;
+}
+
+// The rows a standing body fills above its feet (80 px).
+constexpr int BODY_ROWS = 3;
+
+// How far out from an edge a body can come down a drop of `depth` px: a
+// walker steps off into the first column; at the hero's fastest run (500
+// px/s) and with a jump (208 px high) he flies on as long as he falls,
+// under the game's gravity.
+float Reach(float depth) {
+    constexpr float GRAVITY = 2500, RUN = 500, JUMP = 208;
+    return RUN * (std::sqrt(2 * JUMP / GRAVITY) + std::sqrt(2 * (JUMP + depth) / GRAVITY));
+}
+// Beyond this many columns no flight reaches.
+constexpr int MOST_COLUMNS = 64;
+
+bool Room(const MapFile& m, int x, int level) {
+    for (int k = 1; k <= BODY_ROWS; k++)
+        if (IsWall(CodeAt(m, x, level - k))) return false;
+    return true;
+}
+
+// The row a walker's feet stand on at the edge of the cell on side `side`,
+// or -1 when the cell is no walked ground: a flat top with nothing over it,
+// or a slope, whose high end meets its row's top and whose low end the next
+// row's.
+int EdgeLevel(const MapFile& m, int x, int y, int side) {
+    const int c = CodeAt(m, x, y);
+    if (Catches(CodeAt(m, x, y - 1))) return -1;
+    if (IsFlat(c)) return y;
+    if (IsRise(c)) return side > 0 ? y : y + 1;
+    if (IsFall(c)) return side > 0 ? y + 1 : y;
+    return -1;
+}
+
+std::string Side(int side) { return side > 0 ? "east" : "west"; }
+
+// 10720 as "10,720".
+std::string Thousands(int n) {
+    const std::string digits = std::to_string(n);
+    std::string s;
+    for (size_t i = 0; i < digits.size(); i++) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) s += ',';
+        s += digits[i];
+    }
+    return s;
+}
+
+std::string Name(const Edge& e) {
+    return "column " + std::to_string(e.column) + ", row " + std::to_string(e.row) + ", " + Side(e.side);
+}
+
+}  // namespace
+
+std::string Drop::What() const {
+    const std::string where = " in column " + std::to_string(column);
+    if (outOfWorld) return "a walker falls out of the bottom of the world" + where;
+    if (spikes) return "a walker falls " + Thousands(pixels) + " px onto spikes" + where;
+    return "a walker falls " + Thousands(pixels) + " px" + where + " and dies";
+}
+
+std::vector<Drop> FindLethal(const MapFile& m, int deathHeight) {
+    std::vector<Drop> out;
+    for (int x = 0; x < m.xUnits; x++)
+        for (int y = 1; y < m.yUnits; y++)
+            for (int side : {-1, 1}) {
+                const int over = x + side;
+                if (over < 0 || over >= m.xUnits) continue;   // the grid's sides hold a body in
+                const int level = EdgeLevel(m, x, y, side);
+                if (level < 0 || Catches(CodeAt(m, over, level))) continue;
+                if (!Room(m, x, level) || !Room(m, over, level)) continue;
+                // He may come down in any column his flight reaches, until it
+                // meets a wall or ground level with the edge.
+                for (int k = 0; k < MOST_COLUMNS; k++) {
+                    const int col = x + side * (k + 1);
+                    if (col < 0 || col >= m.xUnits || !Room(m, col, level) || Catches(CodeAt(m, col, level))) break;
+                    Drop d;
+                    d.edge = {x, y, side};
+                    d.column = col;
+                    int land = level;
+                    while (land < m.yUnits && !Catches(CodeAt(m, col, land))) land++;
+                    if (land >= m.yUnits) {
+                        d.outOfWorld = true;
+                    } else {
+                        const int c = CodeAt(m, col, land);
+                        d.spikes = c == Map::COL_SPIKES;
+                        // A slope catches him somewhere within its cell: its middle.
+                        d.pixels = (land - level) * 32 + (IsRise(c) || IsFall(c) ? 16 : 0);
+                    }
+                    if (d.outOfWorld || d.spikes || d.pixels >= deathHeight) {
+                        out.push_back(d);
+                        break;
+                    }
+                    // He flies on over this column only if he clears its far
+                    // side before he comes down to what catches him in it.
+                    if (Reach(float(d.pixels)) < 64.f * float(k + 1)) break;
+                }
+            }
+    return out;
+}
+
+std::vector<Kept> ReadList(const std::string& text, std::vector<std::string>& errors) {
+    std::vector<Kept> out;
+    std::istringstream in(text);
+    std::string line;
+    for (int n = 1; std::getline(in, line); n++) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        const size_t colon = line.find(':');
+        std::istringstream head(line.substr(0, colon == std::string::npos ? line.size() : colon));
+        Kept k;
+        std::string side, extra;
+        const bool read = colon != std::string::npos && (head >> k.edge.column >> k.edge.row >> side) &&
+                          !(head >> extra) && (side == "east" || side == "west");
+        k.reason = read ? line.substr(colon + 1) : "";
+        k.reason.erase(0, k.reason.find_first_not_of(" \t"));
+        if (!read || k.reason.empty()) {
+            errors.push_back("line " + std::to_string(n) + ": not \"COLUMN ROW east|west: reason\": " + line);
+            continue;
+        }
+        k.edge.side = side == "east" ? 1 : -1;
+        k.line = n;
+        out.push_back(k);
+    }
+    return out;
+}
+
+std::vector<std::string> Check(const std::vector<const MapFile*>& grids, const std::vector<Kept>& list,
+                               int deathHeight) {
+    std::map<Edge, Drop> found;
+    for (const MapFile* g : grids)
+        for (const Drop& d : FindLethal(*g, deathHeight)) found.emplace(d.edge, d);
+    std::set<Edge> named;
+    for (const Kept& k : list) named.insert(k.edge);
+    std::vector<std::string> faults;
+    for (const auto& [edge, d] : found)
+        if (!named.count(edge))
+            faults.push_back("floor edge at " + Name(edge) + ": " + d.What() +
+                             "; make it safe, or keep it by design with its reason in world/drops-by-design.txt");
+    for (const Kept& k : list)
+        if (!found.count(k.edge))
+            faults.push_back("floor edge at " + Name(k.edge) + " (line " + std::to_string(k.line) +
+                             " of world/drops-by-design.txt) is no lethal drop: take it off the list");
+    return faults;
+}
+
+}  // namespace drops
