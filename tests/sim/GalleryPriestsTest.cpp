@@ -158,18 +158,20 @@ TEST_F(GalleryPriests, TheMetalDeadBurnAndSparkAsTheyFallApart) {
     EXPECT_FALSE(seen.count(PC::GOO_SPURT) || seen.count(PC::DEMON_SPURT)) << "no goo or ichor";
 }
 
-// A hero who climbs the gallery ladder from the harbour tunnel and jumps off
-// into the hall meets its dead: the one on the stake breaks free as he comes,
-// and he is hurt before he is halfway through.
+// A hero who climbs the gallery ladder from the harbour tunnel, a press of W
+// a floor, and walks off its step into the hall meets its dead: the one on
+// the stake breaks free as he comes, and he is hurt before he is halfway
+// through.
 TEST_F(GalleryPriests, AHeroClimbingInFromTheLadderIsMetByTheHall) {
     PutHero(7776, 14720);   // the tunnel's floor at the ladder's foot
-    InputState::keyboard.SetKey(Keys::W, true);
-    for (int i = 0; i < 60 * 30 && hero->loc.Y > FLOOR - 40; i++) Frames(1);
-    ASSERT_LE(hero->loc.Y, FLOOR - 40) << "he climbed to the hall";
+    for (int i = 0; i < 60 * 40 && !(hero->state == Character::STATE_GROUND && hero->loc.Y == FLOOR); i++) {
+        // Stopped on a lower hall's step, he lets go of W and presses it again.
+        const bool stopped = hero->state == Character::STATE_GROUND && hero->loc.Y < 14720 && i % 20 < 2;
+        InputState::keyboard.SetKey(Keys::W, !stopped);
+        Frames(1);
+    }
     InputState::keyboard.SetKey(Keys::W, false);
-    InputState::keyboard.SetKey(Keys::Space, true);
-    Frames(4);
-    InputState::keyboard.SetKey(Keys::Space, false);
+    ASSERT_EQ(hero->loc.Y, FLOOR) << "he climbed to the hall's step";
     const float full = hero->stats.GetMaxHealth();
     bool hurt = false, fell = false, entered = false;
     for (int i = 0; i < 60 * 20 && !(hurt && fell); i++) {

@@ -214,6 +214,9 @@ TEST_F(LadderHalls, AtEachHallTheClimbingKeysTakeHimOnAndOffTheLadder) {
             EXPECT_TRUE(w.climbed) << way << " held on the step never took him onto the ladder";
             EXPECT_GT(std::fabs(there - floorY), 100) << way << " held took him nowhere along the ladder";
             EXPECT_EQ(w.h.Hero().state, Character::STATE_GROUND) << way << ": he came to no floor";
+            // Holding the key on, he waits there for a fresh press.
+            w.Run(60, first);
+            EXPECT_NEAR(w.h.Hero().loc.Y, there, 1) << way << " held on: he went on without a fresh press";
             // Off the ladder's top beside its head, he walks back onto the
             // head's step to take the ladder again.
             w.StepOnto(hall.column);
@@ -228,6 +231,48 @@ TEST_F(LadderHalls, AtEachHallTheClimbingKeysTakeHimOnAndOffTheLadder) {
             EXPECT_LE(w.drop, 40) << way << " and back: he fell on the way";
             EXPECT_GT(hero.hp, 0);
         }
+    }
+}
+
+// Down a ladder that floors cross on steps, one press of S a floor: from its
+// head he stops on each step in turn and then at its foot, and one press of
+// W a floor brings him back up through the same stops to its head.
+TEST_F(LadderHalls, OnePressAFloorTakesHimDownTheLaddersStopsAndBackUp) {
+    const Map& m = *MapMgr::map;
+    std::vector<int> columns;
+    for (const Hall& hall : HallsOffLadders())
+        if (columns.empty() || columns.back() != hall.column) columns.push_back(hall.column);
+    ASSERT_EQ(columns.size(), 2u) << "the gallery's ladder and the undercroft's";
+    for (int column : columns) {
+        // The ladder's stops from its head down: the head's floor row (a
+        // capping step's, or its top cell's), each floor's step, its foot.
+        int top = 0;
+        while (!IsLadder(m.GetCol(column, top))) top++;
+        const bool capped = m.GetCol(column, top - 1) == Map::COL_LEDGE;
+        std::vector<int> stops{capped ? top - 1 : top};
+        int y = top;
+        for (; IsLadder(m.GetCol(column, y)) || CharCols::IsLadderStep({64.f * column + 32, 32.f * y + 16}); y++)
+            if (m.GetCol(column, y) == Map::COL_LEDGE) stops.push_back(y);
+        stops.push_back(y);
+        SCOPED_TRACE("the ladder in column " + std::to_string(column));
+        Hall head;
+        head.column = column;
+        head.row = stops.front();
+        head.side = m.GetCol(column, top) == Map::COL_LADDER_RIGHT ? 1 : -1;
+        // On the capping step, or beside an open head on the floor it is climbed off onto.
+        const float x = capped ? 64.f * column + 32 : head.Into(32);
+        Walker w(head, x, CharCols::GetGround({x, 32.f * head.row - 40}), false);
+        for (size_t i = 1; i < stops.size(); i++) {
+            w.Run(2, 0);
+            const float at = w.Climb(DOWN, 60 * 20);
+            EXPECT_NEAR(at, 32.f * stops[i], 1) << "pressing S from row " << stops[i - 1];
+        }
+        for (size_t i = stops.size() - 1; i-- > 0;) {
+            w.Run(2, 0);
+            const float at = w.Climb(UP, 60 * 20);
+            EXPECT_NEAR(at, 32.f * stops[i], 1) << "pressing W from row " << stops[i + 1];
+        }
+        EXPECT_LE(w.drop, 40) << "he fell on the way";
     }
 }
 

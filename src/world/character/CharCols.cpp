@@ -45,8 +45,10 @@ bool CharCols::IsClimbable(Vector2 point) { return IsLadderCode(GetCol(point)) |
 
 float CharCols::FeetOffTop(Vector2 feet) {
     const float y = feet.Y - 96;
-    const float ground = GetGround({feet.X, y});
-    return ground > y && ground <= y + CELL_H ? ground : y;
+    // Feet a px or so under the rungs' rows (he came on standing on a slope)
+    // come up onto the floor they would end in.
+    const float ground = GetGround({feet.X, y - CELL_H});
+    return ground >= y - CELL_H && ground <= y + CELL_H ? ground : y;
 }
 
 int CharCols::GetLayer(Vector2 point) {

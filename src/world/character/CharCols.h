@@ -57,8 +57,8 @@ public:
     static bool IsClimbable(Vector2 point);
     // Where a climber's feet come to as he climbs off a ladder's top from
     // the rung at `feet`: three rows up, or on the floor beside the top when
-    // that lies a row lower (rungs counted from a foot or a step of the other
-    // parity end a row higher).
+    // that lies within a row of there (rungs counted from a foot or a step of
+    // the other parity, or from feet on a slope, end off the floor's row).
     static float FeetOffTop(Vector2 feet);
 
     // Code families.

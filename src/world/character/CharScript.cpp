@@ -49,6 +49,9 @@ bool LadderBeside(const Character& c, float dy) {
 
 bool Solid(Vector2 p) { return CharCols::TestCol(p, true, 0); }
 
+// The top of the row of cells that holds y.
+float RowTop(float y) { return 32.f * std::floor(y / 32.f); }
+
 // A floor's step across the ladder's column, where a climber stops.
 bool StepBeside(const Character& c, float dy) {
     return CharCols::IsLadderStep(c.loc + Vector2(-10 * c.FaceSign(), dy));
@@ -213,10 +216,11 @@ void Ladder(Character& c, int cmd) {
         c.loc.Y -= 64;
         // A rung that reaches or passes a floor's step puts him on it.
         if (StepBeside(c, 4) || StepBeside(c, 36)) {
-            if (!StepBeside(c, 4)) c.loc.Y += 32;
+            c.loc.Y = RowTop(c.loc.Y + (StepBeside(c, 4) ? 4.f : 36.f));
             a.SetAnimation("ladderoff");
             c.state = Character::STATE_GROUND;
             a.key = -1;
+            c.update.stepHold = 1;
         } else if (!k.keyUp) {
             a.SetAnimation("ladder");
         } else if (!CharCols::IsClimbable(c.loc + Vector2(-10 * c.FaceSign(), -100))) {
@@ -229,7 +233,7 @@ void Ladder(Character& c, int cmd) {
         // a step it goes on under), a half rung brings him onto it.
         if ((k.keyDown || a.animName == "slidedstart" || a.animName == "slided") && LadderBeside(c, 4) &&
             !LadderBeside(c, 36)) {
-            c.loc.Y += 32;
+            c.loc.Y = RowTop(c.loc.Y + 36);
         }
         if (a.animName == "slidedstart" || a.animName == "slided") {
             if (LadderBeside(c, 4)) {
@@ -238,6 +242,7 @@ void Ladder(Character& c, int cmd) {
                 a.key = -1;
                 c.loc.Y += 64;
             } else {
+                if (StepBeside(c, 4)) c.update.stepHold = -1;
                 a.SetAnimation("slidedoff");
                 c.state = Character::STATE_GROUND;
                 a.key = -1;
@@ -247,6 +252,8 @@ void Ladder(Character& c, int cmd) {
             if (LadderBeside(c, 4)) {
                 c.loc.Y += 64;
             } else {
+                // Stopped on a floor's step, he goes on down with a fresh press.
+                if (StepBeside(c, 4)) c.update.stepHold = -1;
                 a.SetAnimation("ladderoff");
                 c.state = Character::STATE_GROUND;
                 a.key = -1;

@@ -427,6 +427,7 @@ void CharUpdate::ApplyFriction() { c->traj.X = Toward(c->traj.X, 0, CharMovement
 void CharUpdate::UpdateGroundedCharacter(Vector2 pLoc, float frameTime) {
     CharKeys& k = c->keys;
     const float s = IsUpsideDown() ? -1.f : 1.f;
+    if ((stepHold > 0 && !k.keyUp) || (stepHold < 0 && !k.keyDown)) stepHold = 0;
     // 1: down held on trapdoors walks down their slope.
     int autoWalk = 0;   // +1 right, -1 left
     const int here = CharCols::GetCol(c->loc + Vector2{0, -1 * s});
@@ -804,7 +805,8 @@ void CharUpdate::LocomoteIdleOrRunning(float frameTime, float speed) {
         // Ladders from below and from their top.
         Vector2 up = c->loc - Vector2{0, 4};
         int code = CharCols::GetCol(up);
-        if (k.keyUp && c->equipment.active && (code == Map::COL_LADDER_RIGHT || code == Map::COL_LADDER_LEFT)) {
+        if (k.keyUp && stepHold <= 0 && c->equipment.active &&
+            (code == Map::COL_LADDER_RIGHT || code == Map::COL_LADDER_LEFT)) {
             c->face = code == Map::COL_LADDER_RIGHT ? Character::FACE_RIGHT : Character::FACE_LEFT;
             // He stops: a fall's speed kept since he landed would carry him
             // down again in his first frame on the ladder, back to the ground.
@@ -821,7 +823,7 @@ void CharUpdate::LocomoteIdleOrRunning(float frameTime, float speed) {
             }
             return;
         }
-        if (k.keyDown && c->equipment.active) {
+        if (k.keyDown && stepHold >= 0 && c->equipment.active) {
             // A ladder's head is either open at the floor's row or capped
             // there by a one-way step that walkers cross; down held beside
             // it, or on the step itself, climbs on through the step.
