@@ -121,7 +121,7 @@ void CamMgr::UpdateLookAhead(const Character& ch, float frameTime, bool coop) {
     if (ch.update.airJuggleFrame > 0) target *= 0.5f;
     if (Player* p = ch.GetPlayer(); p != nullptr && p->IsEndGameCharacter(ch)) target = 0;
     xOut = MoveToward(xOut, target, LOOK_AHEAD_RATE * frameTime);
-    gScroll = ch.loc + Vector2{xOut, -100};
+    gScroll = ch.loc + Vector2{xOut, -GOAL_OVER_FEET};
     if (ch.UpsideDown()) gScroll.Y += 200;
 }
 
@@ -448,7 +448,7 @@ void CamMgr::Update() {
     } else {
         lookVec = NoNaN(lookVec);
         lookVec += (NoNaN(ch->keys.lookVec) - lookVec) * (ft * 50);
-        gScroll += lookVec * 150;
+        gScroll += lookVec * LOOK_REACH;
         gScroll += ch->state == 1 ? ch->traj * 0.2f : Vector2{ch->traj.X * 0.2f, 0};
     }
 

@@ -15,6 +15,9 @@ class CamMgr {
 public:
     static constexpr float DEFAULT_ZOOM = -11, TITLE_ZOOM = -10, COOP_MIN_ZOOM = -15;
     static constexpr float LOOK_AHEAD = 200, LOOK_AHEAD_RATE = 200;
+    // The goal stands this far over the character's feet, and the look keys
+    // (or the right stick) carry it this far further in their direction.
+    static constexpr float GOAL_OVER_FEET = 100, LOOK_REACH = 150;
     static constexpr float SHAKE_REACH = 550;
     static constexpr int MAX_FOCUS = 8;
 

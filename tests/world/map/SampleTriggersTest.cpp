@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
+#include "gfx/ScrollManager.h"
+#include "world/game/CamMgr.h"
 #include "world/map/AreaCatalog.h"
+#include "world/map/LayerTintCatalog.h"
 #include "world/map/NPCMgr.h"
 #include "world/map/WorldWriter.h"
 #include "support/SampleWorldFixture.h"
@@ -58,51 +65,255 @@ struct PlayLayerCover {
     }
 };
 
-// The harbour's grotto, tunnel and dock lie under the mountain, and the far
-// strand deep under the beach: the rock under their floors is drawn (every
-// solid cell of the rows below them lies under a sprite of the play layer),
-// and so is the rock at the back of their hollows and of whatever opens in
-// their floors (every point of a cell that is not solid lies in front of a
-// sprite, looked at every 2 px across and 8 px down, so that a sliver between
-// two stones shows too). A ladder or a slope is see-through: it needs rock
-// behind it. A bare point there shows the sea's far layers and the sky, or
-// black, as if the rock had a hole in it.
-TEST_F(SampleTriggers, TheRockUnderTheHarbourAndTheStrandIsDrawnUnderTheirFloorsAndBehindTheirHollows) {
-    const Place grotto = FindPlace("harbour_grotto"), tunnel = FindPlace("harbour_tunnel"),
-                strand = FindPlace("far_strand");
-    struct Case {
-        const char* where;
-        int left, right, top, bottom, rowsUnder;
+// Sprites that let what lies behind them show through: a ladder's rungs, a
+// chain, a plank, the open half of a slope.
+bool SeeThrough(const std::string& cell) {
+    return cell == "ladder" || cell == "kladder" || cell == "chain" || cell == "liftchain" || cell == "rise" ||
+           cell == "fall" || cell == "ledge";
+}
+
+// The plain scenery of one play layer (sprites whose cell has no flag: the
+// markers the game never draws, lights and glows are not rock), as boxes
+// filed by squares of the world, so that any point is looked up among the
+// few sprites that reach it.
+struct PlayLayerIndex {
+    static constexpr float SQUARE = 256;
+    struct Box {
+        float x0, y0, x1, y1;
+        bool seeThrough;
     };
-    for (const Case& c : {Case{"the harbour", grotto.x, tunnel.Right(), grotto.y, grotto.Bottom(), 15},
-                          Case{"the far strand", strand.x, strand.Right(), strand.y, strand.Bottom(), 8}}) {
-        SCOPED_TRACE(c.where);
-        const PlayLayerCover cover(map, c.left * 64.f, c.top * 32.f, (c.right + 1) * 64.f,
-                                   (c.bottom + c.rowsUnder + 1) * 32.f);
-        auto behind = [&](Vector2 p) {
-            for (const PlayLayerCover::Box& b : cover.boxes)
-                if (p.X >= b.x0 && p.X < b.x1 && p.Y >= b.y0 && p.Y < b.y1 &&
-                    !(b.sheet == "mapfortress" && (b.cell == "ladder" || b.cell == "rise" || b.cell == "fall")))
-                    return true;
-            return false;
-        };
-        int bareRock = 0, bareAir = 0;
-        for (int x = c.left; x <= c.right; x++)
-            for (int y = c.top; y <= c.bottom + c.rowsUnder; y++) {
-                if (map.GetCol(x, y) == Map::COL_FULL) {
-                    if (y > c.bottom && !cover.Covers({x * 64.f + 32, y * 32.f + 16}) && bareRock++ < 5)
-                        ADD_FAILURE() << "under the floor: the cell " << x << ", " << y << " is drawn by nothing";
-                    continue;
-                }
-                for (int px = 0; px < 64; px += 2)
-                    for (int py = 0; py < 32; py += 8)
-                        if (!behind({x * 64.f + px, y * 32.f + py}) && bareAir++ < 5)
-                            ADD_FAILURE() << "the point " << x * 64 + px << ", " << y * 32 + py << " (cell " << x
-                                          << ", " << y << ") has no rock behind it";
-            }
-        EXPECT_EQ(bareRock, 0) << "bare cells under the floor";
-        EXPECT_EQ(bareAir, 0) << "bare points in the air";
+    std::vector<Box> boxes;
+    std::vector<std::vector<int>> squares;
+    int across = 0, down = 0;
+    PlayLayerIndex(const Map& map, int layer) {
+        across = int(std::ceil(map.xUnits * Map::FCELL / SQUARE));
+        down = int(std::ceil(float(map.yUnits * Map::CELL_H) / SQUARE));
+        squares.resize(size_t(across) * size_t(down));
+        for (const Seg& s : map.layer[layer].seg) {
+            const XTexture* t = Textures::Get(s.textureIdx);
+            if (!t || !t->HasCell(s.idx) || t->cell[size_t(s.idx)].flags != 0) continue;
+            const Rectangle r = t->GetSpriteRect(s.idx);
+            // The pivot is kept in sheet pixels: from the cell's corner it lies at this.
+            const Vector2 o = t->GetSpriteOrigin(s.idx) - Vector2{float(r.X), float(r.Y)};
+            const float sx = std::fabs(s.scaling.X), sy = std::fabs(s.scaling.Y);
+            const Box b{s.loc.X - o.X * sx, s.loc.Y - o.Y * sy, s.loc.X + (r.Width - o.X) * sx,
+                        s.loc.Y + (r.Height - o.Y) * sy, SeeThrough(t->cell[size_t(s.idx)].name)};
+            const int i = int(boxes.size());
+            boxes.push_back(b);
+            for (int qx = std::max(0, int(b.x0 / SQUARE)); qx < across && qx * SQUARE < b.x1; qx++)
+                for (int qy = std::max(0, int(b.y0 / SQUARE)); qy < down && qy * SQUARE < b.y1; qy++)
+                    squares[size_t(qy) * size_t(across) + size_t(qx)].push_back(i);
+        }
     }
+    // Whether a sprite covers the point; with opaque, one that hides what lies behind it.
+    bool Covers(Vector2 p, bool opaque) const {
+        const int qx = int(p.X / SQUARE), qy = int(p.Y / SQUARE);
+        if (p.X < 0 || p.Y < 0 || qx >= across || qy >= down) return false;
+        for (int i : squares[size_t(qy) * size_t(across) + size_t(qx)]) {
+            const Box& b = boxes[size_t(i)];
+            if (p.X >= b.x0 && p.X < b.x1 && p.Y >= b.y0 && p.Y < b.y1 && !(opaque && b.seeThrough)) return true;
+        }
+        return false;
+    }
+    // Whether every point of an open cell, looked at every 2 px across and 8 px
+    // down (so that a sliver between two stones shows too), lies in front of rock.
+    bool RockBehind(int x, int y) const {
+        for (int px = 0; px < 64; px += 2)
+            for (int py = 0; py < 32; py += 8)
+                if (!Covers({x * 64.f + px, y * 32.f + py}, true)) return false;
+        return true;
+    }
+};
+
+// How far under a standing hero's feet the camera shows at most, in pixels:
+// its goal stands GOAL_OVER_FEET over his feet, looking down carries it
+// LOOK_REACH lower, and the view's half height at the widest zoom of play (two
+// players far apart on one screen) lies under that. The view's height in world
+// pixels follows from the zoom alone, since the projection keeps one field of
+// view whatever the picture's size; it is measured at the sizes the game runs
+// at all the same.
+float CameraReachUnderFeet() {
+    const Vector2 keepSize = ScrollManager::totalScreenSize;
+    float reach = 0;
+    for (Vector2 size : {Vector2{1280, 720}, Vector2{1920, 1080}, Vector2{1024, 768}}) {
+        ScrollManager::Init(ScrollManager::dev, size);
+        ScrollManager::zoom = CamMgr::COOP_MIN_ZOOM;
+        ScrollManager::scroll = {0, CamMgr::LOOK_REACH - CamMgr::GOAL_OVER_FEET};
+        ScrollManager::UpdateCannedValues();
+        reach = std::max(reach, ScrollManager::GetRealLoc(ScrollManager::screenSize, ScrollManager::PLAY_DEPTH).Y);
+    }
+    ScrollManager::Init(ScrollManager::dev, keepSize);
+    return reach;
+}
+
+// Whether a hero can stand in an open cell: the cell under it bears him.
+bool Bears(int col) {
+    return col == Map::COL_FULL || col == Map::COL_LEDGE || col == Map::COL_LEDGE_RISE ||
+           col == Map::COL_LEDGE_FALL || col == Map::COL_TRAPDOOR_RISE || col == Map::COL_TRAPDOOR_FALL;
+}
+
+bool Indoor(int area) { return LayerTintCatalog::GetIndoorf(area) > 0.5f; }
+
+// The open world: every open cell of the outdoors that open air of the
+// outdoors joins to the grid's top row: the sky over the beach, the abyss and
+// the void that lies beyond the world's rock. The outdoor caves (the harbour,
+// the strand, the undercroft's road) are hollows of their own: rock, and the
+// ladders, planks and slopes that lead into them, part them from it, and so
+// does any indoor area.
+std::vector<bool> OpenWorld(const Map& map) {
+    std::vector<bool> open(size_t(map.xUnits) * size_t(map.yUnits), false);
+    std::vector<std::pair<int, int>> todo;
+    auto visit = [&](int x, int y) {
+        if (!map.InBounds(x, y) || map.GetCol(x, y) != Map::COL_NONE || Indoor(map.GetLayer(x, y))) return;
+        const size_t i = size_t(y) * size_t(map.xUnits) + size_t(x);
+        if (open[i]) return;
+        open[i] = true;
+        todo.push_back({x, y});
+    };
+    for (int x = 0; x < map.xUnits; x++) visit(x, 0);
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        visit(x - 1, y), visit(x + 1, y), visit(x, y - 1), visit(x, y + 1);
+    }
+    return open;
+}
+
+// What the camera shows under a hero standing in an open cell, looking down:
+// in his column, every cell from his floor down to the lowest row the view
+// reaches. The play layer his area draws (the indoor one indoors) must draw
+// each solid cell there, and rock in front of the open world wherever it
+// lies there, or it shows the far sky, or black with the drifting motes, as
+// if the world ended under his feet. A hollow of the world's own there (a
+// pit, a hall under the hall) shows as itself; seen from an area of the other
+// kind (a tunnel of the outdoors from an indoor hall over it), it needs on
+// the layer it is seen with the rock that stands behind it on its own. Bare
+// cells are kept by the place the hero stood in, to be named.
+struct UnderFeet {
+    const Map& map;
+    const PlayLayerIndex& outdoor;
+    const PlayLayerIndex& indoor;
+    const float reachDown;
+    const std::vector<bool> openWorld = OpenWorld(map);
+    const std::vector<SampleWorldFixture::Place> places = SampleWorldFixture::AllPlaces();
+    std::set<std::tuple<bool, int, int>> seen;
+    struct Bare {
+        int minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1, count = 0;
+        std::string first;
+    };
+    std::map<std::string, Bare> bare;
+    int spots = 0;
+
+    UnderFeet(const Map& m, const PlayLayerIndex& out, const PlayLayerIndex& in, float down)
+        : map(m), outdoor(out), indoor(in), reachDown(down) {}
+    // The largest place of the world source that holds the cell.
+    std::string PlaceOf(int x, int y) const {
+        const SampleWorldFixture::Place* best = nullptr;
+        for (const auto& p : places)
+            if (p.Holds(x, y) && (!best || p.w * p.h > best->w * best->h)) best = &p;
+        return best ? best->name : "no place";
+    }
+    // Why the cell is bare seen with the layer of an area indoors or not, or "".
+    std::string Fault(int x, int y, bool in) const {
+        const PlayLayerIndex& view = in ? indoor : outdoor;
+        if (y >= map.yUnits) return "lies under the grid's last row";
+        if (map.GetCol(x, y) == Map::COL_FULL)
+            return view.Covers({x * 64.f + 32, y * 32.f + 16}, false) ? "" : "is rock drawn by nothing";
+        if (openWorld[size_t(y) * size_t(map.xUnits) + size_t(x)])
+            return view.RockBehind(x, y) ? "" : "is the void beyond the rock, with no rock drawn over it";
+        const bool ownIn = Indoor(map.GetLayer(x, y));
+        if (ownIn == in) return "";
+        const PlayLayerIndex& own = ownIn ? indoor : outdoor;
+        for (int px = 0; px < 64; px += 2)
+            for (int py = 0; py < 32; py += 8) {
+                const Vector2 p{x * 64.f + px, y * 32.f + py};
+                if (own.Covers(p, true) && !view.Covers(p, true))
+                    return std::string("is a hollow whose rock is drawn ") + (ownIn ? "indoors" : "outdoors") +
+                           " only";
+            }
+        return "";
+    }
+    void Look(int x, int stand) {
+        spots++;
+        const bool in = Indoor(map.GetLayer(x, stand));
+        const int feet = stand + 1, last = Map::CellY(feet * 32.f + reachDown);
+        for (int y = feet; y <= last; y++) {
+            if (!seen.insert({in, x, y}).second) continue;
+            const std::string what = Fault(x, y, in);
+            if (what.empty()) continue;
+            Bare& b = bare[PlaceOf(x, stand)];
+            b.minX = std::min(b.minX, x), b.maxX = std::max(b.maxX, x);
+            b.minY = std::min(b.minY, y), b.maxY = std::max(b.maxY, y);
+            if (b.count++ < 3)
+                b.first += "\n  the cell " + std::to_string(x) + ", " + std::to_string(y) + " " + what +
+                           " (seen from " + (in ? "indoors" : "outdoors") + ", standing in " + std::to_string(x) +
+                           ", " + std::to_string(stand) + ")";
+        }
+    }
+    // One failure a place: where its bare cells lie, and the first few of them.
+    void Report() const {
+        for (const auto& [where, b] : bare)
+            ADD_FAILURE() << b.count << " bare cells under the floors of " << where << ", in columns " << b.minX
+                          << "-" << b.maxX << " and rows " << b.minY << "-" << b.maxY << ":" << b.first;
+    }
+};
+
+// The harbour's grotto, tunnel and dock lie under the mountain, and the far
+// strand deep under the beach, as caves of the outdoors: its far layers (the
+// sky, the sea) lie behind them, so their rock is drawn on the outdoor play
+// layer. Every point of their hollows (their pools too) lies in front of
+// rock, looked at every 2 px across and 8 px down; a ladder or a slope is
+// see-through and needs rock behind it. And under whoever stands in them the
+// rock is drawn as deep as the camera looks down: a bare point shows the sea's
+// far layers and the sky, or black, as if the rock had a hole in it, or a
+// black band along the bottom of the screen.
+TEST_F(SampleTriggers, TheRockUnderTheHarbourAndTheStrandIsDrawnUnderTheirFloorsAndBehindTheirHollows) {
+    const PlayLayerIndex outdoor(map, Layer::O_MID), indoor(map, Layer::I_MID);
+    UnderFeet under(map, outdoor, indoor, CameraReachUnderFeet());
+    int bareAir = 0;
+    for (const char* name : {"harbour_grotto", "harbour_tunnel", "harbour_pool", "far_strand", "strand_pool"}) {
+        const Place p = FindPlace(name);
+        for (int x = p.x; x <= p.Right(); x++)
+            for (int y = p.y; y <= p.Bottom(); y++) {
+                if (map.GetCol(x, y) == Map::COL_FULL) continue;
+                if (!outdoor.RockBehind(x, y) && bareAir++ < 5)
+                    ADD_FAILURE() << "the cell " << x << ", " << y << " of " << name << " has no rock behind it";
+                if (Bears(map.GetCol(x, y + 1))) under.Look(x, y);
+            }
+    }
+    EXPECT_EQ(bareAir, 0) << "bare cells in the hollows";
+    EXPECT_GT(under.spots, 120) << "the harbour's and the strand's floors are found";
+    under.Report();
+}
+
+// Every closed place of the world shows rock under its floors as deep as the
+// camera looks down. A closed place is a hall, a cave or a tunnel: wherever
+// a hero can stand in an area whose kind is indoor, or in a hollow of the
+// outdoors that the open world does not reach. They are found from the map
+// (a list by hand would miss the next hall carved), and the bare cells found
+// are named by the place their floor lies in.
+TEST_F(SampleTriggers, EveryClosedPlaceShowsRockAsDeepAsTheCameraLooksDown) {
+    const PlayLayerIndex outdoor(map, Layer::O_MID), indoor(map, Layer::I_MID);
+    UnderFeet under(map, outdoor, indoor, CameraReachUnderFeet());
+    auto open = [&](int x, int y) {
+        return map.InBounds(x, y) && under.openWorld[size_t(y) * size_t(map.xUnits) + size_t(x)];
+    };
+    int indoors = 0;
+    for (int x = 0; x < map.xUnits; x++)
+        for (int y = 0; y + 1 < map.yUnits; y++) {
+            if (map.GetCol(x, y) == Map::COL_FULL || !Bears(map.GetCol(x, y + 1))) continue;
+            const bool in = Indoor(map.GetLayer(x, y));
+            // A slope, a plank or a ladder stands in the open world when the air beside it or over it does.
+            if (!in && (open(x, y) || open(x - 1, y) || open(x + 1, y) || open(x, y - 1))) continue;
+            indoors += in;
+            under.Look(x, y);
+        }
+    // The fortress, its east wing, the gallery's halls and the undercroft's
+    // bands are indoors; the harbour, the strand, the cistern and most of the
+    // undercroft's road are hollows of the outdoors.
+    EXPECT_GT(indoors, 1000) << "the indoor places are found";
+    EXPECT_GT(under.spots - indoors, 300) << "the hollows of the outdoors are found";
+    under.Report();
 }
 
 // Wherever a ladder passes through rock (a floor it climbs through, or a
@@ -114,10 +325,6 @@ TEST_F(SampleTriggers, EveryLadderThroughRockHasRockBehindIt) {
     auto isLadder = [&](int x, int y) {
         const int c = map.GetCol(x, y);
         return c == Map::COL_LADDER_LEFT || c == Map::COL_LADDER_RIGHT;
-    };
-    auto seeThrough = [](const std::string& cell) {
-        return cell == "ladder" || cell == "kladder" || cell == "chain" || cell == "liftchain" || cell == "rise" ||
-               cell == "fall" || cell == "ledge";
     };
     int cells = 0, bare = 0;
     for (int x = 1; x + 1 < map.xUnits; x++)
@@ -132,7 +339,7 @@ TEST_F(SampleTriggers, EveryLadderThroughRockHasRockBehindIt) {
                     const Vector2 p{x * 64.f + px, y * 32.f + py};
                     bool behind = false;
                     for (const PlayLayerCover::Box& b : cover.boxes)
-                        behind = behind || (p.X >= b.x0 && p.X < b.x1 && p.Y >= b.y0 && p.Y < b.y1 && !seeThrough(b.cell));
+                        behind = behind || (p.X >= b.x0 && p.X < b.x1 && p.Y >= b.y0 && p.Y < b.y1 && !SeeThrough(b.cell));
                     if (!behind) {
                         cellBare = true;
                         if (bare++ < 8)
