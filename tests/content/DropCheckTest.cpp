@@ -56,6 +56,18 @@ std::string Found(const MapFile& m) {
     return s;
 }
 
+// A floor (columns 0-2) at row 17 under open sky, a column of rock in column
+// 4 from the top down to row `columnBottom`, and a one-way plank in column 3
+// at row 34, 17 rows under the floor: the faller comes down on the plank
+// unless he can drift under the column, past it.
+std::vector<std::string> BesideAColumn(int columnBottom) {
+    std::vector<std::string> rows(35, "........");
+    rows[17] = "###.....";
+    rows[34] = "...=....";
+    for (int y = 0; y <= columnBottom; y++) rows[size_t(y)][4] = '#';
+    return rows;
+}
+
 TEST(DropCheck, FindsTheEdgesAWalkerDiesOff) {
     struct Case {
         const char* name;
@@ -85,6 +97,10 @@ TEST(DropCheck, FindsTheEdgesAWalkerDiesOff) {
          {"........", "........", "........", "#\\......", "##......"}, 45, true, "1,3e "},
         {"a step down of a row, and a drop beyond it that a run carries him into",
          {"........", "........", "........", "##......", "..####..", "........"}, 45, true, "1,3e 5,4e "},
+        {"a column beyond the floor's end down to its row only: falling, he drifts under it and past the plank",
+         BesideAColumn(16), 30, true, "2,17e "},
+        {"a column down to a body's height over the plank: it keeps him in the plank's column",
+         BesideAColumn(30), 30, true, ""},
         {"a step down of a row, and the drop beyond it out of his run's reach",
          {"................", "................", "................", "##..............",
           "..############..", "................"},

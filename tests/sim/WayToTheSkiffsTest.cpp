@@ -89,8 +89,12 @@ protected:
             << "he never climbed on; at " << hero->loc.X << ", " << hero->loc.Y << " in \"" << hero->anim.animName << "\"";
         ASSERT_TRUE(Hold(k, 60 * 180, [&] { return !Climbing(*hero) && hero->state == Character::STATE_GROUND; }))
             << "still on the ladder at " << hero->loc.Y;
+        offAt = hero->loc;
         Frames(60);
     }
+    // Where he stood as he came off the ladder (a foe left in the room may
+    // jostle him a step once he stands there).
+    Vector2 offAt;
     // C by the boatman, his pages turned with Space, until the skiff sails;
     // then the crossing.
     void Sail(const MapPlatform& boat) {
@@ -170,7 +174,7 @@ TEST_F(WayToTheSkiffs, DownBothLaddersToTheDockOverAndBackAndUpAgain) {
     WalkTo(SHAFT_X + 32, 24);   // to the ladder's foot
     ASSERT_NO_FATAL_FAILURE(Climb(Keys::W));
     EXPECT_NEAR(hero->loc.Y, ROOM_FLOOR, 1) << "back on the warden's floor, at x " << hero->loc.X;
-    EXPECT_LT(hero->loc.X, SHAFT_X);
+    EXPECT_LT(offAt.X, SHAFT_X) << "stepped off on the shaft's west side";
     EXPECT_GT(hero->hp, 0);
 }
 

@@ -37,29 +37,33 @@ bool Catches(int c) {
     return IsFlat(c) || IsRise(c) || IsFall(c) || c == Map::COL_SPIKES || c == Map::COL_RED_EMPTY || IsPipe(c);
 }
 
-// A cell that stops a walking body at his knees, waist or head.
+// A cell that stops a walking body at his knees, waist or head. Blue ether
+// holds only the bearer of its rune: others pass through it.
 bool IsWall(int c) {
-    return c == Map::COL_FULL || c == Map::COL_SPIKES || c == Map::COL_RED_BLOCK || c == Map::COL_BLUE_ETHER ||
-           c == Map::COL_RED_EMPTY;
+    return c == Map::COL_FULL || c == Map::COL_SPIKES || c == Map::COL_RED_BLOCK || c == Map::COL_RED_EMPTY;
 }
 
 // The rows a standing body fills above its feet (80 px).
 constexpr int BODY_ROWS = 3;
 
-// How far out from an edge a body can come down a drop of `depth` px: a
-// walker steps off into the first column; at the hero's fastest run (500
-// px/s) and with a jump (208 px high) he flies on as long as he falls,
-// under the game's gravity.
+// How far out from an edge a body's feet can be at `depth` px under the
+// edge's floor (above it when negative): at the hero's fastest run (500
+// px/s), jumping (his feet rise 208 px) or not, under the game's gravity.
+constexpr float GRAVITY = 2500, RUN = 500, JUMP = 208;
 float Reach(float depth) {
-    constexpr float GRAVITY = 2500, RUN = 500, JUMP = 208;
+    if (depth < -JUMP) return -1;
     return RUN * (std::sqrt(2 * JUMP / GRAVITY) + std::sqrt(2 * (JUMP + depth) / GRAVITY));
 }
 // Beyond this many columns no flight reaches.
 constexpr int MOST_COLUMNS = 64;
+// The rows a jump lifts the feet over the edge.
+constexpr int JUMP_ROWS = int(JUMP / 32);
 
-bool Room(const MapFile& m, int x, int level) {
+
+// Does a body stand in the column with its feet at the top of row `feet`?
+bool Fits(const MapFile& m, int x, int feet) {
     for (int k = 1; k <= BODY_ROWS; k++)
-        if (IsWall(CodeAt(m, x, level - k))) return false;
+        if (IsWall(CodeAt(m, x, feet - k))) return false;
     return true;
 }
 
@@ -74,6 +78,60 @@ int EdgeLevel(const MapFile& m, int x, int y, int side) {
     if (IsRise(c)) return side > 0 ? y : y + 1;
     if (IsFall(c)) return side > 0 ? y + 1 : y;
     return -1;
+}
+
+// The flight of a body off an edge (the floor's cell, its side and the row
+// his feet stand on there), cell by cell away from it: in each column out
+// from the edge his feet may be in any row his flight reaches. They fall,
+// or move on outward at the same height where a run (and a jump) carries
+// him that far out at that depth; early on, a jump lifts them over the
+// edge. Walls stop him, and what catches a falling body lands him. The first
+// landing that kills, nearest the edge, is written to `d`.
+bool Fly(const MapFile& m, Edge edge, int level, int deathHeight, Drop& d) {
+    int rise = 0;
+    while (rise < JUMP_ROWS && !IsWall(CodeAt(m, edge.column, level - BODY_ROWS - 1 - rise))) rise++;
+    const int top = level - rise, rows = m.yUnits - top + 1;
+    std::vector<char> seen(size_t(MOST_COLUMNS) * size_t(rows), 0);
+    std::vector<std::pair<int, int>> queue;   // (columns out - 1, feet row)
+    auto push = [&](int k, int r) {
+        char& s = seen[size_t(k) * size_t(rows) + size_t(r - top)];
+        if (!s) {
+            s = 1;
+            queue.push_back({k, r});
+        }
+    };
+    const int first = edge.column + edge.side;
+    for (int r = top; r <= level; r++)
+        if (Fits(m, first, r)) push(0, r);
+    int nearest = MOST_COLUMNS;   // the columns out to the deadly landing found
+    for (size_t q = 0; q < queue.size(); q++) {
+        const auto [k, r] = queue[q];
+        const int col = edge.column + edge.side * (k + 1);
+        if (r >= m.yUnits || Catches(CodeAt(m, col, r))) {
+            Drop here;
+            here.edge = edge;
+            here.column = col;
+            if (r >= m.yUnits) {
+                here.outOfWorld = true;
+            } else {
+                const int c = CodeAt(m, col, r);
+                here.spikes = c == Map::COL_SPIKES;
+                // A slope catches him somewhere within its cell: its middle.
+                here.pixels = (r - level) * 32 + (IsRise(c) || IsFall(c) ? 16 : 0);
+            }
+            const bool kills = here.outOfWorld || here.spikes || here.pixels >= deathHeight;
+            if (kills && (k < nearest || (k == nearest && !here.outOfWorld && here.pixels < d.pixels))) {
+                d = here;
+                nearest = k;
+            }
+            continue;
+        }
+        push(k, r + 1);
+        const int next = col + edge.side;
+        const bool carried = Reach(32.f * float(r - level)) >= 64.f * float(k + 1);
+        if (k + 1 < MOST_COLUMNS && next >= 0 && next < m.xUnits && carried && Fits(m, next, r)) push(k + 1, r);
+    }
+    return nearest < MOST_COLUMNS;
 }
 
 std::string Side(int side) { return side > 0 ? "east" : "west"; }
@@ -111,33 +169,9 @@ std::vector<Drop> FindLethal(const MapFile& m, int deathHeight) {
                 if (over < 0 || over >= m.xUnits) continue;   // the grid's sides hold a body in
                 const int level = EdgeLevel(m, x, y, side);
                 if (level < 0 || Catches(CodeAt(m, over, level))) continue;
-                if (!Room(m, x, level) || !Room(m, over, level)) continue;
-                // He may come down in any column his flight reaches, until it
-                // meets a wall or ground level with the edge.
-                for (int k = 0; k < MOST_COLUMNS; k++) {
-                    const int col = x + side * (k + 1);
-                    if (col < 0 || col >= m.xUnits || !Room(m, col, level) || Catches(CodeAt(m, col, level))) break;
-                    Drop d;
-                    d.edge = {x, y, side};
-                    d.column = col;
-                    int land = level;
-                    while (land < m.yUnits && !Catches(CodeAt(m, col, land))) land++;
-                    if (land >= m.yUnits) {
-                        d.outOfWorld = true;
-                    } else {
-                        const int c = CodeAt(m, col, land);
-                        d.spikes = c == Map::COL_SPIKES;
-                        // A slope catches him somewhere within its cell: its middle.
-                        d.pixels = (land - level) * 32 + (IsRise(c) || IsFall(c) ? 16 : 0);
-                    }
-                    if (d.outOfWorld || d.spikes || d.pixels >= deathHeight) {
-                        out.push_back(d);
-                        break;
-                    }
-                    // He flies on over this column only if he clears its far
-                    // side before he comes down to what catches him in it.
-                    if (Reach(float(d.pixels)) < 64.f * float(k + 1)) break;
-                }
+                if (!Fits(m, x, level) || !Fits(m, over, level)) continue;
+                Drop d;
+                if (Fly(m, {x, y, side}, level, deathHeight, d)) out.push_back(d);
             }
     return out;
 }
