@@ -1,7 +1,7 @@
-// The armoury's west door on real OpenGL (SDL's offscreen driver), drawn as
-// the game draws a frame of play (grading, light map and bloom): the hero
-// stands a while inside the armoury, then on the cistern's shelf outside, so
-// the doorway's light builds up as it does in play.
+// The armoury's west door and the cistern beyond it on real OpenGL (SDL's
+// offscreen driver), drawn as the game draws a frame of play (grading, light
+// map and bloom): the hero stands a while inside the armoury, then on the
+// cistern's shelf outside, so the doorway's light builds up as it does in play.
 // Set ALDRENE_SNAPSHOT_DIR to also write the frames there.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "core/DebugMgr.h"
 #include "core/Rand.h"
 #include "gfx/ScrollManager.h"
+#include "gfx/Water.h"
 #include "platform/Graphics.h"
 #include "shell/Game1.h"
 #include "world/character/CharMgr.h"
@@ -35,8 +36,8 @@ using PM = ParticleManager;
 // Where the hero stands: on the armoury's floor east of the door, and on the
 // cistern's shelf west of it (both floors at y 4960).
 constexpr Vector2 INSIDE{2200, 4960}, SHELF{1790, 4960};
-// The doorway's cells (columns 30-31, rows 148-154).
-constexpr float DOOR_X0 = 1920, DOOR_X1 = 2048, DOOR_Y0 = 4736, DOOR_Y1 = 4960;
+// The doorway's cells (columns 30-31, rows 148-154) and the water's line.
+constexpr float DOOR_X0 = 1920, DOOR_X1 = 2048, DOOR_Y0 = 4736, DOOR_Y1 = 4960, WATER_LINE = 4982;
 
 struct Picture {
     int w = 0, h = 0;
@@ -142,6 +143,17 @@ protected:
             for (int x = b.x0; x < b.x1; ++x) s += f.At(x, y)[0];
         return b.Area() > 0 ? s / b.Area() : 0;
     }
+    // The share of a box's pixels that differ between two frames (by more
+    // than 8 over the three channels: the water in the pool is dark).
+    static float Changed(const Picture& a, const Picture& b, Box box) {
+        int n = 0;
+        for (int y = box.y0; y < box.y1; ++y)
+            for (int x = box.x0; x < box.x1; ++x) {
+                const uint8_t *q = a.At(x, y), *r = b.At(x, y);
+                n += std::abs(q[0] - r[0]) + std::abs(q[1] - r[1]) + std::abs(q[2] - r[2]) > 8;
+            }
+        return box.Area() > 0 ? float(n) / float(box.Area()) : 0;
+    }
     // The doorway's light gone for one draw: no doorway found, no streak alive.
     static void PutOutTheDoorway() {
         PortalGlowMgr::totalVecs = 0;
@@ -176,4 +188,27 @@ TEST_F(ArmouryDoorGl, TheDoorwaysWarmLightNeverBurnsWhiteFromEitherSide) {
         const Picture dark = Draw();
         EXPECT_GT(MeanRed(lit, DoorBox(lit)), MeanRed(dark, DoorBox(dark)) + 4) << "the doorway casts warm light";
     }
+}
+
+// From the shelf the camera draws the outdoor layers, and the water's
+// reflection covers the view's whole width from the water line down: the
+// rock under the shelf and the armoury's floor, in front of it, leaves it to
+// show only where the pool lies.
+TEST_F(ArmouryDoorGl, FromTheShelfTheReflectionShowsInThePoolAndNotUnderTheFloors) {
+    StandAt(SHELF, 60);
+    ASSERT_LT(p->camMgr.indoors, 0.01f) << "the shelf is outdoors";
+    const Picture wet = Draw();
+    ASSERT_EQ(Water::waterLev, WATER_LINE) << "the cistern's line is found from the shelf";
+    Save("shelf", wet);
+    Water::ReleaseTarg();
+    const Picture dry = Draw();
+    Water::CreateTarg();
+    // Under the shelf and the armoury's floor, from the line to the view's foot.
+    const Box floors = OnScreen({1664, WATER_LINE + 4}, {3000, 6000}, wet);
+    ASSERT_GT(floors.Area(), 100 * 50);
+    EXPECT_LT(Changed(wet, dry, floors), 0.02f) << "rock, not water, under the floors";
+    // The pool between its rims, from its surface to its floor.
+    const Box pool = OnScreen({980, WATER_LINE + 4}, {1580, 5020}, wet);
+    ASSERT_GT(pool.Area(), 100 * 5);
+    EXPECT_GT(Changed(wet, dry, pool), 0.4f) << "the water and its reflection in the pool";
 }
