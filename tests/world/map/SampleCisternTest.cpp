@@ -31,8 +31,9 @@ struct SampleCistern : SampleWorldFixture {
         const XTexture::Cell* c = CellOf(s);
         return c != nullptr ? s.texture + "/" + c->name : "";
     }
-    // The world box a segment covers around its place, at its layer's depth
-    // scaled by `size` (1 on the play plane), unrotated as the cistern's are.
+    // The box a segment's picture covers, from its place, in world pixels at
+    // its own scaling (unrotated, as the cistern's are); a far layer's
+    // segment covers it times its depth's scale on the screen.
     bool Box(const Seg& s, Vector2& tl, Vector2& br) const {
         const XTexture::Cell* c = CellOf(s);
         if (c == nullptr) return false;
@@ -47,8 +48,8 @@ struct SampleCistern : SampleWorldFixture {
         return Box(s, tl, br) && at.X >= s.loc.X + tl.X && at.X < s.loc.X + br.X && at.Y >= s.loc.Y + tl.Y &&
                at.Y < s.loc.Y + br.Y;
     }
-    // The index of the first segment of a layer drawing the named cell over a
-    // point, or -1.
+    // The index of the first segment of a layer drawing the named cell (any
+    // cell, for an empty name) over a point, or -1.
     int Drawn(int layer, const std::string& name, Vector2 at) const {
         const auto& segs = map.layer[size_t(layer)].seg;
         for (size_t i = 0; i < segs.size(); i++)
@@ -103,7 +104,8 @@ TEST_F(SampleCistern, FromTheCisternTheFortressWallStandsBehindAndNoSky) {
 
     // The camera over the shelf and the pool, looking either way, at the
     // game's zoom: no far outdoor segment comes into the view.
-    const Vector2 screen = ScrollManager::screenSize;
+    const Vector2 screen{1280, 720};
+    ScrollManager::Init(nullptr, screen);
     ScrollManager::zoom = CamMgr::DEFAULT_ZOOM;
     ScrollManager::UpdateCannedValues();
     for (float camX = 760; camX <= 2120; camX += 170) {
