@@ -23,6 +23,7 @@
 #include "content/DialogMgr.h"
 #include "content/LootCatalog.h"
 #include "content/ScriptCommandParser.h"
+#include "content/SkillTree.h"
 #include "world/map/AldreneMgr.h"
 #include "world/map/GlowMgr.h"
 #include "world/map/LayerTintCatalog.h"
@@ -214,6 +215,9 @@ void Game1::Reset() {
     EyeCatalog::Reset();
     ClassCatalog::Reset();
     SuppliesCatalog::Reset();
+    // The loader reads the skill tree; left behind, its nodes would hold a
+    // later game's (or a fixture's) hero to their item-class ranks.
+    SkillTree::Reset();
     BossToast::Reset();
     Credits::Reset();
     EndGameMgr::Reset();

@@ -68,12 +68,12 @@ void PortalGlowMgr::Draw(Player* player) {
     const bool indoors = player->camMgr.indoors > 0.9f;
     const float size = ScrollManager::GetSize(1);
     for (int i = 0; i < totalVecs; i++) {
-        // Light falls into the side the camera is not on.
+        // The light spills through the doorway onto the camera's side of it.
         const float dir = float(indoors ? vecDir[i] : -vecDir[i]);
         const Vector2 near = ScrollManager::GetScreenLoc(glowVec[i] + Vector2{32 * dir, 0}, 1);
         const Vector2 far = ScrollManager::GetScreenLoc(glowVec[i] + Vector2{64 * dir, 0}, 1);
-        sheet->Draw(near, 0, Vector2{0.75f, 0.75f} * size, 0, 1, 0.8f, 0.6f, 1);
-        sheet->Draw(far, 0, Vector2{0.75f, 0.75f} * size, 0, 1, 0.8f, 0.6f, 1);
+        sheet->Draw(near, 0, Vector2{0.75f, 0.75f} * size, 0, 1, 0.8f, 0.6f, GLOW_ALPHA);
+        sheet->Draw(far, 0, Vector2{0.75f, 0.75f} * size, 0, 1, 0.8f, 0.6f, GLOW_ALPHA);
         GlowMgr::Add(GlowMgr::GLOW_LIGHTMAP, near, 0.1f, 0.1f, 0.05f, 3);
     }
 }

@@ -11,6 +11,11 @@ public:
     static constexpr int TOTAL_VECS = 32;
     // The search window around the camera's cell, in cells either way.
     static constexpr int RANGE_X = 14, RANGE_Y = 15;
+    // The strength of the two warm glows each doorway row lays beside it. A
+    // glow is 48 px across and the rows lie 32 px apart, so the glows of a
+    // doorway overlap down its height and along it: each is faint, and
+    // together they read as soft light (the light map and bloom come after).
+    static constexpr float GLOW_ALPHA = 0.25f;
 
     // The clock: cycles through one second, allowing motes every tenth.
     static void Update(float frameTime);

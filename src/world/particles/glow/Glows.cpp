@@ -72,7 +72,7 @@ void DoorGlow::Init(Particle& p, Vector2 loc, Vector2, float, float rotation, in
 
 void DoorGlow::Draw(Particle& p, float) {
     const float r = PM::indoors ? p.rotation : -p.rotation;
-    DrawCellAt(p.loc, 0, Vector2{p.size, 0.25f}, r, 1, 0.8f, 0.6f, 5 * Tri(p.frame, 0.25f));
+    DrawCellAt(p.loc, 0, Vector2{p.size, 0.25f}, r, 1, 0.8f, 0.6f, PEAK_ALPHA * Tri(p.frame, 0.25f) / 0.25f);
 }
 
 void ObeliskGlow::Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) {

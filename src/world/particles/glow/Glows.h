@@ -19,9 +19,15 @@ public:
     const bool smoke;
 };
 
-// A streak of a portal, turned one way indoors and the other outdoors.
+// A streak of a doorway's warm light, turned one way indoors and the other
+// outdoors. A doorway row sends one into each additive pool every tenth of a
+// second and each lives half a second, so a row holds about ten at once, and
+// the rows lie a cell (32 px) apart: one streak alone is faint. It fades in
+// and out, PEAK_ALPHA at the height of its life, so that the streaks of a
+// doorway add up to soft light and never burn it white.
 class DoorGlow : public BaseParticle {
 public:
+    static constexpr float PEAK_ALPHA = 0.2f;
     void Init(Particle& p, Vector2 loc, Vector2 traj, float size, float rotation, int flags, int owner) override;
     void Draw(Particle& p, float brite) override;
 };
