@@ -15,6 +15,7 @@
 #include "core/RecordReader.h"
 #include "gfx/Textures.h"
 #include "mkcontent/LadderCheck.h"
+#include "support/CellGrid.h"
 
 // The tool's sources are not part of the game library: the check is compiled in here.
 #include "mkcontent/DropCheck.cpp"
@@ -24,25 +25,10 @@ namespace {
 // The hero's death height, as the content tool checks the world with.
 constexpr int DEATH = 1440;
 
-// A grid from rows of cell characters (. empty, # rock, = one-way floor, ^
-// spikes, H ladder, / a slope rising to the east, \ one falling), with
-// `deep` rows of air under them and a floor at the bottom when `floored`.
+// A grid from rows of cell characters with `deep` rows of air under them and
+// a floor at the bottom when `floored`.
 MapFile Grid(const std::vector<std::string>& rows, int deep = 0, bool floored = true) {
-    MapFile m;
-    m.xUnits = int(rows[0].size());
-    m.yUnits = int(rows.size()) + deep + (floored ? 1 : 0);
-    m.col.assign(size_t(m.xUnits) * size_t(m.yUnits), Col{});
-    for (int y = 0; y < int(rows.size()); y++)
-        for (int x = 0; x < m.xUnits; x++) {
-            const char c = rows[size_t(y)][size_t(x)];
-            m.At(x, y).col = c == '#'   ? Map::COL_FULL
-                             : c == '=' ? Map::COL_LEDGE
-                             : c == '^' ? Map::COL_SPIKES
-                             : c == 'H' ? Map::COL_LADDER_RIGHT
-                             : c == '/' ? Map::COL_RISE
-                             : c == '\\' ? Map::COL_FALL
-                                        : Map::COL_NONE;
-        }
+    MapFile m = CellGrid(rows, deep + (floored ? 1 : 0));
     if (floored)
         for (int x = 0; x < m.xUnits; x++) m.At(x, m.yUnits - 1).col = Map::COL_FULL;
     return m;

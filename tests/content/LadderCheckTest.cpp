@@ -8,32 +8,14 @@
 
 #include "world/map/Map.h"
 #include "world/map/MapFile.h"
+#include "support/CellGrid.h"
 
 // The tool's sources are not part of the game library: the check is compiled in here.
 #include "mkcontent/LadderCheck.cpp"
 
 namespace {
 
-// A grid from rows of cell characters (. empty, # rock, = ledge, H right
-// ladder, h left ladder, / a slope rising to the east, \ one falling).
-MapFile Grid(const std::vector<std::string>& rows) {
-    MapFile m;
-    m.xUnits = int(rows[0].size());
-    m.yUnits = int(rows.size());
-    m.col.assign(size_t(m.xUnits) * size_t(m.yUnits), Col{});
-    for (int y = 0; y < m.yUnits; y++)
-        for (int x = 0; x < m.xUnits; x++) {
-            const char c = rows[size_t(y)][size_t(x)];
-            m.At(x, y).col = c == '#' ? Map::COL_FULL
-                             : c == '=' ? Map::COL_LEDGE
-                             : c == 'H' ? Map::COL_LADDER_RIGHT
-                             : c == 'h' ? Map::COL_LADDER_LEFT
-                             : c == '/' ? Map::COL_RISE
-                             : c == '\\' ? Map::COL_FALL
-                                        : Map::COL_NONE;
-        }
-    return m;
-}
+MapFile Grid(const std::vector<std::string>& rows) { return CellGrid(rows); }
 
 struct Case {
     const char* name;
