@@ -22,8 +22,6 @@ using namespace sim;
 
 namespace {
 
-bool IsLadder(int code) { return code == Map::COL_LADDER_RIGHT || code == Map::COL_LADDER_LEFT; }
-
 // A drop of more than this, off the ladder, is a fall down its shaft.
 constexpr float FELL = 200;
 
@@ -64,8 +62,9 @@ std::vector<Hall> HallsOffLadders() {
     for (int x = 1; x + 1 < m.xUnits; x++)
         for (int y = 1; y + 1 < m.yUnits; y++) {
             const int code = m.GetCol(x, y);
-            const bool crossing = IsLadder(code) || (code == Map::COL_LEDGE && IsLadder(m.GetCol(x, y + 1)));
-            if (!crossing || !IsLadder(m.GetCol(x, y - 1))) continue;
+            const bool crossing =
+                CharCols::IsLadder(code) || (code == Map::COL_LEDGE && CharCols::IsLadder(m.GetCol(x, y + 1)));
+            if (!crossing || !CharCols::IsLadder(m.GetCol(x, y - 1))) continue;
             for (int side : {-1, 1}) {
                 Hall h;
                 h.column = x;
@@ -247,11 +246,15 @@ TEST_F(LadderHalls, OnePressAFloorTakesHimDownTheLaddersStopsAndBackUp) {
         // The ladder's stops from its head down: the head's floor row (a
         // capping step's, or its top cell's), each floor's step, its foot.
         int top = 0;
-        while (!IsLadder(m.GetCol(column, top))) top++;
+        while (!CharCols::IsLadder(m.GetCol(column, top))) top++;
         const bool capped = m.GetCol(column, top - 1) == Map::COL_LEDGE;
         std::vector<int> stops{capped ? top - 1 : top};
+        auto alongLadder = [&](int row) {
+            return CharCols::IsLadder(m.GetCol(column, row)) ||
+                   CharCols::IsLadderStep({64.f * column + 32, 32.f * row + 16});
+        };
         int y = top;
-        for (; IsLadder(m.GetCol(column, y)) || CharCols::IsLadderStep({64.f * column + 32, 32.f * y + 16}); y++)
+        for (; alongLadder(y); y++)
             if (m.GetCol(column, y) == Map::COL_LEDGE) stops.push_back(y);
         stops.push_back(y);
         SCOPED_TRACE("the ladder in column " + std::to_string(column));

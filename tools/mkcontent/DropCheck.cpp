@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "world/character/CharMovement.h"
 #include "world/map/Map.h"
 
 namespace drops {
@@ -49,10 +50,11 @@ constexpr int BODY_ROWS = 3;
 // How far out from an edge a body's feet can be at `depth` px under the
 // edge's floor (above it when negative): at the hero's fastest run (500
 // px/s), jumping (his feet rise 208 px) or not, under the game's gravity.
-constexpr float GRAVITY = 2500, RUN = 500, JUMP = 208;
+constexpr float RUN = 500, JUMP = 208;
 float Reach(float depth) {
+    constexpr float g = CharMovement::GRAVITY;
     if (depth < -JUMP) return -1;
-    return RUN * (std::sqrt(2 * JUMP / GRAVITY) + std::sqrt(2 * (JUMP + depth) / GRAVITY));
+    return RUN * (std::sqrt(2 * JUMP / g) + std::sqrt(2 * (JUMP + depth) / g));
 }
 // Beyond this many columns no flight reaches.
 constexpr int MOST_COLUMNS = 64;

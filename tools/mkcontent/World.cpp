@@ -700,6 +700,10 @@ bool BuildWorld(const BuildContext& ctx) {
     // world, but those the list beside the world's sources keeps by design.
     const std::string dropList = ctx.sourceDir + "/world/drops-by-design.txt";
     std::ifstream listIn(dropList);
+    if (!listIn) {
+        ctx.Error("cannot read " + dropList);
+        return false;
+    }
     std::stringstream listText;
     listText << listIn.rdbuf();
     std::vector<std::string> listErrors;

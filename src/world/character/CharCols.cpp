@@ -32,16 +32,14 @@ int CharCols::GetCol(int tX, int tY) {
     return m ? m->GetCol(tX, tY) : 0;
 }
 
-namespace {
-bool IsLadderCode(int code) { return code == Map::COL_LADDER_RIGHT || code == Map::COL_LADDER_LEFT; }
-}  // namespace
+bool CharCols::IsLadder(int code) { return code == Map::COL_LADDER_RIGHT || code == Map::COL_LADDER_LEFT; }
 
 bool CharCols::IsLadderStep(Vector2 point) {
-    return GetCol(point) == Map::COL_LEDGE && IsLadderCode(GetCol(point - Vector2{0, CELL_H})) &&
-           IsLadderCode(GetCol(point + Vector2{0, CELL_H}));
+    return GetCol(point) == Map::COL_LEDGE && IsLadder(GetCol(point - Vector2{0, CELL_H})) &&
+           IsLadder(GetCol(point + Vector2{0, CELL_H}));
 }
 
-bool CharCols::IsClimbable(Vector2 point) { return IsLadderCode(GetCol(point)) || IsLadderStep(point); }
+bool CharCols::IsClimbable(Vector2 point) { return IsLadder(GetCol(point)) || IsLadderStep(point); }
 
 float CharCols::FeetOffTop(Vector2 feet) {
     const float y = feet.Y - 96;

@@ -67,6 +67,8 @@ public:
     static bool IsSlopeOrTrapdoor(int code) { return IsRise(code) || IsFall(code); }
     static bool IsRotWood(int code) { return code >= 100 && code < 1100; }
     static bool IsBlink(int code) { return code >= 90 && code <= 97; }
+    // A ladder's cell, climbed facing right or left.
+    static bool IsLadder(int code);
 
 private:
     static const Map* TheMap();

@@ -40,11 +40,9 @@ namespace {
 
 int MapCol(Vector2 p) { return CharCols::GetCol(p); }
 
-bool IsLadder(int col) { return col == Map::COL_LADDER_RIGHT || col == Map::COL_LADDER_LEFT; }
-
 // The ladder cell next to a climber stands behind the edge it clings to.
 bool LadderBeside(const Character& c, float dy) {
-    return IsLadder(MapCol(c.loc + Vector2(-10 * c.FaceSign(), dy)));
+    return CharCols::IsLadder(MapCol(c.loc + Vector2(-10 * c.FaceSign(), dy)));
 }
 
 bool Solid(Vector2 p) { return CharCols::TestCol(p, true, 0); }

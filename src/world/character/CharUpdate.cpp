@@ -805,8 +805,7 @@ void CharUpdate::LocomoteIdleOrRunning(float frameTime, float speed) {
         // Ladders from below and from their top.
         Vector2 up = c->loc - Vector2{0, 4};
         int code = CharCols::GetCol(up);
-        if (k.keyUp && stepHold <= 0 && c->equipment.active &&
-            (code == Map::COL_LADDER_RIGHT || code == Map::COL_LADDER_LEFT)) {
+        if (k.keyUp && stepHold <= 0 && c->equipment.active && CharCols::IsLadder(code)) {
             c->face = code == Map::COL_LADDER_RIGHT ? Character::FACE_RIGHT : Character::FACE_LEFT;
             // He stops: a fall's speed kept since he landed would carry him
             // down again in his first frame on the ladder, back to the ground.

@@ -53,7 +53,7 @@ struct Box {
 
 class ArmouryDoorGl : public GlTitleFixture {
 protected:
-    ArmouryDoorGl() : GlTitleFixture("armourydoorgl", 640, 360) {}
+    ArmouryDoorGl() : GlTitleFixture("armourydoorgl", 1280, 720) {}
     void SetUp() override {
         GlTitleFixture::SetUp();
         if (!started || HasFatalFailure()) return;

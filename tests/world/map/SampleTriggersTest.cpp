@@ -35,6 +35,18 @@ struct SampleTriggers : SampleWorldFixture {
     }
 };
 
+// Where a scenery sprite lies in the world: the corners of its rectangle.
+struct SpriteArea {
+    float x0, y0, x1, y1;
+};
+SpriteArea AreaOf(const Seg& s, const XTexture& t) {
+    const Rectangle r = t.GetSpriteRect(s.idx);
+    // The pivot is kept in sheet pixels: from the cell's corner it lies at this.
+    const Vector2 o = t.GetSpriteOrigin(s.idx) - Vector2{float(r.X), float(r.Y)};
+    const float sx = std::fabs(s.scaling.X), sy = std::fabs(s.scaling.Y);
+    return {s.loc.X - o.X * sx, s.loc.Y - o.Y * sy, s.loc.X + (r.Width - o.X) * sx, s.loc.Y + (r.Height - o.Y) * sy};
+}
+
 // The sprites of the play layer that reach into a block of the world, as
 // rectangles, so that many points of the block are looked up quickly.
 struct PlayLayerCover {
@@ -47,12 +59,8 @@ struct PlayLayerCover {
         for (const Seg& s : map.layer[Layer::O_MID].seg) {
             const XTexture* t = Textures::Get(s.textureIdx);
             if (!t || !t->HasCell(s.idx)) continue;
-            const Rectangle r = t->GetSpriteRect(s.idx);
-            // The pivot is kept in sheet pixels: from the cell's corner it lies at this.
-            const Vector2 o = t->GetSpriteOrigin(s.idx) - Vector2{float(r.X), float(r.Y)};
-            const float sx = std::fabs(s.scaling.X), sy = std::fabs(s.scaling.Y);
-            const Box b{s.loc.X - o.X * sx, s.loc.Y - o.Y * sy, s.loc.X + (r.Width - o.X) * sx,
-                        s.loc.Y + (r.Height - o.Y) * sy, t->name, t->cell[size_t(s.idx)].name};
+            const SpriteArea a = AreaOf(s, *t);
+            const Box b{a.x0, a.y0, a.x1, a.y1, t->name, t->cell[size_t(s.idx)].name};
             if (b.x1 > left && b.x0 < right && b.y1 > top && b.y0 < bottom) boxes.push_back(b);
         }
     }
@@ -92,12 +100,8 @@ struct PlayLayerIndex {
         for (const Seg& s : map.layer[layer].seg) {
             const XTexture* t = Textures::Get(s.textureIdx);
             if (!t || !t->HasCell(s.idx) || t->cell[size_t(s.idx)].flags != 0) continue;
-            const Rectangle r = t->GetSpriteRect(s.idx);
-            // The pivot is kept in sheet pixels: from the cell's corner it lies at this.
-            const Vector2 o = t->GetSpriteOrigin(s.idx) - Vector2{float(r.X), float(r.Y)};
-            const float sx = std::fabs(s.scaling.X), sy = std::fabs(s.scaling.Y);
-            const Box b{s.loc.X - o.X * sx, s.loc.Y - o.Y * sy, s.loc.X + (r.Width - o.X) * sx,
-                        s.loc.Y + (r.Height - o.Y) * sy, SeeThrough(t->cell[size_t(s.idx)].name)};
+            const SpriteArea a = AreaOf(s, *t);
+            const Box b{a.x0, a.y0, a.x1, a.y1, SeeThrough(t->cell[size_t(s.idx)].name)};
             const int i = int(boxes.size());
             boxes.push_back(b);
             for (int qx = std::max(0, int(b.x0 / SQUARE)); qx < across && qx * SQUARE < b.x1; qx++)
