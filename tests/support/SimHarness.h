@@ -20,6 +20,7 @@
 #include "world/map/BlinkPlatMgr.h"
 #include "world/map/Map.h"
 #include "gfx/ScrollManager.h"
+#include "gfx/SpriteTools.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
 #include "platform/Input.h"
@@ -246,7 +247,11 @@ private:
         CountProbes();
         // The camera looks at the hero as the player's camera does.
         ScrollManager::scroll = Hero().loc + Vector2{0, -100};
+        // Inside a pass, as the game draws them: the characters' drawing ends
+        // and begins passes of its own, and would leave one open.
+        SpriteTools::BeginAlpha();
         CharMgr::Draw();
+        SpriteTools::End();
         frame++;
     }
 
