@@ -109,6 +109,10 @@ public:
 
     ~SimHarness() {
         CharMgr::Reset();
+        // Fresh player records for what runs next, too: a player's menus keep
+        // render targets made on this backend, which a later test's platform
+        // does not know.
+        PlayerMgr::Reset();
         GameStateManager::Reset();
         InputState::Reset();
         BlinkPlatMgr::Reset();
