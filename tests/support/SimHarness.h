@@ -113,6 +113,7 @@ public:
         // render targets made on this backend, which a later test's platform
         // does not know.
         PlayerMgr::Reset();
+        PlayerMgr::Init();
         GameStateManager::Reset();
         InputState::Reset();
         BlinkPlatMgr::Reset();
