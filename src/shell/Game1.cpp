@@ -203,6 +203,8 @@ void Game1::Reset() {
     SpriteTools::nullTex = nullptr;
     SpriteTools::detailRenderMode = false;
     GameClock::Reset();
+    // Updates stepped with no draw after them leave it down.
+    Game::drawFollows = true;
     Locale::language = 0;
     needsBorderChange = 0;
     exitCode = 0;

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "support/ScenarioFixture.h"
+#include "support/SimHarness.h"
+#include "content/LootCatalog.h"
+#include "content/LootDef.h"
+#include "world/combat/PlayerLink.h"
 #include "core/DrawTrace.h"
 #include "gfx/BloomComponent.h"
 #include "world/map/MapBlood.h"
@@ -82,6 +86,25 @@ TEST(SampleContentTest, StartUpOnTheSampleContentReachesTheTitle) {
     EXPECT_NE(SpriteTools::nullTex, nullptr);
     h.game->RunFrames(120);   // the title scene runs and draws
     EXPECT_EQ(GSM::gameState, GSM::GAME_STATE_MENU_INTRO);
+}
+
+// The loader reads the skill tree; a game torn down takes it along. A fixture
+// started after it knows no tree, so its hero, who has trained in nothing, is
+// held to no item-class rank and wields what a trained hero would.
+TEST(SampleContentTest, AGameTornDownLeavesNoSkillTreeToHoldALaterHeroToItsRanks) {
+    {
+        fixture::Harness h(fixture::Harness::SAMPLE);
+        ASSERT_TRUE(h.RunToTitle()) << Loader::failMessage;
+    }
+    sim::SimHarness sim({"..........", "##########"}, sim::SimWorld::Feet(2, 1));
+    const LootDef* ranked = nullptr;
+    for (const LootDef& def : Catalogs::lootCatalog->category[LootCatalog::CATEGORY_WEAPON].loot)
+        if (def.Value(LootDef::WEAP_REQ_PRIM) > 0) {
+            ranked = &def;
+            break;
+        }
+    ASSERT_NE(ranked, nullptr) << "a weapon that asks for a class rank";
+    EXPECT_EQ(PlayerLink::Equippable(sim.Hero(), *ranked), LootDef::EQUIPPABLE_TRUE) << ranked->name;
 }
 
 TEST_F(ScenarioTest, MenuSceneDrawsItsChainInOrder) {

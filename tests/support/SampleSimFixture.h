@@ -24,6 +24,7 @@ protected:
         ASSERT_TRUE(MapMgr::LoadWorld());
     }
     static void TearDownTestSuite() {
+        MapMgr::Reset();     // the world and its props go: the next suite starts from none
         Textures::Reset();   // the sheet loader stops before the program ends
         delete content;
         content = nullptr;

@@ -20,6 +20,7 @@
 #include "world/map/BlinkPlatMgr.h"
 #include "world/map/Map.h"
 #include "gfx/ScrollManager.h"
+#include "gfx/SpriteTools.h"
 #include "world/particles/ParticleCatalog.h"
 #include "world/particles/ParticleManager.h"
 #include "platform/Input.h"
@@ -108,6 +109,11 @@ public:
 
     ~SimHarness() {
         CharMgr::Reset();
+        // Fresh player records for what runs next, too: a player's menus keep
+        // render targets made on this backend, which a later test's platform
+        // does not know.
+        PlayerMgr::Reset();
+        PlayerMgr::Init();
         GameStateManager::Reset();
         InputState::Reset();
         BlinkPlatMgr::Reset();
@@ -246,7 +252,11 @@ private:
         CountProbes();
         // The camera looks at the hero as the player's camera does.
         ScrollManager::scroll = Hero().loc + Vector2{0, -100};
+        // Inside a pass, as the game draws them: the characters' drawing ends
+        // and begins passes of its own, and would leave one open.
+        SpriteTools::BeginAlpha();
         CharMgr::Draw();
+        SpriteTools::End();
         frame++;
     }
 

@@ -1,5 +1,7 @@
 #include "world/character/CharMgr.h"
 
+#include <new>
+
 #include "core/GameConsole.h"
 #include "gfx/CharEffects.h"
 #include "world/map/Seg.h"
@@ -17,9 +19,12 @@ void CharMgr::Init() {
 }
 
 void CharMgr::Reset() {
+    // Each slot starts over as a new character: a slot filled by hand (not
+    // through Init) would otherwise carry its last occupant's animation,
+    // grabs and drawing state.
     for (int i = 0; i < MAX_CHARS; i++) {
-        character[i].ID = i;
-        character[i].exists = false;
+        character[i].~Character();
+        new (&character[i]) Character(i);
     }
     maxChars = 0;
     areEnemies = false;

@@ -59,6 +59,8 @@ void MapMgr::Reset() {
     entityMgr.Clear();
     pickupMgr.Clear();
     reserveEntities.Clear();
+    // The world's props stood live in the smash pool; they go with it.
+    SmashMgr::Clear();
     glowMgr = nullptr;
     for (auto*& t : mapBack)
         t = nullptr;

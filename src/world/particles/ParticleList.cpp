@@ -65,7 +65,9 @@ void ParticleList::Draw() {
 }
 
 void ParticleList::Reset() {
-    for (Particle& p : particle) p.exists = false;
+    // Each slot as built, not only dead: a new game's pools keep nothing of
+    // the last game's records.
+    for (int i = 0; i < Size(); i++) particle[i] = Particle(i, type);
     full = false;
 }
 

@@ -22,7 +22,7 @@ public:
     // Draws the live slots below the mark, low slots first. The mark is read
     // again at every step, since a draw may spawn.
     void Draw();
-    // Clears every slot; the mark falls at the next update.
+    // Every record as built; the mark falls at the next update.
     void Reset();
     // Every record as built and the mark at 0.
     void Clear();
