@@ -118,6 +118,25 @@ std::vector<std::string> Check(const MapFile& m, bool passBarred) {
                       std::to_string(l.column - 1) + " and " + std::to_string(l.column + 1) +
                       "): a walker who crosses it falls; cap it with a one-way step");
         }
+        // Below the head, a floor that meets the ladder from either side,
+        // bare (no ground of its own over it) and with room to walk on it, is
+        // walked into the ladder's column, and a walker there falls down the
+        // shaft: such a floor crosses the ladder on a one-way step, which ends
+        // this ladder and heads the next one.
+        for (int y = head == l.top ? l.top + 1 : l.top; y < l.foot; y++)
+            for (int dir : {-1, 1}) {
+                const int x = l.column + dir;
+                if (!GroundMeets(CodeAt(m, x, y), dir)) continue;
+                const int over = CodeAt(m, x, y - 1);
+                if (IsFloor(over) || CharCols::IsSlopeOrTrapdoor(over)) continue;
+                bool room = true;
+                for (int k = 1; k <= BODY_ROWS; k++)
+                    room = room && !IsWall(CodeAt(m, x, y - k)) && !IsWall(CodeAt(m, l.column, y - k));
+                if (room)
+                    fault("the floor at column " + std::to_string(x) + ", row " + std::to_string(y) +
+                          " meets it with no one-way step across it (column " + std::to_string(l.column) +
+                          ", row " + std::to_string(y) + "): a walker who comes to it falls down the ladder");
+            }
         if (l.foot >= m.yUnits || !IsFloor(CodeAt(m, l.column, l.foot)))
             fault("no floor under its foot (row " + std::to_string(l.foot) + ") for a climber to land on");
     }

@@ -22,8 +22,11 @@ struct Ladder {
 
 std::vector<Ladder> Find(const MapFile& map);
 
-// What keeps each ladder from being climbed both ways, one line a fault,
-// each naming the ladder's column and rows; empty when every ladder holds.
+// What keeps each ladder from being climbed both ways, or lets a walker fall
+// down it (a floor that meets it below its head, or runs on both sides of
+// its open head, with no one-way step across it: the fault names the
+// floor's cell), one line a fault, each naming the ladder's column and rows;
+// empty when every ladder holds.
 // With `passBarred`, a ladder that ends at a cell a sequence patches (cut by
 // a gate that opens, or a ladder still to be kicked down) is let pass: the
 // grid once every sequence has played is where it must hold.
