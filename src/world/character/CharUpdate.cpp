@@ -1092,6 +1092,10 @@ void CharUpdate::CheckCharCols(float frameTime) {
         if (d->type == MonsterDef::TYPE_MIMIC && ch.anim.animName == "chest") return true;
         if (ch.npcIdx > -1) return true;
         if (ch.aldreneIdx > -1 && ch.charAI.job == 4) return true;
+        // A climber keeps to his rungs: a shove would carry him off the
+        // ladder's edge, and off its top into whatever stands over the column.
+        const std::string& a = ch.anim.animName;
+        if (a.rfind("ladder", 0) == 0 || a.rfind("slided", 0) == 0) return true;
         return false;
     };
     if (excluded(*c)) return;
