@@ -15,6 +15,8 @@
 #include "world/map/WorldWriter.h"
 #include "mkcontent/DropCheck.h"
 #include "mkcontent/LadderCheck.h"
+#include "mkcontent/ReachCheck.h"
+#include "shell/NewGameManager.h"
 #include "world/character/Character.h"
 #include "mkcontent/Tool.h"
 #include "mkcontent/WorldArt.h"
@@ -109,6 +111,8 @@ struct Parser {
         }
     }
     bool ok = true;
+    // The named places, for the check of what a walker reaches.
+    std::vector<reach::Place> places;
 
     // The picture of a breakable prop kind, from the prop source.
     std::map<std::string, int> propImages;
@@ -520,6 +524,7 @@ struct Parser {
                     return;
                 if (x < 0 || y < 0 || pw < 1 || ph < 1 || x + pw > world.map.xUnits || y + ph > world.map.yUnits)
                     return Error("place " + w[1] + " lies outside the grid");
+                places.push_back({w[1], x, y, pw, ph});
             } else if (d == "dress") {
                 Dress(w);
             } else if (d == "redress") {
@@ -635,6 +640,24 @@ std::vector<std::string> WorldSources(const std::string& sourceDir) {
     return files;
 }
 
+// Each character kind's type (npc, chest, switch, monster ...), from the
+// monster sources.
+std::map<std::string, std::string> KindTypes(const std::string& sourceDir) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(sourceDir + "/monsters", ec))
+        if (e.path().extension() == ".txt") files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    std::map<std::string, std::string> out;
+    for (const std::string& f : files) {
+        std::ifstream in(f);
+        std::stringstream text;
+        text << in.rdbuf();
+        out.merge(reach::ReadKindTypes(text.str()));
+    }
+    return out;
+}
+
 }  // namespace
 
 bool BuildWorld(const BuildContext& ctx) {
@@ -712,6 +735,31 @@ bool BuildWorld(const BuildContext& ctx) {
     const std::vector<std::string> dropFaults = drops::Check({&back, &played}, kept, int(Character::FALL_DEATH));
     for (const std::string& f : dropFaults) ctx.Error("the world's " + f);
     if (!listErrors.empty() || !dropFaults.empty())
+        return false;
+    // Everything a player is meant to find lies within a walker's reach from
+    // where a new game starts, but what the list beside the world's sources
+    // keeps out of it by design.
+    const std::string reachList = ctx.sourceDir + "/world/reach-by-design.txt";
+    std::ifstream reachIn(reachList);
+    if (!reachIn) {
+        ctx.Error("cannot read " + reachList);
+        return false;
+    }
+    std::stringstream reachText;
+    reachText << reachIn.rdbuf();
+    std::vector<std::string> reachErrors;
+    const std::vector<reach::Kept> reachKept = reach::ReadList(reachText.str(), reachErrors);
+    for (const std::string& e : reachErrors) ctx.Error(reachList + ": " + e);
+    reach::World walked;
+    walked.grid = &back;
+    walked.markers = reach::Markers(back, catalog);
+    walked.places = p.places;
+    walked.kindTypes = KindTypes(ctx.sourceDir);
+    walked.startX = NewGameManager::NEW_GAME_LOC.X;
+    walked.startY = NewGameManager::NEW_GAME_LOC.Y;
+    const std::vector<std::string> reachFaults = reach::Check(walked, reachKept);
+    for (const std::string& f : reachFaults) ctx.Error("the world's " + f);
+    if (!reachErrors.empty() || !reachFaults.empty())
         return false;
     return WriteContentFile(ctx, "map/data/fortress.zax", bytes);
 }

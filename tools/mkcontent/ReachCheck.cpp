@@ -1,0 +1,843 @@
+#include "mkcontent/ReachCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+
+#include "world/character/CharMovement.h"
+#include "world/character/Character.h"
+#include "world/map/Map.h"
+#include "world/map/MapFlags.h"
+#include "world/map/MapPlatform.h"
+
+namespace reach {
+
+namespace {
+
+// ---- The hero's moves, as the game makes them ----
+// He runs at 500 px/s less 150 for the weight he carries, as a fraction of
+// what he can bear (a newcomer in his starting gear is slower than 500): the
+// check counts on the 350 px/s of a full load. He walks at about a quarter
+// of his run and steers in the air up to half of it. His jump launches him
+// at 1,000 px/s ("setjump 1000" in his rig's jump), so that at 60 frames a
+// second his feet rise 208 px.
+constexpr float RUN = 500 - 150, WALK = 0.24f * RUN, STEER = RUN / 2, LAUNCH = 1000;
+constexpr float FRAME = 1.f / 60;
+constexpr float G = CharMovement::GRAVITY, HALF = CharMovement::HALF_WIDTH, HEAD = CharMovement::HEAD;
+constexpr float REACH = CharMovement::LEDGE_REACH, FREE = CharMovement::LEDGE_FREE;
+// A drop through a one-way floor lets it go for a quarter second.
+constexpr float DROP = 0.25f;
+// A tunnel carries a body at 1,800 px/s.
+constexpr float PIPE_SPEED = 1800;
+// A deck is 192 px wide; a skiff 576.
+constexpr float DECK = 96, SKIFF = 288;
+// A walker steps onto a deck from a floor level with it (a car of the
+// waterwheel passes 8 px under the corridor's floor), and into a skiff from
+// its dock a little above it.
+constexpr float LEVEL = 8, STEP_DOWN = 48;
+// No flight lasts longer.
+constexpr int MOST_FRAMES = 900;
+
+bool IsBlink(int c) { return c >= Map::COL_BLINK_MAIN_1 && c <= Map::COL_BLINK_QUICK_6; }
+bool IsRiseCode(int c) { return c == Map::COL_RISE || c == Map::COL_LEDGE_RISE; }
+bool IsFallCode(int c) { return c == Map::COL_FALL || c == Map::COL_LEDGE_FALL; }
+bool IsPipe(int c) { return c >= Map::COL_PIPE_UP && c <= Map::COL_PIPE_LEFT; }
+bool IsLadder(int c) { return c == Map::COL_LADDER_RIGHT || c == Map::COL_LADDER_LEFT; }
+bool IsWallCode(int c) { return c == Map::COL_FULL || c == Map::COL_SPIKES || c == Map::COL_RED_BLOCK; }
+// Flat ground: its top is the cell's top.
+bool IsFlatCode(int c) {
+    return c == Map::COL_FULL || c == Map::COL_LEDGE || c == Map::COL_TRAPDOOR_RISE || c == Map::COL_TRAPDOOR_FALL ||
+           c == Map::COL_RED_BLOCK || IsBlink(c);
+}
+bool IsOneWay(int c) {
+    return c == Map::COL_LEDGE || c == Map::COL_LEDGE_RISE || c == Map::COL_LEDGE_FALL || IsBlink(c);
+}
+
+// The collision grid as the walker meets it. Blinking blocks come and go:
+// he crosses them while they are there, so they bear him. Rot wood gives
+// way under him: it bears nobody here. Red blocks stand until he carries
+// the Rune of Red Stone; blue ether bears only the bearer of its rune.
+struct Grid {
+    int w = 0, h = 0;
+    std::vector<int> code;   // x * h + y
+    int At(int x, int y) const { return x < 0 || y < 0 || x >= w || y >= h ? Map::COL_NONE : code[size_t(x) * h + y]; }
+    int& Cell(int x, int y) { return code[size_t(x) * h + y]; }
+    int AtPoint(float px, float py) const { return At(Map::CellX(px), Map::CellY(py)); }
+
+    // The game's test of a point: walls stop a walker; slopes, one-way
+    // floors, trapdoors and blinking blocks catch a falling body.
+    bool Test(float px, float py, bool falling, float dropFrame) const {
+        if (!(py >= 0)) return false;
+        const int cx = std::clamp(Map::CellX(px), 0, w - 1), cy = Map::CellY(py);
+        if (cy >= h) return false;
+        const float fx = (px - 64.f * cx) / 64.f, fy = (py - 32.f * cy) / 32.f;
+        const int c = code[size_t(cx) * h + cy];
+        const bool catches = falling && dropFrame <= 0;
+        if (IsWallCode(c)) return true;
+        if (IsRiseCode(c)) return catches && fy > 1 - fx;
+        if (IsFallCode(c)) return catches && fy > fx;
+        if (c == Map::COL_LEDGE || c == Map::COL_TRAPDOOR_RISE || c == Map::COL_TRAPDOOR_FALL || IsBlink(c))
+            return catches;
+        return false;
+    }
+    bool Solid(float px, float py) const { return Test(px, py, false, 0); }
+    bool SolidFalling(float px, float py) const { return Test(px, py, true, 0); }
+
+    // The surface y in the point's cell.
+    float MinY(float px, float py) const {
+        const int cx = std::clamp(Map::CellX(px), 0, w - 1);
+        int cy = Map::CellY(py);
+        if (!(py >= 0) || cy >= h) return py;
+        const float fx = (px - 64.f * cx) / 64.f, fy = (py - 32.f * cy) / 32.f;
+        int c = At(cx, cy);
+        if (c == Map::COL_FULL && cy > 0 && (At(cx, cy - 1) == Map::COL_RISE || At(cx, cy - 1) == Map::COL_FALL)) {
+            cy--;
+            c = At(cx, cy);
+        }
+        float s = fy;
+        if (IsRiseCode(c) || c == Map::COL_TRAPDOOR_RISE) s = 1 - fx;
+        else if (IsFallCode(c) || c == Map::COL_TRAPDOOR_FALL) s = fx;
+        else if (c <= Map::COL_SPIKES || c == Map::COL_LEDGE || c == Map::COL_POISON || IsBlink(c) || c == Map::COL_RED_BLOCK)
+            s = 0;
+        return 32.f * cy + 32.f * s;
+    }
+};
+
+// ---- Where a walker stands ----
+// A spot: the cell his feet stand on in a column (a flat top, or a slope he
+// walks along), with room for his body over it.
+enum Shape { NO_SPOT, FLAT, RISING, FALLING };
+
+Shape ShapeAt(const Grid& g, int x, int y) {
+    const int c = g.At(x, y), above = g.At(x, y - 1);
+    if (y < 1 || y >= g.h) return NO_SPOT;
+    // Something that catches a body over the cell is the surface instead.
+    const bool covered = IsWallCode(above) || IsFlatCode(above) || IsRiseCode(above) || IsFallCode(above);
+    Shape s = NO_SPOT;
+    if (IsFlatCode(c) && !covered) s = FLAT;
+    else if (IsRiseCode(c) && !IsWallCode(above)) s = RISING;
+    else if (IsFallCode(c) && !IsWallCode(above)) s = FALLING;
+    if (s == NO_SPOT) return s;
+    for (int k = 1; k <= 3; k++)
+        if (IsWallCode(g.At(x, y - k))) return NO_SPOT;
+    return s;
+}
+
+// The row of a spot's edge on side `side` (-1 west, 1 east): where its
+// surface meets the next column.
+int EdgeLevel(Shape s, int y, int side) {
+    if (s == RISING) return side > 0 ? y : y + 1;
+    if (s == FALLING) return side > 0 ? y + 1 : y;
+    return y;
+}
+
+float Surface(Shape s, int y, float fx) {
+    if (s == RISING) return 32.f * y + 32.f * (1 - fx);
+    if (s == FALLING) return 32.f * y + 32.f * fx;
+    return 32.f * y;
+}
+
+// Does a standing body fit in column x with its feet at the top of row `level`?
+bool Room(const Grid& g, int x, int level) {
+    if (x < 0 || x >= g.w) return false;
+    for (int k = 1; k <= 3; k++)
+        if (IsWallCode(g.At(x, level - k))) return false;
+    return true;
+}
+
+// ---- A flight, frame by frame as the game moves a body through the air ----
+enum Outcome { LOST, LANDED, ON_LADDER, DEAD };
+struct Flight {
+    Outcome outcome = LOST;
+    float x = 0, y = 0;
+    std::vector<std::pair<int, int>> cells;   // the cells the body passed through
+};
+
+float ColumnCentre(float x) { return 64.f * std::floor(x / 64.f) + 32.f; }
+
+// A body at (x, y) with velocity (vx, vy), the keys toward `dir` held (-1, 0
+// or 1: the way he faces, runs and steers) and up held or not, a drop
+// through a one-way floor under way for `dropFrame` seconds. He lands,
+// pulls himself up onto a wall's top or a one-way ledge, takes hold of a
+// ladder (up held), or dies of the fall.
+Flight Fly(const Grid& g, float x, float y, float vx, float vy, int dir, bool up, float dropFrame) {
+    Flight f;
+    float grounded = y;
+    const float right = 64.f * g.w - HALF - 1, bottom = 32.f * g.h + CharMovement::BELOW_GRID_MARGIN;
+    auto note = [&]() {
+        const int cx = Map::CellX(x);
+        for (float h : {1.f, 40.f, 79.f}) {
+            const int cy = Map::CellY(y - h);
+            if (f.cells.empty() || f.cells.back() != std::make_pair(cx, cy)) f.cells.push_back({cx, cy});
+        }
+    };
+    auto land = [&](float lx, float ly, bool fall) {
+        f.x = lx;
+        f.y = ly;
+        const bool spikes = g.AtPoint(lx, ly + 10) == Map::COL_SPIKES;
+        f.outcome = fall && (spikes || ly - grounded >= Character::FALL_DEATH) ? DEAD : LANDED;
+        return true;
+    };
+    for (int frame = 0; frame < MOST_FRAMES; frame++) {
+        // Tunnels carry a body along them whatever it does.
+        const int pipe = g.AtPoint(x, y - 10);
+        if (IsPipe(pipe)) {
+            static const float dirs[4][2] = {{0, -1}, {0, 1}, {1, 0}, {-1, 0}};
+            grounded = y;
+            const float k = std::min(1.f, 10 * FRAME);
+            vx += (dirs[pipe - Map::COL_PIPE_UP][0] * PIPE_SPEED - vx) * k;
+            vy += (dirs[pipe - Map::COL_PIPE_UP][1] * PIPE_SPEED - vy) * k;
+            vy -= G * FRAME;
+        }
+        const float px = x, py = y;
+        // Across: walls at the knees, the waist and the head stop him.
+        const float dx = vx * FRAME;
+        const int nx = CharMovement::SubSteps(dx);
+        for (int i = 0; i < nx; i++) {
+            x = std::clamp(x + dx / float(nx), HALF + 1, right);
+            const float side = dx > 0 ? HALF : -HALF;
+            if (g.Solid(x + side, y - 10) || g.Solid(x + side, y - 42) || g.Solid(x + side, y - 74)) {
+                x = px;
+                vx = 0;
+                break;
+            }
+        }
+        // Up or down.
+        const float dy = vy * FRAME;
+        const int ny = CharMovement::SubSteps(dy);
+        for (int i = 0; i < ny; i++) {
+            y += dy / float(ny);
+            if (dir != 0 && vx * float(dir) >= 0) {
+                const float ahead = x + 30.f * float(dir);
+                // A wall's top within his reach, with room over it.
+                if (g.Solid(ahead, y - REACH) && !g.Solid(ahead, y - FREE) && !g.Solid(x, y - REACH)) {
+                    const float cx = ColumnCentre(ahead);
+                    note();
+                    return land(cx, g.MinY(cx, y - REACH), false), f;
+                }
+                // A one-way ledge at his waist or chest, open behind it.
+                for (int k = 0; dropFrame <= 0 && k < 3; k++) {
+                    const float ly = y - (40.f + 32.f * float(k));
+                    const int c = g.AtPoint(ahead, ly);
+                    if (!IsOneWay(c)) continue;
+                    bool clear = true;
+                    for (int r = -1; r <= 1; r++) {
+                        const float bx = ahead - 64.f * float(dir), by = ly + 32.f * float(r);
+                        const int bc = g.AtPoint(bx, by);
+                        if (g.SolidFalling(bx, by) || bc == Map::COL_LEDGE_RISE || bc == Map::COL_LEDGE_FALL) clear = false;
+                    }
+                    if (!clear) continue;
+                    const float cx = ColumnCentre(ahead);
+                    note();
+                    return land(cx, g.MinY(cx, ly), false), f;
+                }
+            }
+            if (up) {
+                // Up held: a one-way floor overhead within reach, or a ladder.
+                const int c = g.AtPoint(x, y - REACH);
+                if (c == Map::COL_RISE || c == Map::COL_FALL) break;
+                if (g.SolidFalling(x, y - REACH) && !g.Solid(x, y - REACH) && !g.SolidFalling(x, y - FREE)) {
+                    note();
+                    return land(x, g.MinY(x, y - REACH), false), f;
+                }
+                const int cx = Map::CellX(x), cy = Map::CellY(y);
+                if (IsLadder(g.At(cx, cy)) && cy - 2 > 0 && IsLadder(g.At(cx, cy - 2))) {
+                    note();
+                    f.outcome = ON_LADDER;
+                    f.x = x;
+                    f.y = y;
+                    return f;
+                }
+            }
+            if (vy > 0) {
+                if (g.Test(x, y, true, dropFrame)) {
+                    note();
+                    return land(x, g.MinY(x, y), true), f;
+                }
+                const int c = g.AtPoint(x, y - 24);
+                const bool slope = c == Map::COL_RISE || c == Map::COL_FALL ||
+                                   (dropFrame <= 0 && (c == Map::COL_LEDGE_RISE || c == Map::COL_LEDGE_FALL));
+                if (slope && g.SolidFalling(x, y - 24)) {
+                    note();
+                    return land(x, g.MinY(x, y - 24), true), f;
+                }
+                // A one-way floor entered from outside it catches him even while dropping.
+                if (g.AtPoint(px, py) != Map::COL_LEDGE && g.AtPoint(x, y) == Map::COL_LEDGE) {
+                    note();
+                    return land(x, 32.f * float(Map::CellY(y)), true), f;
+                }
+            } else if (vy < 0 && (g.Solid(x + HALF, y - HEAD) || g.Solid(x - HALF, y - HEAD))) {
+                y = py;
+                break;
+            }
+        }
+        note();
+        vy += G * FRAME;
+        if (y > bottom) {
+            f.outcome = DEAD;
+            return f;
+        }
+        dropFrame -= FRAME;
+        if (dir != 0 && vx * float(dir) < STEER) vx = float(dir) * std::min(vx * float(dir) + CharMovement::ACCEL * FRAME, STEER);
+    }
+    return f;
+}
+
+// ---- What moves the walker besides his legs ----
+struct Stop {
+    float x0 = 0, x1 = 0, y = 0;
+};
+enum RideKind { LIFT, CAROUSEL, SKIFF_RIDE };
+struct Ride {
+    RideKind kind = LIFT;
+    std::vector<Stop> stops;
+    std::string name;        // a lift that waits for its lever
+    int rest = 0;            // the stop a lift waits at until it runs
+    float shoreX = 0, shoreY = 0;   // where a skiff puts its riders ashore
+};
+
+struct Ladder {
+    int column = 0, top = 0, foot = 0;
+};
+
+// The script's lines that start with `word`, each without it.
+std::vector<std::string> Lines(const std::string& script, const std::string& word) {
+    std::vector<std::string> out;
+    std::istringstream in(script);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream ws(line);
+        std::string head, rest;
+        if (ws >> head && head == word && ws >> rest) out.push_back(rest);
+    }
+    return out;
+}
+
+struct Walker {
+    const World& world;
+    const MapFile& m;
+    Grid g;
+    std::vector<Ride> rides;
+    std::vector<Ladder> ladders;
+    std::vector<int> ladderAt;   // x * h + y -> ladder index, -1
+    std::vector<char> reached;   // cells
+    std::vector<char> seenSpot;
+    std::vector<char> seenLadder, seenStop;   // stops: ride * 4 + stop
+    std::vector<int> queue;      // nodes: spots (x * h + y), ladders (SPOTS + i), stops (SPOTS + LADDERS + ride * 4 + stop)
+    std::set<std::string> runningLifts;
+
+    Walker(const World& w) : world(w), m(*w.grid) {
+        g.w = m.xUnits;
+        g.h = m.yUnits;
+        g.code.resize(m.col.size());
+        for (size_t i = 0; i < m.col.size(); i++) g.code[i] = m.col[i].col;
+        // A door stands as its sequence starts it until the sequence plays.
+        for (const Sequence& s : m.sequences)
+            for (size_t i = 0; i < s.states.size(); i += 2) Patch(s.states[i]);
+        for (const Marker& k : w.markers) {
+            const int x = Map::CellX(k.x), y = Map::CellY(k.y);
+            if (x < 0 || y < 0 || x >= g.w || y >= g.h) continue;
+            if (k.flag >= MapFlags::MAP_FLAGS_BLINK_MAIN_1 && k.flag <= MapFlags::MAP_FLAGS_BLINK_QUICK_6)
+                g.Cell(x, y) = Map::COL_BLINK_MAIN_1 + k.flag - MapFlags::MAP_FLAGS_BLINK_MAIN_1;
+            else if (k.flag == MapFlags::MAP_FLAGS_RED_BLOCKER)
+                g.Cell(x, y) = Map::COL_RED_BLOCK;
+            else if (k.flag == MapFlags::MAP_FLAGS_BLUE_ETHEREAL || k.flag == MapFlags::MAP_FLAGS_ROT_WOOD)
+                g.Cell(x, y) = Map::COL_NONE;
+        }
+        FindRides();
+    }
+
+    void Patch(const SequenceState& st) {
+        for (int i = 0; i < st.w; i++)
+            for (int j = 0; j < st.h; j++) {
+                const int x = st.colX + i, y = st.colY + j, v = st.ColAt(i, j);
+                if (v >= 0 && x >= 0 && y >= 0 && x < g.w && y < g.h) g.Cell(x, y) = v;
+            }
+    }
+
+    void FindRides() {
+        std::vector<const Marker*> hubs, wheels;
+        for (const Marker& k : world.markers) {
+            if (k.flag == MapFlags::MAP_FLAGS_SPIN_BASE) hubs.push_back(&k);
+            if (k.flag == MapFlags::MAP_FLAGS_WATERWHEEL_BASE) wheels.push_back(&k);
+            if (k.flag == MapFlags::MAP_FLAGS_V_ELEVATOR_X3) {
+                // Between its column's limit cells: it waits at the one it stands in.
+                const int c = Map::CellX(k.x), r = Map::CellY(k.y);
+                const int code = m.xUnits > c && c >= 0 && r >= 0 && r < m.yUnits ? m.At(c, r).col : 0;
+                int top = -1, bottom = -1;
+                if (code == Map::COL_PLAT_TOP_LIMIT) {
+                    top = r;
+                    for (int y = r + 1; y < m.yUnits && bottom < 0; y++)
+                        if (m.At(c, y).col == Map::COL_PLAT_BOTTOM_LIMIT) bottom = y;
+                } else if (code == Map::COL_PLAT_BOTTOM_LIMIT) {
+                    bottom = r;
+                    for (int y = r - 1; y > 0 && top < 0; y--)
+                        if (m.At(c, y).col == Map::COL_PLAT_TOP_LIMIT) top = y;
+                }
+                if (top < 0 || bottom < 0) continue;
+                Ride lift;
+                lift.stops.push_back({k.x - DECK, k.x + DECK, 32.f * float(top)});
+                lift.stops.push_back({k.x - DECK, k.x + DECK, 32.f * float(bottom + 1)});
+                lift.rest = code == Map::COL_PLAT_TOP_LIMIT ? 0 : 1;
+                if (k.str.rfind("plat ", 0) == 0) lift.name = k.str.substr(5);
+                rides.push_back(lift);
+            }
+            if (k.flag == MapFlags::MAP_FLAGS_RIGHT_SKIFF || k.flag == MapFlags::MAP_FLAGS_LEFT_SKIFF) {
+                Ride skiff;
+                skiff.kind = SKIFF_RIDE;
+                skiff.stops.push_back({k.x - SKIFF, k.x + SKIFF, k.y});
+                const Vector2 shore =
+                    k.flag == MapFlags::MAP_FLAGS_LEFT_SKIFF ? MapPlatform::LEFT_SHORE : MapPlatform::RIGHT_SHORE;
+                skiff.shoreX = shore.X;
+                skiff.shoreY = shore.Y;
+                rides.push_back(skiff);
+            }
+        }
+        // A spinning hub's decks pass level with its centre on either side,
+        // rising on the west and sinking on the east: a rider steps on at
+        // one side and off at the other.
+        for (const Marker* hub : hubs) {
+            Ride r;
+            r.kind = CAROUSEL;
+            const float R = MapPlatform::SPIN_R;
+            r.stops.push_back({hub->x - R - DECK, hub->x - R + DECK, hub->y});
+            r.stops.push_back({hub->x + R - DECK, hub->x + R + DECK, hub->y});
+            rides.push_back(r);
+        }
+        // A waterwheel's cars rise up its west side, from the foot of the
+        // side to the level of its axle: a rider stands on a car's surface,
+        // which runs 192 px west of the car.
+        for (const Marker* wheel : wheels) {
+            Ride r;
+            r.kind = CAROUSEL;
+            const float x1 = wheel->x - MapPlatform::WHEEL_R, x0 = x1 - MapPlatform::WHEEL_SURFACE;
+            r.stops.push_back({x0, x1, wheel->y + MapPlatform::WHEEL_H});
+            r.stops.push_back({x0, x1, wheel->y});
+            rides.push_back(r);
+        }
+    }
+
+    void FindLadders() {
+        ladders.clear();
+        ladderAt.assign(size_t(g.w) * g.h, -1);
+        for (int x = 0; x < g.w; x++)
+            for (int y = 0; y < g.h; y++) {
+                if (!IsLadder(g.At(x, y))) continue;
+                Ladder l{x, y, y};
+                while (l.foot < g.h && IsLadder(g.At(x, l.foot))) ladderAt[size_t(x) * g.h + l.foot++] = int(ladders.size());
+                ladders.push_back(l);
+                y = l.foot;
+            }
+    }
+
+    size_t Spots() const { return size_t(g.w) * g.h; }
+    void Mark(int x, int y) {
+        if (x >= 0 && y >= 0 && x < g.w && y < g.h) reached[size_t(x) * g.h + y] = 1;
+    }
+    bool Reached(int x0, int y0, int x1, int y1) const {
+        for (int x = std::max(x0, 0); x <= std::min(x1, g.w - 1); x++)
+            for (int y = std::max(y0, 0); y <= std::min(y1, g.h - 1); y++)
+                if (reached[size_t(x) * g.h + y]) return true;
+        return false;
+    }
+
+    void PushSpot(int x, int y) {
+        if (x < 0 || y < 0 || x >= g.w || y >= g.h || ShapeAt(g, x, y) == NO_SPOT) return;
+        const size_t k = size_t(x) * g.h + y;
+        if (seenSpot[k]) return;
+        seenSpot[k] = 1;
+        queue.push_back(int(k));
+    }
+    void PushLadder(int i) {
+        if (i < 0 || seenLadder[size_t(i)]) return;
+        seenLadder[size_t(i)] = 1;
+        queue.push_back(int(Spots()) + i);
+    }
+    void PushStop(int ride, int stop) {
+        const size_t k = size_t(ride) * 4 + size_t(stop);
+        if (seenStop[k]) return;
+        seenStop[k] = 1;
+        queue.push_back(int(Spots() + ladders.size() + k));
+    }
+
+    // Where a body at (x, y) comes to stand: the spot under it.
+    void PushLanding(float x, float y) {
+        const int cx = Map::CellX(x);
+        for (int r : {Map::CellY(y), Map::CellY(y - 0.5f), Map::CellY(y) + 1}) {
+            const Shape s = ShapeAt(g, cx, r);
+            if (s != NO_SPOT && std::fabs(Surface(s, r, (x - 64.f * cx) / 64.f) - y) < 2.f) return PushSpot(cx, r);
+        }
+    }
+
+    void Take(const Flight& f) {
+        if (f.outcome == LOST || f.outcome == DEAD) return;
+        for (const auto& [x, y] : f.cells) Mark(x, y);
+        if (f.outcome == LANDED) PushLanding(f.x, f.y);
+        else PushLadder(ladderAt[size_t(Map::CellX(f.x)) * g.h + Map::CellY(f.y)]);
+    }
+
+    // Every jump from (x, y): straight up, steering either way, and running
+    // either way (with room to run up to it), with up held or not.
+    void Jumps(float x, float y, bool runWest, bool runEast) {
+        for (bool up : {false, true}) {
+            Take(Fly(g, x, y, 0, -LAUNCH, 0, up, 0));
+            for (int dir : {-1, 1}) {
+                Take(Fly(g, x, y, 0, -LAUNCH, dir, up, 0));
+                if (dir < 0 ? runWest : runEast) Take(Fly(g, x, y, RUN * float(dir), -LAUNCH, dir, up, 0));
+            }
+        }
+    }
+    // Off an edge at (x, y) toward `dir`: walking, and running when he can.
+    void StepOff(float x, float y, int dir, bool run) {
+        for (bool up : {false, true}) {
+            Take(Fly(g, x, y, WALK * float(dir), 0, dir, up, 0));
+            if (run) Take(Fly(g, x, y, RUN * float(dir), 0, dir, up, 0));
+        }
+    }
+
+    // The spot in column x whose edge on `side` lies at row `level`.
+    int SpotAt(int x, int level, int side) const {
+        for (int r : {level, level - 1}) {
+            const Shape s = ShapeAt(g, x, r);
+            if (s != NO_SPOT && EdgeLevel(s, r, side) == level) return r;
+        }
+        return -1;
+    }
+
+    // Can he walk from the spot (x, y) into the next column toward `side`?
+    bool WalksOn(int x, int y, int side) const {
+        const Shape s = ShapeAt(g, x, y);
+        const int level = EdgeLevel(s, y, side);
+        return Room(g, x + side, level) && SpotAt(x + side, level, -side) >= 0;
+    }
+
+    void FromSpot(int x, int y) {
+        const Shape s = ShapeAt(g, x, y);
+        for (int k = 0; k <= 3; k++) Mark(x, y - k);
+        const float left = 64.f * x;
+        // Standing in a tunnel's mouth, it takes him.
+        if (IsPipe(g.At(x, y - 1))) return Take(Fly(g, left + 32, Surface(s, y, 0.5f), 0, -300, 0, false, 0));
+        bool run[2];
+        for (int side : {-1, 1}) {
+            const int level = EdgeLevel(s, y, side), next = x + side;
+            // A run: a floor he walks along behind him.
+            run[side > 0] = WalksOn(x, y, -side);
+            if (!Room(g, next, level)) continue;
+            const int r = SpotAt(next, level, -side);
+            if (r >= 0) {
+                PushSpot(next, r);
+            } else if (!g.Test(64.f * next + 32, 32.f * level + 1, true, 0)) {
+                StepOff(side > 0 ? left + 64.5f : left - 0.5f, 32.f * level, side, run[side > 0]);
+            }
+        }
+        for (float fx : {1.f / 64, 0.5f, 63.f / 64}) Jumps(left + 64 * fx, Surface(s, y, fx), run[0], run[1]);
+        // Down and jump on a one-way floor drops him through it.
+        const int c = g.At(x, y);
+        if (s == FLAT && (c == Map::COL_LEDGE || IsBlink(c)))
+            for (int dir : {-1, 0, 1}) Take(Fly(g, left + 32, 32.f * y, 0, 0, dir, false, DROP));
+        // A ladder from here: its head beside him or under his step, its foot.
+        for (int side : {-1, 0, 1}) {
+            const int lx = x + side;
+            if (lx < 0 || lx >= g.w) continue;
+            const int below = y + 1 < g.h ? ladderAt[size_t(lx) * g.h + y + 1] : -1;
+            const int at = ladderAt[size_t(lx) * g.h + y];
+            if (side == 0) {
+                if (below >= 0 && ladders[size_t(below)].top == y + 1) PushLadder(below);   // a step over its head
+                if (y > 0 && ladderAt[size_t(lx) * g.h + y - 1] >= 0) PushLadder(ladderAt[size_t(lx) * g.h + y - 1]);   // its foot
+            } else if (s == FLAT && at >= 0 && ladders[size_t(at)].top == y) {
+                // Beside an open head, on the side it is climbed from.
+                const int code = g.At(lx, y);
+                if ((code == Map::COL_LADDER_RIGHT && side < 0) || (code == Map::COL_LADDER_LEFT && side > 0)) PushLadder(at);
+            }
+        }
+        // A deck, a car or a skiff he steps onto from here.
+        if (s != FLAT) return;
+        for (size_t i = 0; i < rides.size(); i++) {
+            const Ride& ride = rides[i];
+            for (size_t k = 0; k < ride.stops.size(); k++) {
+                const Stop& st = ride.stops[k];
+                const int c0 = Map::CellX(st.x0), c1 = Map::CellX(st.x1 - 1);
+                if (x < c0 - 1 || x > c1 + 1) continue;
+                const float dy = st.y - 32.f * y;
+                const bool level = ride.kind == SKIFF_RIDE ? dy >= 0 && dy <= STEP_DOWN : std::fabs(dy) <= LEVEL;
+                if (!level || !Room(g, std::clamp(x, c0, c1), y)) continue;
+                if (ride.kind == LIFT && !Running(ride) && int(k) != ride.rest) continue;
+                PushStop(int(i), int(k));
+            }
+        }
+    }
+
+    bool Running(const Ride& r) const { return r.name.empty() || runningLifts.count(r.name) > 0; }
+
+    void FromLadder(int i) {
+        const Ladder& l = ladders[size_t(i)];
+        for (int y = l.top - 3; y <= l.foot; y++) Mark(l.column, y);
+        // Its foot, a step over its head, and the floor beside an open head.
+        PushSpot(l.column, l.foot);
+        PushSpot(l.column, l.top - 1);
+        const int side = g.At(l.column, l.top) == Map::COL_LADDER_RIGHT ? 1 : -1;
+        PushSpot(l.column + side, l.top);
+    }
+
+    void FromStop(int ride, int k) {
+        const Ride& r = rides[size_t(ride)];
+        // A running lift or a carousel carries him to each of its stops.
+        if (r.kind != SKIFF_RIDE && (r.kind == CAROUSEL || Running(r)))
+            for (size_t o = 0; o < r.stops.size(); o++) PushStop(ride, int(o));
+        const Stop& st = r.stops[size_t(k)];
+        const int c0 = Map::CellX(st.x0), c1 = Map::CellX(st.x1 - 1), level = int(std::lround(st.y / 32));
+        if (r.kind == SKIFF_RIDE) {
+            // It sails off the world's end and puts him ashore.
+            const int sx = Map::CellX(r.shoreX);
+            for (int y = Map::CellY(r.shoreY); y < g.h; y++)
+                if (ShapeAt(g, sx, y) != NO_SPOT) return PushSpot(sx, y);
+            return;
+        }
+        for (int x = c0; x <= c1; x++)
+            for (int y = level - 3; y <= level; y++) Mark(x, y);
+        if (r.kind == LIFT && Running(r)) {
+            // The deck's way between its stops.
+            const int top = int(r.stops[0].y / 32), bottom = int(r.stops[1].y / 32);
+            for (int y = top - 3; y <= bottom; y++) Mark(Map::CellX((st.x0 + st.x1) / 2), y);
+        }
+        // Floors level with it.
+        for (int x = c0 - 1; x <= c1 + 1; x++)
+            for (int y : {Map::CellY(st.y - LEVEL), Map::CellY(st.y), Map::CellY(st.y + LEVEL)})
+                if (ShapeAt(g, x, y) == FLAT && std::fabs(32.f * y - st.y) <= LEVEL && Room(g, std::clamp(x, c0, c1), y))
+                    PushSpot(x, y);
+        StepOff(st.x0 - 0.5f, st.y, -1, true);
+        StepOff(st.x1 + 0.5f, st.y, 1, true);
+        for (float x : {st.x0 + 1, (st.x0 + st.x1) / 2, st.x1 - 1}) Jumps(x, st.y, true, true);
+    }
+
+    // Walks the world from where a new game starts.
+    void Walk() {
+        FindLadders();
+        reached.assign(Spots(), 0);
+        seenSpot.assign(Spots(), 0);
+        seenLadder.assign(ladders.size(), 0);
+        seenStop.assign(rides.size() * 4, 0);
+        queue.clear();
+        PushLanding(world.startX, g.MinY(world.startX, world.startY + 1));
+        const int sx = Map::CellX(world.startX);
+        for (int y = Map::CellY(world.startY); queue.empty() && y < g.h; y++) PushSpot(sx, y);
+        for (size_t q = 0; q < queue.size(); q++) {
+            const size_t n = size_t(queue[q]);
+            if (n < Spots()) FromSpot(int(n / g.h), int(n % g.h));
+            else if (n < Spots() + ladders.size()) FromLadder(int(n - Spots()));
+            else FromStop(int((n - Spots() - ladders.size()) / 4), int((n - Spots() - ladders.size()) % 4));
+        }
+    }
+
+    // Is a character at (x, y) within a walker's reach: he stands by it.
+    bool Near(float x, float y) const {
+        const int cx = Map::CellX(x), cy = Map::CellY(y - 1);
+        return Reached(cx - 1, cy - 2, cx + 1, cy + 1);
+    }
+
+    // What the walk opened: sequences played, lifts set running, runes
+    // taken. True when something new opened.
+    std::set<std::string> flags;
+    std::set<int> played;
+    bool Open() {
+        bool any = false;
+        auto play = [&](int i) {
+            if (i < 0 || i >= int(m.sequences.size()) || played.count(i)) return;
+            played.insert(i);
+            for (const SequenceState& st : m.sequences[size_t(i)].states) Patch(st);
+            any = true;
+        };
+        auto flag = [&](const std::string& f) {
+            if (!flags.insert(f).second) return;
+            any = true;
+            for (size_t i = 0; i < m.sequences.size(); i++)
+                if (m.sequences[i].name == f) play(int(i));
+            if (f == "rune_red_block" || f == "rune_blue_ether")
+                for (const Marker& k : world.markers) {
+                    const int x = Map::CellX(k.x), y = Map::CellY(k.y);
+                    if (x < 0 || y < 0 || x >= g.w || y >= g.h) continue;
+                    // Held by its bearer, torch alight (the rune's chest holds torches).
+                    if (f == "rune_red_block" && k.flag == MapFlags::MAP_FLAGS_RED_BLOCKER) g.Cell(x, y) = Map::COL_NONE;
+                    if (f == "rune_blue_ether" && k.flag == MapFlags::MAP_FLAGS_BLUE_ETHEREAL) g.Cell(x, y) = Map::COL_FULL;
+                }
+        };
+        for (const Marker& k : world.markers) {
+            const bool fires = k.flag == MapFlags::MAP_FLAGS_TRIGGER || k.flag == MapFlags::MAP_FLAGS_DOOR ||
+                               k.flag == MapFlags::MAP_FLAGS_LADDER_KICK || k.flag == MapFlags::MAP_FLAGS_SECRET_DOOR;
+            const int cx = Map::CellX(k.x), cy = Map::CellY(k.y);
+            if (fires && Reached(cx - 1, cy - 1, cx + 1, cy + 3)) play(k.intFlag);
+        }
+        for (const Seg& e : m.layers[Layer::LAYER_ENTITIES]) {
+            if (!Near(e.loc.X, e.loc.Y)) continue;
+            // A lever sets its lift running and its flag; a boss's fall sets
+            // its flag and leaves its drops; a chest gives what it holds.
+            for (const std::string& s : Lines(e.strFlag, "switch"))
+                if (runningLifts.insert(s).second) any = true;
+            for (const std::string& s : Lines(e.strFlag, "boss")) flag(s);
+            const auto type = world.kindTypes.find(e.texture);
+            if (type != world.kindTypes.end() && type->second == "switch")
+                for (const std::string& s : Lines(e.strFlag, "flag")) flag(s);
+            for (const char* give : {"chest", "drop"})
+                for (const std::string& s : Lines(e.strFlag, give))
+                    if (s.rfind("rune_", 0) == 0) flag(s.substr(0, s.find('/')));
+        }
+        return any;
+    }
+};
+
+std::string Range(int a, int b) { return a == b ? std::to_string(a) : std::to_string(a) + "-" + std::to_string(b); }
+
+// The targets of the world: its named places, residents, chests, levers,
+// Aldrenes and boss arenas.
+std::vector<Target> Targets(const World& w) {
+    std::vector<Target> out;
+    for (const Place& p : w.places) out.push_back({p.name, "place", p.x, p.y, p.x + p.w - 1, p.y + p.h - 1});
+    for (const Seg& e : w.grid->layers[Layer::LAYER_ENTITIES]) {
+        const auto t = w.kindTypes.find(e.texture);
+        if (t == w.kindTypes.end() || e.texture == "deadprop") continue;
+        const std::string kind = t->second == "npc" ? "resident" : t->second == "chest" ? "chest"
+                                 : t->second == "switch" ? "lever" : "";
+        if (kind.empty()) continue;
+        const std::vector<std::string> flags = Lines(e.strFlag, "flag");
+        const int cx = Map::CellX(e.loc.X), cy = Map::CellY(e.loc.Y - 1);
+        const std::string name = kind == "resident" || flags.empty() ? e.texture : flags[0];
+        out.push_back({name, kind == "lever" && e.texture != "lever" ? e.texture : kind, cx - 1, cy - 2, cx + 1, cy + 1});
+    }
+    for (const Marker& k : w.markers) {
+        const int cx = Map::CellX(k.x), cy = Map::CellY(k.y);
+        if (k.flag == MapFlags::MAP_FLAGS_ALDRENE) {
+            // Its residents' stalls and its statue, on the floor three rows under the marker.
+            std::string services;
+            std::istringstream in(k.str);
+            std::string line;
+            while (std::getline(in, line))
+                if (line.rfind("has", 0) == 0) services += (services.empty() ? "" : ", ") + line.substr(3);
+            out.push_back({"aldrene_" + std::to_string(cx) + "_" + std::to_string(cy),
+                           services.empty() ? "Aldrene" : "Aldrene (" + services + ")", cx - 2, cy, cx + 2, cy + 3});
+        } else if (k.flag == MapFlags::MAP_FLAGS_BOSS_ARENA) {
+            const float hw = k.w / 2 * std::fabs(k.sx), hh = k.h / 2 * std::fabs(k.sy);
+            Target t{"", "boss arena", Map::CellX(k.x - hw), Map::CellY(k.y - hh), Map::CellX(k.x + hw - 1),
+                     Map::CellY(k.y + hh - 1)};
+            for (const Seg& e : w.grid->layers[Layer::LAYER_ENTITIES])
+                if (e.loc.X >= k.x - hw && e.loc.X <= k.x + hw && e.loc.Y >= k.y - hh && e.loc.Y <= k.y + hh)
+                    for (const std::string& b : Lines(e.strFlag, "boss")) t.name = "arena_" + b;
+            if (t.name.empty()) t.name = "arena_" + std::to_string(cx) + "_" + std::to_string(cy);
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string Target::What() const {
+    return kind + " " + name + " (columns " + Range(x0, x1) + ", rows " + Range(y0, y1) + ")";
+}
+
+std::vector<Finding> Find(const World& world) {
+    Walker walker(world);
+    walker.Walk();
+    while (walker.Open()) walker.Walk();
+    std::vector<Finding> out;
+    for (const Target& t : Targets(world)) out.push_back({t, walker.Reached(t.x0, t.y0, t.x1, t.y1)});
+    return out;
+}
+
+std::vector<Place> ReadPlaces(const std::string& text) {
+    std::vector<Place> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream ws(line);
+        std::string head;
+        Place p;
+        if (!(ws >> head >> p.name >> p.x >> p.y) || head != "place") continue;
+        if (!(ws >> p.w >> p.h)) p.w = p.h = 1;
+        out.push_back(p);
+    }
+    return out;
+}
+
+std::map<std::string, std::string> ReadKindTypes(const std::string& text) {
+    std::map<std::string, std::string> out;
+    std::istringstream in(text);
+    std::string line, kind;
+    while (std::getline(in, line)) {
+        std::istringstream ws(line);
+        std::string head, value;
+        if (!(ws >> head >> value)) continue;
+        if (head == "kind") kind = value;
+        else if (head == "type" && !kind.empty()) out.emplace(kind, value);
+    }
+    return out;
+}
+
+std::vector<Marker> Markers(const MapFile& m, const std::vector<Textures::SheetRecord>& catalog) {
+    std::vector<Marker> out;
+    for (int layer : {int(Layer::O_MID), int(Layer::I_MID)})
+        for (const Seg& s : m.layers[size_t(layer)])
+            for (const Textures::SheetRecord& sheet : catalog) {
+                if (sheet.name != s.texture) continue;
+                if (s.idx >= 0 && s.idx < int(sheet.cells.size()) && sheet.cells[size_t(s.idx)].present &&
+                    sheet.cells[size_t(s.idx)].flags != 0) {
+                    const XTexture::Cell& c = sheet.cells[size_t(s.idx)];
+                    out.push_back({c.flags, s.loc.X, s.loc.Y, float(c.srcRect.Width), float(c.srcRect.Height),
+                                   s.scaling.X, s.scaling.Y, s.intFlag, s.strFlag});
+                }
+                break;
+            }
+    return out;
+}
+
+std::vector<Kept> ReadList(const std::string& text, std::vector<std::string>& errors) {
+    std::vector<Kept> out;
+    std::istringstream in(text);
+    std::string line;
+    for (int n = 1; std::getline(in, line); n++) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        const size_t colon = line.find(':');
+        Kept k;
+        if (colon != std::string::npos) {
+            std::istringstream head(line.substr(0, colon));
+            std::string extra;
+            if (head >> k.name && !(head >> extra)) {
+                k.reason = line.substr(colon + 1);
+                k.reason.erase(0, k.reason.find_first_not_of(" \t"));
+            }
+        }
+        if (k.reason.empty()) {
+            errors.push_back("line " + std::to_string(n) + ": not \"NAME: reason\": " + line);
+            continue;
+        }
+        k.line = n;
+        out.push_back(k);
+    }
+    return out;
+}
+
+std::vector<std::string> Check(const World& world, const std::vector<Kept>& list) {
+    const std::vector<Finding> found = Find(world);
+    std::set<std::string> named, exists, unreached;
+    for (const Kept& k : list) named.insert(k.name);
+    std::vector<std::string> faults;
+    std::set<std::string> said;
+    for (const Finding& f : found) {
+        exists.insert(f.target.name);
+        if (!f.reached) unreached.insert(f.target.name);
+        if (!f.reached && !named.count(f.target.name) && said.insert(f.target.What()).second)
+            faults.push_back(f.target.What() +
+                             " is out of a walker's reach from where a new game starts; make a way to it, or keep it "
+                             "by design with its reason in world/reach-by-design.txt");
+    }
+    for (const Kept& k : list) {
+        const std::string where = k.name + " (line " + std::to_string(k.line) + " of world/reach-by-design.txt)";
+        if (!exists.count(k.name)) faults.push_back(where + " names nothing in the world: take it off the list");
+        else if (!unreached.count(k.name)) faults.push_back(where + " is within a walker's reach: take it off the list");
+    }
+    return faults;
+}
+
+}  // namespace reach
