@@ -92,9 +92,8 @@ protected:
     static Vector2 Feet(const Hall& h) { return {(h.ladder + STEPS_EAST) * Map::FCELL + 32, h.floorRow * 32.f}; }
 
     // The hero put at his feet's point, facing east, his camera snapped there,
-    // and `frames` frames of play run with him held in place; then the camera
-    // carried as far as the look keys carry it up (-1) or down (1).
-    void StandAt(Vector2 feet, int frames, float look = 0) {
+    // and `frames` frames of play run with him held in place.
+    void StandAt(Vector2 feet, int frames) {
         hero->loc = feet;
         hero->traj = {};
         hero->face = Character::FACE_RIGHT;
@@ -105,8 +104,11 @@ protected:
             hero->traj = {};
             game->RunUpdates(1);
         }
-        p->camMgr.scroll.Y += look * CamMgr::LOOK_REACH;
-        ScrollManager::scroll = p->camMgr.scroll;
+    }
+    // The view carried from where the camera rests as far as the look keys
+    // carry it up (-1) or down (1), or back (0).
+    void Look(float look) {
+        ScrollManager::scroll = p->camMgr.scroll + Vector2{0, look * CamMgr::LOOK_REACH};
         ScrollManager::UpdateCannedValues();
     }
     Picture Draw() {
@@ -147,15 +149,16 @@ protected:
 
 }  // namespace
 
-// Ahead (the look-ahead eased in), looking up and looking down, each hall's
-// view is its rock, walls and floor: little of it is the black void.
+// Ahead (the look-ahead eased in over a second), looking up and looking down,
+// each hall's view is its rock, walls and floor: little of it is the black void.
 TEST_F(HallsGl, EveryHallIsClosedInAsFarAsTheCameraSees) {
     constexpr float MOST_VOID = 0.03f;
     for (const Hall& h : HALLS) {
+        StandAt(Feet(h), 70);
         for (const auto& [look, lookName] : {std::pair{0.f, "ahead"}, std::pair{-1.f, "up"}, std::pair{1.f, "down"}}) {
-            StandAt(Feet(h), 90, look);
+            Look(look);
             const std::string name = std::to_string(h.floorRow) + "-" + lookName;
-            Save(name, Draw());
+            if (const char* dir = std::getenv("ALDRENE_SNAPSHOT_DIR"); dir && *dir) Save(name, Draw());
             const float share = VoidShare();
             EXPECT_LT(share, MOST_VOID) << h.name << " (floor row " << h.floorRow << "), looking " << lookName << ": "
                                         << int(share * 100 + 0.5f) << " % of the view is void";

@@ -96,10 +96,18 @@ struct PlayLayerIndex {
     // Rock drawn past the grid's east and west edges, where the camera looks a
     // little beyond them, is filed too: the squares start this far west of the grid.
     static constexpr float PAST_EDGE = 1024;
-    PlayLayerIndex(const Map& map, int layer) {
+    // The scenery of one play layer, and of the layer just in front of it at
+    // the same depth when one is named (rock drawn there stands in the play
+    // plane as well).
+    PlayLayerIndex(const Map& map, int layer, int front = -1) {
         across = int(std::ceil((map.xUnits * Map::FCELL + 2 * PAST_EDGE) / SQUARE));
         down = int(std::ceil(float(map.yUnits * Map::CELL_H) / SQUARE));
         squares.resize(size_t(across) * size_t(down));
+        for (int l : {layer, front}) {
+            if (l >= 0) Add(map, l);
+        }
+    }
+    void Add(const Map& map, int layer) {
         for (const Seg& s : map.layer[layer].seg) {
             const XTexture* t = Textures::Get(s.textureIdx);
             if (!t || !t->HasCell(s.idx) || t->cell[size_t(s.idx)].flags != 0) continue;
@@ -373,7 +381,7 @@ TEST_F(SampleTriggers, TheRockUnderTheHarbourAndTheStrandIsDrawnUnderTheirFloors
 // They are found from the map (a list by hand would miss the next hall
 // carved), and the bare cells found are named by the place their floor lies in.
 TEST_F(SampleTriggers, EveryClosedPlaceShowsRockAsFarAsTheCameraLooks) {
-    const PlayLayerIndex outdoor(map, Layer::O_MID), indoor(map, Layer::I_MID);
+    const PlayLayerIndex outdoor(map, Layer::O_MID, Layer::O_FORE_1), indoor(map, Layer::I_MID, Layer::I_FORE_1);
     UnderFeet under(map, outdoor, indoor, CameraReachUnderFeet());
     const CameraReach reach = CameraReachRoundFeet();
     auto open = [&](int x, int y) {
