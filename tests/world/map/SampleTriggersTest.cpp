@@ -93,10 +93,21 @@ struct PlayLayerIndex {
     std::vector<Box> boxes;
     std::vector<std::vector<int>> squares;
     int across = 0, down = 0;
-    PlayLayerIndex(const Map& map, int layer) {
-        across = int(std::ceil(map.xUnits * Map::FCELL / SQUARE));
+    // Rock drawn past the grid's east and west edges, where the camera looks a
+    // little beyond them, is filed too: the squares start this far west of the grid.
+    static constexpr float PAST_EDGE = 1024;
+    // The scenery of one play layer, and of the layer just in front of it at
+    // the same depth when one is named (rock drawn there stands in the play
+    // plane as well).
+    PlayLayerIndex(const Map& map, int layer, int front = -1) {
+        across = int(std::ceil((map.xUnits * Map::FCELL + 2 * PAST_EDGE) / SQUARE));
         down = int(std::ceil(float(map.yUnits * Map::CELL_H) / SQUARE));
         squares.resize(size_t(across) * size_t(down));
+        for (int l : {layer, front}) {
+            if (l >= 0) Add(map, l);
+        }
+    }
+    void Add(const Map& map, int layer) {
         for (const Seg& s : map.layer[layer].seg) {
             const XTexture* t = Textures::Get(s.textureIdx);
             if (!t || !t->HasCell(s.idx) || t->cell[size_t(s.idx)].flags != 0) continue;
@@ -104,15 +115,16 @@ struct PlayLayerIndex {
             const Box b{a.x0, a.y0, a.x1, a.y1, SeeThrough(t->cell[size_t(s.idx)].name)};
             const int i = int(boxes.size());
             boxes.push_back(b);
-            for (int qx = std::max(0, int(b.x0 / SQUARE)); qx < across && qx * SQUARE < b.x1; qx++)
+            for (int qx = std::max(0, int((b.x0 + PAST_EDGE) / SQUARE)); qx < across && qx * SQUARE - PAST_EDGE < b.x1;
+                 qx++)
                 for (int qy = std::max(0, int(b.y0 / SQUARE)); qy < down && qy * SQUARE < b.y1; qy++)
                     squares[size_t(qy) * size_t(across) + size_t(qx)].push_back(i);
         }
     }
     // Whether a sprite covers the point; with opaque, one that hides what lies behind it.
     bool Covers(Vector2 p, bool opaque) const {
-        const int qx = int(p.X / SQUARE), qy = int(p.Y / SQUARE);
-        if (p.X < 0 || p.Y < 0 || qx >= across || qy >= down) return false;
+        const int qx = int((p.X + PAST_EDGE) / SQUARE), qy = int(p.Y / SQUARE);
+        if (p.X < -PAST_EDGE || p.Y < 0 || qx >= across || qy >= down) return false;
         for (int i : squares[size_t(qy) * size_t(across) + size_t(qx)]) {
             const Box& b = boxes[size_t(i)];
             if (p.X >= b.x0 && p.X < b.x1 && p.Y >= b.y0 && p.Y < b.y1 && !(opaque && b.seeThrough)) return true;
@@ -148,6 +160,35 @@ float CameraReachUnderFeet() {
     }
     ScrollManager::Init(ScrollManager::dev, keepSize);
     return reach;
+}
+
+// How far the camera shows round a standing hero otherwise, in pixels: over
+// his feet (the goal's height, the look up and the view's half height at the
+// widest zoom), either way from him (the look-ahead, the look sideways and the
+// view's half width), and how far past the grid's edge the view reaches where
+// the camera stops at the edge (it keeps its nearest layer's view over the
+// grid, and the play plane, deeper, shows a little more).
+struct CameraReach {
+    float up = 0, side = 0, pastEdgeX = 0, pastEdgeY = 0;
+};
+CameraReach CameraReachRoundFeet() {
+    const Vector2 keepSize = ScrollManager::totalScreenSize;
+    CameraReach r;
+    for (Vector2 size : {Vector2{1280, 720}, Vector2{1920, 1080}, Vector2{1024, 768}}) {
+        ScrollManager::Init(ScrollManager::dev, size);
+        ScrollManager::zoom = CamMgr::COOP_MIN_ZOOM;
+        ScrollManager::scroll = {CamMgr::LOOK_AHEAD + CamMgr::LOOK_REACH, -CamMgr::GOAL_OVER_FEET - CamMgr::LOOK_REACH};
+        ScrollManager::UpdateCannedValues();
+        const Vector2 far = ScrollManager::GetRealLoc(ScrollManager::screenSize, ScrollManager::PLAY_DEPTH);
+        r.side = std::max(r.side, far.X);
+        r.up = std::max(r.up, -ScrollManager::GetRealLoc({0, 0}, ScrollManager::PLAY_DEPTH).Y);
+        ScrollManager::scroll = {0, 0};
+        const Vector2 past = ScrollManager::GetRealLoc(ScrollManager::screenSize, ScrollManager::PLAY_DEPTH) -
+                             ScrollManager::GetRealLoc(ScrollManager::screenSize, 0);
+        r.pastEdgeX = std::max(r.pastEdgeX, past.X), r.pastEdgeY = std::max(r.pastEdgeY, past.Y);
+    }
+    ScrollManager::Init(ScrollManager::dev, keepSize);
+    return r;
 }
 
 // Whether a hero can stand in an open cell: the cell under it bears him.
@@ -221,6 +262,8 @@ struct UnderFeet {
     std::string Fault(int x, int y, bool in) const {
         const PlayLayerIndex& view = in ? indoor : outdoor;
         if (y >= map.yUnits) return "lies under the grid's last row";
+        if (x < 0 || x >= map.xUnits || y < 0)
+            return view.RockBehind(x, y) ? "" : "lies past the grid's edge, with no rock drawn there";
         if (map.GetCol(x, y) == Map::COL_FULL)
             return view.Covers({x * 64.f + 32, y * 32.f + 16}, false) ? "" : "is rock drawn by nothing";
         if (openWorld[size_t(y) * size_t(map.xUnits) + size_t(x)])
@@ -241,23 +284,62 @@ struct UnderFeet {
         spots++;
         const bool in = Indoor(map.GetLayer(x, stand));
         const int feet = stand + 1, last = Map::CellY(feet * 32.f + reachDown);
-        for (int y = feet; y <= last; y++) {
-            if (!seen.insert({in, x, y}).second) continue;
-            const std::string what = Fault(x, y, in);
-            if (what.empty()) continue;
-            Bare& b = bare[PlaceOf(x, stand)];
-            b.minX = std::min(b.minX, x), b.maxX = std::max(b.maxX, x);
-            b.minY = std::min(b.minY, y), b.maxY = std::max(b.maxY, y);
-            if (b.count++ < 3)
-                b.first += "\n  the cell " + std::to_string(x) + ", " + std::to_string(y) + " " + what +
-                           " (seen from " + (in ? "indoors" : "outdoors") + ", standing in " + std::to_string(x) +
-                           ", " + std::to_string(stand) + ")";
+        for (int y = feet; y <= last; y++) See(x, y, in, x, stand, "down");
+    }
+    // Up his column and either way along his body's and his floor's rows, as
+    // far as the camera shows, and no further past the grid's edge than it
+    // shows there.
+    void LookRound(int x, int stand, const CameraReach& reach) {
+        const bool in = Indoor(map.GetLayer(x, stand));
+        const int feet = stand + 1;
+        auto cell = [](float px) { return int(std::floor(px / Map::FCELL)); };
+        const int west = std::max(cell(x * 64.f - reach.side), cell(-reach.pastEdgeX)),
+                  east = std::min(cell(x * 64.f + 64 + reach.side), cell(map.xUnits * 64.f + reach.pastEdgeX - 1)),
+                  top = std::max(0, Map::CellY(feet * 32.f - reach.up));
+        Line(x, stand, 0, -1, stand - top, in, x, stand, "up");
+        for (int y : {stand, feet}) {
+            Line(x, y, -1, 0, x - west, in, x, stand, "west");
+            Line(x, y, 1, 0, east - x, in, x, stand, "east");
         }
+    }
+    // One line of sight, cell by cell, from a cell outward. It ends at a
+    // doorway into a place of the other kind (indoors or out): the camera
+    // blends to that place's layers as the hero steps in, and it is looked at
+    // from its own floors. Seen from outdoors it also ends where it leaves by
+    // an opening straight onto the open world, or meets the open world over
+    // the beach's floor: the outdoors' far layers (the sky, the hills, the
+    // sea) stand behind it there. Elsewhere the open world past rock is the void.
+    static constexpr int SKY_OVER_ROW = 463;
+    void Line(int x, int y, int dx, int dy, int steps, bool in, int standX, int stand, const char* way) {
+        bool pastRock = false;
+        for (int k = 1; k <= steps; k++) {
+            const int cx = x + dx * k, cy = y + dy * k;
+            if (map.InBounds(cx, cy)) {
+                const bool rock = map.GetCol(cx, cy) == Map::COL_FULL,
+                           world = openWorld[size_t(cy) * size_t(map.xUnits) + size_t(cx)];
+                if (!rock && !world && Indoor(map.GetLayer(cx, cy)) != in) return;
+                if (world && !in && (!pastRock || cy <= SKY_OVER_ROW)) return;
+                pastRock = pastRock || rock;
+            }
+            See(cx, cy, in, standX, stand, way);
+        }
+    }
+    void See(int x, int y, bool in, int standX, int stand, const char* way) {
+        if (!seen.insert({in, x, y}).second) return;
+        const std::string what = Fault(x, y, in);
+        if (what.empty()) return;
+        Bare& b = bare[PlaceOf(standX, stand)];
+        b.minX = std::min(b.minX, x), b.maxX = std::max(b.maxX, x);
+        b.minY = std::min(b.minY, y), b.maxY = std::max(b.maxY, y);
+        if (b.count++ < 3)
+            b.first += "\n  the cell " + std::to_string(x) + ", " + std::to_string(y) + " " + what + " (seen from " +
+                       (in ? "indoors" : "outdoors") + ", standing in " + std::to_string(standX) + ", " +
+                       std::to_string(stand) + ", looking " + way + ")";
     }
     // One failure a place: where its bare cells lie, and the first few of them.
     void Report() const {
         for (const auto& [where, b] : bare)
-            ADD_FAILURE() << b.count << " bare cells under the floors of " << where << ", in columns " << b.minX
+            ADD_FAILURE() << b.count << " bare cells seen from the floors of " << where << ", in columns " << b.minX
                           << "-" << b.maxX << " and rows " << b.minY << "-" << b.maxY << ":" << b.first;
     }
 };
@@ -290,15 +372,18 @@ TEST_F(SampleTriggers, TheRockUnderTheHarbourAndTheStrandIsDrawnUnderTheirFloors
     under.Report();
 }
 
-// Every closed place of the world shows rock under its floors as deep as the
-// camera looks down. A closed place is a hall, a cave or a tunnel: wherever
-// a hero can stand in an area whose kind is indoor, or in a hollow of the
-// outdoors that the open world does not reach. They are found from the map
-// (a list by hand would miss the next hall carved), and the bare cells found
-// are named by the place their floor lies in.
-TEST_F(SampleTriggers, EveryClosedPlaceShowsRockAsDeepAsTheCameraLooksDown) {
-    const PlayLayerIndex outdoor(map, Layer::O_MID), indoor(map, Layer::I_MID);
+// Every closed place of the world shows rock round its floors as far as the
+// camera looks: under them as deep as it looks down, over them as high as it
+// looks up, and either way along them as far as it looks sideways (past the
+// grid's edge as far as the view reaches there). A closed place is a hall, a
+// cave or a tunnel: wherever a hero can stand in an area whose kind is
+// indoor, or in a hollow of the outdoors that the open world does not reach.
+// They are found from the map (a list by hand would miss the next hall
+// carved), and the bare cells found are named by the place their floor lies in.
+TEST_F(SampleTriggers, EveryClosedPlaceShowsRockAsFarAsTheCameraLooks) {
+    const PlayLayerIndex outdoor(map, Layer::O_MID, Layer::O_FORE_1), indoor(map, Layer::I_MID, Layer::I_FORE_1);
     UnderFeet under(map, outdoor, indoor, CameraReachUnderFeet());
+    const CameraReach reach = CameraReachRoundFeet();
     auto open = [&](int x, int y) {
         return map.InBounds(x, y) && under.openWorld[size_t(y) * size_t(map.xUnits) + size_t(x)];
     };
@@ -311,6 +396,7 @@ TEST_F(SampleTriggers, EveryClosedPlaceShowsRockAsDeepAsTheCameraLooksDown) {
             if (!in && (open(x, y) || open(x - 1, y) || open(x + 1, y) || open(x, y - 1))) continue;
             indoors += in;
             under.Look(x, y);
+            under.LookRound(x, y, reach);
         }
     // The fortress, its east wing, the gallery's halls and the undercroft's
     // bands are indoors; the harbour, the strand, the cistern and most of the
