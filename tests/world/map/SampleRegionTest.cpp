@@ -51,9 +51,10 @@ TEST_F(SampleRegion, ShaftLadderRunsUnbrokenFromTheCliffToTheHall) {
 
 TEST_F(SampleRegion, PlatformsAndPitsCanBeUsed) {
     // Every ledge and stretch of spikes has room above it to stand or fall in
-    // (a floor's step across a ladder has the ladder above it, and the step
+    // (a floor's step across a ladder has the ladder above it, the step
     // capping the ladder under the warden's door has the door, until it
-    // rises), and no column of the fortress floor opens into the void below.
+    // rises, and a lift's stop cells are marks for its deck that bodies pass
+    // through), and no column of the fortress floor opens into the void below.
     const Place door = FindPlace("warden_door");
     for (int y = 1; y < map.yUnits; y++)
         for (int x = 0; x < map.xUnits; x++) {
@@ -61,7 +62,8 @@ TEST_F(SampleRegion, PlatformsAndPitsCanBeUsed) {
             const int above = map.GetCol(x, y - 1);
             const bool ladder = above == Map::COL_LADDER_RIGHT || above == Map::COL_LADDER_LEFT;
             const bool underDoor = x == door.x && y == door.Bottom() + 1;
-            if (c == Map::COL_SPIKES || (c == Map::COL_LEDGE && !ladder && !underDoor)) {
+            const bool liftStop = above == Map::COL_PLAT_TOP_LIMIT || above == Map::COL_PLAT_BOTTOM_LIMIT;
+            if ((c == Map::COL_SPIKES || (c == Map::COL_LEDGE && !ladder && !underDoor)) && !liftStop) {
                 EXPECT_EQ(above, Map::COL_NONE) << "cell (" << x << ", " << y << ")";
             }
         }
