@@ -16,6 +16,7 @@
 #include "gfx/Textures.h"
 #include "mkcontent/LadderCheck.h"
 #include "support/CellGrid.h"
+#include "support/SampleMapFile.h"
 
 // The tool's sources are not part of the game library: the check is compiled in here.
 #include "mkcontent/DropCheck.cpp"
@@ -122,16 +123,11 @@ TEST(DropCheck, FailsOnAnUnnamedDropAndAStaleLine) {
 // naming the hole's lips.
 TEST(DropCheck, TheSampleWorldHoldsAndAHoleCarvedInItsFloorIsNamed) {
     std::vector<Textures::SheetRecord> catalog;
-    RecordReader cat = RecordReader::FromFile("Content/texturesheet/data/master.zcm");
-    ASSERT_TRUE(cat.Ok() && Textures::ReadCatalog(cat, catalog)) << cat.Error();
-    RecordReader r = RecordReader::FromFile("Content/map/data/fortress.zax", "map/data/fortress.zax");
     MapFile world;
-    ASSERT_TRUE(MapFile::Read(r, RecordSheetLookup(catalog), world)) << r.Error();
-    std::ifstream in(std::string(ALDRENE_SOURCE_DIR) + "/content-src/world/drops-by-design.txt");
-    std::stringstream text;
-    text << in.rdbuf();
+    ASSERT_NO_FATAL_FAILURE(ReadSampleMapFile(catalog, world));
     std::vector<std::string> errors;
-    const std::vector<drops::Kept> list = drops::ReadList(text.str(), errors);
+    const std::vector<drops::Kept> list =
+        drops::ReadList(FileText(std::string(ALDRENE_SOURCE_DIR) + "/content-src/world/drops-by-design.txt"), errors);
     ASSERT_TRUE(errors.empty()) << errors[0];
     const MapFile played = ladders::AfterSequences(world);
     const std::vector<std::string> faults = drops::Check({&world, &played}, list, DEATH);

@@ -17,6 +17,7 @@
 #include "gfx/Textures.h"
 #include "shell/NewGameManager.h"
 #include "support/CellGrid.h"
+#include "support/SampleMapFile.h"
 #include "world/map/Map.h"
 #include "world/map/MapFile.h"
 #include "world/map/MapFlags.h"
@@ -178,37 +179,27 @@ TEST(ReachCheck, FailsOnAnUnreachedTargetAndAStaleLine) {
     }
 }
 
-std::string Text(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The sample world, read as the content tool reads it, against its list:
 // it holds as built; with a wall of rock carved across the torture hall (the
 // gallery's top hall, column 140 from its roof to its floor), the check
 // names what lies beyond the wall and not what lies before it.
 TEST(ReachCheck, TheSampleWorldHoldsAndAWallCarvedAcrossAHallNamesWhatItCutsOff) {
     std::vector<Textures::SheetRecord> catalog;
-    RecordReader cat = RecordReader::FromFile("Content/texturesheet/data/master.zcm");
-    ASSERT_TRUE(cat.Ok() && Textures::ReadCatalog(cat, catalog)) << cat.Error();
-    RecordReader r = RecordReader::FromFile("Content/map/data/fortress.zax", "map/data/fortress.zax");
     MapFile world;
-    ASSERT_TRUE(MapFile::Read(r, RecordSheetLookup(catalog), world)) << r.Error();
+    ASSERT_NO_FATAL_FAILURE(ReadSampleMapFile(catalog, world));
     const std::string src = std::string(ALDRENE_SOURCE_DIR) + "/content-src";
     reach::World w;
     w.grid = &world;
     w.markers = reach::Markers(world, catalog);
     for (const auto& e : std::filesystem::directory_iterator(src + "/world"))
         if (e.path().extension() == ".world")
-            for (const reach::Place& p : reach::ReadPlaces(Text(e.path().string()))) w.places.push_back(p);
+            for (const reach::Place& p : reach::ReadPlaces(FileText(e.path().string()))) w.places.push_back(p);
     for (const auto& e : std::filesystem::directory_iterator(src + "/monsters"))
-        w.kindTypes.merge(reach::ReadKindTypes(Text(e.path().string())));
+        w.kindTypes.merge(reach::ReadKindTypes(FileText(e.path().string())));
     w.startX = NewGameManager::NEW_GAME_LOC.X;
     w.startY = NewGameManager::NEW_GAME_LOC.Y;
     std::vector<std::string> errors;
-    const std::vector<reach::Kept> list = reach::ReadList(Text(src + "/world/reach-by-design.txt"), errors);
+    const std::vector<reach::Kept> list = reach::ReadList(FileText(src + "/world/reach-by-design.txt"), errors);
     ASSERT_TRUE(errors.empty()) << errors[0];
     ASSERT_FALSE(w.places.empty());
     const std::vector<std::string> faults = reach::Check(w, list);

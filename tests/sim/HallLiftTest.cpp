@@ -33,16 +33,8 @@ constexpr float HIGH = 143 * 32;        // the high walkway, where it waits abov
 constexpr float DECK_X = 61 * 64 + 32;  // the deck's middle (it spans columns 60-62)
 constexpr float STATUE_X = 3377;        // where a new game starts
 
-class HallLift : public fixture::SampleGameTest {
+class HallLift : public fixture::RisenHeroTest {
 protected:
-    void SetUp() override {
-        StartNewGame();
-        // A new hero rises from his prayer at the statue before he moves.
-        for (int i = 0; i < 60 * 10 && hero->anim.animName == "prayout"; i++) Frames(1);
-        Frames(10);
-    }
-    void TearDown() override { InputState::Reset(); }
-
     static Player& P() { return PlayerMgr::player[0]; }
     static MapPlatform* Lift() {
         for (int i = 0; i < MapMgr::entityMgr.platformCount; i++)
@@ -57,18 +49,6 @@ protected:
             if (c.exists && c.GetDef() && c.GetDef()->name == "lever" && std::fabs(c.loc.Y - LOW) < 64) return &c;
         return nullptr;
     }
-    bool Dead() const { return hero->hp <= 0 || hero->dyingFrame > 0; }
-
-    // Runs frames until `done` holds (at most `frames`); false if it never did.
-    template <class F>
-    static bool Until(F done, int frames) {
-        for (int i = 0; i < frames; i++) {
-            if (done()) return true;
-            Frames(1);
-        }
-        return done();
-    }
-
     // A jump with the way `dir` held until he stands again.
     void JumpToward(int dir) {
         JumpHolding(dir);

@@ -27,15 +27,8 @@ constexpr float BEACH_LIFT_X = 62 * 64 + 32;
 constexpr float TERRACE_LIFT_X = 68 * 64 + 32;
 constexpr float DECK_HALF = 96;       // a deck is three cells wide
 
-class Lifts : public fixture::SampleGameTest {
+class Lifts : public fixture::RisenHeroTest {
 protected:
-    void SetUp() override {
-        StartNewGame();
-        for (int i = 0; i < 60 * 10 && hero->anim.animName == "prayout"; i++) Frames(1);
-        Frames(10);
-    }
-    void TearDown() override { InputState::Reset(); }
-
     static Player& P() { return PlayerMgr::player[0]; }
     static std::vector<MapPlatform*> VerticalLifts() {
         std::vector<MapPlatform*> v;
@@ -51,15 +44,6 @@ protected:
     }
     static bool WaitsAt(const MapPlatform& l, bool top) {
         return l.mode == (top ? MapPlatform::MODE_WAIT_TOP : MapPlatform::MODE_WAIT_BOTTOM);
-    }
-    bool Dead() const { return hero->hp <= 0 || hero->dyingFrame > 0; }
-    template <class F>
-    static bool Until(F done, int frames) {
-        for (int i = 0; i < frames; i++) {
-            if (done()) return true;
-            Frames(1);
-        }
-        return done();
     }
     // A floor that meets a stop at the deck's edge (x, at the edge's outer
     // side): ground within a few px of the stop's height, with room over it

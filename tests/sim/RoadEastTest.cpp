@@ -48,7 +48,6 @@ protected:
         westLip = 64.f * first;
         eastLip = 64.f * (last + 1);
     }
-    bool Dead() const { return hero->hp <= 0 || hero->dyingFrame > 0; }
 
     // Walks (the keyboard runs; a player lets go early and steps on in short
     // presses) toward the lip on side `dir` until the hero stands at it.

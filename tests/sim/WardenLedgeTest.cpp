@@ -14,8 +14,6 @@
 
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
-#include "world/game/BossToast.h"
-#include "world/game/GameStateManager.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
 #include "platform/Input.h"
@@ -39,38 +37,12 @@ protected:
     void SetUp() override { StartNewGame(); }
     void TearDown() override { InputState::Reset(); }
     static Player& P() { return PlayerMgr::player[0]; }
-    static bool Climbing(const Character& c) {
-        return c.anim.animName.rfind("ladder", 0) == 0 || c.anim.animName.rfind("slided", 0) == 0;
-    }
     static bool DoorShut() { return MapMgr::map->GetCol(DOOR_COL, 143) != Map::COL_NONE; }
     bool Standing() const { return hero->state == Character::STATE_GROUND && !Climbing(*hero); }
-    // Holds a key until `done` or the frames run out; false when they ran out.
-    template <class Done>
-    static bool Hold(Keys k, int frames, Done done) {
-        InputState::keyboard.SetKey(k, true);
-        int i = 0;
-        for (; i < frames && !done(); i++) Frames(1);
-        InputState::keyboard.SetKey(k, false);
-        return i < frames;
-    }
-    // The hero comes from the hall through the gate into the warden's room,
-    // waits out the banner and fights the room's guests with the real keys
-    // until the warden falls (as the way to the skiffs does), then waits,
-    // standing, for the door to rise.
+    // The hero fights the warden down, coming from the hall (as the way to
+    // the skiffs does), then waits, standing, for the door to rise.
     void WardenFallen() {
-        StandHero({4600, ROOM_FLOOR}, Character::FACE_RIGHT);   // in the hall, west of the gate's plate
-        ASSERT_TRUE(Hold(Keys::D, 60 * 10, [] { return P().camMgr.prevArena >= 0; })) << "into the room";
-        for (int i = 0; i < 60 * 20 && BossToast::active; i++) Frames(1);
-        ASSERT_FALSE(BossToast::active);
-        Character* warden = LiveBoss("dread");
-        ASSERT_NE(warden, nullptr);
-        Fight(*warden, 60 * 60, true);
-        ASSERT_LE(warden->hp, 0) << "the hero's blows ended it; he has " << hero->hp;
-        for (int i = 0; i < 60 * 20 && (LiveBoss("dread") || GameStateManager::flashingEndFrame > 0 ||
-                                         GameStateManager::vanquishedFrame > 0 || BossToast::active);
-             i++)
-            Frames(1);
-        ASSERT_TRUE(P().HasFlag("dread")) << "the warden fell";
+        ASSERT_NO_FATAL_FAILURE(FightTheWardenDown());
         for (int i = 0; i < 60 * 20 && DoorShut(); i++) Frames(1);
         ASSERT_FALSE(DoorShut()) << "the door rose";
     }

@@ -14,8 +14,6 @@
 #include "content/MonsterDef.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
-#include "world/game/BossToast.h"
-#include "world/game/GameStateManager.h"
 #include "platform/Input.h"
 #include "world/map/MapMgr.h"
 #include "world/map/MapPlatform.h"
@@ -38,41 +36,10 @@ protected:
     void SetUp() override { StartNewGame(); }
     void TearDown() override { InputState::Reset(); }
     static Player& P() { return PlayerMgr::player[0]; }
-    static bool Climbing(const Character& c) {
-        return c.anim.animName.rfind("ladder", 0) == 0 || c.anim.animName.rfind("slided", 0) == 0;
-    }
     static MapPlatform* Skiff(int type) {
         for (int i = 0; i < MapMgr::entityMgr.platformCount; i++)
             if (MapMgr::entityMgr.platform[size_t(i)].type == type) return &MapMgr::entityMgr.platform[size_t(i)];
         return nullptr;
-    }
-    static Character* Warden() { return LiveBoss("dread"); }
-    // The hero comes from the hall through the gate into the warden's room,
-    // waits out the banner and fights the room's guests with the real keys
-    // until the warden falls.
-    void WardenFallen() {
-        StandHero({4600, ROOM_FLOOR}, Character::FACE_RIGHT);   // in the hall, west of the gate's plate
-        ASSERT_TRUE(Hold(Keys::D, 60 * 10, [] { return P().camMgr.prevArena >= 0; })) << "into the room";
-        for (int i = 0; i < 60 * 20 && BossToast::active; i++) Frames(1);
-        ASSERT_FALSE(BossToast::active);
-        Character* warden = Warden();
-        ASSERT_NE(warden, nullptr);
-        Fight(*warden, 60 * 60, true);
-        ASSERT_LE(warden->hp, 0) << "the hero's blows ended it; he has " << hero->hp;
-        for (int i = 0; i < 60 * 20 && (Warden() || GameStateManager::flashingEndFrame > 0 ||
-                                         GameStateManager::vanquishedFrame > 0 || BossToast::active);
-             i++)
-            Frames(1);
-        ASSERT_TRUE(P().HasFlag("dread")) << "the warden fell";
-    }
-    // Holds a key until `done` or the frames run out; false when they ran out.
-    template <class Done>
-    static bool Hold(Keys k, int frames, Done done) {
-        InputState::keyboard.SetKey(k, true);
-        int i = 0;
-        for (; i < frames && !done(); i++) Frames(1);
-        InputState::keyboard.SetKey(k, false);
-        return i < frames;
     }
     // Runs (A or D held) until x is reached, then lets go and comes to rest.
     void RunUntil(float x) {
@@ -112,7 +79,7 @@ TEST_F(WayToTheSkiffs, DownBothLaddersToTheDockOverAndBackAndUpAgain) {
     // He comes from the hall and fights the warden's room; then he walks
     // east to the shaft's head, a one-way step in the floor over the top of
     // its ladder.
-    ASSERT_NO_FATAL_FAILURE(WardenFallen());
+    ASSERT_NO_FATAL_FAILURE(FightTheWardenDown());
     ASSERT_NO_FATAL_FAILURE(RunUntil(SHAFT_X - 50));
     ASSERT_NEAR(hero->loc.Y, ROOM_FLOOR, 1) << "on the warden's floor";
     ASSERT_EQ(hero->state, Character::STATE_GROUND);

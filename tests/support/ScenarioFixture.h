@@ -25,6 +25,7 @@
 #include "core/FileMgr.h"
 #include "core/Rand.h"
 #include "shell/Game1.h"
+#include "world/game/BossToast.h"
 #include "world/game/GameStateManager.h"
 #include "shell/Loader.h"
 #include "core/RecordWriter.h"
@@ -354,8 +355,67 @@ protected:
         for (int i = 0; i < 100 && !StorageJobMgr::storageJob.empty(); i++) Frames(1);
         ASSERT_TRUE(StorageJobMgr::storageJob.empty()) << "the file jobs never finished";
     }
+    // A new hero rises from his prayer at the statue before he moves: runs
+    // frames until he has (10 s at most), and a few more.
+    void RiseFromPrayer() {
+        for (int i = 0; i < 60 * 10 && hero->anim.animName == "prayout"; i++) Frames(1);
+        Frames(10);
+    }
+    bool Dead() const { return hero->hp <= 0 || hero->dyingFrame > 0; }
+    static bool Climbing(const Character& c) {
+        return c.anim.animName.rfind("ladder", 0) == 0 || c.anim.animName.rfind("slided", 0) == 0;
+    }
+    // Runs frames until `done` holds (at most `frames`); false if it never did.
+    template <class F>
+    static bool Until(F done, int frames) {
+        for (int i = 0; i < frames; i++) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+    // Holds a key until `done` or the frames run out; false when they ran out.
+    template <class Done>
+    static bool Hold(Keys k, int frames, Done done) {
+        InputState::keyboard.SetKey(k, true);
+        int i = 0;
+        for (; i < frames && !done(); i++) Frames(1);
+        InputState::keyboard.SetKey(k, false);
+        return i < frames;
+    }
+    // The hero comes from the hall (x 4600 on its floor, y 4960, west of the
+    // gate's plate) through the gate into the warden's room, waits out the
+    // banner and fights the room's guests with the real keys until the warden
+    // falls.
+    void FightTheWardenDown() {
+        StandHero({4600, 4960}, Character::FACE_RIGHT);
+        ASSERT_TRUE(Hold(Keys::D, 60 * 10, [] { return PlayerMgr::player[0].camMgr.prevArena >= 0; }))
+            << "into the room";
+        for (int i = 0; i < 60 * 20 && BossToast::active; i++) Frames(1);
+        ASSERT_FALSE(BossToast::active);
+        Character* warden = LiveBoss("dread");
+        ASSERT_NE(warden, nullptr);
+        Fight(*warden, 60 * 60, true);
+        ASSERT_LE(warden->hp, 0) << "the hero's blows ended it; he has " << hero->hp;
+        for (int i = 0; i < 60 * 20 && (LiveBoss("dread") || GameStateManager::flashingEndFrame > 0 ||
+                                         GameStateManager::vanquishedFrame > 0 || BossToast::active);
+             i++)
+            Frames(1);
+        ASSERT_TRUE(PlayerMgr::player[0].HasFlag("dread")) << "the warden fell";
+    }
     inline static Harness* h = nullptr;
     Character* hero = nullptr;
+};
+
+// The sample game with each test's new hero risen from his prayer at the
+// statue, ready to move; the keys are let go after each test.
+class RisenHeroTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        StartNewGame();
+        RiseFromPrayer();
+    }
+    void TearDown() override { InputState::Reset(); }
 };
 
 }  // namespace fixture

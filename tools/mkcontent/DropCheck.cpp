@@ -1,9 +1,10 @@
 #include "mkcontent/DropCheck.h"
 
+#include "mkcontent/KeptList.h"
+
 #include <cmath>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "world/character/CharMovement.h"
 #include "world/map/Map.h"
@@ -179,30 +180,12 @@ std::vector<Drop> FindLethal(const MapFile& m, int deathHeight) {
 }
 
 std::vector<Kept> ReadList(const std::string& text, std::vector<std::string>& errors) {
-    std::vector<Kept> out;
-    std::istringstream in(text);
-    std::string line;
-    for (int n = 1; std::getline(in, line); n++) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '#') continue;
-        const size_t colon = line.find(':');
-        std::istringstream head(line.substr(0, colon == std::string::npos ? line.size() : colon));
-        Kept k;
-        std::string side, extra;
-        const bool read = colon != std::string::npos && (head >> k.edge.column >> k.edge.row >> side) &&
-                          !(head >> extra) && (side == "east" || side == "west");
-        k.reason = read ? line.substr(colon + 1) : "";
-        k.reason.erase(0, k.reason.find_first_not_of(" \t"));
-        if (!read || k.reason.empty()) {
-            errors.push_back("line " + std::to_string(n) + ": not \"COLUMN ROW east|west: reason\": " + line);
-            continue;
-        }
+    return keptlist::Read<Kept>(text, "COLUMN ROW east|west: reason", errors, [](std::istream& head, Kept& k) {
+        std::string side;
+        if (!(head >> k.edge.column >> k.edge.row >> side) || (side != "east" && side != "west")) return false;
         k.edge.side = side == "east" ? 1 : -1;
-        k.line = n;
-        out.push_back(k);
-    }
-    return out;
+        return true;
+    });
 }
 
 std::vector<std::string> Check(const std::vector<const MapFile*>& grids, const std::vector<Kept>& list,

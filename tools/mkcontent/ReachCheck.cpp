@@ -1,5 +1,7 @@
 #include "mkcontent/ReachCheck.h"
 
+#include "mkcontent/KeptList.h"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -791,31 +793,8 @@ std::vector<Marker> Markers(const MapFile& m, const std::vector<Textures::SheetR
 }
 
 std::vector<Kept> ReadList(const std::string& text, std::vector<std::string>& errors) {
-    std::vector<Kept> out;
-    std::istringstream in(text);
-    std::string line;
-    for (int n = 1; std::getline(in, line); n++) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '#') continue;
-        const size_t colon = line.find(':');
-        Kept k;
-        if (colon != std::string::npos) {
-            std::istringstream head(line.substr(0, colon));
-            std::string extra;
-            if (head >> k.name && !(head >> extra)) {
-                k.reason = line.substr(colon + 1);
-                k.reason.erase(0, k.reason.find_first_not_of(" \t"));
-            }
-        }
-        if (k.reason.empty()) {
-            errors.push_back("line " + std::to_string(n) + ": not \"NAME: reason\": " + line);
-            continue;
-        }
-        k.line = n;
-        out.push_back(k);
-    }
-    return out;
+    return keptlist::Read<Kept>(text, "NAME: reason", errors,
+                                [](std::istream& head, Kept& k) { return bool(head >> k.name); });
 }
 
 std::vector<std::string> Check(const World& world, const std::vector<Kept>& list) {

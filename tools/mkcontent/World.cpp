@@ -658,6 +658,20 @@ std::map<std::string, std::string> KindTypes(const std::string& sourceDir) {
     return out;
 }
 
+// A list beside the world's sources read whole into `text`; false, and said,
+// when it cannot be read.
+bool ReadListText(const BuildContext& ctx, const std::string& path, std::string& text) {
+    std::ifstream in(path);
+    if (!in) {
+        ctx.Error("cannot read " + path);
+        return false;
+    }
+    std::stringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
 }  // namespace
 
 bool BuildWorld(const BuildContext& ctx) {
@@ -722,15 +736,11 @@ bool BuildWorld(const BuildContext& ctx) {
     // No floor edge drops a walker to his death, onto spikes or out of the
     // world, but those the list beside the world's sources keeps by design.
     const std::string dropList = ctx.sourceDir + "/world/drops-by-design.txt";
-    std::ifstream listIn(dropList);
-    if (!listIn) {
-        ctx.Error("cannot read " + dropList);
+    std::string listText;
+    if (!ReadListText(ctx, dropList, listText))
         return false;
-    }
-    std::stringstream listText;
-    listText << listIn.rdbuf();
     std::vector<std::string> listErrors;
-    const std::vector<drops::Kept> kept = drops::ReadList(listText.str(), listErrors);
+    const std::vector<drops::Kept> kept = drops::ReadList(listText, listErrors);
     for (const std::string& e : listErrors) ctx.Error(dropList + ": " + e);
     const std::vector<std::string> dropFaults = drops::Check({&back, &played}, kept, int(Character::FALL_DEATH));
     for (const std::string& f : dropFaults) ctx.Error("the world's " + f);
@@ -740,15 +750,11 @@ bool BuildWorld(const BuildContext& ctx) {
     // where a new game starts, but what the list beside the world's sources
     // keeps out of it by design.
     const std::string reachList = ctx.sourceDir + "/world/reach-by-design.txt";
-    std::ifstream reachIn(reachList);
-    if (!reachIn) {
-        ctx.Error("cannot read " + reachList);
+    std::string reachText;
+    if (!ReadListText(ctx, reachList, reachText))
         return false;
-    }
-    std::stringstream reachText;
-    reachText << reachIn.rdbuf();
     std::vector<std::string> reachErrors;
-    const std::vector<reach::Kept> reachKept = reach::ReadList(reachText.str(), reachErrors);
+    const std::vector<reach::Kept> reachKept = reach::ReadList(reachText, reachErrors);
     for (const std::string& e : reachErrors) ctx.Error(reachList + ": " + e);
     reach::World walked;
     walked.grid = &back;

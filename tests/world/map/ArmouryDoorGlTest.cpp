@@ -5,8 +5,7 @@
 // Set ALDRENE_SNAPSHOT_DIR to also write the frames there.
 #include <gtest/gtest.h>
 
-#include "support/GlTitleFixture.h"
-#include <stb_image_write.h>
+#include "support/GlPlayFixture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,11 +38,7 @@ constexpr Vector2 INSIDE{2200, 4960}, SHELF{1790, 4960};
 // The doorway's cells (columns 30-31, rows 148-154) and the water's line.
 constexpr float DOOR_X0 = 1920, DOOR_X1 = 2048, DOOR_Y0 = 4736, DOOR_Y1 = 4960, WATER_LINE = 4982;
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
-    const uint8_t* At(int x, int y) const { return &px[(size_t(y) * w + x) * 4]; }
-};
+using Picture = GlPicture;
 
 // A screen box, clipped to the frame.
 struct Box {
@@ -51,21 +46,12 @@ struct Box {
     int Area() const { return std::max(0, x1 - x0) * std::max(0, y1 - y0); }
 };
 
-class ArmouryDoorGl : public GlTitleFixture {
+class ArmouryDoorGl : public GlPlayFixture {
 protected:
-    ArmouryDoorGl() : GlTitleFixture("armourydoorgl", 1280, 720) {}
+    ArmouryDoorGl() : GlPlayFixture("armourydoorgl", 1280, 720, "door", INSIDE, Character::FACE_LEFT) {}
     void SetUp() override {
-        GlTitleFixture::SetUp();
+        GlPlayFixture::SetUp();
         if (!started || HasFatalFailure()) return;
-        p = &PlayerMgr::player[0];
-        p->active = true;
-        GSM::mainPlayerIdx = 0;
-        const int idx = CharMgr::AddCharacter("hero", INSIDE, Character::FACE_LEFT, 0, Character::TEAM_GOOD_GUYS);
-        ASSERT_GE(idx, 0);
-        p->charIdx = idx;
-        hero = CharMgr::Get(idx);
-        GSM::gameState = GSM::GAME_STATE_PLAYING;
-        DebugMgr::hudMode = false;
         // Every body's sheets in, on both sides of the door.
         ASSERT_TRUE(DrawUntilSheetsLoaded([&] {
             StandAt(INSIDE, 30);
@@ -74,19 +60,6 @@ protected:
             Draw();
         }));
     }
-    void TearDown() override {
-        if (started) {
-            DebugMgr::hudMode = true;
-            GSM::gameState = GSM::GAME_STATE_MENU_INTRO;
-            if (hero != nullptr) hero->exists = false;
-            if (p != nullptr) {
-                p->charIdx = -1;
-                p->active = false;
-            }
-        }
-        GlTitleFixture::TearDown();
-    }
-
     // The hero put at his feet's point, facing west, his camera snapped there,
     // and `frames` frames of play run with him held in place.
     void StandAt(Vector2 feet, int frames) {
@@ -102,19 +75,6 @@ protected:
             hero->loc.X = at.X;
             game->RunUpdates(1);
         }
-    }
-    Picture Draw() {
-        Picture f;
-        f.w = int(ScrollManager::screenSize.X), f.h = int(ScrollManager::screenSize.Y);
-        RenderTarget2D goal(f.w, f.h);
-        game->DrawGame(p, &goal);
-        f.px = goal.GetData();
-        return f;
-    }
-    static void Save(const std::string& name, const Picture& f) {
-        const char* dir = std::getenv("ALDRENE_SNAPSHOT_DIR");
-        if (dir && *dir)
-            stbi_write_png((std::string(dir) + "/door-" + name + ".png").c_str(), f.w, f.h, 4, f.px.data(), f.w * 4);
     }
     // The screen box of a world rectangle on the play plane, clipped to the frame.
     static Box OnScreen(Vector2 tl, Vector2 br, const Picture& f) {
@@ -161,9 +121,6 @@ protected:
             for (Particle& q : PM::particleList[list].particle)
                 if (q.type == ParticleCatalog::DOOR_GLOW) q.exists = false;
     }
-
-    Player* p = nullptr;
-    Character* hero = nullptr;
 };
 
 }  // namespace

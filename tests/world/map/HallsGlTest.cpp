@@ -6,8 +6,7 @@
 // Set ALDRENE_SNAPSHOT_DIR to also write the frames there.
 #include <gtest/gtest.h>
 
-#include "support/GlTitleFixture.h"
-#include <stb_image_write.h>
+#include "support/GlPlayFixture.h"
 
 #include <cstdlib>
 #include <cmath>
@@ -48,27 +47,14 @@ constexpr Hall HALLS[] = {
 };
 constexpr int STEPS_EAST = 4;
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;
-};
+using Picture = GlPicture;
 
-class HallsGl : public GlTitleFixture {
+class HallsGl : public GlPlayFixture {
 protected:
-    HallsGl() : GlTitleFixture("hallsgl", 1280, 720) {}
+    HallsGl() : GlPlayFixture("hallsgl", 1280, 720, "halls", Feet(HALLS[0]), Character::FACE_RIGHT) {}
     void SetUp() override {
-        GlTitleFixture::SetUp();
+        GlPlayFixture::SetUp();
         if (!started || HasFatalFailure()) return;
-        p = &PlayerMgr::player[0];
-        p->active = true;
-        GSM::mainPlayerIdx = 0;
-        const int idx = CharMgr::AddCharacter("hero", Feet(HALLS[0]), Character::FACE_RIGHT, 0,
-                                              Character::TEAM_GOOD_GUYS);
-        ASSERT_GE(idx, 0);
-        p->charIdx = idx;
-        hero = CharMgr::Get(idx);
-        GSM::gameState = GSM::GAME_STATE_PLAYING;
-        DebugMgr::hudMode = false;
         ASSERT_TRUE(DrawUntilSheetsLoaded([&] {
             for (const Hall& h : HALLS) {
                 StandAt(Feet(h), 2);
@@ -76,19 +62,6 @@ protected:
             }
         }));
     }
-    void TearDown() override {
-        if (started) {
-            DebugMgr::hudMode = true;
-            GSM::gameState = GSM::GAME_STATE_MENU_INTRO;
-            if (hero != nullptr) hero->exists = false;
-            if (p != nullptr) {
-                p->charIdx = -1;
-                p->active = false;
-            }
-        }
-        GlTitleFixture::TearDown();
-    }
-
     static Vector2 Feet(const Hall& h) { return {(h.ladder + STEPS_EAST) * Map::FCELL + 32, h.floorRow * 32.f}; }
 
     // The hero put at his feet's point, facing east, his camera snapped there,
@@ -111,19 +84,6 @@ protected:
         ScrollManager::scroll = p->camMgr.scroll + Vector2{0, look * CamMgr::LOOK_REACH};
         ScrollManager::UpdateCannedValues();
     }
-    Picture Draw() {
-        Picture f;
-        f.w = int(ScrollManager::screenSize.X), f.h = int(ScrollManager::screenSize.Y);
-        RenderTarget2D goal(f.w, f.h);
-        game->DrawGame(p, &goal);
-        f.px = goal.GetData();
-        return f;
-    }
-    static void Save(const std::string& name, const Picture& f) {
-        const char* dir = std::getenv("ALDRENE_SNAPSHOT_DIR");
-        if (dir && *dir)
-            stbi_write_png((std::string(dir) + "/halls-" + name + ".png").c_str(), f.w, f.h, 4, f.px.data(), f.w * 4);
-    }
     // The share of the view that is the black void. In play the halls are dark
     // (rock and walls lie a few steps over black, and the view's edges fade to
     // black), so the void is told on the plain drawing of the same view (no
@@ -142,9 +102,6 @@ protected:
                      std::abs(f.px[i + 2] - bare.px[i + 2]) <= 2;
         return float(n) / float(size_t(f.w) * size_t(f.h));
     }
-
-    Player* p = nullptr;
-    Character* hero = nullptr;
 };
 
 }  // namespace
