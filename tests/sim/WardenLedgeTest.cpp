@@ -12,6 +12,7 @@
 
 #include <cmath>
 
+#include "core/DebugMgr.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
 #include "world/game/BossToast.h"
@@ -37,7 +38,10 @@ constexpr float CORRIDOR_X = 112 * 64.f;   // a column into the corridor, past t
 class WardenLedge : public fixture::SampleGameTest {
 protected:
     void SetUp() override { StartNewGame(); }
-    void TearDown() override { InputState::Reset(); }
+    void TearDown() override {
+        InputState::Reset();
+        DebugMgr::godMode = false;
+    }
     static Player& P() { return PlayerMgr::player[0]; }
     static bool Climbing(const Character& c) {
         return c.anim.animName.rfind("ladder", 0) == 0 || c.anim.animName.rfind("slided", 0) == 0;
@@ -181,7 +185,10 @@ TEST_F(WardenLedge, TheDoorAndTheWallOverItBarThePlankWhileTheWardenStands) {
     };
     Hold(Keys::D, 60, watch);
     // Jumps at the door with the way and up held, from a standstill by it
-    // and with a step's run-up along the plank.
+    // and with a step's run-up along the plank. The guests' shots go on
+    // through the walks back along the plank too, and can kill him there:
+    // his health is kept up throughout.
+    DebugMgr::godMode = true;
     for (int runUp = 0; runUp <= 20; runUp += 4) {
         WalkTo(DOOR_X - 56, 8);
         InputState::keyboard.SetKey(Keys::D, true);
@@ -193,6 +200,7 @@ TEST_F(WardenLedge, TheDoorAndTheWallOverItBarThePlankWhileTheWardenStands) {
         watch();
         ASSERT_NEAR(hero->loc.Y, LEDGE, 1) << "he stays on the plank";
     }
+    DebugMgr::godMode = false;
     EXPECT_LT(east, DOOR_X) << "he got past the door";
     EXPECT_GT(highest, 136 * 32.f) << "he got up over the door";
 }
