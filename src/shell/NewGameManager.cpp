@@ -112,6 +112,10 @@ Vector2 NewGameManager::GroundBelow(Vector2 at) {
 void NewGameManager::ResetWorld() {
     ParticleManager::Reset();
     CharMgr::Reset();
+    // The players' characters went with the pool. A slot still recorded for
+    // the main player would be kept free for him, so the new hero (and every
+    // character after him) would take other slots than in the game before.
+    for (Player& q : PlayerMgr::player) q.charIdx = -1;
     SmashMgr::Clear();
     MapMgr::reserveEntities.Clear();
     GSM::pvpMode = false;
