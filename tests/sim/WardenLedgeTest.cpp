@@ -15,6 +15,7 @@
 #include "core/DebugMgr.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
+#include "content/MonsterDef.h"
 #include "world/game/BossToast.h"
 #include "world/game/GameStateManager.h"
 #include "world/map/Map.h"
@@ -68,6 +69,7 @@ protected:
         ASSERT_FALSE(BossToast::active);
         Character* warden = LiveBoss("dread");
         ASSERT_NE(warden, nullptr);
+        const int arena = MapMgr::map->triggerMgr.GetArenaIdx(*warden);
         Fight(*warden, 60 * 60, true);
         ASSERT_LE(warden->hp, 0) << "the hero's blows ended it; he has " << hero->hp;
         for (int i = 0; i < 60 * 20 && (LiveBoss("dread") || GameStateManager::flashingEndFrame > 0 ||
@@ -75,6 +77,15 @@ protected:
              i++)
             Frames(1);
         ASSERT_TRUE(P().HasFlag("dread")) << "the warden fell";
+        // The room's other guests outlive their master; he cuts them down
+        // too, so none stands in his way to the ladder.
+        for (Character& c : CharMgr::character) {
+            if (!c.exists || c.hp <= 0 || c.playerIdx >= 0 || c.team == hero->team || !c.GetDef() ||
+                c.GetDef()->type != MonsterDef::TYPE_MONSTER || MapMgr::map->triggerMgr.GetArenaIdx(c) != arena)
+                continue;
+            Fight(c, 60 * 30, true);
+            ASSERT_LE(c.hp, 0) << c.GetDef()->name << " outlasted the hero, who has " << hero->hp;
+        }
         for (int i = 0; i < 60 * 20 && DoorShut(); i++) Frames(1);
         ASSERT_FALSE(DoorShut()) << "the door rose";
     }
