@@ -14,6 +14,7 @@
 #include "world/map/MapMgr.h"
 #include "world/map/OrulStatueMgr.h"
 #include "world/map/SmashMgr.h"
+#include "gfx/ScrollManager.h"
 #include "menu/CharSaveList.h"
 #include "menu/CreateCharacter.h"
 #include "menu/MenuMgr.h"
@@ -71,7 +72,19 @@ void StartPlay(Player* p, Character* c) {
     c->dyingFrame = 0;
     c->anim.SetAnimation("prayout", true, true);
     p->latestBossStr.clear();
+    // A fresh camera on the hero, as the first game after the title has it:
+    // nothing of the last game's look-ahead, zoom, arena or weather carries
+    // over, and the shared view stands on him from the first frame. The
+    // weather and the world's emitters in view roll the world's dice, so a
+    // camera left by the last game would shift this one's.
+    p->camMgr = CamMgr{};
+    p->camMgr.player = p;
     p->camMgr.scroll = c->loc;
+    if (p->ID == GSM::mainPlayerIdx) {
+        ScrollManager::scroll = c->loc;
+        ScrollManager::zoom = p->camMgr.zoom;
+        ScrollManager::UpdateCannedValues();
+    }
     p->zoneEnter = -1;
     p->respawnFrame = 0;
     p->endGameFrame = p->namelessEndFrame = 0;
@@ -99,12 +112,21 @@ Vector2 NewGameManager::GroundBelow(Vector2 at) {
 void NewGameManager::ResetWorld() {
     ParticleManager::Reset();
     CharMgr::Reset();
+    // The players' characters went with the pool. A slot still recorded for
+    // the main player would be kept free for him, so the new hero (and every
+    // character after him) would take other slots than in the game before.
+    for (Player& q : PlayerMgr::player) q.charIdx = -1;
     SmashMgr::Clear();
     MapMgr::reserveEntities.Clear();
     GSM::pvpMode = false;
     if (!MapMgr::LoadWorld()) GameConsole::WriteLine("The world could not be read again; play goes on in the world as it was.");
     MapMgr::pickupMgr.Clear();
     MapBlood::Reset();
+    // The lightning's clock starts over with the world, as in a game begun
+    // when the program starts: its rolls come from the world's dice, so what
+    // the last game left of it would shift this one's.
+    MapMgr::lightningFrame = 0;
+    MapMgr::thunderFrame = false;
 }
 
 void NewGameManager::EquipClass(CharEquipment& e, Character* c, const PortableClass& cls, int supplies, bool naked,

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/Rand.h"
 #include "world/character/CharMgr.h"
+#include "world/game/CamMgr.h"
 #include "world/map/AldreneMgr.h"
 #include "world/map/Map.h"
 #include "menu/CharSaveList.h"
@@ -57,6 +59,36 @@ TEST_F(FirstMinutes2, ANewGameBegunDuringADeathStartsClean) {
         ASSERT_NO_FATAL_FAILURE(DieInThePit());
         EXPECT_FALSE(GSM::obliteratedStr.empty()) << wait << ": the second death has its words";
     }
+}
+
+// A new game plays out alike whatever the game before it left: after
+// different play (a run east through the hall, a walk west) the next new
+// game puts the hero in the same slot with a fresh camera on him, and its
+// first seconds draw the world's dice alike.
+TEST_F(FirstMinutes2, ANewGamePlaysAlikeWhateverCameBefore) {
+    struct Start {
+        int heroSlot;
+        float lookAhead;
+        int arena;
+        double dice;
+    };
+    auto after = [&](Keys k, int frames) {
+        InputState::keyboard.SetKey(k, true);
+        Frames(frames);
+        InputState::Reset();
+        StartNewGame();
+        const CamMgr& cam = P().camMgr;
+        Start s{hero->ID, cam.xOut, cam.prevArena, 0};
+        Frames(60 * 3);
+        s.dice = Rand::NextDouble();
+        return s;
+    };
+    const Start a = after(Keys::D, 60 * 4), b = after(Keys::A, 60);
+    EXPECT_EQ(a.heroSlot, b.heroSlot);
+    EXPECT_EQ(a.lookAhead, b.lookAhead);
+    EXPECT_EQ(a.arena, -1);
+    EXPECT_EQ(b.arena, -1);
+    EXPECT_EQ(a.dice, b.dice) << "the world's dice after three seconds of each new game";
 }
 
 // After a rest at the hall's statue and a load of that save, every resident

@@ -309,22 +309,30 @@ TEST_F(WardenArena, TheRoomsGuestsComeOnce) {
     step(2);
     ASSERT_EQ(hounds, 1) << "the open gate lets a hound loose";
 
-    // The hound comes through the gate; the hero cuts it down there.
+    // The hound comes through the gate; the hero cuts it down there. The
+    // room begins a step east of the gate, so he gives ground rather than
+    // follow the hound (or lunge after it) into the room.
+    const int room = MapMgr::map->triggerMgr.GetAreaIdx(Vector2{5700, 4940});
+    ASSERT_GE(room, 0);
+    const std::string greeting = "zone_ent_" + std::to_string(room);
+    const float gate = 80 * 64 - 40;
     for (int i = 0; i < 60 * 20 && hero->hp > 0; i++) {
         const Character* hound = madeFrom(houndEnt);
         if (!hound) break;
         const float d = std::fabs(hound->loc.X - hero->loc.X);
         const bool right = hound->loc.X > hero->loc.X;
         const bool facing = right == (hero->face == Character::FACE_RIGHT);
-        InputState::keyboard.SetKey(right ? Keys::D : Keys::A, !facing || (d > 90 && hero->loc.X < 80 * 64 - 40));
-        InputState::keyboard.SetKey(right ? Keys::A : Keys::D, false);
-        InputState::mouse.LeftButton = d < 140 && (i / 10) % 2 ? ButtonState::Pressed : ButtonState::Released;
+        const bool giveGround = right && hero->loc.X > gate;
+        InputState::keyboard.SetKey(right ? Keys::D : Keys::A, !giveGround && (!facing || (d > 90 && hero->loc.X < gate)));
+        InputState::keyboard.SetKey(right ? Keys::A : Keys::D, giveGround);
+        InputState::mouse.LeftButton = !giveGround && d < 140 && (i / 10) % 2 ? ButtonState::Pressed : ButtonState::Released;
         step(1);
     }
     InputState::Reset();
     ASSERT_GT(hero->hp, 0);
     ASSERT_EQ(madeFrom(houndEnt), nullptr) << "the hound fell by the gate";
     ASSERT_LT(hero->loc.X, 85 * 64);
+    ASSERT_FALSE(p.HasFlag(greeting)) << "the hound was fought on the hall's side, the hero now at " << hero->loc.X;
 
     // On into the room, where the room greets him; the banner is waited out.
     const size_t flagsBefore = p.flags.size();
@@ -334,9 +342,8 @@ TEST_F(WardenArena, TheRoomsGuestsComeOnce) {
     EXPECT_EQ(guardFrames, 0) << "the guard stayed after the gate opened";
     EXPECT_EQ(hounds, 1) << "a hound came again as he entered the room";
     ASSERT_GE(hero->loc.X, 5700);
-    const int room = MapMgr::map->triggerMgr.GetAreaIdx(*hero);
-    ASSERT_GE(room, 0);
-    EXPECT_TRUE(p.HasFlag("zone_ent_" + std::to_string(room)));
+    ASSERT_EQ(MapMgr::map->triggerMgr.GetAreaIdx(*hero), room);
+    EXPECT_TRUE(p.HasFlag(greeting));
     EXPECT_GT(p.flags.size(), flagsBefore);
     // Once the banner has gone he fights the room with the real keys until
     // the warden falls.

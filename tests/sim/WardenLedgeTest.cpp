@@ -12,8 +12,10 @@
 
 #include <cmath>
 
+#include "core/DebugMgr.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
+#include "content/MonsterDef.h"
 #include "world/map/Map.h"
 #include "world/map/MapMgr.h"
 #include "platform/Input.h"
@@ -35,7 +37,10 @@ constexpr float CORRIDOR_X = 112 * 64.f;   // a column into the corridor, past t
 class WardenLedge : public fixture::SampleGameTest {
 protected:
     void SetUp() override { StartNewGame(); }
-    void TearDown() override { InputState::Reset(); }
+    void TearDown() override {
+        InputState::Reset();
+        DebugMgr::godMode = false;
+    }
     static Player& P() { return PlayerMgr::player[0]; }
     static bool DoorShut() { return MapMgr::map->GetCol(DOOR_COL, 143) != Map::COL_NONE; }
     bool Standing() const { return hero->state == Character::STATE_GROUND && !Climbing(*hero); }
@@ -43,6 +48,17 @@ protected:
     // the skiffs does), then waits, standing, for the door to rise.
     void WardenFallen() {
         ASSERT_NO_FATAL_FAILURE(FightTheWardenDown());
+        // The room's other guests outlive their master; he cuts them down
+        // too, so none stands in his way to the ladder.
+        const int arena = MapMgr::map->triggerMgr.GetArenaIdx(*hero);
+        ASSERT_GE(arena, 0) << "the hero stands in the warden's room";
+        for (Character& c : CharMgr::character) {
+            if (!c.exists || c.hp <= 0 || c.playerIdx >= 0 || c.team == hero->team || !c.GetDef() ||
+                c.GetDef()->type != MonsterDef::TYPE_MONSTER || MapMgr::map->triggerMgr.GetArenaIdx(c) != arena)
+                continue;
+            Fight(c, 60 * 30, true);
+            ASSERT_LE(c.hp, 0) << c.GetDef()->name << " outlasted the hero, who has " << hero->hp;
+        }
         for (int i = 0; i < 60 * 20 && DoorShut(); i++) Frames(1);
         ASSERT_FALSE(DoorShut()) << "the door rose";
     }
@@ -153,7 +169,10 @@ TEST_F(WardenLedge, TheDoorAndTheWallOverItBarThePlankWhileTheWardenStands) {
     };
     Hold(Keys::D, 60, watch);
     // Jumps at the door with the way and up held, from a standstill by it
-    // and with a step's run-up along the plank.
+    // and with a step's run-up along the plank. The guests' shots go on
+    // through the walks back along the plank too, and can kill him there:
+    // his health is kept up throughout.
+    DebugMgr::godMode = true;
     for (int runUp = 0; runUp <= 20; runUp += 4) {
         WalkTo(DOOR_X - 56, 8);
         InputState::keyboard.SetKey(Keys::D, true);
@@ -165,6 +184,7 @@ TEST_F(WardenLedge, TheDoorAndTheWallOverItBarThePlankWhileTheWardenStands) {
         watch();
         ASSERT_NEAR(hero->loc.Y, LEDGE, 1) << "he stays on the plank";
     }
+    DebugMgr::godMode = false;
     EXPECT_LT(east, DOOR_X) << "he got past the door";
     EXPECT_GT(highest, 136 * 32.f) << "he got up over the door";
 }
