@@ -166,7 +166,7 @@ TEST(ReachCheck, FailsOnAnUnreachedTargetAndAStaleLine) {
     ASSERT_EQ(list.size(), 2u);
     const std::vector<std::string> faults = reach::Check(w, list);
     ASSERT_EQ(faults.size(), 3u);
-    EXPECT_NE(faults[0].find("place block_top (columns 12, rows 8) is out of a walker's reach"), std::string::npos)
+    EXPECT_NE(faults[0].find("place block_top (column 12, row 8) is out of a walker's reach"), std::string::npos)
         << faults[0];
     EXPECT_NE(faults[1].find("floor (line 2"), std::string::npos) << faults[1];
     EXPECT_NE(faults[1].find("within a walker's reach"), std::string::npos) << faults[1];

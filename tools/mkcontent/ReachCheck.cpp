@@ -688,7 +688,11 @@ struct Walker {
     }
 };
 
-std::string Range(int a, int b) { return a == b ? std::to_string(a) : std::to_string(a) + "-" + std::to_string(b); }
+// "column 146" for one cell, "columns 178-184" for a run of them.
+std::string Range(const char* what, int a, int b) {
+    const std::string w = what;
+    return a == b ? w + " " + std::to_string(a) : w + "s " + std::to_string(a) + "-" + std::to_string(b);
+}
 
 // The targets of the world: its named places, residents, chests, levers,
 // Aldrenes and boss arenas.
@@ -734,7 +738,7 @@ std::vector<Target> Targets(const World& w) {
 }  // namespace
 
 std::string Target::What() const {
-    return kind + " " + name + " (columns " + Range(x0, x1) + ", rows " + Range(y0, y1) + ")";
+    return kind + " " + name + " (" + Range("column", x0, x1) + ", " + Range("row", y0, y1) + ")";
 }
 
 std::vector<Finding> Find(const World& world) {
