@@ -15,6 +15,7 @@
 #include "menu/DialogMenuMgr.h"
 #include "menu/ViewMessage.h"
 #include "menu/WriteMessage.h"
+#include "world/game/GameStateManager.h"
 #include "world/online/BottleMessageMgr.h"
 #include "world/online/RuneMessage.h"
 #include "platform/Input.h"
@@ -40,6 +41,9 @@ protected:
     void SetUp() override {
         StartNewGame();
         BottleMessageMgr::Reset();
+        // These tests count the bottles the hero lays: the tutorial's own stay
+        // away while they run.
+        GameStateManager::tutorialFrameTime = 1e6f;
         Settings::mouseControl = Settings::MOUSE_CONTROL_OFF;
     }
     void TearDown() override {

@@ -197,6 +197,9 @@ protected:
         Map::delta = Map::pDelta = 0;
         BlinkPlatMgr::blinkPhase = 0;
         Music::ambientFrame = 0;
+        // The tutorial bottles come back every 30 s of play across games:
+        // they lie in the new game's first frame, as in a fresh program.
+        GameStateManager::tutorialFrameTime = 0;
         // A boss killed in an earlier test flashes the world and slows its
         // clock for a few seconds; how much of that is left depends on how
         // many frames the earlier test's waits for its threads ran. It ends
