@@ -42,6 +42,14 @@ protected:
             if (std::fabs(l->segLoc.X - x) < 1) return l;
         return nullptr;
     }
+    // Sends away the foes awake near (x, y): the yard's fighters and the
+    // beach's bat would shove or strike him off a deck.
+    void SendFoesAway(Vector2 at) {
+        for (Character& c : CharMgr::character)
+            if (c.exists && &c != hero && c.team == Character::TEAM_BAD_GUYS && c.GetDef() &&
+                c.GetDef()->name != "lever" && std::fabs(c.loc.X - at.X) < 2000 && std::fabs(c.loc.Y - at.Y) < 1000)
+                c.exists = false;
+    }
     static bool WaitsAt(const MapPlatform& l, bool top) {
         return l.mode == (top ? MapPlatform::MODE_WAIT_TOP : MapPlatform::MODE_WAIT_BOTTOM);
     }
@@ -93,6 +101,7 @@ TEST_F(Lifts, EveryStopIsBoardedAndLeftFromAFloorBesideItsDeck) {
                 // He comes up to the floor beside it as the deck arrives.
                 ASSERT_TRUE(Until([&] { return WaitsAt(*l, top) && l->frame < 0.1f; }, 60 * 20)) << "the deck comes";
                 StandHero({x, CharCols::GetGround({x, y - 40})}, dir < 0 ? Character::FACE_RIGHT : Character::FACE_LEFT);
+                SendFoesAway(hero->loc);
                 Frames(5);
                 ASSERT_NEAR(hero->loc.Y, y, 40) << "on the floor beside the deck";
                 ASSERT_TRUE(StepOnto(*l)) << "stopped at x " << hero->loc.X << ", y " << hero->loc.Y;
@@ -102,7 +111,9 @@ TEST_F(Lifts, EveryStopIsBoardedAndLeftFromAFloorBesideItsDeck) {
                 EXPECT_EQ(hero->platform, -1) << "off the deck, at x " << hero->loc.X;
                 EXPECT_NEAR(hero->loc.Y, CharCols::GetGround(hero->loc - Vector2{0, 40}), 1)
                     << "back on the floor beside it, at x " << hero->loc.X;
-                EXPECT_NEAR(hero->loc.Y, y, 64);
+                // Beside the deck: off onto a slope, he runs on up a row or
+                // two as he comes to a stop.
+                EXPECT_NEAR(hero->loc.Y, y, 3 * 32);
                 EXPECT_GT(std::fabs(hero->loc.X - l->segLoc.X), DECK_HALF) << "off beside it";
                 EXPECT_EQ(hero->state, Character::STATE_GROUND);
                 EXPECT_FALSE(Dead());
@@ -128,16 +139,11 @@ TEST_F(Lifts, TheTerraceLiftIsBoardedFromTheBridgeAndLeftOnTheTerraceAndBack) {
     EXPECT_FLOAT_EQ(lift->segLoc.Y, BRIDGE) << "on the bridge";
     EXPECT_FLOAT_EQ(lift->Top(), TERRACE);
     // At the foot of the cliff slope east of the beach lift (where a walker
-    // comes down the slope or along the sand over the shore shelf's step); he
+    // comes down the slope or along the sand past the shore shelf's ladder); he
     // waits for its deck to stand below, steps on and rides up.
     StandHero({4150, CharCols::GetGround({4150, SAND - 60})}, Character::FACE_LEFT);
     Frames(5);
-    // The yard's fighters and the beach's bat are sent away: awake, they
-    // would strike him off the beach lift.
-    for (Character& c : CharMgr::character)
-        if (c.exists && &c != hero && c.team == Character::TEAM_BAD_GUYS && c.GetDef() && c.GetDef()->name != "lever" &&
-            std::fabs(c.loc.X - hero->loc.X) < 2000 && std::fabs(c.loc.Y - hero->loc.Y) < 1000)
-            c.exists = false;
+    SendFoesAway(hero->loc);
     ASSERT_TRUE(Until([&] { return WaitsAt(*beach, false) && beach->frame < 0.1f; }, 60 * 20));
     ASSERT_TRUE(StepOnto(*beach)) << "onto the beach lift, at x " << hero->loc.X;
     ASSERT_TRUE(Until([&] { return WaitsAt(*beach, true); }, 60 * 6));

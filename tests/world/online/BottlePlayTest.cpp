@@ -74,8 +74,8 @@ protected:
 }  // namespace
 
 TEST_F(BottlePlayTest, TheFirstTutorialBottleIsReadFromItsShelf) {
-    // The ladder's foot is the step east of the shelf, one row above the beach.
-    harness = std::make_unique<SimHarness>(Vector2{60 * 64 + 32, BEACH - 32}, 3);
+    // The ladder's foot is on the sand east of the shelf.
+    harness = std::make_unique<SimHarness>(Vector2{60 * 64 + 32, BEACH}, 3);
     harness->ThePlayer().zoneEnter = -1;
     GameStateManager::tutorialFrameTime = 0;
     // Up the ladder onto the shelf; the game lays the shore's tutorial bottles meanwhile.
