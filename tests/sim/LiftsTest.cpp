@@ -81,8 +81,9 @@ protected:
 // Every lift of the map, at its top and its bottom: where the floor beside
 // the deck lies level with it, a walker waiting there steps onto the deck as
 // it stands at the stop, is on it, and steps back off onto the floor. Each
-// stop has such a floor on one side at least. The levers that start the hall's
-// and the terrace's lifts are pulled in their own tests: here the lifts run.
+// stop has such a floor on one side at least, the beach lift's foot on both.
+// The levers that start the hall's and the terrace's lifts are pulled in their
+// own tests: here the lifts run.
 TEST_F(Lifts, EveryStopIsBoardedAndLeftFromAFloorBesideItsDeck) {
     const std::vector<MapPlatform*> lifts = VerticalLifts();
     ASSERT_GE(lifts.size(), 4u) << "the hall's, the beach's, the terrace's and the works' lifts";
@@ -119,6 +120,11 @@ TEST_F(Lifts, EveryStopIsBoardedAndLeftFromAFloorBesideItsDeck) {
                 EXPECT_FALSE(Dead());
             }
             EXPECT_GE(sides, 1) << "no floor level with the deck beside the lift at x " << l->segLoc.X << ", y " << y;
+            // The beach lift's foot lies on the way along the shore: the sand
+            // west of it and the slope east of it both meet its deck.
+            if (std::fabs(l->segLoc.X - BEACH_LIFT_X) < 1 && !top) {
+                EXPECT_EQ(sides, 2) << "the beach lift's foot is walked onto from the sand and from the slope";
+            }
         }
         l->active = wasActive;
     }
