@@ -61,8 +61,8 @@ protected:
     WriteMessage& Writer() { return *Menu().Get<WriteMessage>(DM::LEVEL_WRITE_MESSAGE); }
     float Scale() { return PlayerDraw::Get(0).scale; }
 
-    // The hero stands at `at` with the camera on him, done getting up from
-    // the new game's prayer (the item key does nothing until then), with a
+    // The hero stands at `at` with the camera on him, no foe near, done
+    // getting up from the new game's prayer (the item key does nothing until then), with a
     // message bottle as the selected quick item.
     void HoldBottle(Vector2 at) {
         hero->loc = at;
@@ -72,6 +72,9 @@ protected:
         Main().camMgr.SnapTo(*hero, 16);
         for (int i = 0; i < 300 && hero->anim.animName != "idle"; ++i) Frames(1);
         ASSERT_EQ(hero->anim.animName, "idle");
+        // The yard's dogs roam this shore, come out as the camera reaches
+        // it: the walks to and from the bottle are the hero's own.
+        SendFoesAway(at);
         Player& p = Main();
         const int inv = p.AddInvItem("msg_bottle");
         ASSERT_GE(inv, 0);

@@ -42,14 +42,6 @@ protected:
             if (std::fabs(l->segLoc.X - x) < 1) return l;
         return nullptr;
     }
-    // Sends away the foes awake near (x, y): the yard's fighters and the
-    // beach's bat would shove or strike him off a deck.
-    void SendFoesAway(Vector2 at) {
-        for (Character& c : CharMgr::character)
-            if (c.exists && &c != hero && c.team == Character::TEAM_BAD_GUYS && c.GetDef() &&
-                c.GetDef()->name != "lever" && std::fabs(c.loc.X - at.X) < 2000 && std::fabs(c.loc.Y - at.Y) < 1000)
-                c.exists = false;
-    }
     static bool WaitsAt(const MapPlatform& l, bool top) {
         return l.mode == (top ? MapPlatform::MODE_WAIT_TOP : MapPlatform::MODE_WAIT_BOTTOM);
     }

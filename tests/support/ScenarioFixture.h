@@ -282,6 +282,17 @@ protected:
             if (c.exists && c.GetDef() && c.GetDef()->name == name) return &c;
         return nullptr;
     }
+    // Sends away the foes within a screen or two of `at`: a test of a deck or
+    // a writer is then not shoved or struck off its walk by the yard's
+    // fighters, the shore's dogs or the beach's bat, wherever earlier frames
+    // left them.
+    void SendFoesAway(Vector2 at) const {
+        for (Character& c : CharMgr::character)
+            if (c.exists && &c != hero && c.team != hero->team && c.GetDef() &&
+                c.GetDef()->type == MonsterDef::TYPE_MONSTER && std::fabs(c.loc.X - at.X) < 2000 &&
+                std::fabs(c.loc.Y - at.Y) < 1000)
+                c.exists = false;
+    }
     // The live boss whose flag is `flag`, or nullptr.
     static Character* LiveBoss(const std::string& flag) {
         for (Character& c : CharMgr::character)
