@@ -8,14 +8,16 @@
 // game, where the next player to start it would find a stranger's "Continue".
 //
 // Each test starts with the view a fresh program has (1280 x 720, the camera
-// at rest): a test that lays a panel out in a smaller view leaves the next
-// test the game's own, whatever order they run in.
+// at rest) and the developer switches off: a test that lays a panel out in a
+// smaller view, or holds the particles still, leaves the next test the game's
+// own, whatever order they run in.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
 
+#include "core/DebugMgr.h"
 #include "core/GameConsole.h"
 #include "gfx/ScrollManager.h"
 #include "platform/Platform.h"
@@ -35,6 +37,7 @@ public:
         if (SaveSlotFile::folderOverride.empty())
             SaveSlotFile::folderOverride = (dir / "savedata").string();
         ScrollManager::Init(ScrollManager::dev, {1280, 720});
+        DebugMgr::Reset();
     }
     void OnTestProgramEnd(const testing::UnitTest&) override {
         std::error_code ec;
