@@ -51,6 +51,13 @@ protected:
     static bool FloorAt(float x, float y) {
         return std::fabs(CharCols::GetGround({x, y - 40}) - y) < 6 && !CharCols::TestCol({x, y - 60}, false, 0);
     }
+    // Rides the deck he stands on to its top (or bottom) stop and lets it
+    // settle there; false if it never gets there.
+    bool RideTo(const MapPlatform& l, bool top) {
+        const bool there = Until([&] { return WaitsAt(l, top); }, 60 * 6);
+        Frames(2);
+        return there;
+    }
     // Holds the key toward the deck until he stands on it; false if he never does.
     bool StepOnto(const MapPlatform& l) {
         const Keys k = hero->loc.X < l.segLoc.X ? Keys::D : Keys::A;
@@ -144,8 +151,7 @@ TEST_F(Lifts, TheTerraceLiftIsBoardedFromTheBridgeAndLeftOnTheTerraceAndBack) {
     SendFoesAway(hero->loc);
     ASSERT_TRUE(Until([&] { return WaitsAt(*beach, false) && beach->frame < 0.1f; }, 60 * 20));
     ASSERT_TRUE(StepOnto(*beach)) << "onto the beach lift, at x " << hero->loc.X;
-    ASSERT_TRUE(Until([&] { return WaitsAt(*beach, true); }, 60 * 6));
-    Frames(2);
+    ASSERT_TRUE(RideTo(*beach, true));
     ASSERT_FLOAT_EQ(hero->loc.Y, BRIDGE) << "up at the bridge; at x " << hero->loc.X << " on " << hero->platform << " hp " << hero->hp << " " << hero->anim.animName;
 
     // East along the bridge to the lever, which he pulls.
@@ -168,8 +174,7 @@ TEST_F(Lifts, TheTerraceLiftIsBoardedFromTheBridgeAndLeftOnTheTerraceAndBack) {
     // and steps off west onto the terrace with A.
     ASSERT_TRUE(Until([&] { return WaitsAt(*lift, false) && lift->frame < 0.5f; }, 60 * 10)) << "the deck comes down";
     ASSERT_TRUE(StepOnto(*lift)) << "stopped at x " << hero->loc.X << ", y " << hero->loc.Y;
-    ASSERT_TRUE(Until([&] { return WaitsAt(*lift, true); }, 60 * 6));
-    Frames(2);
+    ASSERT_TRUE(RideTo(*lift, true));
     ASSERT_FLOAT_EQ(hero->loc.Y, TERRACE) << "carried up to the terrace";
     StepOff(*lift, -1);
     ASSERT_EQ(hero->platform, -1);
@@ -182,8 +187,7 @@ TEST_F(Lifts, TheTerraceLiftIsBoardedFromTheBridgeAndLeftOnTheTerraceAndBack) {
     ASSERT_TRUE(Until([&] { return WaitsAt(*lift, true) && lift->frame < 0.5f; }, 60 * 10)) << "the deck comes up";
     EXPECT_FLOAT_EQ(hero->loc.Y, TERRACE) << "he waited on the terrace";
     ASSERT_TRUE(StepOnto(*lift)) << "at the top, stopped at x " << hero->loc.X;
-    ASSERT_TRUE(Until([&] { return WaitsAt(*lift, false); }, 60 * 6));
-    Frames(2);
+    ASSERT_TRUE(RideTo(*lift, false));
     ASSERT_FLOAT_EQ(hero->loc.Y, BRIDGE) << "carried down to the bridge";
     StepOff(*lift, -1);
     EXPECT_EQ(hero->platform, -1);
@@ -196,8 +200,7 @@ TEST_F(Lifts, TheTerraceLiftIsBoardedFromTheBridgeAndLeftOnTheTerraceAndBack) {
     StandHero({73 * 64 + 32, BRIDGE}, Character::FACE_LEFT);
     ASSERT_TRUE(Until([&] { return WaitsAt(*lift, false) && lift->frame < 0.2f; }, 60 * 10));
     ASSERT_TRUE(StepOnto(*lift)) << "from the east, stopped at x " << hero->loc.X << ", y " << hero->loc.Y;
-    ASSERT_TRUE(Until([&] { return WaitsAt(*lift, true); }, 60 * 6));
-    Frames(2);
+    ASSERT_TRUE(RideTo(*lift, true));
     EXPECT_FLOAT_EQ(hero->loc.Y, TERRACE);
     ASSERT_TRUE(Until([&] { return WaitsAt(*lift, false); }, 60 * 8));
     Frames(2);
