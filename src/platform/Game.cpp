@@ -75,18 +75,19 @@ void Game::Step(int frames, bool draw) {
     }
 }
 
+void Game::WaitUntil(Clock::time_point t) { Platform::ServeMainThreadUntil(t); }
+
 void Game::Run() {
-    using clock = std::chrono::steady_clock;
     Start();
-    const auto step = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(TargetElapsedTime));
-    auto next = clock::now();
+    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(TargetElapsedTime));
+    auto next = Now();
     while (!exitRequested) {
         Platform::DrainMainThreadQueue();
         if (!Platform::Video().PumpEvents())
             break;
-        auto now = clock::now();
+        auto now = Now();
         if (now < next) {
-            Platform::ServeMainThreadUntil(next);
+            WaitUntil(next);
             continue;
         }
         // Catch up with several updates before one draw, up to a limit; past

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -69,6 +70,14 @@ public:
     long long updateCount = 0, drawCount = 0;
 
 protected:
+    // The loop's clock: the machine's steady clock, and a wait for the next
+    // step that serves the main-thread queue meanwhile. A game that keeps time
+    // of its own (a replay run at full speed, a test that plays a slow
+    // machine's frames) overrides both; the loop is the same.
+    using Clock = std::chrono::steady_clock;
+    virtual Clock::time_point Now() const { return Clock::now(); }
+    virtual void WaitUntil(Clock::time_point t);
+
     virtual void Initialize() {}
     virtual void LoadContent() {}
     virtual void Update(const GameTime& gameTime) = 0;
