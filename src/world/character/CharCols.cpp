@@ -296,7 +296,7 @@ bool CharCols::CheckInteraction(Character& c) {
 }
 
 bool CharCols::Interact(Character& c, Player& p) {
-    const Point it = p.prompts.GetCharacterInteraction();
+    const Point it = p.prompts.GetUseInteraction();
     Character* t = CharMgr::Get(it.Y);
     const MonsterDef* td = t ? t->GetDef() : nullptr;
     if (!td) return false;

@@ -76,7 +76,8 @@ PlayerPrompts::PlayerPrompts(Player* owner) : p(owner) {
 void PlayerPrompts::Reset() {
     message.clear();
     messageFrame = 0;
-    promptPoint = {-1, -1};
+    promptPoint = shownPoint = {-1, -1};
+    shownAge = 0;
     for (Prompt& pr : prompt) {
         pr.active = false;
         pr.alpha = 0;
@@ -94,6 +95,7 @@ void PlayerPrompts::MakeMessage(const std::string& text) {
 }
 
 void PlayerPrompts::Update(float frameTime) {
+    shownAge += frameTime;
     for (Prompt& pr : prompt) pr.active = false;
     const Character* c = p ? p->GetCharacter() : nullptr;
     if (c && c->exists && !p->playerInv.active && !p->dialog.active) UpdatePrompts();
@@ -184,10 +186,14 @@ void PlayerPrompts::UpdatePrompts() {
     if (o && od) {
         switch (promptPoint.X) {
         case PROMPT_TYPE_CHEST:
+            shownPoint = promptPoint;
+            shownAge = 0;
             if (od->flags == MonsterDef::FLAGS_SACK) Show(PROMPT_PICK_UP, 0, o->loc - Vector2{0, 85});
             else Show(PROMPT_OPEN, MSG_OPEN_CHEST, o->loc - Vector2{0, 100});
             return;
         case PROMPT_TYPE_SWITCH:
+            shownPoint = promptPoint;
+            shownAge = 0;
             if (od->flags == MonsterDef::FLAGS_OBELISK) Show(PROMPT_OPEN, MSG_OPEN_OBELISK, o->loc - Vector2{0, 120});
             else Show(PROMPT_OPEN, MSG_OPEN_SWITCH, o->loc - Vector2{0, 100});
             return;
@@ -212,54 +218,73 @@ bool Faces(const Character& a, const Character& b) {
 
 }  // namespace
 
+int PlayerPrompts::InteractionWith(const Character& me, int i, bool grace) const {
+    const Character& o = CharMgr::character[size_t(i)];
+    const MonsterDef* d = o.exists && &o != &me ? o.GetDef() : nullptr;
+    if (!d)
+        return -1;
+    const float dx = std::fabs(o.loc.X - me.loc.X);
+    const bool window = me.loc.Y > o.loc.Y - 64 && me.loc.Y < o.loc.Y + 32;
+    const bool meLeft = me.loc.X < o.loc.X;
+    const bool chestPose = o.anim.animName == "chest";
+    const float reach = grace ? USE_GRACE_REACH : REACH;
+    if (d->type == MonsterDef::TYPE_CHEST || (d->type == MonsterDef::TYPE_MIMIC && chestPose)) {
+        // A chest opens from its front (a mimic's front is its back); a sack from anywhere.
+        const int front = (d->type == MonsterDef::TYPE_MIMIC) == meLeft ? Character::FACE_LEFT : Character::FACE_RIGHT;
+        const bool side = grace ? d->type == MonsterDef::TYPE_CHEST : o.face == front;
+        if (window && (d->flags == MonsterDef::FLAGS_SACK || side) && dx < reach && chestPose)
+            return PROMPT_TYPE_CHEST;
+        return -1;
+    }
+    if (d->type == MonsterDef::TYPE_SWITCH) {
+        if (!window || dx >= reach)
+            return -1;
+        const bool obelisk = d->flags == MonsterDef::FLAGS_OBELISK;
+        if (grace)
+            return !obelisk && o.anim.animName == "open" ? PROMPT_TYPE_SWITCH : -1;
+        const bool reached = obelisk ? p->runes[0] && Faces(me, o)
+                                     : o.face == (meLeft ? Character::FACE_RIGHT : Character::FACE_LEFT);
+        return reached && (obelisk || o.anim.animName == "open") ? PROMPT_TYPE_SWITCH : -1;
+    }
+    if (grace)
+        return -1;
+    if (d->type == MonsterDef::TYPE_TRIPWIRE || d->type == MonsterDef::TYPE_TRAP ||
+        d->type == MonsterDef::TYPE_DESTRUCTIBLE_TRAP || d->type == MonsterDef::TYPE_MIMIC)
+        return -1;
+    if (MapMgr::entityMgr.OnActiveSkiff(me)) return -1;
+    if (o.npcIdx > -1 && !o.ethereal && o.npcIdx < Player::TOTAL_NPCS && p->npcStanding[size_t(o.npcIdx)] >= 0 &&
+        std::fabs(o.loc.Y - me.loc.Y) < 10 && Faces(me, o) && dx < REACH)
+        return PROMPT_TYPE_NPC;
+    const bool staggered = o.anim.animName == "stagger" || (o.anim.animName == "downed" && o.update.canStomp);
+    if (window && staggered && !HitManager::GetSameTeam(o, me) && Faces(me, o) && dx < STAGGER_REACH) {
+        if (o.update.canStomp)
+            return PROMPT_TYPE_STOMP;
+        const LootDef* w = me.equipment.active ? me.equipment.GetMainWeapon() : nullptr;
+        if (w && w->type != LootDef::WEAP_TYPE_BOW && w->type != LootDef::WEAP_TYPE_WHIP)
+            return PROMPT_TYPE_EXE;
+    }
+    return -1;
+}
+
 Point PlayerPrompts::GetCharacterInteraction() const {
     const Point none{-1, -1};
     const Character* me = p ? p->GetCharacter() : nullptr;
     if (!me || !me->exists || me->state != Character::STATE_GROUND)
         return none;
-    for (int i = 0; i < CharMgr::maxChars; i++) {
-        const Character& o = CharMgr::character[size_t(i)];
-        const MonsterDef* d = o.exists && &o != me ? o.GetDef() : nullptr;
-        if (!d)
-            continue;
-        const float dx = std::fabs(o.loc.X - me->loc.X);
-        const bool window = me->loc.Y > o.loc.Y - 64 && me->loc.Y < o.loc.Y + 32;
-        const bool meLeft = me->loc.X < o.loc.X;
-        const bool chestPose = o.anim.animName == "chest";
-        if (d->type == MonsterDef::TYPE_CHEST || (d->type == MonsterDef::TYPE_MIMIC && chestPose)) {
-            // A chest opens from its front (a mimic's front is its back); a sack from anywhere.
-            const int front = (d->type == MonsterDef::TYPE_MIMIC) == meLeft ? Character::FACE_LEFT : Character::FACE_RIGHT;
-            if (window && (d->flags == MonsterDef::FLAGS_SACK || o.face == front) && dx < REACH && chestPose)
-                return {PROMPT_TYPE_CHEST, i};
-            continue;
-        }
-        if (d->type == MonsterDef::TYPE_SWITCH) {
-            if (!window || dx >= REACH)
-                continue;
-            const bool obelisk = d->flags == MonsterDef::FLAGS_OBELISK;
-            const bool reached = obelisk ? p->runes[0] && Faces(*me, o)
-                                         : o.face == (meLeft ? Character::FACE_RIGHT : Character::FACE_LEFT);
-            if (reached && (obelisk || o.anim.animName == "open"))
-                return {PROMPT_TYPE_SWITCH, i};
-            continue;
-        }
-        if (d->type == MonsterDef::TYPE_TRIPWIRE || d->type == MonsterDef::TYPE_TRAP ||
-            d->type == MonsterDef::TYPE_DESTRUCTIBLE_TRAP || d->type == MonsterDef::TYPE_MIMIC)
-            continue;
-        if (MapMgr::entityMgr.OnActiveSkiff(*me)) continue;
-        if (o.npcIdx > -1 && !o.ethereal && o.npcIdx < Player::TOTAL_NPCS && p->npcStanding[size_t(o.npcIdx)] >= 0 &&
-            std::fabs(o.loc.Y - me->loc.Y) < 10 && Faces(*me, o) && dx < REACH)
-            return {PROMPT_TYPE_NPC, i};
-        const bool staggered = o.anim.animName == "stagger" || (o.anim.animName == "downed" && o.update.canStomp);
-        if (window && staggered && !HitManager::GetSameTeam(o, *me) && Faces(*me, o) && dx < STAGGER_REACH) {
-            if (o.update.canStomp)
-                return {PROMPT_TYPE_STOMP, i};
-            const LootDef* w = me->equipment.active ? me->equipment.GetMainWeapon() : nullptr;
-            if (w && w->type != LootDef::WEAP_TYPE_BOW && w->type != LootDef::WEAP_TYPE_WHIP)
-                return {PROMPT_TYPE_EXE, i};
-        }
-    }
+    for (int i = 0; i < CharMgr::maxChars; i++)
+        if (const int kind = InteractionWith(*me, i, false); kind >= 0)
+            return {kind, i};
     return none;
+}
+
+Point PlayerPrompts::GetUseInteraction() const {
+    const Point now = GetCharacterInteraction();
+    if (now.X >= 0 || shownPoint.X < 0 || shownAge > USE_GRACE || shownPoint.Y < 0 || shownPoint.Y >= CharMgr::maxChars)
+        return now;
+    const Character* me = p->GetCharacter();
+    if (!me || !me->exists || me->state != Character::STATE_GROUND)
+        return now;
+    return InteractionWith(*me, shownPoint.Y, true) == shownPoint.X ? shownPoint : now;
 }
 
 Rectangle Prompt::GetTextRect(const Player* player, const std::string& text) {

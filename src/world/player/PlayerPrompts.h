@@ -5,6 +5,7 @@
 
 #include "platform/Types.h"
 
+class Character;
 class Player;
 
 // One context prompt: whether it shows, its fade, its texts (a glyph, a
@@ -37,6 +38,12 @@ public:
     static constexpr int PROMPT_TYPE_SWITCH = 0, PROMPT_TYPE_CHEST = 1, PROMPT_TYPE_EXE = 2, PROMPT_TYPE_NPC = 3,
                          PROMPT_TYPE_STOMP = 4;
     static constexpr float REACH = 120, STAGGER_REACH = 180;
+    // The use key acts on a lever or a chest whose prompt showed within the
+    // last USE_GRACE seconds, while it still stands within USE_GRACE_REACH,
+    // on either side: a hero sliding to a stop after a tap passes a lever's
+    // reach in a few frames, and on a slow machine the frame the player
+    // pressed on is a sixth of a second old. Their poses set him at the grip.
+    static constexpr float USE_GRACE = 0.5f, USE_GRACE_REACH = 2 * REACH;
     static constexpr int PROMPT_OPEN = 0, PROMPT_PICK_UP = 1, PROMPT_DOOR = 2, PROMPT_ALDRENE_CLAIM = 3,
                          PROMPT_ALDRENE_BUY = 4, TOTAL_PROMPTS = 5;
     static constexpr int MSG_OPEN_CHEST = 0, MSG_OPEN_SWITCH = 1, MSG_OPEN_BOTTLE = 2, MSG_OPEN_OBELISK = 3;
@@ -51,6 +58,9 @@ public:
     Player* p = nullptr;
     std::array<Prompt, TOTAL_PROMPTS> prompt;
     Point promptPoint{-1, -1};
+    // The last interaction whose prompt showed, and the seconds since it did.
+    Point shownPoint{-1, -1};
+    float shownAge = 0;
     std::string message;
     float messageFrame = 0;
 
@@ -62,6 +72,9 @@ public:
     // The interaction at hand: X the kind (PROMPT_TYPE_*), Y the character's
     // slot; (-1, -1) when there is none or the character is off the ground.
     Point GetCharacterInteraction() const;
+    // What the use key acts on: the interaction at hand, or else a lever or
+    // chest whose prompt showed a moment ago (USE_GRACE).
+    Point GetUseInteraction() const;
     // The prompt choice of this frame: the first that applies is shown.
     void UpdatePrompts();
 
@@ -73,4 +86,8 @@ public:
 
 private:
     void Show(int which, int msgIdx, Vector2 loc);
+    // The kind of interaction character `i` offers `me` (PROMPT_TYPE_*), or
+    // -1; `grace` allows a lever or a chest out to USE_GRACE_REACH on either
+    // side.
+    int InteractionWith(const Character& me, int i, bool grace) const;
 };
