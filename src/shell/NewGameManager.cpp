@@ -91,9 +91,13 @@ void StartPlay(Player* p, Character* c) {
     GSM::gameState = GSM::GAME_STATE_PLAYING;
     GSM::playthroughCount = p->playthroughNumber;
     GSM::pvpMode = false;
-    // A death under way in the game before (its screen, its words, the
-    // rescue's clock) ends here: the new game starts clean, as from the title.
-    GSM::uberDeadFrame = GSM::vanquishedFrame = 0;
+    // What the game before left running ends here: a death under way (its
+    // screen, its words, the rescue's clock), a boss's fall (its banner and
+    // the flash that slows the world's clock). The tutorial bottles' clock
+    // starts over, so they lie on the shore from the first frame, as in the
+    // first game after the program starts.
+    GSM::uberDeadFrame = GSM::vanquishedFrame = GSM::flashingEndFrame = 0;
+    GSM::tutorialFrameTime = 0;
     GSM::obliteratedStr.clear();
     GSM::newGameFrame = 1;
     MapMgr::ProcessEntities();

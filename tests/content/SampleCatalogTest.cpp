@@ -149,6 +149,16 @@ TEST_F(SampleCatalogs, NamedKindsExistAndEveryKindUsesAKnownDefinition) {
     }
 }
 
+// What a trap looses (a rolling stone, a bolt) strikes with the trap kind's
+// attack and poise attack: a trap without them hurts and staggers nobody.
+TEST_F(SampleCatalogs, EveryTrapKindStrikesWithAnAttack) {
+    for (const MonsterDef& m : monsters.catalog)
+        if (m.type == MonsterDef::TYPE_TRAP || m.type == MonsterDef::TYPE_DESTRUCTIBLE_TRAP) {
+            EXPECT_GT(m.attack, 0) << m.name;
+            EXPECT_GT(m.poiseAttack, 0) << m.name;
+        }
+}
+
 TEST(SampleStrings, EveryEnglishTextIsARealText) {
     DialogMgr dialog;
     ASSERT_TRUE(dialog.ReadLocText()) << dialog.loadError;

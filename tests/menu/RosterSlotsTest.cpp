@@ -33,9 +33,18 @@ struct RosterSlots : FrontEnd {
         HUD::modalDialog.clear();
         FrontEnd::TearDown();
     }
-    // Press start on the title and wait for the slot read.
+    // Runs frames until `done` holds (at most `frames`); false if it never did.
+    template <class F>
+    bool Until(F done, int frames) {
+        for (int i = 0; i < frames && !done(); i++) Frames(1);
+        return done();
+    }
+    // Press start on the title once its first screen takes a press (it
+    // waits for the logo), and wait for the slot read.
     void ToMain() {
-        Frames(60 * 6);
+        ASSERT_TRUE(Until(
+            [&] { return Menu().curLev == MenuMgr::LEVEL_PRESSSTART && Menu().transMode == MenuMgr::TRANS_NONE; },
+            60 * 30));
         Key(Keys::Enter);
         Settle();
         WaitForStorage();
@@ -106,24 +115,29 @@ TEST_F(RosterSlots, AFailedSaveKeepsTheGameWhereItWas) {
     ch.name = "Wren";
     NewGameManager::NewGame(&Main(), ch);
     WaitForStorage();
-    Frames(120);
+    // The opening words hold the keys (a press skips them); the pause menu
+    // opens once they are over.
+    ASSERT_TRUE(Until([] { return GSM::wordsFrame <= 0; }, 60 * 40)) << "the opening words never ended";
     SaveSlotFile::writeCall = DiskFull;
     const std::vector<uint8_t> before = ReadFile(SaveSlotFile::SlotPath(Main().dataIdx));
 
+    // End game, yes; then frames until the game has ended or the save's
+    // failure shows, the storage thread given real time for each.
     auto endGame = [&] {
         OpenSettingsPage();
-        ASSERT_TRUE(Menu().pauseOpen);
+        ASSERT_TRUE(Until([&] { return Menu().pauseOpen; }, 60)) << "the pause menu opens";
         Settle();
         Key(Keys::Enter);   // End game
         Settle();
         ASSERT_EQ(Menu().curLev, MenuMgr::LEVEL_END_GAME_YOU_SURE);
         Key(Keys::Left);
         Key(Keys::Enter);
-        for (int i = 0; i < 180 && GSM::gameState == GSM::GAME_STATE_PLAYING && HUD::modalDialog.empty(); i++) {
-            Frames(1);
-            WaitForStorage();
-        }
-        Frames(90);
+        ASSERT_TRUE(Until(
+            [&] {
+                WaitForStorage();
+                return GSM::gameState != GSM::GAME_STATE_PLAYING || !HUD::modalDialog.empty();
+            },
+            60 * 20));
     };
     ASSERT_NO_FATAL_FAILURE(endGame());
     EXPECT_EQ(GSM::gameState, GSM::GAME_STATE_PLAYING);
@@ -134,9 +148,10 @@ TEST_F(RosterSlots, AFailedSaveKeepsTheGameWhereItWas) {
     EXPECT_EQ(ReadFile(SaveSlotFile::SlotPath(Main().dataIdx)), before);
 
     SaveSlotFile::writeCall = nullptr;
-    Key(Keys::Enter);   // the dialog is read
-    Frames(60);
-    ASSERT_TRUE(HUD::modalDialog.empty());
+    // The dialog takes its press once it has come in, and goes once read.
+    ASSERT_TRUE(Until([] { return HUD::modalDialog.front().alpha >= 1; }, 60));
+    Key(Keys::Enter);
+    ASSERT_TRUE(Until([] { return HUD::modalDialog.empty(); }, 60)) << "the dialog is read";
     ASSERT_NO_FATAL_FAILURE(endGame());
     EXPECT_EQ(GSM::gameState, GSM::GAME_STATE_MENU_INTRO);
 }

@@ -26,10 +26,13 @@
 namespace {
 
 constexpr float FLOOR = 4544;   // the corridor's floor (row 142)
+// Where the corridor is entered, just past the gap in its west wall (columns 109-110).
+constexpr float CORRIDOR_WEST = 112 * 64.f;
 
 class EastWing : public fixture::SampleGameTest {
 protected:
-    void SetUp() override {
+    void SetUp() override { NewGameWardenFallen(); }
+    void NewGameWardenFallen() {
         StartNewGame();
         if (HasFatalFailure()) return;
         // The warden has fallen: its door stands open on the way east.
@@ -57,6 +60,7 @@ protected:
         hero->buffs.SetBuff(CharBuffs::CHAR_BUFF_TORCH, 600);
         Frames(60);
     }
+    using SampleGameTest::Hold;
     void Hold(Keys k, int frames) {
         InputState::keyboard.SetKey(k, true);
         Frames(frames);
@@ -75,30 +79,68 @@ protected:
     }
 };
 
-TEST_F(EastWing, RunningOverTheCordLoosesTheBoulderWestAlongTheHall) {
-    PutHero(7700, FLOOR);
-    Character* wire = Kind("tripwire");
-    Character* trap = Kind("bouldertrap");
-    ASSERT_NE(wire, nullptr);
-    ASSERT_NE(trap, nullptr);
-    EXPECT_EQ(trap->anim.animName, "trap");
-    InputState::keyboard.SetKey(Keys::D, true);
-    for (int i = 0; i < 120 && wire->anim.animName != "fire"; i++) Frames(1);
-    InputState::keyboard.SetKey(Keys::D, false);
-    EXPECT_EQ(wire->anim.animName, "fire") << "the runner caught the cord";
-    EXPECT_EQ(trap->anim.animName, "fire") << "the trap sharing its flag fires with it";
-    bool rolled = false;
-    float firstX = 0;
-    for (int i = 0; i < 120 && !rolled; i++) {
-        Frames(1);
-        for (const ParticleList& l : ParticleManager::particleList)
-            for (const Particle& p : l.particle)
-                if (p.exists && p.type == ParticleCatalog::BOULDER) {
-                    if (firstX == 0) firstX = p.loc.X;
-                    rolled = rolled || p.loc.X < firstX - 100;
-                }
+// He comes into the corridor through the gap in its west wall and runs east:
+// his foot catches the cord, the trap sharing its flag tips, and the stone
+// rolls west along the hall. Whether he stands where he stopped or runs on
+// east into it, it rolls him down.
+TEST_F(EastWing, ARunnerWhoCatchesTheCordIsRolledDownByTheBoulder) {
+    for (const bool runOn : {false, true}) {
+        SCOPED_TRACE(runOn ? "he runs on east" : "he stands");
+        if (runOn) {
+            ASSERT_NO_FATAL_FAILURE(NewGameWardenFallen());
+        }
+        PutHero(CORRIDOR_WEST, FLOOR);
+        Character* wire = Kind("tripwire");
+        Character* trap = Kind("bouldertrap");
+        ASSERT_NE(wire, nullptr);
+        ASSERT_NE(trap, nullptr);
+        EXPECT_EQ(trap->anim.animName, "trap");
+        ASSERT_TRUE(Hold(Keys::D, 60 * 4, [&] { return wire->anim.animName == "fire"; })) << "he ran over the cord";
+        EXPECT_EQ(trap->anim.animName, "fire") << "the trap sharing its flag fires with it";
+        const float maxHp = hero->stats.GetMaxHealth();
+        ASSERT_EQ(hero->hp, maxHp);
+        InputState::keyboard.SetKey(Keys::D, runOn);
+        float firstX = 0, lastX = 0;
+        bool hurt = false;
+        for (int i = 0; i < 60 * 6 && !hurt; i++) {
+            Frames(1);
+            hurt = hero->hp < maxHp;
+            for (const ParticleList& l : ParticleManager::particleList)
+                for (const Particle& p : l.particle)
+                    if (p.exists && p.type == ParticleCatalog::BOULDER) {
+                        if (firstX == 0) firstX = p.loc.X;
+                        lastX = p.loc.X;
+                    }
+        }
+        InputState::keyboard.SetKey(Keys::D, false);
+        ASSERT_NE(firstX, 0) << "the stone was loosed";
+        EXPECT_LT(lastX, firstX - 100) << "the stone rolls west, toward the cord";
+        EXPECT_TRUE(hurt) << "the stone rolled through him at " << hero->loc.X << " and did him no harm";
+        EXPECT_NE(hero->anim.animName, "idle") << "it knocked him off his feet";
     }
-    EXPECT_TRUE(rolled) << "the stone rolls west, toward the cord";
+}
+
+// Walking (the pad's stick tilted short of a run) from the same gap, he steps
+// over the cord: it holds, no stone is loosed, and he walks on unharmed.
+TEST_F(EastWing, AWalkerStepsOverTheCordAndLoosesNothing) {
+    PutHero(CORRIDOR_WEST, FLOOR);
+    Character* wire = Kind("tripwire");
+    ASSERT_NE(wire, nullptr);
+    GamePadState& pad = InputState::pads[PlayerMgr::player[0].gamepadIdx];
+    pad.IsConnected = true;
+    pad.ThumbSticks.Left = {0.55f, 0};   // past its dead zone, short of a run
+    bool walked = false;
+    for (int i = 0; i < 60 * 10 && hero->loc.X < wire->loc.X + 150; i++) {
+        Frames(1);
+        if (std::fabs(hero->loc.X - wire->loc.X) < 16) walked = hero->anim.animName == "walk";
+    }
+    pad.ThumbSticks.Left = {};
+    EXPECT_TRUE(walked) << "he walked over it";
+    EXPECT_GT(hero->loc.X, wire->loc.X + 150) << "past the cord";
+    Frames(60 * 3);
+    EXPECT_NE(wire->anim.animName, "fire");
+    EXPECT_EQ(Boulders(), 0);
+    EXPECT_EQ(hero->hp, hero->stats.GetMaxHealth());
 }
 
 TEST_F(EastWing, ASpinDeckCarriesTheHeroFromTheWestRimOverThePit) {

@@ -31,6 +31,8 @@
 #include "world/player/SaveSlotFile.h"
 #include "support/ScenarioFixture.h"
 #include "shell/StorageJobMgr.h"
+#include "menu/MenuMgr.h"
+#include "core/GameClock.h"
 
 namespace {
 
@@ -402,6 +404,78 @@ TEST_F(WardenArena, APartnerOutsideJoinsTheHeroAtTheArena) {
     q.active = false;
     q.charIdx = -1;
     partner.exists = false;
+}
+
+// The warden's fall flashes the world and slows its clock to a tenth for
+// three seconds; that ends with the game it fell in. A hero who chooses End
+// game with the warden one blow from falling, and strikes it down as the
+// screen fades, comes to the title in its flash: the title runs at its full
+// pace. A new game started in the flash has none of it either.
+TEST_F(WardenArena, TheWardensFlashEndsWithTheGameItFellIn) {
+    Player& p = PlayerMgr::player[0];
+    MenuMgr& menu = p.menuMgr;
+    const float step = 1.0f / 60;
+    auto settle = [&] { return Until([&] { return menu.transMode == MenuMgr::TRANS_NONE; }, 60 * 3); };
+    // From the hall into the room, the banner waited out.
+    auto intoTheRoom = [&] {
+        StandHero({4600, 4960}, Character::FACE_RIGHT);
+        ASSERT_TRUE(Hold(Keys::D, 60 * 10, [&] { return p.camMgr.prevArena >= 0; })) << "into the room";
+        ASSERT_TRUE(Until([] { return !BossToast::active; }, 60 * 20));
+        warden = LiveBoss("dread");
+        ASSERT_NE(warden, nullptr);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(intoTheRoom());
+    // The hero's blows bring it down until the next one fells it.
+    float blow = 0;
+    for (int i = 0; i < 200 && warden->hp > blow; i++) {
+        const float before = warden->hp;
+        Fight(*warden, 20, true);
+        blow = std::max(blow, before - warden->hp);
+    }
+    ASSERT_GT(warden->hp, 0) << "one blow from falling";
+    // Escape, up to the inventory's top row and over to its menu: End game, yes.
+    Tap(Keys::Escape, 10);
+    for (int i = 0; i < 5; i++) Tap(Keys::Up, 2);
+    for (int i = 0; i < 3; i++) Tap(Keys::Left, 2);
+    Tap(Keys::Right, 2);
+    Tap(Keys::Right, 2);
+    Tap(Keys::Enter, 0);
+    ASSERT_TRUE(settle() && menu.pauseOpen);
+    Tap(Keys::Enter, 0);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(menu.curLev, MenuMgr::LEVEL_END_GAME_YOU_SURE);
+    Tap(Keys::Left, 2);
+    Tap(Keys::Enter, 0);
+    ASSERT_GT(GSM::quitGameFrame, 0) << "the screen fades to the title";
+    // Half way through the fade he swings at the warden (his slash lands
+    // some 18 frames later, in the fade's last third) and fells it.
+    ASSERT_TRUE(Until([] { return GSM::quitGameFrame < 0.5f; }, 60));
+    InputState::mouse.LeftButton = ButtonState::Pressed;
+    ASSERT_TRUE(Until([&] { return warden->hp <= 0 || GSM::gameState != GSM::GAME_STATE_PLAYING; }, 60));
+    InputState::mouse.LeftButton = ButtonState::Released;
+    ASSERT_LE(warden->hp, 0) << "his last blow felled it";
+    float flash = 0;
+    for (int i = 0; i < 60 * 10 && GSM::gameState == GSM::GAME_STATE_PLAYING; i++) {
+        flash = GSM::flashingEndFrame;
+        Frames(1);
+    }
+    ASSERT_EQ(GSM::gameState, GSM::GAME_STATE_MENU_INTRO);
+    ASSERT_GT(flash, 0) << "the title came in the warden's flash";
+    Frames(1);
+    EXPECT_LE(GSM::flashingEndFrame, 0);
+    EXPECT_EQ(GameClock::frameTime, step) << "the title's clock runs at its full pace";
+
+    // A new game, the warden fought down again, and in its flash another new game.
+    StartNewGame();
+    EXPECT_LE(GSM::flashingEndFrame, 0);
+    ASSERT_NO_FATAL_FAILURE(intoTheRoom());
+    Fight(*warden, 60 * 60, true);
+    ASSERT_LE(warden->hp, 0);
+    ASSERT_TRUE(Until([] { return GSM::flashingEndFrame > 2.5f; }, 60)) << "the warden's flash";
+    StartNewGame();
+    EXPECT_LE(GSM::flashingEndFrame, 0) << "the new game has none of the flash";
+    EXPECT_EQ(GameClock::frameTime, step) << "its clock runs at its full pace";
 }
 
 }  // namespace

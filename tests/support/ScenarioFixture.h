@@ -191,20 +191,14 @@ protected:
         InputState::Reset();
         // The same draws every run: fights and drops play out alike each time.
         Rand::Reset();
-        // The clocks that run on across games, whose rolls draw from the same
-        // sequence, start where a fresh program starts them, so a test plays
-        // out alike whatever ran before it.
+        // The world's clocks run on through the title and from game to game,
+        // as they should; their rolls draw from the same sequence, so they
+        // start where a fresh program starts them, and a test plays out alike
+        // whatever ran before it. (What a game must not inherit, the game's
+        // own new game resets.)
         Map::delta = Map::pDelta = 0;
         BlinkPlatMgr::blinkPhase = 0;
         Music::ambientFrame = 0;
-        // The tutorial bottles come back every 30 s of play across games:
-        // they lie in the new game's first frame, as in a fresh program.
-        GameStateManager::tutorialFrameTime = 0;
-        // A boss killed in an earlier test flashes the world and slows its
-        // clock for a few seconds; how much of that is left depends on how
-        // many frames the earlier test's waits for its threads ran. It ends
-        // with the game it was in.
-        GameStateManager::flashingEndFrame = GameStateManager::uberDeadFrame = GameStateManager::vanquishedFrame = 0;
         Player& p = PlayerMgr::player[0];
         // As the title leaves it: player 0 alone, no co-op, no pvp.
         for (Player& other : PlayerMgr::player) other.Deactivate();

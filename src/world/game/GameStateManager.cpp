@@ -279,6 +279,9 @@ void GameStateManager::Update() {
             uberDeadFrame = 0;
             upsideDown = false;
             vanquishedFrame = 0;
+            // A boss's fall in the fade ends with the game: its flash would
+            // hold the title's clock at a tenth of its pace.
+            flashingEndFrame = 0;
             LogoRender::drawFrame = 0;
             LogoRender::frame = 0;
             LogoRender::logoAlpha = 1;
