@@ -193,6 +193,65 @@ TEST_F(EastWing, TheWheelLiftsTheHeroToTheHighLedgeAndItsRune) {
     }
 }
 
+// A newcomer comes east along the corridor from the spin pit, stops under the
+// wheel's west side and, once a car lifts him, holds west (A) toward the
+// ledge: from the start of the ride, from halfway up, at the slow frame rate
+// of a machine that runs five updates a drawn frame, and with a pad's stick
+// tilted only far enough to walk. He rides up at the car's west end and steps
+// off onto the high ledge at the top, unhurt, instead of walking off into the
+// shaft.
+TEST_F(EastWing, HoldingWestFromAnywhereOnTheWheelsRideSetsTheHeroOnTheHighLedge) {
+    constexpr float LEDGE = 3552, LEDGE_EAST = 163 * 64.f;   // row 111, columns 157-162
+    struct Case {
+        const char* name;
+        int rideBeforeA;   // updates ridden before west is held
+        int updatesAFrame;
+        bool padWalk;      // the pad's stick tilted to a walk, not A
+    };
+    for (const Case& c : {Case{"A from the start of the ride", 0, 1, false},
+                          Case{"A from halfway up", 90, 1, false},
+                          Case{"A from the start, five updates a frame", 0, 5, false},
+                          Case{"the stick tilted to a walk from the start", 0, 1, true}}) {
+        SCOPED_TRACE(c.name);
+        auto step = [&] {
+            if (c.updatesAFrame > 1) h->game->RunUpdates(c.updatesAFrame - 1);
+            Frames(1);
+        };
+        GamePadState& pad = InputState::pads[PlayerMgr::player[0].gamepadIdx];
+        auto holdWest = [&](bool on) {
+            if (!c.padWalk) return InputState::keyboard.SetKey(Keys::A, on);
+            pad.IsConnected = true;
+            // Past the dead zone, short of a run.
+            pad.ThumbSticks.Left.X = on ? -0.55f : 0.f;
+        };
+        // Past the reach of the spin hub's decks, which rise over the pit's east rim.
+        hero->platform = -1;
+        PutHero(10100, FLOOR);
+        const float health = hero->hp;
+        InputState::keyboard.SetKey(Keys::D, true);
+        for (int i = 0; i < 60 * 5 && hero->loc.X < 10370; i++) Frames(1);
+        InputState::keyboard.SetKey(Keys::D, false);
+        ASSERT_TRUE(Until([&] { return hero->anim.animName == "idle"; }, 60));
+        ASSERT_GT(hero->loc.X, 10448) << "he stands under the wheel's west side";
+        ASSERT_LT(hero->loc.X, 10640);
+        ASSERT_NEAR(hero->loc.Y, FLOOR, 1);
+        ASSERT_TRUE(Until([&] { return hero->platform >= 0; }, 60 * 3)) << "a rising car takes him";
+        for (int i = 0; i < c.rideBeforeA; i += c.updatesAFrame) step();
+        holdWest(true);
+        bool off = false;
+        for (int i = 0; i < 60 * 6 && !off; i += c.updatesAFrame) {
+            step();
+            off = hero->platform < 0 && hero->state == Character::STATE_GROUND;
+        }
+        holdWest(false);
+        Frames(30);
+        EXPECT_TRUE(off);
+        EXPECT_NEAR(hero->loc.Y, LEDGE, 1) << "on the high ledge, at x " << hero->loc.X;
+        EXPECT_LT(hero->loc.X, LEDGE_EAST);
+        EXPECT_EQ(hero->hp, health) << "no fall hurt him";
+    }
+}
+
 TEST_F(EastWing, RedBlocksStopTheHeroAndTheEtherDropsHimUntilHeBearsTheirRunes) {
     // No runes: the red wall stands.
     PutHero(11420, FLOOR);

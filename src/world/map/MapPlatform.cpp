@@ -302,12 +302,18 @@ bool MapPlatform::UpdateCharacter(Character& c, Vector2 pLoc, Map& map, bool dra
             const float rel = phi - plo > 1e-3f ? (c.loc.X - plo) / (phi - plo) : 0.5f;
             c.loc.X = lo + rel * (hi - lo);
         }
+        // While the car climbs its side, its outer end keeps a rider who runs
+        // toward it, as a rail would: he rides on at that end to the top of
+        // the side, where he steps off onto what waits there (the ledge the
+        // wheel serves) instead of into the air he would fall back through.
+        const bool outerLeft = end.X < segLoc.X;
+        const bool keep = Climbing();
         if (c.loc.X <= lo) {
-            if (runLeft)
+            if (runLeft && !(keep && outerLeft))
                 return false;
             c.loc.X = lo;
         } else if (c.loc.X >= hi) {
-            if (runRight)
+            if (runRight && !(keep && !outerLeft))
                 return false;
             c.loc.X = hi;
         }

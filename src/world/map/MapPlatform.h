@@ -56,6 +56,11 @@ public:
     // A car whose angle makes it too steep to stand on.
     static bool Steep(float angle);
     bool IsSkiff() const { return type == TYPE_SKIFF_LEFT || type == TYPE_SKIFF_RIGHT; }
+    // A wheel car rising straight up its side in this step: it moved up, not
+    // across, and did not turn.
+    bool Climbing() const {
+        return type == TYPE_WHEEL && segLoc.Y < pSegLoc.Y && segLoc.X == pSegLoc.X && rotation == pRotation;
+    }
     float Top() const { return 32.f * minY; }
     float Bottom() const { return 32.f * (maxY + 1); }
 

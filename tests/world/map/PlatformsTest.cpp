@@ -153,6 +153,44 @@ TEST(PlatformsTest, WheelCarCatchesAJumpFromBelowTwelvePixelsAboveItsSurface) {
     EXPECT_TRUE(!MapPlatform::Steep(angle));
 }
 
+// A rider running off an end of a wheel car leaves it, except off the outer
+// end (the one away from the axle) of a car that climbs straight up its
+// side: that end keeps him, standing at it, until the car turns over the top.
+TEST(PlatformsTest, AClimbingWheelCarKeepsARiderRunningOffItsOuterEnd) {
+    PlatformWorld pw;
+    struct Case {
+        const char* name;
+        Vector2 from, to;   // the car's inner end before and after the step
+        float angle, pAngle;
+        bool west;          // he runs west, else east
+        bool keeps;
+    };
+    const Vector2 at{600, 300};
+    for (const Case& k : {Case{"climbing, west off its outer end", at + Vector2{0, 5}, at, PI, PI, true, true},
+                          Case{"climbing, east off its inner end", at + Vector2{0, 5}, at, PI, PI, false, false},
+                          Case{"standing, west off its outer end", at, at, PI, PI, true, false},
+                          Case{"turning over the top, west off its outer end", at, at + Vector2{0.1f, -4}, PI + 0.02f,
+                               PI, true, false},
+                          Case{"sinking down the far side, east off its outer end", at - Vector2{0, 5}, at, 2 * PI,
+                               2 * PI, false, false}}) {
+        SCOPED_TRACE(k.name);
+        MapPlatform car;
+        car.type = MapPlatform::TYPE_WHEEL;
+        car.updated = true;
+        car.pSegLoc = k.from, car.segLoc = k.to;
+        car.pRotation = k.pAngle, car.rotation = k.angle;
+        const bool outerWest = std::cos(k.angle) < 0;
+        Character& c = pw.h.Hero();
+        c.keys.Clear();
+        (k.west ? c.keys.keyLeftRun : c.keys.keyRightRun) = true;
+        // Just past the end he runs toward, where his run has taken him.
+        const float end = k.west == outerWest ? MapPlatform::WHEEL_SURFACE + 1 : -1.f;
+        c.loc = car.pSegLoc + Vector2{std::cos(k.pAngle), std::sin(k.pAngle)} * end;
+        EXPECT_EQ(car.UpdateCharacter(c, c.loc, *pw.w.map, false), k.keeps);
+        if (k.keeps) EXPECT_FLOAT_EQ(c.loc.X, at.X - MapPlatform::WHEEL_SURFACE) << "he stands at the end";
+    }
+}
+
 TEST(PlatformsTest, SkiffCarriesItsRiderAndLandsHimOnTheFarShoreInsideTheWorld) {
     PlatformWorld pw;
     pw.mgr.ScanSeg(*pw.w.map, 5, pw.AddSeg(5, {400, 13 * 32}), MapFlags::MAP_FLAGS_RIGHT_SKIFF);

@@ -302,6 +302,28 @@ struct UnderFeet {
             Line(x, y, 1, 0, east - x, in, x, stand, "east");
         }
     }
+    // What the camera shows round a climber on a ladder, from every rung of
+    // the climb `top` to `foot` of column x, seen with the layers of a place
+    // indoors or out (`in`): every row of the view, from as high over the top
+    // rung as it looks up to as deep under the foot as it looks down, looked
+    // along from the ladder's column either way as far as it looks sideways.
+    void LookAlongClimb(int x, int top, int foot, bool in, const CameraReach& reach) {
+        auto cell = [](float px) { return int(std::floor(px / Map::FCELL)); };
+        const int west = std::max(cell(x * 64.f - reach.side), cell(-reach.pastEdgeX)),
+                  east = std::min(cell(x * 64.f + 64 + reach.side), cell(map.xUnits * 64.f + reach.pastEdgeX - 1)),
+                  first = std::max(0, Map::CellY((top + 1) * 32.f - reach.up)),
+                  last = Map::CellY((foot + 1) * 32.f + reachDown);
+        // Up and down the ladder's column first: a place of the other kind
+        // over or under the climb ends the view there, as a doorway does.
+        for (int y = top; y <= foot; y++) See(x, y, in, x, y, "along the climb");
+        const int up = Line(x, top, 0, -1, top - first, in, x, top, "up from the climb"),
+                  down = Line(x, foot, 0, 1, last - foot, in, x, foot, "down from the climb");
+        for (int y = top - up; y <= foot + down; y++) {
+            const int stand = std::clamp(y, top, foot);
+            Line(x, y, -1, 0, x - west, in, x, stand, "west from the climb");
+            Line(x, y, 1, 0, east - x, in, x, stand, "east from the climb");
+        }
+    }
     // One line of sight, cell by cell, from a cell outward. It ends at a
     // doorway into a place of the other kind (indoors or out): the camera
     // blends to that place's layers as the hero steps in, and it is looked at
@@ -310,19 +332,21 @@ struct UnderFeet {
     // the beach's floor: the outdoors' far layers (the sky, the hills, the
     // sea) stand behind it there. Elsewhere the open world past rock is the void.
     static constexpr int SKY_OVER_ROW = 463;
-    void Line(int x, int y, int dx, int dy, int steps, bool in, int standX, int stand, const char* way) {
+    // The cells it saw are counted.
+    int Line(int x, int y, int dx, int dy, int steps, bool in, int standX, int stand, const char* way) {
         bool pastRock = false;
         for (int k = 1; k <= steps; k++) {
             const int cx = x + dx * k, cy = y + dy * k;
             if (map.InBounds(cx, cy)) {
                 const bool rock = map.GetCol(cx, cy) == Map::COL_FULL,
                            world = openWorld[size_t(cy) * size_t(map.xUnits) + size_t(cx)];
-                if (!rock && !world && Indoor(map.GetLayer(cx, cy)) != in) return;
-                if (world && !in && (!pastRock || cy <= SKY_OVER_ROW)) return;
+                if (!rock && !world && Indoor(map.GetLayer(cx, cy)) != in) return k - 1;
+                if (world && !in && (!pastRock || cy <= SKY_OVER_ROW)) return k - 1;
                 pastRock = pastRock || rock;
             }
             See(cx, cy, in, standX, stand, way);
         }
+        return steps;
     }
     void See(int x, int y, bool in, int standX, int stand, const char* way) {
         if (!seen.insert({in, x, y}).second) return;
@@ -375,7 +399,9 @@ TEST_F(SampleTriggers, TheRockUnderTheHarbourAndTheStrandIsDrawnUnderTheirFloors
 // Every closed place of the world shows rock round its floors as far as the
 // camera looks: under them as deep as it looks down, over them as high as it
 // looks up, and either way along them as far as it looks sideways (past the
-// grid's edge as far as the view reaches there). A closed place is a hall, a
+// grid's edge as far as the view reaches there); and all round whoever climbs
+// its ladders, over the whole view from every rung (the fortress's shaft
+// showed a black band along the screen's west edge for most of its climb). A closed place is a hall, a
 // cave or a tunnel: wherever a hero can stand in an area whose kind is
 // indoor, or in a hollow of the outdoors that the open world does not reach.
 // They are found from the map (a list by hand would miss the next hall
@@ -398,9 +424,38 @@ TEST_F(SampleTriggers, EveryClosedPlaceShowsRockAsFarAsTheCameraLooks) {
             under.Look(x, y);
             under.LookRound(x, y, reach);
         }
+    // A climber sees all round him, up and down the ladder: each ladder of a
+    // closed place is looked along, its rungs indoors and out apart. Rungs
+    // that stand in the open world (a ladder's foot in a cave open to the
+    // sky) are no place of their own: the climb is looked along down (or up)
+    // to them with the layers of the closed place he climbs in.
+    auto ladder = [&](int x, int y) {
+        const int c = map.InBounds(x, y) ? map.GetCol(x, y) : Map::COL_NONE;
+        return c == Map::COL_LADDER_LEFT || c == Map::COL_LADDER_RIGHT;
+    };
+    auto inTheOpen = [&](int x, int y) { return ladder(x, y) && (open(x - 1, y) || open(x + 1, y)); };
+    int climbs = 0;
+    for (int x = 0; x < map.xUnits; x++)
+        for (int y = 0; y < map.yUnits; y++) {
+            if (!ladder(x, y)) continue;
+            const bool in = Indoor(map.GetLayer(x, y));
+            int foot = y;
+            while (ladder(x, foot + 1) && Indoor(map.GetLayer(x, foot + 1)) == in) foot++;
+            bool closed = in;
+            for (int r = y; r <= foot && !closed; r++) closed = !(open(x, r) || open(x - 1, r) || open(x + 1, r));
+            if (closed) {
+                climbs++;
+                int top = y, bottom = foot;
+                while (in && inTheOpen(x, top - 1)) top--;
+                while (in && inTheOpen(x, bottom + 1)) bottom++;
+                under.LookAlongClimb(x, top, bottom, in, reach);
+            }
+            y = foot;
+        }
     // The fortress, its east wing, the gallery's halls and the undercroft's
     // bands are indoors; the harbour, the strand, the cistern and most of the
     // undercroft's road are hollows of the outdoors.
+    EXPECT_GT(climbs, 20) << "the closed places' ladders are found";
     EXPECT_GT(indoors, 1000) << "the indoor places are found";
     EXPECT_GT(under.spots - indoors, 300) << "the hollows of the outdoors are found";
     under.Report();
