@@ -1070,6 +1070,14 @@ void CharUpdate::UpdateLocomotion(float frameTime, float speed) {
         if (!inv) LocomoteLadder();
         else calm = true;
         c->traj = {};
+    } else if (a == "ladderoff") {
+        // Feet on the floor under the rungs (or a step across them), he
+        // still clings at the ladder's edge until the step off it sets him
+        // down in its column. A wall his body overlaps there must not push
+        // him away first: the step would then carry him on into the rock on
+        // the column's far side.
+        calm = true;
+        c->traj = {};
     } else if (a == "land") {
         calm = true;
         if (!inv) CheckAttack();
