@@ -228,9 +228,9 @@ void Ladder(Character& c, int cmd) {
         break;
     case ScriptCommandParser::COMMAND_LADDERDOWN:
         // Where the ladder's last rung is one row over its foot (a floor, or
-        // a step it goes on under), a half rung brings him onto it.
-        if ((k.keyDown || a.animName == "slidedstart" || a.animName == "slided") && LadderBeside(c, 4) &&
-            !LadderBeside(c, 36)) {
+        // a step it goes on under), a half rung brings him onto it, down held
+        // or let go: the stop is where he comes to rest.
+        if (LadderBeside(c, 4) && !LadderBeside(c, 36)) {
             c.loc.Y = RowTop(c.loc.Y + 36);
         }
         if (a.animName == "slidedstart" || a.animName == "slided") {
@@ -246,19 +246,19 @@ void Ladder(Character& c, int cmd) {
                 a.key = -1;
                 StandOnFoot(c);
             }
-        } else if (k.keyDown) {
-            if (LadderBeside(c, 4)) {
-                c.loc.Y += 64;
-            } else {
-                // Stopped on a floor's step, he goes on down with a fresh press.
-                if (StepBeside(c, 4)) c.update.stepHold = -1;
-                a.SetAnimation("ladderoff");
-                c.state = Character::STATE_GROUND;
-                a.key = -1;
-                StandOnFoot(c);
-            }
+        } else if (LadderBeside(c, 4)) {
+            if (k.keyDown) c.loc.Y += 64;
+            else a.SetAnimation("ladder");
         } else {
-            a.SetAnimation("ladder");
+            // The rung brought him to a stop, a floor's step or the ladder's
+            // foot: he stands on it, down held or let go, never hangs on the
+            // rungs over it where the way keys cannot walk him off. From a
+            // step he goes on down with a fresh press.
+            if (StepBeside(c, 4)) c.update.stepHold = -1;
+            a.SetAnimation("ladderoff");
+            c.state = Character::STATE_GROUND;
+            a.key = -1;
+            StandOnFoot(c);
         }
         break;
     case ScriptCommandParser::COMMAND_LADDER_UP_OFF:

@@ -844,11 +844,19 @@ void CharUpdate::LocomoteIdleOrRunning(float frameTime, float speed) {
                                       {32, Map::COL_LADDER_LEFT, 1, false},
                                       {-64, Map::COL_LADDER_RIGHT, -1, false},
                                       {64, Map::COL_LADDER_LEFT, 1, false}};
+            // An open head is a ladder's top cell, with no rung or step over
+            // it. The cells under it are the ladder's body: beside its lowest
+            // (on a slope down into the hollow at its foot, say) down held
+            // would climb him on from a top that is not there, into the rock
+            // under the rungs.
+            auto openHeadAt = [](Vector2 p, int code) {
+                return CharCols::GetCol(p) == code && !CharCols::IsClimbable(p - Vector2{0, 32});
+            };
             int side = 0;
             float probeX = 0;
             for (const Head& h : heads) {
                 const Vector2 p = c->loc + Vector2{h.dx, 4};
-                if (capAt(p, h.code) || (!h.capOnly && CharCols::GetCol(p) == h.code)) {
+                if (capAt(p, h.code) || (!h.capOnly && openHeadAt(p, h.code))) {
                     side = h.side;
                     probeX = p.X;
                     break;
@@ -1061,6 +1069,14 @@ void CharUpdate::UpdateLocomotion(float frameTime, float speed) {
     } else if (a == "ladder") {
         if (!inv) LocomoteLadder();
         else calm = true;
+        c->traj = {};
+    } else if (a == "ladderoff") {
+        // Feet on the floor under the rungs (or a step across them), he
+        // still clings at the ladder's edge until the step off it sets him
+        // down in its column. A wall his body overlaps there must not push
+        // him away first: the step would then carry him on into the rock on
+        // the column's far side.
+        calm = true;
         c->traj = {};
     } else if (a == "land") {
         calm = true;
