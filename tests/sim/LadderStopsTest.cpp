@@ -114,7 +114,6 @@ protected:
     static constexpr int SLOW = 5;
     bool Standing() const { return hero->state == Character::STATE_GROUND && !Climbing(*hero); }
     // The column of the ladder he clings to.
-    int LadderColumn() const { return int(std::floor((hero->loc.X - 10 * hero->FaceSign()) / CELL_W)); }
     std::string Where() const {
         return "at " + std::to_string(int(std::lround(hero->loc.X))) + ", " +
                std::to_string(int(std::lround(hero->loc.Y))) + " in \"" + hero->anim.animName + "\"";
@@ -217,8 +216,6 @@ protected:
         GroupsWhile([&] { return std::fabs(hero->loc.X - x0) < 80 && !Climbing(*hero); }, 60);
         kb.SetKey(k, false);
         kb.SetKey(Keys::S, false);
-        // Down held may walk him onto another ladder's head, which he climbs.
-        if (down == HELD && Climbing(*hero) && LadderColumn() != l.column) return "";
         GroupsWhile([&] { return !Standing() || hero->anim.animName != "idle"; }, 120);
         moved = float(way) * (hero->loc.X - x0);
         const float x = hero->loc.X, y = hero->loc.Y;

@@ -240,7 +240,7 @@ void Ladder(Character& c, int cmd) {
                 a.key = -1;
                 c.loc.Y += 64;
             } else {
-                if (StepBeside(c, 4)) c.update.stepHold = -1;
+                c.update.stepHold = -1;
                 a.SetAnimation("slidedoff");
                 c.state = Character::STATE_GROUND;
                 a.key = -1;
@@ -252,9 +252,11 @@ void Ladder(Character& c, int cmd) {
         } else {
             // The rung brought him to a stop, a floor's step or the ladder's
             // foot: he stands on it, down held or let go, never hangs on the
-            // rungs over it where the way keys cannot walk him off. From a
-            // step he goes on down with a fresh press.
-            if (StepBeside(c, 4)) c.update.stepHold = -1;
+            // rungs over it where the way keys cannot walk him off. He climbs
+            // down again (from a step, or from another ladder's head he walks
+            // over) only with a fresh press: down still held from the climb
+            // walks him off along the floor.
+            c.update.stepHold = -1;
             a.SetAnimation("ladderoff");
             c.state = Character::STATE_GROUND;
             a.key = -1;

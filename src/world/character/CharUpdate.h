@@ -36,8 +36,9 @@ public:
     CharMovement movement;
 
     float dropFrame = 0, noladderFrame = 0;
-    // A climber who stopped on a floor's step across a ladder climbs on only
-    // with a fresh press of the key that brought him there: 1 up, -1 down.
+    // A climber who stopped on a floor's step across a ladder, or came down
+    // to a ladder's foot, climbs on only with a fresh press of the key that
+    // brought him there: 1 up, -1 down.
     int stepHold = 0;
     float chargeVal = 0;
     int bottleReadIdx = -1;
