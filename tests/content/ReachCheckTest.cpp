@@ -39,9 +39,22 @@ MapFile Grid(const std::vector<std::string>& rows) {
     return m;
 }
 
+// The hero's moves as the content tool built them beside the tests.
+const reach::Moves& HeroMoves() {
+    static reach::Moves moves;
+    static bool read = false;
+    if (!read) {
+        std::string error;
+        read = reach::ReadHeroMoves("Content", moves, error);
+        EXPECT_TRUE(read) << error;
+    }
+    return moves;
+}
+
 // Does a walker who starts standing on (column, row) reach the cell (gx, gy)?
 bool Reaches(const MapFile& m, int column, int row, int gx, int gy, const std::vector<reach::Marker>& markers = {}) {
     reach::World w;
+    w.moves = HeroMoves();
     w.grid = &m;
     w.markers = markers;
     w.places = {{"goal", gx, gy, 1, 1}};
@@ -83,9 +96,9 @@ TEST(ReachCheck, AJumpAndAPullUpReachWhatTheGameLetsThem) {
         {"a block 6 rows high: a jump lands on it", Block(6), 20, 12, 13, true},
         {"a block 10 rows high: a jump and a pull-up onto its top", Block(10), 20, 12, 9, true},
         {"a block 11 rows high: out of his reach", Block(11), 20, 12, 8, false},
-        {"a gap of 4 columns: a running jump clears it", Gap(4), 12, 11, 11, true},
-        {"a gap of 5 columns: he falls short and pulls himself up onto the far lip", Gap(5), 12, 12, 11, true},
-        {"a gap of 7 columns: he falls to the spikes", Gap(7), 12, 14, 11, false},
+        {"a gap of 3 columns: a jump clears it", Gap(3), 12, 10, 11, true},
+        {"a gap of 4 columns: he falls short and pulls himself up onto the far lip", Gap(4), 12, 11, 11, true},
+        {"a gap of 5 columns: he falls to the spikes", Gap(5), 12, 12, 11, false},
     };
     for (const Case& c : cases) EXPECT_EQ(Reaches(Grid(c.rows), 1, c.floor, c.gx, c.gy), c.reached) << c.name;
 }
@@ -155,6 +168,7 @@ TEST(ReachCheck, ALadderTakesHimUpToTheFloorBesideItsHead) {
 TEST(ReachCheck, FailsOnAnUnreachedTargetAndAStaleLine) {
     const MapFile m = Grid(Block(11));
     reach::World w;
+    w.moves = HeroMoves();
     w.grid = &m;
     w.places = {{"block_top", 12, 8, 1, 1}, {"floor", 3, 19, 1, 1}};
     w.startX = 96;
@@ -189,6 +203,7 @@ TEST(ReachCheck, TheSampleWorldHoldsAndAWallCarvedAcrossAHallNamesWhatItCutsOff)
     ASSERT_NO_FATAL_FAILURE(ReadSampleMapFile(catalog, world));
     const std::string src = std::string(ALDRENE_SOURCE_DIR) + "/content-src";
     reach::World w;
+    w.moves = HeroMoves();
     w.grid = &world;
     w.markers = reach::Markers(world, catalog);
     for (const auto& e : std::filesystem::directory_iterator(src + "/world"))
