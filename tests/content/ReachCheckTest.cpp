@@ -2,9 +2,10 @@
 // ledge a jump or a pull-up reaches and one out of his reach, a gap he jumps
 // and one he falls into, a lift boarded from a floor level with its deck and
 // one whose deck stops where no floor is level, a gate whose lever lies on
-// his way and one whose lever lies behind it, and a ladder; against its
-// list, what it names; and over the sample world, that it holds as built
-// and names what a wall carved across a walked hall cuts off.
+// his way and fires it and one whose lever only sets its flag or lies behind
+// it, and a ladder; against its list, what it names; and over the sample
+// world, that it holds as built and names what a wall carved across a walked
+// hall cuts off.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -124,9 +125,9 @@ TEST(ReachCheck, ALiftIsBoardedFromAFloorLevelWithItsDeckAtAStop) {
 }
 
 // A floor (row 15) cut by a stone gate (column 12) that the sequence "gate"
-// opens (its lower four rows), and a lever with that flag west of it, where
-// he starts, or east of it, behind it.
-MapFile Gated(int leverColumn) {
+// opens (its lower four rows), and a lever with the script `script` west of
+// it, where he starts, or east of it, behind it.
+MapFile Gated(int leverColumn, const std::string& script) {
     std::vector<std::string> rows(16, "....................");
     rows[15] = "####################";
     for (int y = 0; y < 15; y++) rows[size_t(y)][12] = '#';
@@ -145,14 +146,17 @@ MapFile Gated(int leverColumn) {
     Seg lever;
     lever.texture = "lever";
     lever.loc = {64.f * float(leverColumn) + 32, 480};
-    lever.strFlag = "switch gate\nflag gate";
+    lever.strFlag = script;
     m.layers[Layer::LAYER_ENTITIES].push_back(lever);
     return m;
 }
 
-TEST(ReachCheck, AGateOpensOnceWhatSetsItsFlagIsReached) {
-    EXPECT_TRUE(Reaches(Gated(5), 1, 15, 16, 14)) << "the lever on his way";
-    EXPECT_FALSE(Reaches(Gated(15), 1, 15, 16, 14)) << "the lever behind the gate";
+// As in the game, a lever pulled fires the sequences its "switch" lines
+// name; its "flag" line only sets a flag of the player's.
+TEST(ReachCheck, AGateOpensOnceALeverWhoseSwitchFiresItIsReached) {
+    EXPECT_TRUE(Reaches(Gated(5, "switch gate"), 1, 15, 16, 14)) << "a lever on his way whose switch fires the gate";
+    EXPECT_FALSE(Reaches(Gated(5, "flag gate"), 1, 15, 16, 14)) << "a lever on his way that only sets the gate's flag";
+    EXPECT_FALSE(Reaches(Gated(15, "switch gate"), 1, 15, 16, 14)) << "the lever behind the gate";
 }
 
 TEST(ReachCheck, ALadderTakesHimUpToTheFloorBesideItsHead) {

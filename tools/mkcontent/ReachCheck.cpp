@@ -22,6 +22,7 @@
 #include "world/character/Character.h"
 #include "world/map/Map.h"
 #include "world/map/MapFlags.h"
+#include "world/map/MapMgr.h"
 #include "world/map/MapPlatform.h"
 
 namespace reach {
@@ -619,17 +620,25 @@ struct Walker {
         }
         for (const Seg& e : m.layers[Layer::LAYER_ENTITIES]) {
             if (!Near(e.loc.X, e.loc.Y)) continue;
-            // A lever sets its lift running and its flag; a boss's fall sets
-            // its flag and leaves its drops; a chest gives what it holds.
-            for (const std::string& s : Lines(e.strFlag, "switch"))
-                if (runningLifts.insert(s).second) any = true;
-            for (const std::string& s : Lines(e.strFlag, "boss")) flag(s);
+            // The entity's script as the game reads it.
+            EntityScript es;
+            es.script = MapMgr::CutScript(e.strFlag);
+            const EntitySetup setup = MapMgr::ReadEntityScript(e, &es, nullptr);
+            // A lever pulled fires what its script names (its "switch"
+            // lines): the sequences of those names play, the lifts of those
+            // names run. Its "flag" line only sets a flag of the player's.
             const auto type = world.kindTypes.find(e.texture);
             if (type != world.kindTypes.end() && type->second == "switch")
-                for (const std::string& s : Lines(e.strFlag, "flag")) flag(s);
-            for (const char* give : {"chest", "drop"})
-                for (const std::string& s : Lines(e.strFlag, give))
-                    if (s.rfind("rune_", 0) == 0) flag(s.substr(0, s.find('/')));
+                for (const std::string& s : setup.drops) {
+                    for (size_t i = 0; i < m.sequences.size(); i++)
+                        if (m.sequences[i].name == s) play(int(i));
+                    if (runningLifts.insert(s).second) any = true;
+                }
+            // A boss's fall sets its flag and leaves its drops; a chest gives
+            // what it holds.
+            if (setup.boss) flag(setup.flag);
+            for (const std::string& s : setup.drops)
+                if (s.rfind("rune_", 0) == 0) flag(s.substr(0, s.find('/')));
         }
         return any;
     }
