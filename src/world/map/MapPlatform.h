@@ -74,12 +74,12 @@ public:
         waitsTop = here == Map::COL_PLAT_TOP_LIMIT;
         if (waitsTop) {
             top = r;
-            for (int y = r + 1; y < rows; y++)
-                if (code(c, y) == Map::COL_PLAT_BOTTOM_LIMIT) return bottom = y, true;
+            for (bottom = r + 1; bottom < rows; bottom++)
+                if (code(c, bottom) == Map::COL_PLAT_BOTTOM_LIMIT) return true;
         } else if (here == Map::COL_PLAT_BOTTOM_LIMIT) {
             bottom = r;
-            for (int y = r - 1; y > 0; y--)
-                if (code(c, y) == Map::COL_PLAT_TOP_LIMIT) return top = y, true;
+            for (top = r - 1; top > 0; top--)
+                if (code(c, top) == Map::COL_PLAT_TOP_LIMIT) return true;
         }
         return false;
     }
