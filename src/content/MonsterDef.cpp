@@ -80,6 +80,6 @@ bool MonsterDef::GetIdleOrRunning(std::string_view anim) const {
            anim == "backupend";
 }
 
-bool MonsterDef::GetIdleFlying(std::string_view anim) const {
+bool MonsterDef::GetIdleFlying(std::string_view anim) {
     return !anim.empty() && InList(anim, FLYING);
 }

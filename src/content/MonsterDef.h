@@ -112,7 +112,8 @@ public:
     bool GetRunEnd(std::string_view anim) const;
     bool GetIdle(std::string_view anim) const;
     bool GetIdleOrRunning(std::string_view anim) const;
-    bool GetIdleFlying(std::string_view anim) const;
+    // The flying animations, the same for every kind.
+    static bool GetIdleFlying(std::string_view anim);
 
     const std::string& Title(int language) const { return title[TranslationMgr::Clamp(language)]; }
     const std::string& Desc(int language) const { return desc[TranslationMgr::Clamp(language)]; }

@@ -47,9 +47,14 @@ protected:
     }
     // A floor that meets a stop at the deck's edge (x, at the edge's outer
     // side): ground within a few px of the stop's height, with room over it
-    // (a slope that ends level with the deck counts).
+    // (a slope that ends level with the deck counts), that bears a walker
+    // waiting there for the deck: not rot wood, which gives way under him,
+    // nor a blinking block, which goes out.
     static bool FloorAt(float x, float y) {
-        return std::fabs(CharCols::GetGround({x, y - 40}) - y) < 6 && !CharCols::TestCol({x, y - 60}, false, 0);
+        const float ground = CharCols::GetGround({x, y - 40});
+        const int code = CharCols::GetCol({x, ground + 1});
+        return std::fabs(ground - y) < 6 && !CharCols::TestCol({x, y - 60}, false, 0) && !CharCols::IsRotWood(code) &&
+               !CharCols::IsBlink(code);
     }
     // Rides the deck he stands on to its top (or bottom) stop and lets it
     // settle there; false if it never gets there.
@@ -78,14 +83,19 @@ protected:
 };
 
 // Every lift of the map, at its top and its bottom: where the floor beside
-// the deck lies level with it, a walker waiting there steps onto the deck as
-// it stands at the stop, is on it, and steps back off onto the floor. Each
-// stop has such a floor on one side at least, the beach lift's foot on both.
+// the deck lies level with it and bears a walker waiting there, he steps onto
+// the deck as it stands at the stop, is on it, and steps back off onto the
+// floor. Each stop has such a floor on one side at least, the beach lift's
+// foot on both.
 // The levers that start the hall's and the terrace's lifts are pulled in their
 // own tests: here the lifts run.
 TEST_F(Lifts, EveryStopIsBoardedAndLeftFromAFloorBesideItsDeck) {
     const std::vector<MapPlatform*> lifts = VerticalLifts();
     ASSERT_GE(lifts.size(), 4u) << "the hall's, the beach's, the terrace's and the works' lifts";
+    // The rot wood east of the terrace lift's deck, level with it on the
+    // bridge, gives way under a walker who waits there: no floor beside it.
+    ASSERT_NE(LiftAt(TERRACE_LIFT_X), nullptr);
+    EXPECT_FALSE(FloorAt(TERRACE_LIFT_X + DECK_HALF + 4, BRIDGE)) << "the rot wood east of the terrace lift";
     for (MapPlatform* l : lifts) {
         const bool wasActive = l->active;
         l->active = true;

@@ -7,10 +7,22 @@
 #include <set>
 #include <sstream>
 
+#include "content/CharDef.h"
+#include "content/CharDefMgr.h"
+#include "content/KindNames.h"
+#include "content/MonsterCatalog.h"
+#include "content/MonsterDef.h"
+#include "content/ScriptCommandParser.h"
+#include "core/RecordReader.h"
+#include "world/character/CellRules.h"
+#include "world/character/CharAnim.h"
+#include "world/character/CharCols.h"
 #include "world/character/CharMovement.h"
+#include "world/character/CharUpdate.h"
 #include "world/character/Character.h"
 #include "world/map/Map.h"
 #include "world/map/MapFlags.h"
+#include "world/map/MapMgr.h"
 #include "world/map/MapPlatform.h"
 
 namespace reach {
@@ -18,22 +30,13 @@ namespace reach {
 namespace {
 
 // ---- The hero's moves, as the game makes them ----
-// He runs at 500 px/s less 150 for the weight he carries, as a fraction of
-// what he can bear (a newcomer in his starting gear is slower than 500): the
-// check counts on the 350 px/s of a full load. He walks at about a quarter
-// of his run and steers in the air up to half of it. His jump launches him
-// at 1,000 px/s ("setjump 1000" in his rig's jump), so that at 60 frames a
-// second his feet rise 208 px.
-constexpr float RUN = 500 - 150, WALK = 0.24f * RUN, STEER = RUN / 2, LAUNCH = 1000;
+// The walker moves by the game's own rules (CellRules, CharMovement) and
+// numbers (CharUpdate, MapPlatform, and his run and jump in Moves): each
+// flight is the game's air step, frame by frame.
 constexpr float FRAME = 1.f / 60;
-constexpr float G = CharMovement::GRAVITY, HALF = CharMovement::HALF_WIDTH, HEAD = CharMovement::HEAD;
-constexpr float REACH = CharMovement::LEDGE_REACH, FREE = CharMovement::LEDGE_FREE;
-// A drop through a one-way floor lets it go for a quarter second.
-constexpr float DROP = 0.25f;
-// A tunnel carries a body at 1,800 px/s.
-constexpr float PIPE_SPEED = 1800;
-// A deck is 192 px wide; a skiff 576.
-constexpr float DECK = 96, SKIFF = 288;
+// His animation in the air, and the one whose launch is his jump's.
+constexpr const char* FLIGHT = "fly";
+constexpr const char* JUMP = "jump";
 // A walker steps onto a deck from a floor level with it (a car of the
 // waterwheel passes 8 px under the corridor's floor), and into a skiff from
 // its dock a little above it.
@@ -41,69 +44,36 @@ constexpr float LEVEL = 8, STEP_DOWN = 48;
 // No flight lasts longer.
 constexpr int MOST_FRAMES = 900;
 
-bool IsBlink(int c) { return c >= Map::COL_BLINK_MAIN_1 && c <= Map::COL_BLINK_QUICK_6; }
 bool IsRiseCode(int c) { return c == Map::COL_RISE || c == Map::COL_LEDGE_RISE; }
 bool IsFallCode(int c) { return c == Map::COL_FALL || c == Map::COL_LEDGE_FALL; }
 bool IsPipe(int c) { return c >= Map::COL_PIPE_UP && c <= Map::COL_PIPE_LEFT; }
-bool IsLadder(int c) { return c == Map::COL_LADDER_RIGHT || c == Map::COL_LADDER_LEFT; }
 bool IsWallCode(int c) { return c == Map::COL_FULL || c == Map::COL_SPIKES || c == Map::COL_RED_BLOCK; }
 // Flat ground: its top is the cell's top.
 bool IsFlatCode(int c) {
     return c == Map::COL_FULL || c == Map::COL_LEDGE || c == Map::COL_TRAPDOOR_RISE || c == Map::COL_TRAPDOOR_FALL ||
-           c == Map::COL_RED_BLOCK || IsBlink(c);
-}
-bool IsOneWay(int c) {
-    return c == Map::COL_LEDGE || c == Map::COL_LEDGE_RISE || c == Map::COL_LEDGE_FALL || IsBlink(c);
+           c == Map::COL_RED_BLOCK || CharCols::IsBlink(c);
 }
 
-// The collision grid as the walker meets it. Blinking blocks come and go:
-// he crosses them while they are there, so they bear him. Rot wood gives
-// way under him: it bears nobody here. Red blocks stand until he carries
-// the Rune of Red Stone; blue ether bears only the bearer of its rune.
+// The collision grid as the walker meets it, read with the game's own rules
+// (CellRules). Blinking blocks come and go: he crosses them while they are
+// there, so they bear him. Rot wood gives way under him: it bears nobody
+// here. Red blocks stand until he carries the Rune of Red Stone; blue ether
+// bears only the bearer of its rune.
 struct Grid {
     int w = 0, h = 0;
     std::vector<int> code;   // x * h + y
-    int At(int x, int y) const { return x < 0 || y < 0 || x >= w || y >= h ? Map::COL_NONE : code[size_t(x) * h + y]; }
+    int W() const { return w; }
+    int H() const { return h; }
+    int Code(int x, int y) const { return code[size_t(x) * h + y]; }
+    bool Bears(int) const { return true; }
+    int At(int x, int y) const { return CellRules::CodeAt(*this, x, y); }
     int& Cell(int x, int y) { return code[size_t(x) * h + y]; }
-    int AtPoint(float px, float py) const { return At(Map::CellX(px), Map::CellY(py)); }
-
-    // The game's test of a point: walls stop a walker; slopes, one-way
-    // floors, trapdoors and blinking blocks catch a falling body.
+    int AtPoint(float px, float py) const { return CellRules::CodeAt(*this, Vector2{px, py}); }
     bool Test(float px, float py, bool falling, float dropFrame) const {
-        if (!(py >= 0)) return false;
-        const int cx = std::clamp(Map::CellX(px), 0, w - 1), cy = Map::CellY(py);
-        if (cy >= h) return false;
-        const float fx = (px - 64.f * cx) / 64.f, fy = (py - 32.f * cy) / 32.f;
-        const int c = code[size_t(cx) * h + cy];
-        const bool catches = falling && dropFrame <= 0;
-        if (IsWallCode(c)) return true;
-        if (IsRiseCode(c)) return catches && fy > 1 - fx;
-        if (IsFallCode(c)) return catches && fy > fx;
-        if (c == Map::COL_LEDGE || c == Map::COL_TRAPDOOR_RISE || c == Map::COL_TRAPDOOR_FALL || IsBlink(c))
-            return catches;
-        return false;
+        return CellRules::TestCol(*this, {px, py}, falling, dropFrame);
     }
-    bool Solid(float px, float py) const { return Test(px, py, false, 0); }
-    bool SolidFalling(float px, float py) const { return Test(px, py, true, 0); }
-
     // The surface y in the point's cell.
-    float MinY(float px, float py) const {
-        const int cx = std::clamp(Map::CellX(px), 0, w - 1);
-        int cy = Map::CellY(py);
-        if (!(py >= 0) || cy >= h) return py;
-        const float fx = (px - 64.f * cx) / 64.f, fy = (py - 32.f * cy) / 32.f;
-        int c = At(cx, cy);
-        if (c == Map::COL_FULL && cy > 0 && (At(cx, cy - 1) == Map::COL_RISE || At(cx, cy - 1) == Map::COL_FALL)) {
-            cy--;
-            c = At(cx, cy);
-        }
-        float s = fy;
-        if (IsRiseCode(c) || c == Map::COL_TRAPDOOR_RISE) s = 1 - fx;
-        else if (IsFallCode(c) || c == Map::COL_TRAPDOOR_FALL) s = fx;
-        else if (c <= Map::COL_SPIKES || c == Map::COL_LEDGE || c == Map::COL_POISON || IsBlink(c) || c == Map::COL_RED_BLOCK)
-            s = 0;
-        return 32.f * cy + 32.f * s;
-    }
+    float MinY(float px, float py) const { return CellRules::GetMinY(*this, {px, py}); }
 };
 
 // ---- Where a walker stands ----
@@ -156,17 +126,18 @@ struct Flight {
     std::vector<std::pair<int, int>> cells;   // the cells the body passed through
 };
 
-float ColumnCentre(float x) { return 64.f * std::floor(x / 64.f) + 32.f; }
-
 // A body at (x, y) with velocity (vx, vy), the keys toward `dir` held (-1, 0
 // or 1: the way he faces, runs and steers) and up held or not, a drop
 // through a one-way floor under way for `dropFrame` seconds. He lands,
 // pulls himself up onto a wall's top or a one-way ledge, takes hold of a
-// ladder (up held), or dies of the fall.
-Flight Fly(const Grid& g, float x, float y, float vx, float vy, int dir, bool up, float dropFrame) {
+// ladder (up held), or dies of the fall. Each frame is the game's air step:
+// the tunnel's pull, the move across and then up or down in sub-steps, gravity
+// and the steering of the keys.
+Flight Fly(const Grid& g, const Moves& mv, float x, float y, float vx, float vy, int dir, bool up, float dropFrame) {
     Flight f;
     float grounded = y;
-    const float right = 64.f * g.w - HALF - 1, bottom = 32.f * g.h + CharMovement::BELOW_GRID_MARGIN;
+    const float bottom = 32.f * float(g.h) + CharMovement::BELOW_GRID_MARGIN;
+    const float steer = CharUpdate::AirSpeedLimit(mv.run, MonsterDef::GetIdleFlying(FLIGHT));
     auto note = [&]() {
         const int cx = Map::CellX(x);
         for (float h : {1.f, 40.f, 79.f}) {
@@ -185,66 +156,48 @@ Flight Fly(const Grid& g, float x, float y, float vx, float vy, int dir, bool up
         // Tunnels carry a body along them whatever it does.
         const int pipe = g.AtPoint(x, y - 10);
         if (IsPipe(pipe)) {
-            static const float dirs[4][2] = {{0, -1}, {0, 1}, {1, 0}, {-1, 0}};
             grounded = y;
-            const float k = std::min(1.f, 10 * FRAME);
-            vx += (dirs[pipe - Map::COL_PIPE_UP][0] * PIPE_SPEED - vx) * k;
-            vy += (dirs[pipe - Map::COL_PIPE_UP][1] * PIPE_SPEED - vy) * k;
-            vy -= G * FRAME;
+            const Vector2 v = CharUpdate::TunnelPull({vx, vy}, pipe, FRAME);
+            vx = v.X;
+            vy = v.Y;
         }
+        dropFrame -= FRAME;
         const float px = x, py = y;
         // Across: walls at the knees, the waist and the head stop him.
         const float dx = vx * FRAME;
         const int nx = CharMovement::SubSteps(dx);
         for (int i = 0; i < nx; i++) {
-            x = std::clamp(x + dx / float(nx), HALF + 1, right);
-            const float side = dx > 0 ? HALF : -HALF;
-            if (g.Solid(x + side, y - 10) || g.Solid(x + side, y - 42) || g.Solid(x + side, y - 74)) {
+            x += dx / float(nx);
+            const float side = dx > 0 ? 1.f : -1.f;
+            if (CellRules::WallAhead(g, {x, y}, side, 1)) {
+                const int foot = g.AtPoint(x, y - 4);
                 x = px;
-                vx = 0;
+                if (!(side > 0 ? CharCols::IsRise(foot) : CharCols::IsFall(foot))) vx = 0;
                 break;
             }
         }
-        // Up or down.
+        // Up or down. Once his fall would kill him, he takes hold of nothing.
+        const bool grabs = y - grounded < Character::FALL_DEATH;
         const float dy = vy * FRAME;
         const int ny = CharMovement::SubSteps(dy);
         for (int i = 0; i < ny; i++) {
             y += dy / float(ny);
-            if (dir != 0 && vx * float(dir) >= 0) {
-                const float ahead = x + 30.f * float(dir);
-                // A wall's top within his reach, with room over it.
-                if (g.Solid(ahead, y - REACH) && !g.Solid(ahead, y - FREE) && !g.Solid(x, y - REACH)) {
-                    const float cx = ColumnCentre(ahead);
-                    note();
-                    return land(cx, g.MinY(cx, y - REACH), false), f;
-                }
-                // A one-way ledge at his waist or chest, open behind it.
-                for (int k = 0; dropFrame <= 0 && k < 3; k++) {
-                    const float ly = y - (40.f + 32.f * float(k));
-                    const int c = g.AtPoint(ahead, ly);
-                    if (!IsOneWay(c)) continue;
-                    bool clear = true;
-                    for (int r = -1; r <= 1; r++) {
-                        const float bx = ahead - 64.f * float(dir), by = ly + 32.f * float(r);
-                        const int bc = g.AtPoint(bx, by);
-                        if (g.SolidFalling(bx, by) || bc == Map::COL_LEDGE_RISE || bc == Map::COL_LEDGE_FALL) clear = false;
-                    }
-                    if (!clear) continue;
-                    const float cx = ColumnCentre(ahead);
-                    note();
-                    return land(cx, g.MinY(cx, ly), false), f;
-                }
+            Vector2 feet;
+            if (grabs && dir != 0 && vx * float(dir) >= 0 &&
+                CellRules::FindLedge(g, {x, y}, float(dir), dropFrame > 0, feet) != CellRules::NO_LEDGE) {
+                note();
+                return land(feet.X, feet.Y, false), f;
             }
-            if (up) {
+            if (grabs && up) {
                 // Up held: a one-way floor overhead within reach, or a ladder.
-                const int c = g.AtPoint(x, y - REACH);
-                if (c == Map::COL_RISE || c == Map::COL_FALL) break;
-                if (g.SolidFalling(x, y - REACH) && !g.Solid(x, y - REACH) && !g.SolidFalling(x, y - FREE)) {
+                const int over = CellRules::FindFloorOver(g, {x, y}, feet);
+                if (over == CellRules::SLOPE_OVER) break;
+                if (over == CellRules::FLOOR_OVER) {
                     note();
-                    return land(x, g.MinY(x, y - REACH), false), f;
+                    return land(feet.X, feet.Y, false), f;
                 }
                 const int cx = Map::CellX(x), cy = Map::CellY(y);
-                if (IsLadder(g.At(cx, cy)) && cy - 2 > 0 && IsLadder(g.At(cx, cy - 2))) {
+                if (CharCols::IsLadder(g.At(cx, cy)) && CellRules::LadderEnd(g, cx, cy) >= 0) {
                     note();
                     f.outcome = ON_LADDER;
                     f.x = x;
@@ -253,35 +206,29 @@ Flight Fly(const Grid& g, float x, float y, float vx, float vy, int dir, bool up
                 }
             }
             if (vy > 0) {
-                if (g.Test(x, y, true, dropFrame)) {
+                Vector2 at;
+                float top = 0;
+                if (CellRules::Lands(g, {x, y}, dropFrame, 1, at)) {
                     note();
-                    return land(x, g.MinY(x, y), true), f;
+                    return land(x, g.MinY(at.X, at.Y), true), f;
                 }
-                const int c = g.AtPoint(x, y - 24);
-                const bool slope = c == Map::COL_RISE || c == Map::COL_FALL ||
-                                   (dropFrame <= 0 && (c == Map::COL_LEDGE_RISE || c == Map::COL_LEDGE_FALL));
-                if (slope && g.SolidFalling(x, y - 24)) {
+                if (CellRules::EntersOneWay(g, {px, py}, {x, y}, top)) {
                     note();
-                    return land(x, g.MinY(x, y - 24), true), f;
+                    return land(x, top, true), f;
                 }
-                // A one-way floor entered from outside it catches him even while dropping.
-                if (g.AtPoint(px, py) != Map::COL_LEDGE && g.AtPoint(x, y) == Map::COL_LEDGE) {
-                    note();
-                    return land(x, 32.f * float(Map::CellY(y)), true), f;
-                }
-            } else if (vy < 0 && (g.Solid(x + HALF, y - HEAD) || g.Solid(x - HALF, y - HEAD))) {
+            } else if (vy < 0 && CellRules::HeadHits(g, {x, y}, 1)) {
                 y = py;
                 break;
             }
         }
+        x = std::clamp(x, 64.f, std::max(64.f, 64.f * float(g.w) - 64));
         note();
-        vy += G * FRAME;
+        vy += CharMovement::GRAVITY * FRAME;
         if (y > bottom) {
             f.outcome = DEAD;
             return f;
         }
-        dropFrame -= FRAME;
-        if (dir != 0 && vx * float(dir) < STEER) vx = float(dir) * std::min(vx * float(dir) + CharMovement::ACCEL * FRAME, STEER);
+        vx = CharUpdate::AirSteer(vx, dir, true, steer, FRAME);
     }
     return f;
 }
@@ -366,29 +313,22 @@ struct Walker {
             if (k.flag == MapFlags::MAP_FLAGS_V_ELEVATOR_X3) {
                 // Between its column's limit cells: it waits at the one it stands in.
                 const int c = Map::CellX(k.x), r = Map::CellY(k.y);
-                const int code = m.xUnits > c && c >= 0 && r >= 0 && r < m.yUnits ? m.At(c, r).col : 0;
+                auto code = [&](int x, int y) { return x >= 0 && y >= 0 && x < m.xUnits && y < m.yUnits ? m.At(x, y).col : 0; };
                 int top = -1, bottom = -1;
-                if (code == Map::COL_PLAT_TOP_LIMIT) {
-                    top = r;
-                    for (int y = r + 1; y < m.yUnits && bottom < 0; y++)
-                        if (m.At(c, y).col == Map::COL_PLAT_BOTTOM_LIMIT) bottom = y;
-                } else if (code == Map::COL_PLAT_BOTTOM_LIMIT) {
-                    bottom = r;
-                    for (int y = r - 1; y > 0 && top < 0; y--)
-                        if (m.At(c, y).col == Map::COL_PLAT_TOP_LIMIT) top = y;
-                }
-                if (top < 0 || bottom < 0) continue;
+                bool waitsTop = false;
+                if (!MapPlatform::FindLimits(code, m.yUnits, c, r, top, bottom, waitsTop)) continue;
                 Ride lift;
-                lift.stops.push_back({k.x - DECK, k.x + DECK, 32.f * float(top)});
-                lift.stops.push_back({k.x - DECK, k.x + DECK, 32.f * float(bottom + 1)});
-                lift.rest = code == Map::COL_PLAT_TOP_LIMIT ? 0 : 1;
-                if (k.str.rfind("plat ", 0) == 0) lift.name = k.str.substr(5);
+                const float reach = MapPlatform::DECK_REACH;
+                lift.stops.push_back({k.x - reach, k.x + reach, MapPlatform::StopY(top, true)});
+                lift.stops.push_back({k.x - reach, k.x + reach, MapPlatform::StopY(bottom, false)});
+                lift.rest = waitsTop ? 0 : 1;
+                lift.name = MapPlatform::LeverName(k.str);
                 rides.push_back(lift);
             }
             if (k.flag == MapFlags::MAP_FLAGS_RIGHT_SKIFF || k.flag == MapFlags::MAP_FLAGS_LEFT_SKIFF) {
                 Ride skiff;
                 skiff.kind = SKIFF_RIDE;
-                skiff.stops.push_back({k.x - SKIFF, k.x + SKIFF, k.y});
+                skiff.stops.push_back({k.x - MapPlatform::SKIFF_REACH, k.x + MapPlatform::SKIFF_REACH, k.y});
                 const Vector2 shore =
                     k.flag == MapFlags::MAP_FLAGS_LEFT_SKIFF ? MapPlatform::LEFT_SHORE : MapPlatform::RIGHT_SHORE;
                 skiff.shoreX = shore.X;
@@ -403,8 +343,8 @@ struct Walker {
             Ride r;
             r.kind = CAROUSEL;
             const float R = MapPlatform::SPIN_R;
-            r.stops.push_back({hub->x - R - DECK, hub->x - R + DECK, hub->y});
-            r.stops.push_back({hub->x + R - DECK, hub->x + R + DECK, hub->y});
+            r.stops.push_back({hub->x - R - MapPlatform::DECK_REACH, hub->x - R + MapPlatform::DECK_REACH, hub->y});
+            r.stops.push_back({hub->x + R - MapPlatform::DECK_REACH, hub->x + R + MapPlatform::DECK_REACH, hub->y});
             rides.push_back(r);
         }
         // A waterwheel's cars rise up its west side, from the foot of the
@@ -425,9 +365,9 @@ struct Walker {
         ladderAt.assign(size_t(g.w) * g.h, -1);
         for (int x = 0; x < g.w; x++)
             for (int y = 0; y < g.h; y++) {
-                if (!IsLadder(g.At(x, y))) continue;
+                if (!CharCols::IsLadder(g.At(x, y))) continue;
                 Ladder l{x, y, y};
-                while (l.foot < g.h && IsLadder(g.At(x, l.foot))) ladderAt[size_t(x) * g.h + l.foot++] = int(ladders.size());
+                while (l.foot < g.h && CharCols::IsLadder(g.At(x, l.foot))) ladderAt[size_t(x) * g.h + l.foot++] = int(ladders.size());
                 ladders.push_back(l);
                 y = l.foot;
             }
@@ -479,22 +419,26 @@ struct Walker {
         else PushLadder(ladderAt[size_t(Map::CellX(f.x)) * g.h + Map::CellY(f.y)]);
     }
 
-    // Every jump from (x, y): straight up, steering either way, and running
-    // either way (with room to run up to it), with up held or not.
+    // Every jump from (x, y): from a stand straight up or steering either
+    // way, and from a run either way (with room to run up to it: the crouch
+    // before the launch brakes him to his take-off speed), with up held or not.
     void Jumps(float x, float y, bool runWest, bool runEast) {
         for (bool up : {false, true}) {
-            Take(Fly(g, x, y, 0, -LAUNCH, 0, up, 0));
+            const Moves& mv = world.moves;
+            Take(Fly(g, mv, x, y, 0, -mv.launch, 0, up, 0));
             for (int dir : {-1, 1}) {
-                Take(Fly(g, x, y, 0, -LAUNCH, dir, up, 0));
-                if (dir < 0 ? runWest : runEast) Take(Fly(g, x, y, RUN * float(dir), -LAUNCH, dir, up, 0));
+                Take(Fly(g, mv, x, y, 0, -mv.launch, dir, up, 0));
+                if (dir < 0 ? runWest : runEast)
+                    Take(Fly(g, mv, x, y, mv.TakeOff() * float(dir), -mv.launch, dir, up, 0));
             }
         }
     }
     // Off an edge at (x, y) toward `dir`: walking, and running when he can.
     void StepOff(float x, float y, int dir, bool run) {
         for (bool up : {false, true}) {
-            Take(Fly(g, x, y, WALK * float(dir), 0, dir, up, 0));
-            if (run) Take(Fly(g, x, y, RUN * float(dir), 0, dir, up, 0));
+            const Moves& mv = world.moves;
+            Take(Fly(g, mv, x, y, CharUpdate::WALK_SHARE * mv.run * float(dir), 0, dir, up, 0));
+            if (run) Take(Fly(g, mv, x, y, mv.run * float(dir), 0, dir, up, 0));
         }
     }
 
@@ -519,7 +463,7 @@ struct Walker {
         for (int k = 0; k <= 3; k++) Mark(x, y - k);
         const float left = 64.f * x;
         // Standing in a tunnel's mouth, it takes him.
-        if (IsPipe(g.At(x, y - 1))) return Take(Fly(g, left + 32, Surface(s, y, 0.5f), 0, -300, 0, false, 0));
+        if (IsPipe(g.At(x, y - 1))) return Take(Fly(g, world.moves, left + 32, Surface(s, y, 0.5f), 0, -CharUpdate::TUNNEL_HOP, 0, false, 0));
         bool run[2];
         for (int side : {-1, 1}) {
             const int level = EdgeLevel(s, y, side), next = x + side;
@@ -533,11 +477,15 @@ struct Walker {
                 StepOff(side > 0 ? left + 64.5f : left - 0.5f, 32.f * level, side, run[side > 0]);
             }
         }
-        for (float fx : {1.f / 64, 0.5f, 63.f / 64}) Jumps(left + 64 * fx, Surface(s, y, fx), run[0], run[1]);
+        // He crouches for a jump where his body stands, as far out as its
+        // half width from the column's sides, and runs into one at its middle.
+        const float side = CharMovement::HALF_WIDTH / 64;
+        for (float fx : {side, 0.5f, 1 - side})
+            Jumps(left + 64 * fx, Surface(s, y, fx), fx == 0.5f && run[0], fx == 0.5f && run[1]);
         // Down and jump on a one-way floor drops him through it.
         const int c = g.At(x, y);
-        if (s == FLAT && (c == Map::COL_LEDGE || IsBlink(c)))
-            for (int dir : {-1, 0, 1}) Take(Fly(g, left + 32, 32.f * y, 0, 0, dir, false, DROP));
+        if (s == FLAT && (c == Map::COL_LEDGE || CharCols::IsBlink(c)))
+            for (int dir : {-1, 0, 1}) Take(Fly(g, world.moves, left + 32, 32.f * y, 0, 0, dir, false, CharUpdate::DROP_THROUGH));
         // A ladder from here: its head beside him or under his step, its foot.
         for (int side : {-1, 0, 1}) {
             const int lx = x + side;
@@ -672,17 +620,25 @@ struct Walker {
         }
         for (const Seg& e : m.layers[Layer::LAYER_ENTITIES]) {
             if (!Near(e.loc.X, e.loc.Y)) continue;
-            // A lever sets its lift running and its flag; a boss's fall sets
-            // its flag and leaves its drops; a chest gives what it holds.
-            for (const std::string& s : Lines(e.strFlag, "switch"))
-                if (runningLifts.insert(s).second) any = true;
-            for (const std::string& s : Lines(e.strFlag, "boss")) flag(s);
+            // The entity's script as the game reads it.
+            EntityScript es;
+            es.script = MapMgr::CutScript(e.strFlag);
+            const EntitySetup setup = MapMgr::ReadEntityScript(e, &es, nullptr);
+            // A lever pulled fires what its script names (its "switch"
+            // lines): the sequences of those names play, the lifts of those
+            // names run. Its "flag" line only sets a flag of the player's.
             const auto type = world.kindTypes.find(e.texture);
             if (type != world.kindTypes.end() && type->second == "switch")
-                for (const std::string& s : Lines(e.strFlag, "flag")) flag(s);
-            for (const char* give : {"chest", "drop"})
-                for (const std::string& s : Lines(e.strFlag, give))
-                    if (s.rfind("rune_", 0) == 0) flag(s.substr(0, s.find('/')));
+                for (const std::string& s : setup.drops) {
+                    for (size_t i = 0; i < m.sequences.size(); i++)
+                        if (m.sequences[i].name == s) play(int(i));
+                    if (runningLifts.insert(s).second) any = true;
+                }
+            // A boss's fall sets its flag and leaves its drops; a chest gives
+            // what it holds.
+            if (setup.boss) flag(setup.flag);
+            for (const std::string& s : setup.drops)
+                if (s.rfind("rune_", 0) == 0) flag(s.substr(0, s.find('/')));
         }
         return any;
     }
@@ -739,6 +695,48 @@ std::vector<Target> Targets(const World& w) {
 
 std::string Target::What() const {
     return kind + " " + name + " (" + Range("column", x0, x1) + ", " + Range("row", y0, y1) + ")";
+}
+
+bool ReadHeroMoves(const std::string& contentDir, Moves& moves, std::string& error) {
+    if (!ScriptCommandParser::IsReady()) ScriptCommandParser::Init();
+    MonsterCatalog kinds;
+    RecordReader kr = RecordReader::FromFile(contentDir + "/" + MonsterCatalog::MONSTERS_PATH);
+    if (!kr.Ok() || !kinds.Read(kr)) {
+        error = "cannot read the monster catalog: " + kr.Error();
+        return false;
+    }
+    const MonsterDef* hero = kinds.Get(kinds.GetIdxFromString(KindNames::HERO));
+    if (!hero) {
+        error = std::string("the monster catalog has no kind ") + KindNames::HERO;
+        return false;
+    }
+    std::string file;
+    for (int i = 0; i < CharDefMgr::TOTAL_DEFS; i++)
+        if (CharDefMgr::defName[size_t(i)] == hero->def) file = CharDefMgr::FileName(i);
+    CharDef def;
+    RecordReader dr = RecordReader::FromFile(contentDir + "/" + file);
+    if (file.empty() || !dr.Ok() || !def.Read(dr)) {
+        error = "cannot read the hero's definition " + hero->def + ": " + dr.Error();
+        return false;
+    }
+    // The launch, and the crouch before it: the keys up to the one whose
+    // script launches him, played at the animation clock's pace.
+    moves.launch = moves.crouch = 0;
+    if (const Animation* jump = def.GetAnimation(def.FindAnimation(JUMP))) {
+        float ticks = 0;
+        for (int k = 0; k < jump->keyFrames && moves.launch <= 0; k++) {
+            const KeyFrame& key = jump->GetKeyFrame(k);
+            ticks += float(std::max(key.duration, 0));
+            for (const ScriptCommand& cmd : key.GetScriptCommandArray())
+                if (cmd.command == ScriptCommandParser::COMMAND_SETJUMP) moves.launch = float(cmd.iParam);
+        }
+        moves.crouch = ticks / CharAnim::TICKS_PER_SECOND;
+    }
+    if (moves.launch <= 0) {
+        error = "the hero's definition " + hero->def + " has no \"" + JUMP + "\" that launches him (\"setjump\")";
+        return false;
+    }
+    return true;
 }
 
 std::vector<Finding> Find(const World& world) {

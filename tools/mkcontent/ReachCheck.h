@@ -1,20 +1,23 @@
 #pragma once
-// What a walker reaches of the world, from where a new game starts: he walks
-// and runs along floors and slopes, jumps (flying as the game flies him, and
-// pulling himself up onto a wall's top or a one-way ledge in his reach),
-// drops off edges short of his death and down through one-way floors, climbs
-// ladders, steps onto a lift's deck from a floor level with it where it
-// stops, rides the spinning hub, the waterwheel and the skiffs, and goes
-// through gates and doors once what opens them (a plate, a door's latch, a
-// lever, a boss's fall) lies on his way. Everything a player is meant to
-// find (each named place, resident, chest, lever, Aldrene and boss arena)
-// must be reached, or named with its reason in the list of what is reached
-// by design only another way, beside the world's sources.
+// What a walker reaches of the world, from where a new game starts, moved by
+// the game's own rules and numbers: he walks and runs along floors and
+// slopes, jumps (flying as the game flies him, and pulling himself up onto a
+// wall's top or a one-way ledge in his reach), drops off edges short of his
+// death and down through one-way floors, climbs ladders, steps onto a lift's
+// deck from a floor level with it where it stops, rides the spinning hub, the
+// waterwheel and the skiffs, and goes through gates and doors once what
+// opens them (a plate, a door's latch, a lever's sequences, a boss's fall)
+// lies on his way. Everything a player is meant to find (each named place,
+// resident, chest, lever, Aldrene and boss arena) must be reached, or named
+// with its reason in the list of what is reached by design only another way,
+// beside the world's sources.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "gfx/Textures.h"
+#include "world/character/CharUpdate.h"
 #include "world/map/MapFile.h"
 
 namespace reach {
@@ -35,6 +38,24 @@ struct Place {
     int x = 0, y = 0, w = 1, h = 1;
 };
 
+// How a walker moves, from the game's own definitions: he runs as a player
+// under a full load (the slowest run short of overloading), and his jump
+// crouches and launches him as the hero's definition makes it (the "setjump"
+// of its jump, after the keys before it).
+struct Moves {
+    float run = CharUpdate::LoadedRunSpeed(1);
+    float launch = 0;
+    float crouch = 0;   // seconds
+    // A runner's speed as he leaves the ground: the crouch brakes him as the
+    // ground does a body that stops.
+    float TakeOff() const { return std::max(0.f, run - CharMovement::ACCEL * crouch); }
+};
+
+// The hero's moves from a content folder the tool built: his kind in the
+// monster catalog, its definition's jump. False, with `error` set, when
+// either cannot be read or the jump launches nothing.
+bool ReadHeroMoves(const std::string& contentDir, Moves& moves, std::string& error);
+
 // The world as the check reads it.
 struct World {
     const MapFile* grid = nullptr;   // cells, characters (the entity layer) and sequences
@@ -45,6 +66,7 @@ struct World {
     // levers of type switch.
     std::map<std::string, std::string> kindTypes;
     float startX = 0, startY = 0;    // where a new game starts
+    Moves moves;
 };
 
 // Something a player is meant to find, and the block of cells it covers.

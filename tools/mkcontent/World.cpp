@@ -763,6 +763,11 @@ bool BuildWorld(const BuildContext& ctx) {
     walked.kindTypes = KindTypes(ctx.sourceDir);
     walked.startX = NewGameManager::NEW_GAME_LOC.X;
     walked.startY = NewGameManager::NEW_GAME_LOC.Y;
+    std::string movesError;
+    if (!reach::ReadHeroMoves(ctx.outDir, walked.moves, movesError)) {
+        ctx.Error("the reach check: " + movesError);
+        return false;
+    }
     const std::vector<std::string> reachFaults = reach::Check(walked, reachKept);
     for (const std::string& f : reachFaults) ctx.Error("the world's " + f);
     if (!reachErrors.empty() || !reachFaults.empty())

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "world/character/CellRules.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
 #include "content/LootDef.h"
@@ -54,59 +55,30 @@ int CharCols::GetLayer(Vector2 point) {
     return m ? m->GetLayer(Map::CellX(point.X), Map::CellY(point.Y)) : 0;
 }
 
+int CharCols::LiveCells::W() const { return m->xUnits; }
+int CharCols::LiveCells::H() const { return m->yUnits; }
+int CharCols::LiveCells::Code(int x, int y) const { return m->At(x, y).col; }
+
+bool CharCols::LiveCells::Bears(int code) const {
+    if (code == Map::COL_BLUE_ETHER) return BlinkPlatMgr::blueEtherRune;
+    if (code == Map::COL_RED_EMPTY) return !BlinkPlatMgr::redBlockRune;
+    if (code == Map::COL_BLINK_MAIN_1 || code == Map::COL_BLINK_MAIN_2)
+        return BlinkPlatMgr::mainBlinkPhase[code - Map::COL_BLINK_MAIN_1] != BlinkPlatMgr::BLINK_OFF;
+    if (code >= Map::COL_BLINK_QUICK_1 && code <= Map::COL_BLINK_QUICK_6)
+        return BlinkPlatMgr::quickBlinkPhase[code - Map::COL_BLINK_QUICK_1] != BlinkPlatMgr::BLINK_OFF;
+    if (IsRotWood(code))
+        return MapMgr::entityMgr.GetRotWoodPhase(code - Map::COL_ROT_WOOD_START_IDX) < MapEntityMgr::ROT_WOOD_DESTROYED;
+    return true;
+}
+
 bool CharCols::TestCol(Vector2 point, bool falling, float dropFrame) {
     const Map* m = TheMap();
-    if (!m || std::isnan(point.X) || std::isnan(point.Y)) return false;
-    int cx = std::clamp(Map::CellX(point.X), 0, m->xUnits - 1);
-    int cy = Map::CellY(point.Y);
-    if (!(point.Y >= 0) || cy >= m->yUnits) return false;
-    float fx = (point.X - CELL_W * cx) / CELL_W;
-    float fy = (point.Y - CELL_H * cy) / CELL_H;
-    const int code = m->At(cx, cy).col;
-    // One-way kinds hold only a falling body that is not dropping through.
-    const bool catches = falling && dropFrame <= 0;
-    switch (code) {
-    case Map::COL_FULL:
-    case Map::COL_SPIKES:
-    case Map::COL_RED_BLOCK:
-        return true;
-    case Map::COL_RISE:
-    case Map::COL_LEDGE_RISE:
-        return catches && fy > 1 - fx;
-    case Map::COL_FALL:
-    case Map::COL_LEDGE_FALL:
-        return catches && fy > fx;
-    case Map::COL_LEDGE:
-    case Map::COL_TRAPDOOR_RISE:
-    case Map::COL_TRAPDOOR_FALL:
-        return catches;
-    case Map::COL_BLUE_ETHER:
-        return BlinkPlatMgr::blueEtherRune;
-    case Map::COL_RED_EMPTY:
-        return !BlinkPlatMgr::redBlockRune;
-    default:
-        break;
-    }
-    if (code == Map::COL_BLINK_MAIN_1 || code == Map::COL_BLINK_MAIN_2)
-        return catches && BlinkPlatMgr::mainBlinkPhase[code - Map::COL_BLINK_MAIN_1] != BlinkPlatMgr::BLINK_OFF;
-    if (code >= Map::COL_BLINK_QUICK_1 && code <= Map::COL_BLINK_QUICK_6)
-        return catches && BlinkPlatMgr::quickBlinkPhase[code - Map::COL_BLINK_QUICK_1] != BlinkPlatMgr::BLINK_OFF;
-    if (IsRotWood(code))
-        return catches && MapMgr::entityMgr.GetRotWoodPhase(code - Map::COL_ROT_WOOD_START_IDX) < MapEntityMgr::ROT_WOOD_DESTROYED;
-    return false;
+    return m && CellRules::TestCol(LiveCells{m}, point, falling, dropFrame);
 }
 
 int CharCols::GetGroundCol(Vector2 feet) {
     const Map* m = TheMap();
-    if (!m) return 0;
-    int cx = Map::CellX(feet.X), cy = Map::CellY(feet.Y);
-    int code = m->GetCol(cx, cy);
-    if (IsSlopeOrTrapdoor(code)) return code;
-    if (code == Map::COL_NONE && m->InBounds(cx, cy + 1)) {
-        int below = m->At(cx, cy + 1).col;
-        return IsSlopeOrTrapdoor(below) ? below : 0;
-    }
-    return 0;
+    return m ? CellRules::GetGroundCol(LiveCells{m}, feet) : 0;
 }
 
 float CharCols::GetGround(Vector2 point) {
@@ -133,30 +105,7 @@ float CharCols::GetGround(Vector2 point) {
 
 float CharCols::GetMinY(Vector2 point) {
     const Map* m = TheMap();
-    if (!m) return point.Y;
-    int cx = std::clamp(Map::CellX(point.X), 0, m->xUnits - 1);
-    int cy = Map::CellY(point.Y);
-    if (!(point.Y >= 0) || cy >= m->yUnits) return point.Y;
-    float fx = (point.X - CELL_W * cx) / CELL_W;
-    float fy = (point.Y - CELL_H * cy) / CELL_H;
-    int code = m->At(cx, cy).col;
-    if (code == Map::COL_FULL && cy > 0) {
-        // A slope resting on a full cell is the surface; above the top row
-        // there is nothing, so the full cell's own top stands.
-        int above = m->At(cx, cy - 1).col;
-        if (above == Map::COL_RISE || above == Map::COL_FALL) {
-            cy--;
-            code = above;
-        }
-    }
-    float s;
-    if (IsRise(code)) s = 1 - fx;
-    else if (IsFall(code)) s = fx;
-    else if (code <= Map::COL_SPIKES || code == Map::COL_LEDGE || code == Map::COL_POISON || IsBlink(code) ||
-             code == Map::COL_RED_BLOCK || code == Map::COL_BLUE_ETHER || IsRotWood(code))
-        s = 0;
-    else s = fy;   // ladders, limits, pipes and the empty rune cells have no surface
-    return CELL_H * cy + CELL_H * s;
+    return m ? CellRules::GetMinY(LiveCells{m}, point) : point.Y;
 }
 
 float CharCols::GetLedgeY(Vector2 p, Vector2 v) {
@@ -199,16 +148,10 @@ bool CharCols::TestLedge(Vector2 pLoc, Vector2 v, Character& c) {
         return true;
     }
     const Map* m = TheMap();
-    if (!m || pLoc.X < 0 || pLoc.Y < 0 || v.X < 0 || v.Y < 0) return false;
-    int px = Map::CellX(pLoc.X), py = Map::CellY(pLoc.Y);
-    int vx = Map::CellX(v.X), vy = Map::CellY(v.Y);
-    if (!m->InBounds(px, py) || !m->InBounds(vx, vy)) return false;
-    // A body that starts inside a one-way cell falls through it.
-    if (m->At(px, py).col != Map::COL_LEDGE && m->At(vx, vy).col == Map::COL_LEDGE) {
-        c.loc.Y = CELL_H * vy;
-        return true;
-    }
-    return false;
+    float top = 0;
+    if (!m || !CellRules::EntersOneWay(LiveCells{m}, pLoc, v, top)) return false;
+    c.loc.Y = top;
+    return true;
 }
 
 bool CharCols::TestEnd(const Character& c) {

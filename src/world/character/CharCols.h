@@ -70,6 +70,18 @@ public:
     // A ladder's cell, climbed facing right or left.
     static bool IsLadder(int code);
 
+    // The map as it stands, for the rules of CellRules.h: the blinking
+    // blocks, rot wood and the runes' cells hold as they do now.
+    struct LiveCells {
+        const Map* m = nullptr;
+        int W() const;
+        int H() const;
+        int Code(int x, int y) const;
+        bool Bears(int code) const;
+    };
+    // The map installed now (check it is there before using it).
+    static LiveCells Live() { return {TheMap()}; }
+
 private:
     static const Map* TheMap();
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "world/game/WorldSound.h"
+#include "world/character/CellRules.h"
 #include "world/character/CharCols.h"
 #include "world/character/CharMgr.h"
 #include "world/character/Character.h"
@@ -25,7 +26,6 @@
 namespace {
 
 bool Solid(Vector2 p) { return CharCols::TestCol(p, false, 0); }
-bool SolidFalling(Vector2 p) { return CharCols::TestCol(p, true, 0); }
 
 bool IsOneWayKind(int code) {
     return code == Map::COL_LEDGE || code == Map::COL_LEDGE_RISE || code == Map::COL_LEDGE_FALL ||
@@ -37,8 +37,6 @@ bool IsAnyOf(const std::string& s, std::initializer_list<const char*> names) {
         if (s == n) return true;
     return false;
 }
-
-float ColumnCentre(float x) { return 64.f * std::floor(x / 64.f) + 32.f; }
 
 }  // namespace
 
@@ -167,13 +165,7 @@ bool CharMovement::MoveHorizontal(Vector2 pLoc, Vector2 move, bool& cling) {
         // Walls at the knees, the waist and the head.
         const float dir = right ? 1.f : -1.f;
         const int footCode = CharCols::GetCol(c->loc - Vector2{0, 4 * s});
-        const bool upSlope = right ? CharCols::IsRise(CharCols::GetGroundCol(*c)) : CharCols::IsFall(CharCols::GetGroundCol(*c));
-        bool blocked = false;
-        for (float h : {10.f, 42.f, 74.f}) {
-            if (h == 10.f && upSlope) continue;
-            if (Solid(c->loc + Vector2{dir * HALF_WIDTH, -h * s})) blocked = true;
-        }
-        if (blocked) {
+        if (MapMgr::map && CellRules::WallAhead(CharCols::Live(), c->loc, dir, s)) {
             c->loc.X = pLoc.X;
             const bool keep = c->state == Character::STATE_AIR &&
                               (right ? CharCols::IsRise(footCode) : CharCols::IsFall(footCode));
@@ -206,41 +198,17 @@ bool CharMovement::TryLedgeGrab(Vector2 pLoc) {
         const bool held = right ? (k.keyRightRun || k.keyRightWalk) : (k.keyLeftRun || k.keyLeftWalk);
         const bool away = right ? c->traj.X < 0 : c->traj.X > 0;
         if (!facing || !held || away) continue;
-        // A wall top within reach, with room above it.
-        Vector2 top = c->loc + Vector2{dir * 30, -LEDGE_REACH};
-        if (Solid(top) && !Solid(c->loc + Vector2{dir * 30, -LEDGE_FREE}) && !Solid(c->loc - Vector2{0, LEDGE_REACH})) {
-            c->loc.X = ColumnCentre(top.X);
-            c->loc.Y = CharCols::GetMinY({c->loc.X, c->loc.Y - LEDGE_REACH});
-            c->anim.SetAnimation(climb ? climb : "ledge");
-            QuakeManager::SetQuake(0.2f, c->loc);
-            c->traj.X = 0;
-            c->state = Character::STATE_GROUND;
-            return true;
-        }
-        // A low one-way ledge at waist or chest height.
-        if (u.dropFrame > 0) continue;
-        for (int kk = 0; kk < 3; kk++) {
-            Vector2 p = c->loc + Vector2{dir * 30, -(40.f + 32.f * kk)};
-            int code = CharCols::GetCol(p);
-            bool catches = code == Map::COL_LEDGE || code == Map::COL_LEDGE_RISE || code == Map::COL_LEDGE_FALL;
-            if (CharCols::IsRotWood(code)) catches = MapMgr::entityMgr.GetRotWoodPhase(code - 100) < MapEntityMgr::ROT_WOOD_DESTROYED;
-            if (CharCols::IsBlink(code)) catches = SolidFalling(p);
-            if (!catches) continue;
-            bool clear = true;
-            for (int r = -1; r <= 1; r++) {
-                Vector2 back = p + Vector2{-dir * 64, 32.f * r};
-                int bc = CharCols::GetCol(back);
-                if (SolidFalling(back) || bc == Map::COL_LEDGE_RISE || bc == Map::COL_LEDGE_FALL) clear = false;
-            }
-            if (!clear) continue;
-            c->loc.X = ColumnCentre(p.X);
-            c->loc.Y = CharCols::GetMinY({c->loc.X, p.Y});
-            c->anim.SetAnimation(climb ? climb : "lledge");
-            QuakeManager::SetQuake(0.2f, c->loc);
-            c->traj.X = 0;
-            c->state = Character::STATE_GROUND;
-            return true;
-        }
+        // A wall top within reach with room above it, or a low one-way ledge at waist or chest height.
+        if (!MapMgr::map) continue;
+        Vector2 feet;
+        const int ledge = CellRules::FindLedge(CharCols::Live(), c->loc, dir, u.dropFrame > 0, feet);
+        if (ledge == CellRules::NO_LEDGE) continue;
+        c->loc = feet;
+        c->anim.SetAnimation(climb ? climb : ledge == CellRules::WALL_TOP ? "ledge" : "lledge");
+        QuakeManager::SetQuake(0.2f, c->loc);
+        c->traj.X = 0;
+        c->state = Character::STATE_GROUND;
+        return true;
     }
     return false;
 }
@@ -265,10 +233,11 @@ void CharMovement::MoveVertical(Vector2 pLoc, Vector2 move) {
                     c->state = Character::STATE_GROUND;
                     return;
                 }
-                int code = CharCols::GetCol(over);
-                if (code == Map::COL_RISE || code == Map::COL_FALL) return;
-                if (SolidFalling(over) && !Solid(over) && !SolidFalling(c->loc - Vector2{0, LEDGE_FREE})) {
-                    c->loc.Y = CharCols::GetMinY(over);
+                Vector2 feet;
+                const int floor = MapMgr::map ? CellRules::FindFloorOver(CharCols::Live(), c->loc, feet) : CellRules::NO_FLOOR_OVER;
+                if (floor == CellRules::SLOPE_OVER) return;
+                if (floor == CellRules::FLOOR_OVER) {
+                    c->loc = feet;
                     c->anim.SetAnimation(c->traj.Y < 0 ? "mledgeup" : "mledge");
                     QuakeManager::SetQuake(0.2f, c->loc);
                     c->traj.X = 0;
@@ -282,16 +251,9 @@ void CharMovement::MoveVertical(Vector2 pLoc, Vector2 move) {
             }
         }
         if (c->traj.Y * s > 0) {
-            if (CharCols::TestCol(c->loc, true, u.dropFrame)) {
-                Land(true);
-                return;
-            }
-            Vector2 up = c->loc - Vector2{0, 24 * s};
-            int code = CharCols::GetCol(up);
-            bool slope = code == Map::COL_RISE || code == Map::COL_FALL ||
-                         (u.dropFrame <= 0 && (code == Map::COL_LEDGE_RISE || code == Map::COL_LEDGE_FALL));
-            if (slope && SolidFalling(up)) {
-                c->loc.Y -= 24 * s;
+            Vector2 at;
+            if (MapMgr::map && CellRules::Lands(CharCols::Live(), c->loc, u.dropFrame, s, at)) {
+                c->loc = at;
                 Land(true);
                 return;
             }
@@ -300,7 +262,7 @@ void CharMovement::MoveVertical(Vector2 pLoc, Vector2 move) {
                 return;
             }
         } else if (c->traj.Y * s < 0) {
-            if (Solid(c->loc + Vector2{HALF_WIDTH, -HEAD * s}) || Solid(c->loc + Vector2{-HALF_WIDTH, -HEAD * s})) {
+            if (MapMgr::map && CellRules::HeadHits(CharCols::Live(), c->loc, s)) {
                 c->loc.Y = pLoc.Y;
                 return;
             }
@@ -312,18 +274,7 @@ bool CharMovement::JumpOnLadder(int gCol) {
     const Map* m = MapMgr::map;
     if (!m) return false;
     const int cx = Map::CellX(c->loc.X), row = Map::CellY(c->loc.Y);
-    if (row - 2 <= 0) return false;
-    const int two = m->GetCol(cx, row - 2);
-    if (two != Map::COL_LADDER_RIGHT && two != Map::COL_LADDER_LEFT) return false;
-    int k = -1;
-    for (int r = row; r < row + 100; r++) {
-        if (r < 0 || r >= m->yUnits) continue;
-        int code = m->GetCol(cx, r);
-        if (code != Map::COL_LADDER_RIGHT && code != Map::COL_LADDER_LEFT) {
-            k = r;
-            break;
-        }
-    }
+    const int k = CellRules::LadderEnd(CharCols::Live(), cx, row);
     if (k < 0) return false;
     c->anim.SetAnimation("ladder");
     if (gCol == Map::COL_LADDER_LEFT) {

@@ -72,11 +72,28 @@ float CharUpdate::GetRunSpeed() const {
     if (!def) return 0;
     if (def->type != MonsterDef::TYPE_NPC) return def->runSpeed;
     if (c->charAI.job == 4) return 300;
-    float w = c->stats.GetEquippedWeightFraction();
-    if (w > 1) return 70;
-    float s = 500 - 150 * w;
+    float s = LoadedRunSpeed(c->stats.GetEquippedWeightFraction());
     if (c->stamina < 0) s *= 0.6f;
     return s;
+}
+
+float CharUpdate::LoadedRunSpeed(float weightShare) {
+    return weightShare > 1 ? OVERLOADED_RUN : RUN_SPEED - LOAD_SLOWS_RUN * weightShare;
+}
+
+float CharUpdate::AirSteer(float trajX, int held, bool brakes, float limit, float frameTime) {
+    const float step = CharMovement::ACCEL * frameTime;
+    if (held < 0) return trajX > -limit ? std::max(trajX - step, -limit) : trajX;
+    if (held > 0) return trajX < limit ? std::min(trajX + step, limit) : trajX;
+    return brakes ? Toward(trajX, 0, step) : trajX;
+}
+
+Vector2 CharUpdate::TunnelPull(Vector2 traj, int pipeCode, float frameTime) {
+    static const Vector2 dirs[] = {{0, -1}, {0, 1}, {1, 0}, {-1, 0}};
+    const Vector2 goal = dirs[pipeCode - Map::COL_PIPE_UP] * TUNNEL_SPEED;
+    traj += (goal - traj) * std::min(1.f, TUNNEL_GRIP * frameTime);
+    traj.Y -= CharMovement::GRAVITY * frameTime;   // the air step's gravity is cancelled
+    return traj;
 }
 
 void CharUpdate::UpdateBars(float frameTime) {
@@ -353,14 +370,11 @@ void CharUpdate::Update(float frameTime) {
     if (inPipe) {
         if (c->state == Character::STATE_GROUND) {
             c->state = Character::STATE_AIR;
-            c->traj.Y = -300;
+            c->traj.Y = -TUNNEL_HOP;
             c->anim.SetAnimation("fly");
         }
         lastGroundedLoc.Y = c->loc.Y;
-        const Vector2 dirs[] = {{0, -1}, {0, 1}, {1, 0}, {-1, 0}};
-        Vector2 goal = dirs[pipe - Map::COL_PIPE_UP] * 1800;
-        c->traj += (goal - c->traj) * std::min(1.f, 10 * frameTime);
-        c->traj.Y -= CharMovement::GRAVITY * frameTime;   // the air step's gravity is cancelled
+        c->traj = TunnelPull(c->traj, pipe, frameTime);
         c->anim.SetAnimation("tunnel");
         if (Player* p = c->GetPlayer()) p->camMgr.SetQuake(0.25f, c->loc);
     }
@@ -513,7 +527,7 @@ void CharUpdate::CheckFalloff(Vector2 pLoc) {
             c->state = Character::STATE_AIR;
             c->traj.Y = -10 * s;
             c->anim.SetAnimation("fly");
-            dropFrame = 0.25f;
+            dropFrame = DROP_THROUGH;
             if (c->traj.X != 0 && std::fabs(c->traj.X) < 200) c->traj.X = c->traj.X > 0 ? 200.f : -200.f;
         }
         return;
@@ -601,16 +615,9 @@ void CharUpdate::UpdateAirborneCharacter(Vector2 pLoc, float frameTime, float sp
                "spinatk", "blockflyabs", "jstagger", "gibbed", "gibcap"}))
         return;
     const MonsterDef* def = c->GetDef();
-    float limit = speed;
-    if (!(def && def->GetIdleFlying(a))) limit *= 0.5f;
-    const float step = CharMovement::ACCEL * frameTime;
-    if (c->keys.keyLeftRun) {
-        if (c->traj.X > -limit) c->traj.X = std::max(c->traj.X - step, -limit);
-    } else if (c->keys.keyRightRun) {
-        if (c->traj.X < limit) c->traj.X = std::min(c->traj.X + step, limit);
-    } else if (c->equipment.active) {
-        c->traj.X = Toward(c->traj.X, 0, step);
-    }
+    const float limit = AirSpeedLimit(speed, def && def->GetIdleFlying(a));
+    const int held = c->keys.keyLeftRun ? -1 : c->keys.keyRightRun ? 1 : 0;
+    c->traj.X = AirSteer(c->traj.X, held, c->equipment.active, limit, frameTime);
 }
 
 void CharUpdate::UpdateHoverCharacter(Vector2 pLoc, float frameTime) {
@@ -709,7 +716,7 @@ void CharUpdate::DoJump() {
         c->anim.SetAnimation(blocking ? "blockfly" : "fly");
         c->state = Character::STATE_AIR;
         c->traj = {};
-        dropFrame = 0.25f;
+        dropFrame = DROP_THROUGH;
         return;
     }
     c->anim.SetAnimation(blocking ? "blockjump" : "jump");
@@ -722,7 +729,7 @@ float CharUpdate::GroundSpeedFraction() const {
                                   "hblockadv", "hblockret", "rblockadv", "rblockret"}) ||
                            (def && !def->blockAdvAnim.empty() && (a == def->blockAdvAnim || a == def->blockRetAnim));
     float g = 0;
-    if (a == "walk") g = 0.24f;
+    if (a == "walk") g = WALK_SHARE;
     else if (a == "walkrun" || a == "runwalk") g = 0.7f;
     else if (blockStep) g = 0.35f;
     else if (def && def->GetRunStart(a)) g = float(c->anim.key) / 8 + 0.2f;

@@ -26,6 +26,29 @@ public:
     // Calm animations only: elsewhere regeneration is held at least this long.
     static constexpr float STAMINA_REST_HOLD = 0.1f;
     static constexpr float WADE_SPEED = 180;
+    // A player's run: RUN_SPEED, less LOAD_SLOWS_RUN for a full load (as a
+    // share of what he can bear); an overloaded one trudges at OVERLOADED_RUN.
+    static constexpr float RUN_SPEED = 500, LOAD_SLOWS_RUN = 150, OVERLOADED_RUN = 70;
+    static float LoadedRunSpeed(float weightShare);
+    // A walk is this share of the run.
+    static constexpr float WALK_SHARE = 0.24f;
+    // Dropping through a one-way floor (down and jump, or off a deck) lets
+    // one-way floors go for this long.
+    static constexpr float DROP_THROUGH = 0.25f;
+    // In the air the keys steer a body at CharMovement::ACCEL up to its run
+    // speed in a flying animation, up to AIR_SLOW_SHARE of it in another; with
+    // no key held an armed body brakes as fast.
+    static constexpr float AIR_SLOW_SHARE = 0.5f;
+    static float AirSpeedLimit(float speed, bool flying) { return flying ? speed : speed * AIR_SLOW_SHARE; }
+    // The new across speed of a body in the air after one frame with the key
+    // toward `held` down (-1 west, 1 east, 0 none).
+    static float AirSteer(float trajX, int held, bool brakes, float limit, float frameTime);
+    // A tunnel pulls a body toward TUNNEL_SPEED along it, closing TUNNEL_GRIP
+    // of the difference a second; a walker standing in its mouth hops in at
+    // TUNNEL_HOP. The speed after one frame in a tunnel cell of `pipeCode`
+    // (gravity, which the air step adds, taken off again).
+    static constexpr float TUNNEL_SPEED = 1800, TUNNEL_GRIP = 10, TUNNEL_HOP = 300;
+    static Vector2 TunnelPull(Vector2 traj, int pipeCode, float frameTime);
     static constexpr float RESPAWN_DEAD_TIME = 5;
     // The NPC table's ship captain, who speaks to whoever faces him.
     static constexpr int SHIP_CAPTAIN_NPC = 13;

@@ -267,7 +267,7 @@ void Character::RunJump() {
     }
     if (platform > -1) {
         platform = -1;
-        update.dropFrame = 0.25f;
+        update.dropFrame = CharUpdate::DROP_THROUGH;
     }
 }
 

@@ -51,35 +51,16 @@ bool MapPlatform::Init(Map& map, int seg, int layer, int flagType) {
         GameConsole::WriteLine("Can't init platform.");
         return false;
     }
-    const int code = map.GetCol(c, r);
-    bool found = false;
-    if (code == Map::COL_PLAT_TOP_LIMIT) {
-        minY = r;
-        mode = MODE_WAIT_TOP;
-        for (int y = r + 1; y < map.yUnits && !found; y++)
-            if (map.GetCol(c, y) == Map::COL_PLAT_BOTTOM_LIMIT) {
-                maxY = y;
-                found = true;
-            }
-    } else if (code == Map::COL_PLAT_BOTTOM_LIMIT) {
-        maxY = r;
-        mode = MODE_WAIT_BOTTOM;
-        for (int y = r - 1; y > 0 && !found; y--)
-            if (map.GetCol(c, y) == Map::COL_PLAT_TOP_LIMIT) {
-                minY = y;
-                found = true;
-            }
-    }
-    if (!found) {
+    bool waitsTop = false;
+    if (!FindLimits([&](int x, int y) { return map.GetCol(x, y); }, map.yUnits, c, r, minY, maxY, waitsTop)) {
         GameConsole::WriteLine("Can't init platform.");
         return false;
     }
+    mode = waitsTop ? MODE_WAIT_TOP : MODE_WAIT_BOTTOM;
     active = true;
-    const std::string& str = s->strFlag;
-    if (str.size() > 5 && str.compare(0, 5, "plat ") == 0) {
-        platName = str.substr(5);
+    platName = LeverName(s->strFlag);
+    if (!platName.empty())
         active = false;
-    }
     return true;
 }
 
@@ -261,7 +242,7 @@ bool MapPlatform::CheckLand(Character& c, Vector2 pLoc, Vector2 loc) const {
         }
         return false;
     }
-    const float reach = IsSkiff() ? 288.f : 96.f;
+    const float reach = Reach();
     if (!(std::fabs(loc.X - segLoc.X) < reach))
         return false;
     if ((pLoc.Y < pSegLoc.Y && loc.Y >= segLoc.Y) || (pLoc.Y > pSegLoc.Y && loc.Y <= segLoc.Y)) {
@@ -327,7 +308,7 @@ bool MapPlatform::UpdateCharacter(Character& c, Vector2 pLoc, Map& map, bool dra
     }
     if (drawOnly)
         return true;
-    const float reach = IsSkiff() ? 288.f : 96.f;
+    const float reach = Reach();
     const float dx = c.loc.X - segLoc.X;
     if (std::fabs(dx) >= reach) {
         const bool runningOff = dx > 0 ? runRight : runLeft;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/Types.h"
+#include "world/map/Map.h"
 
 class Character;
 class Map;
@@ -17,6 +18,9 @@ public:
     static constexpr float SPEED = 800, SLOW_REACH = 300, WAIT = 2;
     static constexpr float WHEEL_R = 240, WHEEL_H = 1000, WHEEL_SURFACE = 192, WHEEL_LAND = 12;
     static constexpr float SPIN_R = 350;
+    // How far from its middle a deck bears a rider: a lift's and a hub's deck
+    // is 192 px wide, a skiff 576.
+    static constexpr float DECK_REACH = 96, SKIFF_REACH = 288;
     // Where a rider of the left and the right skiff comes ashore: the grotto
     // under the cliff cave's dock, and the far strand deep under the beach.
     static constexpr Vector2 LEFT_SHORE{7296, 14693}, RIGHT_SHORE{1933, 28845};
@@ -61,8 +65,37 @@ public:
     bool Climbing() const {
         return type == TYPE_WHEEL && segLoc.Y < pSegLoc.Y && segLoc.X == pSegLoc.X && rotation == pRotation;
     }
-    float Top() const { return 32.f * minY; }
-    float Bottom() const { return 32.f * (maxY + 1); }
+    float Reach() const { return IsSkiff() ? SKIFF_REACH : DECK_REACH; }
+    float Top() const { return StopY(minY, true); }
+    float Bottom() const { return StopY(maxY, false); }
+
+    // An elevator whose segment stands in limit cell (c, r) of a grid
+    // `rows` high (`code(x, y)` a cell's code): the rows of its top and
+    // bottom limit cells, and whether it waits at the top first (it stands
+    // in the top limit). False without both limits.
+    template <class Code>
+    static bool FindLimits(const Code& code, int rows, int c, int r, int& top, int& bottom, bool& waitsTop) {
+        const int here = code(c, r);
+        waitsTop = here == Map::COL_PLAT_TOP_LIMIT;
+        if (waitsTop) {
+            top = r;
+            for (bottom = r + 1; bottom < rows; bottom++)
+                if (code(c, bottom) == Map::COL_PLAT_BOTTOM_LIMIT) return true;
+        } else if (here == Map::COL_PLAT_BOTTOM_LIMIT) {
+            bottom = r;
+            for (top = r - 1; top > 0; top--)
+                if (code(c, top) == Map::COL_PLAT_TOP_LIMIT) return true;
+        }
+        return false;
+    }
+    // Where its deck stops: level with its top limit's top, and on the
+    // bottom limit's floor.
+    static float StopY(int limitRow, bool top) { return 32.f * float(top ? limitRow : limitRow + 1); }
+    // The name of a lever that starts it, from its segment's text ("plat
+    // NAME"); empty for one that runs from the start.
+    static std::string LeverName(const std::string& text) {
+        return text.size() > 5 && text.compare(0, 5, "plat ") == 0 ? text.substr(5) : std::string();
+    }
 
 private:
     // The surface height of a wheel car at x from the car's start point.
