@@ -180,8 +180,10 @@ protected:
         dir = std::filesystem::temp_directory_path() / ("aldrene-loop-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "config");
-        // The player's window: 1280 x 720, not full screen.
-        std::ofstream(dir / "config" / "config.ini") << "display_width=1280\ndisplay_height=720\nfullscreen=0\n";
+        // A window, not full screen, at 640 x 360: the game shows the same
+        // world at any size of the same shape, and a software rasteriser
+        // pays for every pixel of every pass, four times over at 1280 x 720.
+        std::ofstream(dir / "config" / "config.ini") << "display_width=640\ndisplay_height=360\nfullscreen=0\n";
         SaveSlotFile::folderOverride = (dir / "savedata").string();
         StorageJobMgr::finishDelayMs = 0;
         StorageJobMgr::finishWithinUpdate = true;
