@@ -187,7 +187,9 @@ TEST(PlatformsTest, AClimbingWheelCarKeepsARiderRunningOffItsOuterEnd) {
         const float end = k.west == outerWest ? MapPlatform::WHEEL_SURFACE + 1 : -1.f;
         c.loc = car.pSegLoc + Vector2{std::cos(k.pAngle), std::sin(k.pAngle)} * end;
         EXPECT_EQ(car.UpdateCharacter(c, c.loc, *pw.w.map, false), k.keeps);
-        if (k.keeps) EXPECT_FLOAT_EQ(c.loc.X, at.X - MapPlatform::WHEEL_SURFACE) << "he stands at the end";
+        if (k.keeps) {
+            EXPECT_FLOAT_EQ(c.loc.X, at.X - MapPlatform::WHEEL_SURFACE) << "he stands at the end";
+        }
     }
 }
 
