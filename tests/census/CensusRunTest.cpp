@@ -56,6 +56,7 @@
 #include "core/FileMgr.h"
 #include "core/RecordReader.h"
 #include "gfx/ScrollManager.h"
+#include "support/TitleNewGame.h"
 #include "gfx/Textures.h"
 #include "gfx/XTexture.h"
 #include "world/game/BossToast.h"
@@ -1132,16 +1133,11 @@ protected:
         Player& p = PlayerMgr::player[0];
         p.dataIdx = 0;
         p.charIdx = -1;   // the slot the last hero took is not held for the new one
-        for (Player& other : PlayerMgr::player) other.Deactivate();
-        GameStateManager::mainPlayerIdx = 0;
-        GameStateManager::coopPlayerIdx = -1;
-        GameStateManager::pvpMode = false;
-        p.active = true;
         NewGameManager::Choices choices;
         choices.name = "Wren";
         choices.startingClass = startingClass;
         choices.startingSupplies = supplies;
-        NewGameManager::NewGame(&p, choices);
+        TitleNewGame(choices);
         ASSERT_EQ(GameStateManager::gameState, GameStateManager::GAME_STATE_PLAYING);
         GameStateManager::wordsFrame = 0;
         hero = p.GetCharacter();

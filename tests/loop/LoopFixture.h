@@ -59,6 +59,7 @@
 #include "world/player/PlayerMgr.h"
 #include "world/player/PlayerPrompts.h"
 #include "world/player/SaveSlotFile.h"
+#include "support/TitleNewGame.h"
 
 namespace loop {
 
@@ -311,15 +312,9 @@ protected:
     // words are over.
     static void StartNewGame() {
         Rand::Reset();
-        Player& p = P();
-        for (Player& other : PlayerMgr::player) other.Deactivate();
-        GameStateManager::mainPlayerIdx = 0;
-        GameStateManager::coopPlayerIdx = -1;
-        GameStateManager::pvpMode = false;
-        p.active = true;
         NewGameManager::Choices choices;
         choices.name = "Wren";
-        NewGameManager::NewGame(&p, choices);
+        TitleNewGame(choices);
         AwaitRisen();
     }
     // Draws until the hero has risen and the opening words no longer hold the keys.

@@ -43,6 +43,7 @@
 #include "shell/NewGameManager.h"
 #include "world/player/SaveSlotFile.h"
 #include "shell/StorageJobMgr.h"
+#include "support/TitleNewGame.h"
 
 namespace fixture {
 
@@ -200,15 +201,9 @@ protected:
         BlinkPlatMgr::blinkPhase = 0;
         Music::ambientFrame = 0;
         Player& p = PlayerMgr::player[0];
-        // As the title leaves it: player 0 alone, no co-op, no pvp.
-        for (Player& other : PlayerMgr::player) other.Deactivate();
-        GameStateManager::mainPlayerIdx = 0;
-        GameStateManager::coopPlayerIdx = -1;
-        GameStateManager::pvpMode = false;
-        p.active = true;
         NewGameManager::Choices choices;
         choices.name = "Wren";
-        NewGameManager::NewGame(&p, choices);
+        TitleNewGame(choices);
         ASSERT_EQ(GameStateManager::gameState, GameStateManager::GAME_STATE_PLAYING);
         GameStateManager::wordsFrame = 0;   // past the opening words, which hold the keys
         h->game->RunFrames(5);
