@@ -16,6 +16,7 @@
 #include "world/map/MapMgr.h"
 #include "world/map/MapPlatform.h"
 #include "world/player/PlayerMgr.h"
+#include "world/player/PlayerPrompts.h"
 #include "support/ScenarioFixture.h"
 
 namespace {
@@ -222,6 +223,43 @@ TEST_F(Lifts, TheTerraceLiftIsBoardedFromTheBridgeAndLeftOnTheTerraceAndBack) {
     EXPECT_EQ(hero->platform, -1);
     EXPECT_FLOAT_EQ(hero->loc.Y, BRIDGE) << "back on the plank east of the rot wood, at x " << hero->loc.X;
     EXPECT_FALSE(Dead());
+}
+
+
+// The use key acts on the lever whose prompt showed a moment ago: a hero whose
+// slide carried him past it (here set down beyond its reach, east of it, as a
+// tap's slide leaves him) pulls it with C pressed within half a second of its
+// prompt, and no longer once that time is past.
+TEST_F(Lifts, CPressedAsTheLeversPromptShowsPullsItAfterASlidePastIt) {
+    struct Case {
+        int wait;   // frames from the prompt's last showing to the press
+        bool pulls;
+    };
+    for (const Case c : {Case{10, true}, Case{40, false}}) {
+        const int wait = c.wait;
+        SCOPED_TRACE(testing::Message() << "C " << wait << " frames after the prompt");
+        StartNewGame();
+        RiseFromPrayer();
+        StandHero({4120, BRIDGE}, Character::FACE_RIGHT);
+        SendFoesAway(hero->loc);
+        Frames(10);
+        Character* lever = nullptr;
+        for (Character& c : CharMgr::character)
+            if (c.exists && c.GetDef() && c.GetDef()->name == "lever" && std::fabs(c.loc.Y - BRIDGE) < 64) lever = &c;
+        ASSERT_NE(lever, nullptr);
+        StandHero({lever->loc.X - 60, BRIDGE}, Character::FACE_RIGHT);
+        Frames(2);
+        ASSERT_TRUE(P().prompts.prompt[PlayerPrompts::PROMPT_OPEN].active) << "its prompt shows";
+        StandHero({lever->loc.X + 140, BRIDGE}, Character::FACE_RIGHT);
+        Frames(wait - 2);
+        ASSERT_FALSE(P().prompts.prompt[PlayerPrompts::PROMPT_OPEN].active) << "past it, out of reach";
+        Tap(Keys::C, 30);
+        const bool pulled = lever->anim.animName != "open";
+        EXPECT_EQ(pulled, c.pulls) << "lever " << lever->anim.animName;
+        if (pulled) {
+            EXPECT_TRUE(Until([] { return LiftAt(TERRACE_LIFT_X)->active; }, 180));
+        }
+    }
 }
 
 }  // namespace
