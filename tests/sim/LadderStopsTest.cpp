@@ -282,6 +282,58 @@ TEST_F(LadderStops, EachIsStoodOnAndWalkedOffAtFiveUpdatesADrawnFrame) {
     CheckEveryLadder();
 }
 
+// Standing on a floor beside a ladder's rungs, at its foot or at a floor's
+// step across it, a quarter column short of them on either side (where a
+// step toward them on a slow machine leaves him as often as on them), W held
+// takes him onto them and up to the next place he stands, a floor and never
+// the rock over one; where the rungs end under rock (the arena's shut gate),
+// he holds on to the last of them.
+TEST_F(LadderStops, WHeldBesideTheRungsAtAStopClimbsHimOnAndUpToAFloor) {
+    updatesPerDraw = SLOW;
+    int caught = 0;
+    for (const LadderRun& l : Ladders()) {
+        const float mid = CELL_W * float(l.column) + 32;
+        for (int stop : l.stops) {
+            const float stopY = CELL_H * float(stop);
+            for (int side : {-1, 1}) {
+                const float x = mid + float(side) * (CELL_W / 2 + 16);
+                const float floorY = CharCols::GetGround({x, stopY - 16});
+                if (std::fabs(floorY - stopY) > 16 || !Room(x, floorY)) continue;
+                const std::string at = l.Name() + ", row " + std::to_string(stop) + ", from the " +
+                                       (side > 0 ? "east" : "west");
+                InputState::Reset();
+                SendFoesAway({x, floorY});
+                SendFoesAway({mid, stopY - 15 * CELL_H});
+                hero->hp = hero->stats.GetMaxHealth();
+                StandHero({x, floorY}, side > 0 ? Character::FACE_LEFT : Character::FACE_RIGHT);
+                hero->update.stepHold = 0;
+                Group();
+                if (hero->platform >= 0) continue;   // a lift's deck stops there
+                InputState::keyboard.SetKey(Keys::W, true);
+                bool climbed = false;
+                GroupsWhile(
+                    [&] {
+                        climbed = climbed || Climbing(*hero);
+                        return !(climbed && Standing()) && hero->hp > 0;
+                    },
+                    20 * (l.foot - l.top + 20));
+                InputState::keyboard.SetKey(Keys::W, false);
+                GroupsWhile([&] { return hero->anim.animName != "idle" && hero->hp > 0; }, 120);
+                EXPECT_TRUE(climbed) << at << ": W held never took him onto the rungs (" << Where() << ")";
+                if (!climbed) continue;
+                caught++;
+                // Where the rungs end under rock (a shut gate), he holds on to the last.
+                const bool underRock = hero->anim.animName == "ladder" &&
+                                       CharCols::TestCol({mid, hero->loc.Y - 3 * CELL_H - 4}, false, 0);
+                EXPECT_TRUE(underRock || (Standing() && Room(hero->loc.X, hero->loc.Y) && hero->loc.Y < floorY - CELL_H))
+                    << at << ": he ended off a floor over it (" << Where() << ")";
+            }
+        }
+    }
+    // The gallery's ladder from the tunnel, both sides of its foot's hollow, among them.
+    EXPECT_GE(caught, 20);
+}
+
 // Down the undercroft's ladder from its head under the harbour tunnel's
 // floor: S held, let go on the rung that brings him to the next plank, sets
 // him on it; D walks him east into the hall, A back onto the plank against

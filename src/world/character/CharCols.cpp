@@ -50,6 +50,14 @@ float CharCols::FeetOffTop(Vector2 feet) {
     return ground >= y - CELL_H && ground <= y + CELL_H ? ground : y;
 }
 
+bool CharCols::RoomOffTop(Vector2 feet, float faceSign) {
+    // Where the climb off ends: the floor beside the top, 22 px on.
+    const Vector2 off{feet.X + 22 * faceSign, FeetOffTop(feet)};
+    for (float up : {16.f, 48.f, 72.f})
+        if (TestCol(off - Vector2{0, up}, false, 0)) return false;
+    return true;
+}
+
 int CharCols::GetLayer(Vector2 point) {
     const Map* m = TheMap();
     return m ? m->GetLayer(Map::CellX(point.X), Map::CellY(point.Y)) : 0;

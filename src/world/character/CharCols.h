@@ -60,6 +60,10 @@ public:
     // that lies within a row of there (rungs counted from a foot or a step of
     // the other parity, or from feet on a slope, end off the floor's row).
     static float FeetOffTop(Vector2 feet);
+    // Whether a climber on the rung at `feet`, facing `faceSign`, has room to
+    // stand where climbing off the top sets him: a ladder that ends under
+    // rock (a shut gate over it) keeps him on its top rung instead.
+    static bool RoomOffTop(Vector2 feet, float faceSign);
 
     // Code families.
     static bool IsRise(int code) { return code == 2 || code == 6 || code == 8; }

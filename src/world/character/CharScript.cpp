@@ -222,8 +222,14 @@ void Ladder(Character& c, int cmd) {
         } else if (!k.keyUp) {
             a.SetAnimation("ladder");
         } else if (!CharCols::IsClimbable(c.loc + Vector2(-10 * c.FaceSign(), -100))) {
-            a.SetAnimation("ladderupoff");
-            c.loc.Y = CharCols::FeetOffTop(c.loc);
+            // The top: off it onto the floor beside it, or, where rock stands
+            // over it, he holds on to its last rung.
+            if (CharCols::RoomOffTop(c.loc, c.FaceSign())) {
+                a.SetAnimation("ladderupoff");
+                c.loc.Y = CharCols::FeetOffTop(c.loc);
+            } else {
+                a.SetAnimation("ladder");
+            }
         }
         break;
     case ScriptCommandParser::COMMAND_LADDERDOWN:
@@ -268,6 +274,9 @@ void Ladder(Character& c, int cmd) {
         a.SetAnimation("land");
         c.loc.X += 22 * c.FaceSign();
         c.traj.X = 0;
+        // Up still held from the climb leaves him on the floor he came to:
+        // the rungs of another ladder beside it take him only with a fresh press.
+        c.update.stepHold = 1;
         break;
     case ScriptCommandParser::COMMAND_LADDER_DOWN_OFF:
         c.state = Character::STATE_GROUND;

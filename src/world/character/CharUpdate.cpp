@@ -812,16 +812,41 @@ void CharUpdate::LocomoteIdleOrRunning(float frameTime, float speed) {
         // Ladders from below and from their top.
         Vector2 up = c->loc - Vector2{0, 4};
         int code = CharCols::GetCol(up);
+        // A ladder beside him, its column less than half a column away and
+        // its foot (or a floor's step across it) level with his, takes him
+        // too: the rungs stand a column wide, and a step toward them on a
+        // slow machine (or into a foot's hollow, sloped either side) leaves
+        // him short of them or past them as often as on them.
+        float ladderX = c->loc.X;
+        const bool beside = !CharCols::IsLadder(code);
+        if (beside && k.keyUp) {
+            for (float dx : {-32.f, 32.f}) {
+                const float x = c->loc.X + dx;
+                const float floor = CharCols::GetGround({x, c->loc.Y - 16});
+                const int near = CharCols::GetCol({x, floor - 4});
+                if (CharCols::IsLadder(near) && std::fabs(floor - c->loc.Y) <= 16) {
+                    code = near;
+                    ladderX = x;
+                    break;
+                }
+            }
+        }
         if (k.keyUp && stepHold <= 0 && c->equipment.active && CharCols::IsLadder(code)) {
             c->face = code == Map::COL_LADDER_RIGHT ? Character::FACE_RIGHT : Character::FACE_LEFT;
             // He stops: a fall's speed kept since he landed would carry him
             // down again in his first frame on the ladder, back to the ground.
             c->traj = {};
             float back = c->FaceSign() * -5;
-            float target = 64.f * std::floor(c->loc.X / 64.f) + 32.f + back;
+            float target = 64.f * std::floor(ladderX / 64.f) + 32.f + back;
             float stepX = 500 * frameTime;
             if (std::fabs(target - c->loc.X) > stepX) {
                 c->loc.X += target > c->loc.X ? stepX : -stepX;
+                // From beside the rungs he walks along the floor to them,
+                // down a slope into the hollow at their foot.
+                if (beside) {
+                    const float ground = CharCols::GetGround(c->loc - Vector2{0, 16});
+                    if (std::fabs(ground - c->loc.Y) <= 16) c->loc.Y = ground;
+                }
             } else {
                 c->loc.X = target + c->FaceSign() * 40;
                 an.SetAnimation("ladderon");
@@ -988,8 +1013,11 @@ void CharUpdate::LocomoteLadder() {
     Vector2 beside = c->loc - Vector2{side * 10, 0};
     if (k.keyUp) {
         if (!CharCols::IsClimbable(beside - Vector2{0, 100})) {
-            an.SetAnimation("ladderupoff");
-            c->loc.Y = CharCols::FeetOffTop(c->loc);
+            // Off the top onto the floor beside it, where there is room.
+            if (CharCols::RoomOffTop(c->loc, side)) {
+                an.SetAnimation("ladderupoff");
+                c->loc.Y = CharCols::FeetOffTop(c->loc);
+            }
         } else {
             an.SetAnimation("ladderup");
         }
