@@ -334,6 +334,48 @@ TEST_F(LadderStops, WHeldBesideTheRungsAtAStopClimbsHimOnAndUpToAFloor) {
     EXPECT_GE(caught, 20);
 }
 
+// Standing on the floor beside a ladder's head, half a column further off
+// than the column beside it (where a step toward it on a slow machine leaves
+// him as often as beside it), S held takes him along the floor onto the
+// rungs and down to the first place he stands on them.
+TEST_F(LadderStops, SHeldAShortStepFromAHeadClimbsHimDownToItsFirstStop) {
+    updatesPerDraw = SLOW;
+    int caught = 0;
+    for (const LadderRun& l : Ladders()) {
+        if (l.head < 0) continue;
+        const int away = l.Side() - l.column;   // from the rungs toward the floor beside them
+        const float x = CELL_W * float(l.Side()) + 32 + float(away) * (CELL_W / 2 + 16);
+        const float headY = CELL_H * float(l.head);
+        const float floorY = CharCols::GetGround({x, headY - 16});
+        if (std::fabs(floorY - headY) > 1 || !Room(x, floorY)) continue;
+        const std::string at = l.Name() + ", from " + std::to_string(int(x));
+        InputState::Reset();
+        SendFoesAway({x, floorY});
+        SendFoesAway({CELL_W * float(l.column), CELL_H * float(l.stops[0])});
+        hero->hp = hero->stats.GetMaxHealth();
+        StandHero({x, floorY}, away > 0 ? Character::FACE_LEFT : Character::FACE_RIGHT);
+        hero->update.stepHold = 0;
+        Group();
+        if (hero->platform >= 0) continue;
+        InputState::keyboard.SetKey(Keys::S, true);
+        bool climbed = false;
+        GroupsWhile(
+            [&] {
+                climbed = climbed || Climbing(*hero);
+                return !(climbed && Standing()) && hero->hp > 0;
+            },
+            20 * (l.stops[0] - l.top + 20));
+        InputState::keyboard.SetKey(Keys::S, false);
+        EXPECT_TRUE(climbed) << at << ": S held never took him onto the rungs (" << Where() << ")";
+        if (!climbed) continue;
+        caught++;
+        EXPECT_TRUE(Standing() && std::fabs(hero->loc.Y - CELL_H * float(l.stops[0])) <= 1)
+            << at << ": he never came to stand on its first stop (" << Where() << ")";
+    }
+    // The fortress shaft's, the grotto's, the undercroft's among them.
+    EXPECT_GE(caught, 8);
+}
+
 // Down the undercroft's ladder from its head under the harbour tunnel's
 // floor: S held, let go on the rung that brings him to the next plank, sets
 // him on it; D walks him east into the hall, A back onto the plank against

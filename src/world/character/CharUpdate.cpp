@@ -875,7 +875,9 @@ void CharUpdate::LocomoteIdleOrRunning(float frameTime, float speed) {
                                       {-32, Map::COL_LADDER_RIGHT, -1, false},
                                       {32, Map::COL_LADDER_LEFT, 1, false},
                                       {-64, Map::COL_LADDER_RIGHT, -1, false},
-                                      {64, Map::COL_LADDER_LEFT, 1, false}};
+                                      {64, Map::COL_LADDER_LEFT, 1, false},
+                                      {-96, Map::COL_LADDER_RIGHT, -1, false},
+                                      {96, Map::COL_LADDER_LEFT, 1, false}};
             // An open head is a ladder's top cell, with no rung or step over
             // it. The cells under it are the ladder's body: beside its lowest
             // (on a slope down into the hollow at its foot, say) down held
@@ -886,8 +888,16 @@ void CharUpdate::LocomoteIdleOrRunning(float frameTime, float speed) {
             };
             int side = 0;
             float probeX = 0;
+            // Half a column further off (where a step toward the head on a
+            // slow machine leaves him as often as beside it) it takes him
+            // too, along the floor beside the top where that is level with his.
+            auto floorBeside = [&](float headX, int headSide) {
+                const float x = 64.f * (std::floor(headX / 64.f) - float(headSide)) + 32.f;
+                return std::fabs(CharCols::GetGround({x, c->loc.Y - 16}) - c->loc.Y) <= 16;
+            };
             for (const Head& h : heads) {
                 const Vector2 p = c->loc + Vector2{h.dx, 4};
+                if (std::fabs(h.dx) > 64 && !floorBeside(p.X, h.side)) continue;
                 if (capAt(p, h.code) || (!h.capOnly && openHeadAt(p, h.code))) {
                     side = h.side;
                     probeX = p.X;
