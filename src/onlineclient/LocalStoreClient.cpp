@@ -189,6 +189,9 @@ bool LocalStoreClient::Init() {
         while (s.Step() == SQLITE_ROW)
             stats[s.Text(0)] = static_cast<int32_t>(s.Int(1));
         storedStats = stats;
+        unwritten.clear();
+        fileStats.clear();
+        fileStatsNew = false;
         Stmt a(db, "SELECT name FROM achievements WHERE user_id = ?1");
         a.Bind(1, uid);
         while (a.Step() == SQLITE_ROW)
@@ -445,10 +448,24 @@ bool LocalStoreClient::GetGlobalStat(const std::string& name, int64_t& value) {
     return true;
 }
 
+void LocalStoreClient::FoldFileStats() {
+    if (!fileStatsNew)
+        return;
+    fileStatsNew = false;
+    // The file's total, with the stores not yet written on top, is what has
+    // been stored; what the game changed since its last store stays changed.
+    for (auto& [name, value] : fileStats) {
+        const int64_t stored = int64_t(value) + unwritten[name];
+        stats[name] = static_cast<int32_t>(stored + int64_t(stats[name]) - int64_t(storedStats[name]));
+        storedStats[name] = static_cast<int32_t>(stored);
+    }
+}
+
 bool LocalStoreClient::GetStat(const std::string& name, int32_t& value) {
     if (!running || !IsKnownStat(name))
         return false;
     std::lock_guard lock(cacheLock);
+    FoldFileStats();
     auto it = stats.find(name);
     value = it == stats.end() ? 0 : it->second;
     return true;
@@ -458,6 +475,7 @@ bool LocalStoreClient::SetStat(const std::string& name, int32_t value) {
     if (!running || !IsKnownStat(name))
         return false;
     std::lock_guard lock(cacheLock);
+    FoldFileStats();
     stats[name] = value;
     return true;
 }
@@ -487,6 +505,10 @@ bool LocalStoreClient::ResetAllStats(bool achievementsToo) {
             v = 0;
         for (auto& [n, v] : storedStats)
             v = 0;
+        unwritten.clear();
+        fileStats.clear();
+        fileStatsNew = false;
+        statsEpoch++;
         if (achievementsToo)
             achieved.clear();
     }
@@ -510,19 +532,23 @@ bool LocalStoreClient::StoreStats() {
     // never as the whole value: two games each adding 100 leave 200.
     std::map<std::string, int32_t> changes;
     std::set<std::string> a;
+    uint64_t epoch = 0;
     {
         std::lock_guard lock(cacheLock);
+        FoldFileStats();
         for (auto& [name, value] : stats) {
             const int64_t change = int64_t(value) - int64_t(storedStats[name]);
             if (change != 0) {
                 changes[name] = static_cast<int32_t>(change);
                 storedStats[name] = value;
+                unwritten[name] += change;
             }
         }
         a = achieved;
+        epoch = statsEpoch;
     }
     const int64_t uid = static_cast<int64_t>(userId);
-    Enqueue([this, uid, changes = std::move(changes), a = std::move(a)] {
+    Enqueue([this, uid, epoch, changes = std::move(changes), a = std::move(a)] {
         bool ok = Exec("BEGIN IMMEDIATE");
         for (auto& [name, change] : changes) {
             Stmt one(db, "INSERT INTO stats(user_id, name, value) VALUES(?1, ?2, ?3)"
@@ -545,15 +571,18 @@ bool LocalStoreClient::StoreStats() {
             file[q.Text(0)] = static_cast<int32_t>(q.Int(1));
         {
             std::lock_guard lock(cacheLock);
-            if (!ok) {
-                // Not written: the next store sends these changes again.
-                for (auto& [name, change] : changes)
-                    storedStats[name] -= change;
-            } else {
-                // The file's totals, with what was changed here since this store.
-                for (auto& [name, value] : file) {
-                    stats[name] = static_cast<int32_t>(int64_t(value) + stats[name] - storedStats[name]);
-                    storedStats[name] = value;
+            // A reset since this store was sent has set the counts anew.
+            if (epoch == statsEpoch) {
+                for (auto& [name, change] : changes) {
+                    unwritten[name] -= change;
+                    // Not written: the next store sends these changes again.
+                    if (!ok)
+                        storedStats[name] -= change;
+                }
+                if (ok) {
+                    // The file's totals, for the game's thread to take in.
+                    fileStats = std::move(file);
+                    fileStatsNew = true;
                 }
             }
         }

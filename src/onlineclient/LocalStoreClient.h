@@ -120,9 +120,21 @@ private:
     std::map<LeaderboardEntriesHandle, Downloaded> downloads;
     std::map<uint64_t, std::string> personas;
     std::map<std::string, int32_t> stats;
-    // What the file held for this user when last read or written: a store
-    // sends the difference to it.
+    // What the file holds for this user with this game's stores counted in
+    // (those still on their way too): a store sends the difference to it.
     std::map<std::string, int32_t> storedStats;
+    // Stores sent to the worker and not yet written, by stat.
+    std::map<std::string, int64_t> unwritten;
+    // The file's totals as the worker last read them after a store (another
+    // game of the same user adds to them), for the caller's thread to fold
+    // into `stats` at its next call: folded in on the worker's thread, they
+    // could land between a caller's GetStat and its SetStat, which would then
+    // set a value read before them and count a change twice.
+    std::map<std::string, int32_t> fileStats;
+    bool fileStatsNew = false;
+    // Counts ResetAllStats calls: a store sent before one leaves the counts alone.
+    uint64_t statsEpoch = 0;
+    void FoldFileStats();   // with cacheLock held
     std::set<std::string> achieved;
     std::map<std::string, int64_t> globalStats;
     uint64_t nextSet = 1;

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <variant>
 
 #include "core/GameConsole.h"
 #include "onlineclient/LocalStoreClient.h"
@@ -278,6 +280,64 @@ TEST_F(LocalStoreThreadTest, ResultsReachTheGameThroughRunCallbacks) {
 
 // Two games of one user add to the same statistics: each store adds what
 // that game changed, so neither overwrites the other's count.
+// A store finishing on the worker while the game has read a count and not
+// yet set it one higher: the file counts each change once. The worker is
+// held in its report of the first store until the game has set and stored.
+TEST_F(LocalStoreThreadTest, AStoreFinishingBetweenAReadAndItsSetCountsEachChangeOnce) {
+    Peer a(path, ID_A, "Ann");
+    std::mutex m;
+    std::condition_variable cv;
+    int stored = 0;
+    bool go = false;
+    a.client->postCallback = [&](const OnlineCallbackData& d) {
+        if (!std::holds_alternative<UserStatsStored>(d))
+            return;
+        std::unique_lock l(m);
+        if (++stored == 1) {
+            cv.notify_all();
+            cv.wait(l, [&] { return go; });
+        }
+    };
+    // However the test ends, the worker is let go before the client stops.
+    struct Release {
+        std::mutex& m;
+        std::condition_variable& cv;
+        bool& go;
+        ~Release() {
+            {
+                std::lock_guard l(m);
+                go = true;
+            }
+            cv.notify_all();
+        }
+    } release{m, cv, go};
+    ASSERT_TRUE(a.client->Init());
+    // Two deaths stored, the second still on its way as the game reads.
+    ASSERT_TRUE(a.client->SetStat("DEATHS", 1) && a.client->StoreStats());
+    ASSERT_TRUE(a.client->SetStat("DEATHS", 2) && a.client->StoreStats());
+    int32_t v = 0;
+    ASSERT_TRUE(a.client->GetStat("DEATHS", v));
+    EXPECT_EQ(v, 2);
+    {
+        std::unique_lock l(m);
+        ASSERT_TRUE(cv.wait_for(l, std::chrono::seconds(30), [&] { return stored == 1; }));
+    }
+    // The first store is written; the third death is set on what was read.
+    ASSERT_TRUE(a.client->SetStat("DEATHS", v + 1) && a.client->StoreStats());
+    {
+        std::lock_guard l(m);
+        go = true;
+    }
+    cv.notify_all();
+    a.client->Flush();
+    a.Wait<GlobalStatsReceived>(a.client->RequestGlobalStats(1000));
+    int64_t total = 0;
+    EXPECT_TRUE(a.client->GetGlobalStat("DEATHS", total));
+    EXPECT_EQ(total, 3);
+    ASSERT_TRUE(a.client->GetStat("DEATHS", v));
+    EXPECT_EQ(v, 3);
+}
+
 TEST_F(LocalStoreThreadTest, TwoGamesOfOneUserAddTheirIncrements) {
     Peer a(path, ID_A, "Ann"), b(path, ID_A, "Ann");
     ASSERT_TRUE(a.client->Init());
