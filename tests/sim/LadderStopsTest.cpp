@@ -131,14 +131,34 @@ protected:
             at = {CELL_W * float(l.Side()) + 32, CELL_H * float(l.head)};
         else
             return false;
+        StandClear(at, l.code == Map::COL_LADDER_RIGHT ? Character::FACE_LEFT : Character::FACE_RIGHT,
+                   {mid, CELL_H * float(l.stops[i])});
+        return true;
+    }
+    // Stands him at `at`, at full health, the keys let go and no foe about
+    // there or about `ahead`, where he climbs to.
+    void StandClear(Vector2 at, int face, Vector2 ahead) {
         InputState::Reset();
         SendFoesAway(at);
-        SendFoesAway({mid, CELL_H * float(l.stops[i])});
+        SendFoesAway(ahead);
         hero->hp = hero->stats.GetMaxHealth();
-        StandHero(at, l.code == Map::COL_LADDER_RIGHT ? Character::FACE_LEFT : Character::FACE_RIGHT);
+        StandHero(at, face);
         hero->update.stepHold = 0;
         Group();
-        return true;
+    }
+    // Holds `key` until he has been on the rungs and stands again, for
+    // `updates` at most: whether he got onto them.
+    bool HoldToClimb(Keys key, int updates) {
+        InputState::keyboard.SetKey(key, true);
+        bool climbed = false;
+        GroupsWhile(
+            [&] {
+                climbed = climbed || Climbing(*hero);
+                return !(climbed && Standing()) && hero->hp > 0;
+            },
+            updates);
+        InputState::keyboard.SetKey(key, false);
+        return climbed;
     }
 
     // A rung the keys brought him to on his way down to a stop, where he
@@ -301,23 +321,10 @@ TEST_F(LadderStops, WHeldBesideTheRungsAtAStopClimbsHimOnAndUpToAFloor) {
                 if (std::fabs(floorY - stopY) > 16 || !Room(x, floorY)) continue;
                 const std::string at = l.Name() + ", row " + std::to_string(stop) + ", from the " +
                                        (side > 0 ? "east" : "west");
-                InputState::Reset();
-                SendFoesAway({x, floorY});
-                SendFoesAway({mid, stopY - 15 * CELL_H});
-                hero->hp = hero->stats.GetMaxHealth();
-                StandHero({x, floorY}, side > 0 ? Character::FACE_LEFT : Character::FACE_RIGHT);
-                hero->update.stepHold = 0;
-                Group();
+                StandClear({x, floorY}, side > 0 ? Character::FACE_LEFT : Character::FACE_RIGHT,
+                           {mid, stopY - 15 * CELL_H});
                 if (hero->platform >= 0) continue;   // a lift's deck stops there
-                InputState::keyboard.SetKey(Keys::W, true);
-                bool climbed = false;
-                GroupsWhile(
-                    [&] {
-                        climbed = climbed || Climbing(*hero);
-                        return !(climbed && Standing()) && hero->hp > 0;
-                    },
-                    20 * (l.foot - l.top + 20));
-                InputState::keyboard.SetKey(Keys::W, false);
+                const bool climbed = HoldToClimb(Keys::W, 20 * (l.foot - l.top + 20));
                 GroupsWhile([&] { return hero->anim.animName != "idle" && hero->hp > 0; }, 120);
                 EXPECT_TRUE(climbed) << at << ": W held never took him onto the rungs (" << Where() << ")";
                 if (!climbed) continue;
@@ -349,23 +356,10 @@ TEST_F(LadderStops, SHeldAShortStepFromAHeadClimbsHimDownToItsFirstStop) {
         const float floorY = CharCols::GetGround({x, headY - 16});
         if (std::fabs(floorY - headY) > 1 || !Room(x, floorY)) continue;
         const std::string at = l.Name() + ", from " + std::to_string(int(x));
-        InputState::Reset();
-        SendFoesAway({x, floorY});
-        SendFoesAway({CELL_W * float(l.column), CELL_H * float(l.stops[0])});
-        hero->hp = hero->stats.GetMaxHealth();
-        StandHero({x, floorY}, away > 0 ? Character::FACE_LEFT : Character::FACE_RIGHT);
-        hero->update.stepHold = 0;
-        Group();
+        StandClear({x, floorY}, away > 0 ? Character::FACE_LEFT : Character::FACE_RIGHT,
+                   {CELL_W * float(l.column), CELL_H * float(l.stops[0])});
         if (hero->platform >= 0) continue;
-        InputState::keyboard.SetKey(Keys::S, true);
-        bool climbed = false;
-        GroupsWhile(
-            [&] {
-                climbed = climbed || Climbing(*hero);
-                return !(climbed && Standing()) && hero->hp > 0;
-            },
-            20 * (l.stops[0] - l.top + 20));
-        InputState::keyboard.SetKey(Keys::S, false);
+        const bool climbed = HoldToClimb(Keys::S, 20 * (l.stops[0] - l.top + 20));
         EXPECT_TRUE(climbed) << at << ": S held never took him onto the rungs (" << Where() << ")";
         if (!climbed) continue;
         caught++;
