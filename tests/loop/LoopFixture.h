@@ -59,6 +59,7 @@
 #include "world/player/PlayerMgr.h"
 #include "world/player/PlayerPrompts.h"
 #include "world/player/SaveSlotFile.h"
+#include "support/SteadyStorage.h"
 #include "support/TitleNewGame.h"
 
 namespace loop {
@@ -185,10 +186,7 @@ protected:
         // world at any size of the same shape, and a software rasteriser
         // pays for every pixel of every pass, four times over at 1280 x 720.
         std::ofstream(dir / "config" / "config.ini") << "display_width=640\ndisplay_height=360\nfullscreen=0\n";
-        SaveSlotFile::folderOverride = (dir / "savedata").string();
-        StorageJobMgr::finishDelayMs = 0;
-        StorageJobMgr::finishWithinUpdate = true;
-        Textures::loadOnRequest = true;
+        UseSteadyStorage((dir / "savedata").string());
         loop = new Loop();
         if (!loop->Start(dir / "config")) {
             skip = true;
@@ -204,10 +202,7 @@ protected:
         if (loop) loop->Stop();
         delete loop;
         loop = nullptr;
-        StorageJobMgr::finishDelayMs = 100;
-        StorageJobMgr::finishWithinUpdate = false;
-        Textures::loadOnRequest = false;
-        SaveSlotFile::folderOverride.clear();
+        RestoreStorage();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }

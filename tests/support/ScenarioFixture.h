@@ -43,6 +43,7 @@
 #include "shell/NewGameManager.h"
 #include "world/player/SaveSlotFile.h"
 #include "shell/StorageJobMgr.h"
+#include "support/SteadyStorage.h"
 #include "support/TitleNewGame.h"
 
 namespace fixture {
@@ -169,22 +170,14 @@ class SampleGameTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         h = new Harness(Harness::SAMPLE);
-        StorageJobMgr::finishDelayMs = 0;
-        // The threads finish what a frame asks of them within that frame, so
-        // every run plays the same frames whatever the machine's load.
-        StorageJobMgr::finishWithinUpdate = true;
-        Textures::loadOnRequest = true;
-        SaveSlotFile::folderOverride = (h->dir / "savedata").string();
+        UseSteadyStorage((h->dir / "savedata").string());
         ASSERT_TRUE(h->RunToTitle()) << Loader::failMessage;
     }
     static void TearDownTestSuite() {
         InputState::Reset();
         delete h;
         h = nullptr;
-        StorageJobMgr::finishDelayMs = 100;
-        StorageJobMgr::finishWithinUpdate = false;
-        Textures::loadOnRequest = false;
-        SaveSlotFile::folderOverride.clear();
+        RestoreStorage();
     }
     // A new game named "Wren"; `hero` is its character.
     void StartNewGame() {

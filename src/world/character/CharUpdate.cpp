@@ -38,6 +38,13 @@ float Toward(float v, float goal, float step) {
 
 bool IsType(const MonsterDef* def, int type) { return def && def->type == type; }
 
+// The floor at `x` within half a row of feet at height `feetY` (a slope's
+// rise, a hollow's dip), as a walker steps onto it: its height in `floor`.
+bool FloorLevelWith(float x, float feetY, float& floor) {
+    floor = CharCols::GetGround({x, feetY - 16});
+    return std::fabs(floor - feetY) <= 16;
+}
+
 // A player's character of team 0 within 100 px up or down and a random 200 to
 // 400 px across: near enough to end a ship battle.
 bool PlayerNear(const Character& c) {
@@ -822,9 +829,10 @@ void CharUpdate::LocomoteIdleOrRunning(float frameTime, float speed) {
         if (beside && k.keyUp) {
             for (float dx : {-32.f, 32.f}) {
                 const float x = c->loc.X + dx;
-                const float floor = CharCols::GetGround({x, c->loc.Y - 16});
+                float floor = 0;
+                if (!FloorLevelWith(x, c->loc.Y, floor)) continue;
                 const int near = CharCols::GetCol({x, floor - 4});
-                if (CharCols::IsLadder(near) && std::fabs(floor - c->loc.Y) <= 16) {
+                if (CharCols::IsLadder(near)) {
                     code = near;
                     ladderX = x;
                     break;
@@ -843,10 +851,8 @@ void CharUpdate::LocomoteIdleOrRunning(float frameTime, float speed) {
                 c->loc.X += target > c->loc.X ? stepX : -stepX;
                 // From beside the rungs he walks along the floor to them,
                 // down a slope into the hollow at their foot.
-                if (beside) {
-                    const float ground = CharCols::GetGround(c->loc - Vector2{0, 16});
-                    if (std::fabs(ground - c->loc.Y) <= 16) c->loc.Y = ground;
-                }
+                float floor = 0;
+                if (beside && FloorLevelWith(c->loc.X, c->loc.Y, floor)) c->loc.Y = floor;
             } else {
                 c->loc.X = target + c->FaceSign() * 40;
                 an.SetAnimation("ladderon");
@@ -892,8 +898,8 @@ void CharUpdate::LocomoteIdleOrRunning(float frameTime, float speed) {
             // slow machine leaves him as often as beside it) it takes him
             // too, along the floor beside the top where that is level with his.
             auto floorBeside = [&](float headX, int headSide) {
-                const float x = 64.f * (std::floor(headX / 64.f) - float(headSide)) + 32.f;
-                return std::fabs(CharCols::GetGround({x, c->loc.Y - 16}) - c->loc.Y) <= 16;
+                float floor = 0;
+                return FloorLevelWith(64.f * (std::floor(headX / 64.f) - float(headSide)) + 32.f, c->loc.Y, floor);
             };
             for (const Head& h : heads) {
                 const Vector2 p = c->loc + Vector2{h.dx, 4};
